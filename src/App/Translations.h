@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLocale>
+
+namespace Orlicat {
+
+// Loads Orlicat's texts for `locale` (replacing those loaded before) and makes
+// `locale` the default for number and date formatting. English is the source
+// language; its file carries only the plural forms. Returns whether a
+// translation file was found for the locale's language.
+bool installTranslations(const QLocale &locale);
+
+} // namespace Orlicat

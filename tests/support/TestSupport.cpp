@@ -1,0 +1,55 @@
+#include "support/TestSupport.h"
+
+#include "App/Translations.h"
+
+#include <QByteArray>
+#include <QDir>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace Orlicat::TestSupport {
+
+QString fixturePath(const QString &relative)
+{
+    return QStringLiteral(ORLICAT_FIXTURES_DIR "/") + relative;
+}
+
+void prepareEnvironment()
+{
+    // mkdtemp rather than QTemporaryDir: this runs before Qt is set up, and the
+    // folder must outlive every test. It is removed by nobody on purpose: it is
+    // small and under /tmp, and a failed test may want to be looked at.
+    std::string base = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    base += "/orlicat-test-XXXXXX";
+    const char *home = ::mkdtemp(base.data());
+    if (home) {
+        const QByteArray h(home);
+        for (const auto &[name, sub] : {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"},
+                                        std::pair{"XDG_DATA_HOME", "/.local/share"},
+                                        std::pair{"XDG_CACHE_HOME", "/.cache"}}) {
+            QDir().mkpath(QString::fromLocal8Bit(h + sub));
+            qputenv(name, h + sub);
+        }
+    }
+    qputenv("TZ", "UTC");
+    ::tzset();
+    qputenv("LANG", "en_US.UTF-8");
+    qunsetenv("LC_ALL");
+    qunsetenv("LANGUAGE");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+ScopedLanguage::ScopedLanguage(const QLocale &locale)
+    : m_previous(QLocale())
+{
+    installTranslations(locale);
+}
+
+ScopedLanguage::~ScopedLanguage()
+{
+    installTranslations(m_previous);
+}
+
+} // namespace Orlicat::TestSupport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace Orlicat::TestSupport {
+
+// A fixture file or folder below tests/fixtures.
+QString fixturePath(const QString &relative);
+
+// Prepares the process for tests: a private home and XDG folders in a
+// temporary directory (no test touches the real ones), UTC, English (US).
+// Called by the test mains before the application object exists.
+void prepareEnvironment();
+
+// Switches the default locale and Orlicat's translations for one scope.
+class ScopedLanguage
+{
+public:
+    explicit ScopedLanguage(const QLocale &locale);
+    ~ScopedLanguage();
+    ScopedLanguage(const ScopedLanguage &) = delete;
+    ScopedLanguage &operator=(const ScopedLanguage &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+} // namespace Orlicat::TestSupport
