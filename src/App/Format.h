@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <cstdint>
+
+// Short display texts for numbers, sizes, rates, durations, temperatures and
+// dates, so that every view agrees on units and rounding. Numbers follow the
+// user's locale (QLocale()); texts are translated in the "Format" context.
+namespace Orlicat::Format {
+
+// `value` with exactly `decimals` fraction digits, ties to even, grouped.
+QString number(double value, int decimals);
+// Decimal units: KB, MB, GB, TB.
+QString storage(std::uint64_t bytes);
+// "45min", "2h 15min".
+QString duration(int minutes);
+// In the locale's preferred unit (Fahrenheit where it prefers it), no decimals.
+QString temperature(double celsius, const QLocale &locale = QLocale());
+// Today and yesterday as a relative day with the time; other days with the weekday.
+QString when(const QDateTime &date, const QDateTime &now,
+             const QTimeZone &zone = QTimeZone::systemTimeZone());
+// "23h 59min", "8d 15h".
+QString uptime(double seconds);
+// "0 s", "42 s", then as uptime from one minute on.
+QString span(double seconds);
+// "< 1 KB/s", "12 KB/s", "1.0 MB/s" (1024-based).
+QString processRate(double bytesPerSecond);
+// "+0 MB", "−1.5 GB" (1024-based, U+2212 for minus).
+QString signedBytes(double bytes);
+
+} // namespace Orlicat::Format
