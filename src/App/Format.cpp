@@ -1,16 +1,252 @@
 #include "App/Format.h"
 
-// Placeholder bodies; the full formatting lands next.
-namespace Orlicat::Format {
+#include <QCoreApplication>
 
-QString number(double value, int decimals) { return QLocale().toString(value, 'f', decimals); }
-QString storage(std::uint64_t bytes) { return number(double(bytes) / 1e6, 0) + QStringLiteral(" MB"); }
-QString duration(int minutes) { return QString::number(minutes) + QStringLiteral("min"); }
-QString temperature(double celsius, const QLocale &) { return number(celsius, 0) + QStringLiteral("°C"); }
-QString when(const QDateTime &date, const QDateTime &, const QTimeZone &) { return date.toString(); }
-QString uptime(double seconds) { return duration(int(seconds / 60)); }
-QString span(double seconds) { return number(seconds, 0) + QStringLiteral(" s"); }
-QString processRate(double bytesPerSecond) { return number(bytesPerSecond / 1024, 0) + QStringLiteral(" KB/s"); }
-QString signedBytes(double bytes) { return number(bytes / 1048576, 0) + QStringLiteral(" MB"); }
+#include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Orlicat::Format {
+namespace {
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString toIcu(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+icu::Locale icuLocale(const QLocale &locale)
+{
+    return icu::Locale(locale.name().toLatin1().constData());
+}
+
+// Formatters are costly to make: one set per locale, kept for the run. ICU
+// formatters are not safe to share between threads, hence the lock.
+struct DateFormatters
+{
+    std::unique_ptr<icu::SimpleDateFormat> shortTime;
+    std::unique_ptr<icu::SimpleDateFormat> weekdayDate;
+    icu::UnicodeString today;
+    icu::UnicodeString yesterday;
+    icu::UnicodeString glue; // "{1}, {0}": the day, then the time
+};
+
+std::mutex formattersLock;
+
+DateFormatters &dateFormatters(const QLocale &locale)
+{
+    static std::map<QString, DateFormatters> cache;
+    const auto found = cache.find(locale.name());
+    if (found != cache.end())
+        return found->second;
+
+    DateFormatters formatters;
+    const icu::Locale loc = icuLocale(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(loc, status));
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString weekdayPattern = generator->getBestPattern(u"EEEdMMMjmm", status);
+        formatters.weekdayDate = std::make_unique<icu::SimpleDateFormat>(weekdayPattern, loc, status);
+        const icu::UnicodeString timePattern = generator->getBestPattern(u"jmm", status);
+        formatters.shortTime = std::make_unique<icu::SimpleDateFormat>(timePattern, loc, status);
+        formatters.glue = generator->getDateTimeFormat(UDAT_MEDIUM, status);
+    }
+    if (U_FAILURE(status) || formatters.glue.isEmpty())
+        formatters.glue = u"{1}, {0}";
+
+    status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter relative(loc, nullptr, UDAT_STYLE_LONG,
+                                            UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE, status);
+    if (U_SUCCESS(status)) {
+        relative.format(UDAT_DIRECTION_THIS, UDAT_ABSOLUTE_DAY, formatters.today, status);
+        relative.format(UDAT_DIRECTION_LAST, UDAT_ABSOLUTE_DAY, formatters.yesterday, status);
+    }
+    return cache.emplace(locale.name(), std::move(formatters)).first->second;
+}
+
+QString formatDate(icu::SimpleDateFormat *formatter, const QDateTime &date, const QTimeZone &zone)
+{
+    if (!formatter)
+        return QLocale().toString(date.toTimeZone(zone), QLocale::ShortFormat);
+    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromLatin1(zone.id()))));
+    icu::UnicodeString text;
+    formatter->format(UDate(date.toMSecsSinceEpoch()), text);
+    return fromIcu(text);
+}
+
+// `relativeDay`: the locale's word for today or yesterday with the short time.
+QString relativeDay(const QDateTime &date, bool isToday, const QTimeZone &zone)
+{
+    DateFormatters &formatters = dateFormatters(QLocale());
+    const icu::UnicodeString &word = isToday ? formatters.today : formatters.yesterday;
+    const QString time = formatDate(formatters.shortTime.get(), date, zone);
+    if (word.isEmpty())
+        return time;
+    QString text = fromIcu(formatters.glue);
+    text.replace(QLatin1String("{1}"), fromIcu(word));
+    text.replace(QLatin1String("{0}"), time);
+    text.remove(QLatin1Char('\''));
+    return text;
+}
+
+// Keeps a whole-second count inside what the integer arithmetic below accepts.
+std::int64_t clampedSeconds(double seconds)
+{
+    constexpr double limit = 9.2e18;
+    if (std::isnan(seconds))
+        return 0;
+    return std::int64_t(std::clamp(seconds, -limit, limit));
+}
+
+} // namespace
+
+QString number(double value, int decimals)
+{
+    using namespace icu::number;
+    decimals = std::clamp(decimals, 0, 15);
+    const QLocale locale;
+    const std::lock_guard lock(formattersLock);
+    // ICU rounds the shortest decimal form of the value (2.5 → 2, 0.125 → 0.12)
+    // and knows each locale's grouping rules, which QLocale gets wrong for some
+    // (Spanish groups 1234567 as 1.234.567 but leaves 1234 alone).
+    static std::map<std::pair<QString, int>, LocalizedNumberFormatter> cache;
+    const auto key = std::make_pair(locale.name(), decimals);
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        found = cache.emplace(key, NumberFormatter::withLocale(icuLocale(locale))
+                                       .precision(Precision::fixedFraction(decimals))
+                                       .roundingMode(UNUM_ROUND_HALFEVEN)
+                                       .sign(UNUM_SIGN_NEGATIVE))
+                    .first;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = found->second.formatDouble(value, status).toString(status);
+    if (U_FAILURE(status))
+        return locale.toString(value, 'f', decimals);
+    return fromIcu(text);
+}
+
+QString storage(std::uint64_t bytes)
+{
+    const double b = double(bytes);
+    if (b >= 1e12)
+        return number(b / 1e12, 2) + QStringLiteral(" TB");
+    if (b >= 1e9)
+        return number(b / 1e9, 1) + QStringLiteral(" GB");
+    if (b >= 1e6)
+        return number(b / 1e6, 0) + QStringLiteral(" MB");
+    return number(b / 1e3, 0) + QStringLiteral(" KB");
+}
+
+QString duration(int minutes)
+{
+    if (minutes < 60) {
+        //: Duration in minutes
+        return QCoreApplication::translate("Format", "%1min").arg(minutes);
+    }
+    //: Duration, e.g. 2h 15min
+    return QCoreApplication::translate("Format", "%1h %2min").arg(minutes / 60).arg(minutes % 60);
+}
+
+QString temperature(double celsius, const QLocale &locale)
+{
+    using namespace icu::number;
+    const std::lock_guard lock(formattersLock);
+    static std::map<QString, LocalizedNumberFormatter> cache;
+    auto found = cache.find(locale.name());
+    if (found == cache.end()) {
+        const auto formatter = [&](UNumberUnitWidth width) {
+            // The weather usage shows the locale's preferred scale (Fahrenheit in the US).
+            return NumberFormatter::withLocale(icuLocale(locale))
+                .unit(icu::MeasureUnit::getCelsius())
+                .usage("weather")
+                .unitWidth(width)
+                .precision(Precision::integer())
+                .roundingMode(UNUM_ROUND_HALFEVEN)
+                .sign(UNUM_SIGN_NEGATIVE);
+        };
+        // Narrow, but never so narrow that the scale's letter goes ("71°" in English).
+        UErrorCode status = U_ZERO_ERROR;
+        LocalizedNumberFormatter chosen = formatter(UNUM_UNIT_WIDTH_NARROW);
+        const QString sample = fromIcu(chosen.formatDouble(20, status).toString(status));
+        if (!sample.contains(QLatin1Char('C')) && !sample.contains(QLatin1Char('F')))
+            chosen = formatter(UNUM_UNIT_WIDTH_SHORT);
+        found = cache.emplace(locale.name(), std::move(chosen)).first;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = found->second.formatDouble(celsius, status).toString(status);
+    if (U_FAILURE(status))
+        return locale.toString(std::lround(celsius)) + QStringLiteral(" °C");
+    return fromIcu(text);
+}
+
+QString when(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
+{
+    const QDateTime localDate = date.toTimeZone(zone);
+    const QDateTime localNow = now.toTimeZone(zone);
+    const std::lock_guard lock(formattersLock);
+    if (localDate.date() == localNow.date())
+        return relativeDay(date, true, zone);
+    const QDate yesterday = localNow.date().addDays(-1);
+    if (yesterday.isValid() && localDate.date() == yesterday)
+        return relativeDay(date, false, zone);
+    return formatDate(dateFormatters(QLocale()).weekdayDate.get(), date, zone);
+}
+
+QString uptime(double seconds)
+{
+    const std::int64_t n = clampedSeconds(std::trunc(seconds));
+    if (n < 86400)
+        return duration(int(n / 60));
+    const std::int64_t days = n / 86400;
+    const std::int64_t hours = (n / 60 % 1440) / 60;
+    //: Uptime, e.g. 8d 15h
+    return QCoreApplication::translate("Format", "%1d %2h").arg(days).arg(hours);
+}
+
+QString span(double seconds)
+{
+    const std::int64_t n = clampedSeconds(std::round(seconds));
+    if (n < 1)
+        return number(0, 0) + QStringLiteral(" s");
+    if (n >= 60)
+        return uptime(double(n));
+    return number(double(n), 0) + QStringLiteral(" s");
+}
+
+QString processRate(double bytesPerSecond)
+{
+    const double x = bytesPerSecond;
+    if (x > 0 && x < 512)
+        return QStringLiteral("< ") + number(1, 0) + QStringLiteral(" KB/s");
+    if (x / 1048576.0 >= 1)
+        return number(x / 1048576.0, 1) + QStringLiteral(" MB/s");
+    return number(x / 1024.0, 0) + QStringLiteral(" KB/s");
+}
+
+QString signedBytes(double bytes)
+{
+    const double x = std::isnan(bytes) ? 0.0 : bytes;
+    const double a = std::round(std::fabs(x));
+    const QString magnitude = a / 1073741824.0 >= 1 ? number(a / 1073741824.0, 1) + QStringLiteral(" GB")
+                                                      : number(a / 1048576.0, 0) + QStringLiteral(" MB");
+    return (x >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + magnitude;
+}
 
 } // namespace Orlicat::Format
