@@ -199,7 +199,7 @@ bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     const QVariant stored = normalized(value);
     if (!stored.isValid()) {
-        qCWarning(lcSettings) << "settings: refused a value of type" << value.typeName() << "for" << key;
+        qCWarning(lcSettings).noquote() << "settings: refused a value of type" << value.typeName() << "for" << key;
         return false;
     }
     bool changed = false;
@@ -249,8 +249,8 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
         for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
             const QVariant stored = normalized(it.value());
             if (!stored.isValid()) {
-                qCWarning(lcSettings) << "settings: refused a default of type" << it.value().typeName()
-                                      << "for" << it.key();
+                        qCWarning(lcSettings).noquote()
+                    << "settings: refused a default of type" << it.value().typeName() << "for" << it.key();
                 continue;
             }
             const QVariant before = effectiveLocked(it.key());
@@ -355,14 +355,16 @@ void UserDefaults::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
         // Unreadable is not corrupt: leave the file alone and never replace it.
-        qCWarning(lcSettings) << "settings: cannot read" << m_path << file.errorString()
-                              << "- using the defaults; changes will not be saved in this run";
+        qCWarning(lcSettings).noquote() << "settings: cannot read" << m_path << "-" << file.errorString()
+                                        << "- using the defaults; changes are not saved in this run";
         m_writable = false;
         return;
     }
-    const QByteArray data = file.readAll();
     file.close();
 
     QJsonParseError error{};
@@ -381,7 +383,7 @@ void UserDefaults::load()
         if (const auto decoded = decode(it.value())) {
             m_persistent.insert(it.key(), *decoded);
         } else {
-            qCWarning(lcSettings) << "settings: kept an unreadable value of" << it.key() << "unchanged";
+            qCWarning(lcSettings).noquote() << "settings: kept an unreadable value of" << it.key() << "unchanged";
             m_unreadable.insert(it.key(), it.value());
         }
     }
@@ -395,12 +397,12 @@ void UserDefaults::setAside(const QString &reason)
         aside = m_path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
 
     if (QFile::rename(m_path, aside)) {
-        qCWarning(lcSettings) << "settings: cannot parse" << m_path << "(" << reason << ") - kept as"
-                              << QFileInfo(aside).fileName() << "and using the defaults";
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
+                                        << QFileInfo(aside).fileName() << "and using the defaults";
     } else {
-        qCWarning(lcSettings) << "settings: cannot parse" << m_path << "(" << reason
-                              << ") and cannot set it aside - using the defaults;"
-                                 " changes will not be saved in this run";
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ")"
+                                        << "and cannot set it aside - using the defaults;"
+                                        << "changes are not saved in this run";
         m_writable = false;
     }
 }
@@ -430,7 +432,7 @@ bool UserDefaults::save()
         ok = file.commit();
     }
     if (!ok) {
-        qCWarning(lcSettings) << "settings: cannot save" << m_path << file.errorString();
+        qCWarning(lcSettings).noquote() << "settings: cannot save" << m_path << "-" << file.errorString();
         QMutexLocker lock(&m_mutex);
         m_dirty = true; // try again at the next write or sync
     }

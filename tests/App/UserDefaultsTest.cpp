@@ -1,5 +1,7 @@
 #include "App/UserDefaults.h"
 
+#include "App/SerialQueue.h"
+
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,29 @@ TEST(UserDefaults, SignalsOnlyRealChangesAndCoalescesATurn)
     EXPECT_EQ(store.coalesced, 1);
 }
 
+// Writes from another thread are read there at once, and their one
+// settingsChanged arrives on the store's (main) thread.
+TEST(UserDefaults, WritesFromAnotherThreadNotifyOnTheStoreThread)
+{
+    Store store;
+    auto defaults = store.open();
+    QThread *notifiedOn = nullptr;
+    QObject::connect(defaults.get(), &UserDefaults::settingsChanged, [&] { notifiedOn = QThread::currentThread(); });
+    SerialQueue queue(QStringLiteral("me.orlicat.test-settings"));
+    double readBack = 0;
+    queue.sync([&] {
+        for (int i = 0; i < 100; ++i)
+            defaults->setValue(QStringLiteral("k"), double(i));
+        readBack = defaults->doubleValue(QStringLiteral("k"));
+    });
+    EXPECT_EQ(readBack, 99.0);
+    EXPECT_EQ(store.coalesced, 0);
+    endTurn();
+    EXPECT_EQ(store.coalesced, 1);
+    EXPECT_EQ(notifiedOn, QThread::currentThread());
+    EXPECT_EQ(store.changedKeys.size(), 100);
+}
+
 TEST(UserDefaults, TypedReadersConvertOnlyNumbers)
 {
     Store store;
@@ -275,6 +301,22 @@ TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
         EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
         EXPECT_EQ(readFile(aside), content);
     }
+}
+
+// What cannot be read is not known to be corrupt: it is left where it is and
+// never replaced in this run.
+TEST(UserDefaults, LeavesAnUnreadableFileAlone)
+{
+    Store store;
+    ASSERT_TRUE(QDir().mkpath(store.path)); // a folder where the file should be
+    auto defaults = store.open();
+    EXPECT_FALSE(defaults->isWritable());
+    defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 75.0);
+    endTurn();
+    EXPECT_FALSE(defaults->sync());
+    EXPECT_TRUE(QFileInfo(store.path).isDir());
+    EXPECT_TRUE(store.setAsideFiles().isEmpty());
 }
 
 // Two bad files within the same second do not overwrite each other.
