@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/SettingsEnums.h"
 #include "App/UserDefaults.h"
 
 #include <QString>
@@ -13,8 +14,6 @@ namespace Orlicat {
 // at the next launch.
 enum class AppLanguage { system, en, pt, es };
 
-template <typename E>
-constexpr auto allCases();
 template <>
 constexpr auto allCases<AppLanguage>()
 {
