@@ -1,0 +1,53 @@
+#include "App/AppLanguage.h"
+
+#include "App/SettingsKey.h"
+
+#include <QStringList>
+
+namespace Orlicat {
+
+QString rawValue(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::system: return QStringLiteral("system");
+    case AppLanguage::en: return QStringLiteral("en");
+    case AppLanguage::pt: return QStringLiteral("pt");
+    case AppLanguage::es: return QStringLiteral("es");
+    }
+    return {};
+}
+
+AppLanguage currentAppLanguage(const UserDefaults &defaults)
+{
+    // The user's own choice only, never a registered value.
+    const QVariant stored = defaults.persistentValue(SettingsKey::languages);
+    if (stored.typeId() != QMetaType::QStringList)
+        return AppLanguage::system;
+    const QStringList list = stored.toStringList();
+    if (list.isEmpty())
+        return AppLanguage::system;
+    const QString &first = list.first();
+    if (first.startsWith(QLatin1String("en")))
+        return AppLanguage::en;
+    if (first.startsWith(QLatin1String("pt")))
+        return AppLanguage::pt;
+    if (first.startsWith(QLatin1String("es")))
+        return AppLanguage::es;
+    return AppLanguage::system;
+}
+
+AppLanguage appLanguageAtLaunch()
+{
+    static const AppLanguage atLaunch = currentAppLanguage(UserDefaults::standard());
+    return atLaunch;
+}
+
+void apply(AppLanguage language, UserDefaults &defaults)
+{
+    if (language == AppLanguage::system)
+        defaults.remove(SettingsKey::languages);
+    else
+        defaults.setValue(SettingsKey::languages, QStringList{rawValue(language)});
+}
+
+} // namespace Orlicat

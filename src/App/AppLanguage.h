@@ -1,0 +1,32 @@
+#pragma once
+
+#include "App/SettingsEnums.h"
+#include "App/UserDefaults.h"
+
+#include <QString>
+
+#include <array>
+
+namespace Orlicat {
+
+// The interface language the user chose; `system` follows the system's.
+// Stored as Orlicat's own language list (SettingsKey::languages) and applied
+// at the next launch.
+enum class AppLanguage { system, en, pt, es };
+
+template <>
+constexpr auto allCases<AppLanguage>()
+{
+    return std::array{AppLanguage::system, AppLanguage::en, AppLanguage::pt, AppLanguage::es};
+}
+QString rawValue(AppLanguage language);
+
+// The language the stored list asks for: its first entry decides.
+AppLanguage currentAppLanguage(const UserDefaults &defaults = UserDefaults::standard());
+// The language of this run: currentAppLanguage() of the program's store, read
+// once on first use (at launch) and never again.
+AppLanguage appLanguageAtLaunch();
+// Stores `language` for the next launch; `system` removes the list.
+void apply(AppLanguage language, UserDefaults &defaults = UserDefaults::standard());
+
+} // namespace Orlicat

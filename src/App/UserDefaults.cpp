@@ -1,0 +1,472 @@
+#include "App/UserDefaults.h"
+
+#include "App/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSettings, "com.ketterby.Orlicat.settings")
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int fileFormat = 1;
+
+// One stored value is an object with a single member naming its type, so that
+// an Int stays an Int and bytes survive: {"double": 1}, {"int": 2},
+// {"bool": true}, {"string": "x"}, {"strings": ["a"]}, {"bytes": "<base64>"}.
+QJsonValue encode(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QJsonObject{{QStringLiteral("double"), value.toDouble()}};
+    case QMetaType::LongLong:
+        return QJsonObject{{QStringLiteral("int"), value.toLongLong()}};
+    case QMetaType::Bool:
+        return QJsonObject{{QStringLiteral("bool"), value.toBool()}};
+    case QMetaType::QString:
+        return QJsonObject{{QStringLiteral("string"), value.toString()}};
+    case QMetaType::QStringList:
+        return QJsonObject{{QStringLiteral("strings"), QJsonArray::fromStringList(value.toStringList())}};
+    case QMetaType::QByteArray:
+        return QJsonObject{
+            {QStringLiteral("bytes"), QString::fromLatin1(value.toByteArray().toBase64())}};
+    default:
+        return {};
+    }
+}
+
+std::optional<QVariant> decode(const QJsonValue &entry)
+{
+    const QJsonObject object = entry.toObject();
+    if (!entry.isObject() || object.size() != 1)
+        return std::nullopt;
+    const QString type = object.constBegin().key();
+    const QJsonValue v = object.constBegin().value();
+    if (type == QLatin1String("double") && v.isDouble())
+        return QVariant(v.toDouble());
+    if (type == QLatin1String("int") && v.isDouble()) {
+        const double d = v.toDouble();
+        if (std::trunc(d) != d || std::abs(d) > 9007199254740992.0) // exact in a double
+            return std::nullopt;
+        return QVariant(qint64(v.toInteger()));
+    }
+    if (type == QLatin1String("bool") && v.isBool())
+        return QVariant(v.toBool());
+    if (type == QLatin1String("string") && v.isString())
+        return QVariant(v.toString());
+    if (type == QLatin1String("strings") && v.isArray()) {
+        QStringList list;
+        for (const QJsonValue &item : v.toArray()) {
+            if (!item.isString())
+                return std::nullopt;
+            list.append(item.toString());
+        }
+        return QVariant(list);
+    }
+    if (type == QLatin1String("bytes") && v.isString()) {
+        const auto bytes = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes)
+            return std::nullopt;
+        return QVariant(*bytes);
+    }
+    return std::nullopt;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    // Strict: an Int 1 and a Double 1 are different stored values.
+    return a.typeId() == b.typeId() && a == b;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString &path, QObject *parent)
+    : UserDefaults(path, Clock::system(), parent)
+{
+}
+
+UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_path(path)
+    , m_clock(clock)
+{
+    load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    sync();
+}
+
+QString UserDefaults::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/orlicat/settings.json");
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    // Never destroyed: components may read settings until the very end. It is
+    // saved when the application quits; writes of a turn are saved at its end.
+    static UserDefaults *const shared = [] {
+        auto *defaults = new UserDefaults(standardPath());
+        if (auto *app = QCoreApplication::instance()) {
+            defaults->moveToThread(app->thread());
+            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, &UserDefaults::sync);
+        }
+        return defaults;
+    }();
+    return *shared;
+}
+
+QVariant UserDefaults::normalized(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(value.toDouble()))
+            return {};
+        return QVariant(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return QVariant(value.toLongLong());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return {};
+        return QVariant(value.toLongLong());
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::QVariantList: {
+        QStringList list;
+        for (const QVariant &item : value.toList()) {
+            if (item.typeId() != QMetaType::QString)
+                return {};
+            list.append(item.toString());
+        }
+        return QVariant(list);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant UserDefaults::effectiveLocked(const QString &key) const
+{
+    auto it = m_persistent.constFind(key);
+    if (it != m_persistent.constEnd())
+        return *it;
+    return m_registered.value(key);
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return effectiveLocked(key);
+}
+
+QVariant UserDefaults::persistentValue(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_persistent.value(key);
+}
+
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    const QVariant stored = normalized(value);
+    if (!stored.isValid()) {
+        qCWarning(lcSettings).noquote() << "settings: refused a value of type" << value.typeName() << "for" << key;
+        return false;
+    }
+    bool changed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        const QVariant before = effectiveLocked(key);
+        auto it = m_persistent.constFind(key);
+        if (it != m_persistent.constEnd() && sameValue(*it, stored))
+            return true;
+        m_persistent.insert(key, stored);
+        m_unreadable.remove(key);
+        m_dirty = true;
+        changed = !sameValue(before, stored);
+    }
+    scheduleFlush(changed);
+    if (changed)
+        Q_EMIT this->changed(key);
+    return true;
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    bool changed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        const bool unreadable = m_unreadable.remove(key) > 0;
+        auto it = m_persistent.find(key);
+        if (it == m_persistent.end() && !unreadable)
+            return;
+        if (it != m_persistent.end()) {
+            const QVariant before = *it;
+            m_persistent.erase(it);
+            changed = !sameValue(before, m_registered.value(key));
+        }
+        m_dirty = true;
+    }
+    scheduleFlush(changed);
+    if (changed)
+        Q_EMIT this->changed(key);
+}
+
+void UserDefaults::registerDefaults(const QVariantMap &defaults)
+{
+    QStringList changedKeys;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
+            const QVariant stored = normalized(it.value());
+            if (!stored.isValid()) {
+                        qCWarning(lcSettings).noquote()
+                    << "settings: refused a default of type" << it.value().typeName() << "for" << it.key();
+                continue;
+            }
+            const QVariant before = effectiveLocked(it.key());
+            m_registered.insert(it.key(), stored);
+            if (!sameValue(before, effectiveLocked(it.key())))
+                changedKeys.append(it.key());
+        }
+    }
+    if (changedKeys.isEmpty())
+        return;
+    scheduleFlush(true);
+    for (const QString &key : std::as_const(changedKeys))
+        Q_EMIT changed(key);
+}
+
+double UserDefaults::doubleValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return v.toDouble();
+    default:
+        return 0;
+    }
+}
+
+qint64 UserDefaults::intValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        // Truncated like a C conversion, but never out of range.
+        const double d = v.toDouble();
+        if (d >= 9.2e18)
+            return std::numeric_limits<qint64>::max();
+        if (d <= -9.2e18)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    default:
+        return 0;
+    }
+}
+
+bool UserDefaults::boolValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Double:
+        return v.toDouble() != 0;
+    case QMetaType::LongLong:
+        return v.toLongLong() != 0;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QStringList> UserDefaults::stringListValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QStringList)
+        return std::nullopt;
+    return v.toStringList();
+}
+
+std::optional<QByteArray> UserDefaults::bytesValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toByteArray();
+}
+
+bool UserDefaults::isWritable() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_writable;
+}
+
+void UserDefaults::postPreferencesDidReset()
+{
+    Q_EMIT preferencesDidReset();
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        // Unreadable is not corrupt: leave the file alone and never replace it.
+        qCWarning(lcSettings).noquote() << "settings: cannot read" << m_path << "-" << file.errorString()
+                                        << "- using the defaults; changes are not saved in this run";
+        m_writable = false;
+        return;
+    }
+    file.close();
+
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError) {
+        setAside(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+        return;
+    }
+    const QJsonValue values = document.object().value(QLatin1String("values"));
+    if (!document.isObject() || !values.isObject()) {
+        setAside(QStringLiteral("no settings object"));
+        return;
+    }
+    const QJsonObject entries = values.toObject();
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (const auto decoded = decode(it.value())) {
+            m_persistent.insert(it.key(), *decoded);
+        } else {
+            qCWarning(lcSettings).noquote() << "settings: kept an unreadable value of" << it.key() << "unchanged";
+            m_unreadable.insert(it.key(), it.value());
+        }
+    }
+}
+
+void UserDefaults::setAside(const QString &reason)
+{
+    const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".bad-") + stamp;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = m_path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
+
+    if (QFile::rename(m_path, aside)) {
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
+                                        << QFileInfo(aside).fileName() << "and using the defaults";
+    } else {
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ")"
+                                        << "and cannot set it aside - using the defaults;"
+                                        << "changes are not saved in this run";
+        m_writable = false;
+    }
+}
+
+bool UserDefaults::save()
+{
+    QJsonObject values;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_writable)
+            return false;
+        if (!m_dirty)
+            return true;
+        for (auto it = m_unreadable.constBegin(); it != m_unreadable.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+        for (auto it = m_persistent.constBegin(); it != m_persistent.constEnd(); ++it)
+            values.insert(it.key(), encode(it.value()));
+        m_dirty = false;
+    }
+    const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), values}};
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        ok = file.commit();
+    }
+    if (!ok) {
+        qCWarning(lcSettings).noquote() << "settings: cannot save" << m_path << "-" << file.errorString();
+        QMutexLocker lock(&m_mutex);
+        m_dirty = true; // try again at the next write or sync
+    }
+    return ok;
+}
+
+bool UserDefaults::sync()
+{
+    return save();
+}
+
+void UserDefaults::scheduleFlush(bool notify)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_notifyPending = m_notifyPending || notify;
+        if (m_flushScheduled)
+            return;
+        m_flushScheduled = true;
+    }
+    QMetaObject::invokeMethod(this, &UserDefaults::flush, Qt::QueuedConnection);
+}
+
+void UserDefaults::flush()
+{
+    bool notify = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_flushScheduled = false;
+        notify = std::exchange(m_notifyPending, false);
+    }
+    save();
+    if (notify)
+        Q_EMIT settingsChanged();
+}
+
+} // namespace Orlicat

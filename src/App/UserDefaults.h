@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonValue>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+
+// The settings store: one typed value per key. The persistent domain is a JSON
+// file written atomically; the registration domain holds the defaults in
+// memory only and is never written, so a changed default reaches every user
+// who never set the key. Values are Double, Int (64-bit), Bool, String, a list
+// of strings or bytes; anything else is refused.
+//
+// Reading and writing are safe from any thread. `changed(key)` is emitted in
+// the writing thread, and only when the value a reader sees really changes.
+// `settingsChanged()` is emitted once per event-loop turn of the store's
+// thread, after the last write of that turn, and is where settings are
+// re-applied. Saves are made at the same moment (and by sync()).
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `path` is the JSON file of the persistent domain; its folder is made on
+    // the first save. A file that cannot be parsed is kept aside as
+    // `<path>.bad-<UTC time>` and the store starts empty.
+    explicit UserDefaults(const QString &path, QObject *parent = nullptr);
+    UserDefaults(const QString &path, const Clock &clock, QObject *parent = nullptr);
+    ~UserDefaults() override;
+
+    // The program's store, ~/.config/orlicat/settings.json. Created on first
+    // use, lives in the main thread and is saved when the application quits.
+    static UserDefaults &standard();
+    static QString standardPath();
+
+    QString path() const { return m_path; }
+
+    // The persistent value, else the registered one; an invalid QVariant when
+    // neither exists.
+    QVariant value(const QString &key) const;
+    // The user's own value only.
+    QVariant persistentValue(const QString &key) const;
+
+    // Returns false (and changes nothing) for a value of an unsupported type
+    // or a double that is not finite.
+    bool setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+    // Merges `defaults` into the registration domain. Nothing is written.
+    void registerDefaults(const QVariantMap &defaults);
+
+    // Typed readers of value(). Numbers convert to each other and Bools count
+    // as 0 or 1; anything else (or nothing) reads 0 / false.
+    double doubleValue(const QString &key) const;
+    qint64 intValue(const QString &key) const;
+    bool boolValue(const QString &key) const;
+    // Present only when the value has exactly that type.
+    std::optional<QString> stringValue(const QString &key) const;
+    std::optional<QStringList> stringListValue(const QString &key) const;
+    std::optional<QByteArray> bytesValue(const QString &key) const;
+
+    // Saves now if anything is unsaved. Returns false when the save failed or
+    // the store is read-only for this run.
+    bool sync();
+
+    // False when the file could neither be read nor set aside: the store then
+    // keeps its changes in memory and never overwrites the file.
+    bool isWritable() const;
+
+    // Announces that the settings were reset to their defaults, so that open
+    // settings forms reload their controls.
+    void postPreferencesDidReset();
+
+    // `value` in the store's canonical type (qint64 for every integer,
+    // QStringList for a list of strings); invalid when it is not storable.
+    static QVariant normalized(const QVariant &value);
+
+Q_SIGNALS:
+    void changed(const QString &key);
+    void settingsChanged();
+    void preferencesDidReset();
+
+private:
+    void load();
+    void setAside(const QString &reason);
+    bool save();
+    void scheduleFlush(bool notify);
+    void flush();
+    QVariant effectiveLocked(const QString &key) const;
+
+    const QString m_path;
+    const Clock &m_clock;
+
+    mutable QMutex m_mutex;
+    QVariantMap m_registered;
+    QVariantMap m_persistent;
+    // Entries of the file this version cannot read: kept and written back
+    // unchanged rather than dropped, until the key is set or removed.
+    QHash<QString, QJsonValue> m_unreadable;
+    bool m_dirty = false;
+    bool m_writable = true;
+    bool m_flushScheduled = false;
+    bool m_notifyPending = false;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,342 @@
+#include "App/UserDefaults.h"
+
+#include "App/SerialQueue.h"
+
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Orlicat;
+
+namespace {
+
+// A store in a folder of its own, with counters of its signals.
+struct Store
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("orlicat/settings.json"));
+    QStringList changedKeys;
+    int coalesced = 0;
+
+    std::unique_ptr<UserDefaults> open(const Clock &clock = Clock::system())
+    {
+        auto defaults = std::make_unique<UserDefaults>(path, clock);
+        QObject::connect(defaults.get(), &UserDefaults::changed, [this](const QString &key) { changedKeys.append(key); });
+        QObject::connect(defaults.get(), &UserDefaults::settingsChanged, [this] { ++coalesced; });
+        return defaults;
+    }
+
+    void placeFile(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QStringList setAsideFiles() const
+    {
+        return QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("settings.json.bad-*")}, QDir::Files);
+    }
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void endTurn()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
+// Every supported type comes back from the file with its type, so an Int
+// stays an Int and bytes survive.
+TEST(UserDefaults, ValuesKeepTheirTypeThroughTheFile)
+{
+    Store store;
+    const QList<std::pair<QString, QVariant>> values{
+        {QStringLiteral("double"), QVariant(2.5)},
+        {QStringLiteral("wholeDouble"), QVariant(1.0)},
+        {QStringLiteral("int"), QVariant(qint64(-1))},
+        {QStringLiteral("bigInt"), QVariant(qint64(1) << 40)},
+        {QStringLiteral("bool"), QVariant(true)},
+        {QStringLiteral("string"), QVariant(QStringLiteral("é ∑ \"quoted\""))},
+        {QStringLiteral("emptyString"), QVariant(QString())},
+        {QStringLiteral("strings"), QVariant(QStringList{QStringLiteral("a"), QString()})},
+        {QStringLiteral("bytes"), QVariant(QByteArray("\x00\xff\x10", 3))},
+    };
+    {
+        auto defaults = store.open();
+        for (const auto &[key, value] : values)
+            ASSERT_TRUE(defaults->setValue(key, value)) << key.toStdString();
+    } // saved on destruction
+    auto reopened = store.open();
+    for (const auto &[key, value] : values) {
+        const QVariant read = reopened->value(key);
+        EXPECT_EQ(read.typeId(), value.typeId()) << key.toStdString();
+        EXPECT_EQ(read, value) << key.toStdString();
+    }
+}
+
+TEST(UserDefaults, NormalisesAndRefusesValues)
+{
+    Store store;
+    auto defaults = store.open();
+    EXPECT_TRUE(defaults->setValue(QStringLiteral("i"), QVariant(int(7))));
+    EXPECT_EQ(defaults->value(QStringLiteral("i")).typeId(), QMetaType::LongLong);
+    EXPECT_TRUE(defaults->setValue(QStringLiteral("l"), QVariantList{QStringLiteral("x")}));
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("l")), QStringList{QStringLiteral("x")});
+
+    for (const QVariant &refused : {QVariant(std::nan("")), QVariant(std::numeric_limits<double>::infinity()),
+                                    QVariant(QDateTime::currentDateTimeUtc()), QVariant(QVariantList{1, 2}),
+                                    QVariant()}) {
+        EXPECT_FALSE(defaults->setValue(QStringLiteral("bad"), refused)) << refused.typeName();
+    }
+    EXPECT_FALSE(defaults->value(QStringLiteral("bad")).isValid());
+}
+
+// The registration domain answers reads but never reaches the file; the
+// user's own value wins over it and removing it brings the default back.
+TEST(UserDefaults, RegisteredDefaultsAreNeverWritten)
+{
+    Store store;
+    {
+        auto defaults = store.open();
+        defaults->registerDefaults({{QStringLiteral("limit"), 80.0}, {QStringLiteral("name"), QStringLiteral("x")}});
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("limit")), 80.0);
+        EXPECT_FALSE(defaults->persistentValue(QStringLiteral("limit")).isValid());
+        endTurn();
+        EXPECT_TRUE(defaults->sync());
+        EXPECT_FALSE(QFile::exists(store.path));
+
+        defaults->setValue(QStringLiteral("limit"), 70.0);
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("limit")), 70.0);
+    }
+    const QByteArray file = readFile(store.path);
+    EXPECT_TRUE(file.contains("\"limit\"")) << file.constData();
+    EXPECT_FALSE(file.contains("\"name\"")) << file.constData();
+
+    auto reopened = store.open();
+    reopened->registerDefaults({{QStringLiteral("limit"), 80.0}});
+    EXPECT_EQ(reopened->doubleValue(QStringLiteral("limit")), 70.0);
+    reopened->remove(QStringLiteral("limit"));
+    EXPECT_EQ(reopened->doubleValue(QStringLiteral("limit")), 80.0);
+}
+
+// `changed` fires only when what a reader sees changes; a profile switch's
+// many writes in one turn make one `settingsChanged`, after the last write.
+TEST(UserDefaults, SignalsOnlyRealChangesAndCoalescesATurn)
+{
+    Store store;
+    auto defaults = store.open();
+    defaults->registerDefaults({{QStringLiteral("key0"), 0.0}});
+    endTurn();
+    store.changedKeys.clear();
+    store.coalesced = 0;
+
+    int valueAtNotification = -1;
+    QObject::connect(defaults.get(), &UserDefaults::settingsChanged,
+                     [&] { valueAtNotification = int(defaults->doubleValue(QStringLiteral("key29"))); });
+    for (int i = 0; i < 30; ++i)
+        defaults->setValue(QStringLiteral("key%1").arg(i), double(i + 1));
+    EXPECT_EQ(store.changedKeys.size(), 30);
+    EXPECT_EQ(store.coalesced, 0); // not before the turn ends
+    endTurn();
+    endTurn();
+    EXPECT_EQ(store.coalesced, 1);
+    EXPECT_EQ(valueAtNotification, 30);
+
+    // Equal values, or removing what is not there: nothing at all.
+    store.changedKeys.clear();
+    store.coalesced = 0;
+    for (int i = 0; i < 30; ++i)
+        defaults->setValue(QStringLiteral("key%1").arg(i), double(i + 1));
+    defaults->remove(QStringLiteral("never-set"));
+    endTurn();
+    EXPECT_TRUE(store.changedKeys.isEmpty());
+    EXPECT_EQ(store.coalesced, 0);
+
+    // Writing the registered value stores it but changes nothing visible.
+    defaults->remove(QStringLiteral("key0"));
+    endTurn();
+    store.changedKeys.clear();
+    store.coalesced = 0;
+    defaults->setValue(QStringLiteral("key0"), 0.0);
+    endTurn();
+    EXPECT_TRUE(store.changedKeys.isEmpty());
+    EXPECT_EQ(store.coalesced, 0);
+    EXPECT_TRUE(defaults->persistentValue(QStringLiteral("key0")).isValid());
+
+    // A different type is a different value.
+    defaults->setValue(QStringLiteral("key0"), qint64(0));
+    endTurn();
+    EXPECT_EQ(store.changedKeys, QStringList{QStringLiteral("key0")});
+    EXPECT_EQ(store.coalesced, 1);
+}
+
+// Writes from another thread are read there at once, and their one
+// settingsChanged arrives on the store's (main) thread.
+TEST(UserDefaults, WritesFromAnotherThreadNotifyOnTheStoreThread)
+{
+    Store store;
+    auto defaults = store.open();
+    QThread *notifiedOn = nullptr;
+    QObject::connect(defaults.get(), &UserDefaults::settingsChanged, [&] { notifiedOn = QThread::currentThread(); });
+    SerialQueue queue(QStringLiteral("me.orlicat.test-settings"));
+    double readBack = 0;
+    queue.sync([&] {
+        for (int i = 0; i < 100; ++i)
+            defaults->setValue(QStringLiteral("k"), double(i));
+        readBack = defaults->doubleValue(QStringLiteral("k"));
+    });
+    EXPECT_EQ(readBack, 99.0);
+    EXPECT_EQ(store.coalesced, 0);
+    endTurn();
+    EXPECT_EQ(store.coalesced, 1);
+    EXPECT_EQ(notifiedOn, QThread::currentThread());
+    EXPECT_EQ(store.changedKeys.size(), 100);
+}
+
+TEST(UserDefaults, TypedReadersConvertOnlyNumbers)
+{
+    Store store;
+    auto defaults = store.open();
+    defaults->registerDefaults({{QStringLiteral("d"), 2.9},
+                                {QStringLiteral("i"), qint64(3)},
+                                {QStringLiteral("b"), true},
+                                {QStringLiteral("s"), QStringLiteral("5")},
+                                {QStringLiteral("huge"), 1e300}});
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("i")), 3.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("b")), 1.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("s")), 0.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("missing")), 0.0);
+    EXPECT_EQ(defaults->intValue(QStringLiteral("d")), 2);
+    EXPECT_EQ(defaults->intValue(QStringLiteral("huge")), std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(defaults->boolValue(QStringLiteral("i")));
+    EXPECT_FALSE(defaults->boolValue(QStringLiteral("s")));
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("s")), QStringLiteral("5"));
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("d")), std::nullopt);
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("s")), std::nullopt);
+    EXPECT_EQ(defaults->bytesValue(QStringLiteral("s")), std::nullopt);
+}
+
+TEST(UserDefaults, ReadsAStoredFile)
+{
+    Store store;
+    store.placeFile(readFile(TestSupport::fixturePath(QStringLiteral("settings/valid.json"))));
+    auto defaults = store.open();
+    EXPECT_EQ(defaults->value(QStringLiteral("cpuLimit")), QVariant(70.0));
+    EXPECT_EQ(defaults->value(QStringLiteral("historyRetentionDays")), QVariant(qint64(30)));
+    EXPECT_EQ(defaults->value(QStringLiteral("quietMenuBar")), QVariant(false));
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("uiMode")), QStringLiteral("advanced"));
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("pingTargets")),
+              (QStringList{QStringLiteral("9.9.9.9"), QStringLiteral("example.org")}));
+    EXPECT_EQ(defaults->bytesValue(QStringLiteral("profileRules")), QByteArray("\x00\x01\x02\xff", 4));
+    EXPECT_TRUE(store.setAsideFiles().isEmpty());
+}
+
+// A value this version cannot read (a newer version's type) reads as missing
+// but is written back unchanged, not dropped by the next save.
+TEST(UserDefaults, KeepsUnreadableEntriesOnSave)
+{
+    Store store;
+    store.placeFile(readFile(TestSupport::fixturePath(QStringLiteral("settings/valid.json"))));
+    {
+        auto defaults = store.open();
+        EXPECT_FALSE(defaults->value(QStringLiteral("futureSetting")).isValid());
+        defaults->setValue(QStringLiteral("cpuLimit"), 60.0);
+    }
+    const QByteArray saved = readFile(store.path);
+    EXPECT_TRUE(saved.contains("#ff0000")) << saved.constData();
+    {
+        auto defaults = store.open();
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 60.0);
+        defaults->remove(QStringLiteral("futureSetting"));
+    }
+    EXPECT_FALSE(readFile(store.path).contains("#ff0000"));
+}
+
+// A file that cannot be parsed is moved aside with its content intact, the
+// store starts from the defaults, and the next save makes a fresh file.
+TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
+{
+    const QStringList fixtures{QStringLiteral("settings/truncated.json"), QStringLiteral("settings/corrupt.bin"),
+                               QStringLiteral("settings/not-an-object.json"),
+                               QStringLiteral("settings/no-values.json"), QString()};
+    for (const QString &fixture : fixtures) {
+        SCOPED_TRACE(fixture.isEmpty() ? "empty file" : fixture.toStdString());
+        Store store;
+        const QByteArray content =
+            fixture.isEmpty() ? QByteArray() : readFile(TestSupport::fixturePath(fixture));
+        store.placeFile(content);
+        const FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(13, 5, 9), Qt::UTC));
+
+        auto defaults = store.open(clock);
+        defaults->registerDefaults({{QStringLiteral("cpuLimit"), 80.0}});
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 80.0);
+        EXPECT_TRUE(defaults->isWritable());
+
+        ASSERT_EQ(store.setAsideFiles(), QStringList{QStringLiteral("settings.json.bad-20261214-130509")});
+        const QString aside = QFileInfo(store.path).absolutePath() + QStringLiteral("/settings.json.bad-20261214-130509");
+        EXPECT_EQ(readFile(aside), content);
+        EXPECT_FALSE(QFile::exists(store.path));
+
+        defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+        endTurn();
+        EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
+        EXPECT_EQ(readFile(aside), content);
+    }
+}
+
+// What cannot be read is not known to be corrupt: it is left where it is and
+// never replaced in this run.
+TEST(UserDefaults, LeavesAnUnreadableFileAlone)
+{
+    Store store;
+    ASSERT_TRUE(QDir().mkpath(store.path)); // a folder where the file should be
+    auto defaults = store.open();
+    EXPECT_FALSE(defaults->isWritable());
+    defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 75.0);
+    endTurn();
+    EXPECT_FALSE(defaults->sync());
+    EXPECT_TRUE(QFileInfo(store.path).isDir());
+    EXPECT_TRUE(store.setAsideFiles().isEmpty());
+}
+
+// Two bad files within the same second do not overwrite each other.
+TEST(UserDefaults, SetAsideNeverOverwritesAnEarlierOne)
+{
+    Store store;
+    const FakeClock clock;
+    store.placeFile("first {");
+    store.open(clock);
+    store.placeFile("second {");
+    store.open(clock);
+    const QStringList aside = store.setAsideFiles();
+    ASSERT_EQ(aside.size(), 2);
+    const QString folder = QFileInfo(store.path).absolutePath() + QLatin1Char('/');
+    EXPECT_NE(readFile(folder + aside[0]), readFile(folder + aside[1]));
+}
+
+TEST(UserDefaults, StandardStoreLivesInTheConfigFolder)
+{
+    EXPECT_TRUE(UserDefaults::standardPath().endsWith(QStringLiteral("/orlicat/settings.json")));
+    EXPECT_EQ(UserDefaults::standard().path(), UserDefaults::standardPath());
+    EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
