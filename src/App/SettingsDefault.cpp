@@ -167,7 +167,12 @@ std::uint64_t physicalMemory()
     const long pageSize = ::sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0)
         return 0;
-    return std::uint64_t(pages) * std::uint64_t(pageSize);
+    // The kernel reports the memory left after firmware and its own reservations
+    // (a 16 GiB machine shows about 15.5 GiB); the installed amount is the next
+    // whole GiB.
+    constexpr std::uint64_t gib = 1ull << 30;
+    const std::uint64_t usable = std::uint64_t(pages) * std::uint64_t(pageSize);
+    return (usable + gib - 1) / gib * gib;
 }
 
 double swapLimit()

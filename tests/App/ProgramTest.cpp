@@ -20,9 +20,9 @@ TEST(Program, StartsAndQuitsCleanlyOnTerminationSignals)
         ASSERT_TRUE(program.waitForStarted(5000));
 
         QByteArray output;
-        while (!output.contains("running") && program.waitForReadyRead(10000))
+        while (!output.contains("Orlicat: running, version") && program.waitForReadyRead(10000))
             output += program.readAll();
-        ASSERT_TRUE(output.contains("Orlicat: running")) << output.constData();
+        ASSERT_TRUE(output.contains("Orlicat: running, version")) << output.constData();
 
         ::kill(pid_t(program.processId()), signalNumber);
         ASSERT_TRUE(program.waitForFinished(10000));
