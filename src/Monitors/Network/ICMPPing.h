@@ -21,7 +21,10 @@ struct Outcome
 
     Kind kind = Kind::timeout;
     double milliseconds = 0; // reply: the round-trip time
-    int error = 0;           // failed: the errno of the socket call
+    // failed: the errno of the socket call. EPERM and EACCES mean the system refused
+    // (ping_group_range, a firewall); EHOSTUNREACH and ENETUNREACH mean the target is
+    // unreachable, which is a loss.
+    int error = 0;
 
     static Outcome reply(double milliseconds) { return { Kind::reply, milliseconds, 0 }; }
     static Outcome failed(int error) { return { Kind::failed, 0, error }; }

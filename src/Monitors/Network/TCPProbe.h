@@ -26,7 +26,9 @@ struct Outcome
 
     Kind kind = Kind::timeout;
     double milliseconds = 0; // connected: the time of the handshake
-    int error = 0;           // failed: errno or the socket's pending error
+    // failed: errno or the socket's pending error (ECONNREFUSED: the host answered
+    // with a reset; EHOSTUNREACH: unreachable, a loss; EPERM/EACCES: refused by the system).
+    int error = 0;
 
     static Outcome connected(double milliseconds) { return { Kind::connected, milliseconds, 0 }; }
     static Outcome failed(int error) { return { Kind::failed, 0, error }; }

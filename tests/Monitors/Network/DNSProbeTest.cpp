@@ -2,6 +2,7 @@
 
 #include "Monitors/Network/SocketAddress.h"
 #include "fakes/Net/FakeNameServer.h"
+#include "fakes/Net/Interrupter.h"
 #include "fakes/Net/PrivateNetwork.h"
 
 #include <QFile>
@@ -46,6 +47,19 @@ TEST(DNSProbe, SkipsDatagramsThatAreNotTheAnswer)
     const FakeNameServer server(FakeNameServer::Behaviour::strayFirst);
     ASSERT_TRUE(server.address());
     const auto outcome = DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, DNSProbe::Outcome::Kind::answered);
+}
+
+TEST(DNSProbe, SignalsDoNotCutTheWaitShort)
+{
+    const FakeNameServer server(FakeNameServer::Behaviour::slowNameError);
+    ASSERT_TRUE(server.address());
+    std::optional<DNSProbe::Outcome> outcome;
+    {
+        const TestNet::Interrupter interrupter;
+        outcome = DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address());
+    }
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->kind, DNSProbe::Outcome::Kind::answered);
 }

@@ -1,6 +1,7 @@
 #include "Monitors/Network/ICMPPing.h"
 
 #include "Monitors/Network/SocketAddress.h"
+#include "fakes/Net/Interrupter.h"
 #include "fakes/Net/PrivateNetwork.h"
 
 #include <QStringList>
@@ -193,15 +194,19 @@ TEST(ICMPPing, ConcurrentProbesEachGetTheirOwnReply)
 TEST(ICMPPing, AnUnansweredEchoIsATimeoutAndNotLogged)
 {
     PingLog log;
-    ICMPPing::Outcome outcome;
+    ICMPPing::Outcome outcome, interrupted;
     TestNet::PrivateNetworkSetup setup;
     setup.echoIgnored = true;
     const auto failure = TestNet::runInPrivateNetwork(setup, [&] {
         outcome = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("localhost"), 3, 0.2, false);
+        // A signal during the wait is no failure of the probe.
+        const TestNet::Interrupter interrupter;
+        interrupted = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("localhost"), 4, 0.2, false);
     });
     if (failure)
         GTEST_SKIP() << noNamespace(*failure);
     EXPECT_EQ(outcome, ICMPPing::Outcome::timeout());
+    EXPECT_EQ(interrupted, ICMPPing::Outcome::timeout());
     EXPECT_TRUE(log.lines().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Monitors/Network/SocketAddress.h"
 #include "Platform/UniqueFd.h"
+#include "fakes/Net/Interrupter.h"
 #include "fakes/Net/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,11 @@ TEST(TCPProbe, TimesOutWhileTheHandshakeIsUnanswered)
     EXPECT_EQ(TCPProbe::probe(*listener.address, portOf(listener), 0.3), TCPProbe::Outcome::timeout());
     // Under a millisecond gives a poll time-out of 0: a pending connect is a time-out at once.
     EXPECT_EQ(TCPProbe::probe(*listener.address, portOf(listener), 0.0004), TCPProbe::Outcome::timeout());
+
+    // A signal during the wait is no failure of the connect.
+    const TestNet::Interrupter interrupter;
+    EXPECT_EQ(TCPProbe::probe(*listener.address, portOf(listener), 0.3), TCPProbe::Outcome::timeout());
+    EXPECT_GT(interrupter.sent(), 0);
 }
 
 TEST(TCPProbe, ReportsAnUnroutableAddressAsFailedInsideAPrivateNetwork)

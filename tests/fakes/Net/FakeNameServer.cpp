@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -78,6 +79,10 @@ void FakeNameServer::serve()
         const std::uint16_t id = std::uint16_t((message[0] << 8) | message[1]);
         switch (m_behaviour) {
         case Behaviour::nameError:
+            reply(id, 3);
+            break;
+        case Behaviour::slowNameError:
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             reply(id, 3);
             break;
         case Behaviour::serverFailure:

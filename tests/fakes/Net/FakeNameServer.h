@@ -15,6 +15,7 @@ class FakeNameServer
 public:
     enum class Behaviour {
         nameError,     // answers NXDOMAIN
+        slowNameError, // answers NXDOMAIN after 100 ms
         serverFailure, // answers SERVFAIL
         silent,        // reads queries and never answers
         strayFirst,    // sends a datagram with the wrong id and a runt before the NXDOMAIN answer
