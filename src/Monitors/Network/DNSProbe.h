@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace Orlicat {
+
+class SocketAddress;
+
+// Times one query to the system's DNS resolver for a made-up name that no cache can hold.
+namespace DNSProbe {
+
+// The result of one query.
+struct Outcome
+{
+    enum class Kind { answered, noAnswer };
+
+    Kind kind = Kind::noAnswer;
+    double milliseconds = 0; // answered: from the request to the answer
+
+    static Outcome answered(double milliseconds) { return { Kind::answered, milliseconds }; }
+    static Outcome noAnswer() { return { Kind::noAnswer, 0 }; }
+
+    friend bool operator==(const Outcome &, const Outcome &) = default;
+};
+
+// 16 random lower-case letters and digits followed by ".invalid".
+QString uniqueName();
+
+// Asks the system resolver (its first configured name server) for the A record
+// of `name`, waiting up to `timeout` seconds. No value when the attempt gives no
+// usable measurement: the query cannot be sent, or the server answers with an
+// error. A "no such name" answer is an answer. Blocks the calling thread.
+std::optional<Outcome> lookup(const QString &name, double timeout);
+
+// The same, asking `server` (address and port).
+std::optional<Outcome> lookup(const QString &name, double timeout, const SocketAddress &server);
+
+// The first name server of the system resolver's configuration.
+std::optional<SocketAddress> systemNameServer();
+
+// The poll time-out for the time left: whole milliseconds, truncated, plus one.
+int pollMilliseconds(std::int64_t remainingNanoseconds);
+
+} // namespace DNSProbe
+
+} // namespace Orlicat

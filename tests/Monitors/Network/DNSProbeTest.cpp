@@ -1,0 +1,118 @@
+#include "Monitors/Network/DNSProbe.h"
+
+#include "Monitors/Network/SocketAddress.h"
+#include "fakes/Net/FakeNameServer.h"
+#include "fakes/Net/Interrupter.h"
+#include "fakes/Net/PrivateNetwork.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using Orlicat::TestNet::FakeNameServer;
+
+TEST(DNSProbe, UniqueNamesAreFreshInvalidNames)
+{
+    const QRegularExpression shape(QStringLiteral("^[a-z0-9]{16}\\.invalid$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = DNSProbe::uniqueName();
+        EXPECT_EQ(name.size(), 24);
+        EXPECT_TRUE(shape.match(name).hasMatch()) << name.toStdString();
+        seen.insert(name);
+    }
+    EXPECT_EQ(seen.size(), 200);
+}
+
+TEST(DNSProbe, NoSuchNameIsAnAnswer)
+{
+    for (const bool ipv6 : { false, true }) {
+        if (ipv6 && !TestNet::hasIPv6Loopback())
+            continue;
+        const FakeNameServer server(FakeNameServer::Behaviour::nameError, ipv6);
+        ASSERT_TRUE(server.address());
+        const auto outcome = DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address());
+        ASSERT_TRUE(outcome) << "ipv6 " << ipv6;
+        EXPECT_EQ(outcome->kind, DNSProbe::Outcome::Kind::answered);
+        EXPECT_GE(outcome->milliseconds, 0);
+        EXPECT_EQ(server.queries(), 1);
+    }
+}
+
+TEST(DNSProbe, SkipsDatagramsThatAreNotTheAnswer)
+{
+    const FakeNameServer server(FakeNameServer::Behaviour::strayFirst);
+    ASSERT_TRUE(server.address());
+    const auto outcome = DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, DNSProbe::Outcome::Kind::answered);
+}
+
+TEST(DNSProbe, SignalsDoNotCutTheWaitShort)
+{
+    const FakeNameServer server(FakeNameServer::Behaviour::slowNameError);
+    ASSERT_TRUE(server.address());
+    std::optional<DNSProbe::Outcome> outcome;
+    {
+        const TestNet::Interrupter interrupter;
+        outcome = DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address());
+    }
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->kind, DNSProbe::Outcome::Kind::answered);
+}
+
+TEST(DNSProbe, ASilentServerIsNoAnswer)
+{
+    const FakeNameServer server(FakeNameServer::Behaviour::silent);
+    ASSERT_TRUE(server.address());
+    EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 0.2, *server.address()), DNSProbe::Outcome::noAnswer());
+    EXPECT_EQ(server.queries(), 1);
+}
+
+TEST(DNSProbe, NothingListeningIsNoAnswer)
+{
+    std::optional<SocketAddress> closed;
+    {
+        const FakeNameServer gone(FakeNameServer::Behaviour::silent);
+        closed = gone.address();
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 0.5, *closed), DNSProbe::Outcome::noAnswer());
+}
+
+TEST(DNSProbe, AnErrorReplyOrAnUnsendableQueryGivesNoMeasurement)
+{
+    const FakeNameServer server(FakeNameServer::Behaviour::serverFailure);
+    ASSERT_TRUE(server.address());
+    EXPECT_FALSE(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address()));
+    EXPECT_EQ(server.queries(), 1);
+
+    const QString longLabel = QString(64, u'a') + QStringLiteral(".invalid");
+    for (const QString &name : { longLabel, QStringLiteral("a..invalid"), QString() })
+        EXPECT_FALSE(DNSProbe::lookup(name, 2.5, *server.address())) << name.toStdString();
+    EXPECT_EQ(server.queries(), 1);
+}
+
+TEST(DNSProbe, TheSystemResolversServerIsRead)
+{
+    // Only reads the configuration; nothing is sent.
+    if (!QFile::exists(QStringLiteral("/etc/resolv.conf")))
+        GTEST_SKIP() << "no /etc/resolv.conf";
+    const auto server = DNSProbe::systemNameServer();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->port(), 53);
+}
+
+TEST(DNSProbe, PollsAtLeastOneMillisecond)
+{
+    const struct
+    {
+        std::int64_t remainingNanoseconds;
+        int milliseconds;
+    } cases[] = { { 400'000, 1 }, { 0, 1 }, { 1'999'999, 2 }, { 2'500'000'000, 2501 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(DNSProbe::pollMilliseconds(c.remainingNanoseconds), c.milliseconds) << c.remainingNanoseconds;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Monitors/Network/SocketAddress.h"
+#include "Platform/UniqueFd.h"
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+namespace Orlicat::TestNet {
+
+// A tiny DNS server on a loopback UDP port, for pointing a probe at.
+class FakeNameServer
+{
+public:
+    enum class Behaviour {
+        nameError,     // answers NXDOMAIN
+        slowNameError, // answers NXDOMAIN after 100 ms
+        serverFailure, // answers SERVFAIL
+        silent,        // reads queries and never answers
+        strayFirst,    // sends a datagram with the wrong id and a runt before the NXDOMAIN answer
+    };
+
+    // On 127.0.0.1, or ::1 when `ipv6`.
+    explicit FakeNameServer(Behaviour behaviour, bool ipv6 = false);
+    ~FakeNameServer();
+
+    FakeNameServer(const FakeNameServer &) = delete;
+    FakeNameServer &operator=(const FakeNameServer &) = delete;
+
+    // No value when the port could not be bound.
+    std::optional<SocketAddress> address() const { return m_address; }
+    int queries() const { return m_queries.load(); }
+
+private:
+    void serve();
+
+    const Behaviour m_behaviour;
+    UniqueFd m_socket;
+    UniqueFd m_stop; // eventfd that ends serve()
+    std::optional<SocketAddress> m_address;
+    std::atomic<int> m_queries { 0 };
+    std::thread m_thread;
+};
+
+} // namespace Orlicat::TestNet
