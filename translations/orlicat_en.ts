@@ -1,4 +1,22 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>MemoryMonitor</name>
+    <message>
+        <source>elevated</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

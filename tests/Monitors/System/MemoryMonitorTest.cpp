@@ -281,4 +281,10 @@ TEST(MemoryPressureLabel, NamesEachLevel)
     EXPECT_EQ(label(MemoryPressure::normal), QStringLiteral("normal"));
     EXPECT_EQ(label(MemoryPressure::warning), QStringLiteral("elevated"));
     EXPECT_EQ(label(MemoryPressure::critical), QStringLiteral("critical"));
+    {
+        const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+        EXPECT_EQ(label(MemoryPressure::warning), QStringLiteral("elevada"));
+    }
+    const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
+    EXPECT_EQ(label(MemoryPressure::critical), QStringLiteral("crítica"));
 }
