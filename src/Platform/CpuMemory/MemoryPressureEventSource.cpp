@@ -10,10 +10,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcMemoryPressure, "com.ketterby.Orlicat.memory")
-
 namespace Orlicat {
 namespace {
+
+Q_LOGGING_CATEGORY(lcMemoryPressure, "com.ketterby.Orlicat.memory")
 
 constexpr long procSuperMagic = 0x9fa0; // PROC_SUPER_MAGIC
 
