@@ -1,213 +1,231 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
-<context>
-    <name>AlertLevel</name>
-    <message>
-        <source>Normal</source>
-        <extracomment>Alert level</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Attention</source>
-        <extracomment>Alert level</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Critical</source>
-        <extracomment>Alert level</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ConnectionBadge</name>
-    <message>
-        <source>Hotspot</source>
-        <extracomment>Connection type: hotspot or mobile data</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VPN</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DashboardSection</name>
-    <message>
-        <source>Network</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thermal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Processes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Format</name>
-    <message>
-        <source>%1min</source>
-        <extracomment>Duration in minutes</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1h %2min</source>
-        <extracomment>Duration, e.g. 2h 15min</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1d %2h</source>
-        <extracomment>Uptime, e.g. 8d 15h</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MenuBarMetric</name>
-    <message>
-        <source>None</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Latency</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network traffic</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free space</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MEM</source>
-        <extracomment>Menu bar label: memory</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NET</source>
-        <extracomment>Menu bar label: network traffic</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DISK</source>
-        <extracomment>Menu bar label: disk</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BAT</source>
-        <extracomment>Menu bar label: battery</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TEMP</source>
-        <extracomment>Menu bar label: CPU temperature</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FREE</source>
-        <extracomment>Menu bar label: free disk space</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>r</source>
-        <extracomment>Abbreviation of disk read operations</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>w</source>
-        <extracomment>Abbreviation of disk write operations</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MenuBarStyle</name>
-    <message>
-        <source>Side by side</source>
-        <extracomment>Menu bar style: icon next to the value</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stacked</source>
-        <extracomment>Menu bar style: label above the value</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ProcessSort</name>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Energy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Collecting data…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No app is sending or receiving data right now.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No app is reading or writing to the disk right now.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>UIMode</name>
-    <message>
-        <source>Simple</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Advanced</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
+    <context>
+        <name>AlertLevel</name>
+        <message>
+            <source>Normal</source>
+            <extracomment>Alert level</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Attention</source>
+            <extracomment>Alert level</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Critical</source>
+            <extracomment>Alert level</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>ConnectionBadge</name>
+        <message>
+            <source>Hotspot</source>
+            <extracomment>Connection type: hotspot or mobile data</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>VPN</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DashboardSection</name>
+        <message>
+            <source>Network</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Thermal</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Processes</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Events</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Format</name>
+        <message>
+            <source>%1min</source>
+            <extracomment>Duration in minutes</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1h %2min</source>
+            <extracomment>Duration, e.g. 2h 15min</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <extracomment>Uptime, e.g. 8d 15h</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MemoryMonitor</name>
+        <message>
+            <source>elevated</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>critical</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>normal</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MenuBarMetric</name>
+        <message>
+            <source>None</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Latency</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Network traffic</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Free space</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>MEM</source>
+            <extracomment>Menu bar label: memory</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>NET</source>
+            <extracomment>Menu bar label: network traffic</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>DISK</source>
+            <extracomment>Menu bar label: disk</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>BAT</source>
+            <extracomment>Menu bar label: battery</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>TEMP</source>
+            <extracomment>Menu bar label: CPU temperature</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>FREE</source>
+            <extracomment>Menu bar label: free disk space</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>r</source>
+            <extracomment>Abbreviation of disk read operations</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>w</source>
+            <extracomment>Abbreviation of disk write operations</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MenuBarStyle</name>
+        <message>
+            <source>Side by side</source>
+            <extracomment>Menu bar style: icon next to the value</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Stacked</source>
+            <extracomment>Menu bar style: label above the value</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>ProcessSort</name>
+        <message>
+            <source>Memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Network</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Energy</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Collecting data…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No app is sending or receiving data right now.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>No app is reading or writing to the disk right now.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>UIMode</name>
+        <message>
+            <source>Simple</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Advanced</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
 </TS>

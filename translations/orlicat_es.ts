@@ -1,213 +1,231 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
-<context>
-    <name>AlertLevel</name>
-    <message>
-        <source>Normal</source>
-        <extracomment>Alert level</extracomment>
-        <translation>Normal</translation>
-    </message>
-    <message>
-        <source>Attention</source>
-        <extracomment>Alert level</extracomment>
-        <translation>Atención</translation>
-    </message>
-    <message>
-        <source>Critical</source>
-        <extracomment>Alert level</extracomment>
-        <translation>Crítico</translation>
-    </message>
-</context>
-<context>
-    <name>ConnectionBadge</name>
-    <message>
-        <source>Hotspot</source>
-        <extracomment>Connection type: hotspot or mobile data</extracomment>
-        <translation>Punto de acceso</translation>
-    </message>
-    <message>
-        <source>VPN</source>
-        <translation>VPN</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardSection</name>
-    <message>
-        <source>Network</source>
-        <translation>Red</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Disco</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Batería</translation>
-    </message>
-    <message>
-        <source>Thermal</source>
-        <translation>Térmico</translation>
-    </message>
-    <message>
-        <source>Processes</source>
-        <translation>Procesos</translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation>Eventos</translation>
-    </message>
-</context>
-<context>
-    <name>Format</name>
-    <message>
-        <source>%1min</source>
-        <extracomment>Duration in minutes</extracomment>
-        <translation>%1min</translation>
-    </message>
-    <message>
-        <source>%1h %2min</source>
-        <extracomment>Duration, e.g. 2h 15min</extracomment>
-        <translation>%1h %2min</translation>
-    </message>
-    <message>
-        <source>%1d %2h</source>
-        <extracomment>Uptime, e.g. 8d 15h</extracomment>
-        <translation>%1d %2h</translation>
-    </message>
-</context>
-<context>
-    <name>MenuBarMetric</name>
-    <message>
-        <source>None</source>
-        <translation>Ninguno</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
-    </message>
-    <message>
-        <source>Latency</source>
-        <translation>Latencia</translation>
-    </message>
-    <message>
-        <source>Network traffic</source>
-        <translation>Tráfico de red</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Disco</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Batería</translation>
-    </message>
-    <message>
-        <source>Temperature</source>
-        <translation>Temperatura</translation>
-    </message>
-    <message>
-        <source>Free space</source>
-        <translation>Espacio libre</translation>
-    </message>
-    <message>
-        <source>MEM</source>
-        <extracomment>Menu bar label: memory</extracomment>
-        <translation>MEM</translation>
-    </message>
-    <message>
-        <source>NET</source>
-        <extracomment>Menu bar label: network traffic</extracomment>
-        <translation>RED</translation>
-    </message>
-    <message>
-        <source>DISK</source>
-        <extracomment>Menu bar label: disk</extracomment>
-        <translation>DISCO</translation>
-    </message>
-    <message>
-        <source>BAT</source>
-        <extracomment>Menu bar label: battery</extracomment>
-        <translation>BAT</translation>
-    </message>
-    <message>
-        <source>TEMP</source>
-        <extracomment>Menu bar label: CPU temperature</extracomment>
-        <translation>TEMP</translation>
-    </message>
-    <message>
-        <source>FREE</source>
-        <extracomment>Menu bar label: free disk space</extracomment>
-        <translation>LIBRE</translation>
-    </message>
-    <message>
-        <source>r</source>
-        <extracomment>Abbreviation of disk read operations</extracomment>
-        <translation>l</translation>
-    </message>
-    <message>
-        <source>w</source>
-        <extracomment>Abbreviation of disk write operations</extracomment>
-        <translation>e</translation>
-    </message>
-</context>
-<context>
-    <name>MenuBarStyle</name>
-    <message>
-        <source>Side by side</source>
-        <extracomment>Menu bar style: icon next to the value</extracomment>
-        <translation>Lado a lado</translation>
-    </message>
-    <message>
-        <source>Stacked</source>
-        <extracomment>Menu bar style: label above the value</extracomment>
-        <translation>Apilado</translation>
-    </message>
-</context>
-<context>
-    <name>ProcessSort</name>
-    <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Red</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Disco</translation>
-    </message>
-    <message>
-        <source>Energy</source>
-        <translation>Energía</translation>
-    </message>
-    <message>
-        <source>Collecting data…</source>
-        <translation>Recopilando datos…</translation>
-    </message>
-    <message>
-        <source>No app is sending or receiving data right now.</source>
-        <translation>Ninguna app está enviando ni recibiendo datos ahora.</translation>
-    </message>
-    <message>
-        <source>No app is reading or writing to the disk right now.</source>
-        <translation>Ninguna app está leyendo ni escribiendo en el disco ahora.</translation>
-    </message>
-</context>
-<context>
-    <name>UIMode</name>
-    <message>
-        <source>Simple</source>
-        <translation>Simple</translation>
-    </message>
-    <message>
-        <source>Advanced</source>
-        <translation>Avanzado</translation>
-    </message>
-</context>
+    <context>
+        <name>AlertLevel</name>
+        <message>
+            <source>Normal</source>
+            <extracomment>Alert level</extracomment>
+            <translation>Normal</translation>
+        </message>
+        <message>
+            <source>Attention</source>
+            <extracomment>Alert level</extracomment>
+            <translation>Atención</translation>
+        </message>
+        <message>
+            <source>Critical</source>
+            <extracomment>Alert level</extracomment>
+            <translation>Crítico</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConnectionBadge</name>
+        <message>
+            <source>Hotspot</source>
+            <extracomment>Connection type: hotspot or mobile data</extracomment>
+            <translation>Punto de acceso</translation>
+        </message>
+        <message>
+            <source>VPN</source>
+            <translation>VPN</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardSection</name>
+        <message>
+            <source>Network</source>
+            <translation>Red</translation>
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation>Memoria</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation>Batería</translation>
+        </message>
+        <message>
+            <source>Thermal</source>
+            <translation>Térmico</translation>
+        </message>
+        <message>
+            <source>Processes</source>
+            <translation>Procesos</translation>
+        </message>
+        <message>
+            <source>Events</source>
+            <translation>Eventos</translation>
+        </message>
+    </context>
+    <context>
+        <name>Format</name>
+        <message>
+            <source>%1min</source>
+            <extracomment>Duration in minutes</extracomment>
+            <translation>%1min</translation>
+        </message>
+        <message>
+            <source>%1h %2min</source>
+            <extracomment>Duration, e.g. 2h 15min</extracomment>
+            <translation>%1h %2min</translation>
+        </message>
+        <message>
+            <source>%1d %2h</source>
+            <extracomment>Uptime, e.g. 8d 15h</extracomment>
+            <translation>%1d %2h</translation>
+        </message>
+    </context>
+    <context>
+        <name>MemoryMonitor</name>
+        <message>
+            <source>elevated</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation>elevada</translation>
+        </message>
+        <message>
+            <source>critical</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation>crítica</translation>
+        </message>
+        <message>
+            <source>normal</source>
+            <extracomment>Memory pressure level</extracomment>
+            <translation>normal</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuBarMetric</name>
+        <message>
+            <source>None</source>
+            <translation>Ninguno</translation>
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation>Memoria</translation>
+        </message>
+        <message>
+            <source>Latency</source>
+            <translation>Latencia</translation>
+        </message>
+        <message>
+            <source>Network traffic</source>
+            <translation>Tráfico de red</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation>Batería</translation>
+        </message>
+        <message>
+            <source>Temperature</source>
+            <translation>Temperatura</translation>
+        </message>
+        <message>
+            <source>Free space</source>
+            <translation>Espacio libre</translation>
+        </message>
+        <message>
+            <source>MEM</source>
+            <extracomment>Menu bar label: memory</extracomment>
+            <translation>MEM</translation>
+        </message>
+        <message>
+            <source>NET</source>
+            <extracomment>Menu bar label: network traffic</extracomment>
+            <translation>RED</translation>
+        </message>
+        <message>
+            <source>DISK</source>
+            <extracomment>Menu bar label: disk</extracomment>
+            <translation>DISCO</translation>
+        </message>
+        <message>
+            <source>BAT</source>
+            <extracomment>Menu bar label: battery</extracomment>
+            <translation>BAT</translation>
+        </message>
+        <message>
+            <source>TEMP</source>
+            <extracomment>Menu bar label: CPU temperature</extracomment>
+            <translation>TEMP</translation>
+        </message>
+        <message>
+            <source>FREE</source>
+            <extracomment>Menu bar label: free disk space</extracomment>
+            <translation>LIBRE</translation>
+        </message>
+        <message>
+            <source>r</source>
+            <extracomment>Abbreviation of disk read operations</extracomment>
+            <translation>l</translation>
+        </message>
+        <message>
+            <source>w</source>
+            <extracomment>Abbreviation of disk write operations</extracomment>
+            <translation>e</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuBarStyle</name>
+        <message>
+            <source>Side by side</source>
+            <extracomment>Menu bar style: icon next to the value</extracomment>
+            <translation>Lado a lado</translation>
+        </message>
+        <message>
+            <source>Stacked</source>
+            <extracomment>Menu bar style: label above the value</extracomment>
+            <translation>Apilado</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProcessSort</name>
+        <message>
+            <source>Memory</source>
+            <translation>Memoria</translation>
+        </message>
+        <message>
+            <source>Network</source>
+            <translation>Red</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+        <message>
+            <source>Energy</source>
+            <translation>Energía</translation>
+        </message>
+        <message>
+            <source>Collecting data…</source>
+            <translation>Recopilando datos…</translation>
+        </message>
+        <message>
+            <source>No app is sending or receiving data right now.</source>
+            <translation>Ninguna app está enviando ni recibiendo datos ahora.</translation>
+        </message>
+        <message>
+            <source>No app is reading or writing to the disk right now.</source>
+            <translation>Ninguna app está leyendo ni escribiendo en el disco ahora.</translation>
+        </message>
+    </context>
+    <context>
+        <name>UIMode</name>
+        <message>
+            <source>Simple</source>
+            <translation>Simple</translation>
+        </message>
+        <message>
+            <source>Advanced</source>
+            <translation>Avanzado</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,107 @@
+#include "Monitors/System/CPUMonitor.h"
+
+#include "App/Clock.h"
+#include "App/Observable.h"
+#include "Platform/CpuMemory/CpuLoadSource.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+namespace {
+
+// Starts a repeating sampling timer on `owner` that calls `tick`, and fires it
+// once at once. Tolerance is a tenth of the interval, hence a coarse timer.
+template <typename Tick>
+QTimer *startSamplingTimer(QObject *owner, double interval, Tick tick)
+{
+    auto *timer = new QTimer(owner);
+    timer->setTimerType(Qt::CoarseTimer);
+    timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
+    QObject::connect(timer, &QTimer::timeout, owner, tick);
+    timer->start();
+    tick();
+    return timer;
+}
+
+} // namespace
+
+CPUMonitor::CPUMonitor(QObject *parent)
+    : CPUMonitor(std::make_unique<ProcStatCpuLoadSource>(), Clock::system(), parent)
+{
+}
+
+CPUMonitor::CPUMonitor(std::unique_ptr<CpuLoadSource> source, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_source(std::move(source))
+    , m_clock(clock)
+{
+}
+
+CPUMonitor::~CPUMonitor() = default;
+
+void CPUMonitor::start(double interval)
+{
+    stop();
+    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+}
+
+void CPUMonitor::stop()
+{
+    delete m_timer;
+    m_timer = nullptr;
+}
+
+void CPUMonitor::refresh()
+{
+    const CpuLoad load = m_source->read();
+    refreshTotal(load.machine);
+    refreshPerCore(load.cores);
+}
+
+void CPUMonitor::refreshTotal(const std::optional<CpuTicks> &current)
+{
+    if (!current)
+        return;
+    if (m_previousInfo) {
+        const CpuStateDeltas d = cpuStatesBetween(*current, *m_previousInfo);
+        const double total = d.sum();
+        if (total > 0) {
+            assignIfChanged(m_userUsage, (d.user + d.nice) / total, [&] { Q_EMIT userUsageChanged(); });
+            assignIfChanged(m_systemUsage, d.system / total, [&] { Q_EMIT systemUsageChanged(); });
+            assignIfChanged(m_totalUsage, m_userUsage + m_systemUsage, [&] { Q_EMIT totalUsageChanged(); });
+            const QDateTime now = m_clock.now();
+            m_userHistory.append(m_userUsage, now);
+            Q_EMIT userHistoryChanged();
+            m_systemHistory.append(m_systemUsage, now);
+            Q_EMIT systemHistoryChanged();
+        }
+    }
+    m_previousInfo = current;
+}
+
+void CPUMonitor::refreshPerCore(const std::optional<QList<CoreTicks>> &current)
+{
+    if (!current)
+        return;
+    // Processors are paired by their number: a different set (one went
+    // offline, another came online) re-bases like a change of count.
+    const bool sameProcessors = std::equal(current->cbegin(), current->cend(), m_previousCoreTicks.cbegin(),
+                                           m_previousCoreTicks.cend(),
+                                           [](const CoreTicks &a, const CoreTicks &b) { return a.cpu == b.cpu; });
+    if (sameProcessors) {
+        QList<double> usage;
+        usage.reserve(current->size());
+        for (qsizetype i = 0; i < current->size(); ++i) {
+            const CpuStateDeltas d = cpuStatesBetween((*current)[i].ticks, m_previousCoreTicks[i].ticks);
+            const double sum = d.sum();
+            usage.append(sum > 0 ? (sum - d.idle) / sum : 0.0);
+        }
+        assignIfChanged(m_perCoreUsage, std::move(usage), [&] { Q_EMIT perCoreUsageChanged(); });
+    }
+    m_previousCoreTicks = *current;
+}
+
+} // namespace Orlicat

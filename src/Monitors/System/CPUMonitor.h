@@ -1,0 +1,75 @@
+#pragma once
+
+#include "App/TimeSeries.h"
+#include "Platform/CpuMemory/ProcStat.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+class CpuLoadSource;
+
+// Samples the processor load of the machine and of each logical processor on
+// a timer, from the difference of the kernel's tick counters between samples.
+class CPUMonitor final : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads this machine's /proc.
+    explicit CPUMonitor(QObject *parent = nullptr);
+    CPUMonitor(std::unique_ptr<CpuLoadSource> source, const Clock &clock, QObject *parent = nullptr);
+    ~CPUMonitor() override;
+
+    // Fractions 0…1 of processor time since the previous sample;
+    // totalUsage is always userUsage + systemUsage.
+    double totalUsage() const { return m_totalUsage; }
+    double userUsage() const { return m_userUsage; }
+    double systemUsage() const { return m_systemUsage; }
+    // One busy fraction per logical processor, in the kernel's order.
+    const QList<double> &perCoreUsage() const { return m_perCoreUsage; }
+    const TimeSeries &userHistory() const { return m_userHistory; }
+    const TimeSeries &systemHistory() const { return m_systemHistory; }
+
+    // Samples at once, then every `interval` seconds. A running timer is
+    // replaced, never left behind.
+    void start(double interval);
+    void stop();
+    bool isRunning() const { return m_timer != nullptr; }
+
+    // One tick: the machine-wide load, then each processor's.
+    void refresh();
+
+Q_SIGNALS:
+    void totalUsageChanged();
+    void userUsageChanged();
+    void systemUsageChanged();
+    void perCoreUsageChanged();
+    void userHistoryChanged();
+    void systemHistoryChanged();
+
+private:
+    void refreshTotal(const std::optional<CpuTicks> &current);
+    void refreshPerCore(const std::optional<QList<CoreTicks>> &current);
+
+    std::unique_ptr<CpuLoadSource> m_source;
+    const Clock &m_clock;
+
+    double m_totalUsage = 0;
+    double m_userUsage = 0;
+    double m_systemUsage = 0;
+    QList<double> m_perCoreUsage;
+    TimeSeries m_userHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_systemHistory{TimeSeries::monitorCapacity};
+    QTimer *m_timer = nullptr;
+    std::optional<CpuTicks> m_previousInfo;
+    QList<CoreTicks> m_previousCoreTicks;
+};
+
+} // namespace Orlicat

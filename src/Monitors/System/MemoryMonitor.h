@@ -1,0 +1,106 @@
+#pragma once
+
+#include "App/TimeSeries.h"
+#include "Platform/CpuMemory/MemoryPressure.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+class MemorySource;
+class MemoryPressureEventSource;
+
+// Samples the machine's memory on a timer (used memory by kind, free, swap,
+// pressure) and follows the kernel's pressure events between samples.
+class MemoryMonitor final : public QObject
+{
+    Q_OBJECT
+public:
+    using Pressure = MemoryPressure;
+
+    // Reads this machine's /proc and arms its pressure triggers.
+    explicit MemoryMonitor(QObject *parent = nullptr);
+    // Takes the current pressure level at once and listens to `events` from
+    // here on, whether or not the monitor is started.
+    MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_ptr<MemoryPressureEventSource> events,
+                  const Clock &clock, QObject *parent = nullptr);
+    ~MemoryMonitor() override;
+
+    std::uint64_t totalBytes() const { return m_totalBytes; }
+    // appBytes + wiredBytes + compressedBytes.
+    std::uint64_t usedBytes() const { return m_usedBytes; }
+    std::uint64_t appBytes() const { return m_appBytes; }
+    // totalBytes − usedBytes (0 when used reaches the total); the file cache is free.
+    std::uint64_t freeBytes() const { return m_freeBytes; }
+    std::uint64_t wiredBytes() const { return m_wiredBytes; }
+    std::uint64_t compressedBytes() const { return m_compressedBytes; }
+    std::uint64_t swapUsedBytes() const { return m_swapUsedBytes; }
+    std::uint64_t swapTotalBytes() const { return m_swapTotalBytes; }
+    Pressure pressure() const { return m_pressure; }
+    // Pressure percentage 0…100 per sample.
+    const TimeSeries &pressureHistory() const { return m_pressureHistory; }
+    const TimeSeries &usedHistory() const { return m_usedHistory; }
+    const TimeSeries &swapHistory() const { return m_swapHistory; }
+
+    // Samples at once, then every `interval` seconds. A running timer is
+    // replaced. The pressure events keep coming while stopped.
+    void start(double interval);
+    void stop();
+    bool isRunning() const { return m_timer != nullptr; }
+
+    // One sample.
+    void refresh();
+    void pressureDidChange(MemoryPressureEvents events);
+    // The change of used swap in bytes over the last `window` seconds; none
+    // until the history covers 90 % of the window.
+    std::optional<double> swapChange(double window) const;
+
+Q_SIGNALS:
+    void usedBytesChanged();
+    void appBytesChanged();
+    void freeBytesChanged();
+    void wiredBytesChanged();
+    void compressedBytesChanged();
+    void swapUsedBytesChanged();
+    void swapTotalBytesChanged();
+    void pressureChanged();
+    void pressureHistoryChanged();
+    void usedHistoryChanged();
+    void swapHistoryChanged();
+
+private:
+    void refreshPressure(std::optional<Pressure> level);
+    void setPressure(Pressure pressure);
+
+    std::unique_ptr<MemorySource> m_source;
+    const Clock &m_clock;
+
+    std::uint64_t m_totalBytes = 0;
+    std::uint64_t m_usedBytes = 0;
+    std::uint64_t m_appBytes = 0;
+    std::uint64_t m_freeBytes = 0;
+    std::uint64_t m_wiredBytes = 0;
+    std::uint64_t m_compressedBytes = 0;
+    std::uint64_t m_swapUsedBytes = 0;
+    std::uint64_t m_swapTotalBytes = 0;
+    Pressure m_pressure = Pressure::normal;
+    TimeSeries m_pressureHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_usedHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_swapHistory{TimeSeries::monitorCapacity};
+    QTimer *m_timer = nullptr;
+    std::unique_ptr<MemoryPressureEventSource> m_pressureSource;
+    std::optional<Pressure> m_sourceLevel;
+};
+
+// The localised name of a pressure level: "normal", "elevated" or "critical".
+QString label(MemoryPressure pressure);
+
+} // namespace Orlicat

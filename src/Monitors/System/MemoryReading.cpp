@@ -1,0 +1,18 @@
+#include "Monitors/System/MemoryReading.h"
+
+#include "Monitors/System/MemoryMonitor.h"
+
+namespace Orlicat {
+
+MemoryReading::MemoryReading(const MemoryMonitor &monitor)
+    : usedBytes(monitor.usedBytes())
+    , totalBytes(monitor.totalBytes())
+    , freeBytes(monitor.freeBytes())
+    , pressure(monitor.pressure())
+    , usedHistory(monitor.usedHistory().samples())
+    , swapUsedBytes(monitor.swapUsedBytes())
+    , swapHistory(monitor.swapHistory().samples())
+{
+}
+
+} // namespace Orlicat

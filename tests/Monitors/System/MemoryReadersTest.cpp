@@ -1,0 +1,252 @@
+#include "Monitors/System/MemoryMonitor.h"
+#include "Platform/CpuMemory/MemoryPressureEventSource.h"
+#include "Platform/CpuMemory/MemorySource.h"
+
+#include "fakes/CpuMemory/FakeMemorySource.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unistd.h>
+
+using namespace Orlicat;
+
+namespace {
+
+SysRoot fixture(const QString &name)
+{
+    return SysRoot(TestSupport::fixturePath(name));
+}
+
+QByteArray fixtureFile(const QString &relative)
+{
+    QFile file(TestSupport::fixturePath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<MemoryMonitor> monitorOn(const SysRoot &root, const Clock &clock)
+{
+    return std::make_unique<MemoryMonitor>(std::make_unique<ProcMemorySource>(root),
+                                           std::make_unique<FakeMemoryPressureEventSource>(), clock);
+}
+
+constexpr std::uint64_t KiB = 1024;
+
+} // namespace
+
+TEST(MemoryReaders, LaptopWithPressureStallInformation)
+{
+    FakeClock clock;
+    const auto monitor = monitorOn(fixture(QStringLiteral("cpumem-laptop-psi")), clock);
+    EXPECT_EQ(monitor->totalBytes(), 17'179'869'184u);
+    EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // some avg10 12.5 %
+    monitor->refresh();
+    EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
+    EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
+    EXPECT_EQ(monitor->compressedBytes(), 163'840'000u); // zswap pool
+    EXPECT_EQ(monitor->usedBytes(), 1'966'080'000u);
+    EXPECT_EQ(monitor->freeBytes(), 15'213'789'184u);
+    EXPECT_EQ(monitor->swapTotalBytes(), 8'388'604 * KiB);
+    EXPECT_EQ(monitor->swapUsedBytes(), (8'388'604 - 7'340'028) * KiB);
+    // MemAvailable 12 000 000 of 16 777 216 kB: 71 % available.
+    EXPECT_EQ(monitor->pressureHistory().lastValue(), 29.0);
+}
+
+TEST(MemoryReaders, OldKernelWithoutPressureStallInformation)
+{
+    const auto info = parseMemInfo(fixtureFile(QStringLiteral("cpumem-nopsi/proc/meminfo")));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->hugetlb, 0u);
+    EXPECT_EQ(info->zswap, 0u);
+
+    ProcMemorySource source(fixture(QStringLiteral("cpumem-nopsi")));
+    EXPECT_EQ(source.physicalMemory(), 2'040'100 * KiB);
+    const MemorySnapshot snapshot = source.read();
+    ASSERT_TRUE(snapshot.composition);
+    EXPECT_EQ(snapshot.composition->appBytes, (1'270'104 + 12'004) * KiB);
+    EXPECT_EQ(snapshot.composition->wiredBytes, (58'000 + 4'200 + 16'100 + 900) * KiB);
+    EXPECT_EQ(snapshot.composition->compressedBytes, 140'509'184u); // zram swap device
+    EXPECT_EQ(snapshot.composition->cachedBytes, (10'220 + 330'104 - 12'004) * KiB);
+    EXPECT_EQ(snapshot.availablePercent, 6);
+    // Without PSI, MemAvailable at 6 % of the total is a warning.
+    EXPECT_EQ(snapshot.pressure, MemoryPressure::warning);
+    EXPECT_EQ(source.pressureLevel(), MemoryPressure::warning);
+}
+
+TEST(MemoryReaders, ManyCoreDesktopWithoutSwap)
+{
+    ProcMemorySource source(fixture(QStringLiteral("cpumem-hybrid-many")));
+    const MemorySnapshot snapshot = source.read();
+    ASSERT_TRUE(snapshot.composition);
+    EXPECT_EQ(snapshot.swap, (SwapUsage{0, 0}));
+    EXPECT_EQ(snapshot.composition->compressedBytes, 0u);
+    EXPECT_EQ(snapshot.pressure, MemoryPressure::normal);
+    EXPECT_EQ(snapshot.availablePercent, 89);
+}
+
+TEST(MemoryReaders, HugePagesOfOlderKernelsCountAsWired)
+{
+    const QByteArray text = "MemTotal: 1000 kB\nMemFree: 100 kB\nMemAvailable: 500 kB\nBuffers: 10 kB\n"
+                            "Cached: 300 kB\nAnonPages: 200 kB\nShmem: 50 kB\nSUnreclaim: 20 kB\n"
+                            "KernelStack: 4 kB\nPageTables: 6 kB\nVmallocUsed: 0 kB\n"
+                            "HugePages_Total: 3\nHugepagesize: 2048 kB\n";
+    const auto info = parseMemInfo(text);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->hugetlb, 3 * 2048 * KiB);
+    EXPECT_FALSE(info->swapTotal);
+    const MemoryComposition c = memoryComposition(*info);
+    EXPECT_EQ(c.appBytes, 250 * KiB);
+    EXPECT_EQ(c.wiredBytes, (20 + 4 + 6 + 3 * 2048) * KiB);
+    EXPECT_EQ(c.cachedBytes, 260 * KiB);
+
+    ProcMemorySource absent(fixture(QStringLiteral("cpumem-arm-biglittle")));
+    EXPECT_EQ(absent.physicalMemory(), 0u);
+    const MemorySnapshot nothing = absent.read();
+    EXPECT_FALSE(nothing.composition);
+    EXPECT_FALSE(nothing.swap);
+    EXPECT_FALSE(nothing.pressure);
+}
+
+TEST(MemoryReaders, PressureStallTableAndMalformedFiles)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<MemoryPressure> level;
+    };
+    const Case cases[] = {
+        {"some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n",
+         MemoryPressure::normal},
+        {"some avg10=9.99 avg60=30.00 avg300=0.00 total=1\nfull avg10=9.99 avg60=0.00 avg300=0.00 total=1\n",
+         MemoryPressure::normal},
+        {"some avg10=10.00 avg60=0.00 avg300=0.00 total=1\nfull avg10=2.00 avg60=0.00 avg300=0.00 total=1\n",
+         MemoryPressure::warning},
+        {"some avg10=55.10 avg60=20.00 avg300=3.00 total=9\nfull avg10=10.00 avg60=1.00 avg300=0.10 total=5\n",
+         MemoryPressure::critical},
+        // The total may outgrow any number type: it is not used.
+        {"some avg10=0.00 avg60=0.00 avg300=0.00 total=999999999999999999999999\n"
+         "full avg10=0.00 avg60=0.00 avg300=0.00 total=0\n",
+         MemoryPressure::normal},
+        {"some avg10=12.00 avg60=0.00 avg300=0.00 total=1\n", std::nullopt},
+        {"some avg10=12.00 avg60=0.00 avg300=0.00 total=1\nfull avg10=1", std::nullopt},
+        {"some avg10=nan avg60=0.00 avg300=0.00 total=1\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n",
+         std::nullopt},
+        {"some avg10=120 avg60=0.00 avg300=0.00 total=1\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n",
+         std::nullopt},
+        {"some avg60=0.00 avg300=0.00 total=1\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto psi = parseMemoryPsi(QByteArrayView(c.text));
+        EXPECT_EQ(psi ? std::optional(pressureFromPsi(*psi)) : std::nullopt, c.level);
+    }
+}
+
+TEST(MemoryReaders, AvailableMemoryTableWithoutPressureStallInformation)
+{
+    struct Case
+    {
+        std::uint64_t available;
+        MemoryPressure level;
+    };
+    const Case cases[] = {
+        {0, MemoryPressure::critical},  {49, MemoryPressure::critical}, {50, MemoryPressure::warning},
+        {99, MemoryPressure::warning},  {100, MemoryPressure::normal},  {1000, MemoryPressure::normal},
+    };
+    for (const Case &c : cases) {
+        MemInfo info;
+        info.memTotal = 1000;
+        info.memAvailable = c.available;
+        EXPECT_EQ(pressureFromAvailable(info), c.level) << c.available;
+    }
+    EXPECT_EQ(pressureFromAvailable(MemInfo{}), MemoryPressure::normal);
+}
+
+TEST(MemoryReaders, RandomCutsKeepTheLastValues)
+{
+    const QByteArray meminfo = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/meminfo"));
+    const QByteArray pressure = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("proc/pressure")));
+    const auto write = [&](const char *name, const QByteArray &text) {
+        QFile file(root.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    write("proc/meminfo", meminfo);
+    write("proc/pressure/memory", pressure);
+
+    FakeClock clock;
+    const auto monitor = monitorOn(SysRoot(root.path()), clock);
+    monitor->refresh();
+    const std::uint64_t used = monitor->usedBytes();
+    const std::uint64_t swap = monitor->swapUsedBytes();
+    ASSERT_EQ(used, 1'966'080'000u);
+    ASSERT_EQ(monitor->pressure(), MemoryPressure::warning);
+
+    std::mt19937 random(1214);
+    for (int round = 0; round < 200; ++round) {
+        const qsizetype at = std::uniform_int_distribution<qsizetype>(0, meminfo.size() - 1)(random);
+        // A cut after the huge-page size loses nothing this program reads.
+        const bool harmless = meminfo.left(at).contains("Hugepagesize:       2048 kB\n");
+        write("proc/meminfo", meminfo.left(at));
+        write("proc/pressure/memory",
+              pressure.left(std::uniform_int_distribution<qsizetype>(0, pressure.size() - 1)(random)));
+        monitor->refresh();
+        if (!harmless) {
+            EXPECT_EQ(monitor->usedBytes(), used) << at;
+            EXPECT_EQ(monitor->swapUsedBytes(), swap) << at;
+        }
+        EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
+    }
+}
+
+TEST(MemoryPressureEvents, NeverArmsTriggersOutsideProcfs)
+{
+    const QString file = TestSupport::fixturePath(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
+    const QByteArray before = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
+    {
+        const PsiPressureEventSource events(fixture(QStringLiteral("cpumem-laptop-psi")));
+        EXPECT_FALSE(events.isArmed());
+    }
+    EXPECT_EQ(fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory")), before);
+    EXPECT_FALSE(PsiPressureEventSource(fixture(QStringLiteral("cpumem-nopsi"))).isArmed());
+}
+
+TEST(MemoryPressureEvents, ArmsTriggersOnThisMachine)
+{
+    if (::access("/proc/pressure/memory", W_OK) != 0)
+        GTEST_SKIP() << "no writable /proc/pressure/memory here";
+    const PsiPressureEventSource events;
+    EXPECT_TRUE(events.isArmed());
+}
+
+TEST(MemorySmoke, ReadsThisMachine)
+{
+    ProcMemorySource source;
+    const std::uint64_t total = source.physicalMemory();
+    EXPECT_GT(total, 0u);
+    const MemorySnapshot snapshot = source.read();
+    ASSERT_TRUE(snapshot.composition);
+    EXPECT_GT(snapshot.composition->appBytes + snapshot.composition->wiredBytes, 0u);
+    EXPECT_LT(snapshot.composition->appBytes, total);
+    ASSERT_TRUE(snapshot.availablePercent);
+    EXPECT_GE(*snapshot.availablePercent, 0);
+    EXPECT_LE(*snapshot.availablePercent, 100);
+    EXPECT_TRUE(snapshot.swap);
+    EXPECT_TRUE(snapshot.pressure);
+
+    MemoryMonitor monitor;
+    monitor.refresh();
+    EXPECT_EQ(monitor.totalBytes(), total);
+    EXPECT_EQ(monitor.usedBytes(), monitor.appBytes() + monitor.wiredBytes() + monitor.compressedBytes());
+    EXPECT_EQ(monitor.usedHistory().samples().size(), 1);
+}
