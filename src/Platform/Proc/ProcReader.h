@@ -57,6 +57,7 @@ struct ProcSample
     quint64 footprint = 0;    // RssAnon + RssShmem, else VmRSS
     quint64 residentSize = 0; // VmRSS
     std::optional<ProcIo> io; // absent when unreadable (another user's process)
+    std::optional<quint64> energyNanojoules; // Linux keeps no such counter: always absent from /proc
 };
 
 // Reads /proc under a root folder. Keeps /proc open and reads every file with
