@@ -1,0 +1,259 @@
+#include "Monitors/Processes/NetworkUsage.h"
+
+#include <QList>
+
+#include <limits>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Orlicat::NetworkUsage {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Decimal digits with at most one leading sign, fitting [min, max].
+template <typename T>
+std::optional<T> parseInteger(QStringView field)
+{
+    if (field.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (field.front() == QLatin1Char('+') || field.front() == QLatin1Char('-')) {
+        negative = field.front() == QLatin1Char('-');
+        field = field.mid(1);
+    }
+    if (field.isEmpty())
+        return std::nullopt;
+    unsigned __int128 value = 0;
+    for (const QChar c : field) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + unsigned(c.unicode() - '0');
+        if (value > (unsigned __int128)std::numeric_limits<std::uint64_t>::max() + 1)
+            return std::nullopt;
+    }
+    if (negative) {
+        if (value == 0)
+            return T(0);
+        if constexpr (std::is_unsigned_v<T>)
+            return std::nullopt;
+        else if (value > (unsigned __int128)std::numeric_limits<T>::max() + 1)
+            return std::nullopt;
+        else
+            return T(-(__int128)value);
+    }
+    if (value > (unsigned __int128)std::numeric_limits<T>::max())
+        return std::nullopt;
+    return T(value);
+}
+
+bool isIPv4Mapped(const std::array<std::uint8_t, 16> &a)
+{
+    for (int i = 0; i < 10; ++i)
+        if (a[size_t(i)] != 0)
+            return false;
+    return a[10] == 0xff && a[11] == 0xff;
+}
+
+void appendEndpoint(QString &out, int family, const std::uint8_t *address, std::uint16_t port)
+{
+    char text[INET6_ADDRSTRLEN];
+    if (!::inet_ntop(family, address, text, sizeof text))
+        text[0] = '\0';
+    out += QLatin1String(text);
+    out += family == AF_INET6 ? QLatin1Char('.') : QLatin1Char(':');
+    out += QString::number(port);
+}
+
+} // namespace
+
+const QSet<QString> &loopbackHosts()
+{
+    static const QSet<QString> hosts{QStringLiteral("127.0.0.1"), QStringLiteral("::1"), QStringLiteral("localhost")};
+    return hosts;
+}
+
+QString flowKey(const TcpSocketInfo &socket)
+{
+    QString key;
+    key.reserve(64);
+    if (socket.family == AF_INET6 && isIPv4Mapped(socket.localAddress) && isIPv4Mapped(socket.remoteAddress)) {
+        key += QLatin1String("tcp4 ");
+        appendEndpoint(key, AF_INET, socket.localAddress.data() + 12, socket.localPort);
+        key += QLatin1String("<->");
+        appendEndpoint(key, AF_INET, socket.remoteAddress.data() + 12, socket.remotePort);
+        return key;
+    }
+    const int family = socket.family == AF_INET6 ? AF_INET6 : AF_INET;
+    key += family == AF_INET6 ? QLatin1String("tcp6 ") : QLatin1String("tcp4 ");
+    appendEndpoint(key, family, socket.localAddress.data(), socket.localPort);
+    key += QLatin1String("<->");
+    appendEndpoint(key, family, socket.remoteAddress.data(), socket.remotePort);
+    return key;
+}
+
+Sample countersFromSockets(const std::vector<TcpSocketInfo> &sockets, const QHash<std::uint64_t, SocketOwner> &owners)
+{
+    Sample sample;
+    for (const TcpSocketInfo &socket : sockets) {
+        const auto owner = owners.constFind(socket.inode);
+        if (owner == owners.cend())
+            continue;
+        Counters &counters = sample[owner->pid];
+        counters.name = owner->name;
+        counters.startTime = owner->startTime;
+        const QString key = flowKey(socket);
+        if (isLoopback(key))
+            continue;
+        Flow &flow = counters.flows[key];
+        flow.bytesIn += socket.bytesReceived;
+        flow.bytesOut += socket.bytesAcked;
+    }
+    return sample;
+}
+
+std::optional<Sample> read()
+{
+    const auto sockets = SockDiag::dumpTcp();
+    if (!sockets)
+        return std::nullopt;
+    const uid_t uid = ::geteuid();
+    QSet<std::uint64_t> inodes;
+    for (const TcpSocketInfo &socket : *sockets)
+        if (socket.uid == uid)
+            inodes.insert(socket.inode);
+    return countersFromSockets(*sockets, ProcSockets::owners(inodes, uid));
+}
+
+Sample parse(QStringView text)
+{
+    Sample result;
+    std::optional<qint32> current;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        const QStringView line = text.mid(start, end - start);
+        start = end + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char(',')))
+            continue;
+
+        const QList<QStringView> fields = line.split(QLatin1Char(','));
+        const QStringView first = fields.front();
+        if (first.contains(QLatin1String("<->"))) {
+            if (!current || fields.size() < 3)
+                continue;
+            const auto in = parseInteger<std::uint64_t>(fields[1]);
+            const auto out = parseInteger<std::uint64_t>(fields[2]);
+            if (!in || !out || isLoopback(first))
+                continue;
+            Flow &flow = result[*current].flows[first.toString()];
+            flow.bytesIn += *in;
+            flow.bytesOut += *out;
+            continue;
+        }
+
+        current.reset();
+        const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+        if (fields.size() < 3 || dot < 0)
+            continue;
+        const auto pid = parseInteger<qint32>(first.mid(dot + 1));
+        if (!pid || *pid <= 0 || !parseInteger<std::uint64_t>(fields[1]) || !parseInteger<std::uint64_t>(fields[2]))
+            continue;
+        result.insert(*pid, Counters{first.left(dot).toString(), {}, 0});
+        current = *pid;
+    }
+    return result;
+}
+
+bool isLoopback(QStringView flow)
+{
+    const qsizetype blank = flow.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return false;
+    const QChar separator = flow.left(blank).endsWith(QLatin1Char('6')) ? QLatin1Char('.') : QLatin1Char(':');
+    const QStringView endpoints = flow.mid(blank + 1);
+    const qsizetype arrow = endpoints.indexOf(QLatin1String("<->"));
+    if (arrow < 0 || endpoints.indexOf(QLatin1String("<->"), arrow + 3) >= 0)
+        return false;
+    for (const QStringView part : {endpoints.left(arrow), endpoints.mid(arrow + 3)}) {
+        const qsizetype last = part.lastIndexOf(separator);
+        QStringView host = last < 0 ? part : part.left(last);
+        const qsizetype zone = host.indexOf(QLatin1Char('%'));
+        if (zone >= 0)
+            host = host.left(zone);
+        if (!loopbackHosts().contains(host.toString()))
+            return false;
+    }
+    return true;
+}
+
+QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current)
+{
+    QHash<qint32, Delta> result;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const auto before = previous.constFind(it.key());
+        if (before == previous.cend() || before->name != it->name || before->startTime != it->startTime)
+            continue; // a new process, or the pid now belongs to another one
+        Delta total;
+        for (const auto &[key, flow] : it->flows) {
+            const auto old = before->flows.find(key);
+            const Flow was = old == before->flows.end() ? Flow{} : old->second;
+            if (flow.bytesIn >= was.bytesIn && flow.bytesOut >= was.bytesOut) {
+                total.bytesIn += flow.bytesIn - was.bytesIn;
+                total.bytesOut += flow.bytesOut - was.bytesOut;
+            }
+        }
+        if (total.bytesIn + total.bytesOut > 0)
+            result.insert(it.key(), total);
+    }
+    return result;
+}
+
+QHash<qint32, Rate> rates(const QHash<qint32, Delta> &deltas, double interval)
+{
+    QHash<qint32, Rate> result;
+    if (!(interval > 0))
+        return result;
+    for (auto it = deltas.cbegin(); it != deltas.cend(); ++it)
+        result.insert(it.key(), Rate{double(it->bytesIn) / interval, double(it->bytesOut) / interval});
+    return result;
+}
+
+QHash<QString, AppNetworkTotals::Usage> byApp(const QHash<qint32, Delta> &deltas, const QHash<qint32, qint32> &owners,
+                                              const AppLookup &app)
+{
+    QHash<qint32, Delta> byOwner;
+    for (auto it = deltas.cbegin(); it != deltas.cend(); ++it) {
+        Delta &total = byOwner[owners.value(it.key(), it.key())];
+        total.bytesIn += it->bytesIn;
+        total.bytesOut += it->bytesOut;
+    }
+    QHash<QString, AppNetworkTotals::Usage> result;
+    for (auto it = byOwner.cbegin(); it != byOwner.cend(); ++it) {
+        const auto [key, name] = app(it.key());
+        if (key.isEmpty())
+            continue;
+        auto entry = result.find(key);
+        if (entry == result.end())
+            entry = result.insert(key, AppNetworkTotals::Usage{key, name, 0, 0});
+        entry->name = name;
+        entry->bytesIn += it->bytesIn;
+        entry->bytesOut += it->bytesOut;
+    }
+    return result;
+}
+
+} // namespace Orlicat::NetworkUsage

@@ -1,0 +1,555 @@
+#include "Monitors/Processes/ProcessMonitor.h"
+
+#include "Monitors/Processes/ProcessIdentity.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include <unistd.h>
+
+namespace Orlicat {
+
+namespace {
+
+void addOptional(std::optional<double> &sum, const std::optional<double> &value)
+{
+    if (value)
+        sum = sum.value_or(0) + *value;
+}
+
+// Bytes per second from two cumulative counters; none when either is missing
+// and 0 when the counter went backwards.
+std::optional<double> rateOf(const std::optional<quint64> &now, const std::optional<quint64> &before, double elapsed)
+{
+    if (!now || !before)
+        return std::nullopt;
+    return *now >= *before ? double(*now - *before) / elapsed : 0.0;
+}
+
+} // namespace
+
+ProcessMonitor::ProcessMonitor(QObject *parent)
+    : ProcessMonitor(Dependencies{}, parent)
+{
+}
+
+ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_network(std::make_unique<NetworkUsageSampler>(std::move(dependencies.networkRead),
+                                                      std::move(dependencies.networkUptime)))
+    , m_source(dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>())
+    , m_apps(dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>())
+    , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
+    , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
+{
+}
+
+// The owner stops the monitor first; the timer goes with the monitor.
+ProcessMonitor::~ProcessMonitor() = default;
+
+void ProcessMonitor::start(double interval)
+{
+    auto *timer = new QTimer(this);
+    timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
+    // A tenth of the interval may be spent batching wake-ups.
+    timer->setTimerType(Qt::CoarseTimer);
+    connect(timer, &QTimer::timeout, this, &ProcessMonitor::refresh);
+    const bool wasRunning = !m_timer.isNull();
+    m_timer = timer;
+    timer->start();
+    if (!wasRunning)
+        Q_EMIT runningChanged();
+    refresh();
+}
+
+void ProcessMonitor::stop()
+{
+    if (m_timer) {
+        delete m_timer.data();
+        m_timer = nullptr;
+        Q_EMIT runningChanged();
+    }
+    // The previous counters stay: the first sample after a restart measures the whole pause.
+    m_network->reset();
+}
+
+bool ProcessMonitor::isRunning() const
+{
+    return !m_timer.isNull();
+}
+
+void ProcessMonitor::setSort(ProcessSort sort)
+{
+    m_sort.set(sort, [this] { Q_EMIT sortChanged(); });
+}
+
+void ProcessMonitor::setLimit(int limit)
+{
+    m_limit.set(std::max(0, limit), [this] { Q_EMIT limitChanged(); });
+}
+
+std::optional<ProcessKey> ProcessMonitor::keyOfLivePid(qint32 pid) const
+{
+    const auto it = m_startTimes.constFind(pid);
+    if (it == m_startTimes.cend())
+        return std::nullopt;
+    return ProcessKey{pid, *it};
+}
+
+void ProcessMonitor::refresh()
+{
+    // 1. Time.
+    const quint64 now = quint64(std::llround(m_clock.monotonicSeconds() * 1e9));
+    const double elapsed =
+        m_previousTimestamp && now > *m_previousTimestamp ? double(now - *m_previousTimestamp) / 1e9 : 0.0;
+
+    // 2.–3. Every process's processor time and counters; rows from the second sample on.
+    QHash<ProcessKey, quint64> cpuTimes;
+    QHash<ProcessKey, quint64> visibleTimes;
+    QHash<ProcessKey, ResourceCounters> counters;
+    QList<ProcessUsage> rows;
+    m_startTimes.clear();
+    m_live.clear();
+    if (!m_listAllPIDsFailed && !m_source->sampleAll(m_samples))
+        m_listAllPIDsFailed = true; // without /proc there is nothing to sample
+    if (m_listAllPIDsFailed)
+        m_samples.clear();
+    cpuTimes.reserve(qsizetype(m_samples.size()));
+    counters.reserve(qsizetype(m_samples.size()));
+    for (const ProcSample &sample : m_samples) {
+        const ProcessKey key{sample.pid, sample.startTime};
+        const bool system = isSystemProcess(sample.uid, sample.kernelThread, m_sessionUid);
+        m_startTimes.insert(sample.pid, sample.startTime);
+        m_live.insert(key, Live{sample.ppid, system});
+        cpuTimes.insert(key, sample.cpuNanoseconds);
+        if (!system)
+            visibleTimes.insert(key, sample.cpuNanoseconds);
+        const ResourceCounters now{sample.footprint,
+                                   sample.io ? std::optional<quint64>(sample.io->readBytes) : std::nullopt,
+                                   sample.io ? std::optional<quint64>(sample.io->writeBytes) : std::nullopt,
+                                   sample.energyNanojoules};
+        counters.insert(key, now);
+
+        const auto previous = m_previousCPUTime.constFind(key);
+        if (!(elapsed > 0) || previous == m_previousCPUTime.cend() || sample.cpuNanoseconds < *previous)
+            continue;
+        ProcessUsage row;
+        row.id = sample.pid;
+        row.startTime = sample.startTime;
+        row.cpuPercent = double(sample.cpuNanoseconds - *previous) / (elapsed * 1e9) * 100.0;
+        row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
+        if (const auto before = m_previousCounters.constFind(key); before != m_previousCounters.cend()) {
+            const auto read = rateOf(now.diskRead, before->diskRead, elapsed);
+            const auto write = rateOf(now.diskWrite, before->diskWrite, elapsed);
+            // One counter going backwards spoils both.
+            const bool backwards = (read && *read == 0 && *now.diskRead < *before->diskRead)
+                || (write && *write == 0 && *now.diskWrite < *before->diskWrite);
+            row.diskRead = backwards && read ? 0.0 : read;
+            row.diskWrite = backwards && write ? 0.0 : write;
+            if (now.energyNanojoules && before->energyNanojoules)
+                row.energyWatts = *now.energyNanojoules >= *before->energyNanojoules
+                    ? double(*now.energyNanojoules - *before->energyNanojoules) / elapsed / 1e9
+                    : 0.0;
+        }
+        rows.append(row);
+    }
+
+    // 4.–5.
+    m_visibleCPUSum.set(visibleCPUSum(m_previousVisibleCPUTime, visibleTimes, elapsed),
+                        [this] { Q_EMIT visibleCPUSumChanged(); });
+    m_previousCPUTime = std::move(cpuTimes);
+    m_previousVisibleCPUTime = std::move(visibleTimes);
+    m_previousCounters = std::move(counters);
+    m_previousTimestamp = now;
+
+    // 6. Network: the last completed sample's rates; the next one starts now.
+    const QHash<qint32, NetworkUsage::Rate> rates = m_network->rates();
+    m_network->sample();
+
+    // 7.–9. Applications and owners.
+    const QSet<ProcessKey> apps = applications();
+    QSet<ProcessKey> alive;
+    alive.reserve(m_live.size());
+    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
+        alive.insert(it.key());
+    updateOwners(alive, apps);
+
+    // 10.–12. Group by owner.
+    QHash<ProcessKey, qsizetype> groupIndex;
+    QList<ProcessUsage> grouped;
+    auto groupOf = [&](const ProcessKey &key) -> ProcessUsage & {
+        const ProcessKey owner = m_owners.value(key, key);
+        auto it = groupIndex.constFind(owner);
+        if (it == groupIndex.cend()) {
+            ProcessUsage fresh;
+            fresh.id = owner.pid;
+            fresh.startTime = owner.startTime;
+            it = groupIndex.insert(owner, grouped.size());
+            grouped.append(fresh);
+        }
+        return grouped[*it];
+    };
+    for (const ProcessUsage &row : std::as_const(rows)) {
+        ProcessUsage &group = groupOf(row.key());
+        group.cpuPercent += row.cpuPercent;
+        group.memoryBytes += row.memoryBytes;
+        group.networkIn += row.networkIn;
+        group.networkOut += row.networkOut;
+        addOptional(group.diskRead, row.diskRead);
+        addOptional(group.diskWrite, row.diskWrite);
+        addOptional(group.energyWatts, row.energyWatts);
+    }
+    for (auto it = rates.cbegin(); it != rates.cend(); ++it) {
+        // A process that is gone by now has no row to carry its traffic.
+        const auto key = keyOfLivePid(it.key());
+        if (!key)
+            continue;
+        ProcessUsage &group = groupOf(*key);
+        group.networkIn += it->bytesIn;
+        group.networkOut += it->bytesOut;
+    }
+
+    // 13. Identities of processes that are gone.
+    for (auto it = m_identities.begin(); it != m_identities.end();)
+        it = alive.contains(it.key()) ? std::next(it) : m_identities.erase(it);
+
+    // 14. Unresponsive applications that have exited.
+    QSet<ProcessKey> stillThere;
+    for (const ProcessKey &key : std::as_const(m_unresponsive))
+        if (m_source->exists(key.pid, key.startTime))
+            stillThere.insert(key);
+    if (stillThere != m_unresponsive)
+        setUnresponsive(stillThere);
+
+    // 15. Per-application network bytes.
+    QHash<qint32, qint32> ownerPids;
+    for (auto it = m_owners.cbegin(); it != m_owners.cend(); ++it)
+        if (it.key() != it.value())
+            ownerPids.insert(it.key().pid, it.value().pid);
+    const auto byApp = NetworkUsage::byApp(m_network->takeDeltas(), ownerPids, [this](qint32 pid) {
+        const ProcessKey key = keyOfLivePid(pid).value_or(ProcessKey{pid, 0});
+        const Identity &id = identity(key);
+        QString appKey = id.historyKey;
+        if (appKey.startsWith(id.name + QLatin1Char('#')))
+            appKey = id.name;
+        return std::make_pair(appKey, id.name);
+    });
+    for (auto it = byApp.cbegin(); it != byApp.cend(); ++it) {
+        auto entry = m_networkDeltas.find(it.key());
+        if (entry == m_networkDeltas.end()) {
+            entry = m_networkDeltas.insert(it.key(), AppNetworkTotals::Usage{it.key(), it->name, 0, 0});
+            m_networkDeltaOrder.append(it.key());
+        }
+        entry->name = it->name;
+        entry->bytesIn += it->bytesIn;
+        entry->bytesOut += it->bytesOut;
+    }
+
+    // 16.–19. Publish.
+    QList<ProcessUsage> top = ranked(grouped, m_sort.get());
+    if (top.size() > m_limit.get())
+        top.resize(m_limit.get());
+    for (ProcessUsage &row : top)
+        row = completed(row);
+    m_topProcesses.set(std::move(top), [this] { Q_EMIT topProcessesChanged(); });
+
+    auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
+        const ProcessUsage *best = nullptr;
+        for (const ProcessUsage &row : std::as_const(grouped))
+            if (!best || greater(row, *best))
+                best = &row;
+        return best ? std::optional<ProcessUsage>(completed(*best)) : std::nullopt;
+    };
+    m_heaviestCPU.set(heaviest([](const ProcessUsage &a, const ProcessUsage &b) { return a.cpuPercent > b.cpuPercent; }),
+                      [this] { Q_EMIT heaviestCPUChanged(); });
+    m_heaviestMemory.set(
+        heaviest([](const ProcessUsage &a, const ProcessUsage &b) { return a.memoryBytes > b.memoryBytes; }),
+        [this] { Q_EMIT heaviestMemoryChanged(); });
+
+    auto topFive = [&](ProcessSort sort) {
+        QList<ProcessUsage> list = ranked(grouped, sort);
+        if (list.size() > 5)
+            list.resize(5);
+        for (ProcessUsage &row : list)
+            row = completed(row);
+        return list;
+    };
+    m_topNetwork.set(topFive(ProcessSort::network), [this] { Q_EMIT topNetworkChanged(); });
+    m_topDisk.set(topFive(ProcessSort::disk), [this] { Q_EMIT topDiskChanged(); });
+    m_topEnergy.set(topFive(ProcessSort::energy), [this] { Q_EMIT topEnergyChanged(); });
+    m_heaviestNetwork.set(m_topNetwork.get().isEmpty() ? std::nullopt
+                                                       : std::optional<ProcessUsage>(m_topNetwork.get().first()),
+                          [this] { Q_EMIT heaviestNetworkChanged(); });
+    m_heaviestEnergy.set(m_topEnergy.get().isEmpty() ? std::nullopt
+                                                     : std::optional<ProcessUsage>(m_topEnergy.get().first()),
+                         [this] { Q_EMIT heaviestEnergyChanged(); });
+
+    // 20.
+    track(grouped, alive);
+}
+
+ProcessUsage ProcessMonitor::completed(ProcessUsage row)
+{
+    const Identity &id = identity(row.key());
+    row.name = id.name;
+    row.icon = id.icon;
+    row.historyKey = id.historyKey;
+    row.isUnresponsive = m_unresponsive.contains(row.key());
+    return row;
+}
+
+QList<AppNetworkTotals::Usage> ProcessMonitor::takeNetworkDeltas()
+{
+    QList<AppNetworkTotals::Usage> result;
+    result.reserve(m_networkDeltaOrder.size());
+    for (const QString &key : std::as_const(m_networkDeltaOrder))
+        result.append(m_networkDeltas.value(key));
+    m_networkDeltas.clear();
+    m_networkDeltaOrder.clear();
+    return result;
+}
+
+QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, ProcessSort sort)
+{
+    auto key = [sort](const ProcessUsage &row) -> double {
+        switch (sort) {
+        case ProcessSort::cpu: return row.cpuPercent;
+        case ProcessSort::memory: return double(row.memoryBytes);
+        case ProcessSort::network: return row.networkTotal();
+        case ProcessSort::disk: return row.diskTotal();
+        case ProcessSort::energy: return row.energyWatts.value_or(0);
+        }
+        return 0;
+    };
+    QList<ProcessUsage> result;
+    result.reserve(rows.size());
+    for (const ProcessUsage &row : rows)
+        if (sort == ProcessSort::cpu || sort == ProcessSort::memory || key(row) > 0)
+            result.append(row);
+    std::stable_sort(result.begin(), result.end(),
+                     [&key](const ProcessUsage &a, const ProcessUsage &b) { return key(a) > key(b); });
+    return result;
+}
+
+std::optional<double> ProcessMonitor::visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
+                                                    const QHash<ProcessKey, quint64> &current, double elapsed)
+{
+    if (!(elapsed > 0))
+        return std::nullopt;
+    int gone = 0;
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+        if (!current.contains(it.key()))
+            ++gone;
+    if (gone > 3)
+        return std::nullopt;
+    double sum = 0;
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        const quint64 before = previous.value(it.key(), 0);
+        if (it.value() >= before)
+            sum += double(it.value() - before);
+    }
+    return sum / (elapsed * 1e9) * 100.0;
+}
+
+// Identity and owners ------------------------------------------------------
+
+QSet<ProcessKey> ProcessMonitor::applications()
+{
+    const double uptime = m_clock.monotonicSeconds();
+    if (!m_applications || !m_lastResync || uptime - *m_lastResync >= 60.0) {
+        m_lastResync = uptime;
+        const AppSnapshot snapshot = m_apps->runningApplications();
+        QHash<ProcessKey, RunningApplication> running;
+        for (const RunningApplication &app : snapshot.applications)
+            if (app.pid > 0)
+                running.insert(ProcessKey{app.pid, app.startTime}, app);
+        // A newly launched application may own processes already seen: work every ownership out again.
+        if (m_applications) {
+            for (auto it = running.cbegin(); it != running.cend(); ++it)
+                if (!m_applications->contains(it.key())) {
+                    m_owners.clear();
+                    break;
+                }
+        }
+        if (m_appHelpers != snapshot.helpers)
+            m_owners.clear();
+        m_applications = std::move(running);
+        m_appHelpers = snapshot.helpers;
+    }
+    QSet<ProcessKey> result;
+    for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+        result.insert(it.key());
+    if (const auto self = keyOfLivePid(m_source->ownPid()))
+        result.insert(*self);
+    return result;
+}
+
+const ProcessMonitor::Identity &ProcessMonitor::identity(const ProcessKey &key)
+{
+    if (const auto it = m_identities.constFind(key); it != m_identities.cend())
+        return *it;
+    const RunningApplication *app = nullptr;
+    if (m_applications)
+        if (const auto it = m_applications->constFind(key); it != m_applications->cend())
+            app = &*it;
+    QString name = processDisplayName(app, app && !app->name.isEmpty() ? QString() : m_source->executableName(key.pid));
+    if (name.startsWith(QLatin1String("PID ")) && m_network->names().contains(key.pid))
+        name = m_network->names().value(key.pid);
+    Identity id{name, app ? app->icon : QString(), processHistoryKey(app, name, key.pid)};
+    return *m_identities.insert(key, std::move(id));
+}
+
+std::optional<QString> ProcessMonitor::bundlePath(const ProcessKey &key)
+{
+    if (const auto it = m_bundlePaths.constFind(key); it != m_bundlePaths.cend())
+        return *it;
+    if (m_applications)
+        if (const auto it = m_applications->constFind(key); it != m_applications->cend() && !it->bundlePath.isEmpty()) {
+            m_bundlePaths.insert(key, it->bundlePath);
+            return it->bundlePath;
+        }
+    return std::nullopt;
+}
+
+ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey> &apps)
+{
+    // A helper in its application's scope, or launched under its record.
+    if (const auto helperOf = m_appHelpers.constFind(key.pid); helperOf != m_appHelpers.cend()) {
+        if (const auto app = keyOfLivePid(*helperOf); app && apps.contains(*app))
+            return *app;
+    }
+    // Else the nearest application among the process and its ancestors,
+    // provided the executable lies inside that application's install prefix.
+    ProcessKey candidate = key;
+    for (int steps = 0;;) {
+        if (apps.contains(candidate)) {
+            if (candidate == key)
+                return key;
+            const auto path = m_source->executablePath(key.pid);
+            const auto bundle = bundlePath(candidate);
+            if (!path || !bundle || bundle->isEmpty())
+                return key;
+            const QString prefix = bundle->endsWith(QLatin1Char('/')) ? *bundle : *bundle + QLatin1Char('/');
+            return path->startsWith(prefix) ? candidate : key;
+        }
+        const auto live = m_live.constFind(candidate);
+        if (live == m_live.cend())
+            return key;
+        const qint32 parent = live->ppid;
+        if (parent < 2 || parent == candidate.pid || ++steps > 7)
+            return key;
+        const auto parentKey = keyOfLivePid(parent);
+        if (!parentKey)
+            return key;
+        candidate = *parentKey;
+    }
+}
+
+void ProcessMonitor::updateOwners(const QSet<ProcessKey> &alive, const QSet<ProcessKey> &apps)
+{
+    for (auto it = m_owners.begin(); it != m_owners.end();)
+        it = alive.contains(it.key()) ? std::next(it) : m_owners.erase(it);
+    for (auto it = m_bundlePaths.begin(); it != m_bundlePaths.end();)
+        it = apps.contains(it.key()) ? std::next(it) : m_bundlePaths.erase(it);
+    QHash<ProcessKey, ProcessKey> found;
+    for (const ProcessKey &key : alive)
+        if (!m_owners.contains(key))
+            found.insert(key, ownerOf(key, apps));
+    m_owners.insert(found);
+}
+
+// Tracking -----------------------------------------------------------------
+
+void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKey> &alive)
+{
+    QSet<ProcessKey> wanted;
+    for (ProcessSort sort : allProcessSorts) {
+        const QList<ProcessUsage> list = ranked(rows, sort);
+        for (qsizetype i = 0; i < std::min<qsizetype>(12, list.size()); ++i)
+            wanted.insert(list[i].key());
+    }
+    if (m_pinnedPID.get())
+        wanted.insert(*m_pinnedPID.get());
+
+    QList<ProcessUsage> tracked;
+    for (const ProcessUsage &row : rows)
+        if (wanted.contains(row.key()))
+            tracked.append(completed(row));
+    m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
+
+    const QDateTime date = m_clock.now();
+    QHash<ProcessKey, ProcessTrace> traces = m_traces.get();
+    for (const ProcessUsage &row : std::as_const(tracked))
+        traces[row.key()].append(row, date);
+    for (auto it = traces.begin(); it != traces.end();) {
+        const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
+            && it->cpu.samples().last().date.msecsTo(date) < 330'000;
+        it = keep ? std::next(it) : traces.erase(it);
+    }
+    m_traces.set(std::move(traces), [this] { Q_EMIT tracesChanged(); });
+
+    if (const auto pinnedKey = m_pinnedPID.get()) {
+        const bool ended = !alive.contains(*pinnedKey) || m_pinnedEnded.get();
+        m_pinnedEnded.set(ended, [this] { Q_EMIT pinnedEndedChanged(); });
+        if (ended) {
+            if (m_pinned.get())
+                m_pinned.set(std::nullopt, [this] { Q_EMIT pinnedChanged(); });
+        } else {
+            for (const ProcessUsage &row : std::as_const(tracked))
+                if (row.key() == *pinnedKey) {
+                    m_pinned.set(row, [this] { Q_EMIT pinnedChanged(); });
+                    break;
+                }
+        }
+    }
+}
+
+void ProcessMonitor::pin(std::optional<ProcessKey> process)
+{
+    m_pinnedPID.set(process, [this] { Q_EMIT pinnedPIDChanged(); });
+    m_pinnedEnded.set(false, [this] { Q_EMIT pinnedEndedChanged(); });
+    std::optional<ProcessUsage> row;
+    if (process) {
+        for (const QList<ProcessUsage> *list : {&m_tracked.get(), &m_topProcesses.get()}) {
+            for (const ProcessUsage &candidate : *list)
+                if (candidate.key() == *process) {
+                    row = candidate;
+                    break;
+                }
+            if (row)
+                break;
+        }
+    }
+    m_pinned.set(row, [this] { Q_EMIT pinnedChanged(); });
+}
+
+void ProcessMonitor::setUnresponsive(const QSet<ProcessKey> &processes)
+{
+    m_unresponsive = processes;
+    QList<ProcessUsage> rows;
+    for (const ProcessKey &key : processes) {
+        ProcessUsage row;
+        row.id = key.pid;
+        row.startTime = key.startTime;
+        const Identity &id = identity(key);
+        row.name = id.name;
+        row.icon = id.icon;
+        row.historyKey = id.historyKey;
+        row.isUnresponsive = true;
+        rows.append(row);
+    }
+    // Sorted as file managers sort names: case-insensitive, digits as numbers.
+    QCollator collator{QLocale()};
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const ProcessUsage &a, const ProcessUsage &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    m_unresponsiveApps.set(std::move(rows), [this] { Q_EMIT unresponsiveAppsChanged(); });
+}
+
+} // namespace Orlicat

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "App/Clock.h"
+#include "History/ProcessHistory.h"
+#include "Monitors/Processes/NetworkUsageSampler.h"
+#include "Monitors/Processes/Observed.h"
+#include "Monitors/Processes/ProcessRecords.h"
+#include "Monitors/Processes/ProcessSort.h"
+#include "Platform/Proc/AppRegistry.h"
+#include "Platform/Proc/ProcessSource.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <sys/types.h>
+
+class QTimer;
+
+namespace Orlicat {
+
+// Samples every process on its own timer, folds helpers into their
+// application, ranks the result and publishes ranked lists, the heaviest
+// process per resource, traces of the processes worth following, a pinned
+// process and the unresponsive applications. Main thread only.
+class ProcessMonitor final : public QObject
+{
+    Q_OBJECT
+public:
+    // Cumulative counters of one process at the previous sample.
+    struct ResourceCounters
+    {
+        quint64 footprint = 0;
+        std::optional<quint64> diskRead;
+        std::optional<quint64> diskWrite;
+        std::optional<quint64> energyNanojoules;
+    };
+
+    // What the monitor reads from outside; null members get the real machine's.
+    struct Dependencies
+    {
+        std::shared_ptr<ProcessSource> source;
+        std::shared_ptr<AppRegistry> apps;
+        NetworkUsageSampler::ReadFunction networkRead;
+        NetworkUsageSampler::UptimeFunction networkUptime;
+        const Clock *clock = nullptr;
+        std::optional<uid_t> sessionUid;
+    };
+
+    explicit ProcessMonitor(QObject *parent = nullptr);
+    explicit ProcessMonitor(Dependencies dependencies, QObject *parent = nullptr);
+    ~ProcessMonitor() override;
+
+    // Samples every `interval` seconds, the first time at once.
+    void start(double interval);
+    void stop();
+    bool isRunning() const;
+    // One sampling cycle (the timer's action; tests call it directly).
+    void refresh();
+
+    QList<AppNetworkTotals::Usage> takeNetworkDeltas();
+    void pin(std::optional<ProcessKey> process);
+    void setUnresponsive(const QSet<ProcessKey> &processes);
+
+    static QList<ProcessUsage> ranked(const QList<ProcessUsage> &rows, ProcessSort sort);
+    static std::optional<double> visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
+                                               const QHash<ProcessKey, quint64> &current, double elapsed);
+
+    const QList<ProcessUsage> &topProcesses() const { return m_topProcesses.get(); }
+    const std::optional<ProcessUsage> &heaviestCPU() const { return m_heaviestCPU.get(); }
+    const std::optional<ProcessUsage> &heaviestMemory() const { return m_heaviestMemory.get(); }
+    const std::optional<ProcessUsage> &heaviestNetwork() const { return m_heaviestNetwork.get(); }
+    const std::optional<ProcessUsage> &heaviestEnergy() const { return m_heaviestEnergy.get(); }
+    std::optional<double> visibleCPUSum() const { return m_visibleCPUSum.get(); }
+    const QList<ProcessUsage> &topNetwork() const { return m_topNetwork.get(); }
+    const QList<ProcessUsage> &topDisk() const { return m_topDisk.get(); }
+    const QList<ProcessUsage> &topEnergy() const { return m_topEnergy.get(); }
+    const QList<ProcessUsage> &tracked() const { return m_tracked.get(); }
+    const QHash<ProcessKey, ProcessTrace> &traces() const { return m_traces.get(); }
+    std::optional<ProcessKey> pinnedPID() const { return m_pinnedPID.get(); }
+    const std::optional<ProcessUsage> &pinned() const { return m_pinned.get(); }
+    bool pinnedEnded() const { return m_pinnedEnded.get(); }
+    const QList<ProcessUsage> &unresponsiveApps() const { return m_unresponsiveApps.get(); }
+
+    ProcessSort sort() const { return m_sort.get(); }
+    void setSort(ProcessSort sort);
+    int limit() const { return m_limit.get(); }
+    void setLimit(int limit);
+
+    // The per-process network sampler whose last rates the cycles use.
+    const NetworkUsageSampler &network() const { return *m_network; }
+    // The owner of each live process, for the history recorder and tests.
+    const QHash<ProcessKey, ProcessKey> &owners() const { return m_owners; }
+
+Q_SIGNALS:
+    void topProcessesChanged();
+    void heaviestCPUChanged();
+    void heaviestMemoryChanged();
+    void heaviestNetworkChanged();
+    void heaviestEnergyChanged();
+    void visibleCPUSumChanged();
+    void topNetworkChanged();
+    void topDiskChanged();
+    void topEnergyChanged();
+    void trackedChanged();
+    void tracesChanged();
+    void pinnedPIDChanged();
+    void pinnedChanged();
+    void pinnedEndedChanged();
+    void unresponsiveAppsChanged();
+    void sortChanged();
+    void limitChanged();
+    void runningChanged();
+
+private:
+    struct Identity
+    {
+        QString name;
+        QString icon;
+        QString historyKey;
+    };
+    struct Live
+    {
+        qint32 ppid = 0;
+        bool system = false;
+    };
+
+    // Sampling and ranking.
+    ProcessUsage completed(ProcessUsage row);
+    // Identity and owners.
+    QSet<ProcessKey> applications();
+    const Identity &identity(const ProcessKey &key);
+    std::optional<QString> bundlePath(const ProcessKey &key);
+    void updateOwners(const QSet<ProcessKey> &alive, const QSet<ProcessKey> &apps);
+    ProcessKey ownerOf(const ProcessKey &key, const QSet<ProcessKey> &apps);
+    // Tracking.
+    void track(const QList<ProcessUsage> &rows, const QSet<ProcessKey> &alive);
+
+    std::optional<ProcessKey> keyOfLivePid(qint32 pid) const;
+
+    template <typename T, NotifyPolicy P>
+    using Prop = Observed<T, P>;
+    static constexpr NotifyPolicy Always = NotifyPolicy::Always;
+    static constexpr NotifyPolicy OnChange = NotifyPolicy::OnChange;
+
+    Prop<QList<ProcessUsage>, Always> m_topProcesses;
+    Prop<std::optional<ProcessUsage>, Always> m_heaviestCPU;
+    Prop<std::optional<ProcessUsage>, Always> m_heaviestMemory;
+    Prop<std::optional<ProcessUsage>, Always> m_heaviestNetwork;
+    Prop<std::optional<ProcessUsage>, Always> m_heaviestEnergy;
+    Prop<std::optional<double>, OnChange> m_visibleCPUSum;
+    Prop<QList<ProcessUsage>, Always> m_topNetwork;
+    Prop<QList<ProcessUsage>, Always> m_topDisk;
+    Prop<QList<ProcessUsage>, Always> m_topEnergy;
+    Prop<QList<ProcessUsage>, Always> m_tracked;
+    Prop<QHash<ProcessKey, ProcessTrace>, Always> m_traces;
+    Prop<std::optional<ProcessKey>, OnChange> m_pinnedPID;
+    Prop<std::optional<ProcessUsage>, Always> m_pinned;
+    Prop<bool, OnChange> m_pinnedEnded;
+    Prop<QList<ProcessUsage>, Always> m_unresponsiveApps;
+    QSet<ProcessKey> m_unresponsive;
+    Prop<ProcessSort, OnChange> m_sort{ProcessSort::cpu};
+    Prop<int, OnChange> m_limit{5};
+
+    QPointer<QTimer> m_timer;
+    QHash<ProcessKey, quint64> m_previousCPUTime;
+    QHash<ProcessKey, ResourceCounters> m_previousCounters;
+    std::optional<quint64> m_previousTimestamp;
+    QHash<ProcessKey, quint64> m_previousVisibleCPUTime;
+    QHash<ProcessKey, Identity> m_identities;
+    std::unique_ptr<NetworkUsageSampler> m_network;
+    QHash<QString, AppNetworkTotals::Usage> m_networkDeltas;
+    QList<QString> m_networkDeltaOrder;
+    QHash<ProcessKey, ProcessKey> m_owners;
+    QHash<ProcessKey, QString> m_bundlePaths;
+    bool m_listAllPIDsFailed = false;
+    std::optional<QHash<ProcessKey, RunningApplication>> m_applications;
+    QHash<qint32, qint32> m_appHelpers;
+    std::optional<double> m_lastResync;
+
+    // The current cycle's live processes, by pid.
+    QHash<qint32, quint64> m_startTimes;
+    QHash<ProcessKey, Live> m_live;
+    std::vector<ProcSample> m_samples; // reused between cycles
+
+    std::shared_ptr<ProcessSource> m_source;
+    std::shared_ptr<AppRegistry> m_apps;
+    const Clock &m_clock;
+    uid_t m_sessionUid;
+};
+
+} // namespace Orlicat

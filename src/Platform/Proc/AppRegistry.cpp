@@ -1,0 +1,340 @@
+#include "Platform/Proc/AppRegistry.h"
+
+#include "Platform/Proc/ProcReader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+// Undoes systemd's unit-name escaping ("\x2d" → "-").
+QString unescapeUnit(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 3 < text.size() && text[i + 1] == QLatin1Char('x')) {
+            bool ok = false;
+            const int code = text.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The first word of an Exec line, unquoted, past "env" and its assignments.
+QString execProgram(const QString &exec)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char('\\') && quoted && i + 1 < exec.size()) {
+            word += exec[++i];
+        } else if (c.isSpace() && !quoted) {
+            if (!word.isEmpty())
+                words << std::exchange(word, {});
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    qsizetype i = 0;
+    if (i < words.size() && QFileInfo(words[i]).fileName() == QLatin1String("env")) {
+        ++i;
+        while (i < words.size() && (words[i].contains(QLatin1Char('=')) || words[i].startsWith(QLatin1Char('-'))))
+            ++i;
+    }
+    return i < words.size() ? QFileInfo(words[i]).fileName() : QString();
+}
+
+QByteArray environValue(const QByteArray &environ, const QByteArray &name)
+{
+    const QByteArray prefix = name + '=';
+    for (const QByteArray &entry : environ.split('\0'))
+        if (entry.startsWith(prefix))
+            return entry.mid(prefix.size());
+    return {};
+}
+
+// The last path component of the cgroup of a process (unified hierarchy line).
+QString cgroupUnit(const QByteArray &cgroup)
+{
+    for (const QByteArray &line : cgroup.split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const qsizetype slash = line.lastIndexOf('/');
+        return QString::fromUtf8(line.mid(slash + 1).trimmed());
+    }
+    return {};
+}
+
+} // namespace
+
+LinuxAppRegistry::LinuxAppRegistry(SysRoot root, QStringList applicationDirs, uid_t sessionUid)
+    : m_root(std::move(root))
+    , m_dirs(std::move(applicationDirs))
+    , m_sessionUid(sessionUid)
+{
+}
+
+QStringList LinuxAppRegistry::defaultApplicationDirs()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+}
+
+std::optional<DesktopEntry> LinuxAppRegistry::parseDesktopEntry(const QString &id, const QByteArray &text)
+{
+    DesktopEntry entry;
+    entry.id = id;
+    bool inMain = false;
+    bool isApplication = false;
+    QString exec;
+    // Localised names: the most specific match of the application's locale wins.
+    const QString full = QLocale().name();                      // pt_BR
+    const QString language = full.section(QLatin1Char('_'), 0, 0); // pt
+    int nameRank = -1;
+    for (const QByteArray &rawLine : text.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            inMain = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMain)
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed();
+        const QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        if (key == "Type") {
+            isApplication = value == QLatin1String("Application");
+        } else if (key == "Name" && nameRank < 0) {
+            entry.name = value;
+            nameRank = 0;
+        } else if (key.startsWith("Name[") && key.endsWith(']')) {
+            const QString locale = QString::fromLatin1(key.mid(5, key.size() - 6));
+            const int rank = locale == full ? 2 : (locale == language ? 1 : -1);
+            if (rank > nameRank) {
+                entry.name = value;
+                nameRank = rank;
+            }
+        } else if (key == "Icon") {
+            entry.icon = value;
+        } else if (key == "Exec") {
+            exec = value;
+        } else if (key == "NoDisplay") {
+            entry.noDisplay = value == QLatin1String("true");
+        } else if (key == "Hidden" && value == QLatin1String("true")) {
+            return std::nullopt;
+        }
+    }
+    if (!isApplication || entry.name.isEmpty())
+        return std::nullopt;
+    entry.program = execProgram(exec);
+    return entry;
+}
+
+std::optional<QString> LinuxAppRegistry::desktopIdOfUnit(const QString &unit, const QHash<QString, DesktopEntry> &entries)
+{
+    // app[-<launcher>]-<id>[@<random>].service, app[-<launcher>]-<id>-<random>.scope
+    if (!unit.startsWith(QLatin1String("app-")))
+        return std::nullopt;
+    QString body;
+    if (unit.endsWith(QLatin1String(".scope")))
+        body = unit.mid(4, unit.size() - 4 - 6);
+    else if (unit.endsWith(QLatin1String(".service")))
+        body = unit.mid(4, unit.size() - 4 - 8).section(QLatin1Char('@'), 0, 0);
+    else
+        return std::nullopt;
+    // The id may hold escaped dashes; split first, unescape each word.
+    QStringList words = body.split(QLatin1Char('-'));
+    for (QString &word : words)
+        word = unescapeUnit(word);
+    for (qsizetype first = 0; first < std::min<qsizetype>(2, words.size()); ++first) {
+        for (qsizetype last = words.size(); last > first; --last) {
+            const QString candidate = words.mid(first, last - first).join(QLatin1Char('-'));
+            if (entries.contains(candidate))
+                return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+QString LinuxAppRegistry::bundlePathOf(const QString &executable)
+{
+    const QStringList parts = executable.split(QLatin1Char('/'));
+    // "", "opt", "<name>", ...
+    if (parts.size() > 3 && parts[0].isEmpty() && parts[1] == QLatin1String("opt"))
+        return QStringLiteral("/opt/") + parts[2];
+    if (parts.size() > 2 && parts[0].isEmpty() && parts[1] == QLatin1String("app"))
+        return QStringLiteral("/app");
+    if (parts.size() > 3 && parts[0].isEmpty() && parts[1] == QLatin1String("tmp")
+        && parts[2].startsWith(QLatin1String(".mount_")))
+        return QStringLiteral("/tmp/") + parts[2];
+    return {};
+}
+
+void LinuxAppRegistry::loadEntries()
+{
+    // Reloaded only when an applications folder changed.
+    qint64 stamp = 0;
+    for (const QString &dir : std::as_const(m_dirs))
+        stamp ^= QFileInfo(dir).lastModified().toMSecsSinceEpoch() + dir.size();
+    if (stamp == m_entriesStamp)
+        return;
+    m_entriesStamp = stamp;
+    m_entries.clear();
+    m_byProgram.clear();
+    for (const QString &dir : std::as_const(m_dirs)) {
+        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString id = QDir(dir).relativeFilePath(path);
+            id.chop(8);
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (m_entries.contains(id))
+                continue; // an earlier folder takes precedence
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            if (auto entry = parseDesktopEntry(id, file.read(256 * 1024))) {
+                if (!entry->program.isEmpty() && !m_byProgram.contains(entry->program))
+                    m_byProgram.insert(entry->program, id);
+                m_entries.insert(id, *entry);
+            }
+        }
+    }
+}
+
+AppSnapshot LinuxAppRegistry::runningApplications()
+{
+    loadEntries();
+    AppSnapshot snapshot;
+    if (m_entries.isEmpty())
+        return snapshot;
+
+    ProcReader reader(m_root);
+    std::vector<qint32> pids;
+    if (!reader.listPids(pids))
+        return snapshot;
+    std::sort(pids.begin(), pids.end());
+
+    struct Found
+    {
+        qint32 pid;
+        qint32 ppid;
+        quint64 startTime;
+        QString desktopId;
+        QString group;       // processes of one group form one application
+        qint32 launchedBy = 0; // GIO_LAUNCHED_DESKTOP_FILE_PID, when it names another process
+    };
+    QHash<qint32, Found> found;
+    for (const qint32 pid : pids) {
+        const auto stat = reader.stat(pid);
+        if (!stat || stat->isKernelThread())
+            continue;
+        Found f{pid, stat->ppid, stat->startTime, {}, {}, 0};
+        const QString unit = cgroupUnit(reader.readFile(pid, "cgroup").value_or(QByteArray()));
+        if (const auto id = desktopIdOfUnit(unit, m_entries)) {
+            f.desktopId = *id;
+            f.group = unit;
+        } else {
+            const auto status = reader.status(pid);
+            if (!status || status->uid != m_sessionUid)
+                continue;
+            const QByteArray environ = reader.readFile(pid, "environ").value_or(QByteArray());
+            const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
+            if (!launched.isEmpty()) {
+                QString id = QFileInfo(QFile::decodeName(launched)).fileName();
+                if (id.endsWith(QLatin1String(".desktop")))
+                    id.chop(8);
+                if (m_entries.contains(id)) {
+                    f.desktopId = id;
+                    const qint32 launchedPid = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE_PID").toInt();
+                    f.launchedBy = launchedPid > 0 && launchedPid != pid ? launchedPid : 0;
+                }
+            }
+            if (f.desktopId.isEmpty()) {
+                const auto exe = reader.executablePath(pid);
+                const QString program = exe ? QFileInfo(*exe).fileName() : QString();
+                const auto byProgram = m_byProgram.constFind(program);
+                if (program.isEmpty() || byProgram == m_byProgram.cend())
+                    continue;
+                f.desktopId = *byProgram;
+            }
+        }
+        found.insert(pid, f);
+    }
+
+    // Without a scope, a process belongs to the application of its launcher or
+    // of its nearest matched ancestor with the same desktop entry.
+    QHash<qint32, qint32> root;
+    for (const qint32 pid : pids) {
+        const auto it = found.constFind(pid);
+        if (it == found.cend())
+            continue;
+        qint32 top = pid;
+        if (!it->group.isEmpty()) {
+            // Root of the scope: the member whose parent is outside it.
+            while (true) {
+                const auto parent = found.constFind(found.value(top).ppid);
+                if (parent == found.cend() || parent->group != it->group || parent->pid == top)
+                    break;
+                top = parent->pid;
+            }
+        } else if (it->launchedBy && found.contains(it->launchedBy)
+                   && found.value(it->launchedBy).desktopId == it->desktopId) {
+            top = it->launchedBy;
+        } else {
+            for (int steps = 0; steps < 8; ++steps) {
+                const auto parent = found.constFind(found.value(top).ppid);
+                if (parent == found.cend() || parent->desktopId != it->desktopId || !parent->group.isEmpty()
+                    || parent->pid == top)
+                    break;
+                top = parent->pid;
+            }
+        }
+        root.insert(pid, top);
+    }
+    for (auto it = root.cbegin(); it != root.cend(); ++it) {
+        // A helper whose chosen top was itself folded resolves to that top's root.
+        qint32 top = it.value();
+        for (int guard = 0; guard < 8 && root.value(top, top) != top; ++guard)
+            top = root.value(top, top);
+        if (top != it.key()) {
+            snapshot.helpers.insert(it.key(), top);
+            continue;
+        }
+        const Found &f = found[it.key()];
+        const DesktopEntry &entry = m_entries[f.desktopId];
+        const auto exe = reader.executablePath(f.pid);
+        snapshot.applications.append(RunningApplication{f.pid, f.startTime, f.desktopId, entry.name, entry.icon,
+                                                        exe ? bundlePathOf(*exe) : QString(), !entry.noDisplay});
+    }
+    std::sort(snapshot.applications.begin(), snapshot.applications.end(),
+              [](const RunningApplication &a, const RunningApplication &b) { return a.pid < b.pid; });
+    return snapshot;
+}
+
+} // namespace Orlicat

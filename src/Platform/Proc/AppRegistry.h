@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Platform/SysRoot.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace Orlicat {
+
+// The parts of a desktop entry (.desktop file) that name and show an application.
+struct DesktopEntry
+{
+    QString id;      // file name below an applications folder, without ".desktop", '/' as '-'
+    QString name;    // Name, localised where the file says
+    QString icon;    // Icon: a theme icon name or a file
+    QString program; // last path component of the program that Exec starts
+    bool noDisplay = false;
+
+    bool operator==(const DesktopEntry &) const = default;
+};
+
+// A running application: a process that a desktop entry started.
+struct RunningApplication
+{
+    qint32 pid = 0;
+    quint64 startTime = 0;
+    QString desktopId;
+    QString name;
+    QString icon;
+    QString bundlePath; // the application's install prefix, empty when it has none
+    bool isRegular = true; // shown in menus (not NoDisplay)
+
+    bool operator==(const RunningApplication &) const = default;
+};
+
+// The running applications and the helper processes that belong to them.
+struct AppSnapshot
+{
+    QList<RunningApplication> applications;
+    QHash<qint32, qint32> helpers; // pid → pid of the application whose scope or launch it shares
+};
+
+// Tells which processes are applications. An application is a desktop entry;
+// its process is found by the systemd app scope in /proc/<pid>/cgroup, by the
+// launcher's GIO_LAUNCHED_DESKTOP_FILE, or by a desktop entry whose Exec names
+// the process's executable.
+class AppRegistry
+{
+public:
+    virtual ~AppRegistry() = default;
+    virtual AppSnapshot runningApplications() = 0;
+};
+
+// Reads /proc and the XDG applications folders of this machine.
+class LinuxAppRegistry final : public AppRegistry
+{
+public:
+    explicit LinuxAppRegistry(SysRoot root = {}, QStringList applicationDirs = defaultApplicationDirs(),
+                              uid_t sessionUid = ::getuid());
+
+    AppSnapshot runningApplications() override;
+
+    // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications.
+    static QStringList defaultApplicationDirs();
+    // None for entries that are not applications or are hidden.
+    static std::optional<DesktopEntry> parseDesktopEntry(const QString &id, const QByteArray &text);
+    // The desktop id of a systemd app unit ("app-gnome-org.gnome.Terminal-1234.scope"),
+    // given the known ids; none for any other unit.
+    static std::optional<QString> desktopIdOfUnit(const QString &unit, const QHash<QString, DesktopEntry> &entries);
+    // The install prefix of an executable: /opt/<name>, a Flatpak's /app, an AppImage mount.
+    static QString bundlePathOf(const QString &executable);
+
+private:
+    void loadEntries();
+
+    SysRoot m_root;
+    QStringList m_dirs;
+    uid_t m_sessionUid;
+    QHash<QString, DesktopEntry> m_entries;
+    QHash<QString, QString> m_byProgram; // program → desktop id
+    qint64 m_entriesStamp = -1;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,345 @@
+#include "Platform/Proc/ProcReader.h"
+
+#include "App/MachineFormat.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr quint32 kernelThreadFlag = 0x00200000; // PF_KTHREAD
+
+bool parseUnsigned(std::string_view text, quint64 &out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+template <typename T>
+bool parseSigned(std::string_view text, T &out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Splits off the next blank-separated field.
+std::string_view nextField(std::string_view &rest)
+{
+    size_t start = 0;
+    while (start < rest.size() && (rest[start] == ' ' || rest[start] == '\t'))
+        ++start;
+    size_t end = start;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t' && rest[end] != '\n')
+        ++end;
+    const std::string_view field = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return field;
+}
+
+// "   1234 kB" → bytes.
+std::optional<quint64> parseKilobytes(std::string_view value)
+{
+    std::string_view rest = value;
+    quint64 kb = 0;
+    if (!parseUnsigned(nextField(rest), kb))
+        return std::nullopt;
+    return kb * 1024;
+}
+
+} // namespace
+
+bool ProcStat::isKernelThread() const
+{
+    return (flags & kernelThreadFlag) != 0;
+}
+
+ProcReader::ProcReader(SysRoot root, long clockTicksPerSecond)
+    : m_root(std::move(root))
+    , m_ticks(clockTicksPerSecond > 0 ? clockTicksPerSecond : ::sysconf(_SC_CLK_TCK))
+    , m_buffer(16384)
+{
+    if (m_ticks <= 0)
+        m_ticks = 100;
+    m_proc.reset(::open(QFile::encodeName(m_root.path(QStringLiteral("/proc"))).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool ProcReader::listPids(std::vector<qint32> &pids) const
+{
+    pids.clear();
+    if (!m_proc)
+        return false;
+    // A fresh descriptor per listing: the directory stream of /proc must start at its beginning.
+    const UniqueFd dirFd(::openat(m_proc.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd)
+        return false;
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, dirFd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        for (long offset = 0; offset < n;) {
+            struct Entry {
+                ino64_t d_ino;
+                off64_t d_off;
+                unsigned short d_reclen;
+                unsigned char d_type;
+                char d_name[];
+            };
+            const auto *entry = reinterpret_cast<const Entry *>(buffer + offset);
+            offset += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] < '1' || name[0] > '9')
+                continue;
+            qint32 pid = 0;
+            if (parseSigned(std::string_view(name), pid) && pid > 0)
+                pids.push_back(pid);
+        }
+    }
+    return true;
+}
+
+UniqueFd ProcReader::openPidDir(qint32 pid) const
+{
+    if (!m_proc || pid <= 0)
+        return {};
+    char name[16];
+    const auto [end, ec] = std::to_chars(name, name + sizeof name - 1, pid);
+    *end = '\0';
+    return UniqueFd(::openat(m_proc.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::optional<std::string_view> ProcReader::readAt(int dirFd, const char *name)
+{
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    size_t used = 0;
+    for (;;) {
+        if (used == m_buffer.size())
+            m_buffer.resize(m_buffer.size() * 2);
+        const ssize_t n = ::pread(fd.get(), m_buffer.data() + used, m_buffer.size() - used, off_t(used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt; // ESRCH: the process went away between open and read
+        }
+        if (n == 0)
+            break;
+        used += size_t(n);
+    }
+    return std::string_view(m_buffer.data(), used);
+}
+
+std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
+{
+    // "pid (comm) S ppid ..."; comm may hold blanks and parentheses, so the
+    // fields resume after the LAST ')'.
+    const size_t open = text.find('(');
+    const size_t close = text.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+    ProcStat stat;
+    std::string_view head = text.substr(0, open);
+    if (!parseSigned(nextField(head), stat.pid))
+        return std::nullopt;
+    std::string_view rest = text.substr(close + 1);
+    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 14 utime, 15 stime, 22 starttime.
+    for (int field = 3; field <= 22; ++field) {
+        const std::string_view value = nextField(rest);
+        if (value.empty())
+            return std::nullopt;
+        switch (field) {
+        case 3: stat.state = value.front(); break;
+        case 4: if (!parseSigned(value, stat.ppid)) return std::nullopt; break;
+        case 9: if (!parseSigned(value, stat.flags)) return std::nullopt; break;
+        case 14: if (!parseUnsigned(value, stat.utimeTicks)) return std::nullopt; break;
+        case 15: if (!parseUnsigned(value, stat.stimeTicks)) return std::nullopt; break;
+        case 22: if (!parseUnsigned(value, stat.startTime)) return std::nullopt; break;
+        default: break;
+        }
+    }
+    return stat;
+}
+
+std::optional<ProcStatus> ProcReader::parseStatus(std::string_view text)
+{
+    ProcStatus status;
+    bool haveUid = false;
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        const std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view key = line.substr(0, colon);
+        const std::string_view value = line.substr(colon + 1);
+        if (key == "Uid") {
+            std::string_view rest = value;
+            quint64 uid = 0;
+            if (parseUnsigned(nextField(rest), uid)) {
+                status.uid = uid_t(uid);
+                haveUid = true;
+            }
+        } else if (key == "VmRSS") {
+            status.vmRss = parseKilobytes(value);
+        } else if (key == "RssAnon") {
+            status.rssAnon = parseKilobytes(value);
+        } else if (key == "RssShmem") {
+            status.rssShmem = parseKilobytes(value);
+            break; // nothing later in the file is needed
+        }
+    }
+    if (!haveUid)
+        return std::nullopt;
+    return status;
+}
+
+std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
+{
+    ProcIo io;
+    int found = 0;
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        const std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view key = line.substr(0, colon);
+        std::string_view rest = line.substr(colon + 1);
+        if (key == "read_bytes" && parseUnsigned(nextField(rest), io.readBytes))
+            ++found;
+        else if (key == "write_bytes" && parseUnsigned(nextField(rest), io.writeBytes))
+            ++found;
+    }
+    if (found != 2)
+        return std::nullopt;
+    return io;
+}
+
+std::optional<ProcSample> ProcReader::sample(qint32 pid)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    const auto statText = readAt(dir.get(), "stat");
+    if (!statText)
+        return std::nullopt;
+    const auto parsed = parseStat(*statText);
+    if (!parsed)
+        return std::nullopt;
+
+    ProcSample sample;
+    sample.pid = pid;
+    sample.startTime = parsed->startTime;
+    sample.ppid = parsed->ppid;
+    sample.kernelThread = parsed->isKernelThread();
+    const quint64 ticks = parsed->utimeTicks + parsed->stimeTicks;
+    sample.cpuNanoseconds = quint64((__uint128_t(ticks) * 1'000'000'000u) / quint64(m_ticks));
+
+    const auto statusText = readAt(dir.get(), "status");
+    const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
+    if (!status)
+        return std::nullopt; // vanished between the two reads
+    sample.uid = status->uid;
+    sample.residentSize = status->vmRss.value_or(0);
+    if (status->rssAnon || status->rssShmem)
+        sample.footprint = status->rssAnon.value_or(0) + status->rssShmem.value_or(0);
+    else
+        sample.footprint = sample.residentSize;
+
+    if (!sample.kernelThread) {
+        if (const auto ioText = readAt(dir.get(), "io"))
+            sample.io = parseIo(*ioText);
+    }
+    return sample;
+}
+
+std::optional<ProcStat> ProcReader::stat(qint32 pid)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    const auto text = readAt(dir.get(), "stat");
+    return text ? parseStat(*text) : std::nullopt;
+}
+
+std::optional<ProcStatus> ProcReader::status(qint32 pid)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    const auto text = readAt(dir.get(), "status");
+    return text ? parseStatus(*text) : std::nullopt;
+}
+
+std::optional<ProcIo> ProcReader::io(qint32 pid)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    const auto text = readAt(dir.get(), "io");
+    return text ? parseIo(*text) : std::nullopt;
+}
+
+QString ProcReader::comm(qint32 pid)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return {};
+    const auto text = readAt(dir.get(), "comm");
+    if (!text)
+        return {};
+    std::string_view name = *text;
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\0'))
+        name.remove_suffix(1);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+std::optional<QString> ProcReader::executablePath(qint32 pid) const
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    char target[4096];
+    const ssize_t n = ::readlinkat(dir.get(), "exe", target, sizeof target);
+    if (n <= 0 || size_t(n) >= sizeof target)
+        return std::nullopt;
+    std::string_view path(target, size_t(n));
+    constexpr std::string_view deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.substr(path.size() - deleted.size()) == deleted)
+        path.remove_suffix(deleted.size());
+    if (path.empty())
+        return std::nullopt;
+    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char *name)
+{
+    const UniqueFd dir = openPidDir(pid);
+    if (!dir)
+        return std::nullopt;
+    const auto text = readAt(dir.get(), name);
+    if (!text)
+        return std::nullopt;
+    return QByteArray(text->data(), qsizetype(text->size()));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Platform/SysRoot.h"
+#include "Platform/UniqueFd.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace Orlicat {
+
+// The fields of /proc/<pid>/stat the process subsystem uses.
+struct ProcStat
+{
+    qint32 pid = 0;
+    char state = '?';
+    qint32 ppid = 0;
+    quint32 flags = 0;
+    quint64 utimeTicks = 0;
+    quint64 stimeTicks = 0;
+    quint64 startTime = 0; // clock ticks after boot
+
+    bool isKernelThread() const;
+};
+
+// The fields of /proc/<pid>/status the process subsystem uses (bytes).
+struct ProcStatus
+{
+    uid_t uid = 0; // real uid
+    std::optional<quint64> rssAnon;
+    std::optional<quint64> rssShmem;
+    std::optional<quint64> vmRss;
+};
+
+// Cumulative storage traffic of one process (/proc/<pid>/io).
+struct ProcIo
+{
+    quint64 readBytes = 0;
+    quint64 writeBytes = 0;
+};
+
+// What one sampling pass reads of one process.
+struct ProcSample
+{
+    qint32 pid = 0;
+    quint64 startTime = 0;
+    qint32 ppid = 0;
+    uid_t uid = 0;
+    bool kernelThread = false;
+    quint64 cpuNanoseconds = 0;
+    quint64 footprint = 0;    // RssAnon + RssShmem, else VmRSS
+    quint64 residentSize = 0; // VmRSS
+    std::optional<ProcIo> io; // absent when unreadable (another user's process)
+    std::optional<quint64> energyNanojoules; // Linux keeps no such counter: always absent from /proc
+};
+
+// Reads /proc under a root folder. Keeps /proc open and reads every file with
+// openat/pread into one reused buffer, so a full pass over all processes makes
+// no allocation per field. Not thread-safe: one reader per thread.
+class ProcReader
+{
+public:
+    explicit ProcReader(SysRoot root = {}, long clockTicksPerSecond = 0);
+
+    const SysRoot &root() const { return m_root; }
+    bool isOpen() const { return m_proc.isValid(); }
+    long clockTicksPerSecond() const { return m_ticks; }
+
+    // Numeric entries of /proc, in directory order; false when /proc cannot be listed.
+    bool listPids(std::vector<qint32> &pids) const;
+
+    // One process's stat, status and io, read through one handle on its
+    // /proc folder so that all three belong to the same process. None when it
+    // vanished or its stat is unreadable.
+    std::optional<ProcSample> sample(qint32 pid);
+
+    std::optional<ProcStat> stat(qint32 pid);
+    std::optional<ProcStatus> status(qint32 pid);
+    std::optional<ProcIo> io(qint32 pid);
+    // The kernel's short name of the process (/proc/<pid>/comm); empty when unreadable.
+    QString comm(qint32 pid);
+    // The target of /proc/<pid>/exe without the " (deleted)" mark; none when unreadable or empty.
+    std::optional<QString> executablePath(qint32 pid) const;
+    // A whole small file below /proc/<pid>, none when unreadable.
+    std::optional<QByteArray> readFile(qint32 pid, const char *name);
+
+    // Pure parsers of the three files' text.
+    static std::optional<ProcStat> parseStat(std::string_view text);
+    static std::optional<ProcStatus> parseStatus(std::string_view text);
+    static std::optional<ProcIo> parseIo(std::string_view text);
+
+private:
+    UniqueFd openPidDir(qint32 pid) const;
+    // Reads `name` below `dirFd` into m_buffer; the view is valid until the next read.
+    std::optional<std::string_view> readAt(int dirFd, const char *name);
+
+    SysRoot m_root;
+    UniqueFd m_proc;
+    long m_ticks = 100;
+    std::vector<char> m_buffer;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,95 @@
+#include "Platform/Proc/ProcSockets.h"
+
+#include "Platform/Proc/ProcReader.h"
+#include "Platform/UniqueFd.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orlicat::ProcSockets {
+
+namespace {
+
+std::optional<std::uint64_t> socketInode(std::string_view link)
+{
+    constexpr std::string_view prefix = "socket:[";
+    if (link.size() <= prefix.size() + 1 || link.substr(0, prefix.size()) != prefix || link.back() != ']')
+        return std::nullopt;
+    std::uint64_t inode = 0;
+    const char *begin = link.data() + prefix.size();
+    const char *end = link.data() + link.size() - 1;
+    const auto [last, ec] = std::from_chars(begin, end, inode);
+    if (ec != std::errc() || last != end)
+        return std::nullopt;
+    return inode;
+}
+
+} // namespace
+
+QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root)
+{
+    QHash<std::uint64_t, SocketOwner> result;
+    if (inodes.isEmpty())
+        return result;
+    ProcReader reader(root);
+    std::vector<qint32> pids;
+    if (!reader.listPids(pids))
+        return result;
+    std::sort(pids.begin(), pids.end());
+    const UniqueFd proc(::open(QFile::encodeName(root.path(QStringLiteral("/proc"))).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc)
+        return result;
+
+    char name[32];
+    char link[64];
+    for (const qint32 pid : pids) {
+        if (result.size() == inodes.size())
+            break; // every socket found
+        auto [end, ec] = std::to_chars(name, name + 16, pid);
+        *end = '\0';
+        struct stat info;
+        // The owner of /proc/<pid> is the process's effective uid.
+        if (::fstatat(proc.get(), name, &info, 0) != 0 || info.st_uid != uid)
+            continue;
+        std::memcpy(end, "/fd", 4);
+        const UniqueFd fdDir(::openat(proc.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fdDir)
+            continue;
+        DIR *dir = ::fdopendir(::dup(fdDir.get()));
+        if (!dir)
+            continue;
+        std::optional<SocketOwner> owner;
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+                continue;
+            const ssize_t n = ::readlinkat(fdDir.get(), entry->d_name, link, sizeof link);
+            if (n <= 0 || size_t(n) >= sizeof link)
+                continue;
+            const auto inode = socketInode(std::string_view(link, size_t(n)));
+            if (!inode || !inodes.contains(*inode) || result.contains(*inode))
+                continue;
+            if (!owner) {
+                const auto stat = reader.stat(pid);
+                if (!stat)
+                    break; // gone meanwhile
+                owner = SocketOwner{pid, stat->startTime, reader.comm(pid)};
+            }
+            result.insert(*inode, *owner);
+        }
+        ::closedir(dir);
+    }
+    return result;
+}
+
+} // namespace Orlicat::ProcSockets

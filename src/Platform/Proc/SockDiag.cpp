@@ -1,0 +1,119 @@
+#include "Platform/Proc/SockDiag.h"
+
+#include "Platform/UniqueFd.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace Orlicat::SockDiag {
+
+namespace {
+
+// TCP states as the kernel numbers them (include/net/tcp_states.h).
+constexpr unsigned tcpTimeWait = 6;
+constexpr unsigned tcpListen = 10;
+constexpr std::uint32_t wantedStates = 0xfff & ~((1u << tcpTimeWait) | (1u << tcpListen));
+
+bool dumpFamily(int fd, std::uint8_t family, std::vector<TcpSocketInfo> &out, std::vector<char> &buffer)
+{
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.header.nlmsg_seq = family;
+    message.request.sdiag_family = family;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = wantedStates;
+    message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
+
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) < 0)
+        return false;
+
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        int remaining = int(n);
+        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(header, remaining);
+             header = NLMSG_NEXT(header, remaining)) {
+            if (header->nlmsg_type == NLMSG_DONE)
+                return true;
+            if (header->nlmsg_type == NLMSG_ERROR)
+                return false;
+            if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
+                || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                continue;
+            const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+            if (diag->idiag_inode == 0)
+                continue;
+
+            TcpSocketInfo socket;
+            socket.inode = diag->idiag_inode;
+            socket.uid = diag->idiag_uid;
+            socket.family = diag->idiag_family;
+            const size_t addressSize = diag->idiag_family == AF_INET ? 4 : 16;
+            std::memcpy(socket.localAddress.data(), diag->id.idiag_src, addressSize);
+            std::memcpy(socket.remoteAddress.data(), diag->id.idiag_dst, addressSize);
+            socket.localPort = ntohs(diag->id.idiag_sport);
+            socket.remotePort = ntohs(diag->id.idiag_dport);
+
+            bool haveCounters = false;
+            int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof(*diag)));
+            for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<inet_diag_msg *>(diag + 1));
+                 RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
+                if (attribute->rta_type != INET_DIAG_INFO)
+                    continue;
+                // Older kernels send a shorter tcp_info: use what is there.
+                tcp_info info{};
+                const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
+                std::memcpy(&info, RTA_DATA(attribute), length);
+                if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+                    // The kernel counts the acknowledged SYN as one byte sent.
+                    socket.bytesAcked = info.tcpi_bytes_acked > 0 ? info.tcpi_bytes_acked - 1 : 0;
+                    socket.bytesReceived = info.tcpi_bytes_received;
+                    haveCounters = true;
+                }
+            }
+            if (haveCounters)
+                out.push_back(socket);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<TcpSocketInfo>> dumpTcp()
+{
+    const UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+    if (!fd)
+        return std::nullopt;
+    thread_local std::vector<char> buffer(32768);
+    std::vector<TcpSocketInfo> sockets;
+    for (const std::uint8_t family : {std::uint8_t(AF_INET), std::uint8_t(AF_INET6)}) {
+        if (!dumpFamily(fd.get(), family, sockets, buffer))
+            return std::nullopt;
+    }
+    return sockets;
+}
+
+} // namespace Orlicat::SockDiag

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace Orlicat {
+
+// One TCP socket as the kernel's socket diagnostics report it.
+struct TcpSocketInfo
+{
+    std::uint64_t inode = 0;
+    uid_t uid = 0;
+    int family = 0; // AF_INET or AF_INET6
+    std::array<std::uint8_t, 16> localAddress{};
+    std::array<std::uint8_t, 16> remoteAddress{};
+    std::uint16_t localPort = 0;
+    std::uint16_t remotePort = 0;
+    std::uint64_t bytesReceived = 0;
+    std::uint64_t bytesAcked = 0; // bytes sent and acknowledged by the peer
+};
+
+// Lists the TCP sockets of the machine (IPv4 and IPv6) with their byte
+// counters through one NETLINK_SOCK_DIAG dump per family. Listening and
+// time-wait sockets, which carry no traffic, are left out.
+namespace SockDiag {
+
+// None when the netlink socket cannot be used.
+std::optional<std::vector<TcpSocketInfo>> dumpTcp();
+
+} // namespace SockDiag
+
+} // namespace Orlicat

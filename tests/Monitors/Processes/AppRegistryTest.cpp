@@ -1,0 +1,98 @@
+#include "Platform/Proc/AppRegistry.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+LinuxAppRegistry fixtureRegistry()
+{
+    const QString root = TestSupport::fixturePath(QStringLiteral("proc-apps"));
+    return LinuxAppRegistry(SysRoot(root), {root + QStringLiteral("/usr/share/applications")}, 1000);
+}
+
+} // namespace
+
+TEST(AppRegistry, FindsApplicationsAndFoldsTheirHelpers)
+{
+    LinuxAppRegistry registry = fixtureRegistry();
+    const AppSnapshot snapshot = registry.runningApplications();
+
+    const QList<RunningApplication> expected{
+        // By its systemd app scope (escaped dash in the id); bundle = the /opt prefix.
+        {2000, 20000, QStringLiteral("firefox-esr"), QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"),
+         QStringLiteral("/opt/firefox"), true},
+        // By the launcher's GIO_LAUNCHED_DESKTOP_FILE.
+        {3000, 30000, QStringLiteral("org.gnome.gedit"), QStringLiteral("Text Editor"),
+         QStringLiteral("org.gnome.gedit"), {}, true},
+        // By the program its Exec line starts (past "env").
+        {4000, 40000, QStringLiteral("vlc"), QStringLiteral("VLC media player"), QStringLiteral("vlc"), {}, true},
+        // A service unit of an entry that is not shown in menus.
+        {7000, 70000, QStringLiteral("org.example.Tray"), QStringLiteral("Tray Helper"),
+         QStringLiteral("/usr/share/tray/tray.png"), {}, false},
+    };
+    EXPECT_EQ(snapshot.applications, expected);
+    // Helpers: same scope, inherited launch, child running the same program.
+    // Not: a shell with a hidden entry, another user's process, kernel threads.
+    EXPECT_EQ(snapshot.helpers, (QHash<qint32, qint32>{{2010, 2000}, {3010, 3000}, {4010, 4000}}));
+}
+
+TEST(AppRegistry, DesktopIdOfUnit)
+{
+    const QHash<QString, DesktopEntry> entries{{QStringLiteral("firefox-esr"), {}},
+                                               {QStringLiteral("org.gnome.gedit"), {}},
+                                               {QStringLiteral("kde-konsole"), {}}};
+    const struct {
+        const char *unit;
+        const char *id;
+    } cases[] = {
+        {"app-gnome-firefox\\x2desr-2000.scope", "firefox-esr"},
+        {"app-firefox\\x2desr-2000.scope", "firefox-esr"},
+        {"app-flatpak-org.gnome.gedit-1234.scope", "org.gnome.gedit"},
+        {"app-org.gnome.gedit@0f3a.service", "org.gnome.gedit"},
+        {"app-gnome-org.gnome.gedit@0f3a.service", "org.gnome.gedit"},
+        {"app-kde-konsole-77.scope", "kde-konsole"},
+        {"app-unknown-1.scope", nullptr},
+        {"session-2.scope", nullptr},
+        {"app-org.gnome.gedit.slice", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto id = LinuxAppRegistry::desktopIdOfUnit(QString::fromLatin1(c.unit), entries);
+        if (c.id)
+            EXPECT_EQ(id, QString::fromLatin1(c.id)) << c.unit;
+        else
+            EXPECT_FALSE(id) << c.unit;
+    }
+}
+
+TEST(AppRegistry, ParsesDesktopEntriesInTheAppLanguage)
+{
+    const QByteArray text = "[Desktop Entry]\nType=Application\nName=Files\nName[pt]=Arquivos\n"
+                            "Name[pt_BR]=Arquivos BR\nExec=\"/usr/bin/my files\" %U\n"
+                            "[Desktop Action x]\nName=Other\nIcon=other\n";
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+        const auto entry = LinuxAppRegistry::parseDesktopEntry(QStringLiteral("files"), text);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->name, QStringLiteral("Arquivos BR"));
+        EXPECT_EQ(entry->program, QStringLiteral("my files"));
+        EXPECT_TRUE(entry->icon.isEmpty()); // the action's icon is not the entry's
+    }
+    EXPECT_EQ(LinuxAppRegistry::parseDesktopEntry(QStringLiteral("files"), text)->name, QStringLiteral("Files"));
+    EXPECT_FALSE(LinuxAppRegistry::parseDesktopEntry(QStringLiteral("x"), "[Desktop Entry]\nType=Link\nName=x\n"));
+    EXPECT_FALSE(LinuxAppRegistry::parseDesktopEntry(QStringLiteral("x"),
+                                                     "[Desktop Entry]\nType=Application\nName=x\nHidden=true\n"));
+}
+
+TEST(AppRegistry, BundlePathOf)
+{
+    EXPECT_EQ(LinuxAppRegistry::bundlePathOf(QStringLiteral("/opt/google/chrome/chrome")), QStringLiteral("/opt/google"));
+    EXPECT_EQ(LinuxAppRegistry::bundlePathOf(QStringLiteral("/app/bin/gimp")), QStringLiteral("/app"));
+    EXPECT_EQ(LinuxAppRegistry::bundlePathOf(QStringLiteral("/tmp/.mount_Krita1a/usr/bin/krita")),
+              QStringLiteral("/tmp/.mount_Krita1a"));
+    EXPECT_TRUE(LinuxAppRegistry::bundlePathOf(QStringLiteral("/usr/bin/vlc")).isEmpty());
+    EXPECT_TRUE(LinuxAppRegistry::bundlePathOf(QStringLiteral("/opt/tool")).isEmpty());
+}

@@ -1,0 +1,352 @@
+#include "Monitors/Processes/NetworkUsage.h"
+#include "Monitors/Processes/NetworkUsageSampler.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+using namespace Orlicat;
+using namespace Orlicat::NetworkUsage;
+
+namespace {
+
+QString recorded(const char *name)
+{
+    QFile file(TestSupport::fixturePath(QStringLiteral("proc-nettop/") + QLatin1String(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+template <typename Pred>
+bool spinUntil(Pred done, int ms = 3000)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (!done() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+Counters counters(const QString &name, std::initializer_list<std::pair<const QString, Flow>> flows, quint64 start = 0)
+{
+    return Counters{name, std::map<QString, Flow>(flows), start};
+}
+
+} // namespace
+
+TEST(NetworkUsageParse, RecordedOutput)
+{
+    const Sample sample = parse(recorded("nettop-sample.csv"));
+
+    // Flow rows before any process row, or after an invalid one, are not counted.
+    EXPECT_EQ(sample.value(1), counters(QStringLiteral("launchd"), {}));
+    // Name split at the last dot; loopback flows dropped; equal keys summed;
+    // signed zero and plus sign are valid; bad or short flow rows skipped.
+    EXPECT_EQ(sample.value(812),
+              counters(QStringLiteral("com.example.Sync"),
+                       {{QStringLiteral("tcp4 10.0.0.2:50000<->203.0.113.5:443"), {305, 45}},
+                        {QStringLiteral("tcp4 127.0.0.1:5000<->10.0.0.3:6000"), {1, 2}},
+                        {QStringLiteral("tcp6 fe80::1%en0.5353<->2001:db8::1.443"), {0, 3}}}));
+    // Pid 0, no dot, negative, not a number, empty pid, empty byte field: no process.
+    for (const qint32 pid : {0, 4, -4, 300})
+        EXPECT_FALSE(sample.contains(pid)) << pid;
+    EXPECT_EQ(sample.value(201), counters(QStringLiteral("mDNSResponder"), {}));
+    // A pid listed twice keeps only the flows after its last row.
+    EXPECT_EQ(sample.value(900),
+              counters(QStringLiteral("curl"), {{QStringLiteral("tcp4 10.0.0.2:7<->203.0.113.5:443"), {1, 2}}}));
+    EXPECT_EQ(sample.size(), 4);
+}
+
+TEST(NetworkUsageParse, EveryLineBreakAndEmptyOutput)
+{
+    const Sample sample = parse(recorded("nettop-line-breaks.csv"));
+    ASSERT_EQ(sample.size(), 2);
+    EXPECT_EQ(sample.value(1).flows.size(), 2u);
+    EXPECT_EQ(sample.value(2).flows.size(), 1u);
+
+    EXPECT_TRUE(parse(u"").isEmpty());
+    EXPECT_TRUE(parse(u",bytes_in,bytes_out,\n").isEmpty());
+}
+
+TEST(NetworkUsage, IsLoopback)
+{
+    const struct {
+        const char16_t *flow;
+        bool loopback;
+    } cases[] = {
+        {u"tcp4 127.0.0.1:5000<->127.0.0.1:6000", true},
+        {u"tcp6 ::1.631<->::1.50001", true},
+        {u"tcp6 ::1%lo0.631<->::1.50001", true},
+        {u"tcp4 localhost:1<->localhost:2", true},
+        {u"tcp4 127.0.0.1:5000<->10.0.0.3:6000", false},
+        {u"tcp4 10.0.0.3:6000<->127.0.0.1:5000", false},
+        {u"tcp4127.0.0.1:5000<->127.0.0.1:6000", false},        // no blank
+        {u"tcp4 127.0.0.1:5000", false},                       // one endpoint
+        {u"tcp4 127.0.0.1:1<->127.0.0.1:2<->127.0.0.1:3", false}, // three
+        {u"tcp4 LOCALHOST:1<->localhost:2", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isLoopback(QStringView(c.flow)), c.loopback) << QString::fromUtf16(c.flow).toStdString();
+}
+
+TEST(NetworkUsage, DeltasRatesAndApps)
+{
+    const QString f1 = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    const QString f2 = QStringLiteral("tcp4 10.0.0.2:2<->203.0.113.5:443");
+    const Sample before{{10, counters(QStringLiteral("a"), {{f1, {100, 100}}, {f2, {50, 50}}})},
+                        {20, counters(QStringLiteral("b"), {{f1, {10, 10}}})},
+                        {30, counters(QStringLiteral("c"), {{f1, {10, 10}}}, 5)},
+                        {40, counters(QStringLiteral("d"), {{f1, {10, 10}}})}};
+    const Sample after{
+        // f1 grew; f2 grew in but shrank out (nothing from it); a new flow counts whole.
+        {10, counters(QStringLiteral("a"), {{f1, {150, 110}}, {f2, {60, 40}},
+                                            {QStringLiteral("tcp4 10.0.0.2:3<->203.0.113.5:443"), {1, 0}}})},
+        {20, counters(QStringLiteral("other"), {{f1, {99, 99}}})},   // pid now another program
+        {30, counters(QStringLiteral("c"), {{f1, {20, 20}}}, 6)},     // same name, new start time
+        {40, counters(QStringLiteral("d"), {{f1, {10, 10}}})},        // no traffic: no entry
+        {50, counters(QStringLiteral("e"), {{f1, {10, 10}}})}};       // new process
+    const auto d = deltas(before, after);
+    EXPECT_EQ(d, (QHash<qint32, Delta>{{10, {51, 10}}}));
+
+    EXPECT_EQ(rates(d, 2.0), (QHash<qint32, Rate>{{10, {25.5, 5.0}}}));
+    EXPECT_TRUE(rates(d, 0).isEmpty());
+    EXPECT_TRUE(rates(d, -1).isEmpty());
+
+    // Owners fold helpers into their application; empty keys are left out.
+    const QHash<qint32, Delta> perPid{{812, {10, 1}}, {500, {5, 2}}, {7, {1, 1}}, {8, {1, 1}}};
+    const auto apps = byApp(perPid, {{812, 500}}, [](qint32 pid) -> std::pair<QString, QString> {
+        if (pid == 500)
+            return {QStringLiteral("org.example.Browser"), QStringLiteral("Browser")};
+        if (pid == 7 || pid == 8)
+            return {QStringLiteral("tool"), QStringLiteral("tool")};
+        return {};
+    });
+    EXPECT_EQ(apps.size(), 2);
+    EXPECT_EQ(apps.value(QStringLiteral("org.example.Browser")),
+              (AppNetworkTotals::Usage{QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), 15, 3}));
+    EXPECT_EQ(apps.value(QStringLiteral("tool")).bytesIn, 2u);
+}
+
+TEST(NetworkUsage, CountersFromSocketsUseFlowKeysAndSkipLoopback)
+{
+    auto v4 = [](const char *text) {
+        std::array<std::uint8_t, 16> a{};
+        ::inet_pton(AF_INET, text, a.data());
+        return a;
+    };
+    auto v6 = [](const char *text) {
+        std::array<std::uint8_t, 16> a{};
+        ::inet_pton(AF_INET6, text, a.data());
+        return a;
+    };
+    const std::vector<TcpSocketInfo> sockets{
+        {1, 1000, AF_INET, v4("10.0.0.2"), v4("203.0.113.5"), 50000, 443, 300, 40},
+        {2, 1000, AF_INET6, v6("2001:db8::2"), v6("2001:db8::1"), 40000, 443, 7, 8},
+        {3, 1000, AF_INET6, v6("::ffff:10.0.0.2"), v6("::ffff:198.51.100.1"), 1234, 80, 1, 2},
+        {4, 1000, AF_INET, v4("127.0.0.1"), v4("127.0.0.1"), 1, 2, 100, 100},
+        {5, 1000, AF_INET6, v6("::1"), v6("::1"), 1, 2, 100, 100},
+        {6, 1000, AF_INET, v4("10.0.0.2"), v4("203.0.113.9"), 50001, 443, 9, 9}, // no owner found
+    };
+    const QHash<std::uint64_t, SocketOwner> owners{{1, {70, 7000, QStringLiteral("curl")}},
+                                                   {2, {70, 7000, QStringLiteral("curl")}},
+                                                   {3, {71, 7100, QStringLiteral("wget")}},
+                                                   {4, {72, 7200, QStringLiteral("local")}},
+                                                   {5, {72, 7200, QStringLiteral("local")}}};
+    const Sample sample = countersFromSockets(sockets, owners);
+    EXPECT_EQ(sample.value(70),
+              counters(QStringLiteral("curl"),
+                       {{QStringLiteral("tcp4 10.0.0.2:50000<->203.0.113.5:443"), {300, 40}},
+                        {QStringLiteral("tcp6 2001:db8::2.40000<->2001:db8::1.443"), {7, 8}}},
+                       7000));
+    EXPECT_EQ(sample.value(71),
+              counters(QStringLiteral("wget"), {{QStringLiteral("tcp4 10.0.0.2:1234<->198.51.100.1:80"), {1, 2}}}, 7100));
+    // Only loopback traffic: the process is known, with no flows.
+    EXPECT_EQ(sample.value(72), counters(QStringLiteral("local"), {}, 7200));
+    EXPECT_EQ(sample.size(), 3);
+}
+
+// A TCP client on loopback: the diagnostics see its bytes, the descriptor scan
+// finds this process as its owner, and the sample leaves the loopback flow out.
+TEST(NetworkUsage, ReadsARealLoopbackConnection)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const int accepted = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(accepted, 0);
+
+    std::vector<char> data(5000, 'x');
+    ASSERT_EQ(::send(client, data.data(), data.size(), 0), ssize_t(data.size()));
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::recv(accepted, data.data(), data.size(), 0);
+        ASSERT_GT(n, 0);
+        got += size_t(n);
+    }
+    ASSERT_EQ(::send(accepted, data.data(), 123, 0), 123);
+    ASSERT_EQ(::recv(client, data.data(), 123, MSG_WAITALL), 123);
+
+    struct stat info;
+    ASSERT_EQ(::fstat(client, &info), 0);
+    std::optional<TcpSocketInfo> seen;
+    for (int attempt = 0; attempt < 100 && !(seen && seen->bytesAcked >= 5000); ++attempt) {
+        const auto sockets = SockDiag::dumpTcp();
+        ASSERT_TRUE(sockets);
+        seen.reset();
+        for (const TcpSocketInfo &socket : *sockets)
+            if (socket.inode == info.st_ino)
+                seen = socket;
+        if (!(seen && seen->bytesAcked >= 5000))
+            ::usleep(10000);
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->bytesAcked, 5000u);
+    EXPECT_EQ(seen->bytesReceived, 123u);
+    EXPECT_EQ(seen->remotePort, ntohs(address.sin_port));
+    EXPECT_EQ(flowKey(*seen), QStringLiteral("tcp4 127.0.0.1:%1<->127.0.0.1:%2")
+                                  .arg(seen->localPort).arg(ntohs(address.sin_port)));
+
+    const auto owners = ProcSockets::owners({seen->inode}, ::geteuid());
+    ASSERT_TRUE(owners.contains(seen->inode));
+    EXPECT_EQ(owners.value(seen->inode).pid, ::getpid());
+
+    const auto sample = NetworkUsage::read();
+    ASSERT_TRUE(sample);
+    ASSERT_TRUE(sample->contains(::getpid()));
+    for (const auto &[key, flow] : sample->value(::getpid()).flows)
+        EXPECT_FALSE(key.contains(QLatin1String("127.0.0.1:%1").arg(ntohs(address.sin_port)))) << key.toStdString();
+
+    ::close(accepted);
+    ::close(client);
+    ::close(server);
+}
+
+namespace {
+
+// Hands out prepared samples one per read, from any thread.
+struct ScriptedReads
+{
+    std::mutex mutex;
+    std::deque<std::optional<Sample>> samples;
+    std::deque<double> uptimes;
+    std::atomic<bool> hold{false};
+
+    NetworkUsageSampler::ReadFunction read()
+    {
+        return [this]() -> std::optional<Sample> {
+            while (hold)
+                ::usleep(1000);
+            std::lock_guard lock(mutex);
+            auto next = samples.front();
+            samples.pop_front();
+            return next;
+        };
+    }
+    NetworkUsageSampler::UptimeFunction uptime()
+    {
+        return [this] {
+            std::lock_guard lock(mutex);
+            const double next = uptimes.front();
+            uptimes.pop_front();
+            return next;
+        };
+    }
+};
+
+} // namespace
+
+TEST(NetworkUsageSampler, FirstSampleNamesThenRatesAndDeltas)
+{
+    const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    ScriptedReads script;
+    script.samples = {Sample{{5, counters(QStringLiteral("curl"), {{f, {100, 10}}})}},
+                      Sample{{5, counters(QStringLiteral("curl"), {{f, {300, 30}}})}},
+                      Sample{{5, counters(QStringLiteral("curl"), {{f, {400, 40}}})}},
+                      std::nullopt,
+                      Sample{{5, counters(QStringLiteral("curl"), {{f, {500, 50}}})}}};
+    script.uptimes = {10, 12, 12, 13, 14};
+    NetworkUsageSampler sampler(script.read(), script.uptime());
+
+    int completions = 0;
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
+    EXPECT_EQ(sampler.names(), (QHash<qint32, QString>{{5, QStringLiteral("curl")}}));
+    EXPECT_TRUE(sampler.rates().isEmpty());
+    EXPECT_TRUE(sampler.takeDeltas().isEmpty());
+
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 2; }));
+    EXPECT_EQ(sampler.rates(), (QHash<qint32, Rate>{{5, {100, 10}}}));
+
+    // Same uptime: the interval is 0, so the rates go empty; the deltas still count.
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 3; }));
+    EXPECT_TRUE(sampler.rates().isEmpty());
+    EXPECT_EQ(sampler.takeDeltas(), (QHash<qint32, Delta>{{5, {300, 30}}}));
+    EXPECT_TRUE(sampler.takeDeltas().isEmpty());
+
+    // A failed read: no completion; the old rates are cleared rather than shown as live.
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return !sampler.isRunning(); }));
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 4; }));
+    // Measured against the last successful sample (uptime 12).
+    EXPECT_EQ(sampler.rates(), (QHash<qint32, Rate>{{5, {50, 5}}}));
+
+    sampler.reset();
+    EXPECT_TRUE(sampler.rates().isEmpty());
+    EXPECT_TRUE(sampler.names().isEmpty());
+    EXPECT_TRUE(sampler.takeDeltas().isEmpty());
+}
+
+TEST(NetworkUsageSampler, FailureClearsRatesAndABusySamplerDropsRequests)
+{
+    const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    ScriptedReads script;
+    script.samples = {Sample{{5, counters(QStringLiteral("curl"), {{f, {0, 0}}})}},
+                      Sample{{5, counters(QStringLiteral("curl"), {{f, {10, 10}}})}}, std::nullopt};
+    script.uptimes = {1, 2, 3};
+    NetworkUsageSampler sampler(script.read(), script.uptime());
+    int completions = 0;
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
+
+    script.hold = true;
+    bool dropped = false;
+    sampler.sample([&] { ++completions; });
+    sampler.sample([&] { dropped = true; }); // one is in flight: dropped
+    script.hold = false;
+    ASSERT_TRUE(spinUntil([&] { return completions == 2; }));
+    EXPECT_FALSE(sampler.rates().isEmpty());
+
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return !sampler.isRunning(); }));
+    EXPECT_TRUE(sampler.rates().isEmpty());
+    EXPECT_EQ(sampler.names().value(5), QStringLiteral("curl"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(completions, 2);
+}

@@ -1,0 +1,131 @@
+#include "Monitors/Processes/ProcessInspector.h"
+#include "Platform/Proc/ProcReader.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Orlicat;
+
+namespace {
+
+SysRoot fixture(const char *name)
+{
+    return SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+TEST(ProcReader, ListsOnlyNumericEntries)
+{
+    ProcReader reader(fixture("proc-basic"), 100);
+    std::vector<qint32> pids;
+    ASSERT_TRUE(reader.listPids(pids));
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (std::vector<qint32>{1, 2, 40, 300, 310, 320, 700, 800, 900}));
+
+    ProcReader missing(SysRoot(QStringLiteral("/nonexistent-root")), 100);
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_FALSE(missing.listPids(pids));
+    EXPECT_TRUE(pids.empty());
+}
+
+TEST(ProcReader, SamplesFixtureProcesses)
+{
+    ProcReader reader(fixture("proc-basic"), 100);
+
+    // A name holding ") (" still parses: fields resume after the last ')'.
+    const auto tricky = reader.sample(310);
+    ASSERT_TRUE(tricky);
+    EXPECT_EQ(tricky->startTime, 3100u);
+    EXPECT_EQ(tricky->ppid, 300);
+    EXPECT_EQ(tricky->uid, 1000u);
+    EXPECT_FALSE(tricky->kernelThread);
+    EXPECT_EQ(tricky->cpuNanoseconds, 2'000'000'000u); // 200 ticks at 100 per second
+    EXPECT_EQ(tricky->footprint, (1000u + 24u) * 1024u);
+    EXPECT_EQ(tricky->residentSize, 3000u * 1024u);
+    ASSERT_TRUE(tricky->io);
+    EXPECT_EQ(tricky->io->readBytes, 100u);
+    EXPECT_EQ(tricky->io->writeBytes, 200u);
+
+    // Kernel threads: flagged, no memory, no io.
+    const auto kthread = reader.sample(40);
+    ASSERT_TRUE(kthread);
+    EXPECT_TRUE(kthread->kernelThread);
+    EXPECT_EQ(kthread->footprint, 0u);
+    EXPECT_EQ(kthread->residentSize, 0u);
+    EXPECT_FALSE(kthread->io);
+
+    // Another user's process: io is unreadable, so it has no disk counters.
+    const auto other = reader.sample(700);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->uid, 105u);
+    EXPECT_FALSE(other->io);
+
+    // A process that vanished after its stat was read yields nothing.
+    EXPECT_FALSE(reader.sample(800));
+    EXPECT_FALSE(reader.sample(4242));
+}
+
+TEST(ProcReader, ParsesMalformedStatAsNothing)
+{
+    for (const char *text : {"", "12", "12 (x", "12 (x) S", "x (y) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5",
+                             "12 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ProcReader::parseStat(text));
+    }
+    const auto ok = ProcReader::parseStat("12 (a b) R 1 1 1 0 -1 0 0 0 0 0 7 3 0 0 20 0 1 0 55");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->utimeTicks, 7u);
+    EXPECT_EQ(ok->stimeTicks, 3u);
+    EXPECT_EQ(ok->startTime, 55u);
+}
+
+TEST(ProcessInspector, ExecutablePathAndName)
+{
+    const SysRoot root = fixture("proc-basic");
+    // The kernel's " (deleted)" mark is not part of the path.
+    EXPECT_EQ(ProcessInspector::executablePath(310, root), QStringLiteral("/home/u/bin/tricky tool"));
+    EXPECT_EQ(ProcessInspector::executableName(310, root), QStringLiteral("tricky tool"));
+    // No readable executable: the kernel's name.
+    EXPECT_FALSE(ProcessInspector::executablePath(40, root));
+    EXPECT_EQ(ProcessInspector::executableName(40, root), QStringLiteral("kworker/0:1-events"));
+    // Nothing readable at all.
+    EXPECT_FALSE(ProcessInspector::executablePath(4711, root));
+    EXPECT_EQ(ProcessInspector::executableName(4711, root), QStringLiteral("PID 4711"));
+}
+
+TEST(ProcReader, ReadsARealChildProcess)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ProcReader reader;
+    std::optional<ProcSample> sample;
+    // The child shows its own name once exec has happened.
+    for (int i = 0; i < 200 && ProcessInspector::executableName(child) != QStringLiteral("sleep"); ++i)
+        ::usleep(5000);
+    sample = reader.sample(child);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->ppid, ::getpid());
+    EXPECT_EQ(sample->uid, ::getuid());
+    EXPECT_GT(sample->startTime, 0u);
+    EXPECT_TRUE(sample->io); // our own process: its io is readable
+    EXPECT_EQ(ProcessInspector::executableName(child), QStringLiteral("sleep"));
+
+    std::vector<qint32> pids;
+    ASSERT_TRUE(reader.listPids(pids));
+    EXPECT_NE(std::find(pids.begin(), pids.end(), child), pids.end());
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(reader.sample(child));
+    EXPECT_EQ(ProcessInspector::executableName(child), QStringLiteral("PID ") + QString::number(child));
+}

@@ -1,0 +1,546 @@
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "fakes/Proc/FakeProcessSource.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Orlicat;
+
+namespace {
+
+template <typename Pred>
+bool spinUntil(Pred done, int ms = 3000)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (!done() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// Network samples handed out one per read.
+struct NetworkScript
+{
+    std::mutex mutex;
+    NetworkUsage::Sample next;
+    bool fail = false;
+    double uptime = 100;
+};
+
+struct Harness
+{
+    std::shared_ptr<FakeProcessSource> source = std::make_shared<FakeProcessSource>();
+    std::shared_ptr<FakeAppRegistry> apps = std::make_shared<FakeAppRegistry>();
+    std::shared_ptr<NetworkScript> network = std::make_shared<NetworkScript>();
+    FakeClock clock;
+    std::unique_ptr<ProcessMonitor> monitor;
+
+    Harness()
+    {
+        ProcessMonitor::Dependencies deps;
+        deps.source = source;
+        deps.apps = apps;
+        deps.clock = &clock;
+        deps.sessionUid = 1000;
+        auto script = network;
+        deps.networkRead = [script]() -> std::optional<NetworkUsage::Sample> {
+            std::lock_guard lock(script->mutex);
+            if (script->fail)
+                return std::nullopt;
+            return script->next;
+        };
+        deps.networkUptime = [script] {
+            std::lock_guard lock(script->mutex);
+            return script->uptime;
+        };
+        monitor = std::make_unique<ProcessMonitor>(std::move(deps));
+    }
+
+    // One cycle, then waits for the network sample it started.
+    void cycle(double advance = 2)
+    {
+        if (advance > 0)
+            clock.advance(advance);
+        monitor->refresh();
+        EXPECT_TRUE(spinUntil([&] { return !monitor->network().isRunning(); }));
+    }
+    void setNetwork(NetworkUsage::Sample sample, double uptime)
+    {
+        std::lock_guard lock(network->mutex);
+        network->next = std::move(sample);
+        network->uptime = uptime;
+    }
+};
+
+// Counts the emissions of one signal.
+struct SignalCount
+{
+    int count = 0;
+    template <typename Signal>
+    SignalCount(ProcessMonitor *monitor, Signal signal)
+    {
+        QObject::connect(monitor, signal, [this] { ++count; });
+    }
+};
+
+const ProcessUsage *rowOf(const QList<ProcessUsage> &rows, qint32 pid)
+{
+    for (const ProcessUsage &row : rows)
+        if (row.id == pid)
+            return &row;
+    return nullptr;
+}
+
+QList<qint32> idsOf(const QList<ProcessUsage> &rows)
+{
+    QList<qint32> ids;
+    for (const ProcessUsage &row : rows)
+        ids.append(row.id);
+    return ids;
+}
+
+} // namespace
+
+TEST(ProcessMonitor, FirstCycleIsEmptyThenRatesFollow)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"), 5);
+    h.source->add(11, 1, 1, QStringLiteral("idle"), 1);
+    h.cycle();
+    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+    EXPECT_FALSE(h.monitor->heaviestCPU());
+    EXPECT_FALSE(h.monitor->heaviestMemory());
+    EXPECT_FALSE(h.monitor->visibleCPUSum());
+
+    // 1 s of processor time over 2 s is 50 %; 4 s over 2 s on several cores is 200 %.
+    h.source->addCpu(10, 1);
+    h.cycle(2);
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    EXPECT_EQ(h.monitor->heaviestCPU()->name, QStringLiteral("worker"));
+    EXPECT_EQ(h.monitor->heaviestCPU()->historyKey, QStringLiteral("worker#10"));
+    h.source->addCpu(10, 4);
+    h.cycle(2);
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 200.0);
+    EXPECT_DOUBLE_EQ(*h.monitor->visibleCPUSum(), 200.0);
+
+    // A clock that does not move: no rows.
+    h.cycle(0);
+    EXPECT_FALSE(h.monitor->heaviestCPU());
+    EXPECT_FALSE(h.monitor->visibleCPUSum());
+}
+
+TEST(ProcessMonitor, RankingsAndLimit)
+{
+    Harness h;
+    for (int pid = 1; pid <= 8; ++pid)
+        h.source->add(100 + pid, 1, 1, QStringLiteral("p%1").arg(pid));
+    h.cycle();
+    for (int pid = 1; pid <= 8; ++pid)
+        h.source->addCpu(100 + pid, pid == 3 || pid == 5 ? 1 : 0.1);
+    h.cycle();
+    // Equal use: the first in row order wins and both keep row order.
+    EXPECT_EQ(h.monitor->heaviestCPU()->id, 103);
+    EXPECT_EQ(idsOf(h.monitor->topProcesses()).mid(0, 2), (QList<qint32>{103, 105}));
+    EXPECT_EQ(h.monitor->topProcesses().size(), 5);
+
+    SignalCount limitSpy(h.monitor.get(), &ProcessMonitor::limitChanged);
+    h.monitor->setLimit(5);
+    EXPECT_EQ(limitSpy.count, 0);
+    h.monitor->setLimit(30);
+    EXPECT_EQ(limitSpy.count, 1);
+
+    // No traffic at all: nothing ranks by network, disk or energy.
+    h.monitor->setSort(ProcessSort::network);
+    SignalCount topSpy(h.monitor.get(), &ProcessMonitor::topProcessesChanged);
+    h.cycle();
+    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+    EXPECT_EQ(topSpy.count, 1);
+    h.cycle();
+    EXPECT_EQ(topSpy.count, 2); // an equal list still notifies
+    EXPECT_TRUE(h.monitor->topDisk().isEmpty());
+    EXPECT_TRUE(h.monitor->topEnergy().isEmpty());
+    EXPECT_FALSE(h.monitor->heaviestEnergy());
+}
+
+TEST(ProcessMonitor, DiskAndEnergyAreRatesOrNotAvailable)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("writer"));
+    h.source->add(11, 1, 1, QStringLiteral("rewound"));
+    h.source->add(12, 1, 1, QStringLiteral("daemon"), 0, 105).sample.io.reset(); // another user's
+    h.source->processes[13] = h.source->add(13, 1, 1, QStringLiteral("powered"));
+    h.source->processes[13].sample.energyNanojoules = 1'000'000'000;
+    h.source->processes[11].sample.io = ProcIo{5000, 5000};
+    h.cycle();
+    h.source->processes[10].sample.io = ProcIo{2000, 4000};
+    h.source->processes[11].sample.io = ProcIo{6000, 1000}; // write counter went backwards
+    h.source->processes[13].sample.energyNanojoules = 5'000'000'000;
+    h.cycle(2);
+    const auto rows = h.monitor->tracked();
+    ASSERT_TRUE(rowOf(rows, 10));
+    EXPECT_EQ(rowOf(rows, 10)->diskRead, 1000.0);
+    EXPECT_EQ(rowOf(rows, 10)->diskWrite, 2000.0);
+    EXPECT_EQ(rowOf(rows, 11)->diskRead, 0.0);
+    EXPECT_EQ(rowOf(rows, 11)->diskWrite, 0.0);
+    EXPECT_FALSE(rowOf(rows, 12)->diskRead); // not available, not zero
+    EXPECT_FALSE(rowOf(rows, 10)->energyWatts);
+    EXPECT_EQ(rowOf(rows, 13)->energyWatts, 2.0);
+    EXPECT_EQ(idsOf(h.monitor->topDisk()), (QList<qint32>{10}));
+    EXPECT_EQ(h.monitor->heaviestEnergy()->id, 13);
+}
+
+TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
+{
+    Harness h;
+    h.source->add(500, 50, 1, QStringLiteral("browser")).executablePath = QStringLiteral("/opt/browser/browser");
+    h.source->add(812, 81, 500, QStringLiteral("renderer")).executablePath = QStringLiteral("/opt/browser/renderer");
+    h.source->add(600, 60, 1, QStringLiteral("terminal")).executablePath = QStringLiteral("/opt/term/terminal");
+    h.source->add(610, 61, 600, QStringLiteral("bash"));
+    h.source->add(620, 62, 610, QStringLiteral("cc"));
+    h.source->add(700, 70, 1, QStringLiteral("editor"));
+    h.source->add(710, 71, 1, QStringLiteral("spell")); // in the editor's scope
+    // A chain 8 generations below the browser.
+    qint32 parent = 500;
+    for (int i = 0; i < 8; ++i) {
+        h.source->add(900 + i, 90 + i, parent, QStringLiteral("deep")).executablePath = QStringLiteral("/opt/browser/deep");
+        parent = 900 + i;
+    }
+    h.apps->snapshot.applications = {
+        {500, 50, QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), QStringLiteral("browser"),
+         QStringLiteral("/opt/browser"), true},
+        {600, 60, QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, QStringLiteral("/opt/term"), true},
+        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, false},
+    };
+    h.apps->snapshot.helpers = {{710, 700}};
+    h.cycle();
+    const auto &owners = h.monitor->owners();
+    EXPECT_EQ(owners.value({812, 81}), (ProcessKey{500, 50}));
+    EXPECT_EQ(owners.value({620, 62}), (ProcessKey{620, 62})); // outside the terminal's prefix
+    EXPECT_EQ(owners.value({710, 71}), (ProcessKey{700, 70}));
+    EXPECT_EQ(owners.value({906, 96}), (ProcessKey{500, 50})); // 7 generations
+    EXPECT_EQ(owners.value({907, 97}), (ProcessKey{907, 97})); // 8: too far
+
+    // The application's own counter went backwards this cycle: no row of its
+    // own, yet the renderer's use is still shown under the application.
+    h.source->addCpu(500, 5);
+    h.cycle(2);
+    h.source->processes[500].sample.cpuNanoseconds = 0;
+    h.source->addCpu(812, 2);
+    h.cycle(2);
+    const ProcessUsage *browser = rowOf(h.monitor->tracked(), 500);
+    ASSERT_TRUE(browser);
+    EXPECT_DOUBLE_EQ(browser->cpuPercent, 100.0);
+    EXPECT_EQ(browser->name, QStringLiteral("Browser"));
+    EXPECT_EQ(browser->icon, QStringLiteral("browser"));
+    EXPECT_EQ(browser->historyKey, QStringLiteral("org.example.Browser"));
+    EXPECT_FALSE(rowOf(h.monitor->tracked(), 812));
+    // An application not shown in menus keeps the "<name>#<pid>" key.
+    EXPECT_EQ(rowOf(h.monitor->tracked(), 700)->historyKey, QStringLiteral("Editor#700"));
+}
+
+TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("a"));
+    h.cycle(1);
+    EXPECT_EQ(h.apps->scans, 1);
+    h.cycle(59);
+    EXPECT_EQ(h.apps->scans, 1);
+    h.cycle(1);
+    EXPECT_EQ(h.apps->scans, 2);
+
+    // A launch: the new application takes over the processes it started.
+    h.source->add(20, 2, 1, QStringLiteral("app")).executablePath = QStringLiteral("/opt/app/app");
+    h.source->add(21, 3, 20, QStringLiteral("helper")).executablePath = QStringLiteral("/opt/app/helper");
+    h.cycle(1);
+    EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{21, 3}));
+    h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true}};
+    h.cycle(60);
+    EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{20, 2}));
+}
+
+TEST(ProcessMonitor, VisibleCPUSum)
+{
+    const QHash<ProcessKey, quint64> previous{{{1, 1}, 1'000'000'000}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}, {{5, 1}, 0}};
+    // Three gone: still a sum; a new process counts with all its time; a counter gone backwards counts nothing.
+    const QHash<ProcessKey, quint64> threeGone{{{1, 1}, 500'000'000}, {{2, 1}, 1'000'000'000}, {{9, 1}, 1'000'000'000}};
+    EXPECT_DOUBLE_EQ(*ProcessMonitor::visibleCPUSum(previous, threeGone, 2.0), 100.0);
+    const QHash<ProcessKey, quint64> fourGone{{{1, 1}, 2'000'000'000}};
+    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, fourGone, 2.0));
+    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, threeGone, 0));
+    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, threeGone, std::nan("")));
+    // A reused pid is another process: the old one is gone, the new one is new.
+    const QHash<ProcessKey, quint64> reused{{{1, 2}, 1'000'000'000}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}, {{5, 1}, 0}};
+    EXPECT_DOUBLE_EQ(*ProcessMonitor::visibleCPUSum(previous, reused, 1.0), 100.0);
+}
+
+TEST(ProcessMonitor, TheSystemsOwnProcessesAreNotInTheVisibleSum)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("user"));
+    h.source->add(20, 1, 1, QStringLiteral("daemon"), 0, 105);
+    h.source->add(30, 1, 2, QStringLiteral("kworker"), 0, 1000).sample.kernelThread = true;
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.source->addCpu(20, 1);
+    h.source->addCpu(30, 1);
+    h.cycle(1);
+    EXPECT_DOUBLE_EQ(*h.monitor->visibleCPUSum(), 100.0);
+    // The system's processes still have rows of their own.
+    EXPECT_EQ(h.monitor->tracked().size(), 3);
+}
+
+TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("curl"));
+    h.source->add(11, 1, 1, QStringLiteral("curl"));
+    h.source->add(12, 1, 1, QStringLiteral("quiet"));
+    const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    auto sample = [&](quint64 a, quint64 b) {
+        return NetworkUsage::Sample{{10, {QStringLiteral("curl"), {{f, {a, a}}}, 1}},
+                                    {11, {QStringLiteral("curl"), {{f, {b, 0}}}, 1}}};
+    };
+    h.setNetwork(sample(0, 0), 100);
+    h.cycle();
+    h.setNetwork(sample(1000, 200), 102);
+    h.cycle();
+    // The cycle uses the rates of the last completed sample: none yet.
+    EXPECT_TRUE(h.monitor->topNetwork().isEmpty());
+    h.setNetwork(sample(1000, 200), 104);
+    h.cycle();
+    ASSERT_EQ(idsOf(h.monitor->topNetwork()), (QList<qint32>{10, 11}));
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestNetwork()->networkIn, 500.0);
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestNetwork()->networkOut, 500.0);
+
+    // Two processes of one name that are not applications share one total under the name.
+    const auto totals = h.monitor->takeNetworkDeltas();
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0], (AppNetworkTotals::Usage{QStringLiteral("curl"), QStringLiteral("curl"), 1200, 1000}));
+    EXPECT_TRUE(h.monitor->takeNetworkDeltas().isEmpty());
+
+    // A failed read clears the rates: the next cycle shows no traffic rather than stale figures.
+    {
+        std::lock_guard lock(h.network->mutex);
+        h.network->fail = true;
+    }
+    h.cycle();
+    h.cycle();
+    EXPECT_TRUE(h.monitor->topNetwork().isEmpty());
+}
+
+TEST(ProcessMonitor, TracksTopProcessesAndPrunesTraces)
+{
+    Harness h;
+    for (int i = 0; i < 14; ++i)
+        h.source->add(100 + i, 1, 1, QStringLiteral("p%1").arg(i)).sample.footprint = 1000 - quint64(i);
+    // Big in memory only.
+    h.source->add(200, 1, 1, QStringLiteral("big")).sample.footprint = 1'000'000;
+    h.cycle();
+    for (int i = 0; i < 12; ++i)
+        h.source->addCpu(100 + i, 1);
+    h.cycle(2);
+    const auto traces = h.monitor->traces();
+    ASSERT_TRUE(traces.contains({200, 1}));
+    EXPECT_EQ(traces.value({200, 1}).networkIn.samples().size(), 1); // zeros recorded
+    EXPECT_EQ(traces.value({200, 1}).memory.samples().last().value, 1'000'000.0);
+    EXPECT_FALSE(traces.contains({113, 1})); // in no top 12
+    EXPECT_TRUE(traces.contains({111, 1}));
+
+    // 111 drops out of every top 12 but lives: its trace stays until 330 s after its last sample.
+    h.source->processes[111].sample.footprint = 1;
+    auto busyExcept111 = [&] {
+        for (int i = 0; i < 14; ++i)
+            if (i != 11)
+                h.source->addCpu(100 + i, 1);
+    };
+    busyExcept111();
+    h.cycle(2);
+    EXPECT_TRUE(h.monitor->traces().contains({111, 1}));
+    EXPECT_EQ(h.monitor->traces().value({111, 1}).cpu.samples().size(), 1);
+    busyExcept111();
+    h.cycle(327);
+    EXPECT_TRUE(h.monitor->traces().contains({111, 1}));
+    EXPECT_EQ(h.monitor->traces().value({111, 1}).cpu.samples().size(), 1);
+    busyExcept111();
+    h.cycle(1);
+    EXPECT_FALSE(h.monitor->traces().contains({111, 1}));
+
+    // An exited process loses its trace at the next cycle.
+    h.source->processes.remove(200);
+    h.cycle(1);
+    EXPECT_FALSE(h.monitor->traces().contains({200, 1}));
+}
+
+TEST(ProcessMonitor, PinningFollowsOneProcessUntilItEnds)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("followed"));
+    // Pinning before the process has a row: absent, not ended.
+    h.monitor->pin(ProcessKey{10, 1});
+    EXPECT_FALSE(h.monitor->pinned());
+    EXPECT_FALSE(h.monitor->pinnedEnded());
+    h.cycle();
+    h.cycle();
+    ASSERT_TRUE(h.monitor->pinned());
+    EXPECT_EQ(h.monitor->pinned()->name, QStringLiteral("followed"));
+
+    // It exits; a new process takes the same pid: still ended, until pinned again.
+    h.source->processes.remove(10);
+    h.cycle();
+    EXPECT_TRUE(h.monitor->pinnedEnded());
+    EXPECT_FALSE(h.monitor->pinned());
+    h.source->add(10, 2, 1, QStringLiteral("impostor"));
+    h.cycle();
+    h.cycle();
+    EXPECT_TRUE(h.monitor->pinnedEnded());
+    EXPECT_FALSE(h.monitor->pinned());
+    EXPECT_FALSE(h.monitor->traces().contains({10, 1}));
+
+    SignalCount endedSpy(h.monitor.get(), &ProcessMonitor::pinnedEndedChanged);
+    h.monitor->pin(std::nullopt);
+    EXPECT_FALSE(h.monitor->pinnedPID());
+    EXPECT_FALSE(h.monitor->pinned());
+    EXPECT_FALSE(h.monitor->pinnedEnded());
+    EXPECT_EQ(endedSpy.count, 1);
+}
+
+TEST(ProcessMonitor, UnresponsiveApplicationsInNameOrder)
+{
+    Harness h;
+    h.source->add(1, 1, 0, QStringLiteral("Zeta"));
+    h.source->add(2, 1, 0, QStringLiteral("alpha"));
+    h.source->add(3, 1, 0, QStringLiteral("Alpha 10"));
+    h.source->add(4, 1, 0, QStringLiteral("Alpha 9"));
+    h.monitor->setUnresponsive({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    QStringList names;
+    for (const ProcessUsage &row : h.monitor->unresponsiveApps()) {
+        names << row.name;
+        EXPECT_TRUE(row.isUnresponsive);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("alpha"), QStringLiteral("Alpha 9"), QStringLiteral("Alpha 10"),
+                                  QStringLiteral("Zeta")}));
+
+    // One exits: the cycle drops it. The others' rows carry the flag.
+    h.source->processes.remove(1);
+    h.cycle();
+    h.cycle();
+    EXPECT_EQ(h.monitor->unresponsiveApps().size(), 3);
+    EXPECT_TRUE(rowOf(h.monitor->tracked(), 2)->isUnresponsive);
+
+    h.monitor->setUnresponsive({});
+    EXPECT_TRUE(h.monitor->unresponsiveApps().isEmpty());
+}
+
+TEST(ProcessMonitor, UnreadableNamesFallBackToTheNetworkName)
+{
+    Harness h;
+    FakeProcessSource::Process &p = h.source->add(10, 1, 1, QString());
+    p.executablePath.clear();
+    h.setNetwork({{10, {QStringLiteral("ghost"), {}, 1}}}, 100);
+    h.cycle();
+    h.cycle();
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_EQ(h.monitor->heaviestCPU()->name, QStringLiteral("ghost"));
+}
+
+// The real /proc reader over two fixture snapshots of one machine, 2 s apart.
+TEST(ProcessMonitor, SamplesFixtureTrees)
+{
+    struct Switching final : ProcessSource
+    {
+        std::shared_ptr<ProcessSource> current;
+        bool sampleAll(std::vector<ProcSample> &s) override { return current->sampleAll(s); }
+        std::optional<QString> executablePath(qint32 pid) override { return current->executablePath(pid); }
+        QString executableName(qint32 pid) override { return current->executableName(pid); }
+        bool exists(qint32 pid, quint64 start) override { return current->exists(pid, start); }
+        qint32 ownPid() const override { return 1; }
+    };
+    auto source = std::make_shared<Switching>();
+    source->current = std::make_shared<ProcProcessSource>(SysRoot(TestSupport::fixturePath(QStringLiteral("proc-basic"))), 100);
+    FakeClock clock;
+    ProcessMonitor::Dependencies deps;
+    deps.source = source;
+    deps.apps = std::make_shared<FakeAppRegistry>();
+    deps.clock = &clock;
+    deps.sessionUid = 1000;
+    deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(NetworkUsage::Sample{}); };
+    ProcessMonitor monitor(std::move(deps));
+    monitor.setLimit(30);
+    monitor.refresh();
+    monitor.pin(ProcessKey{900, 9000});
+    clock.advance(2);
+    source->current = std::make_shared<ProcProcessSource>(SysRoot(TestSupport::fixturePath(QStringLiteral("proc-later"))), 100);
+    monitor.refresh();
+
+    const QList<ProcessUsage> &rows = monitor.topProcesses();
+    // The vanished process 800 never had a row; 900 is a new process under an old pid.
+    EXPECT_FALSE(rowOf(rows, 800));
+    EXPECT_FALSE(rowOf(rows, 900));
+    EXPECT_TRUE(monitor.pinnedEnded());
+    ASSERT_TRUE(rowOf(rows, 310));
+    EXPECT_DOUBLE_EQ(rowOf(rows, 310)->cpuPercent, 50.0); // 100 ticks in 2 s
+    EXPECT_EQ(rowOf(rows, 310)->name, QStringLiteral("tricky tool"));
+    EXPECT_EQ(rowOf(rows, 310)->diskRead, 2000.0);
+    EXPECT_EQ(rowOf(rows, 310)->diskWrite, 4000.0);
+    EXPECT_FALSE(rowOf(rows, 700)->diskRead); // another user's: not available
+    EXPECT_DOUBLE_EQ(rowOf(rows, 40)->cpuPercent, 50.0); // kernel thread: a row of its own
+    EXPECT_EQ(rowOf(rows, 40)->memoryBytes, 0u);
+    // Visible sum: user processes only (310: 100 ticks, 300: 0; new 330 and 900 count whole).
+    EXPECT_DOUBLE_EQ(*monitor.visibleCPUSum(), (100 + 20 + 5) / 2.0);
+}
+
+// Real child processes: a `sleep` the test starts, pinned and then killed.
+TEST(ProcessMonitor, FollowsARealChildProcess)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ProcReader reader;
+    for (int i = 0; i < 200 && reader.comm(child) != QStringLiteral("sleep"); ++i)
+        ::usleep(5000);
+    const auto stat = reader.stat(child);
+    ASSERT_TRUE(stat);
+    const ProcessKey key{child, stat->startTime};
+
+    FakeClock clock;
+    ProcessMonitor::Dependencies deps;
+    deps.apps = std::make_shared<FakeAppRegistry>();
+    deps.clock = &clock;
+    deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(NetworkUsage::Sample{}); };
+    ProcessMonitor monitor(std::move(deps));
+    monitor.setSort(ProcessSort::memory);
+    monitor.setLimit(100000);
+    monitor.refresh();
+    monitor.pin(key);
+    clock.advance(1);
+    monitor.refresh();
+    ASSERT_TRUE(monitor.pinned());
+    EXPECT_EQ(monitor.pinned()->name, QStringLiteral("sleep"));
+    EXPECT_EQ(monitor.pinned()->historyKey, QStringLiteral("sleep#%1").arg(child));
+    EXPECT_TRUE(monitor.owners().contains(key));
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    clock.advance(1);
+    monitor.refresh();
+    EXPECT_TRUE(monitor.pinnedEnded());
+    EXPECT_FALSE(monitor.pinned());
+    EXPECT_FALSE(monitor.owners().contains(key));
+    spinUntil([&] { return !monitor.network().isRunning(); });
+}
