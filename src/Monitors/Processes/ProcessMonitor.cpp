@@ -467,7 +467,7 @@ void ProcessMonitor::updateOwners(const QSet<ProcessKey> &alive, const QSet<Proc
 void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKey> &alive)
 {
     QSet<ProcessKey> wanted;
-    for (ProcessSort sort : allProcessSorts) {
+    for (ProcessSort sort : allCases<ProcessSort>()) {
         const QList<ProcessUsage> list = ranked(rows, sort);
         for (qsizetype i = 0; i < std::min<qsizetype>(12, list.size()); ++i)
             wanted.insert(list[i].key());

@@ -5,7 +5,7 @@
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/Observed.h"
 #include "Monitors/Processes/ProcessRecords.h"
-#include "Monitors/Processes/ProcessSort.h"
+#include "App/SettingsEnums.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 

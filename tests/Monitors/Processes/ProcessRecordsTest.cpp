@@ -1,5 +1,5 @@
 #include "Monitors/Processes/ProcessRecords.h"
-#include "Monitors/Processes/ProcessSort.h"
+#include "App/SettingsEnums.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(ProcessRef, EqualityCoversEveryField)
 
 TEST(ProcessSort, RawValuesRoundTrip)
 {
-    for (ProcessSort sort : allProcessSorts)
-        EXPECT_EQ(processSortFromRaw(rawValue(sort)), sort);
-    EXPECT_FALSE(processSortFromRaw(QStringLiteral("CPU")));
+    for (ProcessSort sort : allCases<ProcessSort>())
+        EXPECT_EQ(fromRaw<ProcessSort>(rawValue(sort)), sort);
+    EXPECT_FALSE(fromRaw<ProcessSort>(QStringLiteral("CPU")));
 }
