@@ -331,3 +331,22 @@ TEST(ThermalState, ReadsZonesAndSeesThrottleCountsRise)
     write(QStringLiteral("/sys/class/thermal/thermal_zone0/temp"), "91000");
     EXPECT_EQ(source.current(), ThermalState::fair);
 }
+
+TEST(ThermalMonitor, SpeaksTheUsersLanguage)
+{
+    FakeThermalSensorSource source;
+    FakeThermalStateSource state;
+    state.state = ThermalState::critical;
+    FakeClock clock;
+    ThermalMonitor monitor(source, state, clock);
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(monitor.thermalStateLabel(), QStringLiteral("Crítico"));
+    }
+    {
+        TestSupport::ScopedLanguage spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+        EXPECT_EQ(monitor.stateExplanation(),
+                  QStringLiteral("Tu ordenador está demasiado caliente y funciona a velocidad reducida. "
+                                 "Guarda tu trabajo y deja que se enfríe."));
+    }
+}
