@@ -94,6 +94,12 @@ std::optional<int> minutesOf(const PowerSupply &battery, bool charging)
     return int(std::min(std::trunc(*minutes), double(std::numeric_limits<int>::max())));
 }
 
+// The last `count` samples (all of them when fewer), oldest first.
+QList<Sample> newest(const TimeSeries &series, qsizetype count)
+{
+    return series.samples().mid(std::max<qsizetype>(0, series.samples().size() - count));
+}
+
 } // namespace
 
 std::optional<PowerSourceReading> PowerSourceReading::fromSupplies(const QList<PowerSupply> &supplies)
@@ -163,11 +169,10 @@ BatteryReading::BatteryReading(const BatteryMonitor &monitor)
     , designCycleCount(monitor.extras().designCycleCount)
     , temperatureCelsius(monitor.extras().temperatureCelsius ? monitor.extras().temperatureCelsius
                                                              : monitor.sensorTemperature())
-    , percentHistory(monitor.percentHistory().samples().mid(std::max<qsizetype>(0, monitor.percentHistory().samples().size() - 180)))
+    , percentHistory(newest(monitor.percentHistory(), 180))
     , accessories(monitor.accessories())
-    , wattsHistory(monitor.wattsHistory().samples().mid(std::max<qsizetype>(0, monitor.wattsHistory().samples().size() - 30)))
-    , systemWattsHistory(monitor.systemWattsHistory().samples().mid(
-          std::max<qsizetype>(0, monitor.systemWattsHistory().samples().size() - 30)))
+    , wattsHistory(newest(monitor.wattsHistory(), 30))
+    , systemWattsHistory(newest(monitor.systemWattsHistory(), 30))
     , typicalDrainWatts(monitor.typicalDrainWatts())
 {
 }
@@ -238,14 +243,14 @@ void BatteryMonitor::apply(const std::optional<PowerSourceReading> &reading, std
     assignIfChanged(m_adapterWatts, adapterWatts, [&] { Q_EMIT adapterWattsChanged(); });
 }
 
-void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies)
+void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now)
 {
-    apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), m_clock.now());
+    apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), now);
 }
 
 void BatteryMonitor::powerSourceChanged()
 {
-    readPowerSource(m_supplies.read());
+    readPowerSource(m_supplies.read(), m_clock.now());
 }
 
 void BatteryMonitor::refresh()
@@ -253,7 +258,7 @@ void BatteryMonitor::refresh()
     // One read of the supplies serves the reading, the charger and the facts.
     const QList<PowerSupply> supplies = m_supplies.read();
     const QDateTime now = m_clock.now();
-    apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), now);
+    readPowerSource(supplies, now);
     refreshAccessories();
     if (!m_hasBattery)
         return;

@@ -144,7 +144,7 @@ Q_SIGNALS:
 
 private:
     void refresh();
-    void readPowerSource(const QList<PowerSupply> &supplies);
+    void readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now);
     void powerSourceChanged();
     void refreshAccessories();
 
