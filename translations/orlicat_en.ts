@@ -187,6 +187,63 @@
         </message>
     </context>
     <context>
+        <name>Orlicat::ThermalMonitor</name>
+        <message>
+            <source>Nominal</source>
+            <extracomment>Thermal state</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Moderate</source>
+            <extracomment>Thermal state</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Serious</source>
+            <extracomment>Thermal state</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Critical</source>
+            <extracomment>Thermal state</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unknown</source>
+            <extracomment>Thermal state</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Your computer is cool and running at full speed.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Your computer is warming up. Nothing is slowed down yet.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Your computer is hot and slowing itself down. Close heavy apps and give it air.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Your computer is too hot and running at reduced speed. Save your work and let it cool.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The system didn't report a thermal state.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fan off</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Fan %1 rpm</source>
+            <extracomment>%1 is the fastest fan's speed</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>ProcessSort</name>
         <message>
             <source>Memory</source>

@@ -1,0 +1,313 @@
+#include "Monitors/System/BatteryMonitor.h"
+
+#include "App/Clock.h"
+#include "App/Observable.h"
+#include "Platform/Power/PowerSaver.h"
+#include "Platform/Power/PowerSupplies.h"
+#include "Platform/Power/PowerSupplyEvents.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+bool isType(const PowerSupply &supply, const char *type)
+{
+    return supply.text(QStringLiteral("type")) == QByteArray(type);
+}
+
+// Supplies of a peripheral (a mouse's battery, a tablet's charger) have scope
+// "Device"; a missing scope is the computer's own.
+bool isOwn(const PowerSupply &supply)
+{
+    return supply.text(QStringLiteral("scope")) != QByteArray("Device");
+}
+
+bool isExternalSupply(const PowerSupply &supply)
+{
+    const QByteArray type = supply.text(QStringLiteral("type")).value_or(QByteArray());
+    return type == "Mains" || type.startsWith("USB") || type == "Wireless";
+}
+
+const PowerSupply *internalBattery(const QList<PowerSupply> &supplies)
+{
+    for (const PowerSupply &supply : supplies) {
+        if (isType(supply, "Battery") && isOwn(supply) && supply.text(QStringLiteral("present")) != QByteArray("0"))
+            return &supply;
+    }
+    return nullptr;
+}
+
+std::optional<double> positive(std::optional<double> value)
+{
+    if (value && *value > 0)
+        return value;
+    return std::nullopt;
+}
+
+// Charge in percent: the kernel's capacity, else now over full of one family.
+std::optional<double> percentOf(const PowerSupply &battery)
+{
+    if (const auto capacity = battery.number(QStringLiteral("capacity")))
+        return std::clamp(*capacity, 0.0, 100.0);
+    for (const QString &family : {QStringLiteral("energy"), QStringLiteral("charge")}) {
+        const auto now = battery.number(family + QStringLiteral("_now"));
+        const auto full = positive(battery.number(family + QStringLiteral("_full")));
+        if (now && full)
+            return std::clamp(*now / *full * 100.0, 0.0, 100.0);
+    }
+    return std::nullopt;
+}
+
+// Minutes to full or to empty: the driver's own estimate, else the stored
+// amount over the present rate (energy over power, or charge over current).
+std::optional<int> minutesOf(const PowerSupply &battery, bool charging)
+{
+    std::optional<double> minutes;
+    if (const auto seconds = battery.number(charging ? QStringLiteral("time_to_full_now")
+                                                     : QStringLiteral("time_to_empty_now"))) {
+        minutes = *seconds / 60.0;
+    } else {
+        const struct
+        {
+            QString family;
+            QString rate;
+        } families[] = {{QStringLiteral("energy"), QStringLiteral("power_now")},
+                        {QStringLiteral("charge"), QStringLiteral("current_now")}};
+        for (const auto &f : families) {
+            const auto now = battery.number(f.family + QStringLiteral("_now"));
+            const auto full = battery.number(f.family + QStringLiteral("_full"));
+            const auto rate = battery.number(f.rate);
+            if (!now || !rate || *rate == 0 || (charging && !full))
+                continue;
+            const double amount = charging ? *full - *now : *now;
+            minutes = amount / std::abs(*rate) * 60.0;
+            break;
+        }
+    }
+    if (!minutes || !(*minutes > 0) || !std::isfinite(*minutes))
+        return std::nullopt;
+    return int(std::min(std::trunc(*minutes), double(std::numeric_limits<int>::max())));
+}
+
+// The last `count` samples (all of them when fewer), oldest first.
+QList<Sample> newest(const TimeSeries &series, qsizetype count)
+{
+    return series.samples().mid(std::max<qsizetype>(0, series.samples().size() - count));
+}
+
+} // namespace
+
+std::optional<PowerSourceReading> PowerSourceReading::fromSupplies(const QList<PowerSupply> &supplies)
+{
+    const PowerSupply *battery = internalBattery(supplies);
+    if (!battery)
+        return std::nullopt;
+
+    PowerSourceReading reading;
+    reading.percent = percentOf(*battery);
+    const QByteArray status = battery->text(QStringLiteral("status")).value_or(QByteArray());
+    reading.isCharging = status == "Charging";
+
+    bool anyExternal = false;
+    for (const PowerSupply &supply : supplies) {
+        if (!isExternalSupply(supply) || !isOwn(supply))
+            continue;
+        anyExternal = true;
+        if (supply.text(QStringLiteral("online")) == QByteArray("1"))
+            reading.externalPower = true;
+    }
+    // Without a mains entry the battery's status is all there is to go by.
+    if (!anyExternal)
+        reading.externalPower = status == "Charging" || status == "Full" || status == "Not charging";
+
+    if (!reading.externalPower || reading.isCharging)
+        reading.minutesRemaining = minutesOf(*battery, reading.isCharging);
+    return reading;
+}
+
+std::optional<int> adapterWattsFromSupplies(const QList<PowerSupply> &supplies)
+{
+    std::optional<int> best;
+    for (const PowerSupply &supply : supplies) {
+        const QByteArray usbType = supply.text(QStringLiteral("usb_type")).value_or(QByteArray());
+        // The active mode is the bracketed one: "C [PD] PD_PPS".
+        const bool powerDelivery = usbType.contains("[PD");
+        if (!powerDelivery || !isOwn(supply) || supply.text(QStringLiteral("online")) != QByteArray("1"))
+            continue;
+        const auto volts = positive(supply.number(QStringLiteral("voltage_max")));
+        const auto amps = positive(supply.number(QStringLiteral("current_max")));
+        if (!volts || !amps)
+            continue;
+        const int watts = int(std::lround(*volts * *amps / 1e12));
+        best = std::max(best.value_or(0), watts);
+    }
+    return best;
+}
+
+BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies)
+{
+    const PowerSupply *battery = internalBattery(supplies);
+    return battery ? BatteryExtras::fromPowerSupply(*battery) : BatteryExtras{};
+}
+
+BatteryReading::BatteryReading(const BatteryMonitor &monitor)
+    : percent(monitor.percent())
+    , hasPercent(monitor.hasPercent())
+    , isCharging(monitor.isCharging())
+    , externalPower(monitor.externalPower())
+    , externalPowerSince(monitor.externalPowerSince())
+    , minutesRemaining(monitor.minutesRemaining())
+    , isLowPowerMode(monitor.isLowPowerMode())
+    , adapterWatts(monitor.adapterWatts())
+    , healthPercent(monitor.extras().healthPercent)
+    , cycleCount(monitor.extras().cycleCount)
+    , designCycleCount(monitor.extras().designCycleCount)
+    , temperatureCelsius(monitor.extras().temperatureCelsius ? monitor.extras().temperatureCelsius
+                                                             : monitor.sensorTemperature())
+    , percentHistory(newest(monitor.percentHistory(), 180))
+    , accessories(monitor.accessories())
+    , wattsHistory(newest(monitor.wattsHistory(), 30))
+    , systemWattsHistory(newest(monitor.systemWattsHistory(), 30))
+    , typicalDrainWatts(monitor.typicalDrainWatts())
+{
+}
+
+BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEvents *events,
+                               PowerSaverSource *powerSaver, AccessoryReader readAccessories, const Clock &clock,
+                               QObject *parent)
+    : QObject(parent)
+    , m_supplies(supplies)
+    , m_powerSaver(powerSaver)
+    , m_readAccessories(std::move(readAccessories))
+    , m_clock(clock)
+{
+    if (m_powerSaver) {
+        m_isLowPowerMode = m_powerSaver->isPowerSaver();
+        connect(m_powerSaver, &PowerSaverSource::changed, this, [this] {
+            if (m_powerSaver)
+                assignIfChanged(m_isLowPowerMode, m_powerSaver->isPowerSaver(),
+                                [&] { Q_EMIT isLowPowerModeChanged(); });
+        });
+    }
+    if (events)
+        connect(events, &PowerSupplyEvents::changed, this, &BatteryMonitor::powerSourceChanged);
+}
+
+BatteryMonitor::~BatteryMonitor() = default;
+
+void BatteryMonitor::start(double interval)
+{
+    auto *timer = new QTimer(this);
+    timer->setInterval(std::chrono::milliseconds(qint64(interval * 1000.0)));
+    timer->setTimerType(Qt::CoarseTimer); // a tenth of the interval is tolerated
+    connect(timer, &QTimer::timeout, this, &BatteryMonitor::refresh);
+    timer->start();
+    m_timer = timer;
+    refresh();
+}
+
+void BatteryMonitor::stop()
+{
+    // Every timer started since the last stop, so none is left behind.
+    for (QTimer *timer : findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_timer = nullptr;
+}
+
+void BatteryMonitor::apply(const std::optional<PowerSourceReading> &reading, std::optional<int> adapterWatts,
+                           const QDateTime &now)
+{
+    if (!reading) {
+        assignIfChanged(m_hasBattery, false, [&] { Q_EMIT hasBatteryChanged(); });
+        return;
+    }
+    assignIfChanged(m_hasBattery, true, [&] { Q_EMIT hasBatteryChanged(); });
+    if (reading->percent) {
+        assignIfChanged(m_percent, *reading->percent, [&] { Q_EMIT percentChanged(); });
+        assignIfChanged(m_hasPercent, true, [&] { Q_EMIT hasPercentChanged(); });
+    }
+    assignIfChanged(m_isCharging, reading->isCharging, [&] { Q_EMIT isChargingChanged(); });
+    if (reading->externalPower != m_externalPower || (reading->externalPower && !m_externalPowerSince)) {
+        assignIfChanged(m_externalPower, reading->externalPower, [&] { Q_EMIT externalPowerChanged(); });
+        const std::optional<QDateTime> since = reading->externalPower ? std::optional(now) : std::nullopt;
+        assignIfChanged(m_externalPowerSince, since, [&] { Q_EMIT externalPowerSinceChanged(); });
+    }
+    assignIfChanged(m_minutesRemaining, reading->minutesRemaining, [&] { Q_EMIT minutesRemainingChanged(); });
+    assignIfChanged(m_adapterWatts, adapterWatts, [&] { Q_EMIT adapterWattsChanged(); });
+}
+
+void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now)
+{
+    apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), now);
+}
+
+void BatteryMonitor::powerSourceChanged()
+{
+    readPowerSource(m_supplies.read(), m_clock.now());
+}
+
+void BatteryMonitor::refresh()
+{
+    // One read of the supplies serves the reading, the charger and the facts.
+    const QList<PowerSupply> supplies = m_supplies.read();
+    const QDateTime now = m_clock.now();
+    readPowerSource(supplies, now);
+    refreshAccessories();
+    if (!m_hasBattery)
+        return;
+
+    assignIfChanged(m_extras, extrasFromSupplies(supplies), [&] { Q_EMIT extrasChanged(); });
+    if (m_hasPercent) {
+        m_percentHistory.append(m_percent, now);
+        Q_EMIT percentHistoryChanged();
+    }
+    if (m_extras.watts) {
+        m_wattsHistory.append(*m_extras.watts, now);
+        Q_EMIT wattsHistoryChanged();
+    }
+    if (m_extras.systemWatts) {
+        m_systemWattsHistory.append(*m_extras.systemWatts, now);
+        Q_EMIT systemWattsHistoryChanged();
+    }
+    if (const auto temperature = m_extras.temperatureCelsius ? m_extras.temperatureCelsius : m_sensorTemperature) {
+        m_temperatureHistory.append(*temperature, now);
+        Q_EMIT temperatureHistoryChanged();
+    }
+}
+
+void BatteryMonitor::refreshAccessories()
+{
+    const double uptime = m_clock.monotonicSeconds();
+    if (m_readingAccessories || uptime - m_accessoriesReadAt < 60 || !m_readAccessories)
+        return;
+    m_readingAccessories = true;
+    m_accessoriesReadAt = uptime;
+    m_accessoryQueue.async(
+        this, [read = m_readAccessories] { return read(); },
+        [this](const std::optional<QList<AccessoryBattery>> &list) {
+            m_readingAccessories = false;
+            if (list)
+                assignIfChanged(m_accessories, *list, [&] { Q_EMIT accessoriesChanged(); });
+        });
+}
+
+void BatteryMonitor::updateSensorTemperature(std::optional<double> celsius)
+{
+    if (celsius)
+        celsius = roundedToOneDecimal(*celsius);
+    assignIfChanged(m_sensorTemperature, celsius, [&] { Q_EMIT sensorTemperatureChanged(); });
+}
+
+void BatteryMonitor::updateTypicalDrain(std::optional<double> watts)
+{
+    assignIfChanged(m_typicalDrainWatts, watts, [&] { Q_EMIT typicalDrainWattsChanged(); });
+}
+
+} // namespace Orlicat

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "App/TimeSeries.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+class GPUStatisticsSource;
+
+// Samples the graphics processor's utilisation and memory on a timer and
+// says whether the driver publishes such figures at all.
+class GPUMonitor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QObject *parent = nullptr);
+    ~GPUMonitor() override;
+
+    double usage() const { return m_usage; }
+    std::uint64_t usedMemoryBytes() const { return m_usedMemoryBytes; }
+    std::uint64_t allocatedMemoryBytes() const { return m_allocatedMemoryBytes; }
+    std::optional<QString> name() const { return m_name; }
+    const TimeSeries &usageHistory() const { return m_usageHistory; }
+    const TimeSeries &memoryHistory() const { return m_memoryHistory; }
+    bool isAvailable() const { return m_isAvailable; }
+
+    // Samples now and then every `interval` seconds. A running timer is not
+    // stopped first: callers stop the monitor before starting it again.
+    void start(double interval);
+    void stop();
+
+    // One sample; the timer's action.
+    void refresh();
+
+Q_SIGNALS:
+    void usageChanged();
+    void usedMemoryBytesChanged();
+    void allocatedMemoryBytesChanged();
+    void nameChanged();
+    void usageHistoryChanged();
+    void memoryHistoryChanged();
+    void isAvailableChanged();
+
+private:
+    const GPUStatisticsSource &m_source;
+    const Clock &m_clock;
+    double m_usage = 0;
+    std::uint64_t m_usedMemoryBytes = 0;
+    std::uint64_t m_allocatedMemoryBytes = 0;
+    std::optional<QString> m_name;
+    TimeSeries m_usageHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_memoryHistory{TimeSeries::monitorCapacity};
+    bool m_isAvailable = true;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace Orlicat

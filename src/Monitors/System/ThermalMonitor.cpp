@@ -1,0 +1,202 @@
+#include "Monitors/System/ThermalMonitor.h"
+
+#include "App/Clock.h"
+#include "App/Format.h"
+#include "App/Observable.h"
+#include "Monitors/System/BatteryExtras.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+// The highest of the keys' values inside (low, high); none when none is.
+std::optional<double> hottest(ThermalSensorSource &source, const QList<SensorKey> &keys)
+{
+    std::optional<double> best;
+    for (const SensorKey &key : keys) {
+        const auto value = source.read(key);
+        if (value && *value > 5 && *value < 125 && (!best || *value > *best))
+            best = value;
+    }
+    return best;
+}
+
+} // namespace
+
+ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
+                               QObject *parent)
+    : QObject(parent)
+    , m_source(sensors)
+    , m_stateSource(state)
+    , m_clock(clock)
+    , m_thermalState(state.current())
+{
+}
+
+ThermalMonitor::~ThermalMonitor()
+{
+    stop();
+}
+
+void ThermalMonitor::start(double interval)
+{
+    stop();
+    auto *timer = new QTimer(this);
+    timer->setInterval(std::chrono::milliseconds(qint64(interval * 1000.0)));
+    timer->setTimerType(Qt::CoarseTimer); // a fifth of the interval is tolerated
+    connect(timer, &QTimer::timeout, this, [this] {
+        // Linux sends no thermal-state notification: the state is looked at on
+        // every tick instead.
+        refresh();
+        readSensors();
+    });
+    timer->start();
+    m_timer = timer;
+    readSensors();
+}
+
+void ThermalMonitor::stop()
+{
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+    }
+    m_timer = nullptr;
+}
+
+void ThermalMonitor::refresh()
+{
+    assignIfChanged(m_thermalState, m_stateSource.current(), [&] { Q_EMIT thermalStateChanged(); });
+}
+
+void ThermalMonitor::readSensors()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    m_queue.async(
+        this,
+        [this] {
+            Outcome outcome;
+            if (!m_sensors)
+                m_sensors = m_source.discover();
+            if (!m_sensors)
+                return outcome;
+            outcome.reading = read(m_source, *m_sensors);
+            outcome.hasSensors = !m_sensors->cpu.isEmpty() || !m_sensors->gpu.isEmpty() || !m_sensors->fans.isEmpty();
+            return outcome;
+        },
+        [this](const Outcome &outcome) { apply(outcome); });
+}
+
+void ThermalMonitor::apply(const Outcome &outcome)
+{
+    m_reading = false;
+    assignIfChanged(m_hasSensors, outcome.hasSensors, [&] { Q_EMIT hasSensorsChanged(); });
+    const bool hasCPU = outcome.reading && outcome.reading->cpu.has_value();
+    assignIfChanged(m_hasCPUSensor, hasCPU, [&] { Q_EMIT hasCPUSensorChanged(); });
+    if (!outcome.reading)
+        return;
+
+    const Reading &reading = *outcome.reading;
+    assignIfChanged(m_cpuTemperature, reading.cpu, [&] { Q_EMIT cpuTemperatureChanged(); });
+    assignIfChanged(m_gpuTemperature, reading.gpu, [&] { Q_EMIT gpuTemperatureChanged(); });
+    assignIfChanged(m_batteryTemperature, reading.battery, [&] { Q_EMIT batteryTemperatureChanged(); });
+    assignIfChanged(m_fans, reading.fans, [&] { Q_EMIT fansChanged(); });
+
+    const QDateTime now = m_clock.now();
+    if (reading.cpu) {
+        m_cpuHistory.append(*reading.cpu, now);
+        Q_EMIT cpuHistoryChanged();
+    }
+    if (reading.gpu) {
+        m_gpuHistory.append(*reading.gpu, now);
+        Q_EMIT gpuHistoryChanged();
+    }
+    if (!reading.fans.isEmpty()) {
+        const auto fastest = std::max_element(reading.fans.begin(), reading.fans.end(),
+                                              [](const Fan &a, const Fan &b) { return a.rpm < b.rpm; });
+        m_fanHistory.append(fastest->rpm, now);
+        Q_EMIT fanHistoryChanged();
+    }
+}
+
+ThermalMonitor::Reading ThermalMonitor::read(ThermalSensorSource &source, const ThermalSensorSet &sensors)
+{
+    Reading reading;
+    reading.cpu = hottest(source, sensors.cpu);
+    reading.gpu = hottest(source, sensors.gpu);
+
+    for (const FanKeys &keys : sensors.fans) {
+        const auto rpm = source.read(keys.current);
+        if (!rpm || *rpm < 0)
+            continue;
+        Fan fan{*rpm, std::nullopt, std::nullopt};
+        if (keys.min)
+            fan.minRPM = source.read(*keys.min);
+        if (keys.max)
+            fan.maxRPM = source.read(*keys.max);
+        reading.fans.append(fan);
+    }
+
+    for (const SensorKey &key : sensors.battery) {
+        const auto celsius = BatteryExtras::decodeTemperature(source.read(key));
+        if (celsius && (!reading.battery || *celsius > *reading.battery))
+            reading.battery = celsius;
+    }
+    return reading;
+}
+
+QString ThermalMonitor::thermalStateLabel() const
+{
+    switch (m_thermalState) {
+    case ThermalState::nominal:
+        //: Thermal state
+        return tr("Nominal");
+    case ThermalState::fair:
+        //: Thermal state
+        return tr("Moderate");
+    case ThermalState::serious:
+        //: Thermal state
+        return tr("Serious");
+    case ThermalState::critical:
+        //: Thermal state
+        return tr("Critical");
+    }
+    //: Thermal state
+    return tr("Unknown");
+}
+
+QString ThermalMonitor::stateExplanation() const
+{
+    switch (m_thermalState) {
+    case ThermalState::nominal:
+        return tr("Your computer is cool and running at full speed.");
+    case ThermalState::fair:
+        return tr("Your computer is warming up. Nothing is slowed down yet.");
+    case ThermalState::serious:
+        return tr("Your computer is hot and slowing itself down. Close heavy apps and give it air.");
+    case ThermalState::critical:
+        return tr("Your computer is too hot and running at reduced speed. Save your work and let it cool.");
+    }
+    return tr("The system didn't report a thermal state.");
+}
+
+std::optional<QString> ThermalMonitor::fanText() const
+{
+    if (m_fans.isEmpty())
+        return std::nullopt;
+    double fastest = m_fans.first().rpm;
+    for (const Fan &fan : m_fans)
+        fastest = std::max(fastest, fan.rpm);
+    if (fastest < 1)
+        return tr("Fan off");
+    //: %1 is the fastest fan's speed
+    return tr("Fan %1 rpm").arg(Format::number(fastest, 0));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "App/SerialQueue.h"
+#include "App/TimeSeries.h"
+#include "Platform/Thermal/ThermalSensors.h"
+#include "Platform/Thermal/ThermalState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+
+// The machine's thermal condition: its thermal state, the hottest processor,
+// graphics and battery temperatures and the fans, with their histories.
+// Sensors are found on the first pass and read on a queue of their own.
+class ThermalMonitor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One readable fan.
+    struct Fan
+    {
+        double rpm = 0;
+        std::optional<double> minRPM;
+        std::optional<double> maxRPM;
+
+        bool operator==(const Fan &) const = default;
+    };
+
+    // The outcome of one sensor pass.
+    struct Reading
+    {
+        std::optional<double> cpu;
+        std::optional<double> gpu;
+        std::optional<double> battery;
+        QList<Fan> fans;
+    };
+
+    // `sensors` is used on the monitor's queue only and must outlive it.
+    ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
+                   QObject *parent = nullptr);
+    ~ThermalMonitor() override;
+
+    ThermalState thermalState() const { return m_thermalState; }
+    std::optional<double> cpuTemperature() const { return m_cpuTemperature; }
+    std::optional<double> gpuTemperature() const { return m_gpuTemperature; }
+    std::optional<double> batteryTemperature() const { return m_batteryTemperature; }
+    const QList<Fan> &fans() const { return m_fans; }
+    bool hasSensors() const { return m_hasSensors; }
+    bool hasCPUSensor() const { return m_hasCPUSensor; }
+    const TimeSeries &cpuHistory() const { return m_cpuHistory; }
+    const TimeSeries &gpuHistory() const { return m_gpuHistory; }
+    const TimeSeries &fanHistory() const { return m_fanHistory; }
+
+    // A sensor pass is under way.
+    bool isReadingSensors() const { return m_reading; }
+
+    QString thermalStateLabel() const;
+    QString stateExplanation() const;
+    std::optional<QString> fanText() const;
+
+    // Replaces any running timer; passes now and then every `interval` seconds.
+    void start(double interval);
+    void stop();
+
+    // Takes the current thermal state; reads no sensors.
+    void refresh();
+
+    // Reads a discovered set's sensors: hottest plausible processor and
+    // graphics values, the fans, the hottest battery value in °C.
+    static Reading read(ThermalSensorSource &source, const ThermalSensorSet &sensors);
+
+Q_SIGNALS:
+    void thermalStateChanged();
+    void cpuTemperatureChanged();
+    void gpuTemperatureChanged();
+    void batteryTemperatureChanged();
+    void fansChanged();
+    void hasSensorsChanged();
+    void hasCPUSensorChanged();
+    void cpuHistoryChanged();
+    void gpuHistoryChanged();
+    void fanHistoryChanged();
+
+private:
+    struct Outcome
+    {
+        std::optional<Reading> reading;
+        bool hasSensors = false;
+    };
+
+    void readSensors();
+    void apply(const Outcome &outcome);
+
+    ThermalSensorSource &m_source;
+    ThermalStateSource &m_stateSource;
+    const Clock &m_clock;
+    ThermalState m_thermalState = ThermalState::nominal;
+    std::optional<double> m_cpuTemperature;
+    std::optional<double> m_gpuTemperature;
+    std::optional<double> m_batteryTemperature;
+    QList<Fan> m_fans;
+    bool m_hasSensors = false;
+    bool m_hasCPUSensor = false;
+    TimeSeries m_cpuHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_gpuHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_fanHistory{TimeSeries::monitorCapacity};
+    QPointer<QTimer> m_timer;
+    bool m_reading = false;
+    std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
+    SerialQueue m_queue{QStringLiteral("me.orlicat.smc")}; // last: finishes its work before the rest goes
+};
+
+} // namespace Orlicat

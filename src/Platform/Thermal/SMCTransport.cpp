@@ -1,0 +1,10 @@
+#include "Platform/Thermal/SMCTransport.h"
+
+namespace Orlicat {
+
+std::unique_ptr<SMCTransport> openSMCTransport()
+{
+    return nullptr;
+}
+
+} // namespace Orlicat

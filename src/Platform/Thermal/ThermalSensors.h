@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Platform/SysRoot.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+// One readable sensor of a discovered set. `id` means something to its source
+// only; `divisor` turns the raw number into degrees Celsius or rpm.
+struct SensorKey
+{
+    QString id;
+    double divisor = 1;
+
+    bool operator==(const SensorKey &) const = default;
+};
+
+// A fan's current-speed key and its limit keys when it has them.
+struct FanKeys
+{
+    SensorKey current;
+    std::optional<SensorKey> min;
+    std::optional<SensorKey> max;
+
+    bool operator==(const FanKeys &) const = default;
+};
+
+// The sensors found once, then read on every pass.
+struct ThermalSensorSet
+{
+    QList<SensorKey> cpu;
+    QList<SensorKey> gpu;
+    QList<SensorKey> battery; // raw battery values; the monitor converts them
+    QList<FanKeys> fans;
+};
+
+// Where the thermal monitor's temperatures and fans come from. Used from one
+// queue only.
+class ThermalSensorSource
+{
+public:
+    virtual ~ThermalSensorSource() = default;
+
+    // The sensors this machine has; none when the sensors can't be reached
+    // at all (the monitor tries again on its next pass).
+    virtual std::optional<ThermalSensorSet> discover() = 0;
+    // One sensor's current value; none when the read fails.
+    virtual std::optional<double> read(const SensorKey &key) = 0;
+};
+
+// Linux sensors: hwmon chips (processor from coretemp, k10temp, zenpower and
+// cpu_thermal; graphics from amdgpu, nouveau and radeon; fans from any chip),
+// the processor's thermal zone where no hwmon chip gives it, and the
+// batteries' power_supply temperature.
+class HwmonSensorSource final : public ThermalSensorSource
+{
+public:
+    explicit HwmonSensorSource(SysRoot root = {});
+
+    std::optional<ThermalSensorSet> discover() override;
+    std::optional<double> read(const SensorKey &key) override;
+
+private:
+    SysRoot m_root;
+};
+
+} // namespace Orlicat

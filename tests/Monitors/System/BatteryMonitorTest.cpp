@@ -1,0 +1,366 @@
+#include "Monitors/System/BatteryMonitor.h"
+
+#include "Platform/Power/PowerSaver.h"
+#include "Platform/Power/PowerSupplies.h"
+#include "Platform/Power/PowerSupplyEvents.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Power/FakePowerSources.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+template <typename Predicate>
+bool waitUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+PowerSupply supply(const char *name, std::initializer_list<std::pair<const char *, const char *>> attributes)
+{
+    PowerSupply result{QString::fromLatin1(name), {}};
+    for (const auto &[key, value] : attributes)
+        result.attributes.insert(QString::fromLatin1(key), QByteArray(value));
+    return result;
+}
+
+PowerSupply mains(bool online)
+{
+    return supply("AC", {{"type", "Mains"}, {"online", online ? "1" : "0"}});
+}
+
+PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes)
+{
+    PowerSupply result = supply("BAT0", attributes);
+    result.attributes.insert(QStringLiteral("type"), "Battery");
+    return result;
+}
+
+// A monitor over fake supplies with a counted accessory reader.
+struct Fixture
+{
+    FakePowerSupplyReader supplies;
+    FakePowerSupplyEvents events;
+    FakePowerSaver powerSaver;
+    FakeClock clock;
+    std::atomic<int> accessoryReads = 0;
+    std::optional<QList<AccessoryBattery>> accessoryList = QList<AccessoryBattery>{};
+    BatteryMonitor monitor{supplies, &events, &powerSaver,
+                           [this]() -> std::optional<QList<AccessoryBattery>> {
+                               ++accessoryReads;
+                               return accessoryList;
+                           },
+                           clock};
+
+    // One timer tick, run until its accessory read (if any) is back.
+    void tick()
+    {
+        monitor.start(3600); // samples at once
+        monitor.stop();
+        ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingAccessories(); }));
+    }
+};
+
+std::optional<PowerSourceReading> readingOf(const char *fixture)
+{
+    return PowerSourceReading::fromSupplies(
+        SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QString::fromLatin1(fixture)))).read());
+}
+
+} // namespace
+
+TEST(PowerSourceReading, ReadsLaptopFixtures)
+{
+    const auto discharging = readingOf("sensors-intel-laptop");
+    ASSERT_TRUE(discharging);
+    EXPECT_EQ(*discharging, (PowerSourceReading{77, false, false, 240})); // 39.48 Wh at 9.87 W
+
+    const auto charging = readingOf("sensors-battery-charging");
+    ASSERT_TRUE(charging);
+    EXPECT_NEAR(charging->percent.value_or(0), 2.45 / 4.41 * 100, 1e-9);
+    EXPECT_TRUE(charging->isCharging);
+    EXPECT_TRUE(charging->externalPower);
+    EXPECT_EQ(charging->minutesRemaining, 60); // 1.96 Ah to go at 1.96 A
+
+    // BAT0 is not present: BAT1 is read. Full on mains: no minutes.
+    EXPECT_EQ(readingOf("sensors-battery-full"), (PowerSourceReading{100, false, true, std::nullopt}));
+
+    EXPECT_FALSE(readingOf("sensors-amd-desktop"));
+}
+
+TEST(PowerSourceReading, DecodesTheEdgesOfABatteryEntry)
+{
+    const struct
+    {
+        QList<PowerSupply> supplies;
+        std::optional<PowerSourceReading> reading;
+    } cases[] = {
+        // Peripheral batteries are not the computer's.
+        {{supply("hidpp", {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "50"}})}, std::nullopt},
+        {{battery({{"capacity", "120"}, {"status", "Discharging"}})}, PowerSourceReading{100, false, false, {}}},
+        {{battery({{"energy_now", "10"}, {"energy_full", "0"}, {"status", "Discharging"}})},
+         PowerSourceReading{std::nullopt, false, false, {}}},
+        {{battery({{"charge_now", "500"}, {"charge_full", "1000"}, {"status", "Discharging"}})},
+         PowerSourceReading{50, false, false, {}}},
+        // A driver estimate of −1 gives no minutes and is not second-guessed.
+        {{mains(true), battery({{"capacity", "40"}, {"status", "Charging"}, {"time_to_full_now", "-1"},
+                                {"energy_now", "1"}, {"energy_full", "2"}, {"power_now", "1"}})},
+         PowerSourceReading{40, true, true, std::nullopt}},
+        {{mains(true), battery({{"capacity", "40"}, {"status", "Charging"}, {"time_to_full_now", "5430"}})},
+         PowerSourceReading{40, true, true, 90}},
+        // On mains and not charging there are no minutes whatever the entry says.
+        {{mains(true), battery({{"capacity", "80"}, {"status", "Not charging"}, {"time_to_empty_now", "600"}})},
+         PowerSourceReading{80, false, true, std::nullopt}},
+        // No mains entry: the status tells.
+        {{battery({{"capacity", "80"}, {"status", "Full"}})}, PowerSourceReading{80, false, true, std::nullopt}},
+        {{battery({{"capacity", "80"}, {"status", "Discharging"}, {"power_now", "0"}, {"energy_now", "5"}})},
+         PowerSourceReading{80, false, false, std::nullopt}},
+    };
+    int row = 0;
+    for (const auto &c : cases)
+        EXPECT_EQ(PowerSourceReading::fromSupplies(c.supplies), c.reading) << "row " << row++;
+}
+
+TEST(PowerSourceReading, RatesOnlyAnOnlinePowerDeliverySource)
+{
+    const auto root = SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")));
+    EXPECT_EQ(adapterWattsFromSupplies(SysfsPowerSupplyReader(root).read()), 65);
+    EXPECT_FALSE(adapterWattsFromSupplies({mains(true)}));
+    EXPECT_FALSE(adapterWattsFromSupplies({supply("ucsi", {{"type", "USB"}, {"online", "1"},
+                                                           {"usb_type", "[C] PD"}, {"voltage_max", "5000000"},
+                                                           {"current_max", "3000000"}})}));
+}
+
+TEST(BatteryMonitor, WithoutABatteryStillReadsAccessories)
+{
+    Fixture f;
+    f.accessoryList = QList<AccessoryBattery>{{QStringLiteral("Mouse"), 30, false}};
+    f.tick();
+    f.tick();
+    EXPECT_FALSE(f.monitor.hasBattery());
+    EXPECT_EQ(f.monitor.percent(), 0);
+    EXPECT_FALSE(f.monitor.hasPercent());
+    EXPECT_TRUE(f.monitor.percentHistory().isEmpty());
+    EXPECT_TRUE(f.monitor.temperatureHistory().isEmpty());
+    EXPECT_EQ(f.monitor.extras(), BatteryExtras{});
+    EXPECT_EQ(f.monitor.accessories(), *f.accessoryList);
+}
+
+TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
+{
+    Fixture f;
+    f.supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")))).read();
+    f.tick();
+    EXPECT_TRUE(f.monitor.hasBattery());
+    EXPECT_TRUE(f.monitor.isCharging());
+    EXPECT_TRUE(f.monitor.externalPower());
+    EXPECT_EQ(f.monitor.externalPowerSince(), f.clock.now());
+    EXPECT_EQ(f.monitor.minutesRemaining(), 60);
+    EXPECT_EQ(f.monitor.adapterWatts(), 65);
+    EXPECT_EQ(f.monitor.extras().cycleCount, 87);
+    EXPECT_EQ(f.monitor.percentHistory().samples().size(), 1);
+    EXPECT_EQ(f.monitor.wattsHistory().samples().size(), 1);
+    EXPECT_TRUE(f.monitor.systemWattsHistory().isEmpty()); // Linux has no whole-system figure
+    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 31.2);
+}
+
+TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
+{
+    Fixture f;
+    f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
+    const QDateTime pluggedAt = f.clock.now();
+    f.tick();
+    EXPECT_EQ(f.monitor.externalPowerSince(), pluggedAt);
+    f.clock.advance(30);
+    f.tick();
+    EXPECT_EQ(f.monitor.externalPowerSince(), pluggedAt);
+
+    f.supplies.supplies = {mains(false), battery({{"capacity", "50"}, {"status", "Discharging"}})};
+    f.clock.advance(30);
+    f.tick();
+    EXPECT_FALSE(f.monitor.externalPower());
+    EXPECT_FALSE(f.monitor.externalPowerSince());
+
+    f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
+    f.clock.advance(30);
+    f.tick();
+    EXPECT_EQ(f.monitor.externalPowerSince(), f.clock.now());
+}
+
+TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
+{
+    Fixture f;
+    f.supplies.supplies = {battery({{"capacity", "64"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
+    f.tick();
+    ASSERT_EQ(f.monitor.percent(), 64);
+
+    f.supplies.supplies = {battery({{"energy_full", "0"}, {"status", "Discharging"}})};
+    f.tick();
+    EXPECT_EQ(f.monitor.percent(), 64);
+    EXPECT_TRUE(f.monitor.hasPercent());
+    EXPECT_FALSE(f.monitor.minutesRemaining());
+
+    f.supplies.supplies = {battery({{"capacity", "60"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
+    f.tick();
+    const int samples = int(f.monitor.percentHistory().samples().size());
+    f.supplies.supplies = {};
+    f.tick();
+    EXPECT_FALSE(f.monitor.hasBattery());
+    EXPECT_EQ(f.monitor.percent(), 60);
+    EXPECT_EQ(f.monitor.minutesRemaining(), 100);
+    EXPECT_EQ(f.monitor.percentHistory().samples().size(), samples);
+}
+
+TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
+{
+    Fixture f;
+    f.tick();
+    f.clock.advance(10);
+    f.tick();
+    EXPECT_EQ(f.accessoryReads, 1);
+    f.clock.advance(50);
+    f.tick();
+    EXPECT_EQ(f.accessoryReads, 2);
+
+    // A failed read keeps the list; an empty one replaces it.
+    f.accessoryList = QList<AccessoryBattery>{{QStringLiteral("Keyboard"), 80, false}};
+    f.clock.advance(60);
+    f.tick();
+    f.accessoryList = std::nullopt;
+    f.clock.advance(60);
+    f.tick();
+    EXPECT_EQ(f.monitor.accessories().size(), 1);
+    f.accessoryList = QList<AccessoryBattery>{};
+    f.clock.advance(60);
+    f.tick();
+    EXPECT_TRUE(f.monitor.accessories().isEmpty());
+
+    // Ticks while a read is under way start none.
+    f.clock.advance(60);
+    f.monitor.start(3600);
+    f.monitor.stop();
+    f.clock.advance(60);
+    f.monitor.start(3600);
+    f.monitor.stop();
+    ASSERT_TRUE(waitUntil([&] { return !f.monitor.isReadingAccessories(); }));
+    EXPECT_EQ(f.accessoryReads, 6);
+}
+
+TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
+{
+    Fixture f;
+    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
+    f.monitor.updateSensorTemperature(31.26);
+    EXPECT_EQ(f.monitor.sensorTemperature(), 31.3);
+    f.tick();
+    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 31.3);
+    EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 31.3);
+
+    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
+    f.tick();
+    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 28.7);
+    EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 28.7);
+}
+
+TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
+{
+    Fixture f;
+    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"power_now", "5000000"}})};
+    for (int i = 0; i < 200; ++i) {
+        f.clock.advance(10);
+        f.tick();
+    }
+    f.monitor.updateTypicalDrain(7.5);
+    const BatteryReading reading(f.monitor);
+    ASSERT_EQ(reading.percentHistory.size(), 180);
+    EXPECT_EQ(reading.percentHistory.first(), f.monitor.percentHistory().samples().at(20));
+    EXPECT_EQ(reading.percentHistory.last(), f.monitor.percentHistory().samples().last());
+    EXPECT_EQ(reading.wattsHistory.size(), 30);
+    EXPECT_EQ(reading.wattsHistory.last().value, -5.0);
+    EXPECT_TRUE(reading.systemWattsHistory.isEmpty());
+    EXPECT_EQ(reading.typicalDrainWatts, 7.5);
+}
+
+TEST(BatteryMonitor, FollowsSupplyEventsAndPowerSaving)
+{
+    Fixture f;
+    f.powerSaver.set(true);
+    BatteryMonitor withSaver(f.supplies, nullptr, &f.powerSaver, {}, f.clock);
+    EXPECT_TRUE(withSaver.isLowPowerMode());
+    f.powerSaver.set(false);
+    EXPECT_FALSE(withSaver.isLowPowerMode());
+
+    // A supply event reads the power source alone: no accessories, no history.
+    f.supplies.supplies = {mains(false), battery({{"capacity", "42"}, {"status", "Discharging"}})};
+    f.events.send();
+    EXPECT_TRUE(f.monitor.hasBattery());
+    EXPECT_EQ(f.monitor.percent(), 42);
+    EXPECT_TRUE(f.monitor.percentHistory().isEmpty());
+    EXPECT_EQ(f.accessoryReads, 0);
+}
+
+TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    PowerProfilesPowerSaver absent(bus.connection());
+    EXPECT_FALSE(absent.isPowerSaver());
+
+    if (!bus.startTemplate(QStringLiteral("power_profiles_daemon"), QStringLiteral("net.hadess.PowerProfiles"),
+                           QStringLiteral(R"({"ActiveProfile": "power-saver"})")))
+        GTEST_SKIP() << bus.error().toStdString();
+    PowerProfilesPowerSaver saver(bus.connection());
+    EXPECT_TRUE(saver.isPowerSaver());
+    // The one made before the daemon came notices it too.
+    EXPECT_TRUE(waitUntil([&] { return absent.isPowerSaver(); }));
+
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("/net/hadess/PowerProfiles"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set << QStringLiteral("net.hadess.PowerProfiles") << QStringLiteral("ActiveProfile")
+        << QVariant::fromValue(QDBusVariant(QStringLiteral("balanced")));
+    const QDBusMessage reply = bus.connection().call(set);
+    ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !saver.isPowerSaver(); }));
+
+    set.setArguments({QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("ActiveProfile"),
+                      QVariant::fromValue(QDBusVariant(QStringLiteral("power-saver")))});
+    bus.connection().call(set);
+    EXPECT_TRUE(waitUntil([&] { return saver.isPowerSaver(); }));
+
+    // The daemon going away turns it off.
+    bus.stopServices();
+    EXPECT_TRUE(waitUntil([&] { return !saver.isPowerSaver(); }));
+}
+
+TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
+{
+    const SysfsPowerSupplyReader supplies;
+    UdevPowerSupplyEvents events; // may or may not watch here; must not fail
+    PowerProfilesPowerSaver powerSaver(QDBusConnection::systemBus());
+    FakeClock clock;
+    BatteryMonitor monitor(supplies, &events, &powerSaver,
+                           [] { return AccessoryBatteries::read(QDBusConnection::systemBus()); }, clock);
+    monitor.start(3600);
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingAccessories(); }));
+    monitor.stop();
+    EXPECT_FALSE(monitor.hasBattery());
+    EXPECT_FALSE(monitor.isLowPowerMode());
+    EXPECT_TRUE(monitor.accessories().isEmpty());
+    EXPECT_FALSE(monitor.adapterWatts());
+}

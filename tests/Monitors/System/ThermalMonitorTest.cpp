@@ -1,0 +1,352 @@
+#include "Monitors/System/ThermalMonitor.h"
+
+#include "Monitors/System/SMCSensorSource.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Thermal/FakeSMCTransport.h"
+#include "fakes/Thermal/FakeThermalSources.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+// Runs the event loop until `done` holds (the limit only guards against a hang).
+template <typename Predicate>
+bool waitUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// One sensor pass, started the way the timer starts it, run to its end.
+void pass(ThermalMonitor &monitor)
+{
+    monitor.start(3600);
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingSensors(); }));
+}
+
+FakeSMCTransport::Entry sp78(const char *name, double celsius)
+{
+    return {QString::fromLatin1(name), QStringLiteral("sp78"), FakeSMCTransport::sp78(celsius)};
+}
+
+FakeSMCTransport::Entry flt(const char *name, float value)
+{
+    return {QString::fromLatin1(name), QStringLiteral("flt "), FakeSMCTransport::flt(value)};
+}
+
+FakeSMCTransport::Entry ui16(const char *name, unsigned value)
+{
+    return {QString::fromLatin1(name), QStringLiteral("ui16"), FakeSMCTransport::ui16(value)};
+}
+
+// A monitor over a simulated controller.
+struct SMCMachine
+{
+    std::shared_ptr<FakeSMCTransport::State> smc = std::make_shared<FakeSMCTransport::State>();
+    int opens = 0;
+    SMCSensorSource source{[this] {
+        ++opens;
+        return std::make_unique<SMC>(std::make_unique<FakeSMCTransport>(smc));
+    }};
+    FakeThermalStateSource state;
+    FakeClock clock;
+    ThermalMonitor monitor{source, state, clock};
+};
+
+// A monitor over a fixture tree.
+struct LinuxMachine
+{
+    explicit LinuxMachine(const QString &fixture)
+        : root(TestSupport::fixturePath(fixture))
+    {
+    }
+    SysRoot root;
+    HwmonSensorSource source{root};
+    ThermalZoneStateSource state{root};
+    FakeClock clock;
+    ThermalMonitor monitor{source, state, clock};
+};
+
+} // namespace
+
+TEST(ThermalMonitor, DiscoversControllerKeysAndTakesTheHottestPlausibleValues)
+{
+    SMCMachine m;
+    m.smc->keys = {sp78("TC0P", 48.25),  sp78("Tp01", 130.0), sp78("TC1C", 90.0), // TC1C has no kind
+                   sp78("Tg0f", 55.0),  sp78("Ts0P", 35.0),   ui16("TB0T", 3051),
+                   ui16("TB1T", 3122),  ui16("TB2T", 150),    flt("FNum", 2),
+                   flt("F0Ac", 0),      flt("F0Mn", 1200),    flt("F0Mx", 6000),
+                   flt("F1Mn", 1000)}; // fan 1 has no current-speed key
+    pass(m.monitor);
+
+    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_TRUE(m.monitor.hasCPUSensor());
+    EXPECT_EQ(m.monitor.cpuTemperature(), 48.25); // 130 is out of range
+    EXPECT_EQ(m.monitor.gpuTemperature(), 55.0);
+    EXPECT_EQ(m.monitor.batteryTemperature(), 31.2); // the hotter of 30.5 and 31.2; 150 °C is out
+    ASSERT_EQ(m.monitor.fans().size(), 1);
+    EXPECT_EQ(m.monitor.fans().first(), (ThermalMonitor::Fan{0, 1200, 6000}));
+    EXPECT_EQ(m.monitor.fanText(), QStringLiteral("Fan off"));
+    EXPECT_EQ(m.monitor.cpuHistory().lastValue(), 48.25);
+    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 0.0);
+}
+
+TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
+{
+    SMCMachine m;
+    m.smc->keys = {sp78("TC0P", 48.2), flt("FNum", 2), flt("F0Ac", 1500), flt("F1Ac", 2500)};
+    pass(m.monitor);
+    ASSERT_EQ(m.monitor.fans().size(), 2);
+
+    // The processor key now reads 4 °C and fan 1 fails.
+    m.smc->keys[0] = sp78("TC0P", 4.0);
+    m.smc->failingReads = {QStringLiteral("F1Ac")};
+    pass(m.monitor);
+    EXPECT_FALSE(m.monitor.cpuTemperature());
+    EXPECT_FALSE(m.monitor.hasCPUSensor());
+    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{1500, std::nullopt, std::nullopt}}));
+    EXPECT_EQ(m.monitor.cpuHistory().samples().size(), 1);
+
+    m.smc->keys[0] = sp78("TC0P", 50.0);
+    m.smc->failingReads.clear();
+    pass(m.monitor);
+    EXPECT_EQ(m.monitor.cpuTemperature(), 50.0);
+    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 2500.0);
+}
+
+TEST(ThermalMonitor, KeepsAnEmptySensorSetAndDoesNotWalkTheKeysAgain)
+{
+    SMCMachine m;
+    m.smc->keys = {sp78("TB0T", 30.0), sp78("Ts0P", 35.0), sp78("TZ0P", 40.0)};
+    pass(m.monitor);
+    EXPECT_FALSE(m.monitor.hasSensors()); // battery keys don't count
+    EXPECT_EQ(m.monitor.batteryTemperature(), 30.0);
+    const int walked = m.smc->indexCalls;
+    pass(m.monitor);
+    EXPECT_EQ(m.smc->indexCalls, walked);
+    EXPECT_EQ(m.opens, 1);
+}
+
+TEST(ThermalMonitor, RetriesDiscoveryWhileTheControllerCannotBeCounted)
+{
+    SMCMachine m;
+    m.smc->keys = {sp78("TC0P", 48.0)};
+    m.smc->missingInfo = {QStringLiteral("#KEY")};
+    pass(m.monitor);
+    EXPECT_FALSE(m.monitor.hasSensors());
+    EXPECT_FALSE(m.monitor.cpuTemperature());
+    EXPECT_TRUE(m.monitor.cpuHistory().isEmpty());
+
+    m.smc->missingInfo.clear();
+    pass(m.monitor);
+    EXPECT_EQ(m.opens, 2);
+    EXPECT_EQ(m.monitor.cpuTemperature(), 48.0);
+}
+
+TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
+{
+    FakeThermalSensorSource source;
+    source.set = ThermalSensorSet{{SensorKey{QStringLiteral("cpu")}}, {}, {}, {}};
+    source.setValue(QStringLiteral("cpu"), 60);
+    source.holdPasses = true;
+    FakeThermalStateSource state;
+    FakeClock clock;
+    ThermalMonitor monitor(source, state, clock);
+
+    monitor.start(3600);
+    source.entered.acquire();
+    for (int tick = 0; tick < 3; ++tick)
+        monitor.start(3600); // each start passes at once, like a tick
+    EXPECT_TRUE(monitor.isReadingSensors());
+    source.holdPasses = false;
+    source.release.release();
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingSensors(); }));
+    EXPECT_EQ(source.discoveries, 1);
+    EXPECT_EQ(monitor.cpuHistory().samples().size(), 1);
+
+    pass(monitor);
+    EXPECT_EQ(monitor.cpuHistory().samples().size(), 2);
+}
+
+TEST(ThermalMonitor, RefreshTakesTheStateWithoutReadingSensors)
+{
+    FakeThermalSensorSource source;
+    FakeThermalStateSource state;
+    state.state = ThermalState::fair;
+    FakeClock clock;
+    ThermalMonitor monitor(source, state, clock);
+    EXPECT_EQ(monitor.thermalState(), ThermalState::fair);
+
+    int changes = 0;
+    QObject::connect(&monitor, &ThermalMonitor::thermalStateChanged, [&] { ++changes; });
+    state.state = ThermalState::critical;
+    monitor.refresh();
+    monitor.refresh();
+    EXPECT_EQ(monitor.thermalState(), ThermalState::critical);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(source.discoveries, 0);
+}
+
+TEST(ThermalMonitor, LabelsEveryState)
+{
+    const struct
+    {
+        ThermalState state;
+        const char *label;
+    } cases[] = {{ThermalState::nominal, "Nominal"},
+                 {ThermalState::fair, "Moderate"},
+                 {ThermalState::serious, "Serious"},
+                 {ThermalState::critical, "Critical"},
+                 {ThermalState(9), "Unknown"}};
+    for (const auto &c : cases) {
+        FakeThermalSensorSource source;
+        FakeThermalStateSource state;
+        state.state = c.state;
+        FakeClock clock;
+        ThermalMonitor monitor(source, state, clock);
+        EXPECT_EQ(monitor.thermalStateLabel(), QLatin1String(c.label));
+        EXPECT_FALSE(monitor.stateExplanation().isEmpty());
+    }
+}
+
+TEST(ThermalMonitor, ReadsIntelLaptopHwmon)
+{
+    LinuxMachine m(QStringLiteral("sensors-intel-laptop"));
+    pass(m.monitor);
+    EXPECT_TRUE(m.monitor.hasSensors());
+    EXPECT_EQ(m.monitor.cpuTemperature(), 64.5); // coretemp; acpitz, nvme and thinkpad temps are not the processor
+    EXPECT_FALSE(m.monitor.gpuTemperature());
+    EXPECT_FALSE(m.monitor.batteryTemperature()); // BAT0 has no temperature
+    EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{2712, std::nullopt, std::nullopt},
+                                                            {0, std::nullopt, std::nullopt}}));
+    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 2712.0);
+    EXPECT_EQ(m.monitor.thermalState(), ThermalState::nominal);
+}
+
+TEST(ThermalMonitor, ReadsAmdDesktopHwmon)
+{
+    LinuxMachine m(QStringLiteral("sensors-amd-desktop"));
+    pass(m.monitor);
+    EXPECT_EQ(m.monitor.cpuTemperature(), 48.25); // Tccd1 at 130 °C is implausible
+    EXPECT_EQ(m.monitor.gpuTemperature(), 57.0);
+    EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{1180, 0, 3300},
+                                                            {0, std::nullopt, std::nullopt},
+                                                            {845, 200, std::nullopt}}));
+}
+
+TEST(ThermalMonitor, FallsBackToThePackageThermalZone)
+{
+    LinuxMachine m(QStringLiteral("sensors-hot-zones"));
+    pass(m.monitor);
+    EXPECT_EQ(m.monitor.cpuTemperature(), 96.0);
+    EXPECT_FALSE(m.monitor.fanText());
+    EXPECT_EQ(m.monitor.thermalState(), ThermalState::serious); // the disabled zone's critical trip is ignored
+}
+
+TEST(ThermalMonitor, ThisMachineHasNoSensors)
+{
+    HwmonSensorSource source;
+    ThermalZoneStateSource state;
+    FakeClock clock;
+    ThermalMonitor monitor(source, state, clock);
+    pass(monitor);
+    EXPECT_FALSE(monitor.hasSensors());
+    EXPECT_FALSE(monitor.hasCPUSensor());
+    EXPECT_FALSE(monitor.cpuTemperature());
+    EXPECT_TRUE(monitor.fans().isEmpty());
+    EXPECT_EQ(monitor.thermalState(), ThermalState::nominal);
+}
+
+TEST(ThermalState, FollowsTheZonesTripPoints)
+{
+    using Trip = ThermalZone::TripPoint;
+    const auto zone = [](double celsius, QList<Trip> trips) {
+        return ThermalZone{QStringLiteral("zone"), celsius, std::move(trips)};
+    };
+    const Trip passive{QStringLiteral("passive"), 95};
+    const Trip critical{QStringLiteral("critical"), 105};
+    const Trip hot{QStringLiteral("hot"), 100};
+    const Trip active{QStringLiteral("active"), 40};
+    const Trip unset{QStringLiteral("critical"), 0};
+    const struct
+    {
+        QList<ThermalZone> zones;
+        bool throttled;
+        ThermalState state;
+    } cases[] = {
+        {{}, false, ThermalState::nominal},
+        {{}, true, ThermalState::serious},
+        {{zone(60, {passive, critical, active})}, false, ThermalState::nominal}, // active trips don't count
+        {{zone(90, {passive, critical})}, false, ThermalState::fair},
+        {{zone(95, {passive, critical})}, false, ThermalState::serious},
+        {{zone(101, {passive, hot, critical})}, false, ThermalState::critical},
+        {{zone(105, {critical})}, false, ThermalState::critical},
+        {{zone(50, {unset})}, false, ThermalState::nominal},
+        {{zone(50, {passive}), zone(96, {passive})}, false, ThermalState::serious}, // the worst zone wins
+        {{zone(90, {passive})}, true, ThermalState::serious},
+    };
+    int row = 0;
+    for (const auto &c : cases)
+        EXPECT_EQ(thermalStateFrom(c.zones, c.throttled), c.state) << "row " << row++;
+}
+
+TEST(ThermalState, ReadsZonesAndSeesThrottleCountsRise)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &path, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.path() + path).path());
+        QFile file(dir.path() + path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text + '\n');
+    };
+    write(QStringLiteral("/sys/class/thermal/thermal_zone0/type"), "x86_pkg_temp");
+    write(QStringLiteral("/sys/class/thermal/thermal_zone0/temp"), "70000");
+    write(QStringLiteral("/sys/class/thermal/thermal_zone0/trip_point_0_type"), "passive");
+    write(QStringLiteral("/sys/class/thermal/thermal_zone0/trip_point_0_temp"), "95000");
+    write(QStringLiteral("/sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), "3");
+    write(QStringLiteral("/sys/devices/system/cpu/cpu1/thermal_throttle/package_throttle_count"), "1");
+    ThermalZoneStateSource source{SysRoot(dir.path())};
+
+    EXPECT_EQ(source.zones(),
+              (QList<ThermalZone>{{QStringLiteral("x86_pkg_temp"), 70, {{QStringLiteral("passive"), 95}}}}));
+    EXPECT_EQ(source.throttleCount(), 4u);
+    EXPECT_EQ(source.current(), ThermalState::nominal); // the first look only sets the baseline
+    EXPECT_EQ(source.current(), ThermalState::nominal);
+    write(QStringLiteral("/sys/devices/system/cpu/cpu0/thermal_throttle/core_throttle_count"), "9");
+    EXPECT_EQ(source.current(), ThermalState::serious);
+    EXPECT_EQ(source.current(), ThermalState::nominal);
+    write(QStringLiteral("/sys/class/thermal/thermal_zone0/temp"), "91000");
+    EXPECT_EQ(source.current(), ThermalState::fair);
+}
+
+TEST(ThermalMonitor, SpeaksTheUsersLanguage)
+{
+    FakeThermalSensorSource source;
+    FakeThermalStateSource state;
+    state.state = ThermalState::critical;
+    FakeClock clock;
+    ThermalMonitor monitor(source, state, clock);
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(monitor.thermalStateLabel(), QStringLiteral("Crítico"));
+    }
+    {
+        TestSupport::ScopedLanguage spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+        EXPECT_EQ(monitor.stateExplanation(),
+                  QStringLiteral("Tu ordenador está demasiado caliente y funciona a velocidad reducida. "
+                                 "Guarda tu trabajo y deja que se enfríe."));
+    }
+}
