@@ -313,3 +313,13 @@ TEST(DiskMonitorOnThisMachine, SamplesTheRealDisks)
     EXPECT_TRUE(DiskMonitor::blockStorageStatistics(SysRoot()));
     EXPECT_FALSE(monitor.volumeName().isEmpty());
 }
+
+TEST_F(DiskMonitorTest, DefaultVolumeNameFollowsTheLanguageInForce)
+{
+    auto monitor = makeMonitor();
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disco"));
+    }
+    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
+}
