@@ -22,13 +22,19 @@ std::uint32_t nameIdentifier(const QString &name)
     return hash ? hash : 1;
 }
 
+// With two cards (hybrid graphics) both may have an "eDP-1": the connected one shows the screen.
 const DrmConnector *connectorFor(const ScreenDescription &screen, const QList<DrmConnector> &connectors)
 {
+    const DrmConnector *found = nullptr;
     for (const DrmConnector &connector : connectors) {
-        if (sameConnector(screen.connector, connector.name))
+        if (!sameConnector(screen.connector, connector.name))
+            continue;
+        if (connector.connected)
             return &connector;
+        if (!found)
+            found = &connector;
     }
-    return nullptr;
+    return found;
 }
 
 // The server's name for the monitor, else the one in its EDID, else a generic one.

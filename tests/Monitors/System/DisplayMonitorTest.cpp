@@ -109,6 +109,13 @@ TEST(DisplayMonitor, OrderMirrorsNamesAndRefreshRate)
     const QList<DrmConnector> connectors = {{QStringLiteral("eDP-1"), true, true, {}, {}, 900},
                                             {QStringLiteral("HDMI-A-1"), true, false, {}, {}, 4}};
     EXPECT_TRUE(DisplayMonitor::scan({externalMonitor, laptopPanel}, connectors).at(0).isBuiltIn);
+
+    // Two cards with the same connector name: the connected one describes the screen.
+    const QList<DrmConnector> hybrid = {{QStringLiteral("eDP-1"), false, true, {QSize(1024, 768)}, {}, 40},
+                                        {QStringLiteral("eDP-1"), true, true, {QSize(2880, 1800)}, {}, 95}};
+    const auto onHybrid = DisplayMonitor::scan({laptopPanel}, hybrid);
+    EXPECT_EQ(onHybrid.at(0).id, 95u);
+    EXPECT_EQ(onHybrid.at(0).nativeWidth, 2880);
 }
 
 TEST(DisplayMonitor, NativeSizeRules)
