@@ -63,6 +63,24 @@
         </message>
     </context>
     <context>
+        <name>DiskMonitor</name>
+        <message>
+            <source>Disk</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DisplayMonitor</name>
+        <message>
+            <source>Built-in display</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>External display</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Format</name>
         <message>
             <source>%1min</source>
@@ -282,6 +300,13 @@
         </message>
         <message>
             <source>Advanced</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>USBDriveWatcher</name>
+        <message>
+            <source>USB drive</source>
             <translation type="unfinished" />
         </message>
     </context>

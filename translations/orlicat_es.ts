@@ -63,6 +63,24 @@
         </message>
     </context>
     <context>
+        <name>DiskMonitor</name>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+    </context>
+    <context>
+        <name>DisplayMonitor</name>
+        <message>
+            <source>Built-in display</source>
+            <translation>Pantalla integrada</translation>
+        </message>
+        <message>
+            <source>External display</source>
+            <translation>Pantalla externa</translation>
+        </message>
+    </context>
+    <context>
         <name>Format</name>
         <message>
             <source>%1min</source>
@@ -283,6 +301,13 @@
         <message>
             <source>Advanced</source>
             <translation>Avanzado</translation>
+        </message>
+    </context>
+    <context>
+        <name>USBDriveWatcher</name>
+        <message>
+            <source>USB drive</source>
+            <translation>Unidad USB</translation>
         </message>
     </context>
 </TS>

@@ -1,0 +1,241 @@
+#include "Monitors/System/DiskMonitor.h"
+
+#include "App/Clock.h"
+#include "App/MachineFormat.h"
+#include "App/Observable.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace Orlicat {
+namespace {
+
+// A stage is due when it never ran or its period has passed.
+bool isDue(const std::optional<QDateTime> &last, const QDateTime &now, double period)
+{
+    return !last || double(last->msecsTo(now)) / 1000.0 >= period;
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+} // namespace
+
+DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReader readHealth, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sources(std::move(sources))
+    , m_readHealth(std::move(readHealth))
+    , m_healthQueue(QStringLiteral("me.orlicat.ssd-health"), SerialQueue::Priority::Utility)
+{
+    if (!m_readHealth) {
+        const SysRoot root = m_sources.root;
+        m_readHealth = [root] { return NVMeSMART::readInternal(root); };
+    }
+}
+
+DiskMonitor::~DiskMonitor() = default;
+
+QString DiskMonitor::volumeName() const
+{
+    return m_volumeName.isEmpty() ? QCoreApplication::translate("DiskMonitor", "Disk") : m_volumeName;
+}
+
+void DiskMonitor::start(double interval)
+{
+    stop();
+    auto *timer = new QTimer(this);
+    timer->setInterval(std::max(1, int(interval * 1000.0)));
+    // A tolerance of a tenth of the interval.
+    timer->setTimerType(Qt::CoarseTimer);
+    connect(timer, &QTimer::timeout, this, &DiskMonitor::tick);
+    m_timer = timer;
+    timer->start();
+    tick();
+}
+
+void DiskMonitor::stop()
+{
+    delete m_timer.data();
+}
+
+void DiskMonitor::tick()
+{
+    refreshIOPS();
+    refreshOpenFileCount();
+    refreshVolume(m_clock.now());
+    refreshHealth(m_clock.now());
+}
+
+void DiskMonitor::beginListingVolumes()
+{
+    ++m_volumeListViewers;
+    m_lastExternalRead.reset();
+    refreshVolume(m_clock.now());
+}
+
+void DiskMonitor::endListingVolumes(bool all)
+{
+    m_volumeListViewers = all ? 0 : std::max(0, m_volumeListViewers - 1);
+    if (!m_watchesExternalVolumes && m_volumeListViewers < 1)
+        setExternalVolumes({});
+}
+
+void DiskMonitor::refreshExternalVolumes()
+{
+    m_lastExternalRead.reset();
+    refreshVolume(m_clock.now());
+}
+
+void DiskMonitor::setWatchesExternalVolumes(bool watches)
+{
+    if (watches == m_watchesExternalVolumes)
+        return;
+    m_watchesExternalVolumes = watches;
+    Q_EMIT watchesExternalVolumesChanged();
+    m_lastExternalRead.reset();
+    if (!watches && m_volumeListViewers < 1)
+        setExternalVolumes({});
+}
+
+std::optional<DiskMonitor::BlockStatistics> DiskMonitor::blockStorageStatistics(const SysRoot &root)
+{
+    const auto text = root.read(QStringLiteral("/proc/diskstats"));
+    if (!text)
+        return std::nullopt;
+    BlockStatistics statistics;
+    for (const QByteArray &line : text->split('\n')) {
+        // major minor name reads merged sectors ms writes …
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8)
+            continue;
+        // Only whole disks backed by hardware have a "device" link; partitions,
+        // loop, ram, zram, device-mapper and md devices do not.
+        QString name = QString::fromLatin1(fields.at(2));
+        name.replace(QLatin1Char('/'), QLatin1Char('!'));
+        if (name.contains(QLatin1String("..")) || !root.exists(QStringLiteral("/sys/block/") + name + QStringLiteral("/device")))
+            continue;
+        const auto reads = MachineFormat::parseUInt(view(fields.at(3)));
+        const auto writes = MachineFormat::parseUInt(view(fields.at(7)));
+        if (!reads || !writes)
+            continue;
+        statistics.readOperations += *reads;
+        statistics.writeOperations += *writes;
+        ++statistics.drivers;
+    }
+    return statistics;
+}
+
+std::optional<qint64> DiskMonitor::openFiles(const SysRoot &root)
+{
+    const auto line = root.readLine(QStringLiteral("/proc/sys/fs/file-nr"));
+    if (!line)
+        return std::nullopt;
+    // allocated, free (always 0 since 2.6), maximum
+    const QList<QByteArray> fields = line->simplified().split(' ');
+    const auto allocated = MachineFormat::parseInt(view(fields.constFirst()));
+    if (!allocated)
+        return std::nullopt;
+    return *allocated;
+}
+
+void DiskMonitor::refreshIOPS()
+{
+    const auto statistics = blockStorageStatistics(m_sources.root);
+    const QDateTime now = m_clock.now();
+    if (!statistics)
+        return;
+    if (m_previousReadOps && m_previousWriteOps && m_previousTimestamp
+        && statistics->drivers == m_previousDriverCount && statistics->readOperations >= *m_previousReadOps
+        && statistics->writeOperations >= *m_previousWriteOps) {
+        const double elapsed = double(m_previousTimestamp->msecsTo(now)) / 1000.0;
+        if (elapsed > 0) {
+            const double reads = double(statistics->readOperations - *m_previousReadOps) / elapsed;
+            const double writes = double(statistics->writeOperations - *m_previousWriteOps) / elapsed;
+            assignIfChanged(m_readIOPS, reads, [this] { Q_EMIT readIOPSChanged(); });
+            assignIfChanged(m_writeIOPS, writes, [this] { Q_EMIT writeIOPSChanged(); });
+            m_readHistory.append(reads, now);
+            Q_EMIT readHistoryChanged();
+            m_writeHistory.append(writes, now);
+            Q_EMIT writeHistoryChanged();
+        }
+    }
+    m_previousReadOps = statistics->readOperations;
+    m_previousWriteOps = statistics->writeOperations;
+    m_previousTimestamp = now;
+    m_previousDriverCount = statistics->drivers;
+}
+
+void DiskMonitor::refreshOpenFileCount()
+{
+    if (const auto count = openFiles(m_sources.root))
+        assignIfChanged(m_openFileCount, *count, [this] { Q_EMIT openFileCountChanged(); });
+}
+
+void DiskMonitor::refreshVolume(const QDateTime &now)
+{
+    if (isDue(m_lastSpaceRead, now, spacePeriod)) {
+        m_lastSpaceRead = now;
+        const auto space = m_sources.space ? m_sources.space->space(QStringLiteral("/")) : std::nullopt;
+        if (space) {
+            assignIfChanged(m_availableBytes, std::optional(space->availableBytes),
+                            [this] { Q_EMIT availableBytesChanged(); });
+            m_availableHistory.append(double(space->availableBytes), now);
+            Q_EMIT availableHistoryChanged();
+            assignIfChanged(m_totalBytes, std::optional(space->totalBytes), [this] { Q_EMIT totalBytesChanged(); });
+        }
+    }
+
+    if (isDue(m_lastNameRead, now, namePeriod)) {
+        m_lastNameRead = now;
+        const QString label = rootVolumeLabel(m_sources);
+        if (!label.isEmpty() && label != m_volumeName) {
+            m_volumeName = label;
+            Q_EMIT volumeNameChanged();
+        }
+    }
+
+    if (!m_watchesExternalVolumes && m_volumeListViewers < 1)
+        return;
+    const double period = m_volumeListViewers >= 1 ? listedVolumesPeriod : watchedVolumesPeriod;
+    if (!isDue(m_lastExternalRead, now, period))
+        return;
+    m_lastExternalRead = now;
+    QList<ExternalVolume> volumes = externalVolumes(readMounts(m_sources));
+    if (m_volumeListViewers >= 1 && m_sources.devices) {
+        for (ExternalVolume &volume : volumes)
+            volume.isEjectable = isEjectable(volume, *m_sources.devices);
+    }
+    setExternalVolumes(std::move(volumes));
+}
+
+void DiskMonitor::refreshHealth(const QDateTime &now)
+{
+    if (!isDue(m_lastHealthRead, now, healthPeriod))
+        return;
+    m_lastHealthRead = now;
+    // The read blocks while the drive answers; the result comes back on the main thread.
+    m_healthQueue.async(this, m_readHealth, [this](std::optional<SSDHealth> health) {
+        assignIfChanged(m_ssdHealth, std::move(health), [this] { Q_EMIT ssdHealthChanged(); });
+    });
+}
+
+void DiskMonitor::setExternalVolumes(QList<ExternalVolume> volumes)
+{
+    assignIfChanged(m_externalVolumes, std::move(volumes), [this] { Q_EMIT externalVolumesChanged(); });
+}
+
+DiskReading::DiskReading(const DiskMonitor &monitor)
+    : volumeName(monitor.volumeName())
+    , availableBytes(monitor.availableBytes())
+    , totalBytes(monitor.totalBytes())
+    , availableHistory(monitor.availableHistory().samples())
+    , purgeableBytes(monitor.purgeableBytes())
+    , externalVolumes(monitor.externalVolumes())
+    , ssdHealth(monitor.ssdHealth())
+{
+}
+
+} // namespace Orlicat

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace Orlicat {
+
+// One mounted file system.
+struct MountEntry
+{
+    QString path;                    // mount point
+    std::uint64_t totalBytes = 0;
+    std::uint64_t availableBytes = 0; // free for unprivileged users
+    QString device;                  // mounted device or source
+    bool isLocal = false;            // not a network file system
+    bool isBrowsable = false;        // shown to the user as a drive
+    bool isReadOnly = false;
+    bool isRoot = false;
+
+    bool operator==(const MountEntry &) const = default;
+};
+
+// A plugged-in drive the user may watch, list or eject; identified by `path`.
+struct ExternalVolume
+{
+    QString path;
+    QString name; // last component of the mount point
+    std::uint64_t totalBytes = 0;
+    std::uint64_t availableBytes = 0;
+    QString device;
+    bool isEjectable = false; // worked out only while a volume list is open
+
+    QString id() const { return path; }
+    bool operator==(const ExternalVolume &) const = default;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "App/SerialQueue.h"
+#include "Platform/SysRoot.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Orlicat {
+
+class UsbEventSource;
+
+// One attached USB storage device with the link speed it negotiated.
+struct USBDrive
+{
+    std::uint64_t id = 0; // bus and device number; 0 when unknown
+    QString name;
+    int vendorID = 0;
+    int productID = 0;
+    std::optional<double> speedMbps;
+
+    bool operator==(const USBDrive &) const = default;
+};
+
+// Keeps the list of plugged-in USB storage devices, rescanning after hot-plug events.
+class USBDriveWatcher final : public QObject
+{
+    Q_OBJECT
+public:
+    using Scanner = std::function<QList<USBDrive>()>;
+
+    // `source` defaults to udev; `scanner` to a scan of `root`'s sysfs.
+    // Events within `coalesceDelay` seconds of the first cause one scan.
+    explicit USBDriveWatcher(std::unique_ptr<UsbEventSource> source = nullptr, SysRoot root = {},
+                             double coalesceDelay = 0.5, Scanner scanner = {}, QObject *parent = nullptr);
+    ~USBDriveWatcher() override;
+
+    const QList<USBDrive> &drives() const { return m_drives; }
+    bool isRunning() const { return m_running; }
+
+    // Listens for events and scans at once. Does nothing while running.
+    void start();
+    // Stops listening and empties the list; a scan in flight is not published.
+    void stop();
+
+    // The USB storage devices in `root`'s /sys/bus/usb/devices, sorted by name.
+    static QList<USBDrive> scan(const SysRoot &root);
+    // Mb/s for a sysfs "speed" text; none for a value outside the USB speeds.
+    static std::optional<double> linkSpeed(const QByteArray &text);
+
+Q_SIGNALS:
+    void drivesChanged();
+
+private:
+    void scheduleScan(double delay);
+
+    std::unique_ptr<UsbEventSource> m_source;
+    Scanner m_scanner;
+    double m_coalesceDelay;
+    QList<USBDrive> m_drives;
+    bool m_running = false;
+    bool m_scanPending = false;
+    SerialQueue m_queue;
+};
+
+} // namespace Orlicat

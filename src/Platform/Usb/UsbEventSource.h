@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class QSocketNotifier;
+struct udev;
+struct udev_monitor;
+
+namespace Orlicat {
+
+// Tells when a USB mass-storage interface arrives or goes away.
+class UsbEventSource : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Starts listening; false when events cannot be received.
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+
+Q_SIGNALS:
+    void storageInterfaceChanged();
+};
+
+// Listens to udev's "usb" events through a socket notifier on the main thread.
+class UdevUsbEventSource final : public UsbEventSource
+{
+    Q_OBJECT
+public:
+    explicit UdevUsbEventSource(QObject *parent = nullptr);
+    ~UdevUsbEventSource() override;
+
+    bool start() override;
+    void stop() override;
+
+private:
+    void readEvents();
+
+    struct UdevDeleter
+    {
+        void operator()(udev *context) const;
+        void operator()(udev_monitor *monitor) const;
+    };
+    std::unique_ptr<udev, UdevDeleter> m_udev;
+    std::unique_ptr<udev_monitor, UdevDeleter> m_monitor;
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,325 @@
+#include "Monitors/System/DiskMonitor.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/Storage/FakeStorage.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace Orlicat;
+
+namespace {
+
+// A small writable machine: whole disks in /sys/block, diskstats and mounts set per test.
+class Machine
+{
+public:
+    Machine()
+    {
+        for (const char *disk : {"sda", "sdb", "nvme0n1"})
+            write(QStringLiteral("/sys/block/%1/device/model").arg(QLatin1String(disk)), "disk\n");
+        write(QStringLiteral("/sys/block/loop0/removable"), "0\n");
+        write(QStringLiteral("/proc/sys/fs/file-nr"), "1824\t0\t9223372036854775807\n");
+        write(QStringLiteral("/proc/self/mountinfo"),
+              "28 1 259:2 / / rw,relatime - ext4 /dev/nvme0n1p2 rw\n"
+              "34 28 8:17 / /media/u/Stick rw,relatime - vfat /dev/sdb1 rw\n");
+    }
+
+    void write(const QString &path, const QByteArray &text)
+    {
+        const QString full = dir.path() + path;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    // One whole disk per entry: name, reads completed, writes completed.
+    void diskstats(std::initializer_list<std::tuple<const char *, int, int>> disks)
+    {
+        QByteArray text = "   7       0 loop0 999 0 0 0 999 0 0 0 0 0 0 0 0 0 0 0 0\n";
+        for (const auto &[name, reads, writes] : disks)
+            text += QStringLiteral("   8       0 %1 %2 0 0 0 %3 0 0 0 0 0 0 0 0 0 0 0 0\n")
+                        .arg(QLatin1String(name)).arg(reads).arg(writes).toLatin1();
+        write(QStringLiteral("/proc/diskstats"), text);
+    }
+
+    StorageSources sources()
+    {
+        StorageSources result;
+        result.root = SysRoot(dir.path());
+        result.space = space;
+        result.devices = devices;
+        return result;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeFileSystemSpace> space = std::make_shared<FakeFileSystemSpace>();
+    std::shared_ptr<FakeBlockDevices> devices = std::make_shared<FakeBlockDevices>();
+};
+
+template <typename Pred>
+bool spinUntil(Pred done, int ms = 2000)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (!done() && deadline.isActive())
+        loop.processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class DiskMonitorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        machine.diskstats({{"sda", 100, 50}});
+        machine.space->spaces[QStringLiteral("/")] = {1000, 400};
+        machine.space->spaces[QStringLiteral("/media/u/Stick")] = {64, 32};
+        machine.devices->devices[QStringLiteral("/dev/sdb1")] = BlockDeviceFacts{false, false, false, false, {}};
+    }
+
+    std::unique_ptr<DiskMonitor> makeMonitor()
+    {
+        return std::make_unique<DiskMonitor>(clock, machine.sources(), [this] {
+            ++healthReads;
+            return health;
+        });
+    }
+
+    int stickReads() const { return int(machine.space->asked.count(QStringLiteral("/media/u/Stick"))); }
+
+    Machine machine;
+    FakeClock clock;
+    std::atomic<int> healthReads = 0;
+    std::optional<SSDHealth> health = SSDHealth{0, 40.0, 100, 10, 2, 1, 2, 3};
+};
+
+} // namespace
+
+TEST(DiskStatistics, SumsWholeDisksOnly)
+{
+    const auto statistics = DiskMonitor::blockStorageStatistics(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine"))));
+    ASSERT_TRUE(statistics);
+    // nvme0n1, sda, sdb and mmcblk0: no partitions, loop, zram, dm or md devices.
+    EXPECT_EQ(statistics->drivers, 4);
+    EXPECT_EQ(statistics->readOperations, 812345u + 20000u + 3000u + 400u);
+    EXPECT_EQ(statistics->writeOperations, 1523342u + 5000u + 1500u);
+    EXPECT_EQ(DiskMonitor::openFiles(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")))), 1824);
+    EXPECT_FALSE(DiskMonitor::blockStorageStatistics(SysRoot(QStringLiteral("/nonexistent"))));
+}
+
+TEST(DiskStatistics, RootVolumeLabel)
+{
+    StorageSources sources;
+    sources.root = SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")));
+    sources.devices = std::make_shared<SysfsBlockDevices>(sources.root);
+    EXPECT_EQ(DiskMonitor::rootVolumeLabel(sources), QStringLiteral("Orlicat Root"));
+}
+
+TEST_F(DiskMonitorTest, FirstTickReadsEverythingButPublishesNoRate)
+{
+    auto monitor = makeMonitor();
+    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
+    EXPECT_FALSE(monitor->availableBytes());
+    monitor->start(1000);
+
+    EXPECT_EQ(monitor->readIOPS(), 0);
+    EXPECT_TRUE(monitor->readHistory().isEmpty());
+    EXPECT_EQ(monitor->openFileCount(), 1824);
+    EXPECT_EQ(monitor->availableBytes(), 400u);
+    EXPECT_EQ(monitor->totalBytes(), 1000u);
+    EXPECT_EQ(monitor->purgeableBytes(), 0u);
+    EXPECT_EQ(monitor->availableHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk")); // no label anywhere
+    EXPECT_TRUE(monitor->externalVolumes().isEmpty());        // nobody wants them
+    EXPECT_TRUE(spinUntil([&] { return monitor->ssdHealth().has_value(); }));
+    EXPECT_EQ(monitor->ssdHealth(), health);
+
+    const DiskReading reading(*monitor);
+    EXPECT_EQ(reading.availableBytes, 400u);
+    EXPECT_EQ(reading.availableHistory.size(), 1);
+    EXPECT_EQ(reading.ssdHealth, health);
+}
+
+TEST_F(DiskMonitorTest, RatesOnlyBetweenComparableTicks)
+{
+    auto monitor = makeMonitor();
+    monitor->start(1000);
+
+    struct Step
+    {
+        const char *what;
+        double seconds;
+        std::initializer_list<std::tuple<const char *, int, int>> disks;
+        std::optional<std::pair<double, double>> rates;
+    };
+    const Step steps[] = {
+        {"normal", 2, {{"sda", 120, 60}}, std::pair{10.0, 5.0}},
+        {"a drive appeared", 1, {{"sda", 130, 61}, {"sdb", 5, 5}}, std::nullopt},
+        {"after the drive appeared", 1, {{"sda", 140, 62}, {"sdb", 5, 8}}, std::pair{10.0, 4.0}},
+        {"a counter went back", 1, {{"sda", 10, 70}, {"sdb", 5, 8}}, std::nullopt},
+        {"same timestamp", 0, {{"sda", 20, 80}, {"sdb", 5, 8}}, std::nullopt},
+        {"after the same timestamp", 4, {{"sda", 40, 80}, {"sdb", 5, 8}}, std::pair{5.0, 0.0}},
+    };
+    int samples = 0;
+    for (const Step &step : steps) {
+        machine.diskstats(step.disks);
+        clock.advance(step.seconds);
+        monitor->tick();
+        if (step.rates) {
+            ++samples;
+            EXPECT_DOUBLE_EQ(monitor->readIOPS(), step.rates->first) << step.what;
+            EXPECT_DOUBLE_EQ(monitor->writeIOPS(), step.rates->second) << step.what;
+        }
+        EXPECT_EQ(monitor->readHistory().samples().size(), samples) << step.what;
+        EXPECT_EQ(monitor->writeHistory().samples().size(), samples) << step.what;
+    }
+}
+
+TEST_F(DiskMonitorTest, SpaceIsReadEveryTwentyNineAndAHalfSeconds)
+{
+    auto monitor = makeMonitor();
+    monitor->start(1000);
+    machine.space->spaces[QStringLiteral("/")] = {1000, 300};
+    clock.advance(29.4);
+    monitor->tick();
+    EXPECT_EQ(monitor->availableBytes(), 400u);
+    clock.advance(0.1);
+    monitor->tick();
+    EXPECT_EQ(monitor->availableBytes(), 300u);
+    EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
+
+    // A failed read keeps the values and waits a whole period.
+    machine.space->spaces.clear();
+    clock.advance(29.5);
+    monitor->tick();
+    EXPECT_EQ(monitor->availableBytes(), 300u);
+    EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
+}
+
+TEST_F(DiskMonitorTest, ExternalVolumeCadenceFollowsWhoWantsThem)
+{
+    auto monitor = makeMonitor();
+    monitor->setWatchesExternalVolumes(true);
+    monitor->start(1000);
+    ASSERT_EQ(monitor->externalVolumes().size(), 1);
+    EXPECT_FALSE(monitor->externalVolumes().constFirst().isEjectable); // no list open
+    EXPECT_EQ(stickReads(), 1);
+
+    clock.advance(59.4);
+    monitor->tick();
+    EXPECT_EQ(stickReads(), 1);
+    clock.advance(0.1);
+    monitor->tick();
+    EXPECT_EQ(stickReads(), 2);
+
+    // A list opens: read at once, with ejectability, then every 4.5 s.
+    monitor->beginListingVolumes();
+    EXPECT_EQ(stickReads(), 3);
+    EXPECT_TRUE(monitor->externalVolumes().constFirst().isEjectable);
+    monitor->beginListingVolumes();
+    monitor->endListingVolumes(false);
+    EXPECT_EQ(monitor->volumeListViewers(), 1);
+    clock.advance(4.5);
+    monitor->tick();
+    EXPECT_EQ(stickReads(), 5); // the second begin read once more
+
+    // Closing every list keeps the volumes while alerts watch them.
+    monitor->endListingVolumes(true);
+    EXPECT_EQ(monitor->volumeListViewers(), 0);
+    EXPECT_EQ(monitor->externalVolumes().size(), 1);
+    clock.advance(4.5);
+    monitor->tick();
+    EXPECT_EQ(stickReads(), 5);
+}
+
+TEST_F(DiskMonitorTest, VolumesLiveOnlyWhileWanted)
+{
+    auto monitor = makeMonitor();
+    monitor->start(1000);
+    EXPECT_EQ(stickReads(), 0);
+
+    monitor->beginListingVolumes();
+    EXPECT_EQ(monitor->externalVolumes().size(), 1);
+    int changed = 0;
+    QObject::connect(monitor.get(), &DiskMonitor::externalVolumesChanged, [&changed] { ++changed; });
+    monitor->endListingVolumes(true);
+    EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+    EXPECT_EQ(changed, 1);
+    monitor->endListingVolumes(false);
+    EXPECT_EQ(monitor->volumeListViewers(), 0);
+    EXPECT_EQ(changed, 1);
+
+    // Switching watching on reads at the next refresh, whatever the last read.
+    monitor->setWatchesExternalVolumes(true);
+    clock.advance(1);
+    monitor->tick();
+    EXPECT_EQ(monitor->externalVolumes().size(), 1);
+    monitor->setWatchesExternalVolumes(false);
+    EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+}
+
+TEST_F(DiskMonitorTest, HealthIsReadOncePerHourAndAnAbsentRecordReplacesTheOld)
+{
+    auto monitor = makeMonitor();
+    monitor->start(1000);
+    ASSERT_TRUE(spinUntil([&] { return monitor->ssdHealth().has_value(); }));
+
+    // No privileges: nothing, and no retry on every sample.
+    health.reset();
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(300);
+        monitor->tick();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(healthReads, 1);
+    clock.advance(600);
+    monitor->tick();
+    EXPECT_TRUE(spinUntil([&] { return !monitor->ssdHealth().has_value(); }));
+    EXPECT_EQ(healthReads, 2);
+}
+
+TEST_F(DiskMonitorTest, RestartKeepsGatesAndMeasuresOverThePause)
+{
+    auto monitor = makeMonitor();
+    monitor->start(1000);
+    monitor->stop();
+    machine.diskstats({{"sda", 200, 50}});
+    clock.advance(10);
+    monitor->start(1000);
+    EXPECT_DOUBLE_EQ(monitor->readIOPS(), 10.0);
+    EXPECT_EQ(monitor->availableHistory().samples().size(), 1); // space not due again
+}
+
+TEST(DiskMonitorOnThisMachine, SamplesTheRealDisks)
+{
+    DiskMonitor monitor(Clock::system(), StorageSources::system(), [] { return std::optional<SSDHealth>(); });
+    monitor.start(1000);
+    EXPECT_GT(monitor.openFileCount(), 0);
+    ASSERT_TRUE(monitor.totalBytes());
+    EXPECT_GT(*monitor.totalBytes(), 0u);
+    EXPECT_TRUE(DiskMonitor::blockStorageStatistics(SysRoot()));
+    EXPECT_FALSE(monitor.volumeName().isEmpty());
+}
+
+TEST_F(DiskMonitorTest, DefaultVolumeNameFollowsTheLanguageInForce)
+{
+    auto monitor = makeMonitor();
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disco"));
+    }
+    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
+}

@@ -1,0 +1,145 @@
+#include "Monitors/System/USBDriveWatcher.h"
+
+#include "fakes/Usb/FakeUsbEventSource.h"
+#include "support/TestSupport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace Orlicat;
+
+namespace {
+
+template <typename Pred>
+bool spinUntil(Pred done, int ms = 2000)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (!done() && deadline.isActive())
+        loop.processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Lets queued timers, queue work and results run.
+void settle()
+{
+    spinUntil([] { return false; }, 100);
+}
+
+struct Harness
+{
+    Harness()
+    {
+        auto owned = std::make_unique<FakeUsbEventSource>();
+        source = owned.get();
+        watcher = std::make_unique<USBDriveWatcher>(std::move(owned), SysRoot(), 0.01, [this] {
+            ++scans;
+            return result;
+        });
+    }
+
+    FakeUsbEventSource *source = nullptr;
+    std::atomic<int> scans = 0;
+    QList<USBDrive> result{{1, QStringLiteral("Stick"), 0x0781, 0x5581, 480.0}};
+    std::unique_ptr<USBDriveWatcher> watcher;
+};
+
+} // namespace
+
+TEST(USBDriveWatcher, ListsMassStorageDevicesOnceAtTheirLinkSpeed)
+{
+    const QList<USBDrive> drives = USBDriveWatcher::scan(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-usb"))));
+    const QList<USBDrive> expected = {
+        // Equal names: the smaller bus and device number first.
+        {(1ull << 32) | 9, QStringLiteral("Portable SSD T7"), 0x04e8, 0x4001, 5000.0},
+        // Two mass-storage interfaces, one drive.
+        {(2ull << 32) | 2, QStringLiteral("Portable SSD T7"), 0x04e8, 0x4001, 10000.0},
+        // A product name of spaces falls back to the maker; nothing at all to "USB drive".
+        {(1ull << 32) | 5, QStringLiteral("SanDisk"), 0x0781, 0x5581, 480.0},
+        {(1ull << 32) | 7, QStringLiteral("USB drive"), 0x05e3, 0x0749, 12.0},
+        // A speed outside the USB table is unknown.
+        {(1ull << 32) | 12, QStringLiteral("wireless card"), 0xabcd, 0x1234, std::nullopt},
+    };
+    EXPECT_EQ(drives, expected); // no keyboard, hub or root hub
+}
+
+TEST(USBDriveWatcher, LinkSpeedTable)
+{
+    const std::pair<const char *, std::optional<double>> cases[] = {
+        {"1.5", 1.5},    {"12", 12.0},          {"480", 480.0}, {"5000", 5000.0}, {"10000", 10000.0},
+        {"20000", 20000.0}, {"53.3", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt}, {"480\n", 480.0},
+    };
+    for (const auto &[text, speed] : cases)
+        EXPECT_EQ(USBDriveWatcher::linkSpeed(text), speed) << text;
+}
+
+TEST(USBDriveWatcher, ABurstOfEventsCausesOneScan)
+{
+    Harness h;
+    h.watcher->start();
+    ASSERT_TRUE(spinUntil([&] { return h.watcher->drives().size() == 1; }));
+    EXPECT_EQ(h.scans, 1);
+
+    int changes = 0;
+    QObject::connect(h.watcher.get(), &USBDriveWatcher::drivesChanged, [&changes] { ++changes; });
+    for (int i = 0; i < 10; ++i)
+        h.source->fire();
+    ASSERT_TRUE(spinUntil([&] { return h.scans == 2; }));
+    settle();
+    EXPECT_EQ(h.scans, 2);
+    // The same drives again: nobody is told.
+    EXPECT_EQ(changes, 0);
+
+    // An event after the scan began schedules another one.
+    h.result.append({2, QStringLiteral("Disk"), 1, 2, std::nullopt});
+    h.source->fire();
+    ASSERT_TRUE(spinUntil([&] { return h.watcher->drives().size() == 2; }));
+    EXPECT_EQ(h.scans, 3);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(USBDriveWatcher, StartsOnceAndStopEmptiesTheList)
+{
+    Harness h;
+    h.watcher->start();
+    h.watcher->start();
+    ASSERT_TRUE(spinUntil([&] { return !h.watcher->drives().isEmpty(); }));
+    settle();
+    EXPECT_EQ(h.source->starts, 1);
+    EXPECT_EQ(h.scans, 1);
+
+    // A scan in flight when the watcher stops is not published.
+    h.source->fire();
+    h.watcher->stop();
+    EXPECT_TRUE(h.watcher->drives().isEmpty());
+    EXPECT_FALSE(h.source->running);
+    settle();
+    EXPECT_TRUE(h.watcher->drives().isEmpty());
+}
+
+TEST(USBDriveWatcher, NothingRunsWhenEventsCannotBeReceived)
+{
+    Harness h;
+    h.source->startSucceeds = false;
+    h.watcher->start();
+    settle();
+    EXPECT_FALSE(h.watcher->isRunning());
+    EXPECT_EQ(h.scans, 0);
+}
+
+TEST(USBDriveWatcher, UdevMonitorOpensOnThisMachine)
+{
+    UdevUsbEventSource source;
+    ASSERT_TRUE(source.start());
+    source.stop();
+    USBDriveWatcher watcher;
+    watcher.start();
+    EXPECT_TRUE(watcher.isRunning());
+    settle(); // a scan of the real sysfs, whatever it holds
+}
