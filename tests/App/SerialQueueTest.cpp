@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,18 +16,7 @@ using namespace Orlicat;
 
 namespace {
 
-// Runs the main event loop until `done` holds or `ms` pass.
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 2000)
-{
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        loop.processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using TestSupport::spinUntil;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QString>
 
@@ -12,6 +14,17 @@ QString fixturePath(const QString &relative);
 // temporary directory (no test touches the real ones), UTC, English (US).
 // Called by the test mains before the application object exists.
 void prepareEnvironment();
+
+// Runs the event loop until `done` holds or `ms` milliseconds pass; returns
+// whether it holds. A generous default keeps loaded CI machines from failing.
+template <typename Pred>
+bool spinUntil(Pred done, int ms = 10'000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 // Switches the default locale and Orlicat's translations for one scope.
 class ScopedLanguage

@@ -2,6 +2,7 @@
 
 #include "App/Clock.h"
 #include "App/Observable.h"
+#include "App/SamplingTimer.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
@@ -202,12 +203,7 @@ BatteryMonitor::~BatteryMonitor() = default;
 
 void BatteryMonitor::start(double interval)
 {
-    auto *timer = new QTimer(this);
-    timer->setInterval(std::chrono::milliseconds(qint64(interval * 1000.0)));
-    timer->setTimerType(Qt::CoarseTimer); // a tenth of the interval is tolerated
-    connect(timer, &QTimer::timeout, this, &BatteryMonitor::refresh);
-    timer->start();
-    m_timer = timer;
+    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
     refresh();
 }
 

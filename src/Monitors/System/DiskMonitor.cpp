@@ -3,6 +3,7 @@
 #include "App/Clock.h"
 #include "App/MachineFormat.h"
 #include "App/Observable.h"
+#include "App/SamplingTimer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -46,13 +47,7 @@ QString DiskMonitor::volumeName() const
 void DiskMonitor::start(double interval)
 {
     stop();
-    auto *timer = new QTimer(this);
-    timer->setInterval(std::max(1, int(interval * 1000.0)));
-    // A tolerance of a tenth of the interval.
-    timer->setTimerType(Qt::CoarseTimer);
-    connect(timer, &QTimer::timeout, this, &DiskMonitor::tick);
-    m_timer = timer;
-    timer->start();
+    m_timer = startSamplingTimer(this, interval, [this] { tick(); });
     tick();
 }
 

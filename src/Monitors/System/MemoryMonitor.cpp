@@ -2,6 +2,7 @@
 
 #include "App/Clock.h"
 #include "App/Observable.h"
+#include "App/SamplingTimer.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 
@@ -12,24 +13,6 @@
 #include <cmath>
 
 namespace Orlicat {
-namespace {
-
-// Starts a repeating sampling timer on `owner` that calls `tick`, and fires it
-// once at once. Tolerance is a tenth of the interval, hence a coarse timer.
-template <typename Tick>
-QTimer *startSamplingTimer(QObject *owner, double interval, Tick tick)
-{
-    auto *timer = new QTimer(owner);
-    timer->setTimerType(Qt::CoarseTimer);
-    timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
-    QObject::connect(timer, &QTimer::timeout, owner, tick);
-    timer->start();
-    tick();
-    return timer;
-}
-
-} // namespace
-
 MemoryMonitor::MemoryMonitor(QObject *parent)
     : MemoryMonitor(std::make_unique<ProcMemorySource>(), std::make_unique<PsiPressureEventSource>(),
                     Clock::system(), parent)
@@ -58,6 +41,7 @@ void MemoryMonitor::start(double interval)
 {
     stop();
     m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    refresh();
 }
 
 void MemoryMonitor::stop()

@@ -3,6 +3,7 @@
 #include "App/Clock.h"
 #include "App/Format.h"
 #include "App/Observable.h"
+#include "App/SamplingTimer.h"
 #include "Monitors/System/BatteryExtras.h"
 
 #include <QTimer>
@@ -45,17 +46,12 @@ ThermalMonitor::~ThermalMonitor()
 void ThermalMonitor::start(double interval)
 {
     stop();
-    auto *timer = new QTimer(this);
-    timer->setInterval(std::chrono::milliseconds(qint64(interval * 1000.0)));
-    timer->setTimerType(Qt::CoarseTimer); // a fifth of the interval is tolerated
-    connect(timer, &QTimer::timeout, this, [this] {
+    m_timer = startSamplingTimer(this, interval, [this] {
         // Linux sends no thermal-state notification: the state is looked at on
         // every tick instead.
         refresh();
         readSensors();
     });
-    timer->start();
-    m_timer = timer;
     readSensors();
 }
 

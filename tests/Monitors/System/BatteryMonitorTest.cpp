@@ -21,15 +21,6 @@ using namespace Orlicat;
 
 namespace {
 
-template <typename Predicate>
-bool waitUntil(Predicate done)
-{
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 PowerSupply supply(const char *name, std::initializer_list<std::pair<const char *, const char *>> attributes)
 {
     PowerSupply result{QString::fromLatin1(name), {}};
@@ -71,7 +62,7 @@ struct Fixture
     {
         monitor.start(3600); // samples at once
         monitor.stop();
-        ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingAccessories(); }));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories(); }));
     }
 };
 
@@ -256,7 +247,7 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
     f.clock.advance(60);
     f.monitor.start(3600);
     f.monitor.stop();
-    ASSERT_TRUE(waitUntil([&] { return !f.monitor.isReadingAccessories(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isReadingAccessories(); }));
     EXPECT_EQ(f.accessoryReads, 6);
 }
 
@@ -327,7 +318,7 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
     PowerProfilesPowerSaver saver(bus.connection());
     EXPECT_TRUE(saver.isPowerSaver());
     // The one made before the daemon came notices it too.
-    EXPECT_TRUE(waitUntil([&] { return absent.isPowerSaver(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return absent.isPowerSaver(); }));
 
     QDBusMessage set = QDBusMessage::createMethodCall(
         QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("/net/hadess/PowerProfiles"),
@@ -336,16 +327,16 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
         << QVariant::fromValue(QDBusVariant(QStringLiteral("balanced")));
     const QDBusMessage reply = bus.connection().call(set);
     ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return !saver.isPowerSaver(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !saver.isPowerSaver(); }));
 
     set.setArguments({QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("ActiveProfile"),
                       QVariant::fromValue(QDBusVariant(QStringLiteral("power-saver")))});
     bus.connection().call(set);
-    EXPECT_TRUE(waitUntil([&] { return saver.isPowerSaver(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return saver.isPowerSaver(); }));
 
     // The daemon going away turns it off.
     bus.stopServices();
-    EXPECT_TRUE(waitUntil([&] { return !saver.isPowerSaver(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !saver.isPowerSaver(); }));
 }
 
 TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
@@ -357,7 +348,7 @@ TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
     BatteryMonitor monitor(supplies, &events, &powerSaver,
                            [] { return AccessoryBatteries::read(QDBusConnection::systemBus()); }, clock);
     monitor.start(3600);
-    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingAccessories(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories(); }));
     monitor.stop();
     EXPECT_FALSE(monitor.hasBattery());
     EXPECT_FALSE(monitor.isLowPowerMode());

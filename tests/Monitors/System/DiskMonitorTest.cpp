@@ -67,17 +67,7 @@ public:
     std::shared_ptr<FakeBlockDevices> devices = std::make_shared<FakeBlockDevices>();
 };
 
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 2000)
-{
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        loop.processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using TestSupport::spinUntil;
 
 class DiskMonitorTest : public ::testing::Test
 {

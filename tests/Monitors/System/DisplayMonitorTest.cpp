@@ -12,17 +12,7 @@ using namespace Orlicat;
 
 namespace {
 
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 2000)
-{
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        loop.processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using TestSupport::spinUntil;
 
 void settle()
 {

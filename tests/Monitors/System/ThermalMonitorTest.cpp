@@ -19,20 +19,11 @@ using namespace Orlicat;
 namespace {
 
 // Runs the event loop until `done` holds (the limit only guards against a hang).
-template <typename Predicate>
-bool waitUntil(Predicate done)
-{
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 // One sensor pass, started the way the timer starts it, run to its end.
 void pass(ThermalMonitor &monitor)
 {
     monitor.start(3600);
-    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingSensors(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingSensors(); }));
 }
 
 FakeSMCTransport::Entry sp78(const char *name, double celsius)
@@ -172,7 +163,7 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     EXPECT_TRUE(monitor.isReadingSensors());
     source.holdPasses = false;
     source.release.release();
-    ASSERT_TRUE(waitUntil([&] { return !monitor.isReadingSensors(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingSensors(); }));
     EXPECT_EQ(source.discoveries, 1);
     EXPECT_EQ(monitor.cpuHistory().samples().size(), 1);
 
