@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Alerts/AdviceAction.h"
+#include "Alerts/NetworkFault.h"
+#include "Alerts/Pillar.h"
+#include "App/SettingsEnums.h"
+#include "Monitors/Processes/ProcessRecords.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+// One pillar's evaluated status for one heartbeat.
+struct PillarStatus
+{
+    Pillar pillar = Pillar::network;
+    AlertLevel level = AlertLevel::normal;
+    QString summary; // short phrase beside the pillar; a recovery notification's text
+    QString title;   // headline; an alert notification's title
+    QString message; // one or two sentences on the reading
+    std::optional<ProcessUsage> culprit;
+    std::optional<QString> advice;
+    std::optional<AdviceAction> action;
+    std::optional<NetworkFault> fault;   // network only
+    std::optional<WiFiQuality> signal;   // network only
+    bool suspectsSignal = false;         // network only
+    AlertLevel swapLevel = AlertLevel::normal; // memory only
+
+    Pillar id() const { return pillar; }
+
+    // The culprit counts by identity (pid and name) only, so that a status
+    // whose only change is the culprit's current usage is unchanged.
+    bool operator==(const PillarStatus &other) const;
+};
+
+// One heartbeat's statuses, at most one per pillar; iteration order is unspecified.
+using PillarStatuses = QHash<Pillar, PillarStatus>;
+
+} // namespace Orlicat
