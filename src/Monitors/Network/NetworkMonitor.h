@@ -8,6 +8,7 @@
 #include "Monitors/Network/NetworkSeams.h"
 #include "Monitors/Network/OfflineReason.h"
 #include "Platform/Network/KernelNetwork.h"
+#include "Platform/Network/PathSource.h"
 #include "Platform/Network/WiFiBackend.h"
 
 #include <QDateTime>
