@@ -142,6 +142,8 @@ public:
     bool hasPingTimer() const;
     double scheduledPingInterval() const { return m_scheduledPingInterval; }
     WiFiSignalSource &signalSource() const { return *m_signalSource; }
+    // A Wi-Fi signal reading is under way.
+    bool isReadingSignal() const { return m_signalInFlight; }
 
     // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
     static QString label(std::optional<InterfaceType> type);

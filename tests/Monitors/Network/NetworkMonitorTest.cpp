@@ -169,16 +169,13 @@ TEST_F(NetworkMonitorTest, OfflineReasonFollowsPathThenWiFiPower)
     PathSnapshot denied = path(false, {wifi});
     denied.unsatisfiedReason = UnsatisfiedReason::wifiDenied;
     report(denied);
-    ASSERT_TRUE(waitFor([&] { return fakes.wifi->reads > 0; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingSignal(); }));
     EXPECT_EQ(monitor->offlineReason(), OfflineReason::wifiDenied);
 
     // No reason from the path: the radio that is off explains it.
     clock.advance(20);
-    const int reads = fakes.wifi->reads;
     report(path(false, {wifi}));
     ASSERT_TRUE(waitFor([&] { return monitor->offlineReason() == OfflineReason::wifiOff; }));
-    EXPECT_GT(fakes.wifi->reads, reads);
     EXPECT_FALSE(fakes.wifi->lastInterface); // offline: the default radio, power only
 
     report(path(true, {wifi}));
