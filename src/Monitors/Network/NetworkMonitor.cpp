@@ -215,10 +215,9 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     // 1. A new connection: router and DNS are probed afresh; a new interface restarts throughput.
     const bool sameName = m_interfaceName == path.interfaceName;
     if (m_isConnected != path.isConnected || !sameName) {
-        if (m_router) {
-            m_router.reset();
-            Q_EMIT routerChanged();
-        }
+        // The router record has no equality: every write notifies.
+        m_router.reset();
+        Q_EMIT routerChanged();
         assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
         m_lastDNSProbe.reset();
         if (!sameName)
