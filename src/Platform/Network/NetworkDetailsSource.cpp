@@ -170,7 +170,10 @@ QHash<QString, QString> LinuxNetworkDetailsSource::connectionNames() const
 
 std::optional<ProxySettings> LinuxNetworkDetailsSource::proxies() const
 {
-    return proxiesFromEnvironment(m_environment);
+    ProxySettings settings = proxiesFromEnvironment(m_environment);
+    if (m_networkManager)
+        settings.autoConfig = m_networkManager->usesProxyAutoConfig().value_or(false);
+    return settings;
 }
 
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 
 namespace Orlicat {
@@ -18,6 +19,12 @@ const QString deviceInterface = QStringLiteral("org.freedesktop.NetworkManager.D
 const QString activeInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString wirelessInterface = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
 const QString accessPointInterface = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
+const QString settingsConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
+// NMSettingProxyMethod: 0 none, 1 auto.
+constexpr int proxyMethodAuto = 1;
+
+// A connection's settings: setting name → property → value (a{sa{sv}}).
+using ConnectionSettings = QMap<QString, QVariantMap>;
 constexpr int callTimeoutMs = 2000;
 
 std::optional<QVariantMap> getAll(const QDBusConnection &bus, const QString &path, const QString &interface)
@@ -132,6 +139,29 @@ std::optional<QString> NetworkManagerClient::ssid(const QString &interface) cons
     if (name.isEmpty())
         return std::nullopt;
     return QString::fromUtf8(name);
+}
+
+std::optional<bool> NetworkManagerClient::usesProxyAutoConfig() const
+{
+    static const QMetaType registered = qDBusRegisterMetaType<ConnectionSettings>();
+    Q_UNUSED(registered);
+    const std::optional<QVariantMap> manager = getAll(m_bus, managerPath, managerInterface);
+    if (!manager)
+        return std::nullopt;
+    const std::optional<QVariantMap> active
+        = getAll(m_bus, objectPath(manager->value(QStringLiteral("PrimaryConnection"))), activeInterface);
+    if (!active)
+        return std::nullopt;
+    const QString settingsPath = objectPath(active->value(QStringLiteral("Connection")));
+    if (settingsPath.isEmpty() || settingsPath == QLatin1String("/"))
+        return std::nullopt;
+    const QDBusMessage call = QDBusMessage::createMethodCall(service, settingsPath, settingsConnectionInterface,
+                                                             QStringLiteral("GetSettings"));
+    const QDBusReply<ConnectionSettings> reply = m_bus.call(call, QDBus::Block, callTimeoutMs);
+    if (!reply.isValid())
+        return std::nullopt;
+    const QVariant method = reply.value().value(QStringLiteral("proxy")).value(QStringLiteral("method"));
+    return method.isValid() && method.toInt() == proxyMethodAuto;
 }
 
 bool NetworkManagerClient::watch()

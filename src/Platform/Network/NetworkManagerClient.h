@@ -72,6 +72,10 @@ public:
     // The network name of the access point a Wi-Fi interface is joined to.
     std::optional<QString> ssid(const QString &interface) const;
 
+    // Whether the primary connection's proxy is configured automatically (PAC);
+    // none when NetworkManager does not tell.
+    std::optional<bool> usesProxyAutoConfig() const;
+
     // Starts listening for changes (idempotent); false when the bus refused.
     bool watch();
 

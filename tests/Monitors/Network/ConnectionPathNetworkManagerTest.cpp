@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -147,6 +148,14 @@ TEST(ConnectionPathNetworkManagerTest, ReadsPathMeteringNamesAndSignalCues)
 
     const LinuxNetworkDetailsSource details(SysRoot(TestSupport::fixturePath("net-basic")), client, QProcessEnvironment());
     EXPECT_EQ(details.connectionNames().value("wg0"), QString("Office"));
+    EXPECT_EQ(details.proxies(), ProxySettings());
+    // A proxy configured automatically on the primary connection is auto-config (PAC).
+    QMap<QString, QVariantMap> update{{"connection", {{"autoconnect", false}}}, {"proxy", {{"method", 1}}}};
+    qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    nm.call(homeConnection, "org.freedesktop.NetworkManager.Settings.Connection", "Update",
+            {QVariant::fromValue(update)});
+    EXPECT_EQ(client->usesProxyAutoConfig(), true);
+    EXPECT_TRUE(details.proxies()->autoConfig);
 
     // The Wi-Fi name comes from NetworkManager, the level in dBm from the kernel's table.
     LinuxWiFiBackend backend(SysRoot(TestSupport::fixturePath("net-basic")), client);
