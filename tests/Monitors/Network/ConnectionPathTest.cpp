@@ -2,6 +2,8 @@
 #include "Monitors/Network/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -95,4 +97,16 @@ TEST(ConnectionPathTest, UsageTextUnitsAndNoBreaks)
     EXPECT_EQ(text(MeteredKind::lowData, (1ull << 30) - 1, 0),
               "Low" + nbsp + "Data" + nbsp + "Mode" + separator + "1,024" + nbsp + "MB" + nbsp + "used");
     EXPECT_EQ(label(MeteredKind::lowData), QString("Low Data Mode"));
+}
+
+TEST(ConnectionPathTest, TranslatedUsageTextKeepsPiecesTogether)
+{
+    TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    MeteredSession session;
+    session.kind = MeteredKind::lowData;
+    session.downloadBytes = 3ull << 29; // 1.5 GB
+    const QString nbsp(QChar(0x00A0));
+    EXPECT_EQ(session.usageText(),
+              "Modo" + nbsp + "Poucos" + nbsp + "Dados" + QStringLiteral(" \u00B7 ") + "1,5" + nbsp + "GB" + nbsp + "usados");
+    EXPECT_EQ(NetworkMonitor::label(InterfaceType::other), QString("Rede"));
 }
