@@ -211,6 +211,9 @@ QString NetworkMonitor::label(std::optional<InterfaceType> type)
 void NetworkMonitor::apply(const ConnectionPath &path)
 {
     const QDateTime now = m_clock.now();
+    qCDebug(lcNetwork) << "path:" << (path.isConnected ? "connected" : "offline")
+                       << path.interfaceName.value_or(QString()) << "expensive" << path.isExpensive
+                       << "constrained" << path.isConstrained;
 
     // 1. A new connection: router and DNS are probed afresh; a new interface restarts throughput.
     const bool sameName = m_interfaceName == path.interfaceName;

@@ -101,6 +101,9 @@ public:
     // Data counted on the current or last metered link.
     std::optional<MeteredSession> session() const { return m_session; }
 
+    // The public-address lookup the monitor keeps pointed at the current connection.
+    PublicAddressLookup &publicIP() const { return *m_platform.publicIP; }
+
     // 0 while pings pause on a metered link.
     double pingInterval() const;
 

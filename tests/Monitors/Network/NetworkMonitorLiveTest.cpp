@@ -28,8 +28,9 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
     EXPECT_TRUE(details.ipv4.has_value());
     EXPECT_TRUE(details.mtu.has_value());
     EXPECT_EQ(details.mtu, KernelNetwork::mtu(SysRoot::system(), interface));
-    if (const std::optional<QByteArray> mac = SysRoot::system().readLine("/sys/class/net/" + interface + "/address"))
+    if (const std::optional<QByteArray> mac = SysRoot::system().readLine("/sys/class/net/" + interface + "/address")) {
         EXPECT_EQ(details.macAddress, QString::fromLatin1(*mac));
+    }
     EXPECT_FALSE(details.rows().isEmpty());
 
     // Counters of the path's interface and of loopback are readable.

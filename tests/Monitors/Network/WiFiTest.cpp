@@ -167,8 +167,9 @@ TEST(WiFiFilesTest, LinuxBackendOnFixtureTrees)
     EXPECT_EQ(off.read(QString("wlan0"), true), (WiFiReading{false, std::nullopt, std::nullopt}));
 
     // This machine has no Wi-Fi: no reading, cleanly.
-    if (!SysRoot::system().exists("/sys/class/ieee80211"))
+    if (!SysRoot::system().exists("/sys/class/ieee80211")) {
         EXPECT_FALSE(LinuxWiFiBackend().read(std::nullopt, false));
+    }
 }
 
 TEST(WiFiNameTest, LocationPermissionIsAllowedOnceActivated)
