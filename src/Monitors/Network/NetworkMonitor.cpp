@@ -8,6 +8,7 @@
 #include "Platform/Network/NetworkDetailsSource.h"
 #include "Platform/Network/NetworkManagerClient.h"
 #include "Platform/Network/PathSource.h"
+#include "Platform/Network/ResolvedClient.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -57,8 +58,11 @@ NetworkMonitor::Platform NetworkMonitor::Platform::system()
     auto networkManager = std::make_shared<NetworkManagerClient>(QDBusConnection::systemBus());
     const bool managed = networkManager->isAvailable();
     platform.pathSource = createPathSource(networkManager);
+    auto resolved = std::make_shared<ResolvedClient>(QDBusConnection::systemBus());
     platform.details = std::make_shared<LinuxNetworkDetailsSource>(
-        SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>());
+        SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>(),
+        QProcessEnvironment::systemEnvironment(),
+        resolved->isAvailable() ? resolved : std::shared_ptr<ResolvedClient>());
     platform.counters = std::make_shared<LinuxCounterSource>();
     platform.wifi = std::make_shared<LinuxWiFiBackend>(
         SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>());

@@ -2,6 +2,7 @@
 
 #include "Platform/Network/KernelNetwork.h"
 #include "Platform/Network/NetworkManagerClient.h"
+#include "Platform/Network/ResolvedClient.h"
 
 #include <QUrl>
 
@@ -120,10 +121,12 @@ ProxySettings proxiesFromEnvironment(const QProcessEnvironment &environment)
 
 LinuxNetworkDetailsSource::LinuxNetworkDetailsSource(SysRoot root,
                                                      std::shared_ptr<const NetworkManagerClient> networkManager,
-                                                     QProcessEnvironment environment)
+                                                     QProcessEnvironment environment,
+                                                     std::shared_ptr<const ResolvedClient> resolved)
     : m_root(std::move(root))
     , m_networkManager(std::move(networkManager))
     , m_environment(std::move(environment))
+    , m_resolved(std::move(resolved))
 {
 }
 
@@ -146,8 +149,19 @@ std::optional<QString> LinuxNetworkDetailsSource::gateway(const QString &interfa
     return std::nullopt;
 }
 
-std::optional<DnsConfiguration> LinuxNetworkDetailsSource::dns(const QString &) const
+std::optional<DnsConfiguration> LinuxNetworkDetailsSource::dns(const QString &interface) const
 {
+    // systemd-resolved knows each interface's own servers; resolv.conf only the system's.
+    if (m_resolved) {
+        const std::optional<QByteArray> index = m_root.readLine(QStringLiteral("/sys/class/net/") + interface
+                                                                + QStringLiteral("/ifindex"));
+        bool ok = false;
+        const int value = index ? index->toInt(&ok) : 0;
+        if (ok) {
+            if (std::optional<DnsConfiguration> link = m_resolved->linkConfiguration(value))
+                return link;
+        }
+    }
     return readResolverConfiguration(m_root);
 }
 

@@ -15,6 +15,7 @@
 namespace Orlicat {
 
 class NetworkManagerClient;
+class ResolvedClient;
 
 // One entry of the interface list: an address of one family on one interface.
 struct InterfaceAddress
@@ -80,7 +81,8 @@ class LinuxNetworkDetailsSource final : public NetworkDetailsSource
 public:
     explicit LinuxNetworkDetailsSource(SysRoot root = SysRoot::system(),
                                        std::shared_ptr<const NetworkManagerClient> networkManager = {},
-                                       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+                                       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                                       std::shared_ptr<const ResolvedClient> resolved = {});
 
     std::optional<QList<InterfaceAddress>> interfaceAddresses() const override;
     std::optional<int> mtu(const QString &interface) const override;
@@ -93,6 +95,7 @@ private:
     SysRoot m_root;
     std::shared_ptr<const NetworkManagerClient> m_networkManager;
     QProcessEnvironment m_environment;
+    std::shared_ptr<const ResolvedClient> m_resolved;
 };
 
 // The real interface list (getifaddrs); none when it cannot be read.

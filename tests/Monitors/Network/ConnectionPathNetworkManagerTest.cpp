@@ -5,6 +5,7 @@
 #include "Platform/Network/WiFiBackend.h"
 
 #include "fakes/FakeClock.h"
+#include "fakes/Network/DBusMock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "support/TestSupport.h"
 
@@ -15,8 +16,6 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -27,81 +26,25 @@ namespace {
 
 const QString nmService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString nmPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
-// NetworkManager's mock from python3-dbusmock on a private bus of the test's own.
-class MockNetworkManager
+// NetworkManager's mock from python3-dbusmock's template on a private bus.
+class MockNetworkManager : public Fakes::DBusMock
 {
 public:
-    // Empty when the bus or the mock cannot be started.
-    QString start()
-    {
-        const QString python = QStringLiteral("/usr/bin/python3");
-        const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
-        if (!QFileInfo::exists(daemon))
-            return QStringLiteral("dbus-daemon is not installed");
-        if (QProcess::execute(python, {"-c", "import dbusmock"}) != 0)
-            return QStringLiteral("python3-dbusmock is not installed");
+    QString start() { return DBusMock::start(nmService, {"--template", "networkmanager", "--session"}); }
 
-        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
-        if (!m_daemon.waitForStarted(5000) || !waitFor([&] { return m_daemon.canReadLine(); }))
-            return QStringLiteral("the private bus did not start");
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
-        m_mock.setProcessEnvironment(environment);
-        m_mock.start(python, {"-m", "dbusmock", "--template", "networkmanager", "--session"});
-        if (!m_mock.waitForStarted(5000))
-            return QStringLiteral("the mock did not start");
-
-        bus = QDBusConnection::connectToBus(m_address, QStringLiteral("orlicat-nm-test"));
-        if (!bus.isConnected())
-            return QStringLiteral("cannot connect to the private bus");
-        if (!waitFor([&] { return bus.interface()->isServiceRegistered(nmService).value(); }, 15000))
-            return QStringLiteral("the mock did not come up on the bus");
-        return {};
-    }
-
-    ~MockNetworkManager()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("orlicat-nm-test"));
-        for (QProcess *process : {&m_mock, &m_daemon}) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(3000);
-        }
-    }
-
-    QVariant call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments)
-    {
-        QDBusMessage message = QDBusMessage::createMethodCall(nmService, path, interface, method);
-        message.setArguments(arguments);
-        const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
-        return reply.arguments().value(0);
-    }
     QString mock(const QString &method, const QVariantList &arguments)
     {
-        return call(nmPath, mockInterface, method, arguments).toString();
+        return DBusMock::mock(nmPath, method, arguments).toString();
     }
     void addProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value)
     {
-        call(path, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddProperty"),
-             {interface, name, QVariant::fromValue(QDBusVariant(value))});
+        DBusMock::mock(path, QStringLiteral("AddProperty"), {interface, name, variant(value)});
     }
     void setProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value)
     {
-        mock(QStringLiteral("SetProperty"), {path, interface, name, QVariant::fromValue(QDBusVariant(value))});
+        mock(QStringLiteral("SetProperty"), {path, interface, name, variant(value)});
     }
-
-    QDBusConnection bus{QString()};
-
-private:
-    QProcess m_daemon;
-    QProcess m_mock;
-    QString m_address;
 };
 
 } // namespace
