@@ -115,8 +115,8 @@ void NetworkMonitor::start(double interval, double pingInterval)
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &NetworkMonitor::tick);
     armTimer(m_timer, interval);
-    m_configuredPingInterval = pingInterval;
     tick();
+    m_configuredPingInterval = pingInterval;
     schedulePings(true);
 }
 
