@@ -205,6 +205,101 @@
         </message>
     </context>
     <context>
+        <name>MeteredKind</name>
+        <message>
+            <source>Hotspot</source>
+            <extracomment>Connection type: Personal Hotspot or cellular</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Low Data Mode</source>
+            <extracomment>Connection type, short label</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MeteredSession</name>
+        <message>
+            <source>Hotspot · %1 used</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Low Data Mode · %1 used</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>NetworkDetails</name>
+        <message>
+            <source>Auto-config (PAC)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Auto-discovery</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>In use</source>
+            <extracomment>A VPN or a proxy is active, without naming it</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>IP address</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Subnet mask</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Gateway</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>DNS</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Search domains</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>IPv6 address</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>MAC address</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>MTU</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>VPN</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Proxy</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>NetworkMonitor</name>
+        <message>
+            <source>Network</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Cellular</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Orlicat::ThermalMonitor</name>
         <message>
             <source>Nominal</source>
@@ -307,6 +402,24 @@
         <name>USBDriveWatcher</name>
         <message>
             <source>USB drive</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>WiFiQuality</name>
+        <message>
+            <source>strong Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>good Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>weak Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
             <translation type="unfinished" />
         </message>
     </context>

@@ -205,6 +205,101 @@
         </message>
     </context>
     <context>
+        <name>MeteredKind</name>
+        <message>
+            <source>Hotspot</source>
+            <extracomment>Connection type: Personal Hotspot or cellular</extracomment>
+            <translation>Hotspot</translation>
+        </message>
+        <message>
+            <source>Low Data Mode</source>
+            <extracomment>Connection type, short label</extracomment>
+            <translation>Modo Poucos Dados</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeteredSession</name>
+        <message>
+            <source>Hotspot · %1 used</source>
+            <translation>Hotspot · %1 usados</translation>
+        </message>
+        <message>
+            <source>Low Data Mode · %1 used</source>
+            <translation>Modo Poucos Dados · %1 usados</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetworkDetails</name>
+        <message>
+            <source>Auto-config (PAC)</source>
+            <translation>Configuração automática (PAC)</translation>
+        </message>
+        <message>
+            <source>Auto-discovery</source>
+            <translation>Descoberta automática</translation>
+        </message>
+        <message>
+            <source>In use</source>
+            <extracomment>A VPN or a proxy is active, without naming it</extracomment>
+            <translation>Em uso</translation>
+        </message>
+        <message>
+            <source>IP address</source>
+            <translation>Endereço IP</translation>
+        </message>
+        <message>
+            <source>Subnet mask</source>
+            <translation>Máscara de sub-rede</translation>
+        </message>
+        <message>
+            <source>Gateway</source>
+            <translation>Gateway</translation>
+        </message>
+        <message>
+            <source>DNS</source>
+            <translation>DNS</translation>
+        </message>
+        <message>
+            <source>Search domains</source>
+            <translation>Domínios de pesquisa</translation>
+        </message>
+        <message>
+            <source>IPv6 address</source>
+            <translation>Endereço IPv6</translation>
+        </message>
+        <message>
+            <source>MAC address</source>
+            <translation>Endereço MAC</translation>
+        </message>
+        <message>
+            <source>MTU</source>
+            <translation>MTU</translation>
+        </message>
+        <message>
+            <source>VPN</source>
+            <translation>VPN</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>Não conectada</translation>
+        </message>
+        <message>
+            <source>Proxy</source>
+            <translation>Proxy</translation>
+        </message>
+    </context>
+    <context>
+        <name>NetworkMonitor</name>
+        <message>
+            <source>Network</source>
+            <translation>Rede</translation>
+        </message>
+        <message>
+            <source>Cellular</source>
+            <translation>Celular</translation>
+        </message>
+    </context>
+    <context>
         <name>Orlicat::ThermalMonitor</name>
         <message>
             <source>Nominal</source>
@@ -308,6 +403,24 @@
         <message>
             <source>USB drive</source>
             <translation>Unidade USB</translation>
+        </message>
+    </context>
+    <context>
+        <name>WiFiQuality</name>
+        <message>
+            <source>strong Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+            <translation>Wi-Fi forte</translation>
+        </message>
+        <message>
+            <source>good Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+            <translation>Wi-Fi bom</translation>
+        </message>
+        <message>
+            <source>weak Wi-Fi</source>
+            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+            <translation>Wi-Fi fraco</translation>
         </message>
     </context>
 </TS>

@@ -1,0 +1,493 @@
+#include "Monitors/Network/NetworkMonitor.h"
+
+#include "App/Clock.h"
+#include "App/Observable.h"
+#include "App/SerialQueue.h"
+#include "Monitors/Network/WiFiSignalSource.h"
+#include "Platform/Network/CounterSource.h"
+#include "Platform/Network/NetworkDetailsSource.h"
+#include "Platform/Network/NetworkManagerClient.h"
+#include "Platform/Network/PathSource.h"
+#include "Platform/Network/ResolvedClient.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcNetwork, "com.ketterby.Orlicat.network")
+
+namespace Orlicat {
+namespace {
+
+// A metered session resumes when its link is seen again within this many seconds.
+constexpr double sessionResumeSeconds = 900;
+// A narrow counter difference this large is a counter reset, not traffic.
+constexpr std::uint64_t narrowResetThreshold = 2'147'483'647;
+
+QString networkLabel()
+{
+    return QCoreApplication::translate("NetworkMonitor", "Network");
+}
+
+std::optional<MeteredKind> meteredKindOf(const ConnectionPath &path)
+{
+    if (!path.isConnected)
+        return std::nullopt;
+    if (path.isExpensive)
+        return MeteredKind::hotspot;
+    if (path.isConstrained)
+        return MeteredKind::lowData;
+    return std::nullopt;
+}
+
+void armTimer(QTimer *timer, double seconds)
+{
+    // Tolerance of a tenth of the interval: coarse timers allow about 5 %.
+    timer->setTimerType(Qt::CoarseTimer);
+    timer->setInterval(std::max(1, int(seconds * 1000.0)));
+    timer->start();
+}
+
+} // namespace
+
+NetworkMonitor::Platform NetworkMonitor::Platform::system()
+{
+    Platform platform;
+    auto networkManager = std::make_shared<NetworkManagerClient>(QDBusConnection::systemBus());
+    const bool managed = networkManager->isAvailable();
+    platform.pathSource = createPathSource(networkManager);
+    auto resolved = std::make_shared<ResolvedClient>(QDBusConnection::systemBus());
+    platform.details = std::make_shared<LinuxNetworkDetailsSource>(
+        SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>(),
+        QProcessEnvironment::systemEnvironment(),
+        resolved->isAvailable() ? resolved : std::shared_ptr<ResolvedClient>());
+    platform.counters = std::make_shared<LinuxCounterSource>();
+    platform.wifi = std::make_shared<LinuxWiFiBackend>(
+        SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>());
+    return platform;
+}
+
+NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_platform(std::move(platform))
+    , m_interfaceType(networkLabel())
+{
+    m_signalSource = std::make_unique<WiFiSignalSource>(m_platform.wifi, m_clock);
+    m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default);
+    m_pingQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default);
+    m_routerQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility);
+    m_dnsQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility);
+
+    m_targets = {PingTarget(m_platform.defaultPingTarget)};
+
+    QPointer<NetworkMonitor> self(this);
+    m_signalSource->onAnnouncement = [self] {
+        if (!self || self->m_wifiRSSI)
+            return;
+        self->m_lastSignalRead.reset();
+        self->refreshSignal(self->m_clock.now());
+    };
+
+    connect(m_platform.pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
+    m_platform.pathSource->start();
+    requestPath();
+}
+
+NetworkMonitor::~NetworkMonitor()
+{
+    stop();
+    disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
+}
+
+double NetworkMonitor::pingInterval() const
+{
+    return m_meteredKind && m_pausesOnMetered ? 0 : m_configuredPingInterval;
+}
+
+// MARK: Lifecycle
+
+void NetworkMonitor::start(double interval, double pingInterval)
+{
+    stop();
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &NetworkMonitor::tick);
+    armTimer(m_timer, interval);
+    tick();
+    m_configuredPingInterval = pingInterval;
+    schedulePings(true);
+}
+
+void NetworkMonitor::tick()
+{
+    refreshThroughput();
+    expireStaleResults();
+    refreshSignal(m_clock.now());
+}
+
+void NetworkMonitor::stop()
+{
+    delete m_timer;
+    m_timer = nullptr;
+    delete m_pingTimer;
+    m_pingTimer = nullptr;
+    m_scheduledPingInterval = 0;
+}
+
+void NetworkMonitor::schedulePings(bool restart)
+{
+    const double interval = pingInterval();
+    if (!restart && interval == m_scheduledPingInterval)
+        return;
+    m_scheduledPingInterval = interval;
+    delete m_pingTimer;
+    m_pingTimer = nullptr;
+    if (interval <= 0)
+        return;
+    m_pingTimer = new QTimer(this);
+    connect(m_pingTimer, &QTimer::timeout, this, [this] { sendPings(1, false); });
+    armTimer(m_pingTimer, interval);
+    sendPings(1, false);
+}
+
+bool NetworkMonitor::hasRefreshTimer() const
+{
+    return m_timer != nullptr;
+}
+
+bool NetworkMonitor::hasPingTimer() const
+{
+    return m_pingTimer != nullptr;
+}
+
+void NetworkMonitor::setPausesOnMetered(bool on)
+{
+    if (assignIfChanged(m_pausesOnMetered, on, [&] { Q_EMIT pausesOnMeteredChanged(); }))
+        schedulePings(false);
+}
+
+void NetworkMonitor::sendPings(int cycles, bool requested)
+{
+    if (pingRunner)
+        pingRunner(cycles, requested);
+}
+
+// MARK: Path changes
+
+void NetworkMonitor::requestPath()
+{
+    // One read at a time; changes announced meanwhile lead to one more read afterwards.
+    if (m_pathReadInFlight) {
+        m_pathReadAgain = true;
+        return;
+    }
+    m_pathReadInFlight = true;
+    m_pathReadAgain = false;
+    const PathSource *source = m_platform.pathSource.get();
+    m_pathQueue->async(
+        this, [source] { return ConnectionPath(source->read()); },
+        [this](ConnectionPath path) {
+            m_pathReadInFlight = false;
+            apply(path);
+            if (m_pathReadAgain)
+                requestPath();
+        });
+}
+
+QString NetworkMonitor::label(std::optional<InterfaceType> type)
+{
+    switch (type.value_or(InterfaceType::other)) {
+    case InterfaceType::wifi:
+        return QStringLiteral("Wi-Fi");
+    case InterfaceType::wiredEthernet:
+        return QStringLiteral("Ethernet");
+    case InterfaceType::cellular:
+        return QCoreApplication::translate("NetworkMonitor", "Cellular");
+    case InterfaceType::loopback:
+    case InterfaceType::other:
+        break;
+    }
+    return networkLabel();
+}
+
+void NetworkMonitor::apply(const ConnectionPath &path)
+{
+    const QDateTime now = m_clock.now();
+    qCDebug(lcNetwork) << "path:" << (path.isConnected ? "connected" : "offline")
+                       << path.interfaceName.value_or(QString()) << "expensive" << path.isExpensive
+                       << "constrained" << path.isConstrained;
+
+    // 1. A new connection: router and DNS are probed afresh; a new interface restarts throughput.
+    const bool sameName = m_interfaceName == path.interfaceName;
+    if (m_isConnected != path.isConnected || !sameName) {
+        // The router record has no equality: every write notifies.
+        m_router.reset();
+        Q_EMIT routerChanged();
+        assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+        m_lastDNSProbe.reset();
+        if (!sameName)
+            m_previousCounters.reset();
+    }
+
+    // 2. A new Wi-Fi state.
+    if (!(m_isConnected == path.isConnected && m_wifiInterface == path.wifiInterface)) {
+        m_wifiInterface = path.wifiInterface;
+        m_signalSource->clearAnnouncements();
+        m_signalSource->setMonitoring(m_wifiInterface.has_value());
+        forgetSignal();
+        m_wifiIsOff = false;
+    }
+
+    // 3. Publish the path.
+    assignIfChanged(m_isConnected, path.isConnected, [&] { Q_EMIT isConnectedChanged(); });
+    assignIfChanged(m_isWired, path.isWired, [&] { Q_EMIT isWiredChanged(); });
+    assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });
+    assignIfChanged(m_interfaceType, label(path.interfaceType), [&] { Q_EMIT interfaceTypeChanged(); });
+
+    // 4. Offline reason.
+    m_pathOfflineReason = path.offlineReason;
+    updateOfflineReason();
+
+    // 5. Metered session.
+    const std::optional<MeteredKind> kind = meteredKindOf(path);
+    if (path.isConnected)
+        storeSession(kind ? resumedOrStarted(*kind, path.interfaceName, now) : std::nullopt);
+
+    // 6. Metered kind.
+    if (kind != m_meteredKind) {
+        m_meteredKind = kind;
+        Q_EMIT meteredKindChanged();
+        m_platform.speedTest->connectionChanged(kind);
+    }
+    if (onMeteredKind)
+        onMeteredKind(kind);
+
+    // 7–10.
+    schedulePings(false);
+    refreshDetails();
+    refreshSignal(m_clock.now());
+    if (pingInterval() > 0)
+        sendPings(1, false);
+}
+
+void NetworkMonitor::updateOfflineReason()
+{
+    std::optional<OfflineReason> reason;
+    if (!m_isConnected) {
+        reason = m_pathOfflineReason;
+        if (!reason && m_wifiIsOff)
+            reason = OfflineReason::wifiOff;
+    }
+    assignIfChanged(m_offlineReason, reason, [&] { Q_EMIT offlineReasonChanged(); });
+}
+
+std::optional<MeteredSession> NetworkMonitor::resumedOrStarted(MeteredKind kind,
+                                                               const std::optional<QString> &interface,
+                                                               const QDateTime &now) const
+{
+    if (m_session && m_session->interface == interface
+        && m_session->lastSeenAt.msecsTo(now) <= qint64(sessionResumeSeconds * 1000)) {
+        MeteredSession resumed = *m_session;
+        resumed.kind = kind;
+        resumed.lastSeenAt = now;
+        return resumed;
+    }
+    MeteredSession started;
+    started.kind = kind;
+    started.interface = interface;
+    started.startedAt = now;
+    started.lastSeenAt = now;
+    return started;
+}
+
+void NetworkMonitor::storeSession(std::optional<MeteredSession> session)
+{
+    assignIfChanged(m_session, std::move(session), [&] { Q_EMIT sessionChanged(); });
+}
+
+void NetworkMonitor::countMetered(std::uint64_t received, std::uint64_t sent, const QDateTime &at)
+{
+    if (!m_meteredKind)
+        return;
+    const std::optional<QDateTime> startedBefore
+        = m_session ? std::optional<QDateTime>(m_session->startedAt) : std::nullopt;
+    std::optional<MeteredSession> session = resumedOrStarted(*m_meteredKind, m_interfaceName, at);
+    if (session->startedAt == startedBefore) {
+        session->downloadBytes += received;
+        session->uploadBytes += sent;
+    }
+    storeSession(std::move(session));
+}
+
+// MARK: Throughput
+
+std::optional<KernelNetwork::Counters> NetworkMonitor::wideCounters(const QString &interface) const
+{
+    return m_platform.counters->wideCounters(interface);
+}
+
+std::optional<KernelNetwork::Counters> NetworkMonitor::narrowCounters(const QString &interface) const
+{
+    return m_platform.counters->narrowCounters(interface);
+}
+
+void NetworkMonitor::refreshThroughput()
+{
+    std::optional<KernelNetwork::Counters> counters;
+    bool wide = false;
+    if (m_interfaceName) {
+        counters = wideCounters(*m_interfaceName);
+        wide = counters.has_value();
+        if (!counters)
+            counters = narrowCounters(*m_interfaceName);
+    }
+    if (!counters) {
+        assignIfChanged(m_downloadBytesPerSecond, 0.0, [&] { Q_EMIT downloadBytesPerSecondChanged(); });
+        assignIfChanged(m_uploadBytesPerSecond, 0.0, [&] { Q_EMIT uploadBytesPerSecondChanged(); });
+        return;
+    }
+    const QDateTime now = m_clock.now();
+    if (m_previousCounters && m_previousCounters->wide == wide && m_previousCounters->date < now) {
+        const PreviousCounters &previous = *m_previousCounters;
+        std::uint64_t received = 0;
+        std::uint64_t sent = 0;
+        bool valid = false;
+        if (wide) {
+            // A counter that went down was reset (the interface came back): skip this interval.
+            valid = counters->received >= previous.received && counters->sent >= previous.sent;
+            received = counters->received - previous.received;
+            sent = counters->sent - previous.sent;
+        } else {
+            received = std::uint32_t(std::uint32_t(counters->received) - std::uint32_t(previous.received));
+            sent = std::uint32_t(std::uint32_t(counters->sent) - std::uint32_t(previous.sent));
+            valid = received < narrowResetThreshold && sent < narrowResetThreshold;
+        }
+        if (valid) {
+            const double seconds = double(previous.date.msecsTo(now)) / 1000.0;
+            assignIfChanged(m_downloadBytesPerSecond, double(received) / seconds,
+                            [&] { Q_EMIT downloadBytesPerSecondChanged(); });
+            assignIfChanged(m_uploadBytesPerSecond, double(sent) / seconds,
+                            [&] { Q_EMIT uploadBytesPerSecondChanged(); });
+            m_downloadHistory.append(m_downloadBytesPerSecond, now);
+            Q_EMIT downloadHistoryChanged();
+            m_uploadHistory.append(m_uploadBytesPerSecond, now);
+            Q_EMIT uploadHistoryChanged();
+            countMetered(received, sent, now);
+        }
+    }
+    m_previousCounters = PreviousCounters{counters->received, counters->sent, wide, now};
+}
+
+// MARK: Details and the public address
+
+std::optional<QString> NetworkMonitor::publicIPConnectionKey() const
+{
+    if (!m_isConnected)
+        return std::nullopt;
+    QString metered = QStringLiteral("normal");
+    if (m_meteredKind == MeteredKind::hotspot)
+        metered = QStringLiteral("hotspot");
+    else if (m_meteredKind == MeteredKind::lowData)
+        metered = QStringLiteral("lowData");
+    return QStringList{m_interfaceName.value_or(QString()), m_details.ipv4.value_or(QString()),
+                       m_details.gateway.value_or(QString()), m_details.vpns.join(QLatin1Char(',')), metered}
+        .join(QLatin1Char('|'));
+}
+
+void NetworkMonitor::refreshDetails()
+{
+    NetworkDetails details = NetworkDetails::read(m_isConnected ? m_interfaceName : std::nullopt, *m_platform.details);
+    m_detailsReadAt = m_clock.now();
+    assignIfChanged(m_details, std::move(details), [&] { Q_EMIT detailsChanged(); });
+
+    const std::optional<QString> key = publicIPConnectionKey();
+    if (m_publicIPConnection && *m_publicIPConnection == key)
+        return;
+    m_publicIPConnection = key;
+    m_platform.publicIP->connectionChanged(m_isConnected, m_meteredKind);
+}
+
+void NetworkMonitor::setShowsPublicIP(bool on)
+{
+    m_platform.publicIP->setEnabled(on, m_publicIPConnection.has_value() && m_isConnected, m_meteredKind);
+}
+
+// MARK: Wi-Fi signal
+
+void NetworkMonitor::setReadsWiFiName(bool on)
+{
+    if (!assignIfChanged(m_readsWiFiName, on, [&] { Q_EMIT readsWiFiNameChanged(); }))
+        return;
+    if (!on) {
+        assignIfChanged(m_wifiName, std::optional<QString>(), [&] { Q_EMIT wifiNameChanged(); });
+    } else {
+        m_lastSignalRead.reset();
+        refreshSignal(m_clock.now());
+    }
+}
+
+void NetworkMonitor::refreshSignal(const QDateTime &now)
+{
+    if (m_isConnected && !m_wifiInterface)
+        return;
+    if (m_signalInFlight)
+        return;
+    if (m_lastSignalRead && m_lastSignalRead->msecsTo(now) < qint64((m_signalInterval - 0.5) * 1000.0))
+        return;
+    m_lastSignalRead = now;
+    m_signalInFlight = true;
+    const int epoch = m_signalEpoch;
+    const std::optional<QString> interface = m_wifiInterface;
+    const bool readsName = m_readsWiFiName;
+    QPointer<NetworkMonitor> self(this);
+    m_signalSource->read(interface, readsName, [self, epoch, interface, readsName](std::optional<WiFiReading> reading) {
+        if (self)
+            self->applySignalReading(reading, epoch, interface, readsName);
+    });
+}
+
+void NetworkMonitor::applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
+                                        const std::optional<QString> &interface, bool readsName)
+{
+    m_signalInFlight = false;
+    if (epoch != m_signalEpoch) {
+        refreshSignal(m_clock.now());
+        return;
+    }
+    const std::optional<int> rssi
+        = m_isConnected && interface && reading ? reading->rssi : std::optional<int>();
+    assignIfChanged(m_wifiRSSI, rssi, [&] { Q_EMIT wifiRSSIChanged(); });
+
+    const std::optional<QString> name = m_readsWiFiName && readsName && m_isConnected && interface && reading
+        ? reading->ssid
+        : std::optional<QString>();
+    assignIfChanged(m_wifiName, name, [&] { Q_EMIT wifiNameChanged(); });
+
+    if (rssi) {
+        const QDateTime now = m_clock.now();
+        m_signalHistory.append(*rssi, now);
+        Q_EMIT signalHistoryChanged();
+        assignIfChanged(m_signalMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT signalMeasuredAtChanged(); });
+    }
+
+    const bool off = !m_isConnected && reading && !reading->isPoweredOn;
+    if (off != m_wifiIsOff) {
+        m_wifiIsOff = off;
+        updateOfflineReason();
+    }
+}
+
+void NetworkMonitor::forgetSignal()
+{
+    ++m_signalEpoch;
+    assignIfChanged(m_wifiRSSI, std::optional<int>(), [&] { Q_EMIT wifiRSSIChanged(); });
+    assignIfChanged(m_wifiName, std::optional<QString>(), [&] { Q_EMIT wifiNameChanged(); });
+    m_signalHistory = TimeSeries(TimeSeries::monitorCapacity);
+    Q_EMIT signalHistoryChanged();
+    assignIfChanged(m_signalMeasuredAt, std::optional<QDateTime>(), [&] { Q_EMIT signalMeasuredAtChanged(); });
+    m_lastSignalRead.reset();
+}
+
+} // namespace Orlicat

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "App/TimeSeries.h"
+#include "Monitors/Network/ConnectionPath.h"
+#include "Monitors/Network/MeteredSession.h"
+#include "Monitors/Network/NetworkDetails.h"
+#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Monitors/Network/NetworkSeams.h"
+#include "Monitors/Network/OfflineReason.h"
+#include "Platform/Network/KernelNetwork.h"
+#include "Platform/Network/PathSource.h"
+#include "Platform/Network/WiFiBackend.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+class CounterSource;
+class NetworkDetailsSource;
+class PathSource;
+class SerialQueue;
+class WiFiBackend;
+class WiFiSignalSource;
+
+// The one object that knows the state of the computer's network connection:
+// the path, its interface and details, throughput, Wi-Fi signal, metered
+// sessions and the ping targets' results. Lives on the main thread.
+class NetworkMonitor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where the monitor's facts come from, and whom it tells.
+    struct Platform
+    {
+        std::unique_ptr<PathSource> pathSource;
+        std::shared_ptr<const NetworkDetailsSource> details;
+        std::shared_ptr<const CounterSource> counters;
+        std::shared_ptr<WiFiBackend> wifi;
+        std::shared_ptr<MeteredLinkListener> speedTest = std::make_shared<NoMeteredLinkListener>();
+        std::shared_ptr<PublicAddressLookup> publicIP = std::make_shared<NoPublicAddressLookup>();
+        // The address the settings register as the default ping target.
+        QString defaultPingTarget = QStringLiteral("1.1.1.1");
+
+        // The machine's own: NetworkManager on the system bus when it runs, the kernel otherwise.
+        static Platform system();
+    };
+
+    // Byte counters of the previous throughput reading.
+    struct PreviousCounters
+    {
+        std::uint64_t received = 0;
+        std::uint64_t sent = 0;
+        bool wide = false;
+        QDateTime date;
+    };
+
+    explicit NetworkMonitor(const Clock &clock, Platform platform = Platform::system(), QObject *parent = nullptr);
+    ~NetworkMonitor() override;
+
+    // Published state.
+    const QList<PingTarget> &targets() const { return m_targets; }
+    bool isConnected() const { return m_isConnected; }
+    std::optional<QString> interfaceName() const { return m_interfaceName; }
+    QString interfaceType() const { return m_interfaceType; }
+    std::optional<OfflineReason> offlineReason() const { return m_offlineReason; }
+    std::optional<MeteredKind> meteredKind() const { return m_meteredKind; }
+    std::optional<int> wifiRSSI() const { return m_wifiRSSI; }
+    const TimeSeries &signalHistory() const { return m_signalHistory; }
+    std::optional<QDateTime> signalMeasuredAt() const { return m_signalMeasuredAt; }
+    std::optional<QString> wifiName() const { return m_wifiName; }
+    bool readsWiFiName() const { return m_readsWiFiName; }
+    double downloadBytesPerSecond() const { return m_downloadBytesPerSecond; }
+    double uploadBytesPerSecond() const { return m_uploadBytesPerSecond; }
+    const NetworkDetails &details() const { return m_details; }
+    bool isMeasuring() const { return m_isMeasuring; }
+    std::optional<QDateTime> lastMeasuredAt() const { return m_lastMeasuredAt; }
+    std::optional<int> detailedProgress() const { return m_detailedProgress; }
+    std::optional<LatencyTestResult> detailedResult() const { return m_detailedResult; }
+    const std::optional<RouterProbe> &router() const { return m_router; }
+    std::optional<DNSCheck> dns() const { return m_dns; }
+    const TimeSeries &downloadHistory() const { return m_downloadHistory; }
+    const TimeSeries &uploadHistory() const { return m_uploadHistory; }
+    bool isWired() const { return m_isWired; }
+    double configuredPingInterval() const { return m_configuredPingInterval; }
+    void setConfiguredPingInterval(double seconds) { m_configuredPingInterval = seconds; }
+    bool pausesOnMetered() const { return m_pausesOnMetered; }
+    double signalInterval() const { return m_signalInterval; }
+    void setSignalInterval(double seconds) { m_signalInterval = seconds; }
+    // Data counted on the current or last metered link.
+    std::optional<MeteredSession> session() const { return m_session; }
+
+    // The public-address lookup the monitor keeps pointed at the current connection.
+    PublicAddressLookup &publicIP() const { return *m_platform.publicIP; }
+
+    // 0 while pings pause on a metered link.
+    double pingInterval() const;
+
+    // Called at every path update with the metered kind.
+    std::function<void(std::optional<MeteredKind>)> onMeteredKind;
+    // Runs one run of ping cycles; the ping cycle attaches here.
+    std::function<void(int cycles, bool requested)> pingRunner;
+
+    // Lifecycle.
+    void start(double interval, double pingInterval);
+    void stop();
+    void schedulePings(bool restart);
+    void setPausesOnMetered(bool on);
+    void setShowsPublicIP(bool on);
+    void setReadsWiFiName(bool on);
+    void sendPings(int cycles, bool requested);
+    void refreshDetails();
+
+    // Path changes, offline reasons and metered sessions.
+    void apply(const ConnectionPath &path);
+    void updateOfflineReason();
+    void countMetered(std::uint64_t received, std::uint64_t sent, const QDateTime &at);
+
+    // Throughput and Wi-Fi signal.
+    void refreshThroughput();
+    void refreshSignal(const QDateTime &now);
+    void forgetSignal();
+    std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const;
+    std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const;
+
+    // Clears results gone stale while no automatic pings run; the ping cycle fills this in.
+    void expireStaleResults() {}
+
+    // The key of the connection the public address belongs to; none while disconnected.
+    std::optional<QString> publicIPConnectionKey() const;
+
+    // Timer state, for the settings code and diagnostics.
+    bool hasRefreshTimer() const;
+    bool hasPingTimer() const;
+    double scheduledPingInterval() const { return m_scheduledPingInterval; }
+    WiFiSignalSource &signalSource() const { return *m_signalSource; }
+    // A Wi-Fi signal reading is under way.
+    bool isReadingSignal() const { return m_signalInFlight; }
+
+    // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
+    static QString label(std::optional<InterfaceType> type);
+
+Q_SIGNALS:
+    void targetsChanged();
+    void isConnectedChanged();
+    void interfaceNameChanged();
+    void interfaceTypeChanged();
+    void offlineReasonChanged();
+    void meteredKindChanged();
+    void wifiRSSIChanged();
+    void signalHistoryChanged();
+    void signalMeasuredAtChanged();
+    void wifiNameChanged();
+    void readsWiFiNameChanged();
+    void downloadBytesPerSecondChanged();
+    void uploadBytesPerSecondChanged();
+    void detailsChanged();
+    void routerChanged();
+    void dnsChanged();
+    void downloadHistoryChanged();
+    void uploadHistoryChanged();
+    void isWiredChanged();
+    void pausesOnMeteredChanged();
+    void sessionChanged();
+
+private:
+    void requestPath();
+    void applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
+                            const std::optional<QString> &interface, bool readsName);
+    std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
+                                                   const QDateTime &now) const;
+    void storeSession(std::optional<MeteredSession> session);
+    void tick();
+
+    const Clock &m_clock;
+    Platform m_platform;
+
+    QList<PingTarget> m_targets;
+    bool m_isConnected = true;
+    std::optional<QString> m_interfaceName;
+    QString m_interfaceType;
+    std::optional<OfflineReason> m_offlineReason;
+    std::optional<MeteredKind> m_meteredKind;
+    std::optional<int> m_wifiRSSI;
+    TimeSeries m_signalHistory{TimeSeries::monitorCapacity};
+    std::optional<QDateTime> m_signalMeasuredAt;
+    std::optional<QString> m_wifiName;
+    bool m_readsWiFiName = false;
+    double m_downloadBytesPerSecond = 0;
+    double m_uploadBytesPerSecond = 0;
+    NetworkDetails m_details;
+    bool m_isMeasuring = false;
+    std::optional<QDateTime> m_lastMeasuredAt;
+    std::optional<int> m_detailedProgress;
+    std::optional<LatencyTestResult> m_detailedResult;
+    std::optional<RouterProbe> m_router;
+    std::optional<DNSCheck> m_dns;
+    TimeSeries m_downloadHistory{TimeSeries::monitorCapacity};
+    TimeSeries m_uploadHistory{TimeSeries::monitorCapacity};
+    bool m_isWired = false;
+    double m_configuredPingInterval = 0;
+    bool m_pausesOnMetered = true;
+    double m_signalInterval = 10;
+
+    QTimer *m_timer = nullptr;
+    QTimer *m_pingTimer = nullptr;
+    double m_scheduledPingInterval = 0;
+    std::optional<PreviousCounters> m_previousCounters;
+    bool m_pingInFlight = false;
+    std::uint16_t m_pingSequence = 0;
+    bool m_routerInFlight = false;
+    bool m_dnsInFlight = false;
+    bool m_signalInFlight = false;
+    std::optional<QDateTime> m_lastDNSProbe;
+    std::optional<QDateTime> m_detailsReadAt;
+    std::optional<MeteredSession> m_session;
+    std::optional<QString> m_wifiInterface;
+    std::optional<QDateTime> m_lastSignalRead;
+    int m_signalEpoch = 0;
+    std::optional<OfflineReason> m_pathOfflineReason;
+    bool m_wifiIsOff = false;
+    // Never set, set to none, or a key.
+    std::optional<std::optional<QString>> m_publicIPConnection;
+
+    bool m_pathReadInFlight = false;
+    bool m_pathReadAgain = false;
+
+    std::unique_ptr<WiFiSignalSource> m_signalSource;
+    std::unique_ptr<SerialQueue> m_pathQueue;
+    std::unique_ptr<SerialQueue> m_pingQueue;
+    std::unique_ptr<SerialQueue> m_routerQueue;
+    std::unique_ptr<SerialQueue> m_dnsQueue;
+};
+
+} // namespace Orlicat

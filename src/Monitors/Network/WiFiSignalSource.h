@@ -1,0 +1,73 @@
+#pragma once
+
+#include "App/SerialQueue.h"
+#include "Platform/Network/WiFiBackend.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+
+// The grade of a Wi-Fi signal.
+enum class WiFiQuality { strong, good, weak };
+
+// "strong Wi-Fi" and so on, never wrapping.
+QString phrase(WiFiQuality quality);
+
+// Reads the Wi-Fi interface's power, signal and name on its own queue, and
+// remembers the signal levels announced while monitoring, for when a direct
+// read gives none.
+class WiFiSignalSource final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Reading = WiFiReading;
+    using Completion = std::function<void(std::optional<Reading>)>;
+
+    // A signal level announced for one interface.
+    struct Announcement
+    {
+        int rssi = 0;
+        QDateTime date;
+    };
+
+    WiFiSignalSource(std::shared_ptr<WiFiBackend> backend, const Clock &clock, QObject *parent = nullptr);
+    ~WiFiSignalSource() override;
+
+    bool isMonitoring() const { return m_isMonitoring; }
+    void setMonitoring(bool on);
+
+    // Returns at once; `completion` runs later on the main thread.
+    void read(const std::optional<QString> &interface, bool readsName, Completion completion);
+
+    const QHash<QString, Announcement> &announced() const { return m_announced; }
+    void clearAnnouncements() { m_announced.clear(); }
+
+    // Called on the main thread after each accepted announcement.
+    std::function<void()> onAnnouncement;
+
+    // The backend's reports; may arrive on any thread.
+    void linkQualityDidChange(const QString &interface, int rssi);
+    void clientConnectionInterrupted();
+
+private:
+    std::optional<Reading> merged(const std::optional<Reading> &reading, const std::optional<QString> &interface,
+                                  const QDateTime &now) const;
+
+    std::shared_ptr<WiFiBackend> m_backend;
+    const Clock &m_clock;
+    QHash<QString, Announcement> m_announced;
+    bool m_isMonitoring = false;
+    SerialQueue m_queue; // last: finishes queued reads while the backend still exists
+};
+
+} // namespace Orlicat

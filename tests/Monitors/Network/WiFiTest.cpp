@@ -1,0 +1,190 @@
+#include "Monitors/Network/LocationPermission.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/WiFiSignalSource.h"
+#include "Platform/Network/WiFiBackend.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using Fakes::waitFor;
+
+namespace {
+
+std::optional<WiFiSignalSource::Reading> readNow(WiFiSignalSource &source, std::optional<QString> interface,
+                                                 bool readsName)
+{
+    bool done = false;
+    std::optional<WiFiSignalSource::Reading> result;
+    source.read(interface, readsName, [&](std::optional<WiFiSignalSource::Reading> reading) {
+        result = reading;
+        done = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return done; }));
+    return result;
+}
+
+struct WiFiMonitorTest : ::testing::Test
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    std::unique_ptr<NetworkMonitor> monitor;
+
+    void SetUp() override
+    {
+        fakes.wifi->setReading(WiFiReading{true, -60, QString("Home")});
+        bool applied = false;
+        monitor = std::make_unique<NetworkMonitor>(clock, fakes.platform());
+        monitor->onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
+        ASSERT_TRUE(waitFor([&] { return applied; }));
+        monitor->onMeteredKind = nullptr;
+        monitor->apply(ConnectionPath(
+            PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
+        settle();
+    }
+
+    // Lets the reading in flight arrive.
+    void settle() { ASSERT_TRUE(waitFor([&] { return !monitor->isReadingSignal(); })); }
+};
+
+} // namespace
+
+TEST(WiFiSignalSourceTest, AnnouncementsFillAMissingSignalForFifteenMinutes)
+{
+    FakeClock clock;
+    auto backend = std::make_shared<Fakes::FakeWiFiBackend>();
+    WiFiSignalSource source(backend, clock);
+    backend->setReading(WiFiReading{true, std::nullopt, std::nullopt});
+    int announcements = 0;
+    source.onAnnouncement = [&] { ++announcements; };
+
+    // Not monitoring, or no negative level: dropped.
+    backend->announce("wlan0", -61);
+    QCoreApplication::processEvents();
+    source.setMonitoring(true);
+    source.setMonitoring(true);
+    EXPECT_EQ(backend->monitoringStarts, 1);
+    backend->announce("wlan0", 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announcements, 0);
+    EXPECT_TRUE(source.announced().isEmpty());
+
+    backend->announce("wlan0", -61);
+    ASSERT_TRUE(waitFor([&] { return announcements == 1; }));
+    clock.advance(899);
+    EXPECT_EQ(readNow(source, QString("wlan0"), false), (WiFiReading{true, -61, std::nullopt}));
+    // Without a name: power only, never merged.
+    EXPECT_EQ(readNow(source, std::nullopt, false), (WiFiReading{true, std::nullopt, std::nullopt}));
+    clock.advance(2);
+    EXPECT_EQ(readNow(source, QString("wlan0"), false), (WiFiReading{true, std::nullopt, std::nullopt}));
+
+    // A real change of monitoring empties the announcements; a refused start leaves it off.
+    source.setMonitoring(false);
+    EXPECT_TRUE(source.announced().isEmpty());
+    backend->monitoringWorks = false;
+    source.setMonitoring(true);
+    EXPECT_FALSE(source.isMonitoring());
+
+    // An interrupted service restarts monitoring.
+    backend->monitoringWorks = true;
+    source.setMonitoring(true);
+    const int starts = backend->monitoringStarts;
+    backend->interrupt();
+    ASSERT_TRUE(waitFor([&] { return backend->monitoringStarts == starts + 1; }));
+    EXPECT_TRUE(source.isMonitoring());
+}
+
+TEST(WiFiSignalSourceTest, QualityPhraseNeverWraps)
+{
+    for (WiFiQuality quality : {WiFiQuality::strong, WiFiQuality::good, WiFiQuality::weak}) {
+        const QString text = phrase(quality);
+        EXPECT_FALSE(text.contains(QLatin1Char(' ')));
+        EXPECT_FALSE(text.contains(QLatin1Char('-')));
+    }
+}
+
+TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
+{
+    ASSERT_EQ(monitor->wifiRSSI(), -60);
+    EXPECT_EQ(monitor->signalHistory().samples().size(), 1);
+    EXPECT_FALSE(monitor->wifiName()); // the name switch is off
+
+    // Ticks at 0, 5, 9.6, 19, 19.2 s with a 10 s interval read at 0, 9.6 and 19.2 s.
+    const QDateTime base = clock.now().addSecs(100);
+    const int before = fakes.wifi->reads;
+    int expected = before;
+    for (const auto &[at, reads] : {std::pair{0.0, true}, {5.0, false}, {9.6, true}, {19.0, false}, {19.2, true}}) {
+        monitor->refreshSignal(base.addMSecs(qint64(at * 1000)));
+        expected += reads ? 1 : 0;
+        settle();
+        EXPECT_EQ(fakes.wifi->reads, expected) << at;
+    }
+}
+
+TEST_F(WiFiMonitorTest, NameSwitchClearsAtOnceAndReadsWithoutWaiting)
+{
+    const int before = fakes.wifi->reads;
+    monitor->setReadsWiFiName(true);
+    settle();
+    EXPECT_EQ(fakes.wifi->reads, before + 1);
+    EXPECT_EQ(monitor->wifiName(), QString("Home"));
+    monitor->setReadsWiFiName(false);
+    EXPECT_FALSE(monitor->wifiName());
+}
+
+TEST_F(WiFiMonitorTest, ReadingFromBeforeAWiFiChangeIsDiscarded)
+{
+    clock.advance(60);
+    fakes.wifi->setReading(WiFiReading{true, -70, std::nullopt});
+    monitor->refreshSignal(clock.now()); // in flight for wlan0
+    monitor->apply(ConnectionPath(
+        PathSnapshot{true, {{"wlan1", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
+    EXPECT_FALSE(monitor->wifiRSSI());
+    const int before = fakes.wifi->reads;
+    ASSERT_TRUE(waitFor([&] { return monitor->wifiRSSI() == -70; }));
+    EXPECT_GT(fakes.wifi->reads, before); // asked again after dropping the stale reading
+    EXPECT_EQ(fakes.wifi->lastInterface, QString("wlan1"));
+    EXPECT_EQ(monitor->signalHistory().samples().size(), 1);
+}
+
+TEST(WiFiFilesTest, LinuxBackendOnFixtureTrees)
+{
+    const SysRoot root(TestSupport::fixturePath("net-basic"));
+    EXPECT_EQ(WiFiFiles::signalLevel(root, "wlan0"), -56);
+    EXPECT_FALSE(WiFiFiles::signalLevel(root, "wlan1"));
+    EXPECT_FALSE(WiFiFiles::isWlanBlocked(root)); // only the Bluetooth switch is on
+
+    const LinuxWiFiBackend backend(root);
+    EXPECT_EQ(backend.read(QString("wlan0"), true), (WiFiReading{true, -56, std::nullopt}));
+    EXPECT_EQ(backend.read(std::nullopt, false), (WiFiReading{true, std::nullopt, std::nullopt}));
+    EXPECT_FALSE(backend.read(QString("eth0"), false)); // not a Wi-Fi interface
+
+    const LinuxWiFiBackend off(SysRoot(TestSupport::fixturePath("net-wifi-off")));
+    EXPECT_EQ(off.read(std::nullopt, false), (WiFiReading{false, std::nullopt, std::nullopt}));
+    EXPECT_EQ(off.read(QString("wlan0"), true), (WiFiReading{false, std::nullopt, std::nullopt}));
+
+    // This machine has no Wi-Fi: no reading, cleanly.
+    if (!SysRoot::system().exists("/sys/class/ieee80211")) {
+        EXPECT_FALSE(LinuxWiFiBackend().read(std::nullopt, false));
+    }
+}
+
+TEST(WiFiNameTest, LocationPermissionIsAllowedOnceActivated)
+{
+    LocationPermission &permission = LocationPermission::shared();
+    if (permission.isActivated()) { // a repeated run in the same process
+        EXPECT_EQ(permission.access(), LocationAccess::allowed);
+        return;
+    }
+    int changes = 0;
+    permission.onChange = [&] { ++changes; };
+    EXPECT_EQ(permission.access(), LocationAccess::notDetermined);
+    permission.activate();
+    permission.activate();
+    EXPECT_EQ(permission.access(), LocationAccess::allowed);
+    EXPECT_EQ(changes, 1);
+    permission.onChange = nullptr;
+}

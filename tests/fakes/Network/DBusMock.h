@@ -1,0 +1,90 @@
+#pragma once
+
+#include "fakes/Network/FakeNetworkPlatform.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace Orlicat::Fakes {
+
+// A python3-dbusmock service on a private bus that the test starts itself.
+class DBusMock
+{
+public:
+    // Starts the bus and `python3 -m dbusmock <arguments>` on it, and waits for
+    // `service`. Gives the reason when it cannot; empty on success.
+    QString start(const QString &service, const QStringList &arguments)
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
+        if (!QFileInfo::exists(daemon))
+            return QStringLiteral("dbus-daemon is not installed");
+        if (QProcess::execute(python, {"-c", "import dbusmock"}) != 0)
+            return QStringLiteral("python3-dbusmock is not installed");
+
+        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
+        if (!m_daemon.waitForStarted(5000) || !waitFor([&] { return m_daemon.canReadLine(); }))
+            return QStringLiteral("the private bus did not start");
+        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        m_mock.setProcessEnvironment(environment);
+        m_mock.start(python, QStringList{"-m", "dbusmock"} + arguments);
+        if (!m_mock.waitForStarted(5000))
+            return QStringLiteral("the mock did not start");
+
+        m_name = QStringLiteral("orlicat-mock-") + service;
+        bus = QDBusConnection::connectToBus(address, m_name);
+        if (!bus.isConnected())
+            return QStringLiteral("cannot connect to the private bus");
+        if (!waitFor([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000))
+            return QStringLiteral("the mock did not come up on the bus");
+        m_service = service;
+        return {};
+    }
+
+    ~DBusMock()
+    {
+        QDBusConnection::disconnectFromBus(m_name);
+        for (QProcess *process : {&m_mock, &m_daemon}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+
+    QVariant call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_service, path, interface, method);
+        message.setArguments(arguments);
+        const QDBusMessage reply = bus.call(message, QDBus::Block, 5000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        return reply.arguments().value(0);
+    }
+    // A method of dbusmock's own control interface on `path`.
+    QVariant mock(const QString &path, const QString &method, const QVariantList &arguments)
+    {
+        return call(path, QStringLiteral("org.freedesktop.DBus.Mock"), method, arguments);
+    }
+    static QVariant variant(const QVariant &value) { return QVariant::fromValue(QDBusVariant(value)); }
+
+    QDBusConnection bus{QString()};
+
+private:
+    QProcess m_daemon;
+    QProcess m_mock;
+    QString m_name;
+    QString m_service;
+};
+
+} // namespace Orlicat::Fakes
