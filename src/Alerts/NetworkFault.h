@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Monitors/Network/WiFiQuality.h"
+
 namespace Orlicat {
 
 // Where a network problem lies.
@@ -8,8 +10,5 @@ enum class NetworkFault {
     provider, // beyond the router, with the internet provider
     dns,      // name resolution
 };
-
-// How strong the Wi-Fi signal is.
-enum class WiFiQuality { strong, good, weak };
 
 } // namespace Orlicat

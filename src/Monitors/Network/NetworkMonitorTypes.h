@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/TimeSeries.h"
+#include "Monitors/Network/TCPProbe.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,9 +12,6 @@
 // The values the network monitor keeps for its ping targets, router and DNS
 // checks. The probes and the ping cycle fill them; the monitor only holds them.
 namespace Orlicat {
-
-// How a latency was measured.
-enum class LatencyMethod { icmp, tcp };
 
 // One ping target and what its last cycles found.
 struct PingTarget

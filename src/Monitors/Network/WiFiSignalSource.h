@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/SerialQueue.h"
+#include "Monitors/Network/WiFiQuality.h"
 #include "Platform/Network/WiFiBackend.h"
 
 #include <QDateTime>
@@ -15,12 +16,6 @@
 namespace Orlicat {
 
 class Clock;
-
-// The grade of a Wi-Fi signal.
-enum class WiFiQuality { strong, good, weak };
-
-// "strong Wi-Fi" and so on, never wrapping.
-QString phrase(WiFiQuality quality);
 
 // Reads the Wi-Fi interface's power, signal and name on its own queue, and
 // remembers the signal levels announced while monitoring, for when a direct
