@@ -67,6 +67,7 @@ ProcReader::ProcReader(SysRoot root, long clockTicksPerSecond)
     : m_root(std::move(root))
     , m_ticks(clockTicksPerSecond > 0 ? clockTicksPerSecond : ::sysconf(_SC_CLK_TCK))
     , m_buffer(16384)
+    , m_euid(::geteuid())
 {
     if (m_ticks <= 0)
         m_ticks = 100;
@@ -131,17 +132,17 @@ std::optional<std::string_view> ProcReader::readAt(int dirFd, const char *name)
         return std::nullopt;
     size_t used = 0;
     for (;;) {
-        if (used == m_buffer.size())
-            m_buffer.resize(m_buffer.size() * 2);
         const ssize_t n = ::pread(fd.get(), m_buffer.data() + used, m_buffer.size() - used, off_t(used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return std::nullopt; // ESRCH: the process went away between open and read
         }
-        if (n == 0)
-            break;
         used += size_t(n);
+        // Kernel files come whole in one read when the buffer has room: a short read is the end.
+        if (n == 0 || used < m_buffer.size())
+            break;
+        m_buffer.resize(m_buffer.size() * 2);
     }
     return std::string_view(m_buffer.data(), used);
 }
@@ -236,10 +237,16 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
 
 std::optional<ProcSample> ProcReader::sample(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
+    // Paths relative to /proc ("1234/stat"): one open per file, no handle on
+    // the folder. A process that ends between two reads fails the next one.
+    if (!m_proc || pid <= 0)
         return std::nullopt;
-    const auto statText = readAt(dir.get(), "stat");
+    char path[32];
+    const auto [end, ec] = std::to_chars(path, path + 16, pid);
+    char *const leaf = end;
+
+    std::memcpy(leaf, "/stat", 6);
+    const auto statText = readAt(m_proc.get(), path);
     if (!statText)
         return std::nullopt;
     const auto parsed = parseStat(*statText);
@@ -254,7 +261,8 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid)
     const quint64 ticks = parsed->utimeTicks + parsed->stimeTicks;
     sample.cpuNanoseconds = quint64((__uint128_t(ticks) * 1'000'000'000u) / quint64(m_ticks));
 
-    const auto statusText = readAt(dir.get(), "status");
+    std::memcpy(leaf, "/status", 8);
+    const auto statusText = readAt(m_proc.get(), path);
     const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
     if (!status)
         return std::nullopt; // vanished between the two reads
@@ -265,8 +273,10 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid)
     else
         sample.footprint = sample.residentSize;
 
-    if (!sample.kernelThread) {
-        if (const auto ioText = readAt(dir.get(), "io"))
+    // Kernel threads have no io of their own; another user's io is readable only with privileges.
+    if (!sample.kernelThread && (m_euid == 0 || sample.uid == m_euid)) {
+        std::memcpy(leaf, "/io", 4);
+        if (const auto ioText = readAt(m_proc.get(), path))
             sample.io = parseIo(*ioText);
     }
     return sample;

@@ -75,9 +75,8 @@ public:
     // Numeric entries of /proc, in directory order; false when /proc cannot be listed.
     bool listPids(std::vector<qint32> &pids) const;
 
-    // One process's stat, status and io, read through one handle on its
-    // /proc folder so that all three belong to the same process. None when it
-    // vanished or its stat is unreadable.
+    // One process's stat, status and io. None when it vanished or its stat or
+    // status is unreadable; io is absent where it cannot be read.
     std::optional<ProcSample> sample(qint32 pid);
 
     std::optional<ProcStat> stat(qint32 pid);
@@ -104,6 +103,7 @@ private:
     UniqueFd m_proc;
     long m_ticks = 100;
     std::vector<char> m_buffer;
+    uid_t m_euid = 0;
 };
 
 } // namespace Orlicat

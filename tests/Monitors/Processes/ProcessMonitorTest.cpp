@@ -544,3 +544,31 @@ TEST(ProcessMonitor, FollowsARealChildProcess)
     EXPECT_FALSE(monitor.owners().contains(key));
     spinUntil([&] { return !monitor.network().isRunning(); });
 }
+
+TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"));
+    int running = 0;
+    QObject::connect(h.monitor.get(), &ProcessMonitor::runningChanged, [&] { ++running; });
+    h.monitor->start(2.0);
+    EXPECT_TRUE(h.monitor->isRunning());
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(h.apps->scans, 1); // the first cycle ran at once
+    spinUntil([&] { return !h.monitor->network().isRunning(); });
+
+    h.monitor->stop();
+    EXPECT_FALSE(h.monitor->isRunning());
+    EXPECT_EQ(running, 2);
+    h.monitor->stop();
+    EXPECT_EQ(running, 2); // already stopped: nobody told
+
+    // A minute later: the first cycle's figures are averages over that minute.
+    h.clock.advance(60);
+    h.source->addCpu(10, 30);
+    h.monitor->start(2.0);
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    h.monitor->stop();
+    spinUntil([&] { return !h.monitor->network().isRunning(); });
+}
