@@ -53,12 +53,14 @@ ProcessMonitor::~ProcessMonitor() = default;
 
 void ProcessMonitor::start(double interval)
 {
+    // A second start without a stop would sample twice per interval: the old timer goes.
+    const bool wasRunning = !m_timer.isNull();
+    delete m_timer.data();
     auto *timer = new QTimer(this);
     timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
     // A tenth of the interval may be spent batching wake-ups.
     timer->setTimerType(Qt::CoarseTimer);
     connect(timer, &QTimer::timeout, this, &ProcessMonitor::refresh);
-    const bool wasRunning = !m_timer.isNull();
     m_timer = timer;
     timer->start();
     if (!wasRunning)

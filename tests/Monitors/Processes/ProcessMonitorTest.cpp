@@ -572,3 +572,23 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
     h.monitor->stop();
     spinUntil([&] { return !h.monitor->network().isRunning(); });
 }
+
+// The real machine: /proc, the desktop entries of this system, the socket scan.
+TEST(ProcessMonitor, SamplesThisMachine)
+{
+    ProcessMonitor monitor;
+    monitor.setSort(ProcessSort::memory);
+    monitor.refresh();
+    spinUntil([&] { return !monitor.network().isRunning(); });
+    monitor.refresh();
+    ASSERT_TRUE(monitor.heaviestMemory());
+    EXPECT_GT(monitor.heaviestMemory()->memoryBytes, 0u);
+    EXPECT_FALSE(monitor.topProcesses().isEmpty());
+    for (const ProcessUsage &row : monitor.topProcesses()) {
+        EXPECT_FALSE(row.name.isEmpty());
+        EXPECT_FALSE(row.historyKey.isEmpty());
+        EXPECT_FALSE(row.energyWatts); // Linux keeps no per-process energy
+    }
+    EXPECT_TRUE(monitor.owners().contains(ProcessKey{::getpid(), ProcReader().stat(::getpid())->startTime}));
+    spinUntil([&] { return !monitor.network().isRunning(); });
+}
