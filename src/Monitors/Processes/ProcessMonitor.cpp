@@ -21,15 +21,6 @@ void addOptional(std::optional<double> &sum, const std::optional<double> &value)
         sum = sum.value_or(0) + *value;
 }
 
-// Bytes per second from two cumulative counters; none when either is missing
-// and 0 when the counter went backwards.
-std::optional<double> rateOf(const std::optional<quint64> &now, const std::optional<quint64> &before, double elapsed)
-{
-    if (!now || !before)
-        return std::nullopt;
-    return *now >= *before ? double(*now - *before) / elapsed : 0.0;
-}
-
 } // namespace
 
 ProcessMonitor::ProcessMonitor(QObject *parent)
@@ -145,13 +136,12 @@ void ProcessMonitor::refresh()
         row.cpuPercent = double(sample.cpuNanoseconds - *previous) / (elapsed * 1e9) * 100.0;
         row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
         if (const auto before = m_previousCounters.constFind(key); before != m_previousCounters.cend()) {
-            const auto read = rateOf(now.diskRead, before->diskRead, elapsed);
-            const auto write = rateOf(now.diskWrite, before->diskWrite, elapsed);
-            // One counter going backwards spoils both.
-            const bool backwards = (read && *read == 0 && *now.diskRead < *before->diskRead)
-                || (write && *write == 0 && *now.diskWrite < *before->diskWrite);
-            row.diskRead = backwards && read ? 0.0 : read;
-            row.diskWrite = backwards && write ? 0.0 : write;
+            // Disk counters come in pairs (or not at all); one going backwards spoils both.
+            if (now.diskRead && now.diskWrite && before->diskRead && before->diskWrite) {
+                const bool forward = *now.diskRead >= *before->diskRead && *now.diskWrite >= *before->diskWrite;
+                row.diskRead = forward ? double(*now.diskRead - *before->diskRead) / elapsed : 0.0;
+                row.diskWrite = forward ? double(*now.diskWrite - *before->diskWrite) / elapsed : 0.0;
+            }
             if (now.energyNanojoules && before->energyNanojoules)
                 row.energyWatts = *now.energyNanojoules >= *before->energyNanojoules
                     ? double(*now.energyNanojoules - *before->energyNanojoules) / elapsed / 1e9
