@@ -119,12 +119,14 @@ Q_SIGNALS:
     void runningChanged();
 
 private:
+    // The cached name, icon and history key of one process.
     struct Identity
     {
         QString name;
         QString icon;
         QString historyKey;
     };
+    // What the current cycle knows of one live process.
     struct Live
     {
         qint32 ppid = 0;
