@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
 #include "Monitors/Processes/ProcessIdentity.h"
+#include "Platform/Proc/AppLaunchWatcher.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -23,8 +24,19 @@ void addOptional(std::optional<double> &sum, const std::optional<double> &value)
 
 } // namespace
 
+namespace {
+
+ProcessMonitor::Dependencies realMachine()
+{
+    ProcessMonitor::Dependencies dependencies;
+    dependencies.watchLaunches = true;
+    return dependencies;
+}
+
+} // namespace
+
 ProcessMonitor::ProcessMonitor(QObject *parent)
-    : ProcessMonitor(Dependencies{}, parent)
+    : ProcessMonitor(realMachine(), parent)
 {
 }
 
@@ -37,6 +49,15 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
     , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
 {
+    if (dependencies.watchLaunches) {
+        auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
+        connect(watcher, &AppLaunchWatcher::applicationsChanged, this, &ProcessMonitor::applicationsChanged);
+    }
+}
+
+void ProcessMonitor::applicationsChanged()
+{
+    m_lastResync.reset();
 }
 
 // The owner stops the monitor first; the timer goes with the monitor.

@@ -269,6 +269,12 @@ TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)
     h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true}};
     h.cycle(60);
     EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{20, 2}));
+
+    // A launch signal makes the next cycle read the applications at once.
+    const int scans = h.apps->scans;
+    h.monitor->applicationsChanged();
+    h.cycle(1);
+    EXPECT_EQ(h.apps->scans, scans + 1);
 }
 
 TEST(ProcessMonitor, VisibleCPUSum)
