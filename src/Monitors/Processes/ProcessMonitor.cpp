@@ -495,15 +495,18 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
     m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
 
     const QDateTime date = m_clock.now();
-    QHash<ProcessKey, ProcessTrace> traces = m_traces.get();
-    for (const ProcessUsage &row : std::as_const(tracked))
-        traces[row.key()].append(row, date);
-    for (auto it = traces.begin(); it != traces.end();) {
-        const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
-            && it->cpu.samples().last().date.msecsTo(date) < 330'000;
-        it = keep ? std::next(it) : traces.erase(it);
-    }
-    m_traces.set(std::move(traces), [this] { Q_EMIT tracesChanged(); });
+    // In place: a copy of every trace each cycle would cost more than the rest of the cycle.
+    m_traces.modify(
+        [&](QHash<ProcessKey, ProcessTrace> &traces) {
+            for (const ProcessUsage &row : std::as_const(tracked))
+                traces[row.key()].append(row, date);
+            for (auto it = traces.begin(); it != traces.end();) {
+                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
+                    && it->cpu.samples().last().date.msecsTo(date) < 330'000;
+                it = keep ? std::next(it) : traces.erase(it);
+            }
+        },
+        [this] { Q_EMIT tracesChanged(); });
 
     if (const auto pinnedKey = m_pinnedPID.get()) {
         const bool ended = !alive.contains(*pinnedKey) || m_pinnedEnded.get();
