@@ -133,7 +133,9 @@ std::optional<Sample> read()
     for (const TcpSocketInfo &socket : *sockets)
         if (socket.uid == uid)
             inodes.insert(socket.inode);
-    return countersFromSockets(*sockets, ProcSockets::owners(inodes, uid));
+    // Read on one queue only; the cache spares the descriptor scan for sockets already seen.
+    thread_local SocketOwnerCache cache;
+    return countersFromSockets(*sockets, cache.owners(inodes, uid));
 }
 
 Sample parse(QStringView text)

@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
 #include "Monitors/Processes/ProcessIdentity.h"
+#include "Platform/Proc/AppLaunchWatcher.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -21,19 +22,21 @@ void addOptional(std::optional<double> &sum, const std::optional<double> &value)
         sum = sum.value_or(0) + *value;
 }
 
-// Bytes per second from two cumulative counters; none when either is missing
-// and 0 when the counter went backwards.
-std::optional<double> rateOf(const std::optional<quint64> &now, const std::optional<quint64> &before, double elapsed)
+} // namespace
+
+namespace {
+
+ProcessMonitor::Dependencies realMachine()
 {
-    if (!now || !before)
-        return std::nullopt;
-    return *now >= *before ? double(*now - *before) / elapsed : 0.0;
+    ProcessMonitor::Dependencies dependencies;
+    dependencies.watchLaunches = true;
+    return dependencies;
 }
 
 } // namespace
 
 ProcessMonitor::ProcessMonitor(QObject *parent)
-    : ProcessMonitor(Dependencies{}, parent)
+    : ProcessMonitor(realMachine(), parent)
 {
 }
 
@@ -46,6 +49,15 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
     , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
 {
+    if (dependencies.watchLaunches) {
+        auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
+        connect(watcher, &AppLaunchWatcher::applicationsChanged, this, &ProcessMonitor::applicationsChanged);
+    }
+}
+
+void ProcessMonitor::applicationsChanged()
+{
+    m_lastResync.reset();
 }
 
 // The owner stops the monitor first; the timer goes with the monitor.
@@ -53,12 +65,14 @@ ProcessMonitor::~ProcessMonitor() = default;
 
 void ProcessMonitor::start(double interval)
 {
+    // A second start without a stop would sample twice per interval: the old timer goes.
+    const bool wasRunning = !m_timer.isNull();
+    delete m_timer.data();
     auto *timer = new QTimer(this);
     timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
     // A tenth of the interval may be spent batching wake-ups.
     timer->setTimerType(Qt::CoarseTimer);
     connect(timer, &QTimer::timeout, this, &ProcessMonitor::refresh);
-    const bool wasRunning = !m_timer.isNull();
     m_timer = timer;
     timer->start();
     if (!wasRunning)
@@ -143,13 +157,12 @@ void ProcessMonitor::refresh()
         row.cpuPercent = double(sample.cpuNanoseconds - *previous) / (elapsed * 1e9) * 100.0;
         row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
         if (const auto before = m_previousCounters.constFind(key); before != m_previousCounters.cend()) {
-            const auto read = rateOf(now.diskRead, before->diskRead, elapsed);
-            const auto write = rateOf(now.diskWrite, before->diskWrite, elapsed);
-            // One counter going backwards spoils both.
-            const bool backwards = (read && *read == 0 && *now.diskRead < *before->diskRead)
-                || (write && *write == 0 && *now.diskWrite < *before->diskWrite);
-            row.diskRead = backwards && read ? 0.0 : read;
-            row.diskWrite = backwards && write ? 0.0 : write;
+            // Disk counters come in pairs (or not at all); one going backwards spoils both.
+            if (now.diskRead && now.diskWrite && before->diskRead && before->diskWrite) {
+                const bool forward = *now.diskRead >= *before->diskRead && *now.diskWrite >= *before->diskWrite;
+                row.diskRead = forward ? double(*now.diskRead - *before->diskRead) / elapsed : 0.0;
+                row.diskWrite = forward ? double(*now.diskWrite - *before->diskWrite) / elapsed : 0.0;
+            }
             if (now.energyNanojoules && before->energyNanojoules)
                 row.energyWatts = *now.energyNanojoules >= *before->energyNanojoules
                     ? double(*now.energyNanojoules - *before->energyNanojoules) / elapsed / 1e9
@@ -482,15 +495,18 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
     m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
 
     const QDateTime date = m_clock.now();
-    QHash<ProcessKey, ProcessTrace> traces = m_traces.get();
-    for (const ProcessUsage &row : std::as_const(tracked))
-        traces[row.key()].append(row, date);
-    for (auto it = traces.begin(); it != traces.end();) {
-        const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
-            && it->cpu.samples().last().date.msecsTo(date) < 330'000;
-        it = keep ? std::next(it) : traces.erase(it);
-    }
-    m_traces.set(std::move(traces), [this] { Q_EMIT tracesChanged(); });
+    // In place: a copy of every trace each cycle would cost more than the rest of the cycle.
+    m_traces.modify(
+        [&](QHash<ProcessKey, ProcessTrace> &traces) {
+            for (const ProcessUsage &row : std::as_const(tracked))
+                traces[row.key()].append(row, date);
+            for (auto it = traces.begin(); it != traces.end();) {
+                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
+                    && it->cpu.samples().last().date.msecsTo(date) < 330'000;
+                it = keep ? std::next(it) : traces.erase(it);
+            }
+        },
+        [this] { Q_EMIT tracesChanged(); });
 
     if (const auto pinnedKey = m_pinnedPID.get()) {
         const bool ended = !alive.contains(*pinnedKey) || m_pinnedEnded.get();

@@ -51,6 +51,8 @@ public:
         NetworkUsageSampler::UptimeFunction networkUptime;
         const Clock *clock = nullptr;
         std::optional<uid_t> sessionUid;
+        // Listen to the session's application launches (else: read them once a minute).
+        bool watchLaunches = false;
     };
 
     explicit ProcessMonitor(QObject *parent = nullptr);
@@ -65,6 +67,8 @@ public:
     void refresh();
 
     QList<AppNetworkTotals::Usage> takeNetworkDeltas();
+    // An application started or ended: the next cycle reads the applications again.
+    void applicationsChanged();
     void pin(std::optional<ProcessKey> process);
     void setUnresponsive(const QSet<ProcessKey> &processes);
 
@@ -119,12 +123,14 @@ Q_SIGNALS:
     void runningChanged();
 
 private:
+    // The cached name, icon and history key of one process.
     struct Identity
     {
         QString name;
         QString icon;
         QString historyKey;
     };
+    // What the current cycle knows of one live process.
     struct Live
     {
         qint32 ppid = 0;

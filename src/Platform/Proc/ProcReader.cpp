@@ -67,6 +67,7 @@ ProcReader::ProcReader(SysRoot root, long clockTicksPerSecond)
     : m_root(std::move(root))
     , m_ticks(clockTicksPerSecond > 0 ? clockTicksPerSecond : ::sysconf(_SC_CLK_TCK))
     , m_buffer(16384)
+    , m_euid(::geteuid())
 {
     if (m_ticks <= 0)
         m_ticks = 100;
@@ -129,19 +130,25 @@ std::optional<std::string_view> ProcReader::readAt(int dirFd, const char *name)
     const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::nullopt;
+    return readFd(fd.get());
+}
+
+std::optional<std::string_view> ProcReader::readFd(int fd)
+{
+    // From the start each time: kernel files are generated afresh at offset 0.
     size_t used = 0;
     for (;;) {
-        if (used == m_buffer.size())
-            m_buffer.resize(m_buffer.size() * 2);
-        const ssize_t n = ::pread(fd.get(), m_buffer.data() + used, m_buffer.size() - used, off_t(used));
+        const ssize_t n = ::pread(fd, m_buffer.data() + used, m_buffer.size() - used, off_t(used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt; // ESRCH: the process went away between open and read
+            return std::nullopt; // ESRCH: the process has gone
         }
-        if (n == 0)
-            break;
         used += size_t(n);
+        // Kernel files come whole in one read when the buffer has room: a short read is the end.
+        if (n == 0 || used < m_buffer.size())
+            break;
+        m_buffer.resize(m_buffer.size() * 2);
     }
     return std::string_view(m_buffer.data(), used);
 }
@@ -234,17 +241,47 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
     return io;
 }
 
-std::optional<ProcSample> ProcReader::sample(qint32 pid)
+std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
+    // Paths relative to /proc ("1234/stat"), no handle on the folder. A
+    // process that ends between two reads fails the next one.
+    if (!m_proc || pid <= 0)
         return std::nullopt;
-    const auto statText = readAt(dir.get(), "stat");
-    if (!statText)
+    char path[32];
+    const auto [end, ec] = std::to_chars(path, path + 16, pid);
+    char *const leaf = end;
+
+    // Through a kept descriptor when there is one (a dead process's fails, and
+    // the file is opened afresh), else by path; new descriptors are kept when asked.
+    auto read = [&](UniqueFd *kept, const char *name, size_t nameSize) -> std::optional<std::string_view> {
+        if (kept && kept->isValid()) {
+            if (auto text = readFd(kept->get()))
+                return text;
+            kept->reset();
+        }
+        std::memcpy(leaf, name, nameSize);
+        UniqueFd fd(::openat(m_proc.get(), path, O_RDONLY | O_CLOEXEC));
+        if (!fd)
+            return std::nullopt;
+        auto text = readFd(fd.get());
+        if (text && kept)
+            *kept = std::move(fd);
+        return text;
+    };
+
+    const auto statText = read(handles ? &handles->stat : nullptr, "/stat", 6);
+    const auto parsed = statText ? parseStat(*statText) : std::nullopt;
+    if (!parsed) {
+        if (handles)
+            *handles = ProcHandles{}; // gone: nothing kept is of use
         return std::nullopt;
-    const auto parsed = parseStat(*statText);
-    if (!parsed)
-        return std::nullopt;
+    }
+    if (handles && handles->startTime != parsed->startTime) {
+        // Another process under the same pid: nothing kept belongs to it.
+        handles->status.reset();
+        handles->io.reset();
+        handles->startTime = parsed->startTime;
+    }
 
     ProcSample sample;
     sample.pid = pid;
@@ -254,7 +291,7 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid)
     const quint64 ticks = parsed->utimeTicks + parsed->stimeTicks;
     sample.cpuNanoseconds = quint64((__uint128_t(ticks) * 1'000'000'000u) / quint64(m_ticks));
 
-    const auto statusText = readAt(dir.get(), "status");
+    const auto statusText = read(handles ? &handles->status : nullptr, "/status", 8);
     const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
     if (!status)
         return std::nullopt; // vanished between the two reads
@@ -265,8 +302,9 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid)
     else
         sample.footprint = sample.residentSize;
 
-    if (!sample.kernelThread) {
-        if (const auto ioText = readAt(dir.get(), "io"))
+    // Kernel threads have no io of their own; another user's io is readable only with privileges.
+    if (!sample.kernelThread && (m_euid == 0 || sample.uid == m_euid)) {
+        if (const auto ioText = read(handles ? &handles->io : nullptr, "/io", 4))
             sample.io = parseIo(*ioText);
     }
     return sample;

@@ -60,6 +60,19 @@ struct ProcSample
     std::optional<quint64> energyNanojoules; // Linux keeps no such counter: always absent from /proc
 };
 
+// Descriptors on one process's stat, status and io, kept open between
+// sampling passes so that a pass costs one read per file instead of an open,
+// a read and a close.
+struct ProcHandles
+{
+    UniqueFd stat;
+    UniqueFd status;
+    UniqueFd io;
+    quint64 startTime = 0;
+
+    int count() const { return int(stat.isValid()) + int(status.isValid()) + int(io.isValid()); }
+};
+
 // Reads /proc under a root folder. Keeps /proc open and reads every file with
 // openat/pread into one reused buffer, so a full pass over all processes makes
 // no allocation per field. Not thread-safe: one reader per thread.
@@ -75,10 +88,10 @@ public:
     // Numeric entries of /proc, in directory order; false when /proc cannot be listed.
     bool listPids(std::vector<qint32> &pids) const;
 
-    // One process's stat, status and io, read through one handle on its
-    // /proc folder so that all three belong to the same process. None when it
-    // vanished or its stat is unreadable.
-    std::optional<ProcSample> sample(qint32 pid);
+    // One process's stat, status and io. None when it vanished or its stat or
+    // status is unreadable; io is absent where it cannot be read. With
+    // `handles`, reads through the descriptors kept there and keeps new ones.
+    std::optional<ProcSample> sample(qint32 pid, ProcHandles *handles = nullptr);
 
     std::optional<ProcStat> stat(qint32 pid);
     std::optional<ProcStatus> status(qint32 pid);
@@ -99,11 +112,13 @@ private:
     UniqueFd openPidDir(qint32 pid) const;
     // Reads `name` below `dirFd` into m_buffer; the view is valid until the next read.
     std::optional<std::string_view> readAt(int dirFd, const char *name);
+    std::optional<std::string_view> readFd(int fd);
 
     SysRoot m_root;
     UniqueFd m_proc;
     long m_ticks = 100;
     std::vector<char> m_buffer;
+    uid_t m_euid = 0;
 };
 
 } // namespace Orlicat

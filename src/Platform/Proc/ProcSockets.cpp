@@ -93,3 +93,34 @@ QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_
 }
 
 } // namespace Orlicat::ProcSockets
+
+namespace Orlicat {
+
+QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint64_t> &inodes, uid_t uid)
+{
+    QHash<std::uint64_t, SocketOwner> result;
+    QSet<std::uint64_t> unknown;
+    QHash<qint32, bool> stillRunning; // one check per owner, however many sockets it holds
+    ProcReader reader(m_root);
+    for (const std::uint64_t inode : inodes) {
+        const auto known = m_known.constFind(inode);
+        if (known != m_known.cend()) {
+            auto running = stillRunning.constFind(known->pid);
+            if (running == stillRunning.cend()) {
+                const auto stat = reader.stat(known->pid);
+                running = stillRunning.insert(known->pid, stat && stat->startTime == known->startTime);
+            }
+            if (*running) {
+                result.insert(inode, *known);
+                continue;
+            }
+        }
+        unknown.insert(inode);
+    }
+    if (!unknown.isEmpty())
+        result.insert(ProcSockets::owners(unknown, uid, m_root));
+    m_known = result;
+    return result;
+}
+
+} // namespace Orlicat

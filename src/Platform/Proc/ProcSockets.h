@@ -32,4 +32,19 @@ QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_
 
 } // namespace ProcSockets
 
+// Remembers the owners found by the last look-up: a socket that still exists
+// keeps its owner while that process lives, so only new sockets need the
+// descriptor scan. One cache per thread that reads.
+class SocketOwnerCache
+{
+public:
+    explicit SocketOwnerCache(SysRoot root = {}) : m_root(std::move(root)) {}
+
+    QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid);
+
+private:
+    SysRoot m_root;
+    QHash<std::uint64_t, SocketOwner> m_known;
+};
+
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Orlicat {
@@ -28,11 +29,12 @@ public:
     virtual qint32 ownPid() const = 0;
 };
 
-// Reads /proc under a root folder.
+// Reads /proc under a root folder. Keeps the descriptors of each process's
+// files open between passes, within a quarter of the open-files limit.
 class ProcProcessSource final : public ProcessSource
 {
 public:
-    explicit ProcProcessSource(SysRoot root = {}, long clockTicksPerSecond = 0);
+    explicit ProcProcessSource(SysRoot root = {}, long clockTicksPerSecond = 0, int descriptorBudget = -1);
 
     bool sampleAll(std::vector<ProcSample> &samples) override;
     std::optional<QString> executablePath(qint32 pid) override;
@@ -43,6 +45,8 @@ public:
 private:
     ProcReader m_reader;
     std::vector<qint32> m_pids; // reused between passes
+    std::unordered_map<qint32, ProcHandles> m_handles;
+    int m_budget = 0;
 };
 
 } // namespace Orlicat

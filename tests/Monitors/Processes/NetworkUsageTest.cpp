@@ -232,6 +232,9 @@ TEST(NetworkUsage, ReadsARealLoopbackConnection)
     const auto owners = ProcSockets::owners({seen->inode}, ::geteuid());
     ASSERT_TRUE(owners.contains(seen->inode));
     EXPECT_EQ(owners.value(seen->inode).pid, ::getpid());
+    SocketOwnerCache cache;
+    EXPECT_EQ(cache.owners({seen->inode}, ::geteuid()), owners);
+    EXPECT_EQ(cache.owners({seen->inode}, ::geteuid()), owners); // served from what it remembers
 
     const auto sample = NetworkUsage::read();
     ASSERT_TRUE(sample);

@@ -1,5 +1,6 @@
 #include "Monitors/Processes/ProcessInspector.h"
 #include "Platform/Proc/ProcReader.h"
+#include "Platform/Proc/ProcessSource.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +125,43 @@ TEST(ProcReader, ReadsARealChildProcess)
     ASSERT_TRUE(reader.listPids(pids));
     EXPECT_NE(std::find(pids.begin(), pids.end(), child), pids.end());
 
+    // Kept descriptors read the same process again.
+    ProcHandles handles;
+    ASSERT_TRUE(reader.sample(child, &handles));
+    EXPECT_EQ(handles.count(), 3);
+    const auto again = reader.sample(child, &handles);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->startTime, sample->startTime);
+
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_FALSE(reader.sample(child));
+    EXPECT_FALSE(reader.sample(child, &handles)); // the kept descriptors of a dead process fail too
+    EXPECT_EQ(handles.count(), 0);
     EXPECT_EQ(ProcessInspector::executableName(child), QStringLiteral("PID ") + QString::number(child));
+}
+
+// Kept descriptors or none, within any budget, a pass reads the same.
+TEST(ProcProcessSource, SamplesAlikeWhateverTheDescriptorBudget)
+{
+    auto pidsOf = [](ProcProcessSource &source) {
+        std::vector<ProcSample> samples;
+        EXPECT_TRUE(source.sampleAll(samples));
+        std::vector<std::pair<qint32, quint64>> result;
+        for (const ProcSample &s : samples)
+            result.emplace_back(s.pid, s.cpuNanoseconds);
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    ProcProcessSource none(fixture("proc-basic"), 100, 0);
+    const auto expected = pidsOf(none);
+    EXPECT_EQ(expected.size(), 8u); // every process but the one that vanished mid-read
+    for (const int budget : {0, 4, 1000}) {
+        ProcProcessSource source(fixture("proc-basic"), 100, budget);
+        EXPECT_EQ(pidsOf(source), expected) << budget;
+        EXPECT_EQ(pidsOf(source), expected) << budget; // second pass through kept descriptors
+    }
+    ProcProcessSource missing(SysRoot(QStringLiteral("/nonexistent-root")), 100);
+    std::vector<ProcSample> samples;
+    EXPECT_FALSE(missing.sampleAll(samples));
 }

@@ -269,6 +269,12 @@ TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)
     h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true}};
     h.cycle(60);
     EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{20, 2}));
+
+    // A launch signal makes the next cycle read the applications at once.
+    const int scans = h.apps->scans;
+    h.monitor->applicationsChanged();
+    h.cycle(1);
+    EXPECT_EQ(h.apps->scans, scans + 1);
 }
 
 TEST(ProcessMonitor, VisibleCPUSum)
@@ -542,5 +548,53 @@ TEST(ProcessMonitor, FollowsARealChildProcess)
     EXPECT_TRUE(monitor.pinnedEnded());
     EXPECT_FALSE(monitor.pinned());
     EXPECT_FALSE(monitor.owners().contains(key));
+    spinUntil([&] { return !monitor.network().isRunning(); });
+}
+
+TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"));
+    int running = 0;
+    QObject::connect(h.monitor.get(), &ProcessMonitor::runningChanged, [&] { ++running; });
+    h.monitor->start(2.0);
+    EXPECT_TRUE(h.monitor->isRunning());
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(h.apps->scans, 1); // the first cycle ran at once
+    spinUntil([&] { return !h.monitor->network().isRunning(); });
+
+    h.monitor->stop();
+    EXPECT_FALSE(h.monitor->isRunning());
+    EXPECT_EQ(running, 2);
+    h.monitor->stop();
+    EXPECT_EQ(running, 2); // already stopped: nobody told
+
+    // A minute later: the first cycle's figures are averages over that minute.
+    h.clock.advance(60);
+    h.source->addCpu(10, 30);
+    h.monitor->start(2.0);
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    h.monitor->stop();
+    spinUntil([&] { return !h.monitor->network().isRunning(); });
+}
+
+// The real machine: /proc, the desktop entries of this system, the socket scan.
+TEST(ProcessMonitor, SamplesThisMachine)
+{
+    ProcessMonitor monitor;
+    monitor.setSort(ProcessSort::memory);
+    monitor.refresh();
+    spinUntil([&] { return !monitor.network().isRunning(); });
+    monitor.refresh();
+    ASSERT_TRUE(monitor.heaviestMemory());
+    EXPECT_GT(monitor.heaviestMemory()->memoryBytes, 0u);
+    EXPECT_FALSE(monitor.topProcesses().isEmpty());
+    for (const ProcessUsage &row : monitor.topProcesses()) {
+        EXPECT_FALSE(row.name.isEmpty());
+        EXPECT_FALSE(row.historyKey.isEmpty());
+        EXPECT_FALSE(row.energyWatts); // Linux keeps no per-process energy
+    }
+    EXPECT_TRUE(monitor.owners().contains(ProcessKey{::getpid(), ProcReader().stat(::getpid())->startTime}));
     spinUntil([&] { return !monitor.network().isRunning(); });
 }
