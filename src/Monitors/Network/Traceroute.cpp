@@ -25,6 +25,7 @@ constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 constexpr std::int64_t hopWaitNanoseconds = nanosecondsPerSecond;
 constexpr int silentHopLimit = 4; // the trace ends at the fifth silent hop in a row
 constexpr int packetBufferSize = 1500;
+constexpr int sendAttempts = 4;
 
 constexpr std::uint8_t echoReplyV4 = 0;
 constexpr std::uint8_t unreachableV4 = 3;
@@ -125,15 +126,20 @@ public:
     std::optional<std::int64_t> send(std::uint16_t sequence) override
     {
         const QByteArray request = ICMPPing::echoRequest(m_identifier, sequence, m_target.isIPv6());
-        const std::int64_t sentAt = now();
-        ssize_t sent = -1;
-        do {
-            sent = ::sendto(m_fd.get(), request.constData(), size_t(request.size()), 0, m_target.data(),
-                            m_target.size());
-        } while (sent < 0 && errno == EINTR);
-        if (sent != request.size())
-            return std::nullopt;
-        return sentAt;
+        // An ICMP error that arrived since the last call (a router answering the
+        // previous probe) is also reported once by the next send, which then sends
+        // nothing; its details wait in the error queue. So a failed send is tried
+        // again, a few times at most.
+        for (int attempt = 0; attempt < sendAttempts;) {
+            const std::int64_t sentAt = now();
+            const ssize_t sent = ::sendto(m_fd.get(), request.constData(), size_t(request.size()), 0,
+                                          m_target.data(), m_target.size());
+            if (sent == request.size())
+                return sentAt;
+            if (sent >= 0 || errno != EINTR)
+                ++attempt;
+        }
+        return std::nullopt;
     }
 
     std::optional<Answer> receive(std::int64_t deadline) override
