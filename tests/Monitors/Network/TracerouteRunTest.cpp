@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,19 @@ std::vector<int> ttls(const QList<Traceroute::Hop> &hops)
     for (const Traceroute::Hop &hop : hops)
         result.push_back(hop.ttl);
     return result;
+}
+
+// Threads of this process that serve a traceroute queue.
+int tracerouteThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "traceroute")
+            ++count;
+    }
+    return count;
 }
 
 // Every state the run passes through.
@@ -185,4 +200,16 @@ TEST_F(TracerouteRunLiveTest, CancelEndsAtOnceAndDropsTheOldTracesLateHops)
     ASSERT_EQ(ttls(run->hops()), std::vector<int>({ 1, 2, 3 }));
     EXPECT_EQ(run->hops()[1].address, QStringLiteral("198.51.100.2"));
     EXPECT_TRUE(run->hops()[2].reachedTarget);
+}
+
+TEST_F(TracerouteRunLiveTest, DestroyedRunLetsItsTraceEndAndFreesItsQueue)
+{
+    run->start(QStringLiteral("198.18.0.1"));
+    ASSERT_TRUE(waitUntil([&] { return !run->hops().isEmpty(); }));
+    EXPECT_GE(tracerouteThreads(), 1);
+
+    // The trace still waits on a silent hop; its hop and end go nowhere, then the
+    // queue goes away.
+    run.reset();
+    EXPECT_TRUE(waitUntil([] { return tracerouteThreads() == 0; }));
 }
