@@ -1,0 +1,112 @@
+#include "Monitors/Network/TracerouteRun.h"
+
+#include "App/Clock.h"
+#include "App/Observable.h"
+#include "App/SerialQueue.h"
+#include "Monitors/Network/HostResolver.h"
+
+#include <QPointer>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double resolveTimeout = 2.0;
+
+TracerouteRun::Resolve sharedResolver()
+{
+    return [](const QString &host, double timeout) { return HostResolver::shared().resolve(host, timeout); };
+}
+
+} // namespace
+
+TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_resolve(resolve ? std::move(resolve) : sharedResolver())
+    , m_queue(new SerialQueue(QStringLiteral("me.orlicat.traceroute"), SerialQueue::Priority::UserInitiated))
+{
+}
+
+TracerouteRun::~TracerouteRun()
+{
+    m_cancelled->isSet = true;
+    // The trace may still wait a second for a hop or on a reverse lookup. Like a
+    // dispatch queue that outlives its owner, the queue finishes that on its own and is
+    // freed on the main thread afterwards, so that closing the page never blocks.
+    SerialQueue *queue = m_queue;
+    queue->async([queue] { SerialQueue::postToMainThread([queue] { delete queue; }); });
+}
+
+void TracerouteRun::start(const QString &target)
+{
+    if (m_state == State::running)
+        return;
+    assignIfChanged(m_target, target, [&] { Q_EMIT targetChanged(); });
+    if (!m_hops.isEmpty()) {
+        m_hops.clear();
+        Q_EMIT hopsChanged();
+    }
+    setFinishedAt(std::nullopt);
+    setState(State::running);
+    m_cancelled = std::make_shared<CancelFlag>();
+
+    const QPointer<TracerouteRun> self(this);
+    const std::shared_ptr<const CancelFlag> flag = m_cancelled;
+    m_queue->async([self, flag, target, resolve = m_resolve] {
+        const std::optional<SocketAddress> address = resolve(target, resolveTimeout);
+        if (!address) {
+            SerialQueue::postToMainThread([self, flag] {
+                if (self && !flag->isSet)
+                    self->end(State::failed);
+            });
+            return;
+        }
+
+        const bool completed = Traceroute::run(
+            *address, [flag] { return flag->isSet.load(); },
+            [self, flag](const Traceroute::Hop &hop) {
+                SerialQueue::postToMainThread([self, flag, hop] {
+                    if (self && !flag->isSet)
+                        self->appendHop(hop);
+                });
+            });
+
+        SerialQueue::postToMainThread([self, flag, completed] {
+            // A cancelled run was ended by cancel() already.
+            if (self && !flag->isSet)
+                self->end(completed ? State::finished : State::failed);
+        });
+    });
+}
+
+void TracerouteRun::cancel()
+{
+    m_cancelled->isSet = true;
+    if (m_state == State::running)
+        end(State::finished);
+}
+
+void TracerouteRun::appendHop(const Traceroute::Hop &hop)
+{
+    m_hops.append(hop);
+    Q_EMIT hopsChanged();
+}
+
+void TracerouteRun::end(State state)
+{
+    setFinishedAt(m_clock.now());
+    setState(state);
+}
+
+void TracerouteRun::setState(State state)
+{
+    assignIfChanged(m_state, state, [&] { Q_EMIT stateChanged(); });
+}
+
+void TracerouteRun::setFinishedAt(const std::optional<QDateTime> &finishedAt)
+{
+    assignIfChanged(m_finishedAt, finishedAt, [&] { Q_EMIT finishedAtChanged(); });
+}
+
+} // namespace Orlicat
