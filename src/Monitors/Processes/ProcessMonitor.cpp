@@ -1,5 +1,6 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
+#include "App/SamplingTimer.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
@@ -68,13 +69,7 @@ void ProcessMonitor::start(double interval)
     // A second start without a stop would sample twice per interval: the old timer goes.
     const bool wasRunning = !m_timer.isNull();
     delete m_timer.data();
-    auto *timer = new QTimer(this);
-    timer->setInterval(std::max(1, int(std::lround(interval * 1000.0))));
-    // A tenth of the interval may be spent batching wake-ups.
-    timer->setTimerType(Qt::CoarseTimer);
-    connect(timer, &QTimer::timeout, this, &ProcessMonitor::refresh);
-    m_timer = timer;
-    timer->start();
+    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
     if (!wasRunning)
         Q_EMIT runningChanged();
     refresh();

@@ -9,22 +9,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
 
 namespace {
 
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 3000)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using TestSupport::spinUntil;
 
 // Answers the manager's Subscribe call on the private bus.
 class FakeManager final : public QObject

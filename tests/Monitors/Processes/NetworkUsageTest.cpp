@@ -31,16 +31,7 @@ QString recorded(const char *name)
     return QString::fromUtf8(file.readAll());
 }
 
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 3000)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using TestSupport::spinUntil;
 
 Counters counters(const QString &name, std::initializer_list<std::pair<const QString, Flow>> flows, quint64 start = 0)
 {

@@ -18,16 +18,7 @@ using namespace Orlicat;
 
 namespace {
 
-template <typename Pred>
-bool spinUntil(Pred done, int ms = 3000)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done() && deadline.isActive())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using TestSupport::spinUntil;
 
 // Network samples handed out one per read.
 struct NetworkScript
