@@ -12,7 +12,7 @@
 #include <csignal>
 
 #include <poll.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Orlicat::ProcessControl {
@@ -24,9 +24,21 @@ constexpr qsizetype commLength = 15;
 // kthreadd: every kernel thread is its child.
 constexpr qint32 kernelThreadParent = 2;
 
+// Debian 12's C library declares the pidfd calls without C linkage, so they
+// are made as system calls.
+int pidfdOpen(qint32 pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+int pidfdSendSignal(int pidfd, int signal)
+{
+    return int(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
+}
+
 std::shared_ptr<const UniqueFd> openPidfd(qint32 pid)
 {
-    const int fd = ::pidfd_open(pid, 0);
+    const int fd = pidfdOpen(pid);
     if (fd < 0)
         return {};
     return std::make_shared<const UniqueFd>(fd);
@@ -38,7 +50,7 @@ std::shared_ptr<const UniqueFd> openPidfd(qint32 pid)
 int sendSignal(const Target &target, int signal)
 {
     const int result = target.pidfd && target.pidfd->isValid()
-        ? ::pidfd_send_signal(target.pidfd->get(), signal, nullptr, 0)
+        ? pidfdSendSignal(target.pidfd->get(), signal)
         : ::kill(target.pid, signal);
     return result == 0 ? 0 : errno;
 }
