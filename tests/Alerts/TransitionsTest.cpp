@@ -111,6 +111,7 @@ TEST(Transitions, HoldsAlertDelayAndEscalations)
         {"a 45 s gap restarts the hold", Pillar::cpu,
          every(10, 0, 100, L::warning) + every(10, 145, 255, L::warning) + QList<Step>{{265, L::warning}},
          {"265:began@145", "alert"}},
+        {"a gap of exactly 30 s keeps the hold", Pillar::cpu, every(30, 0, 120, L::warning), {"120:began@0", "alert"}},
         {"a warning within the cooldown is logged, not posted", Pillar::memory,
          {{0, L::warning}, {180, L::normal}, {300, L::warning}, {400, L::normal}, {660, L::warning}},
          {"0:began@0", "alert", "180:ended", "recovery", "300:began@300 cooldown", "400:ended", "recovery",
@@ -197,6 +198,12 @@ TEST(Transitions, WallClockSetBackDoesNotFreezeEscalations)
     g.defaults->setValue(SettingsKey::reminderHours, 1.0);
     run(g, Pillar::memory, {{0, L::warning}});
     EXPECT_EQ(run(g, Pillar::memory, {{-86400, L::warning}, {-82800, L::warning}}), QStringList({"reminder"}));
+
+    // The network's quiet period after a wake lasts at most its 30 s after a jump back.
+    EngineFixture h;
+    run(h, Pillar::network, {{0, L::normal}});
+    h.engine->systemDidWake(h.clock.now());
+    EXPECT_EQ(run(h, Pillar::network, every(5, -86400, -86360, L::warning)), QStringList({"-86370:began@-86400", "alert"}));
 }
 
 TEST(Transitions, EachPillarReportsItsProblemBeforeItsTransition)
