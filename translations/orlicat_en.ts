@@ -300,6 +300,168 @@
         </message>
     </context>
     <context>
+        <name>Orlicat::AlertEngine</name>
+        <message>
+            <source>Keep an eye on: %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Needs attention: %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Everything looks fine.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Overloaded · %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Busy · %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Calm · %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The processor is under heavy load</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CPU at %1. The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CPU at %1. %2 is using the most.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>CPU at %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>If you don't need %1 right now, closing it will help.</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>Restart recommended: your computer has been on for %n days and memory has been piling up.</source>
+            <translation>
+                <numerusform>Restart recommended: your computer has been on for %n day and memory has been piling up.</numerusform>
+                <numerusform>Restart recommended: your computer has been on for %n days and memory has been piling up.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Closing %1 would free about %2.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap grew %1 in 30 minutes.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap: %1 on disk.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of %2 in use.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 is using the most.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>At the limit · %1 free</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Getting tight · %1 free</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory is at its limit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap on a nearly full disk · %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory is spilling onto a nearly full disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of memory moved to disk, and the disk is running out of space. The system may run out of memory for apps.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rising fast · %1 free</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory is rising fast</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>+%1 in 5 minutes.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Heavy swap · %1 on disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap is very large</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM), %3 of it in 30 minutes.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM). Apps you switch back to may be slow.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap growing · +%1 in 30 min</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Swap is growing fast</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 of memory moved to disk in 30 minutes, %2 in all.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Comfortable · %1 free</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 is not responding.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>“%1” is connected at USB 2 speed, the slowest in use today. If it's a fast drive, another cable, port, or hub can make it many times faster.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>“%1” uses a scaled resolution, which adds work for the graphics chip. Its “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Orlicat::ThermalMonitor</name>
         <message>
             <source>Nominal</source>
@@ -353,6 +515,37 @@
         <message>
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Pillar</name>
+        <message>
+            <source>Internet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Processor</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Graphics</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Thermal state</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -300,6 +300,168 @@
         </message>
     </context>
     <context>
+        <name>Orlicat::AlertEngine</name>
+        <message>
+            <source>Keep an eye on: %1.</source>
+            <translation>Vigila: %1.</translation>
+        </message>
+        <message>
+            <source>Needs attention: %1.</source>
+            <translation>Requiere atención: %1.</translation>
+        </message>
+        <message>
+            <source>Everything looks fine.</source>
+            <translation>Todo parece estar bien.</translation>
+        </message>
+        <message>
+            <source>Overloaded · %1</source>
+            <translation>Sobrecargado · %1</translation>
+        </message>
+        <message>
+            <source>Busy · %1</source>
+            <translation>Ocupado · %1</translation>
+        </message>
+        <message>
+            <source>Calm · %1</source>
+            <translation>Tranquilo · %1</translation>
+        </message>
+        <message>
+            <source>The processor is under heavy load</source>
+            <translation>El procesador está muy cargado</translation>
+        </message>
+        <message>
+            <source>CPU at %1. The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+            <translation>CPU al %1. El propio sistema está usando la mayor parte del procesador (por ejemplo, indexación de archivos, actualizaciones del sistema o protección térmica).</translation>
+        </message>
+        <message>
+            <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
+            <translation>Esto suele resolverse solo. Abre el Monitor del sistema si sigue alto durante mucho tiempo.</translation>
+        </message>
+        <message>
+            <source>CPU at %1. %2 is using the most.</source>
+            <translation>CPU al %1. %2 es lo que más usa.</translation>
+        </message>
+        <message>
+            <source>CPU at %1.</source>
+            <translation>CPU al %1.</translation>
+        </message>
+        <message>
+            <source>If you don't need %1 right now, closing it will help.</source>
+            <translation>Si no necesitas %1 ahora, cerrarlo ayudará.</translation>
+        </message>
+        <message numerus="yes">
+            <source>Restart recommended: your computer has been on for %n days and memory has been piling up.</source>
+            <translation>
+                <numerusform>Se recomienda reiniciar: tu ordenador lleva %n día encendido y la memoria se ha ido acumulando.</numerusform>
+                <numerusform>Se recomienda reiniciar: tu ordenador lleva %n días encendido y la memoria se ha ido acumulando.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Closing %1 would free about %2.</source>
+            <translation>Cerrar %1 liberaría unos %2.</translation>
+        </message>
+        <message>
+            <source>Swap grew %1 in 30 minutes.</source>
+            <translation>La swap creció %1 en 30 minutos.</translation>
+        </message>
+        <message>
+            <source>Swap: %1 on disk.</source>
+            <translation>Swap: %1 en disco.</translation>
+        </message>
+        <message>
+            <source>%1 of %2 in use.</source>
+            <translation>%1 de %2 en uso.</translation>
+        </message>
+        <message>
+            <source>%1 is using the most.</source>
+            <translation>%1 es lo que más usa.</translation>
+        </message>
+        <message>
+            <source>At the limit · %1 free</source>
+            <translation>Al límite · %1 libres</translation>
+        </message>
+        <message>
+            <source>Getting tight · %1 free</source>
+            <translation>Se está llenando · %1 libres</translation>
+        </message>
+        <message>
+            <source>Memory is at its limit</source>
+            <translation>La memoria está al límite</translation>
+        </message>
+        <message>
+            <source>Swap on a nearly full disk · %1</source>
+            <translation>Swap en un disco casi lleno · %1</translation>
+        </message>
+        <message>
+            <source>Memory is spilling onto a nearly full disk</source>
+            <translation>La memoria se está desbordando a un disco casi lleno</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk, and the disk is running out of space. The system may run out of memory for apps.</source>
+            <translation>%1 de memoria se movieron al disco, y el disco se está quedando sin espacio. El sistema podría quedarse sin memoria para las apps.</translation>
+        </message>
+        <message>
+            <source>Rising fast · %1 free</source>
+            <translation>Sube rápido · %1 libres</translation>
+        </message>
+        <message>
+            <source>Memory is rising fast</source>
+            <translation>La memoria sube rápido</translation>
+        </message>
+        <message>
+            <source>+%1 in 5 minutes.</source>
+            <translation>+%1 en 5 minutos.</translation>
+        </message>
+        <message>
+            <source>Heavy swap · %1 on disk</source>
+            <translation>Swap elevada · %1 en disco</translation>
+        </message>
+        <message>
+            <source>Swap is very large</source>
+            <translation>La swap es muy grande</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM), %3 of it in 30 minutes.</source>
+            <translation>%1 de memoria se movieron al disco (%2 de la RAM), %3 de ellos en 30 minutos.</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM). Apps you switch back to may be slow.</source>
+            <translation>%1 de memoria se movieron al disco (%2 de la RAM). Las apps a las que vuelvas pueden ir lentas.</translation>
+        </message>
+        <message>
+            <source>Swap growing · +%1 in 30 min</source>
+            <translation>Swap creciendo · +%1 en 30 min</translation>
+        </message>
+        <message>
+            <source>Swap is growing fast</source>
+            <translation>La swap crece rápido</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk in 30 minutes, %2 in all.</source>
+            <translation>%1 de memoria se movieron al disco en 30 minutos, %2 en total.</translation>
+        </message>
+        <message>
+            <source>Comfortable · %1 free</source>
+            <translation>Holgada · %1 libres</translation>
+        </message>
+        <message>
+            <source>%1 is not responding.</source>
+            <translation>%1 no responde.</translation>
+        </message>
+        <message>
+            <source>“%1” is connected at USB 2 speed, the slowest in use today. If it's a fast drive, another cable, port, or hub can make it many times faster.</source>
+            <translation>“%1” está conectado a velocidad USB 2, la más lenta en uso hoy. Si es una unidad rápida, otro cable, puerto o hub puede hacerla muchas veces más rápida.</translation>
+        </message>
+        <message>
+            <source>“%1” uses a scaled resolution, which adds work for the graphics chip. Its “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation>“%1” usa una resolución escalada, lo que añade trabajo al chip gráfico. Su resolución “Predeterminada” en Configuración → Pantallas aligera la carga.</translation>
+        </message>
+        <message>
+            <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation>%1 pantallas externas usan resoluciones escaladas, lo que añade trabajo al chip gráfico. Su resolución “Predeterminada” en Configuración → Pantallas aligera la carga.</translation>
+        </message>
+    </context>
+    <context>
         <name>Orlicat::ThermalMonitor</name>
         <message>
             <source>Nominal</source>
@@ -354,6 +516,37 @@
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
             <translation>Ventilador a %1 rpm</translation>
+        </message>
+    </context>
+    <context>
+        <name>Pillar</name>
+        <message>
+            <source>Internet</source>
+            <translation>Internet</translation>
+        </message>
+        <message>
+            <source>Processor</source>
+            <translation>Procesador</translation>
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation>Memoria</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+        <message>
+            <source>Graphics</source>
+            <translation>Gráficos</translation>
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation>Batería</translation>
+        </message>
+        <message>
+            <source>Thermal state</source>
+            <translation>Estado térmico</translation>
         </message>
     </context>
     <context>

@@ -300,6 +300,168 @@
         </message>
     </context>
     <context>
+        <name>Orlicat::AlertEngine</name>
+        <message>
+            <source>Keep an eye on: %1.</source>
+            <translation>Fique de olho em: %1.</translation>
+        </message>
+        <message>
+            <source>Needs attention: %1.</source>
+            <translation>Precisa de atenção: %1.</translation>
+        </message>
+        <message>
+            <source>Everything looks fine.</source>
+            <translation>Tudo parece bem.</translation>
+        </message>
+        <message>
+            <source>Overloaded · %1</source>
+            <translation>Sobrecarregado · %1</translation>
+        </message>
+        <message>
+            <source>Busy · %1</source>
+            <translation>Ocupado · %1</translation>
+        </message>
+        <message>
+            <source>Calm · %1</source>
+            <translation>Tranquilo · %1</translation>
+        </message>
+        <message>
+            <source>The processor is under heavy load</source>
+            <translation>O processador está sob carga pesada</translation>
+        </message>
+        <message>
+            <source>CPU at %1. The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+            <translation>CPU em %1. O próprio sistema está usando a maior parte do processador (por exemplo, indexação de arquivos, atualizações do sistema ou proteção térmica).</translation>
+        </message>
+        <message>
+            <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
+            <translation>Isso costuma se resolver sozinho. Abra o Monitor do Sistema se continuar alto por muito tempo.</translation>
+        </message>
+        <message>
+            <source>CPU at %1. %2 is using the most.</source>
+            <translation>CPU em %1. %2 é o que mais usa.</translation>
+        </message>
+        <message>
+            <source>CPU at %1.</source>
+            <translation>CPU em %1.</translation>
+        </message>
+        <message>
+            <source>If you don't need %1 right now, closing it will help.</source>
+            <translation>Se você não precisa de %1 agora, fechá-lo vai ajudar.</translation>
+        </message>
+        <message numerus="yes">
+            <source>Restart recommended: your computer has been on for %n days and memory has been piling up.</source>
+            <translation>
+                <numerusform>Reinicialização recomendada: seu computador está ligado há %n dia e a memória vem se acumulando.</numerusform>
+                <numerusform>Reinicialização recomendada: seu computador está ligado há %n dias e a memória vem se acumulando.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Closing %1 would free about %2.</source>
+            <translation>Fechar %1 liberaria cerca de %2.</translation>
+        </message>
+        <message>
+            <source>Swap grew %1 in 30 minutes.</source>
+            <translation>A swap cresceu %1 em 30 minutos.</translation>
+        </message>
+        <message>
+            <source>Swap: %1 on disk.</source>
+            <translation>Swap: %1 no disco.</translation>
+        </message>
+        <message>
+            <source>%1 of %2 in use.</source>
+            <translation>%1 de %2 em uso.</translation>
+        </message>
+        <message>
+            <source>%1 is using the most.</source>
+            <translation>%1 é o que mais usa.</translation>
+        </message>
+        <message>
+            <source>At the limit · %1 free</source>
+            <translation>No limite · %1 livres</translation>
+        </message>
+        <message>
+            <source>Getting tight · %1 free</source>
+            <translation>Ficando apertado · %1 livres</translation>
+        </message>
+        <message>
+            <source>Memory is at its limit</source>
+            <translation>A memória está no limite</translation>
+        </message>
+        <message>
+            <source>Swap on a nearly full disk · %1</source>
+            <translation>Swap num disco quase cheio · %1</translation>
+        </message>
+        <message>
+            <source>Memory is spilling onto a nearly full disk</source>
+            <translation>A memória está transbordando para um disco quase cheio</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk, and the disk is running out of space. The system may run out of memory for apps.</source>
+            <translation>%1 de memória foram movidos para o disco, e o disco está ficando sem espaço. O sistema pode ficar sem memória para os apps.</translation>
+        </message>
+        <message>
+            <source>Rising fast · %1 free</source>
+            <translation>Subindo rápido · %1 livres</translation>
+        </message>
+        <message>
+            <source>Memory is rising fast</source>
+            <translation>A memória está subindo rápido</translation>
+        </message>
+        <message>
+            <source>+%1 in 5 minutes.</source>
+            <translation>+%1 em 5 minutos.</translation>
+        </message>
+        <message>
+            <source>Heavy swap · %1 on disk</source>
+            <translation>Swap pesada · %1 no disco</translation>
+        </message>
+        <message>
+            <source>Swap is very large</source>
+            <translation>A swap está muito grande</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM), %3 of it in 30 minutes.</source>
+            <translation>%1 de memória foram movidos para o disco (%2 da RAM), %3 deles em 30 minutos.</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk (%2 of RAM). Apps you switch back to may be slow.</source>
+            <translation>%1 de memória foram movidos para o disco (%2 da RAM). Os apps aos quais você voltar podem ficar lentos.</translation>
+        </message>
+        <message>
+            <source>Swap growing · +%1 in 30 min</source>
+            <translation>Swap crescendo · +%1 em 30 min</translation>
+        </message>
+        <message>
+            <source>Swap is growing fast</source>
+            <translation>A swap está crescendo rápido</translation>
+        </message>
+        <message>
+            <source>%1 of memory moved to disk in 30 minutes, %2 in all.</source>
+            <translation>%1 de memória foram movidos para o disco em 30 minutos, %2 no total.</translation>
+        </message>
+        <message>
+            <source>Comfortable · %1 free</source>
+            <translation>Confortável · %1 livres</translation>
+        </message>
+        <message>
+            <source>%1 is not responding.</source>
+            <translation>%1 não está respondendo.</translation>
+        </message>
+        <message>
+            <source>“%1” is connected at USB 2 speed, the slowest in use today. If it's a fast drive, another cable, port, or hub can make it many times faster.</source>
+            <translation>“%1” está conectado na velocidade USB 2, a mais lenta em uso hoje. Se for um drive rápido, outro cabo, porta ou hub pode deixá-lo muitas vezes mais rápido.</translation>
+        </message>
+        <message>
+            <source>“%1” uses a scaled resolution, which adds work for the graphics chip. Its “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation>“%1” usa uma resolução escalada, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
+        </message>
+        <message>
+            <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
+            <translation>%1 telas externas usam resoluções escaladas, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
+        </message>
+    </context>
+    <context>
         <name>Orlicat::ThermalMonitor</name>
         <message>
             <source>Nominal</source>
@@ -354,6 +516,37 @@
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
             <translation>Ventoinha %1 rpm</translation>
+        </message>
+    </context>
+    <context>
+        <name>Pillar</name>
+        <message>
+            <source>Internet</source>
+            <translation>Internet</translation>
+        </message>
+        <message>
+            <source>Processor</source>
+            <translation>Processador</translation>
+        </message>
+        <message>
+            <source>Memory</source>
+            <translation>Memória</translation>
+        </message>
+        <message>
+            <source>Disk</source>
+            <translation>Disco</translation>
+        </message>
+        <message>
+            <source>Graphics</source>
+            <translation>Gráficos</translation>
+        </message>
+        <message>
+            <source>Battery</source>
+            <translation>Bateria</translation>
+        </message>
+        <message>
+            <source>Thermal state</source>
+            <translation>Estado térmico</translation>
         </message>
     </context>
     <context>
