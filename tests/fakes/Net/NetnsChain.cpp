@@ -1,5 +1,8 @@
 #include "fakes/Net/NetnsChain.h"
 
+#include "Monitors/Network/ICMPPing.h"
+#include "Monitors/Network/SocketAddress.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -64,6 +67,34 @@ std::optional<QString> NetnsChain::setUp()
     if (auto failure = build()) {
         tearDown();
         return failure;
+    }
+    if (auto failure = waitUntilForwarding()) {
+        tearDown();
+        return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> NetnsChain::waitUntilForwarding() const
+{
+    // Freshly made links take a moment before IPv6 forwards across them; a trace
+    // started at once would find the first router silent. Echo the far end of
+    // the chain until it answers on both families.
+    const InSource inside(*this);
+    if (inside.failure())
+        return inside.failure();
+    for (const char *literal : { "203.0.113.2", "2001:db8:3::2" }) {
+        const auto target = SocketAddress::fromLiteral(QString::fromLatin1(literal));
+        bool answered = false;
+        for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+            const auto outcome = ICMPPing::probe(*target, QString::fromLatin1(literal), std::uint16_t(attempt),
+                                                 0.2, true);
+            answered = outcome.kind == ICMPPing::Outcome::Kind::reply;
+            if (!answered)
+                ::usleep(100'000);
+        }
+        if (!answered)
+            return QStringLiteral("the chain does not forward to %1").arg(QString::fromLatin1(literal));
     }
     return std::nullopt;
 }

@@ -52,6 +52,7 @@ private:
     std::optional<QString> ip(const QStringList &arguments) const;
     std::optional<QString> sysctl(const QString &netns, const QString &key, const QByteArray &value) const;
     std::optional<QString> build();
+    std::optional<QString> waitUntilForwarding() const;
     void tearDown();
 
     QString m_ipProgram;
