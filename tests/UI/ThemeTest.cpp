@@ -10,9 +10,13 @@
 
 #include "TestArtifacts.h"
 #include "fakes/CpuMemory/SignalCounter.h"
+#include "fakes/Power/PrivateBus.h"
 #include "fakes/Theme/FakeColorSchemeSource.h"
+#include "fakes/Theme/FakePortalSettings.h"
 
 #include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QDBusVariant>
 #include <QFontMetricsF>
 #include <QHoverEvent>
@@ -58,6 +62,15 @@ void hover(QWidget *widget, bool inside)
     QApplication::sendEvent(widget, &event);
 }
 
+template <typename Predicate>
+bool waitUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
@@ -92,6 +105,37 @@ TEST(Theme, SchemeFollowsThePortalElseThePalettesLightness)
     // Older portals answer Read() with the value wrapped once more.
     EXPECT_EQ(PortalColorScheme::fromPortalValue(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(1u))))),
               ColorScheme::dark);
+}
+
+TEST(Theme, PortalPreferenceIsReadAndFollowedOnTheBus)
+{
+    // No bus: no preference, and no waiting.
+    EXPECT_EQ(PortalColorScheme(QDBusConnection(QStringLiteral("no-such-connection"))).preferred(), std::nullopt);
+
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    const QString serviceConnection = QStringLiteral("fake-portal");
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(bus.address(), serviceConnection);
+        ASSERT_TRUE(service.isConnected());
+        FakePortalSettings portal(1);
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                           QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        PortalColorScheme scheme(bus.connection());
+        int changes = 0;
+        QObject::connect(&scheme, &ColorSchemeSource::changed, [&] { ++changes; });
+        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::dark; }));
+        portal.setColorScheme(2, service);
+        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::light; }));
+        portal.setColorScheme(0, service);
+        EXPECT_TRUE(waitUntil([&] { return !scheme.preferred(); }));
+        EXPECT_EQ(changes, 3);
+        service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    }
+    QDBusConnection::disconnectFromBus(serviceConnection);
 }
 
 TEST(Theme, PaletteTakesTheDesktopsTextAndAccentWhenTheyFitTheScheme)

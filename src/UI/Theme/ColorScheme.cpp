@@ -33,7 +33,7 @@ PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent)
     if (!m_bus.isConnected())
         return;
     m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(settingChanged(QString, QString, QDBusVariant)));
+                  SLOT(settingChanged(QDBusMessage)));
     read();
 }
 
@@ -67,10 +67,11 @@ void PortalColorScheme::read()
     });
 }
 
-void PortalColorScheme::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void PortalColorScheme::settingChanged(const QDBusMessage &message)
 {
-    if (group == appearance && key == colorSchemeKey)
-        setPreferred(fromPortalValue(QVariant::fromValue(value)));
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == appearance && arguments.at(1).toString() == colorSchemeKey)
+        setPreferred(fromPortalValue(arguments.at(2)));
 }
 
 void PortalColorScheme::setPreferred(std::optional<ColorScheme> scheme)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 #include <optional>
@@ -41,7 +41,8 @@ public:
     static std::optional<ColorScheme> fromPortalValue(const QVariant &value);
 
 private Q_SLOTS:
-    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+    // SettingChanged(s group, s key, v value).
+    void settingChanged(const QDBusMessage &message);
 
 private:
     void read();
