@@ -247,7 +247,7 @@ TEST(Theme, IconButtonLooks)
     {
         const char *name;
         bool hovered, pressed, enabled;
-        IconButtonLook expected;
+        IconButtonStyle::Look expected;
     };
     const Case cases[] = {
         {"resting", false, false, true, {p.secondary, clear, 1.0}},
@@ -260,7 +260,7 @@ TEST(Theme, IconButtonLooks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const IconButtonLook look = iconButtonLook(c.hovered, c.pressed, c.enabled, p);
+        const IconButtonStyle::Look look = IconButtonStyle::look(c.hovered, c.pressed, c.enabled, p);
         EXPECT_EQ(look.foreground, c.expected.foreground);
         EXPECT_EQ(look.background.rgba(), c.expected.background.rgba());
         EXPECT_DOUBLE_EQ(look.opacity, c.expected.opacity);
@@ -274,7 +274,7 @@ TEST(Theme, TextLinkLooks)
     {
         const char *name;
         bool accent, hovered, pressed, enabled;
-        TextLinkLook expected;
+        TextLinkStyle::Look expected;
     };
     const Case cases[] = {
         {"accent", true, false, false, true, {p.accent, false, 1.0}},
@@ -288,7 +288,7 @@ TEST(Theme, TextLinkLooks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(textLinkLook(c.accent, c.hovered, c.pressed, c.enabled, p), c.expected);
+        EXPECT_EQ(TextLinkStyle{c.accent}.look(c.hovered, c.pressed, c.enabled, p), c.expected);
     }
 }
 
@@ -303,7 +303,7 @@ TEST(Theme, ButtonsFollowThePointer)
 
     hover(&button, true);
     EXPECT_TRUE(button.isHovering());
-    EXPECT_EQ(button.look(), iconButtonLook(true, false, true, palette));
+    EXPECT_EQ(button.look(), IconButtonStyle::look(true, false, true, palette));
     EXPECT_EQ(button.fade().duration(), 150);
     button.fade().setCurrentTime(button.fade().duration());
     // The hover fill shows at the button's middle, over a white page.
@@ -316,7 +316,7 @@ TEST(Theme, ButtonsFollowThePointer)
     EXPECT_NEAR(shot.pixelColor(2, 11).red(), expected.red(), 2);
 
     button.setEnabled(false);
-    EXPECT_EQ(button.look(), iconButtonLook(true, false, false, palette));
+    EXPECT_EQ(button.look(), IconButtonStyle::look(true, false, false, palette));
     hover(&button, false);
     EXPECT_FALSE(button.isHovering());
 

@@ -67,7 +67,7 @@ void prepare(QAbstractButton *button, QVariantAnimation &fade, qreal &progress)
 
 } // namespace
 
-IconButtonLook iconButtonLook(bool hovered, bool pressed, bool enabled, const Palette &palette)
+IconButtonStyle::Look IconButtonStyle::look(bool hovered, bool pressed, bool enabled, const Palette &palette)
 {
     const bool active = hovered && enabled;
     QColor background = clear();
@@ -80,7 +80,7 @@ IconButtonLook iconButtonLook(bool hovered, bool pressed, bool enabled, const Pa
             .opacity = enabled ? 1.0 : 0.35};
 }
 
-TextLinkLook textLinkLook(bool accent, bool hovered, bool pressed, bool enabled, const Palette &palette)
+TextLinkStyle::Look TextLinkStyle::look(bool hovered, bool pressed, bool enabled, const Palette &palette) const
 {
     const bool active = hovered && enabled;
     qreal opacity = 0.4;
@@ -99,9 +99,9 @@ IconButton::IconButton(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-IconButtonLook IconButton::look() const
+IconButtonStyle::Look IconButton::look() const
 {
-    return iconButtonLook(m_hovering, isDown(), isEnabled(), ThemeState::shared().palette());
+    return IconButtonStyle::look(m_hovering, isDown(), isEnabled(), ThemeState::shared().palette());
 }
 
 bool IconButton::event(QEvent *event)
@@ -115,8 +115,8 @@ void IconButton::paintEvent(QPaintEvent *)
     const Palette &palette = ThemeState::shared().palette();
     const bool enabled = isEnabled();
     // Between the resting and the hovered look while the hover animates; a press shows at once.
-    const IconButtonLook resting = iconButtonLook(false, isDown(), enabled, palette);
-    const IconButtonLook hovered = iconButtonLook(true, isDown(), enabled, palette);
+    const IconButtonStyle::Look resting = IconButtonStyle::look(false, isDown(), enabled, palette);
+    const IconButtonStyle::Look hovered = IconButtonStyle::look(true, isDown(), enabled, palette);
     const qreal progress = enabled ? m_hoverProgress : 0;
     const QColor background = mix(resting.background, hovered.background, progress);
     const QColor foreground = mix(resting.foreground, hovered.foreground, progress);
@@ -168,9 +168,9 @@ void TextLinkButton::setAccent(bool accent)
     update();
 }
 
-TextLinkLook TextLinkButton::look() const
+TextLinkStyle::Look TextLinkButton::look() const
 {
-    return textLinkLook(m_accent, m_hovering, isDown(), isEnabled(), ThemeState::shared().palette());
+    return TextLinkStyle{m_accent}.look(m_hovering, isDown(), isEnabled(), ThemeState::shared().palette());
 }
 
 QSize TextLinkButton::sizeHint() const
@@ -188,10 +188,10 @@ bool TextLinkButton::event(QEvent *event)
 void TextLinkButton::paintEvent(QPaintEvent *)
 {
     const Palette &palette = ThemeState::shared().palette();
-    const TextLinkLook resting = textLinkLook(m_accent, false, isDown(), isEnabled(), palette);
-    const TextLinkLook hovered = textLinkLook(m_accent, true, isDown(), isEnabled(), palette);
+    const TextLinkStyle::Look resting = TextLinkStyle{m_accent}.look(false, isDown(), isEnabled(), palette);
+    const TextLinkStyle::Look hovered = TextLinkStyle{m_accent}.look(true, isDown(), isEnabled(), palette);
     const bool settled = m_hoverProgress <= 0 || m_hoverProgress >= 1;
-    const TextLinkLook &target = m_hovering ? hovered : resting;
+    const TextLinkStyle::Look &target = m_hovering ? hovered : resting;
 
     QPainter painter(this);
     painter.setOpacity(resting.opacity);

@@ -8,35 +8,46 @@
 
 namespace Orlicat {
 
-// How an icon button looks in one state.
-struct IconButtonLook
+// The look of a small symbol button, by state.
+struct IconButtonStyle
 {
-    QColor foreground;
-    QColor background;
-    qreal opacity;
+    // How the button looks in one state.
+    struct Look
+    {
+        QColor foreground;
+        QColor background;
+        qreal opacity;
 
-    bool operator==(const IconButtonLook &) const = default;
+        bool operator==(const Look &) const = default;
+    };
+    // Hovered and enabled: primary over the hover fill; pressed: the selection
+    // fill; otherwise secondary on nothing. Disabled buttons are dimmed to 0.35.
+    static Look look(bool hovered, bool pressed, bool enabled, const Palette &palette);
 };
-// Hovered and enabled: primary over the hover fill; pressed: the selection
-// fill; otherwise secondary on nothing. Disabled buttons are dimmed to 0.35.
-IconButtonLook iconButtonLook(bool hovered, bool pressed, bool enabled, const Palette &palette);
 
-// How a text link looks in one state.
-struct TextLinkLook
+// The look of a button that reads as a link, by state.
+struct TextLinkStyle
 {
-    QColor foreground;
-    bool underlined;
-    qreal opacity;
+    // How the link looks in one state.
+    struct Look
+    {
+        QColor foreground;
+        bool underlined;
+        qreal opacity;
 
-    bool operator==(const TextLinkLook &) const = default;
+        bool operator==(const Look &) const = default;
+    };
+
+    bool accent = false;
+
+    // An accent link is in the accent colour, underlined while hovered and
+    // enabled; a plain one is primary while hovered, else secondary. Disabled
+    // links are dimmed to 0.4, pressed ones to 0.6.
+    Look look(bool hovered, bool pressed, bool enabled, const Palette &palette) const;
 };
-// An accent link is in the accent colour, underlined while hovered and
-// enabled; a plain one is primary while hovered, else secondary. Disabled
-// links are dimmed to 0.4, pressed ones to 0.6.
-TextLinkLook textLinkLook(bool accent, bool hovered, bool pressed, bool enabled, const Palette &palette);
 
-// A small square-ish button for a symbol or a short text: 24 × 22, a rounded
-// fill on hover and press.
+// A small button for a symbol or a short text in IconButtonStyle: 24 × 22,
+// a rounded fill on hover and press.
 class IconButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -45,7 +56,7 @@ public:
     explicit IconButton(QWidget *parent = nullptr);
 
     bool isHovering() const { return m_hovering; }
-    IconButtonLook look() const;
+    IconButtonStyle::Look look() const;
     // The hover change in progress (0 = not hovered, 1 = hovered).
     QVariantAnimation &fade() { return m_fade; }
 
@@ -62,8 +73,8 @@ private:
     QVariantAnimation m_fade;
 };
 
-// A button that reads as a link: its text, in the accent colour or the
-// secondary colour, with no frame; its text's rectangle is the hit area.
+// A button that reads as a link, in TextLinkStyle: its text in the accent or
+// the secondary colour, with no frame; its text's rectangle is the hit area.
 class TextLinkButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -74,7 +85,7 @@ public:
     bool isAccent() const { return m_accent; }
     void setAccent(bool accent);
     bool isHovering() const { return m_hovering; }
-    TextLinkLook look() const;
+    TextLinkStyle::Look look() const;
     QVariantAnimation &fade() { return m_fade; }
 
     QSize sizeHint() const override;
