@@ -9,10 +9,9 @@
 #include "UI/Theme/ThemeState.h"
 
 #include "TestArtifacts.h"
+#include "ThemeFakes.h"
 #include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/Power/PrivateBus.h"
-#include "fakes/Theme/FakeColorSchemeSource.h"
-#include "fakes/Theme/FakePortalSettings.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>

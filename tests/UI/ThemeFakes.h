@@ -1,11 +1,39 @@
 #pragma once
 
+// Fakes of the desktop's colour-scheme preference. They live with the widget
+// tests because the interface belongs to the widgets library.
+
+#include "UI/Theme/ColorScheme.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 
 namespace Orlicat {
+
+// A desktop whose colour-scheme preference the test sets.
+class FakeColorSchemeSource final : public ColorSchemeSource
+{
+    Q_OBJECT
+
+public:
+    explicit FakeColorSchemeSource(std::optional<ColorScheme> preferred = std::nullopt)
+        : m_preferred(preferred)
+    {
+    }
+
+    std::optional<ColorScheme> preferred() const override { return m_preferred; }
+
+    void setPreferred(std::optional<ColorScheme> preferred)
+    {
+        m_preferred = preferred;
+        Q_EMIT changed();
+    }
+
+private:
+    std::optional<ColorScheme> m_preferred;
+};
 
 // The desktop portal's Settings interface, answering only the appearance
 // "color-scheme" key, as older portals do: Read() returns the value wrapped in
