@@ -1,0 +1,85 @@
+#include "UI/Theme/ColorScheme.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+namespace Orlicat {
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearance = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+constexpr int callTimeoutMs = 2000;
+
+// Read() of older portals wraps the value in one more variant.
+QVariant unwrap(QVariant value)
+{
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+} // namespace
+
+PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent)
+    : ColorSchemeSource(parent)
+    , m_bus(std::move(bus))
+{
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
+                  SLOT(settingChanged(QDBusMessage)));
+    read();
+}
+
+std::optional<ColorScheme> PortalColorScheme::fromPortalValue(const QVariant &value)
+{
+    bool ok = false;
+    const uint scheme = unwrap(value).toUInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    switch (scheme) {
+    case 1:
+        return ColorScheme::dark;
+    case 2:
+        return ColorScheme::light;
+    default:
+        return std::nullopt;
+    }
+}
+
+void PortalColorScheme::read()
+{
+    // Read() is what every portal version answers; ReadOne() came later.
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settingsInterface, QStringLiteral("Read"));
+    call << appearance << colorSchemeKey;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *finished;
+        if (reply.isValid())
+            setPreferred(fromPortalValue(QVariant::fromValue(reply.value())));
+    });
+}
+
+void PortalColorScheme::settingChanged(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == appearance && arguments.at(1).toString() == colorSchemeKey)
+        setPreferred(fromPortalValue(arguments.at(2)));
+}
+
+void PortalColorScheme::setPreferred(std::optional<ColorScheme> scheme)
+{
+    if (m_preferred == scheme)
+        return;
+    m_preferred = scheme;
+    Q_EMIT changed();
+}
+
+} // namespace Orlicat

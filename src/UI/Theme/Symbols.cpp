@@ -1,0 +1,204 @@
+#include "UI/Theme/Symbols.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Orlicat::Symbols {
+
+namespace {
+
+constexpr qreal lineWidth = 1.2;
+
+void stroke(QPainter &p, qreal width = lineWidth)
+{
+    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void fill(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+}
+
+void drawCpu(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(2.6, 2.6, 7.8, 7.8), 1.4, 1.4);
+    fill(p);
+    p.drawRoundedRect(QRectF(4.9, 4.9, 3.2, 3.2), 0.6, 0.6);
+    stroke(p, 1.0);
+    for (const qreal at : {4.5, 6.5, 8.5}) {
+        p.drawLine(QPointF(at, 0.6), QPointF(at, 2.0));
+        p.drawLine(QPointF(at, 11.0), QPointF(at, 12.4));
+        p.drawLine(QPointF(0.6, at), QPointF(2.0, at));
+        p.drawLine(QPointF(11.0, at), QPointF(12.4, at));
+    }
+}
+
+void drawMemoryChip(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 1.6, 12.4, 6.0), 1.2, 1.2);
+    fill(p);
+    for (const qreal at : {3.0, 5.7, 8.3}) // the chips on the module
+        p.drawRect(QRectF(at, 3.4, 1.8, 2.4));
+    stroke(p, 1.0);
+    for (qreal at = 2.0; at <= 12.1; at += 2.0) // contacts
+        p.drawLine(QPointF(at, 8.4), QPointF(at, 10.2));
+}
+
+void drawSpeedometer(QPainter &p)
+{
+    stroke(p, 1.3);
+    const QRectF dial(1.0, 1.5, 12.0, 12.0);
+    p.drawArc(dial, -30 * 16, 240 * 16);
+    // The needle points up and to the right, from the dial's centre.
+    const QPointF centre = dial.center();
+    p.drawLine(centre, centre + QPointF(3.0, -3.2));
+    fill(p);
+    p.drawEllipse(centre, 1.3, 1.3);
+}
+
+void drawArrowsUpDown(QPainter &p)
+{
+    stroke(p, 1.3);
+    p.drawLine(QPointF(4.0, 1.2), QPointF(4.0, 10.8));
+    p.drawPolyline(QList<QPointF>{{1.0, 4.2}, {4.0, 1.2}, {7.0, 4.2}});
+    p.drawLine(QPointF(10.0, 1.2), QPointF(10.0, 10.8));
+    p.drawPolyline(QList<QPointF>{{7.0, 7.8}, {10.0, 10.8}, {13.0, 7.8}});
+}
+
+void drawInternalDrive(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 1.0, 12.4, 8.0), 2.0, 2.0);
+    p.drawLine(QPointF(2.8, 6.6), QPointF(7.0, 6.6));
+    fill(p);
+    p.drawEllipse(QPointF(10.6, 6.6), 0.9, 0.9);
+}
+
+void drawDisplay(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 0.8, 12.4, 8.2), 1.4, 1.4);
+    p.drawLine(QPointF(7.0, 9.0), QPointF(7.0, 11.0));
+    p.drawLine(QPointF(4.2, 11.2), QPointF(9.8, 11.2));
+}
+
+void drawBattery75(QPainter &p)
+{
+    stroke(p, 1.0);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 11.6, 7.0), 2.0, 2.0);
+    fill(p);
+    p.drawRoundedRect(QRectF(12.7, 2.6, 1.3, 2.8), 0.6, 0.6); // the cap
+    p.drawRoundedRect(QRectF(2.0, 2.0, 6.4, 4.0), 0.8, 0.8);  // three quarters full
+}
+
+void drawThermometer(QPainter &p)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(2.0, 0.6, 3.0, 8.4), 1.5, 1.5);
+    outline.addEllipse(QPointF(3.5, 10.3), 2.6, 2.6);
+    stroke(p, 1.0);
+    p.drawPath(outline.simplified());
+    fill(p);
+    p.drawRect(QRectF(3.0, 5.0, 1.0, 5.0)); // the column at mid height
+    p.drawEllipse(QPointF(3.5, 10.3), 1.5, 1.5);
+}
+
+void drawHotspot(QPainter &p)
+{
+    // Two interlinked rings.
+    stroke(p, 1.3);
+    p.drawEllipse(QRectF(0.8, 2.0, 7.4, 7.0));
+    p.drawEllipse(QRectF(5.8, 2.0, 7.4, 7.0));
+}
+
+void drawLockShield(QPainter &p)
+{
+    QPainterPath shield;
+    shield.moveTo(5.5, 0.4);
+    shield.lineTo(10.6, 2.2);
+    shield.cubicTo(10.6, 7.6, 8.8, 10.6, 5.5, 12.6);
+    shield.cubicTo(2.2, 10.6, 0.4, 7.6, 0.4, 2.2);
+    shield.closeSubpath();
+    // The lock is cut out of the shield.
+    shield.addRoundedRect(QRectF(3.4, 5.6, 4.2, 3.4), 0.5, 0.5);
+    shield.setFillRule(Qt::OddEvenFill);
+    fill(p);
+    p.drawPath(shield);
+    p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    QPainterPath shackle;
+    shackle.moveTo(4.3, 5.6);
+    shackle.arcTo(QRectF(4.3, 3.4, 2.4, 3.6), 180, -180);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shackle);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void drawLightbulb(QPainter &p)
+{
+    stroke(p, 1.0);
+    QPainterPath bulb;
+    bulb.moveTo(2.6, 7.2);
+    bulb.arcTo(QRectF(0.5, 0.5, 7.0, 7.0), 225, -270);
+    bulb.lineTo(5.4, 7.2);
+    p.drawPath(bulb);
+    p.drawLine(QPointF(2.6, 8.6), QPointF(5.4, 8.6));
+    p.drawLine(QPointF(3.0, 10.0), QPointF(5.0, 10.0));
+}
+
+QHash<QString, Symbol> &registry()
+{
+    static QHash<QString, Symbol> symbols{
+        {QStringLiteral("cpu"), {QSizeF(13, 13), drawCpu}},
+        {QStringLiteral("memorychip"), {QSizeF(14, 11), drawMemoryChip}},
+        {QStringLiteral("speedometer"), {QSizeF(14, 12), drawSpeedometer}},
+        {QStringLiteral("arrow.up.arrow.down"), {QSizeF(14, 12), drawArrowsUpDown}},
+        {QStringLiteral("internaldrive"), {QSizeF(14, 10), drawInternalDrive}},
+        {QStringLiteral("display"), {QSizeF(14, 12), drawDisplay}},
+        {QStringLiteral("battery.75percent"), {QSizeF(14, 8), drawBattery75}},
+        {QStringLiteral("thermometer.medium"), {QSizeF(7, 13), drawThermometer}},
+        {QStringLiteral("personalhotspot"), {QSizeF(14, 11), drawHotspot}},
+        {QStringLiteral("lock.shield"), {QSizeF(11, 13), drawLockShield}},
+        {QStringLiteral("lightbulb"), {QSizeF(8, 11), drawLightbulb}},
+    };
+    return symbols;
+}
+
+} // namespace
+
+std::optional<Symbol> find(const QString &name)
+{
+    const auto found = registry().constFind(name);
+    if (found == registry().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void add(const QString &name, Symbol symbol)
+{
+    registry().insert(name, std::move(symbol));
+}
+
+std::optional<QImage> render(const QString &name, qreal scale)
+{
+    const std::optional<Symbol> symbol = find(name);
+    if (!symbol)
+        return std::nullopt;
+    const QSize pixels(int(std::ceil(symbol->size.width() * scale)), int(std::ceil(symbol->size.height() * scale)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    symbol->draw(painter);
+    return image;
+}
+
+} // namespace Orlicat::Symbols

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace Orlicat {
+
+// A small symbol drawn by us: its natural size in pixels at scale 1 and how
+// to draw it in black inside the box (0, 0)–size. Callers tint it.
+struct Symbol
+{
+    QSizeF size;
+    std::function<void(QPainter &)> draw;
+};
+
+// The symbols the interface shows by name ("cpu", "speedometer", "lock.shield"…).
+namespace Symbols {
+
+// The symbol of that name; none for a name we do not draw.
+std::optional<Symbol> find(const QString &name);
+// Adds or replaces a symbol under `name`.
+void add(const QString &name, Symbol symbol);
+// The symbol drawn in black on transparency at `scale` (device pixel ratio
+// `scale`); none for an unknown name.
+std::optional<QImage> render(const QString &name, qreal scale);
+
+} // namespace Symbols
+
+} // namespace Orlicat

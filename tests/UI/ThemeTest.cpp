@@ -1,0 +1,519 @@
+#include "UI/Theme/AdviceLine.h"
+#include "UI/Theme/ButtonStyles.h"
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/Decorations.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/StatusDot.h"
+#include "UI/Theme/StatusHeadline.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+
+#include "TestArtifacts.h"
+#include "ThemeFakes.h"
+#include "fakes/CpuMemory/SignalCounter.h"
+#include "fakes/Power/PrivateBus.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDBusVariant>
+#include <QFontMetricsF>
+#include <QHoverEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+QPalette desktopPalette(ColorScheme scheme)
+{
+    QPalette palette;
+    const bool dark = scheme == ColorScheme::dark;
+    palette.setColor(QPalette::Window, dark ? QColor(40, 40, 44) : QColor(239, 239, 239));
+    palette.setColor(QPalette::WindowText, dark ? QColor(230, 230, 230) : QColor(20, 20, 20));
+    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 32) : QColor(255, 255, 255));
+    palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    return palette;
+}
+
+// Switches the application's palette for one scope.
+class ScopedAppPalette
+{
+public:
+    explicit ScopedAppPalette(ColorScheme scheme)
+        : m_previous(QApplication::palette())
+    {
+        QApplication::setPalette(desktopPalette(scheme));
+    }
+    ~ScopedAppPalette() { QApplication::setPalette(m_previous); }
+
+private:
+    QPalette m_previous;
+};
+
+void hover(QWidget *widget, bool inside)
+{
+    QHoverEvent event(inside ? QEvent::HoverEnter : QEvent::HoverLeave, QPointF(2, 2), QPointF(2, 2),
+                      inside ? QPointF(-1, -1) : QPointF(2, 2));
+    QApplication::sendEvent(widget, &event);
+}
+
+template <typename Predicate>
+bool waitUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10'000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace
+
+TEST(Theme, SchemeFollowsThePortalElseThePalettesLightness)
+{
+    struct Case
+    {
+        std::optional<ColorScheme> preferred;
+        ColorScheme desktop;
+        ColorScheme expected;
+    };
+    const Case cases[] = {
+        {ColorScheme::dark, ColorScheme::light, ColorScheme::dark},
+        {ColorScheme::light, ColorScheme::dark, ColorScheme::light},
+        {std::nullopt, ColorScheme::dark, ColorScheme::dark},
+        {std::nullopt, ColorScheme::light, ColorScheme::light},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(schemeOf(c.preferred, desktopPalette(c.desktop)), c.expected);
+
+    // The portal's values: 1 prefers dark, 2 light, 0 (no preference) and anything else none.
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(1u), ColorScheme::dark);
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(2u), ColorScheme::light);
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(0u), std::nullopt);
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(7u), std::nullopt);
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(QStringLiteral("dark")), std::nullopt);
+    // Older portals answer Read() with the value wrapped once more.
+    EXPECT_EQ(PortalColorScheme::fromPortalValue(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(1u))))),
+              ColorScheme::dark);
+}
+
+TEST(Theme, PortalPreferenceIsReadAndFollowedOnTheBus)
+{
+    // No bus: no preference, and no waiting.
+    EXPECT_EQ(PortalColorScheme(QDBusConnection(QStringLiteral("no-such-connection"))).preferred(), std::nullopt);
+
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    const QString serviceConnection = QStringLiteral("fake-portal");
+    {
+        QDBusConnection service = QDBusConnection::connectToBus(bus.address(), serviceConnection);
+        ASSERT_TRUE(service.isConnected());
+        FakePortalSettings portal(1);
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                           QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        PortalColorScheme scheme(bus.connection());
+        int changes = 0;
+        QObject::connect(&scheme, &ColorSchemeSource::changed, [&] { ++changes; });
+        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::dark; }));
+        portal.setColorScheme(2, service);
+        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::light; }));
+        portal.setColorScheme(0, service);
+        EXPECT_TRUE(waitUntil([&] { return !scheme.preferred(); }));
+        EXPECT_EQ(changes, 3);
+        service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    }
+    QDBusConnection::disconnectFromBus(serviceConnection);
+}
+
+TEST(Theme, PaletteTakesTheDesktopsTextAndAccentWhenTheyFitTheScheme)
+{
+    const Palette dark = Palette::make(ColorScheme::dark, desktopPalette(ColorScheme::dark));
+    EXPECT_EQ(dark.scheme, ColorScheme::dark);
+    EXPECT_EQ(dark.primary, QColor(230, 230, 230));
+    EXPECT_EQ(dark.accent, QColor(61, 174, 233));
+    EXPECT_EQ(dark.content, QColor(30, 30, 32));
+    EXPECT_EQ(dark.secondary.rgb(), dark.primary.rgb());
+    EXPECT_LT(dark.secondary.alphaF(), 0.6);
+
+    // A light desktop palette under a dark preference would give dark text on
+    // dark surfaces: the dark variant keeps its own colours.
+    const Palette mismatched = Palette::make(ColorScheme::dark, desktopPalette(ColorScheme::light));
+    EXPECT_EQ(mismatched, Palette::dark());
+    EXPECT_EQ(Palette::make(ColorScheme::light, desktopPalette(ColorScheme::dark)), Palette::light());
+}
+
+TEST(Theme, LevelColoursAndFillsInLightAndDark)
+{
+    for (const Palette &palette : {Palette::light(), Palette::dark()}) {
+        SCOPED_TRACE(palette.scheme == ColorScheme::dark ? "dark" : "light");
+        struct Case
+        {
+            AlertLevel level;
+            QColor dot;
+            QColor headline;
+            std::optional<QColor> bar;
+        };
+        const Case cases[] = {
+            {AlertLevel::normal, palette.green, palette.primary, std::nullopt},
+            {AlertLevel::warning, palette.orange, palette.orange, palette.orange},
+            {AlertLevel::critical, palette.red, palette.red, palette.red},
+        };
+        for (const Case &c : cases) {
+            EXPECT_EQ(Theme::dotColor(c.level, palette), c.dot);
+            EXPECT_EQ(Theme::headlineColor(c.level, palette), c.headline);
+            EXPECT_EQ(Theme::levelBarColor(c.level, palette), c.bar);
+        }
+        // Orange and red are told apart from each other and from green.
+        EXPECT_NE(palette.orange, palette.red);
+        EXPECT_GT(palette.green.green(), palette.green.red());
+
+        // The fills are the primary colour at fixed opacities.
+        const std::pair<QColor, qreal> fills[] = {
+            {Theme::hover(palette), 0.05},     {Theme::selection(palette), 0.09}, {Theme::track(palette), 0.08},
+            {Theme::bar(palette), 0.04},       {Theme::alternateRow(palette), 0.035},
+            {Theme::gridLine(palette), 0.08},
+        };
+        for (const auto &[fill, opacity] : fills) {
+            EXPECT_EQ(fill.rgb(), palette.primary.rgb());
+            EXPECT_NEAR(fill.alphaF(), opacity, 0.003);
+        }
+        EXPECT_EQ(Theme::content(palette), palette.content);
+    }
+    // Black fills darken a light page, white fills lighten a dark one.
+    EXPECT_EQ(Theme::hover(Palette::light()).rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(Theme::hover(Palette::dark()).rgb(), QColor(Qt::white).rgb());
+}
+
+TEST(Theme, AnimationsEaseOut)
+{
+    EXPECT_EQ(Theme::quick().durationMs, 150);
+    EXPECT_EQ(Theme::smooth().durationMs, 300);
+    for (const Theme::Animation *animation : {&Theme::quick(), &Theme::smooth()}) {
+        const QEasingCurve &curve = animation->curve;
+        EXPECT_NEAR(curve.valueForProgress(0), 0, 1e-6);
+        EXPECT_NEAR(curve.valueForProgress(1), 1, 1e-6);
+        // Ease-out: fast at first, slow at the end.
+        EXPECT_GT(curve.valueForProgress(0.25), 0.35);
+        EXPECT_GT(curve.valueForProgress(0.5), 0.6);
+    }
+}
+
+TEST(Theme, StateFollowsThePreferenceAndTheApplicationPalette)
+{
+    ScopedAppPalette light(ColorScheme::light);
+    auto source = std::make_unique<FakeColorSchemeSource>();
+    FakeColorSchemeSource *desktop = source.get();
+    ThemeState state(std::move(source));
+    SignalCounter changes(&state, &ThemeState::paletteChanged);
+    EXPECT_EQ(state.palette().scheme, ColorScheme::light);
+
+    desktop->setPreferred(ColorScheme::dark);
+    EXPECT_EQ(state.palette(), Palette::dark());
+    EXPECT_EQ(changes.count(), 1);
+    desktop->setPreferred(ColorScheme::dark); // nothing new
+    EXPECT_EQ(changes.count(), 1);
+
+    // Without a preference the application palette's lightness decides.
+    desktop->setPreferred(std::nullopt);
+    EXPECT_EQ(state.palette().scheme, ColorScheme::light);
+    EXPECT_EQ(state.palette().primary, QColor(20, 20, 20));
+    {
+        ScopedAppPalette dark(ColorScheme::dark);
+        EXPECT_EQ(state.palette().scheme, ColorScheme::dark);
+        EXPECT_EQ(state.palette().primary, QColor(230, 230, 230));
+    }
+    EXPECT_EQ(state.palette().scheme, ColorScheme::light);
+    EXPECT_EQ(changes.count(), 4);
+}
+
+TEST(Theme, IconButtonLooks)
+{
+    const Palette p = Palette::light();
+    const QColor clear(0, 0, 0, 0);
+    struct Case
+    {
+        const char *name;
+        bool hovered, pressed, enabled;
+        IconButtonStyle::Look expected;
+    };
+    const Case cases[] = {
+        {"resting", false, false, true, {p.secondary, clear, 1.0}},
+        {"hovered", true, false, true, {p.primary, Theme::hover(p), 1.0}},
+        // Pressed under the pointer shows the selection fill, not the hover fill.
+        {"pressed", true, true, true, {p.primary, Theme::selection(p), 1.0}},
+        // Disabled: secondary, no hover fill even under the pointer, dimmed.
+        {"disabled-hovered", true, false, false, {p.secondary, clear, 0.35}},
+        {"disabled", false, false, false, {p.secondary, clear, 0.35}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const IconButtonStyle::Look look = IconButtonStyle::look(c.hovered, c.pressed, c.enabled, p);
+        EXPECT_EQ(look.foreground, c.expected.foreground);
+        EXPECT_EQ(look.background.rgba(), c.expected.background.rgba());
+        EXPECT_DOUBLE_EQ(look.opacity, c.expected.opacity);
+    }
+}
+
+TEST(Theme, TextLinkLooks)
+{
+    const Palette p = Palette::dark();
+    struct Case
+    {
+        const char *name;
+        bool accent, hovered, pressed, enabled;
+        TextLinkStyle::Look expected;
+    };
+    const Case cases[] = {
+        {"accent", true, false, false, true, {p.accent, false, 1.0}},
+        {"accent-hovered", true, true, false, true, {p.accent, true, 1.0}},
+        {"accent-pressed", true, true, true, true, {p.accent, true, 0.6}},
+        // Disabled accent links are not underlined on hover and are dimmed to 0.4.
+        {"accent-disabled-hovered", true, true, false, false, {p.accent, false, 0.4}},
+        {"plain", false, false, false, true, {p.secondary, false, 1.0}},
+        {"plain-hovered", false, true, false, true, {p.primary, false, 1.0}},
+        {"plain-pressed", false, true, true, true, {p.primary, false, 0.6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLinkStyle{c.accent}.look(c.hovered, c.pressed, c.enabled, p), c.expected);
+    }
+}
+
+TEST(Theme, ButtonsFollowThePointer)
+{
+    IconButton button;
+    button.setText(QStringLiteral("…"));
+    button.resize(button.sizeHint());
+    EXPECT_EQ(button.sizeHint(), QSize(24, 22));
+    EXPECT_TRUE(button.testAttribute(Qt::WA_Hover));
+    const Palette &palette = ThemeState::shared().palette();
+
+    hover(&button, true);
+    EXPECT_TRUE(button.isHovering());
+    EXPECT_EQ(button.look(), IconButtonStyle::look(true, false, true, palette));
+    EXPECT_EQ(button.fade().duration(), 150);
+    button.fade().setCurrentTime(button.fade().duration());
+    // The hover fill shows at the button's middle, over a white page.
+    QImage shot(button.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    button.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QColor expected = QColor::fromRgbF(1 - 0.05f * (1 - palette.primary.redF()),
+                                             1 - 0.05f * (1 - palette.primary.greenF()),
+                                             1 - 0.05f * (1 - palette.primary.blueF()));
+    EXPECT_NEAR(shot.pixelColor(2, 11).red(), expected.red(), 2);
+
+    button.setEnabled(false);
+    EXPECT_EQ(button.look(), IconButtonStyle::look(true, false, false, palette));
+    hover(&button, false);
+    EXPECT_FALSE(button.isHovering());
+
+    TextLinkButton link(QStringLiteral("Details"), true);
+    hover(&link, true);
+    EXPECT_TRUE(link.look().underlined);
+    link.setEnabled(false);
+    EXPECT_FALSE(link.look().underlined);
+    EXPECT_DOUBLE_EQ(link.look().opacity, 0.4);
+}
+
+TEST(Theme, HoverHighlightPrefersActiveOverHover)
+{
+    for (const Palette &p : {Palette::light(), Palette::dark()}) {
+        const QColor accent = withAlpha(p.accent, 0.18);
+        EXPECT_EQ(HoverHighlight::fillFor(true, false, p).rgba(), accent.rgba());
+        EXPECT_EQ(HoverHighlight::fillFor(true, true, p).rgba(), accent.rgba());
+        EXPECT_EQ(HoverHighlight::fillFor(false, true, p).rgba(), Theme::hover(p).rgba());
+        EXPECT_EQ(HoverHighlight::fillFor(false, false, p).alpha(), 0);
+    }
+
+    QLabel row(QStringLiteral("A row"));
+    HoverHighlight *highlight = hoverHighlight(&row, 6, 4, false);
+    EXPECT_EQ(row.contentsMargins().left(), 4);
+    EXPECT_EQ(hoverHighlight(&row, 6, 4, true), highlight); // one per widget, margins grown once
+    EXPECT_EQ(row.contentsMargins().left(), 4);
+    hover(&row, true);
+    EXPECT_TRUE(highlight->isHovering());
+    EXPECT_EQ(highlight->fill().rgba(), withAlpha(ThemeState::shared().palette().accent, 0.18).rgba());
+    highlight->setActive(false);
+    EXPECT_EQ(highlight->fill().rgba(), Theme::hover(ThemeState::shared().palette()).rgba());
+    EXPECT_EQ(highlight->fade().duration(), 150);
+}
+
+TEST(Theme, StripedAndPlainRowsLineUp)
+{
+    QLabel striped(QStringLiteral("Second row"));
+    QLabel plain(QStringLiteral("First row"));
+    alternateRow(&striped, true);
+    alternateRow(&plain, false);
+    alternateRow(&plain, false); // again: the margins do not grow twice
+    EXPECT_EQ(striped.contentsMargins(), plain.contentsMargins());
+    EXPECT_EQ(plain.contentsMargins().left(), 8);
+    EXPECT_EQ(plain.contentsMargins().right(), 8);
+
+    // The stripe paints behind the text, the plain row paints nothing there.
+    for (QLabel *row : {&striped, &plain})
+        row->resize(120, 20);
+    const auto cornerless = [](QWidget &row) {
+        QImage shot(row.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        row.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot.pixelColor(60, 2);
+    };
+    EXPECT_NE(cornerless(striped), QColor(Qt::white));
+    EXPECT_EQ(cornerless(plain), QColor(Qt::white));
+}
+
+TEST(Theme, AlertEdgeShowsWarningAndCriticalAndFadesOut)
+{
+    QWidget block;
+    block.resize(100, 40);
+    AlertEdge *edge = alertEdge(&block, AlertLevel::normal);
+    EXPECT_EQ(edge->opacity(), 0); // normal adds nothing
+    EXPECT_FALSE(edge->color());
+    EXPECT_EQ(edge->geometry(), QRect(0, 0, 2, 40));
+
+    const Palette &palette = ThemeState::shared().palette();
+    alertEdge(&block, AlertLevel::critical);
+    edge->fade().setCurrentTime(edge->fade().duration());
+    EXPECT_EQ(edge->color(), palette.red);
+    EXPECT_DOUBLE_EQ(edge->opacity(), 1.0);
+    QImage shot(block.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    block.render(&shot);
+    EXPECT_EQ(shot.pixelColor(1, 20), palette.red);
+    EXPECT_EQ(shot.pixelColor(3, 20), shot.pixelColor(50, 20)); // the block's own background
+
+    // Back to normal: the red bar fades out over 0.3 s.
+    EXPECT_EQ(alertEdge(&block, AlertLevel::normal), edge);
+    EXPECT_EQ(edge->fade().duration(), 300);
+    edge->fade().setCurrentTime(150);
+    EXPECT_EQ(edge->color(), palette.red);
+    EXPECT_GT(edge->opacity(), 0);
+    EXPECT_LT(edge->opacity(), 1);
+    edge->fade().setCurrentTime(300);
+    EXPECT_DOUBLE_EQ(edge->opacity(), 0);
+
+    // The bar follows the block's height and its leading edge.
+    block.show();
+    block.resize(100, 60);
+    EXPECT_EQ(edge->geometry(), QRect(0, 0, 2, 60));
+    block.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(edge->geometry(), QRect(98, 0, 2, 60));
+}
+
+TEST(Theme, StatusHeadlineModelByLevel)
+{
+    for (const Palette &p : {Palette::light(), Palette::dark()}) {
+        for (const bool compact : {false, true}) {
+            for (const AlertLevel level : allCases<AlertLevel>()) {
+                const StatusHeadline::Model model = StatusHeadline::model(level, QStringLiteral("All good."), compact, p);
+                EXPECT_EQ(model.dotColor, Theme::dotColor(level, p));
+                EXPECT_EQ(model.textColor, Theme::headlineColor(level, p));
+                EXPECT_EQ(model.dotDiameter, compact ? 7 : 8);
+                EXPECT_EQ(model.font.pixelSize(), compact ? 12 : 13);
+                EXPECT_EQ(model.font.weight(), QFont::DemiBold);
+                EXPECT_EQ(model.margins, compact ? QMargins(14, 8, 14, 8) : QMargins(14, 12, 14, 12));
+            }
+        }
+    }
+}
+
+TEST(Theme, LongSentencesStopAtTheEndOfTheSecondLine)
+{
+    const QFont font = styledFont(TextStyle::body, QFont::DemiBold);
+    const QString sentence = QStringLiteral(
+        "Memory is under pressure and the disk is almost full, while the connection to the router drops "
+        "packets now and then and the processor runs hot.");
+    const QStringList lines = clampedLines(sentence, font, 200, 2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).endsWith(QChar(0x2026)));
+    for (const QString &line : lines)
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), 200.5);
+    EXPECT_TRUE(sentence.startsWith(lines.at(0)));
+
+    const QStringList shortLines = clampedLines(QStringLiteral("All good."), font, 200, 2);
+    EXPECT_EQ(shortLines, QStringList{QStringLiteral("All good.")});
+    EXPECT_TRUE(clampedLines({}, font, 200, 2).isEmpty());
+
+    StatusHeadline headline(false);
+    headline.setStatus(AlertLevel::warning, sentence);
+    headline.resize(260, headline.heightForWidth(260) > 0 ? headline.heightForWidth(260) : 80);
+    EXPECT_EQ(headline.shown().sentence, sentence);
+    EXPECT_EQ(headline.shown().textColor, ThemeState::shared().palette().orange);
+}
+
+TEST(Theme, StatusDotFadesToItsNewColour)
+{
+    StatusDot dot;
+    dot.setDiameter(7);
+    EXPECT_EQ(dot.sizeHint(), QSize(7, 7));
+    dot.setColor(Qt::green);
+    EXPECT_EQ(dot.shownColor(), QColor(Qt::green)); // the first colour shows at once
+    dot.setColor(Qt::red);
+    EXPECT_EQ(dot.fade().duration(), 300);
+    dot.fade().setCurrentTime(300);
+    EXPECT_EQ(dot.shownColor(), QColor(Qt::red));
+}
+
+TEST(Theme, SavesAPanelToLookAt)
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ScopedAppPalette desktop(scheme);
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        panel.resize(340, 220);
+        auto *layout = new QVBoxLayout(&panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *headline = new StatusHeadline(false);
+        headline->setStatus(AlertLevel::warning,
+                            QStringLiteral("Memory is under pressure: Firefox uses 6.2 GB. Quitting it would free "
+                                           "most of it, and the swap would shrink again soon after that."));
+        layout->addWidget(headline);
+        auto *block = new QWidget;
+        auto *blockLayout = new QVBoxLayout(block);
+        blockLayout->setContentsMargins(14, 6, 14, 6);
+        blockLayout->addWidget(new QLabel(QStringLiteral("Memory  7.4 GB of 16 GB")));
+        blockLayout->addWidget(new AdviceLine(QStringLiteral("Quit Firefox to free memory.")));
+        auto *buttons = new QHBoxLayout;
+        auto *icon = new IconButton;
+        icon->setText(QStringLiteral("⋯"));
+        buttons->addWidget(icon);
+        auto *hovered = new IconButton;
+        hovered->setText(QStringLiteral("↻"));
+        buttons->addWidget(hovered);
+        buttons->addWidget(new TextLinkButton(QStringLiteral("Quit Firefox…"), true));
+        buttons->addWidget(new TextLinkButton(QStringLiteral("Details"), false));
+        buttons->addStretch(1);
+        blockLayout->addLayout(buttons);
+        layout->addWidget(block);
+        for (int i = 0; i < 3; ++i) {
+            auto *row = new QLabel(QStringLiteral("Row %1").arg(i + 1));
+            auto *rowBox = new QHBoxLayout;
+            rowBox->setContentsMargins(14 - AlternateRow::bleed, 0, 14 - AlternateRow::bleed, 0);
+            alternateRow(row, i % 2 == 1);
+            rowBox->addWidget(row);
+            layout->addLayout(rowBox);
+        }
+        layout->addStretch(1);
+        alertEdge(block, AlertLevel::warning)->fade().setCurrentTime(300);
+        hover(hovered, true);
+        hovered->fade().setCurrentTime(150);
+        panel.ensurePolished();
+        layout->activate();
+        TestArtifacts::save(panel.grab().toImage(),
+                            QStringLiteral("theme-panel-%1").arg(scheme == ColorScheme::dark ? QStringLiteral("dark")
+                                                                                            : QStringLiteral("light")));
+        EXPECT_EQ(ThemeState::shared().palette().scheme, scheme);
+    }
+}
