@@ -22,7 +22,7 @@ AlertEngine::TerminationCheck only(QSet<qint32> pids)
 
 USBDrive drive(const QString &name, int vendor, int product, std::optional<double> speed)
 {
-    return {QStringLiteral("id-") + name, name, vendor, product, speed};
+    return {std::uint64_t(qHash(name)), name, vendor, product, speed};
 }
 
 DisplayInfo display(const QString &name, bool builtIn, int pixelWidth, std::optional<int> nativeWidth)
