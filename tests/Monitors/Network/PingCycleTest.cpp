@@ -2,6 +2,7 @@
 #include "Monitors/Network/PingCycle.h"
 
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,14 @@ TEST(PingTargetTest, RecordsOutcomesIntoLossMethodAndMisses)
     EXPECT_EQ(target.icmpMisses, 0);
     EXPECT_EQ(target.method, LatencyMethod::icmp);
     EXPECT_EQ(target.latencyText(), QString("12 ms"));
+}
+
+TEST(PingTargetTest, LatencyTextIsReadInTheUsersLanguage)
+{
+    PingTarget target("192.0.2.1");
+    target.record(answered(1234.4, LatencyMethod::tcp, false), start);
+    const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(target.latencyText(), QString("1.234 ms via TCP"));
 }
 
 TEST(PingTargetTest, KeepsTheLastTwentyResults)
