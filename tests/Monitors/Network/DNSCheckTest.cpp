@@ -100,8 +100,9 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
     probed.report(true, "eth1");
     // The next check starts once the old result was applied.
     ASSERT_TRUE(Fakes::waitFor([&] {
-        probed.monitor->probeDNS(true);
-        return probed.fakes.probes->lookups() == 3;
+        if (probed.fakes.probes->lookups() < 3)
+            probed.monitor->probeDNS(true);
+        return probed.fakes.probes->lookups() >= 3;
     }));
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dns()->outcome, *answered(99));

@@ -119,8 +119,9 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     // Back on the old gateway: the next probe goes out once the old outcome was dropped.
     probed.connect();
     ASSERT_TRUE(Fakes::waitFor([&] {
-        probed.monitor->probeRouter(2);
-        return probed.fakes.probes->echoes().size() == 2;
+        if (probed.fakes.probes->echoes().size() < 2)
+            probed.monitor->probeRouter(2);
+        return probed.fakes.probes->echoes().size() >= 2;
     }));
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->router()->measuredAt.has_value(); }));
     EXPECT_EQ(probed.monitor->router()->recentResults, QList<bool>{false});
