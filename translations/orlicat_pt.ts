@@ -550,6 +550,13 @@
         </message>
     </context>
     <context>
+        <name>PingTarget</name>
+        <message>
+            <source>%1 ms over TCP</source>
+            <translation>%1 ms via TCP</translation>
+        </message>
+    </context>
+    <context>
         <name>ProcessSort</name>
         <message>
             <source>Memory</source>

@@ -3,6 +3,7 @@
 #include "App/Clock.h"
 #include "App/Observable.h"
 #include "App/SerialQueue.h"
+#include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/WiFiSignalSource.h"
 #include "Platform/Network/CounterSource.h"
 #include "Platform/Network/NetworkDetailsSource.h"
@@ -82,6 +83,8 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     m_dnsQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility);
 
     m_targets = {PingTarget(m_platform.defaultPingTarget)};
+    if (!m_platform.probes)
+        m_platform.probes = std::make_shared<NetworkProbes>();
 
     QPointer<NetworkMonitor> self(this);
     m_signalSource->onAnnouncement = [self] {
@@ -98,6 +101,7 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
 
 NetworkMonitor::~NetworkMonitor()
 {
+    *m_abandoned = true;
     stop();
     disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
 }
@@ -166,12 +170,6 @@ void NetworkMonitor::setPausesOnMetered(bool on)
 {
     if (assignIfChanged(m_pausesOnMetered, on, [&] { Q_EMIT pausesOnMeteredChanged(); }))
         schedulePings(false);
-}
-
-void NetworkMonitor::sendPings(int cycles, bool requested)
-{
-    if (pingRunner)
-        pingRunner(cycles, requested);
 }
 
 // MARK: Path changes

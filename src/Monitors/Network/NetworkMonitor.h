@@ -15,7 +15,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,8 @@ namespace Orlicat {
 class Clock;
 class CounterSource;
 class NetworkDetailsSource;
+class NetworkProbes;
+struct CycleResult;
 class PathSource;
 class SerialQueue;
 class WiFiBackend;
@@ -50,6 +54,10 @@ public:
         std::shared_ptr<WiFiBackend> wifi;
         std::shared_ptr<MeteredLinkListener> speedTest = std::make_shared<NoMeteredLinkListener>();
         std::shared_ptr<PublicAddressLookup> publicIP = std::make_shared<NoPublicAddressLookup>();
+        // Whether the speed-test centre is idle: automatic pings wait while a test runs.
+        std::function<bool()> speedTestIsIdle = [] { return true; };
+        // The probes of the ping cycle, router probe, DNS check and latency test; the real ones when unset.
+        std::shared_ptr<const NetworkProbes> probes;
         // The address the settings register as the default ping target.
         QString defaultPingTarget = QStringLiteral("1.1.1.1");
 
@@ -109,7 +117,7 @@ public:
 
     // Called at every path update with the metered kind.
     std::function<void(std::optional<MeteredKind>)> onMeteredKind;
-    // Runs one run of ping cycles; the ping cycle attaches here.
+    // When set, replaces the run of ping cycles (tests count the runs through it).
     std::function<void(int cycles, bool requested)> pingRunner;
 
     // Lifecycle.
@@ -134,8 +142,24 @@ public:
     std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const;
     std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const;
 
-    // Clears results gone stale while no automatic pings run; the ping cycle fills this in.
-    void expireStaleResults() {}
+    // Ping cycle and probe plan.
+    void setTargets(const QStringList &hosts);
+    static QList<LatencyMethod> probePlan(const PingTarget &target, const QDateTime &now);
+    static bool allDown(const QList<PingTarget> &targets);
+    // Clears results gone stale while no automatic pings run.
+    void expireStaleResults();
+    // The sequence number of the last cycle; setting it continues the numbering from there.
+    std::uint16_t pingSequence() const { return m_pingSequence; }
+    void setPingSequence(std::uint16_t sequence) { m_pingSequence = sequence; }
+
+    // Router probe and DNS check, started by each run of ping cycles.
+    void probeRouter(std::uint16_t sequence);
+    void probeDNS(bool force);
+    static std::optional<DNSProbe::Outcome> better(const std::optional<DNSProbe::Outcome> &a,
+                                                   const std::optional<DNSProbe::Outcome> &b);
+
+    // Detailed latency test: `count` probes to the first target.
+    void runDetailedTest(int count);
 
     // The key of the connection the public address belongs to; none while disconnected.
     std::optional<QString> publicIPConnectionKey() const;
@@ -173,6 +197,10 @@ Q_SIGNALS:
     void isWiredChanged();
     void pausesOnMeteredChanged();
     void sessionChanged();
+    void isMeasuringChanged();
+    void lastMeasuredAtChanged();
+    void detailedProgressChanged();
+    void detailedResultChanged();
 
 private:
     void requestPath();
@@ -182,6 +210,11 @@ private:
                                                    const QDateTime &now) const;
     void storeSession(std::optional<MeteredSession> session);
     void tick();
+    void runCycle(int remaining);
+    void applyCycle(const QList<CycleResult> &results, int remaining);
+    void applyRouterOutcome(const QString &gateway, const ICMPPing::Outcome &outcome);
+    void applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome);
+    void finishDetailedTest(const LatencyTestResult &result);
 
     const Clock &m_clock;
     Platform m_platform;
@@ -235,6 +268,9 @@ private:
 
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;
+
+    // Set when the monitor goes, so that long background jobs stop early.
+    std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
 
     std::unique_ptr<WiFiSignalSource> m_signalSource;
     std::unique_ptr<SerialQueue> m_pathQueue;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/TimeSeries.h"
+#include "Monitors/Network/DNSProbe.h"
+#include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/TCPProbe.h"
 
 #include <QDateTime>
@@ -12,6 +14,8 @@
 // The values the network monitor keeps for its ping targets, router and DNS
 // checks. The probes and the ping cycle fill them; the monitor only holds them.
 namespace Orlicat {
+
+struct ProbeOutcome;
 
 // One ping target and what its last cycles found.
 struct PingTarget
@@ -30,6 +34,15 @@ struct PingTarget
     bool isBlocked = false;
 
     int lostPings() const { return int(recentResults.count(false)); }
+
+    // Records one cycle's outcome measured at `at`.
+    void record(const ProbeOutcome &outcome, const QDateTime &at);
+    // "12 ms", or "12 ms over TCP"; none without a latency.
+    std::optional<QString> latencyText() const;
+    // Mean change between successive latencies of the last ten samples.
+    std::optional<double> jitterMs() const;
+    // The baseline latency: the mean of the last five samples no older than 120 s.
+    static std::optional<double> typical(const TimeSeries &history, const QDateTime &now);
 };
 
 // The router (default gateway) probe's state.
@@ -44,12 +57,15 @@ struct RouterProbe
     std::optional<QDateTime> measuredAt;
 
     int lostPings() const { return int(recentResults.count(false)); }
+
+    // Records one echo's outcome measured at `at`.
+    void record(const ICMPPing::Outcome &outcome, const QDateTime &at);
 };
 
-// The result of the last DNS check: the answer time in milliseconds, or none.
+// The result of the last DNS check.
 struct DNSCheck
 {
-    std::optional<double> outcome;
+    DNSProbe::Outcome outcome;
     QDateTime measuredAt;
 
     bool operator==(const DNSCheck &) const = default;

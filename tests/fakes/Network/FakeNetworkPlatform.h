@@ -6,6 +6,7 @@
 #include "Platform/Network/NetworkDetailsSource.h"
 #include "Platform/Network/PathSource.h"
 #include "Platform/Network/WiFiBackend.h"
+#include "fakes/Net/FakeProbes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -164,6 +165,8 @@ struct FakeNetwork
     std::shared_ptr<FakeWiFiBackend> wifi = std::make_shared<FakeWiFiBackend>();
     std::shared_ptr<RecordingMeteredLinkListener> speedTest = std::make_shared<RecordingMeteredLinkListener>();
     std::shared_ptr<RecordingPublicAddressLookup> publicIP = std::make_shared<RecordingPublicAddressLookup>();
+    // Tests on fakes never send a probe.
+    std::shared_ptr<TestNet::FakeProbes> probes = std::make_shared<TestNet::FakeProbes>();
 
     NetworkMonitor::Platform platform()
     {
@@ -176,6 +179,7 @@ struct FakeNetwork
         result.wifi = wifi;
         result.speedTest = speedTest;
         result.publicIP = publicIP;
+        result.probes = probes;
         result.defaultPingTarget = QStringLiteral("192.0.2.53");
         return result;
     }

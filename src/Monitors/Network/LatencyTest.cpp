@@ -1,0 +1,121 @@
+#include "Monitors/Network/LatencyTest.h"
+
+#include "App/Clock.h"
+#include "App/Logging.h"
+#include "App/Observable.h"
+#include "App/SerialQueue.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingCycle.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPing)
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double resolveTimeout = 2;
+constexpr double probeTimeout = 2;
+constexpr std::uint16_t tcpPort = 443;
+constexpr double pauseSeconds = 0.2;
+// The test's echoes are numbered apart from the cycles' own.
+constexpr std::uint16_t sequenceOffset = 1000;
+// The probe index must fit the 16-bit sequence arithmetic.
+constexpr int maximumCount = 65535;
+
+} // namespace
+
+QList<double> runLatencyTest(const NetworkProbes &probes, const QString &host, LatencyMethod method,
+                             std::uint16_t sequence, int count, const std::function<void(int done)> &progress,
+                             const std::atomic_bool &abandoned)
+{
+    QList<double> samples;
+    for (int i = 0; i < count && !abandoned; ++i) {
+        const std::optional<SocketAddress> address = probes.resolve(host, resolveTimeout);
+        if (method == LatencyMethod::tcp) {
+            if (address) {
+                const TCPProbe::Outcome outcome = probes.connect(*address, tcpPort, probeTimeout);
+                if (outcome.kind == TCPProbe::Outcome::Kind::connected)
+                    samples.append(outcome.milliseconds);
+            }
+        } else if (address) {
+            const auto probeSequence = std::uint16_t(sequence + sequenceOffset + i + 1);
+            const ICMPPing::Outcome outcome = probes.echo(*address, host, probeSequence, probeTimeout, false);
+            if (outcome.kind == ICMPPing::Outcome::Kind::reply)
+                samples.append(outcome.milliseconds);
+        } else {
+            qCCritical(lcPing).noquote() << QStringLiteral("resolve falhou para %1").arg(maskedHost(host));
+        }
+        if (progress)
+            progress(i + 1);
+        if (i + 1 < count)
+            probes.pause(pauseSeconds);
+    }
+    return samples;
+}
+
+LatencyTestResult latencySummary(const QString &host, int sent, const QList<double> &samples, LatencyMethod method)
+{
+    LatencyTestResult result;
+    result.host = host;
+    result.sent = sent;
+    result.received = int(samples.size());
+    result.method = method;
+    if (!samples.isEmpty()) {
+        const auto [smallest, largest] = std::minmax_element(samples.cbegin(), samples.cend());
+        result.minMs = *smallest;
+        result.maxMs = *largest;
+        result.averageMs = std::accumulate(samples.cbegin(), samples.cend(), 0.0) / double(samples.size());
+    }
+    if (samples.size() >= 2) {
+        double sum = 0;
+        for (qsizetype i = 1; i < samples.size(); ++i)
+            sum += std::abs(samples[i] - samples[i - 1]);
+        result.jitterMs = sum / double(samples.size() - 1);
+    }
+    return result;
+}
+
+void NetworkMonitor::runDetailedTest(int count)
+{
+    if (m_detailedProgress || !m_isConnected || m_targets.isEmpty())
+        return;
+    count = std::clamp(count, 0, maximumCount);
+    const QString host = m_targets.first().host;
+    const LatencyMethod method = m_targets.first().method;
+    const std::uint16_t sequence = m_pingSequence;
+    assignIfChanged(m_detailedProgress, std::optional<int>(0), [&] { Q_EMIT detailedProgressChanged(); });
+
+    QPointer<NetworkMonitor> self(this);
+    m_pingQueue->async(
+        this,
+        [self, probes = m_platform.probes, abandoned = m_abandoned, host, method, sequence, count] {
+            const auto progress = [self](int done) {
+                SerialQueue::postToMainThread([self, done] {
+                    if (self && self->m_detailedProgress)
+                        assignIfChanged(self->m_detailedProgress, std::optional<int>(done),
+                                        [&] { Q_EMIT self->detailedProgressChanged(); });
+                });
+            };
+            const QList<double> samples = runLatencyTest(*probes, host, method, sequence, count, progress, *abandoned);
+            return latencySummary(host, count, samples, method);
+        },
+        [this](LatencyTestResult result) { finishDetailedTest(result); });
+}
+
+void NetworkMonitor::finishDetailedTest(const LatencyTestResult &result)
+{
+    LatencyTestResult finished = result;
+    finished.date = m_clock.now();
+    assignIfChanged(m_detailedResult, std::optional<LatencyTestResult>(std::move(finished)),
+                    [&] { Q_EMIT detailedResultChanged(); });
+    assignIfChanged(m_detailedProgress, std::optional<int>(), [&] { Q_EMIT detailedProgressChanged(); });
+}
+
+} // namespace Orlicat

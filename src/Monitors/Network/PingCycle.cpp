@@ -1,0 +1,312 @@
+#include "Monitors/Network/PingCycle.h"
+
+#include "App/Clock.h"
+#include "App/Format.h"
+#include "App/Observable.h"
+#include "App/SerialQueue.h"
+#include "Monitors/Network/HostResolver.h"
+#include "Monitors/Network/NetworkMonitor.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double resolveTimeout = 2;
+constexpr double icmpTimeout = 2;
+constexpr double icmpTimeoutInTCPMode = 1;
+constexpr double tcpTimeout = 2;
+constexpr std::uint16_t tcpPort = 443;
+constexpr int recentResultsLimit = 20;
+constexpr int jitterSamples = 10;
+constexpr int typicalSamples = 5;
+constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
+constexpr qint64 staleMilliseconds = 120'000;
+constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
+constexpr int nextCycleDelayMilliseconds = 200;
+
+} // namespace
+
+// MARK: Probes
+
+std::optional<SocketAddress> NetworkProbes::resolve(const QString &host, double timeout) const
+{
+    return HostResolver::shared().resolve(host, timeout);
+}
+
+ICMPPing::Outcome NetworkProbes::echo(const SocketAddress &target, const QString &host, std::uint16_t sequence,
+                                      double timeout, bool quiet) const
+{
+    return ICMPPing::probe(target, host, sequence, timeout, quiet);
+}
+
+TCPProbe::Outcome NetworkProbes::connect(const SocketAddress &target, std::uint16_t port, double timeout) const
+{
+    return TCPProbe::probe(target, port, timeout);
+}
+
+std::optional<DNSProbe::Outcome> NetworkProbes::lookup(const QString &name, double timeout) const
+{
+    return DNSProbe::lookup(name, timeout);
+}
+
+void NetworkProbes::pause(double seconds) const
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool isRefusedBySystem(int error)
+{
+    return error == EPERM || error == EACCES;
+}
+
+ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes)
+{
+    ProbeOutcome outcome;
+    const std::optional<SocketAddress> address = probes.resolve(entry.host, resolveTimeout);
+    if (!address) {
+        outcome.unresolved = true;
+        return outcome;
+    }
+    const bool isLocal = subnet && subnet->contains(*address);
+
+    for (const LatencyMethod method : entry.plan) {
+        if (method == LatencyMethod::icmp) {
+            const ICMPPing::Outcome echo = probes.echo(*address, entry.host, sequence,
+                                                       entry.inTCPMode ? icmpTimeoutInTCPMode : icmpTimeout, false);
+            if (echo.kind == ICMPPing::Outcome::Kind::reply) {
+                outcome.latencyMs = echo.milliseconds;
+                outcome.method = LatencyMethod::icmp;
+                outcome.icmpAnswered = true;
+                return outcome;
+            }
+            // A refused echo says nothing about the target: the system may refuse
+            // echo sockets altogether (ping_group_range), so TCP still gets its turn.
+            outcome.icmpAnswered = false;
+            continue;
+        }
+        const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
+        if (connect.kind == TCPProbe::Outcome::Kind::connected) {
+            outcome.latencyMs = connect.milliseconds;
+            outcome.method = LatencyMethod::tcp;
+            return outcome;
+        }
+        if (connect.kind == TCPProbe::Outcome::Kind::failed && isLocal && isRefusedBySystem(connect.error)) {
+            outcome.blocked = true;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+// MARK: Ping targets
+
+void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
+{
+    isUnresolved = outcome.unresolved;
+    isBlocked = outcome.blocked;
+    if (outcome.icmpAnswered) {
+        lastICMPAttempt = at;
+        icmpMisses = *outcome.icmpAnswered ? 0 : icmpMisses + 1;
+    }
+    latencyMs = outcome.latencyMs;
+    if (latencyMs) {
+        method = outcome.method;
+        history.append(*latencyMs, at);
+    }
+    // A refusal by the system is no packet loss.
+    if (outcome.blocked)
+        return;
+    recentResults.append(latencyMs.has_value());
+    while (recentResults.size() > recentResultsLimit)
+        recentResults.removeFirst();
+    lossPercent = double(lostPings()) / double(recentResults.size()) * 100.0;
+}
+
+std::optional<QString> PingTarget::latencyText() const
+{
+    if (!latencyMs)
+        return std::nullopt;
+    const QString number = Format::number(*latencyMs, 0);
+    if (method == LatencyMethod::tcp)
+        return QCoreApplication::translate("PingTarget", "%1 ms over TCP").arg(number);
+    return number + QStringLiteral(" ms");
+}
+
+std::optional<double> PingTarget::jitterMs() const
+{
+    const QList<Sample> &samples = history.samples();
+    const qsizetype count = std::min<qsizetype>(samples.size(), jitterSamples);
+    if (count < 2)
+        return std::nullopt;
+    double sum = 0;
+    for (qsizetype i = samples.size() - count + 1; i < samples.size(); ++i)
+        sum += std::abs(samples[i].value - samples[i - 1].value);
+    return sum / double(count - 1);
+}
+
+std::optional<double> PingTarget::typical(const TimeSeries &history, const QDateTime &now)
+{
+    const QList<Sample> &samples = history.samples();
+    double sum = 0;
+    int kept = 0;
+    for (qsizetype i = std::max<qsizetype>(0, samples.size() - typicalSamples); i < samples.size(); ++i) {
+        if (samples[i].date.msecsTo(now) > typicalMaxAgeMilliseconds)
+            continue;
+        sum += samples[i].value;
+        ++kept;
+    }
+    if (kept == 0)
+        return std::nullopt;
+    return sum / kept;
+}
+
+bool NetworkMonitor::allDown(const QList<PingTarget> &targets)
+{
+    bool anyCounted = false;
+    for (const PingTarget &target : targets) {
+        if (target.recentResults.isEmpty())
+            continue;
+        anyCounted = true;
+        if (target.recentResults.size() < 3 || target.recentResults.contains(true))
+            return false;
+    }
+    return anyCounted;
+}
+
+// MARK: Ping cycle
+
+void NetworkMonitor::setTargets(const QStringList &hosts)
+{
+    QStringList current;
+    for (const PingTarget &target : std::as_const(m_targets))
+        current.append(target.host);
+    if (current == hosts)
+        return;
+
+    QList<PingTarget> targets;
+    targets.reserve(hosts.size());
+    for (const QString &host : hosts) {
+        const qsizetype index = current.indexOf(host);
+        targets.append(index >= 0 ? m_targets[index] : PingTarget(host));
+    }
+    m_targets = std::move(targets);
+    Q_EMIT targetsChanged();
+}
+
+void NetworkMonitor::sendPings(int cycles, bool requested)
+{
+    if (pingRunner) {
+        pingRunner(cycles, requested);
+        return;
+    }
+    if (m_pingInFlight || !m_isConnected)
+        return;
+    // Automatic pings never run during a speed test; a user's request does.
+    if (!requested && m_platform.speedTestIsIdle && !m_platform.speedTestIsIdle())
+        return;
+
+    m_pingInFlight = true;
+    assignIfChanged(m_isMeasuring, true, [&] { Q_EMIT isMeasuringChanged(); });
+
+    const QDateTime now = m_clock.now();
+    // A details reading dated in the future (the clock was set back) counts as old.
+    const bool detailsFresh = m_detailsReadAt && m_detailsReadAt->msecsTo(now) >= 0
+        && m_detailsReadAt->msecsTo(now) <= detailsMaxAgeMilliseconds;
+    if (requested || !detailsFresh)
+        refreshDetails();
+    probeDNS(requested);
+    runCycle(cycles);
+}
+
+void NetworkMonitor::runCycle(int remaining)
+{
+    const QDateTime now = m_clock.now();
+    ++m_pingSequence; // wraps from 65535 to 0
+    const std::uint16_t sequence = m_pingSequence;
+    probeRouter(sequence);
+
+    QList<CyclePlanEntry> plan;
+    plan.reserve(m_targets.size());
+    for (const PingTarget &target : std::as_const(m_targets))
+        plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp});
+    const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(m_details.ipv4, m_details.subnetMask);
+
+    m_pingQueue->async(
+        this,
+        [plan, sequence, subnet, probes = m_platform.probes, abandoned = m_abandoned] {
+            QList<CycleResult> results;
+            for (const CyclePlanEntry &entry : plan) {
+                if (*abandoned)
+                    break;
+                results.append({entry.host, probeTarget(entry, sequence, subnet, *probes)});
+            }
+            return results;
+        },
+        [this, remaining](const QList<CycleResult> &results) { applyCycle(results, remaining); });
+}
+
+void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining)
+{
+    const QDateTime now = m_clock.now();
+    assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
+
+    // Results of hosts that were removed meanwhile are dropped.
+    for (const CycleResult &result : results) {
+        for (PingTarget &target : m_targets) {
+            if (target.host == result.host) {
+                target.record(result.outcome, now);
+                break;
+            }
+        }
+    }
+    Q_EMIT targetsChanged();
+
+    if (remaining > 1 && m_isConnected) {
+        QTimer::singleShot(nextCycleDelayMilliseconds, this, [this, remaining] { runCycle(remaining - 1); });
+        return;
+    }
+    m_pingInFlight = false;
+    assignIfChanged(m_isMeasuring, false, [&] { Q_EMIT isMeasuringChanged(); });
+}
+
+void NetworkMonitor::expireStaleResults()
+{
+    // Automatic pings keep the results fresh.
+    if (pingInterval() > 0)
+        return;
+    if (!m_lastMeasuredAt || m_lastMeasuredAt->msecsTo(m_clock.now()) <= staleMilliseconds)
+        return;
+
+    m_lastMeasuredAt.reset();
+    Q_EMIT lastMeasuredAtChanged();
+
+    for (PingTarget &target : m_targets) {
+        target.latencyMs.reset();
+        target.lossPercent.reset();
+        target.recentResults.clear();
+        target.isUnresolved = false;
+        target.isBlocked = false;
+        target.icmpMisses = 0;
+    }
+    Q_EMIT targetsChanged();
+
+    if (m_router) {
+        RouterProbe fresh;
+        fresh.address = m_router->address;
+        fresh.hasAnswered = m_router->hasAnswered;
+        m_router = std::move(fresh);
+        Q_EMIT routerChanged();
+    }
+    assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+}
+
+} // namespace Orlicat

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Monitors/Network/DNSProbe.h"
+#include "Monitors/Network/ICMPPing.h"
+#include "Monitors/Network/IPv4Subnet.h"
+#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Monitors/Network/SocketAddress.h"
+#include "Monitors/Network/TCPProbe.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace Orlicat {
+
+// The probes the network monitor's background jobs send: name resolution, ICMP
+// echo, TCP connect and the DNS query. Called on background queues, several at
+// once; tests replace them.
+class NetworkProbes
+{
+public:
+    virtual ~NetworkProbes() = default;
+
+    virtual std::optional<SocketAddress> resolve(const QString &host, double timeout) const;
+    virtual ICMPPing::Outcome echo(const SocketAddress &target, const QString &host, std::uint16_t sequence,
+                                   double timeout, bool quiet) const;
+    virtual TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t port, double timeout) const;
+    virtual std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const;
+    // The pause between the detailed latency test's probes.
+    virtual void pause(double seconds) const;
+};
+
+// One target's entry of a cycle plan, taken on the main thread.
+struct CyclePlanEntry
+{
+    QString host;
+    QList<LatencyMethod> plan; // tried in order
+    bool inTCPMode = false;    // the target was measured over TCP when planned
+};
+
+// One target's entry of a cycle's result.
+struct CycleResult
+{
+    QString host;
+    ProbeOutcome outcome;
+
+    bool operator==(const CycleResult &) const = default;
+};
+
+// Whether an error number is the system refusing the traffic (a permission
+// refusal); an unreachable host is a loss, never a refusal.
+bool isRefusedBySystem(int error);
+
+// Probes one target by its plan; blocks for up to the sum of the time-outs.
+ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes);
+
+} // namespace Orlicat

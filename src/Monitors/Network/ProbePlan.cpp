@@ -1,0 +1,25 @@
+#include "Monitors/Network/NetworkMonitor.h"
+
+namespace Orlicat {
+
+namespace {
+
+// A target measured over TCP tries ICMP again at most this often.
+constexpr qint64 icmpRetryMilliseconds = 60'000;
+
+} // namespace
+
+QList<LatencyMethod> NetworkMonitor::probePlan(const PingTarget &target, const QDateTime &now)
+{
+    if (target.method == LatencyMethod::tcp) {
+        if (!target.lastICMPAttempt || target.lastICMPAttempt->msecsTo(now) >= icmpRetryMilliseconds)
+            return {LatencyMethod::icmp, LatencyMethod::tcp};
+        return {LatencyMethod::tcp};
+    }
+    // Every recorded cycle missed ICMP (also a fresh target), or ICMP has just started failing.
+    if (target.icmpMisses == target.recentResults.size() || target.icmpMisses >= 2)
+        return {LatencyMethod::icmp, LatencyMethod::tcp};
+    return {LatencyMethod::icmp};
+}
+
+} // namespace Orlicat

@@ -1,0 +1,148 @@
+#include "Monitors/Network/DNSCheck.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingCycle.h"
+
+#include "fakes/Net/FakeNameServer.h"
+#include "fakes/Net/ProbedMonitor.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using TestNet::ProbedMonitor;
+using TestNet::TestNetwork;
+using Outcome = std::optional<DNSProbe::Outcome>;
+
+namespace {
+
+const Outcome none;
+const Outcome noAnswer = DNSProbe::Outcome::noAnswer();
+Outcome answered(double ms)
+{
+    return DNSProbe::Outcome::answered(ms);
+}
+
+bool checked(ProbedMonitor &probed, int lookups)
+{
+    return Fakes::waitFor([&] { return probed.fakes.probes->lookups() == lookups; })
+        && Fakes::waitFor([&] { return probed.monitor->dns().has_value(); });
+}
+
+} // namespace
+
+TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Outcome> lookups;
+        Outcome expected;
+        int lookupsMade;
+    };
+    const Case cases[] = {
+        {"fast answer stands", {answered(499)}, answered(499), 1},
+        {"slow answer, faster second", {answered(500), answered(120)}, answered(120), 2},
+        {"slow answer, slower second", {answered(700), answered(900)}, answered(700), 2},
+        {"no answer, then an answer", {noAnswer, answered(80)}, answered(80), 2},
+        {"two unanswered", {noAnswer, noAnswer}, noAnswer, 2},
+        {"unusable, then no answer", {none, noAnswer}, none, 2},
+        {"slow answer, then unusable", {answered(800), none}, answered(800), 2},
+    };
+    for (const Case &c : cases) {
+        TestNet::FakeProbes probes;
+        probes.queueLookups(c.lookups);
+        EXPECT_EQ(measureDNS(probes), c.expected) << c.name;
+        EXPECT_EQ(probes.lookups(), c.lookupsMade) << c.name;
+    }
+}
+
+TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
+{
+    ProbedMonitor probed;
+    probed.connect();
+    probed.fakes.probes->queueLookups({answered(20), answered(30), answered(40)});
+
+    probed.monitor->probeDNS(false);
+    ASSERT_TRUE(checked(probed, 1));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *answered(20));
+    EXPECT_EQ(probed.monitor->dns()->measuredAt, probed.clock.now());
+
+    probed.clock.advance(20);
+    probed.monitor->probeDNS(false);
+    probed.clock.advance(5);
+    probed.monitor->probeDNS(true); // a user's request checks at once
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *answered(30); }));
+    EXPECT_EQ(probed.fakes.probes->lookups(), 2);
+
+    probed.clock.advance(30);
+    probed.monitor->probeDNS(false);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *answered(40); }));
+}
+
+TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
+{
+    ProbedMonitor probed;
+    probed.connect();
+    probed.fakes.probes->queueLookups({answered(20)});
+    probed.monitor->probeDNS(true);
+    ASSERT_TRUE(checked(probed, 1));
+
+    probed.connect(TestNetwork{.dnsServers = {}});
+    probed.monitor->probeDNS(true);
+    EXPECT_FALSE(probed.monitor->dns());
+    EXPECT_EQ(probed.fakes.probes->lookups(), 1);
+
+    // A check under way when the path changes belongs to the old connection.
+    probed.connect();
+    probed.fakes.probes->queueLookups({answered(10), answered(99)});
+    QList<std::optional<DNSCheck>> seen;
+    QObject::connect(probed.monitor.get(), &NetworkMonitor::dnsChanged, [&] { seen.append(probed.monitor->dns()); });
+    probed.monitor->probeDNS(true);
+    probed.report(true, "eth1");
+    // The next check starts once the old result was applied.
+    ASSERT_TRUE(Fakes::waitFor([&] {
+        if (probed.fakes.probes->lookups() < 3)
+            probed.monitor->probeDNS(true);
+        return probed.fakes.probes->lookups() >= 3;
+    }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *answered(99));
+    for (const std::optional<DNSCheck> &check : seen)
+        EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, answered(10));
+}
+
+namespace {
+
+// The real DNS probe, asking a name server the test runs on loopback.
+class ProbesAskingServer final : public NetworkProbes
+{
+public:
+    explicit ProbesAskingServer(SocketAddress server) : m_server(server) {}
+    std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const override
+    {
+        return DNSProbe::lookup(name, timeout, m_server);
+    }
+
+private:
+    const SocketAddress m_server;
+};
+
+} // namespace
+
+TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
+{
+    TestNet::FakeNameServer answering(TestNet::FakeNameServer::Behaviour::nameError);
+    ASSERT_TRUE(answering.address()) << "cannot bind a loopback UDP port";
+    ProbedMonitor probed(std::make_shared<ProbesAskingServer>(*answering.address()));
+    probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.1"}});
+    probed.monitor->probeDNS(true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
+    EXPECT_EQ(answering.queries(), 1);
+
+    // A server that fails every query: two unusable lookups leave no check.
+    TestNet::FakeNameServer failing(TestNet::FakeNameServer::Behaviour::serverFailure);
+    ASSERT_TRUE(failing.address());
+    ProbesAskingServer probes(*failing.address());
+    EXPECT_EQ(measureDNS(probes), std::nullopt);
+    EXPECT_EQ(failing.queries(), 2);
+}

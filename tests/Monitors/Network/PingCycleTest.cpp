@@ -1,0 +1,350 @@
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingCycle.h"
+
+#include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Orlicat;
+using TestNet::ProbedMonitor;
+
+namespace {
+
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+ProbeOutcome answered(double ms, LatencyMethod method = LatencyMethod::icmp, std::optional<bool> icmp = true)
+{
+    return ProbeOutcome{ms, method, icmp, false, false};
+}
+ProbeOutcome lost(std::optional<bool> icmp = false)
+{
+    return ProbeOutcome{std::nullopt, LatencyMethod::icmp, icmp, false, false};
+}
+ProbeOutcome blocked()
+{
+    return ProbeOutcome{std::nullopt, LatencyMethod::icmp, false, false, true};
+}
+ProbeOutcome unresolved()
+{
+    return ProbeOutcome{std::nullopt, LatencyMethod::icmp, std::nullopt, true, false};
+}
+
+TimeSeries series(QList<std::pair<double, int>> valuesAndSecondsAgo)
+{
+    TimeSeries history;
+    for (const auto &[value, secondsAgo] : valuesAndSecondsAgo)
+        history.append(value, start.addSecs(-secondsAgo));
+    return history;
+}
+
+PingTarget withResults(const QList<bool> &results)
+{
+    PingTarget target("192.0.2.1");
+    target.recentResults = results;
+    return target;
+}
+
+} // namespace
+
+TEST(PingTargetTest, RecordsOutcomesIntoLossMethodAndMisses)
+{
+    PingTarget target("192.0.2.1");
+    // A TCP answer after a failed echo: measured over TCP, one ICMP miss.
+    target.record(answered(30, LatencyMethod::tcp, false), start);
+    EXPECT_EQ(target.latencyMs, 30);
+    EXPECT_EQ(target.method, LatencyMethod::tcp);
+    EXPECT_EQ(target.icmpMisses, 1);
+    EXPECT_EQ(target.lastICMPAttempt, start);
+    EXPECT_EQ(target.history.samples().size(), 1);
+    EXPECT_EQ(target.lossPercent, 0);
+    EXPECT_EQ(target.latencyText(), QString("30 ms over TCP"));
+
+    // A TCP-only cycle leaves the echo bookkeeping alone.
+    target.record(answered(31, LatencyMethod::tcp, std::nullopt), start.addSecs(5));
+    EXPECT_EQ(target.icmpMisses, 1);
+    EXPECT_EQ(target.lastICMPAttempt, start);
+
+    // A refusal shows no latency and leaves the loss figures as they were.
+    target.record(blocked(), start.addSecs(10));
+    EXPECT_TRUE(target.isBlocked);
+    EXPECT_FALSE(target.latencyMs);
+    EXPECT_FALSE(target.latencyText());
+    EXPECT_EQ(target.recentResults, (QList<bool>{true, true}));
+    EXPECT_EQ(target.lossPercent, 0);
+    EXPECT_EQ(target.method, LatencyMethod::tcp);
+
+    // An unresolved name is a loss.
+    target.record(unresolved(), start.addSecs(15));
+    EXPECT_TRUE(target.isUnresolved);
+    EXPECT_FALSE(target.isBlocked);
+    EXPECT_EQ(target.recentResults.last(), false);
+    EXPECT_NEAR(*target.lossPercent, 100.0 / 3.0, 1e-9);
+
+    // An echo reply clears the misses and goes back to ICMP.
+    target.record(answered(12.4), start.addSecs(20));
+    EXPECT_EQ(target.icmpMisses, 0);
+    EXPECT_EQ(target.method, LatencyMethod::icmp);
+    EXPECT_EQ(target.latencyText(), QString("12 ms"));
+}
+
+TEST(PingTargetTest, LatencyTextIsReadInTheUsersLanguage)
+{
+    PingTarget target("192.0.2.1");
+    target.record(answered(1234.4, LatencyMethod::tcp, false), start);
+    const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(target.latencyText(), QString("1.234 ms via TCP"));
+}
+
+TEST(PingTargetTest, KeepsTheLastTwentyResults)
+{
+    PingTarget target("192.0.2.1");
+    // 25 cycles: the first five lost, then five losses among the last twenty.
+    for (int i = 0; i < 25; ++i)
+        target.record(i < 5 || i % 4 == 0 ? lost() : answered(10), start.addSecs(i));
+    EXPECT_EQ(target.recentResults.size(), 20);
+    EXPECT_EQ(target.lostPings(), 5);
+    EXPECT_EQ(target.lossPercent, 25);
+    EXPECT_EQ(target.icmpMisses, 1); // the last cycle missed
+}
+
+TEST(PingTargetTest, JitterAndTypicalLatency)
+{
+    struct JitterCase
+    {
+        QList<double> latencies;
+        std::optional<double> expected;
+    };
+    const JitterCase jitter[] = {
+        {{}, std::nullopt},
+        {{10}, std::nullopt},
+        {{10, 14, 12}, 3},
+        // Only the last ten samples count: the jump from 500 drops out.
+        {{500, 10, 20, 10, 20, 10, 20, 10, 20, 10, 20}, 10},
+    };
+    for (const JitterCase &c : jitter) {
+        PingTarget target("192.0.2.1");
+        for (const double latency : c.latencies)
+            target.history.append(latency, start);
+        EXPECT_EQ(target.jitterMs(), c.expected) << c.latencies.size() << " samples";
+    }
+
+    struct TypicalCase
+    {
+        const char *name;
+        TimeSeries history;
+        std::optional<double> expected;
+    };
+    const TypicalCase typical[] = {
+        {"empty", series({}), std::nullopt},
+        {"last five", series({{1000, 50}, {10, 40}, {20, 30}, {30, 20}, {40, 10}, {50, 0}}), 30},
+        {"old samples ignored", series({{999, 121}, {10, 120}, {20, 0}}), 15},
+        {"all old", series({{10, 300}, {20, 200}}), std::nullopt},
+        // Position decides: an old sample among the last five is dropped, not replaced by an earlier one.
+        {"by position", series({{7, 5}, {8, 5}, {500, 500}, {10, 4}, {20, 3}, {30, 2}, {40, 1}}), 25},
+    };
+    for (const TypicalCase &c : typical)
+        EXPECT_EQ(PingTarget::typical(c.history, start), c.expected) << c.name;
+}
+
+TEST(PingTargetTest, AllDownNeedsThreeLossesOnEveryMeasuredTarget)
+{
+    const PingTarget twoLost = withResults({false, false});
+    const PingTarget threeLost = withResults({false, false, false});
+    const PingTarget oneAnswer = withResults({false, true, false, false});
+    const PingTarget fresh("192.0.2.9");
+    struct Case
+    {
+        const char *name;
+        QList<PingTarget> targets;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"no targets", {}, false},
+        {"no results anywhere", {fresh}, false},
+        {"two losses each", {twoLost, twoLost}, false},
+        {"three losses each", {threeLost, threeLost}, true},
+        {"a target without results does not count", {threeLost, fresh}, true},
+        {"one answer anywhere", {threeLost, oneAnswer}, false},
+        {"one target short of three", {threeLost, twoLost}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NetworkMonitor::allDown(c.targets), c.expected) << c.name;
+}
+
+TEST(PingCycleTest, SetTargetsKeepsTheStateOfHostsThatStay)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    int changes = 0;
+    QObject::connect(&monitor, &NetworkMonitor::targetsChanged, [&] { ++changes; });
+
+    monitor.setTargets({"192.0.2.1", "192.0.2.2"});
+    EXPECT_EQ(changes, 1);
+    probed.connect();
+    probed.fakes.probes->queueEcho("192.0.2.2", {ICMPPing::Outcome::reply(9)});
+    monitor.sendPings(1, false);
+    ASSERT_TRUE(probed.settle());
+    ASSERT_EQ(monitor.targets()[1].latencyMs, 9);
+
+    changes = 0;
+    monitor.setTargets({"192.0.2.1", "192.0.2.2"});
+    EXPECT_EQ(changes, 0);
+
+    monitor.setTargets({"192.0.2.2", "192.0.2.3"});
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(monitor.targets().size(), 2);
+    EXPECT_EQ(monitor.targets()[0].host, QString("192.0.2.2"));
+    EXPECT_EQ(monitor.targets()[0].history.samples().size(), 1);
+    EXPECT_EQ(monitor.targets()[1].host, QString("192.0.2.3"));
+    EXPECT_TRUE(monitor.targets()[1].recentResults.isEmpty());
+
+    // Same hosts, other order: reordered with their state.
+    monitor.setTargets({"192.0.2.3", "192.0.2.2"});
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(monitor.targets()[1].latencyMs, 9);
+}
+
+TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    TestNet::FakeProbes &probes = *probed.fakes.probes;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1", "nowhere.invalid", "192.0.2.3"});
+    probes.setUnresolved("nowhere.invalid");
+    probes.queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(15)});
+    probes.queueConnect("192.0.2.3", {TCPProbe::Outcome::connected(40)});
+    int measured = 0;
+    QObject::connect(&monitor, &NetworkMonitor::lastMeasuredAtChanged, [&] { ++measured; });
+
+    monitor.sendPings(1, false);
+    EXPECT_TRUE(monitor.isMeasuring());
+    monitor.sendPings(1, true); // dropped while the run is under way, not queued
+    ASSERT_TRUE(probed.settle());
+
+    EXPECT_EQ(monitor.lastMeasuredAt(), probed.clock.now());
+    EXPECT_EQ(measured, 1);
+    const QList<PingTarget> &targets = monitor.targets();
+    EXPECT_EQ(targets[0].latencyMs, 15);
+    EXPECT_TRUE(targets[1].isUnresolved);
+    EXPECT_EQ(targets[1].lossPercent, 100);
+    EXPECT_EQ(targets[2].latencyMs, 40);
+    EXPECT_EQ(targets[2].method, LatencyMethod::tcp);
+    EXPECT_EQ(targets[2].icmpMisses, 1);
+    // One cycle: one echo per resolved target and one to the router.
+    ASSERT_TRUE(Fakes::waitFor([&] { return probes.echoes().size() == 3; }));
+    for (const auto &echo : probes.echoes())
+        EXPECT_EQ(echo.sequence, echo.address == "192.168.1.1" ? 20001 : 1) << echo.address.toStdString();
+    EXPECT_EQ(monitor.pingSequence(), 1);
+}
+
+TEST(PingCycleTest, RequestedRunsMeasureThreeCyclesAndGoAheadDuringASpeedTest)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect(TestNet::TestNetwork{.gateway = std::nullopt});
+    monitor.setTargets({"192.0.2.1"});
+    probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10), ICMPPing::Outcome::reply(20),
+                                                 ICMPPing::Outcome::reply(30)});
+    probed.speedTestIdle = false;
+
+    monitor.sendPings(1, false);
+    EXPECT_FALSE(monitor.isMeasuring()); // automatic pings wait for the speed test
+
+    monitor.sendPings(3, true);
+    ASSERT_TRUE(probed.settle());
+    const QList<TestNet::FakeProbes::EchoCall> echoes = probed.fakes.probes->echoes();
+    ASSERT_EQ(echoes.size(), 3);
+    EXPECT_EQ(echoes[2].sequence, 3);
+    EXPECT_EQ(monitor.targets()[0].recentResults.size(), 3);
+    EXPECT_EQ(monitor.targets()[0].jitterMs(), 10);
+}
+
+TEST(PingCycleTest, NoRunWhileDisconnectedAndARunStopsWhenTheConnectionDrops)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1"});
+    probed.report(false);
+    monitor.sendPings(3, true);
+    EXPECT_FALSE(monitor.isMeasuring());
+
+    probed.report(true);
+    monitor.sendPings(3, true);
+    probed.report(false); // before the first cycle's results arrive
+    ASSERT_TRUE(probed.settle());
+    EXPECT_EQ(monitor.targets()[0].recentResults.size(), 1);
+}
+
+TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
+{
+    struct Case
+    {
+        std::uint16_t before;
+        std::uint16_t cycle;
+        std::uint16_t router;
+    };
+    const Case cases[] = {{4, 5, 20005}, {49999, 50000, 4464}, {65535, 0, 20000}};
+    for (const Case &c : cases) {
+        ProbedMonitor probed;
+        probed.connect();
+        probed.monitor->setTargets({"192.0.2.1"});
+        probed.monitor->setPingSequence(c.before);
+        probed.monitor->sendPings(1, false);
+        ASSERT_TRUE(probed.settle());
+        ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() == 2; }));
+        QList<std::uint16_t> sequences;
+        for (const auto &echo : probed.fakes.probes->echoes())
+            sequences.append(echo.sequence);
+        std::sort(sequences.begin(), sequences.end());
+        QList<std::uint16_t> expected{c.cycle, c.router};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sequences, expected) << c.before;
+        EXPECT_EQ(probed.monitor->pingSequence(), c.cycle);
+    }
+}
+
+TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1"});
+    probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10)});
+    probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
+    probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
+    monitor.sendPings(1, true);
+    ASSERT_TRUE(probed.settle());
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.dns() && monitor.router()->measuredAt; }));
+
+    // Automatic pings keep results fresh.
+    monitor.setConfiguredPingInterval(30);
+    probed.clock.advance(500);
+    monitor.expireStaleResults();
+    EXPECT_TRUE(monitor.lastMeasuredAt());
+
+    monitor.setConfiguredPingInterval(0);
+    probed.clock.set(*monitor.lastMeasuredAt());
+    probed.clock.advance(120);
+    monitor.expireStaleResults();
+    EXPECT_TRUE(monitor.lastMeasuredAt());
+
+    probed.clock.advance(1);
+    monitor.expireStaleResults();
+    EXPECT_FALSE(monitor.lastMeasuredAt());
+    const PingTarget &target = monitor.targets()[0];
+    EXPECT_FALSE(target.latencyMs);
+    EXPECT_FALSE(target.lossPercent);
+    EXPECT_TRUE(target.recentResults.isEmpty());
+    EXPECT_EQ(target.history.samples().size(), 1); // the history stays
+    ASSERT_TRUE(monitor.router());
+    EXPECT_EQ(monitor.router()->address, QString("192.168.1.1"));
+    EXPECT_TRUE(monitor.router()->hasAnswered);
+    EXPECT_FALSE(monitor.router()->measuredAt);
+    EXPECT_TRUE(monitor.router()->history.isEmpty());
+    EXPECT_FALSE(monitor.dns());
+}

@@ -1,0 +1,118 @@
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingCycle.h"
+
+#include "fakes/Net/FakeProbes.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Orlicat;
+
+namespace {
+
+const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+using Plan = QList<LatencyMethod>;
+const Plan icmpOnly{LatencyMethod::icmp};
+const Plan tcpOnly{LatencyMethod::tcp};
+const Plan icmpThenTCP{LatencyMethod::icmp, LatencyMethod::tcp};
+
+PingTarget target(LatencyMethod method, int misses, int results, std::optional<double> icmpSecondsAgo)
+{
+    PingTarget target("192.0.2.1");
+    target.method = method;
+    target.icmpMisses = misses;
+    for (int i = 0; i < results; ++i)
+        target.recentResults.append(true);
+    if (icmpSecondsAgo)
+        target.lastICMPAttempt = now.addMSecs(qint64(-*icmpSecondsAgo * 1000));
+    return target;
+}
+
+} // namespace
+
+TEST(ProbePlanTest, FallsBackToTCPAndRetriesICMPOnceAMinute)
+{
+    struct Case
+    {
+        const char *name;
+        PingTarget target;
+        Plan expected;
+    };
+    const Case cases[] = {
+        {"fresh target", PingTarget("192.0.2.1"), icmpThenTCP},
+        {"ICMP answering", target(LatencyMethod::icmp, 0, 5, 1), icmpOnly},
+        {"ICMP one miss of five", target(LatencyMethod::icmp, 1, 5, 1), icmpOnly},
+        {"ICMP two misses", target(LatencyMethod::icmp, 2, 5, 1), icmpThenTCP},
+        {"ICMP every cycle missed", target(LatencyMethod::icmp, 1, 1, 1), icmpThenTCP},
+        {"TCP, never tried ICMP", target(LatencyMethod::tcp, 0, 3, std::nullopt), icmpThenTCP},
+        {"TCP, ICMP 59 s ago", target(LatencyMethod::tcp, 4, 5, 59), tcpOnly},
+        {"TCP, ICMP 60 s ago", target(LatencyMethod::tcp, 4, 5, 60), icmpThenTCP},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NetworkMonitor::probePlan(c.target, now), c.expected) << c.name;
+}
+
+TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
+{
+    const auto subnet = IPv4Subnet::create(QString("192.168.1.20"), QString("255.255.255.0"));
+    const QString local = "192.168.1.7";
+    const QString remote = "203.0.113.9";
+    using Echo = QList<ICMPPing::Outcome>;
+    using Connect = QList<TCPProbe::Outcome>;
+    struct Case
+    {
+        const char *name;
+        QString host;
+        Plan plan;
+        bool inTCPMode;
+        Echo echoes;
+        Connect connects;
+        ProbeOutcome expected;
+        int expectedConnects;
+    };
+    const auto outcome = [](std::optional<double> latency, LatencyMethod method, std::optional<bool> icmp,
+                            bool unresolved = false, bool blocked = false) {
+        return ProbeOutcome{latency, method, icmp, unresolved, blocked};
+    };
+    const Case cases[] = {
+        {"echo answers", remote, icmpThenTCP, false, {ICMPPing::Outcome::reply(12.5)}, {},
+         outcome(12.5, LatencyMethod::icmp, true), 0},
+        {"echo times out, TCP connects", remote, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
+         {TCPProbe::Outcome::connected(30)}, outcome(30, LatencyMethod::tcp, false), 1},
+        {"TCP only leaves the echo unknown", remote, tcpOnly, true, {}, {TCPProbe::Outcome::connected(8)},
+         outcome(8, LatencyMethod::tcp, std::nullopt), 1},
+        {"nothing answers", remote, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
+         {TCPProbe::Outcome::failed(ECONNREFUSED)}, outcome(std::nullopt, LatencyMethod::icmp, false), 1},
+        {"unresolved name sends nothing", "no-such-host.invalid", icmpThenTCP, false, {}, {},
+         outcome(std::nullopt, LatencyMethod::icmp, std::nullopt, true), 0},
+        // Linux: an unreachable host inside the subnet is a loss, not a refusal.
+        {"local EHOSTUNREACH is a loss", local, icmpThenTCP, false, {ICMPPing::Outcome::failed(EHOSTUNREACH)},
+         {TCPProbe::Outcome::failed(EHOSTUNREACH)}, outcome(std::nullopt, LatencyMethod::icmp, false), 1},
+        // A refused echo socket (ping_group_range) still lets TCP measure.
+        {"refused echo falls back to TCP", local, icmpThenTCP, false, {ICMPPing::Outcome::failed(EACCES)},
+         {TCPProbe::Outcome::connected(4)}, outcome(4, LatencyMethod::tcp, false), 1},
+        {"local TCP refusal is blocked", local, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
+         {TCPProbe::Outcome::failed(EPERM)}, outcome(std::nullopt, LatencyMethod::icmp, false, false, true), 1},
+        {"remote TCP refusal is a loss", remote, tcpOnly, true, {}, {TCPProbe::Outcome::failed(EACCES)},
+         outcome(std::nullopt, LatencyMethod::icmp, std::nullopt), 1},
+    };
+    for (const Case &c : cases) {
+        TestNet::FakeProbes probes;
+        probes.setUnresolved("no-such-host.invalid");
+        probes.queueEcho(c.host, c.echoes);
+        probes.queueConnect(c.host, c.connects);
+        const CyclePlanEntry entry{c.host, c.plan, c.inTCPMode};
+        EXPECT_EQ(probeTarget(entry, 77, subnet, probes), c.expected) << c.name;
+        EXPECT_EQ(probes.connects().size(), c.expectedConnects) << c.name;
+        for (const auto &call : probes.connects()) {
+            EXPECT_EQ(call.port, 443) << c.name;
+            EXPECT_EQ(call.timeout, 2) << c.name;
+        }
+        for (const auto &call : probes.echoes()) {
+            EXPECT_EQ(call.sequence, 77) << c.name;
+            EXPECT_EQ(call.timeout, c.inTCPMode ? 1 : 2) << c.name;
+            EXPECT_FALSE(call.quiet) << c.name;
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Monitors/Network/PingCycle.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <mutex>
+
+namespace Orlicat::TestNet {
+
+// Probes that send nothing: literals resolve, names listed as unresolved do not,
+// and each address answers from the outcomes queued for it (a time-out when none
+// are left). Records every call; safe to call from the monitor's queues.
+class FakeProbes final : public NetworkProbes
+{
+public:
+    struct EchoCall
+    {
+        QString address;
+        std::uint16_t sequence = 0;
+        double timeout = 0;
+        bool quiet = false;
+    };
+    struct ConnectCall
+    {
+        QString address;
+        std::uint16_t port = 0;
+        double timeout = 0;
+    };
+
+    // Queues outcomes for `address`, used in order.
+    void queueEcho(const QString &address, QList<ICMPPing::Outcome> outcomes)
+    {
+        const std::lock_guard locker(m_lock);
+        m_echoes[address] += outcomes;
+    }
+    void queueConnect(const QString &address, QList<TCPProbe::Outcome> outcomes)
+    {
+        const std::lock_guard locker(m_lock);
+        m_connects[address] += outcomes;
+    }
+    // Outcomes of the DNS lookups in order; unanswered once they run out.
+    void queueLookups(QList<std::optional<DNSProbe::Outcome>> outcomes)
+    {
+        const std::lock_guard locker(m_lock);
+        m_lookups += outcomes;
+    }
+    void setUnresolved(const QString &host)
+    {
+        const std::lock_guard locker(m_lock);
+        m_unresolved.insert(host);
+    }
+
+    QList<EchoCall> echoes() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_echoCalls;
+    }
+    QList<ConnectCall> connects() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_connectCalls;
+    }
+    int lookups() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_lookupCalls;
+    }
+    QList<double> pauses() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_pauses;
+    }
+    void clearCalls()
+    {
+        const std::lock_guard locker(m_lock);
+        m_echoCalls.clear();
+        m_connectCalls.clear();
+        m_lookupCalls = 0;
+        m_pauses.clear();
+    }
+
+    std::optional<SocketAddress> resolve(const QString &host, double) const override
+    {
+        const std::lock_guard locker(m_lock);
+        if (m_unresolved.contains(host))
+            return std::nullopt;
+        return SocketAddress::fromLiteral(host);
+    }
+    ICMPPing::Outcome echo(const SocketAddress &target, const QString &, std::uint16_t sequence, double timeout,
+                           bool quiet) const override
+    {
+        const std::lock_guard locker(m_lock);
+        m_echoCalls.append({target.addressText(), sequence, timeout, quiet});
+        QList<ICMPPing::Outcome> &queued = m_echoes[target.addressText()];
+        return queued.isEmpty() ? ICMPPing::Outcome::timeout() : queued.takeFirst();
+    }
+    TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t port, double timeout) const override
+    {
+        const std::lock_guard locker(m_lock);
+        m_connectCalls.append({target.addressText(), port, timeout});
+        QList<TCPProbe::Outcome> &queued = m_connects[target.addressText()];
+        return queued.isEmpty() ? TCPProbe::Outcome::timeout() : queued.takeFirst();
+    }
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double) const override
+    {
+        const std::lock_guard locker(m_lock);
+        ++m_lookupCalls;
+        return m_lookups.isEmpty() ? std::optional(DNSProbe::Outcome::noAnswer()) : m_lookups.takeFirst();
+    }
+    void pause(double seconds) const override
+    {
+        const std::lock_guard locker(m_lock);
+        m_pauses.append(seconds);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable QHash<QString, QList<ICMPPing::Outcome>> m_echoes;
+    mutable QHash<QString, QList<TCPProbe::Outcome>> m_connects;
+    mutable QList<std::optional<DNSProbe::Outcome>> m_lookups;
+    QSet<QString> m_unresolved;
+    mutable QList<EchoCall> m_echoCalls;
+    mutable QList<ConnectCall> m_connectCalls;
+    mutable int m_lookupCalls = 0;
+    mutable QList<double> m_pauses;
+};
+
+} // namespace Orlicat::TestNet
