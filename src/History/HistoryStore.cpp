@@ -45,7 +45,10 @@ const char *HistoryStore::schema()
     return "PRAGMA journal_mode = WAL;\n"
            "PRAGMA synchronous = NORMAL;\n"
            "CREATE TABLE IF NOT EXISTS samples (metric TEXT NOT NULL, ts INTEGER NOT NULL, value REAL NOT NULL);\n"
-           "CREATE INDEX IF NOT EXISTS samples_metric_ts ON samples(metric, ts);\n"
+           // Chart reads answer from the index alone: with the value in it, a week
+           // of one metric is read without visiting the table's rows.
+           "CREATE INDEX IF NOT EXISTS samples_metric_ts_value ON samples(metric, ts, value);\n"
+           "DROP INDEX IF EXISTS samples_metric_ts;\n"
            "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
            "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
            "REAL);";

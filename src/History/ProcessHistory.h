@@ -26,6 +26,7 @@ struct Usage
 } // namespace AppNetworkTotals
 
 class ChartLoads;
+struct ProcessUsage;
 
 // Where the heartbeat hands the process monitor's per-application network
 // bytes, and what the history store asks of the per-process history
@@ -36,6 +37,8 @@ class ProcessHistory
 public:
     virtual ~ProcessHistory() = default;
     virtual void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &usages) = 0;
+    // One heartbeat of the tracked processes' figures.
+    virtual void record(const QList<ProcessUsage> &tracked) = 0;
 
     virtual void prune(const QDateTime &cutoff) = 0;
     virtual void compact() = 0;
@@ -56,6 +59,7 @@ class NullProcessHistory final : public ProcessHistory
 {
 public:
     void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &) override {}
+    void record(const QList<ProcessUsage> &) override {}
     void prune(const QDateTime &) override {}
     void compact() override {}
     void deleteAll() override {}
