@@ -81,6 +81,45 @@
         </message>
     </context>
     <context>
+        <name>EventDelivery</name>
+        <message>
+            <source>Notified</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Notified when the silence ended</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: notifications are off</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: only critical problems notify</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: muted for 1 hour</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: quiet hours</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: too soon after the last warning</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: the system isn't allowing notifications</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Not notified: muted by Do Not Disturb</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Format</name>
         <message>
             <source>%1min</source>
@@ -353,6 +392,14 @@
         <message>
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>ProblemEvent</name>
+        <message>
+            <source>ongoing</source>
+            <extracomment>An event that hasn't ended yet</extracomment>
             <translation type="unfinished" />
         </message>
     </context>

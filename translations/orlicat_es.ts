@@ -81,6 +81,45 @@
         </message>
     </context>
     <context>
+        <name>EventDelivery</name>
+        <message>
+            <source>Notified</source>
+            <translation>Notificado</translation>
+        </message>
+        <message>
+            <source>Notified when the silence ended</source>
+            <translation>Notificado cuando terminó el silencio</translation>
+        </message>
+        <message>
+            <source>Not notified: notifications are off</source>
+            <translation>No notificado: las notificaciones están desactivadas</translation>
+        </message>
+        <message>
+            <source>Not notified: only critical problems notify</source>
+            <translation>No notificado: solo los problemas críticos notifican</translation>
+        </message>
+        <message>
+            <source>Not notified: muted for 1 hour</source>
+            <translation>No notificado: silenciado durante 1 hora</translation>
+        </message>
+        <message>
+            <source>Not notified: quiet hours</source>
+            <translation>No notificado: horas de silencio</translation>
+        </message>
+        <message>
+            <source>Not notified: too soon after the last warning</source>
+            <translation>No notificado: demasiado pronto tras el último aviso</translation>
+        </message>
+        <message>
+            <source>Not notified: the system isn't allowing notifications</source>
+            <translation>No notificado: el sistema no permite notificaciones</translation>
+        </message>
+        <message>
+            <source>Not notified: muted by Do Not Disturb</source>
+            <translation>No notificado: silenciado por No molestar</translation>
+        </message>
+    </context>
+    <context>
         <name>Format</name>
         <message>
             <source>%1min</source>
@@ -354,6 +393,14 @@
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
             <translation>Ventilador a %1 rpm</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProblemEvent</name>
+        <message>
+            <source>ongoing</source>
+            <extracomment>An event that hasn't ended yet</extracomment>
+            <translation>en curso</translation>
         </message>
     </context>
     <context>

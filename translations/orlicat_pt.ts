@@ -81,6 +81,45 @@
         </message>
     </context>
     <context>
+        <name>EventDelivery</name>
+        <message>
+            <source>Notified</source>
+            <translation>Notificado</translation>
+        </message>
+        <message>
+            <source>Notified when the silence ended</source>
+            <translation>Notificado quando o silêncio terminou</translation>
+        </message>
+        <message>
+            <source>Not notified: notifications are off</source>
+            <translation>Não notificado: as notificações estão desativadas</translation>
+        </message>
+        <message>
+            <source>Not notified: only critical problems notify</source>
+            <translation>Não notificado: só problemas críticos notificam</translation>
+        </message>
+        <message>
+            <source>Not notified: muted for 1 hour</source>
+            <translation>Não notificado: silenciado por 1 hora</translation>
+        </message>
+        <message>
+            <source>Not notified: quiet hours</source>
+            <translation>Não notificado: horário de silêncio</translation>
+        </message>
+        <message>
+            <source>Not notified: too soon after the last warning</source>
+            <translation>Não notificado: cedo demais após o último aviso</translation>
+        </message>
+        <message>
+            <source>Not notified: the system isn't allowing notifications</source>
+            <translation>Não notificado: o sistema não está permitindo notificações</translation>
+        </message>
+        <message>
+            <source>Not notified: muted by Do Not Disturb</source>
+            <translation>Não notificado: silenciado por Não perturbe</translation>
+        </message>
+    </context>
+    <context>
         <name>Format</name>
         <message>
             <source>%1min</source>
@@ -354,6 +393,14 @@
             <source>Fan %1 rpm</source>
             <extracomment>%1 is the fastest fan's speed</extracomment>
             <translation>Ventoinha %1 rpm</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProblemEvent</name>
+        <message>
+            <source>ongoing</source>
+            <extracomment>An event that hasn't ended yet</extracomment>
+            <translation>em andamento</translation>
         </message>
     </context>
     <context>
