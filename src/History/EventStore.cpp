@@ -310,13 +310,44 @@ void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
 
 void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
 {
+    if (!m_db)
+        return;
+    retryUnsaved();
+    if (insertRow(event, seen)) {
+        m_unsaved.remove(event.id);
+        return;
+    }
+    m_unsaved.insert(event.id, {event, seen});
+}
+
+void EventStore::retryUnsaved()
+{
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        if (insertRow(it->first, it->second))
+            it = m_unsaved.erase(it);
+        else
+            ++it;
+    }
+}
+
+qsizetype EventStore::unsavedCount()
+{
+    qsizetype count = 0;
+    m_queue.sync([&] { count = m_unsaved.size(); });
+    return count;
+}
+
+bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
+{
     auto statement = Sqlite::prepare(m_db.get(),
                                      "INSERT OR REPLACE INTO events(id, pillar, level, started, ended, seen, warning_s, "
                                      "critical_s,\n"
                                      "                              title, message, culprit, delivery, language)\n"
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!statement)
-        return;
+    if (!statement) {
+        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(m_db.get());
+        return false;
+    }
     sqlite3_stmt *s = statement.get();
     sqlite3_bind_int64(s, 1, event.id);
     Sqlite::bindText(s, 2, rawValue(event.pillar));
@@ -334,8 +365,10 @@ void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindOptionalText(s, 11, event.culprit);
     Sqlite::bindText(s, 12, rawValue(event.delivery));
     Sqlite::bindText(s, 13, textLanguage());
-    if (sqlite3_step(s) != SQLITE_DONE)
-        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(m_db.get());
+    if (sqlite3_step(s) == SQLITE_DONE)
+        return true;
+    qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(m_db.get());
+    return false;
 }
 
 void EventStore::publish()
@@ -377,6 +410,7 @@ void EventStore::flushNow(const QDateTime &now)
     advance(now);
     const QList<ProblemEvent> events = ongoingSnapshot(now);
     m_queue.sync([this, &events, &now] {
+        retryUnsaved();
         for (const ProblemEvent &event : events)
             insert(event, now);
     });
@@ -469,6 +503,10 @@ void EventStore::prune(const QDateTime &cutoff)
 {
     const qint64 seconds = Sqlite::seconds(cutoff);
     m_queue.async([this, seconds] {
+        m_unsaved.removeIf([seconds](const auto &unsaved) {
+            const auto &[event, seen] = unsaved.value();
+            return Sqlite::seconds(event.endedAt.value_or(seen)) < seconds;
+        });
         if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
             sqlite3_bind_int64(statement.get(), 1, seconds);
             sqlite3_step(statement.get());
@@ -508,6 +546,7 @@ void EventStore::deleteAll(const QDateTime &now)
     const qint64 seconds = Sqlite::seconds(now);
     m_queue.async([this, seconds] {
         sqlite3 *db = m_db.get();
+        m_unsaved.clear();
         Sqlite::exec(db, "DELETE FROM events");
         if (auto since = Sqlite::prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES ('since', ?)")) {
             sqlite3_bind_int64(since.get(), 1, seconds);

@@ -80,6 +80,8 @@ public:
 
     QString url() const { return m_url; }
     bool hasConnection() const { return m_hasConnection; }
+    // Events whose last write failed and waits for the next one; for tests.
+    qsizetype unsavedCount();
     SerialQueue &queue() { return m_queue; }
 
 Q_SIGNALS:
@@ -101,6 +103,8 @@ private:
     void reopen(ProblemEvent event, const PillarStatus &status, const QDateTime &since, const QDateTime &at);
     void write(const ProblemEvent &event, const QDateTime &seen);
     void insert(const ProblemEvent &event, const QDateTime &seen);
+    bool insertRow(const ProblemEvent &event, const QDateTime &seen);
+    void retryUnsaved();
     void publish();
     QList<ProblemEvent> ongoingSnapshot(const QDateTime &now) const;
     static void applyTickRule(Open &open, const QDateTime &t);
@@ -125,6 +129,9 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    // Rows whose write failed, newest version per event id, written again
+    // before the next row; an ended event is otherwise never written again.
+    QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
 };
 
 } // namespace Orlicat

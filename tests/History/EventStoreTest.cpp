@@ -276,6 +276,24 @@ TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
     EXPECT_EQ(column(2, "critical_s"), 1);
 }
 
+// An event whose final write fails is written again with the next one,
+// instead of being lost.
+TEST_F(EventStoreTest, AFailedWriteIsRetried)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->advance(at(1));
+    store->queue().waitUntilIdle();
+    auto locker = HistoryTest::openForReading(path());
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(10));
+    EXPECT_EQ(store->unsavedCount(), 1);
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
+    EXPECT_EQ(column(1, "ended IS NULL"), 1);
+    store->flushNow(at(20));
+    EXPECT_EQ(store->unsavedCount(), 0);
+    EXPECT_EQ(column(1, "ended"), at(10).toSecsSinceEpoch());
+}
+
 TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
 {
     QTemporaryDir other;
