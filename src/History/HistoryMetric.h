@@ -23,12 +23,13 @@ template <>
 constexpr auto allCases<HistoryMetric>()
 {
     using M = HistoryMetric;
-    return std::array{M::cpu,          M::cpuUser,        M::cpuSystem,      M::memoryUsed,   M::memoryPressure,
-                      M::latency,      M::packetLoss,     M::diskRead,       M::diskWrite,    M::networkDown,
-                      M::networkUp,    M::gpu,            M::gpuMemory,      M::battery,      M::batteryWatts,
-                      M::diskFree,     M::memorySwap,     M::thermalState,   M::gatewayLatency, M::dnsTime,
-                      M::latencyTCP,   M::wifiSignal,     M::cpuTemperature, M::gpuTemperature, M::fanSpeed,
-                      M::batteryTemperature, M::systemPower};
+    return std::array{M::cpu,            M::cpuUser,        M::cpuSystem,      M::memoryUsed,
+                      M::memoryPressure, M::latency,        M::packetLoss,     M::diskRead,
+                      M::diskWrite,      M::networkDown,    M::networkUp,      M::gpu,
+                      M::gpuMemory,      M::battery,        M::batteryWatts,   M::diskFree,
+                      M::memorySwap,     M::thermalState,   M::gatewayLatency, M::dnsTime,
+                      M::latencyTCP,     M::wifiSignal,     M::cpuTemperature, M::gpuTemperature,
+                      M::fanSpeed,       M::batteryTemperature, M::systemPower};
 }
 
 QString rawValue(HistoryMetric metric);
