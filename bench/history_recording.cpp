@@ -1,0 +1,85 @@
+// The steady heartbeat load on the history store: every metric recorded each
+// second, flushed every 10 s and written once a minute, as the store's queue
+// sees it.
+#include "App/UserDefaults.h"
+#include "History/HistoryMetric.h"
+#include "History/HistoryStore.h"
+#include "../tests/fakes/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+using namespace Orlicat;
+
+namespace {
+
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Every metric key of a busy machine: the 27 metrics and three ping targets.
+QStringList allKeys()
+{
+    QStringList keys;
+    for (HistoryMetric metric : allCases<HistoryMetric>())
+        keys.append(rawValue(metric));
+    for (const char *host : {"1.1.1.1", "9.9.9.9", "example.org"})
+        keys.append(QStringLiteral("latency:") + QLatin1String(host));
+    return keys;
+}
+
+// One iteration is one minute of heartbeats: 60 ticks, 6 flushes, 1 write.
+void BM_RecordingOneMinute(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+                       std::nullopt, std::nullopt, defaults, clock);
+    const QStringList keys = allKeys();
+
+    double queueCpu = 0;
+    double mainCpu = 0;
+    double value = 0;
+    for (auto _ : state) {
+        double queueStart = 0;
+        store.queue().sync([&] { queueStart = threadCpuSeconds(); });
+        const double mainStart = threadCpuSeconds();
+        for (int flush = 0; flush < HistoryStore::flushesPerWrite; ++flush) {
+            for (int tick = 0; tick < HistoryStore::flushSeconds; ++tick) {
+                for (const QString &key : keys)
+                    store.record(key, value += 0.37);
+                clock.advance(1);
+            }
+            store.flush();
+        }
+        mainCpu += threadCpuSeconds() - mainStart;
+        store.queue().sync([&] { queueCpu += threadCpuSeconds() - queueStart; });
+    }
+    const double minutes = double(state.iterations());
+    state.counters["queue_cpu_ms_per_min"] = queueCpu / minutes * 1000;
+    state.counters["queue_percent_of_core"] = queueCpu / minutes / 60 * 100;
+    state.counters["main_cpu_us_per_tick"] = mainCpu / (minutes * 60) * 1e6;
+    state.counters["rows_per_min"] = double(keys.size() * HistoryStore::flushesPerWrite);
+}
+BENCHMARK(BM_RecordingOneMinute)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

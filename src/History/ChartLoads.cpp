@@ -1,0 +1,47 @@
+#include "History/ChartLoads.h"
+
+#include "App/Clock.h"
+#include "App/Observable.h"
+
+#include <QTimer>
+
+namespace Orlicat {
+
+ChartLoads::ChartLoads(const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+void ChartLoads::begin()
+{
+    if (m_pending == 0) {
+        m_holdUntil = m_clock.now().addMSecs(holdMilliseconds);
+        // `this` as context: the check is dropped with the counter.
+        QTimer::singleShot(recheckMilliseconds, this, [this] {
+            if (m_pending >= 1)
+                setRevision(m_revision + 1);
+        });
+    }
+    ++m_pending;
+}
+
+void ChartLoads::end()
+{
+    const qint64 p = m_pending - 1;
+    m_pending = std::max<qint64>(p, 0);
+    if (p <= 0)
+        setRevision(m_revision + 1);
+}
+
+void ChartLoads::setRevision(qint64 revision)
+{
+    assignIfChanged(m_revision, revision, [&] { Q_EMIT revisionChanged(); });
+}
+
+bool ChartLoads::isHolding() const
+{
+    return m_pending >= 1 && m_holdUntil.isValid() && m_clock.now() < m_holdUntil;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+
+namespace Orlicat {
+
+class Clock;
+
+// Counts first chart loads in flight, so that a chart keeps its previous
+// picture for up to a second while a new range loads instead of flashing empty.
+// Main thread only.
+class ChartLoads final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 revision READ revision WRITE setRevision NOTIFY revisionChanged)
+
+public:
+    // How long a burst of first loads holds the charts, and when they look again.
+    static constexpr int holdMilliseconds = 1000;
+    static constexpr int recheckMilliseconds = 1020;
+
+    explicit ChartLoads(const Clock &clock, QObject *parent = nullptr);
+
+    void begin();
+    void end();
+
+    qint64 revision() const { return m_revision; }
+    void setRevision(qint64 revision);
+
+    // First loads are in flight and the hold has not run out.
+    bool isHolding() const;
+
+Q_SIGNALS:
+    void revisionChanged();
+
+private:
+    const Clock &m_clock;
+    qint64 m_revision = 0;
+    qint64 m_pending = 0;
+    QDateTime m_holdUntil;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,578 @@
+#include "History/EventStore.h"
+
+#include "Alerts/PillarStatus.h"
+#include "App/Clock.h"
+#include "History/HistoryStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcEvents, "com.ketterby.Orlicat.events")
+
+namespace Orlicat {
+namespace {
+
+constexpr const char *columns =
+    "id, pillar, level, started, ended, warning_s, critical_s, title, message, culprit, delivery";
+
+QByteArray selectSQL(const char *tail, bool withSeen = false)
+{
+    return QByteArray("SELECT ") + columns + (withSeen ? ", seen" : "") + " FROM events " + tail;
+}
+
+QDateTime distantPast()
+{
+    return QDateTime::fromSecsSinceEpoch(-62135596800LL, Qt::UTC); // 0001-01-01
+}
+
+QDateTime distantFuture()
+{
+    return QDateTime::fromSecsSinceEpoch(64092211200LL, Qt::UTC); // 4001-01-01
+}
+
+// The language of the texts written with an event.
+QString textLanguage()
+{
+    const QString code = QLocale::languageToCode(QLocale().language());
+    return code.isEmpty() || code == QLatin1String("C") ? QStringLiteral("en") : code;
+}
+
+double secondsBetween(const QDateTime &from, const QDateTime &to)
+{
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
+} // namespace
+
+QString EventStore::fileURL()
+{
+    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    return url;
+}
+
+const char *EventStore::schema()
+{
+    return "PRAGMA journal_mode = WAL;\n"
+           "PRAGMA synchronous = NORMAL;\n"
+           "CREATE TABLE IF NOT EXISTS events (\n"
+           "    id INTEGER PRIMARY KEY, pillar TEXT NOT NULL, level INTEGER NOT NULL,\n"
+           "    started INTEGER NOT NULL, ended INTEGER, seen INTEGER NOT NULL,\n"
+           "    warning_s REAL NOT NULL DEFAULT 0, critical_s REAL NOT NULL DEFAULT 0,\n"
+           "    title TEXT NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '',\n"
+           "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
+           ");\n"
+           "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
+           "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+}
+
+EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_url(url)
+    , m_queue(QStringLiteral("me.orlicat.events"))
+    , m_loads(clock)
+    , m_stored(QList<ProblemEvent>{}, m_loads, clock)
+{
+    // The in-memory state is the main thread's; opening fills it before anyone else sees the store.
+    m_queue.sync([this] { openDatabase(); });
+}
+
+EventStore::~EventStore()
+{
+    m_queue.sync([this] { m_db.reset(); });
+}
+
+void EventStore::openDatabase()
+{
+    auto opened = HistoryStore::openDatabase(m_url, schema());
+    if (!opened.db) {
+        qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
+        return;
+    }
+    m_db = std::move(opened.db);
+    m_hasConnection = true;
+    sqlite3 *db = m_db.get();
+
+    if (auto since = Sqlite::prepare(db, "INSERT OR IGNORE INTO meta(key, value)\n"
+                                         "VALUES ('since', COALESCE((SELECT MIN(started) FROM events), ?))")) {
+        sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(m_clock.now()));
+        sqlite3_step(since.get());
+    }
+
+    if (auto open = Sqlite::prepare(db, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
+        while (sqlite3_step(open.get()) == SQLITE_ROW) {
+            if (auto interrupted = event(open.get())) {
+                interrupted->endedAt = Sqlite::date(sqlite3_column_int64(open.get(), 11));
+                m_interrupted.insert(interrupted->pillar, *interrupted);
+            }
+        }
+    }
+    Sqlite::exec(db, "UPDATE events SET ended = seen WHERE ended IS NULL");
+
+    const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
+    m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+
+    if (auto next = Sqlite::prepare(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM events")) {
+        if (sqlite3_step(next.get()) == SQLITE_ROW)
+            m_nextID = sqlite3_column_int64(next.get(), 0);
+    }
+}
+
+std::optional<ProblemEvent> EventStore::event(sqlite3_stmt *row)
+{
+    const auto pillar = fromRaw<Pillar>(Sqlite::columnText(row, 1));
+    const qint64 level = sqlite3_column_int64(row, 2);
+    if (!pillar || (level != 1 && level != 2))
+        return std::nullopt;
+    ProblemEvent event;
+    event.id = sqlite3_column_int64(row, 0);
+    event.pillar = *pillar;
+    event.level = level == 2 ? AlertLevel::critical : AlertLevel::warning;
+    event.startedAt = Sqlite::date(sqlite3_column_int64(row, 3));
+    if (sqlite3_column_type(row, 4) != SQLITE_NULL)
+        event.endedAt = Sqlite::date(sqlite3_column_int64(row, 4));
+    event.warningSeconds = sqlite3_column_double(row, 5);
+    event.criticalSeconds = sqlite3_column_double(row, 6);
+    event.title = Sqlite::columnText(row, 7);
+    event.message = Sqlite::columnText(row, 8);
+    event.culprit = Sqlite::columnOptionalText(row, 9);
+    event.delivery = fromRaw<EventDelivery>(Sqlite::columnText(row, 10)).value_or(EventDelivery::unknown);
+    return event;
+}
+
+void EventStore::applyTickRule(Open &open, const QDateTime &t)
+{
+    const double gap = secondsBetween(open.lastTick, t);
+    if (gap <= 0)
+        return;
+    if (gap <= countedGap) {
+        if (open.level == AlertLevel::critical)
+            open.event.criticalSeconds += gap;
+        else
+            open.event.warningSeconds += gap;
+    }
+    open.lastTick = t;
+}
+
+void EventStore::raiseLevel(ProblemEvent &event, const PillarStatus &status)
+{
+    if (event.level >= status.level)
+        return;
+    event.level = status.level;
+    event.title = status.title;
+    event.message = status.message;
+    if (status.culprit)
+        event.culprit = status.culprit->name;
+}
+
+void EventStore::note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at)
+{
+    const Pillar pillar = status.pillar;
+    switch (phase.kind) {
+    case ProblemPhase::Kind::began: {
+        if (m_open.contains(pillar)) {
+            update(status, at);
+            return;
+        }
+        const QDateTime start = phase.since.isValid() ? std::min(phase.since, at) : at;
+        const std::optional<ProblemEvent> candidate = m_interrupted.contains(pillar)
+            ? std::optional(m_interrupted.take(pillar))
+            : std::nullopt;
+        if (candidate && candidate->endedAt) {
+            const double sinceEnd = secondsBetween(*candidate->endedAt, start);
+            if (sinceEnd >= 0 && sinceEnd <= continuationWindow) {
+                reopen(*candidate, status, start, at);
+                publish();
+                return;
+            }
+        }
+        ProblemEvent event;
+        event.id = m_nextID++;
+        event.pillar = pillar;
+        event.level = status.level;
+        event.title = status.title;
+        event.message = status.message;
+        if (status.culprit)
+            event.culprit = status.culprit->name;
+        event.startedAt = start;
+        const double already = secondsBetween(start, at);
+        if (already > 0) {
+            if (status.level == AlertLevel::critical)
+                event.criticalSeconds = already;
+            else
+                event.warningSeconds = already;
+        }
+        if (phase.inCooldown)
+            event.delivery = EventDelivery::cooldown;
+        m_open.insert(pillar, Open{event, status.level, at, at, true});
+        publish();
+        return;
+    }
+    case ProblemPhase::Kind::worsened:
+    case ProblemPhase::Kind::eased:
+        update(status, at);
+        publish();
+        return;
+    case ProblemPhase::Kind::ended: {
+        if (!m_open.contains(pillar))
+            return;
+        Open open = m_open.take(pillar);
+        applyTickRule(open, at);
+        open.event.endedAt = at;
+        write(open.event, at);
+        m_stored.invalidate(unusedAfter);
+        if (!m_lastFinished || m_lastFinished->id == open.event.id
+            || m_lastFinished->startedAt <= open.event.startedAt)
+            m_lastFinished = open.event;
+        publish();
+        return;
+    }
+    }
+}
+
+void EventStore::update(const PillarStatus &status, const QDateTime &at)
+{
+    auto it = m_open.find(status.pillar);
+    if (it == m_open.end())
+        return;
+    applyTickRule(*it, at);
+    it->level = status.level;
+    raiseLevel(it->event, status);
+    it->isDirty = true;
+}
+
+void EventStore::reopen(ProblemEvent event, const PillarStatus &status, const QDateTime &since, const QDateTime &at)
+{
+    event.endedAt.reset();
+    raiseLevel(event, status);
+    const double already = secondsBetween(since, at);
+    if (already > 0) {
+        if (status.level == AlertLevel::critical)
+            event.criticalSeconds += already;
+        else
+            event.warningSeconds += already;
+    }
+    m_open.insert(status.pillar, Open{event, status.level, at, at, false});
+    write(event, at);
+    m_stored.invalidate(unusedAfter);
+    if (m_lastFinished && m_lastFinished->id == event.id)
+        m_lastFinished.reset();
+}
+
+void EventStore::noteDelivery(EventDelivery incoming, Pillar pillar)
+{
+    auto it = m_open.find(pillar);
+    if (it == m_open.end())
+        return;
+    using D = EventDelivery;
+    const D current = it->event.delivery;
+    D next = incoming;
+    if (incoming == D::notAllowed || incoming == D::unavailable)
+        next = incoming;
+    else if (current == D::delivered || current == D::deliveredLater)
+        next = current;
+    else if (incoming == D::delivered && (current == D::snoozed || current == D::quietHours || current == D::focus))
+        next = D::deliveredLater;
+    else if (incoming == D::unknown)
+        next = current;
+    if (next == current)
+        return;
+    it->event.delivery = next;
+    it->isDirty = true;
+    publish();
+}
+
+void EventStore::advance(const QDateTime &now)
+{
+    if (m_open.isEmpty())
+        return;
+    const QList<Pillar> pillars = m_open.keys();
+    for (const Pillar pillar : pillars) {
+        Open &open = m_open[pillar];
+        applyTickRule(open, now);
+        if (open.isDirty || secondsBetween(open.lastSaved, now) >= saveInterval) {
+            open.isDirty = false;
+            open.lastSaved = now;
+            write(open.event, now);
+        }
+    }
+}
+
+void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
+{
+    m_queue.async([this, event, seen] { insert(event, seen); });
+}
+
+void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
+{
+    if (!m_db)
+        return;
+    retryUnsaved();
+    if (insertRow(event, seen)) {
+        m_unsaved.remove(event.id);
+        return;
+    }
+    m_unsaved.insert(event.id, {event, seen});
+}
+
+void EventStore::retryUnsaved()
+{
+    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
+        if (insertRow(it->first, it->second))
+            it = m_unsaved.erase(it);
+        else
+            ++it;
+    }
+}
+
+qsizetype EventStore::unsavedCount()
+{
+    qsizetype count = 0;
+    m_queue.sync([&] { count = m_unsaved.size(); });
+    return count;
+}
+
+bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
+{
+    auto statement = Sqlite::prepare(m_db.get(),
+                                     "INSERT OR REPLACE INTO events(id, pillar, level, started, ended, seen, warning_s, "
+                                     "critical_s,\n"
+                                     "                              title, message, culprit, delivery, language)\n"
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!statement) {
+        qCWarning(lcEvents) << "event not saved:" << Sqlite::errorMessage(m_db.get());
+        return false;
+    }
+    sqlite3_stmt *s = statement.get();
+    sqlite3_bind_int64(s, 1, event.id);
+    Sqlite::bindText(s, 2, rawValue(event.pillar));
+    sqlite3_bind_int(s, 3, rawValue(event.level));
+    sqlite3_bind_int64(s, 4, Sqlite::seconds(event.startedAt));
+    if (event.endedAt)
+        sqlite3_bind_int64(s, 5, Sqlite::seconds(*event.endedAt));
+    else
+        sqlite3_bind_null(s, 5);
+    sqlite3_bind_int64(s, 6, Sqlite::seconds(seen));
+    sqlite3_bind_double(s, 7, event.warningSeconds);
+    sqlite3_bind_double(s, 8, event.criticalSeconds);
+    Sqlite::bindText(s, 9, event.title);
+    Sqlite::bindText(s, 10, event.message);
+    Sqlite::bindOptionalText(s, 11, event.culprit);
+    Sqlite::bindText(s, 12, rawValue(event.delivery));
+    Sqlite::bindText(s, 13, textLanguage());
+    if (sqlite3_step(s) == SQLITE_DONE)
+        return true;
+    qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(m_db.get());
+    return false;
+}
+
+void EventStore::publish()
+{
+    QList<ProblemEvent> open;
+    open.reserve(m_open.size());
+    for (const Open &o : std::as_const(m_open))
+        open.append(o.event);
+    std::stable_sort(open.begin(), open.end(),
+                     [](const ProblemEvent &a, const ProblemEvent &b) { return a.startedAt > b.startedAt; });
+    bool differs = open.size() != m_ongoing.size();
+    for (qsizetype i = 0; !differs && i < open.size(); ++i) {
+        const ProblemEvent &a = open[i];
+        const ProblemEvent &b = m_ongoing[i];
+        differs = a.id != b.id || a.level != b.level || a.delivery != b.delivery || a.title != b.title;
+    }
+    if (differs) {
+        m_ongoing = open;
+        Q_EMIT ongoingChanged();
+    }
+    if (m_onChange)
+        m_onChange();
+}
+
+QList<ProblemEvent> EventStore::ongoingSnapshot(const QDateTime &now) const
+{
+    QList<ProblemEvent> events;
+    for (Open open : m_open) {
+        applyTickRule(open, now);
+        events.append(open.event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ProblemEvent &a, const ProblemEvent &b) { return a.startedAt > b.startedAt; });
+    return events;
+}
+
+void EventStore::flushNow(const QDateTime &now)
+{
+    advance(now);
+    const QList<ProblemEvent> events = ongoingSnapshot(now);
+    m_queue.sync([this, &events, &now] {
+        retryUnsaved();
+        for (const ProblemEvent &event : events)
+            insert(event, now);
+    });
+}
+
+EventStore::Recent EventStore::recent(int limit)
+{
+    const QString key = QStringLiteral("recent|") + QString::number(limit);
+    auto entry = m_stored.series(key, cacheLifetime, 0, m_queue, [this, limit] {
+        return readEventsOnQueue(distantPast(), distantFuture(), limit);
+    });
+    Recent result;
+    result.events = m_ongoing;
+    for (const ProblemEvent &event : entry->value()) {
+        const bool isOngoing = std::any_of(m_ongoing.cbegin(), m_ongoing.cend(),
+                                           [&](const ProblemEvent &o) { return o.id == event.id; });
+        if (!isOngoing)
+            result.events.append(event);
+    }
+    if (limit >= 0 && result.events.size() > limit)
+        result.events.resize(limit);
+    result.isLoaded = entry->isLoaded();
+    result.entry = std::move(entry);
+    return result;
+}
+
+QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
+{
+    QList<ProblemEvent> events;
+    m_queue.sync([&] { events = readEventsOnQueue(from, to, limit); });
+    return events;
+}
+
+QList<ProblemEvent> EventStore::readEventsOnQueue(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
+{
+    QList<ProblemEvent> events;
+    auto statement = Sqlite::prepare(
+        m_db.get(), selectSQL("WHERE ended IS NOT NULL AND started >= ? AND started < ? ORDER BY started DESC, id DESC "
+                              "LIMIT ?"));
+    if (!statement)
+        return events;
+    sqlite3_bind_int64(statement.get(), 1, Sqlite::seconds(from));
+    sqlite3_bind_int64(statement.get(), 2, Sqlite::seconds(to));
+    sqlite3_bind_int64(statement.get(), 3, limit ? *limit : -1);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        if (auto event = EventStore::event(statement.get()))
+            events.append(*event);
+    }
+    return events;
+}
+
+std::optional<QString> EventStore::forEachEvent(const QDateTime &from, const QDateTime &to,
+                                                const std::function<void(const ProblemEvent &)> &body) const
+{
+    if (!QFileInfo::exists(m_url))
+        return std::nullopt;
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    SqliteConnection db(raw);
+    if (opened != SQLITE_OK)
+        return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+    sqlite3_busy_timeout(db.get(), 5000);
+    auto statement = Sqlite::prepare(db.get(), selectSQL("WHERE started >= ? AND started <= ? ORDER BY started, id"));
+    if (!statement)
+        return Sqlite::errorMessage(db.get());
+    sqlite3_bind_int64(statement.get(), 1, Sqlite::seconds(from));
+    sqlite3_bind_int64(statement.get(), 2, Sqlite::seconds(to));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        if (auto event = EventStore::event(statement.get()))
+            body(*event);
+    }
+    if (step != SQLITE_DONE)
+        return Sqlite::errorMessage(db.get());
+    return std::nullopt;
+}
+
+std::optional<QDateTime> EventStore::readLogStart()
+{
+    std::optional<QDateTime> since;
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT value FROM meta WHERE key = 'since'");
+        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
+            since = Sqlite::date(sqlite3_column_int64(statement.get(), 0));
+    });
+    return since;
+}
+
+void EventStore::prune(const QDateTime &cutoff)
+{
+    const qint64 seconds = Sqlite::seconds(cutoff);
+    m_queue.async([this, seconds] {
+        m_unsaved.removeIf([seconds](const auto &unsaved) {
+            const auto &[event, seen] = unsaved.value();
+            return Sqlite::seconds(event.endedAt.value_or(seen)) < seconds;
+        });
+        if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
+            sqlite3_bind_int64(statement.get(), 1, seconds);
+            sqlite3_step(statement.get());
+        }
+        // The hourly prune also keeps the write-ahead log from growing without bound.
+        Sqlite::exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    });
+    m_stored.invalidate(unusedAfter);
+    if (m_lastFinished && m_lastFinished->endedAt && *m_lastFinished->endedAt < cutoff) {
+        const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
+        m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+    }
+    if (m_onChange)
+        m_onChange();
+}
+
+void EventStore::compact()
+{
+    m_queue.async([this] { Sqlite::exec(m_db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+}
+
+void EventStore::deleteAll(const QDateTime &now)
+{
+    for (Open &open : m_open) {
+        ProblemEvent restarted = open.event;
+        restarted.level = open.level;
+        restarted.startedAt = now;
+        restarted.endedAt.reset();
+        restarted.warningSeconds = 0;
+        restarted.criticalSeconds = 0;
+        open.event = restarted;
+        open.lastTick = now;
+        open.lastSaved = now;
+        open.isDirty = true;
+    }
+    m_interrupted.clear();
+    const qint64 seconds = Sqlite::seconds(now);
+    m_queue.async([this, seconds] {
+        sqlite3 *db = m_db.get();
+        m_unsaved.clear();
+        Sqlite::exec(db, "DELETE FROM events");
+        if (auto since = Sqlite::prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES ('since', ?)")) {
+            sqlite3_bind_int64(since.get(), 1, seconds);
+            sqlite3_step(since.get());
+        }
+        Sqlite::exec(db, "VACUUM");
+    });
+    m_stored.removeAll();
+    m_lastFinished.reset();
+    QList<ProblemEvent> open;
+    for (const Open &o : std::as_const(m_open))
+        open.append(o.event);
+    std::stable_sort(open.begin(), open.end(),
+                     [](const ProblemEvent &a, const ProblemEvent &b) { return a.startedAt > b.startedAt; });
+    if (open != m_ongoing) {
+        m_ongoing = open;
+        Q_EMIT ongoingChanged();
+    }
+    if (m_onChange)
+        m_onChange();
+}
+
+quint64 EventStore::fileSizeBytes() const
+{
+    const QFileInfo info(m_url);
+    return info.exists() ? quint64(info.size()) : 0;
+}
+
+} // namespace Orlicat

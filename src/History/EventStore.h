@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Alerts/NotificationKind.h"
+#include "Alerts/Pillar.h"
+#include "App/SerialQueue.h"
+#include "History/ChartLoads.h"
+#include "History/ProblemEvent.h"
+#include "History/Sqlite.h"
+#include "History/StoredSeries.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+struct PillarStatus;
+
+// The log of problem events in events.sqlite: one row per problem of a pillar,
+// with the time counted at warning and at critical level, its texts, the
+// process blamed and what became of its notification. Open events live in
+// memory (main thread) and are saved when they change, at least once a
+// minute, when they end and at quit; the connection is used only on the
+// store's queue.
+class EventStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double saveInterval = 60;      // an unchanged open event is rewritten this often
+    static constexpr double countedGap = 30;        // longer heartbeat gaps are not counted
+    static constexpr double continuationWindow = 300; // a problem back this soon continues its old event
+    static constexpr double cacheLifetime = 3600;
+    static constexpr double unusedAfter = 600;
+
+    static QString fileName() { return QStringLiteral("events.sqlite"); }
+    static QString fileURL();
+    static const char *schema();
+
+    explicit EventStore(const QString &url, const Clock &clock, QObject *parent = nullptr);
+    ~EventStore() override;
+
+    void note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at);
+    void noteDelivery(EventDelivery delivery, Pillar pillar);
+    void advance(const QDateTime &now);
+    void flushNow(const QDateTime &now);
+
+    // The open events, newest start first.
+    const QList<ProblemEvent> &ongoing() const { return m_ongoing; }
+    const std::optional<ProblemEvent> &lastFinished() const { return m_lastFinished; }
+
+    struct Recent
+    {
+        QList<ProblemEvent> events;
+        bool isLoaded = false;
+        StoredSeriesCache<QList<ProblemEvent>>::Entry entry; // observe it for the finished part
+    };
+    Recent recent(int limit);
+
+    // Finished events that started in [from, to), newest first; synchronous.
+    QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {});
+    // Every event (open rows too) that started in [from, to], oldest first,
+    // through a read-only connection of its own; the error text on failure.
+    std::optional<QString> forEachEvent(const QDateTime &from, const QDateTime &to,
+                                        const std::function<void(const ProblemEvent &)> &body) const;
+    std::optional<QDateTime> readLogStart();
+
+    void prune(const QDateTime &cutoff);
+    void compact();
+    void deleteAll(const QDateTime &now);
+    quint64 fileSizeBytes() const;
+
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+    QString url() const { return m_url; }
+    bool hasConnection() const { return m_hasConnection; }
+    // Events whose last write failed and waits for the next one; for tests.
+    qsizetype unsavedCount();
+    SerialQueue &queue() { return m_queue; }
+
+Q_SIGNALS:
+    void ongoingChanged();
+
+private:
+    // An open event with the pillar's current level and its counting state.
+    struct Open
+    {
+        ProblemEvent event;
+        AlertLevel level = AlertLevel::warning;
+        QDateTime lastTick;
+        QDateTime lastSaved;
+        bool isDirty = false;
+    };
+
+    void openDatabase();
+    void update(const PillarStatus &status, const QDateTime &at);
+    void reopen(ProblemEvent event, const PillarStatus &status, const QDateTime &since, const QDateTime &at);
+    void write(const ProblemEvent &event, const QDateTime &seen);
+    void insert(const ProblemEvent &event, const QDateTime &seen);
+    bool insertRow(const ProblemEvent &event, const QDateTime &seen);
+    void retryUnsaved();
+    void publish();
+    QList<ProblemEvent> ongoingSnapshot(const QDateTime &now) const;
+    static void applyTickRule(Open &open, const QDateTime &t);
+    static void raiseLevel(ProblemEvent &event, const PillarStatus &status);
+    static std::optional<ProblemEvent> event(sqlite3_stmt *row);
+    QList<ProblemEvent> readEventsOnQueue(const QDateTime &from, const QDateTime &to, std::optional<int> limit);
+
+    const Clock &m_clock;
+    QString m_url;
+    SerialQueue m_queue;
+    ChartLoads m_loads; // nothing reads it
+    StoredSeriesCache<QList<ProblemEvent>> m_stored;
+
+    // Main thread.
+    QList<ProblemEvent> m_ongoing;
+    QHash<Pillar, Open> m_open;
+    QHash<Pillar, ProblemEvent> m_interrupted;
+    std::optional<ProblemEvent> m_lastFinished;
+    qint64 m_nextID = 1;
+    std::function<void()> m_onChange;
+    bool m_hasConnection = false;
+
+    // Queue only.
+    SqliteConnection m_db;
+    // Rows whose write failed, newest version per event id, written again
+    // before the next row; an ended event is otherwise never written again.
+    QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
+};
+
+} // namespace Orlicat

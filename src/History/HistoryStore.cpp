@@ -1,0 +1,355 @@
+#include "History/HistoryStore.h"
+
+#include "App/Clock.h"
+#include "App/SettingsKey.h"
+#include "App/UserDefaults.h"
+#include "History/BatteryHealthDay.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+Q_LOGGING_CATEGORY(lcHistory, "com.ketterby.Orlicat.history")
+
+namespace Orlicat {
+namespace {
+
+QString besideDatabase(const QString &url, const QString &name)
+{
+    return QFileInfo(url).absolutePath() + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+QString HistoryStore::directory()
+{
+    static const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+    return folder;
+}
+
+QString HistoryStore::fileURL()
+{
+    static const QString url = directory() + QLatin1Char('/') + fileName();
+    return url;
+}
+
+const char *HistoryStore::schema()
+{
+    return "PRAGMA journal_mode = WAL;\n"
+           "PRAGMA synchronous = NORMAL;\n"
+           "CREATE TABLE IF NOT EXISTS samples (metric TEXT NOT NULL, ts INTEGER NOT NULL, value REAL NOT NULL);\n"
+           // Chart reads answer from the index alone: with the value in it, a week
+           // of one metric is read without visiting the table's rows.
+           "CREATE INDEX IF NOT EXISTS samples_metric_ts_value ON samples(metric, ts, value);\n"
+           "DROP INDEX IF EXISTS samples_metric_ts;\n"
+           "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
+           "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
+           "REAL);";
+}
+
+HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const char *schema)
+{
+    std::error_code error;
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error)
+        return {{}, QString::fromStdString(error.message())};
+
+    QString message;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3 *raw = nullptr;
+        int result = sqlite3_open(file.c_str(), &raw);
+        if (result == SQLITE_OK)
+            result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+            return {SqliteConnection(raw), {}};
+
+        // The message belongs to the failed call: take it before closing.
+        message = raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+        sqlite3_close_v2(raw);
+        const int primary = result & 0xff;
+        if (attempt > 0 || (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT))
+            break;
+        qCWarning(lcHistory) << "removing a damaged database:" << message;
+        for (const char *suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix, error);
+    }
+    return {{}, message};
+}
+
+HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL,
+                           std::optional<QString> speedTestsURL)
+    : HistoryStore(url, processesURL, std::move(eventsURL), std::move(speedTestsURL), UserDefaults::standard(),
+                   Clock::system())
+{
+}
+
+HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL,
+                           std::optional<QString> speedTestsURL, UserDefaults &defaults, const Clock &clock,
+                           QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_defaults(defaults)
+    , m_url(url)
+    , m_queue(QStringLiteral("me.orlicat.history"))
+    , m_loads(clock)
+    , m_stored(QList<Sample>{}, m_loads, clock)
+{
+    m_processes = ProcessHistory::create(processesURL, m_loads);
+    m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
+    m_speedTests =
+        std::make_unique<SpeedTestStore>(speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())));
+
+    m_queue.sync([this] {
+        auto opened = openDatabase(m_url, schema());
+        m_db = std::move(opened.db);
+        if (!m_db) {
+            m_lastError = opened.error;
+            qCWarning(lcHistory) << "history is off:" << opened.error;
+        }
+    });
+
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setTimerType(Qt::CoarseTimer);
+    m_flushTimer->setInterval(flushSeconds * 1000);
+    connect(m_flushTimer, &QTimer::timeout, this, &HistoryStore::flush);
+    m_flushTimer->start();
+
+    m_pruneTimer = new QTimer(this);
+    m_pruneTimer->setTimerType(Qt::CoarseTimer);
+    m_pruneTimer->setInterval(pruneSeconds * 1000);
+    connect(m_pruneTimer, &QTimer::timeout, this, [this] { pruneToRetention(m_clock.now()); });
+    m_pruneTimer->start();
+}
+
+HistoryStore::~HistoryStore()
+{
+    m_flushTimer->stop();
+    m_pruneTimer->stop();
+    m_queue.sync([this] { m_db.reset(); });
+}
+
+void HistoryStore::setLastError(const std::optional<QString> &error)
+{
+    if (m_lastError == error)
+        return;
+    m_lastError = error;
+    Q_EMIT lastErrorChanged();
+}
+
+void HistoryStore::record(const QString &metric, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    Pending &pending = m_pending[metric];
+    pending.sum += value;
+    pending.count += 1;
+}
+
+void HistoryStore::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    const qint64 timestamp = Sqlite::seconds(m_clock.now());
+    QHash<QString, Pending> taken;
+    taken.swap(m_pending);
+    m_queue.async([this, taken = std::move(taken), timestamp] {
+        m_unwritten.reserve(m_unwritten.size() + taken.size());
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+            m_unwritten.append(Row{it.key(), timestamp, it->sum / double(it->count)});
+        if (++m_flushesSinceWrite >= flushesPerWrite)
+            writeUnwritten();
+    });
+}
+
+void HistoryStore::writeUnwritten()
+{
+    m_flushesSinceWrite = 0;
+    sqlite3 *db = m_db.get();
+    if (!db || m_unwritten.isEmpty()) {
+        m_unwritten.clear();
+        return;
+    }
+
+    // One transaction for the whole batch: either every row is written or,
+    // on failure, none is and all are kept for the next attempt.
+    const auto write = [&]() -> bool {
+        if (!Sqlite::exec(db, "BEGIN"))
+            return false;
+        auto insert = Sqlite::prepare(db, "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
+        if (!insert)
+            return false;
+        sqlite3_stmt *s = insert.get();
+        for (const Row &row : std::as_const(m_unwritten)) {
+            Sqlite::bindText(s, 1, row.key);
+            sqlite3_bind_int64(s, 2, row.timestamp);
+            sqlite3_bind_double(s, 3, row.value);
+            if (sqlite3_step(s) != SQLITE_DONE)
+                return false;
+            sqlite3_reset(s);
+        }
+        insert.reset();
+        return Sqlite::exec(db, "COMMIT");
+    };
+
+    std::optional<QString> error;
+    if (write()) {
+        m_unwritten.clear();
+    } else {
+        error = Sqlite::errorMessage(db);
+        Sqlite::exec(db, "ROLLBACK");
+        if (m_unwritten.size() > unwrittenCap)
+            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
+        qCWarning(lcHistory) << "samples kept for the next write:" << *error;
+    }
+    QPointer<HistoryStore> self(this);
+    SerialQueue::postToMainThread([self, error] {
+        if (self)
+            self->setLastError(error);
+    });
+}
+
+void HistoryStore::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
+                                       const QDateTime &now)
+{
+    const QString day = BatteryHealthDay::key(now);
+    if (m_batteryHealthDay == day)
+        return;
+    if (!std::isfinite(healthPercent))
+        return;
+    m_batteryHealthDay = day;
+    m_queue.async([this, day, healthPercent, cycleCount, designCapacity] {
+        auto insert = Sqlite::prepare(m_db.get(), "INSERT OR REPLACE INTO battery_health_daily(day, health_percent, "
+                                                  "cycle_count, design_capacity) VALUES (?, ?, ?, ?)");
+        if (!insert)
+            return;
+        sqlite3_stmt *s = insert.get();
+        Sqlite::bindText(s, 1, day);
+        sqlite3_bind_double(s, 2, healthPercent);
+        sqlite3_bind_int64(s, 3, cycleCount);
+        if (designCapacity && std::isfinite(*designCapacity))
+            sqlite3_bind_double(s, 4, *designCapacity);
+        else
+            sqlite3_bind_null(s, 4);
+        sqlite3_step(s);
+    });
+    m_stored.invalidate(unusedAfter);
+}
+
+int HistoryStore::retentionDays() const
+{
+    return int(std::clamp<qint64>(m_defaults.intValue(SettingsKey::historyRetentionDays), INT_MIN, INT_MAX));
+}
+
+void HistoryStore::pruneToRetention(const QDateTime &now)
+{
+    int days = retentionDays();
+    if (days < 1)
+        days = defaultRetentionDays;
+    prune(now.addSecs(-qint64(days) * daySeconds));
+    int eventDays = retentionDays();
+    if (eventDays <= eventRetentionFloorDays)
+        eventDays = eventRetentionFloorDays;
+    m_events->prune(now.addSecs(-qint64(eventDays) * daySeconds));
+}
+
+void HistoryStore::prune(const QDateTime &cutoff)
+{
+    m_processes->prune(cutoff);
+    const qint64 seconds = Sqlite::seconds(cutoff);
+    m_queue.async([this, seconds] {
+        if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts < ?")) {
+            sqlite3_bind_int64(statement.get(), 1, seconds);
+            sqlite3_step(statement.get());
+        }
+        // The hourly prune also keeps the write-ahead log from growing without bound.
+        Sqlite::exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    });
+}
+
+void HistoryStore::compact()
+{
+    m_processes->compact();
+    m_events->compact();
+    m_queue.async([this] { Sqlite::exec(m_db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+}
+
+void HistoryStore::deleteAll()
+{
+    m_processes->deleteAll();
+    m_events->deleteAll(m_clock.now());
+    m_speedTests->deleteAll();
+    m_pending.clear();
+    m_batteryHealthDay.reset();
+    m_queue.async([this] {
+        m_unwritten.clear();
+        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM battery_health_daily; VACUUM");
+    });
+    m_stored.removeAll();
+}
+
+quint64 HistoryStore::fileSizeBytes() const
+{
+    const QFileInfo info(m_url);
+    const quint64 own = info.exists() ? quint64(info.size()) : 0;
+    return own + m_processes->fileSizeBytes() + m_events->fileSizeBytes() + m_speedTests->fileSizeBytes();
+}
+
+void HistoryStore::flushNow()
+{
+    flush();
+    m_queue.sync([this] { writeUnwritten(); });
+    m_processes->flushNow();
+    m_events->flushNow(m_clock.now());
+}
+
+StoredSeriesCache<QList<Sample>>::Entry HistoryStore::storedSeries(const QString &metric, TimeRange range,
+                                                                    int maxPoints)
+{
+    const QString key = metric + QLatin1Char('|') + rawValue(range) + QLatin1Char('|') + QString::number(maxPoints);
+    const qint64 bucket = std::max<qint64>(span(range) / std::max(maxPoints, 1), 10);
+    const double lifetime = std::max(double(bucket) / 8.0, 60.0);
+    return m_stored.series(key, lifetime, 0, m_queue,
+                           [this, metric, range, maxPoints] { return readSamplesOnQueue(metric, range, maxPoints); });
+}
+
+QList<Sample> HistoryStore::readSamples(const QString &metric, TimeRange range, int maxPoints)
+{
+    QList<Sample> samples;
+    m_queue.sync([&] { samples = readSamplesOnQueue(metric, range, maxPoints); });
+    return samples;
+}
+
+QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints)
+{
+    QList<Sample> samples;
+    const qint64 spanSeconds = span(range);
+    const qint64 now = Sqlite::seconds(m_clock.now());
+    const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
+    auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
+                                                 "WHERE metric = ? AND ts >= ? AND ts <= ?\n"
+                                                 "GROUP BY ts / ? ORDER BY 1");
+    if (!statement)
+        return samples;
+    sqlite3_stmt *s = statement.get();
+    sqlite3_bind_int64(s, 1, bucket);
+    sqlite3_bind_int64(s, 2, bucket);
+    Sqlite::bindText(s, 3, metric);
+    sqlite3_bind_int64(s, 4, now - spanSeconds);
+    sqlite3_bind_int64(s, 5, now);
+    sqlite3_bind_int64(s, 6, bucket);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const qint64 start = sqlite3_column_int64(s, 0);
+        samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
+    }
+    return samples;
+}
+
+} // namespace Orlicat

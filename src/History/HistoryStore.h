@@ -1,0 +1,150 @@
+#pragma once
+
+#include "App/SerialQueue.h"
+#include "App/SettingsEnums.h"
+#include "App/TimeSeries.h"
+#include "History/ChartLoads.h"
+#include "History/EventStore.h"
+#include "History/ProcessHistory.h"
+#include "History/SpeedTestStore.h"
+#include "History/Sqlite.h"
+#include "History/StoredSeries.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class Clock;
+class UserDefaults;
+
+// The root of the stored history: the metric samples and daily battery health
+// in history.sqlite, and the companion stores (per-process history, problem
+// events, speed-test results) it creates and drives. Values from the heartbeat
+// are summed in memory, averaged into one row per metric every 10 s and
+// written in one transaction about once a minute; every statement runs on the
+// store's queue ("me.orlicat.history"). Main thread unless said otherwise.
+class HistoryStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int flushSeconds = 10;
+    static constexpr int pruneSeconds = 3600;
+    static constexpr int flushesPerWrite = 6;
+    static constexpr qsizetype unwrittenCap = 200000;
+    static constexpr qint64 daySeconds = 86400;
+    static constexpr int defaultRetentionDays = 7;
+    static constexpr int eventRetentionFloorDays = 30;
+    static constexpr double unusedAfter = 600;
+
+    // The application's data folder, ~/.local/share/orlicat (not created here).
+    static QString directory();
+    static QString fileName() { return QStringLiteral("history.sqlite"); }
+    static QString fileURL();
+    static const char *schema();
+
+    // What an open gives: a connection, or the error text when there is none.
+    struct DatabaseOpen
+    {
+        SqliteConnection db;
+        QString error;
+    };
+    // Opens (creating) the database at `path` and runs `schema`; a file that is
+    // corrupt or not a database is removed with its -wal and -shm files and
+    // opened once more. Runs on the caller's thread and keeps no state.
+    static DatabaseOpen openDatabase(const QString &path, const char *schema);
+
+    // Absent companion locations are placed beside `url`.
+    HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL = {},
+                 std::optional<QString> speedTestsURL = {});
+    HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL,
+                 std::optional<QString> speedTestsURL, UserDefaults &defaults, const Clock &clock,
+                 QObject *parent = nullptr);
+    ~HistoryStore() override;
+
+    ProcessHistory &processes() { return *m_processes; }
+    EventStore &events() { return *m_events; }
+    SpeedTestStore &speedTests() { return *m_speedTests; }
+    QString url() const { return m_url; }
+    ChartLoads &loads() { return m_loads; }
+    SerialQueue &queue() { return m_queue; }
+
+    // The last open or write failure; absent while all is well.
+    const std::optional<QString> &lastError() const { return m_lastError; }
+
+    // Adds one value of a metric key; values that are not finite are dropped.
+    void record(const QString &metric, double value);
+    // Closes the current 10-second period (the flush timer's step).
+    void flush();
+    // Writes the day's battery-health row, the first valid one of each local day.
+    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
+                             const QDateTime &now);
+
+    void pruneToRetention(const QDateTime &now);
+    void prune(const QDateTime &cutoff);
+    void compact();
+    void deleteAll();
+    quint64 fileSizeBytes() const;
+    // Writes everything pending, in all stores, and returns when it is written.
+    void flushNow();
+
+    // Charts: the metric over the range, averaged in SQL into at most about
+    // maxPoints buckets; cached and loaded on the queue.
+    StoredSeriesCache<QList<Sample>>::Entry storedSeries(const QString &metric, TimeRange range, int maxPoints);
+    // The uncached read behind it; synchronous.
+    QList<Sample> readSamples(const QString &metric, TimeRange range, int maxPoints);
+
+Q_SIGNALS:
+    void lastErrorChanged();
+
+private:
+    struct Pending
+    {
+        double sum = 0;
+        qint64 count = 0;
+    };
+    struct Row
+    {
+        QString key;
+        qint64 timestamp = 0;
+        double value = 0;
+    };
+
+    void writeUnwritten();
+    QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
+    void setLastError(const std::optional<QString> &error);
+    int retentionDays() const;
+
+    const Clock &m_clock;
+    UserDefaults &m_defaults;
+    QString m_url;
+    SerialQueue m_queue;
+    ChartLoads m_loads;
+    StoredSeriesCache<QList<Sample>> m_stored;
+    std::unique_ptr<ProcessHistory> m_processes;
+    std::unique_ptr<EventStore> m_events;
+    std::unique_ptr<SpeedTestStore> m_speedTests;
+
+    // Main thread.
+    QHash<QString, Pending> m_pending;
+    std::optional<QString> m_batteryHealthDay;
+    std::optional<QString> m_lastError;
+    QTimer *m_flushTimer = nullptr;
+    QTimer *m_pruneTimer = nullptr;
+
+    // Queue only.
+    SqliteConnection m_db;
+    QList<Row> m_unwritten;
+    int m_flushesSinceWrite = 0;
+};
+
+} // namespace Orlicat

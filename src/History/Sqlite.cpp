@@ -1,0 +1,64 @@
+#include "History/Sqlite.h"
+
+namespace Orlicat::Sqlite {
+
+SqliteStatement prepare(sqlite3 *db, const char *sql)
+{
+    if (!db)
+        return {};
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return {};
+    }
+    return SqliteStatement(statement);
+}
+
+bool exec(sqlite3 *db, const char *sql)
+{
+    return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString errorMessage(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindOptionalText(sqlite3_stmt *statement, int index, const std::optional<QString> &text)
+{
+    if (text)
+        bindText(statement, index, *text);
+    else
+        sqlite3_bind_null(statement, index);
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+std::optional<QString> columnOptionalText(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    return columnText(statement, column);
+}
+
+qint64 seconds(const QDateTime &date)
+{
+    return date.toMSecsSinceEpoch() / 1000; // integer division truncates toward zero
+}
+
+QDateTime date(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+} // namespace Orlicat::Sqlite

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+
+namespace Orlicat {
+
+// Closes a connection; statements still open keep it alive until they finish.
+struct SqliteClose
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+// Finalizes a prepared statement.
+struct SqliteFinalize
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+
+// An owned SQLite connection.
+using SqliteConnection = std::unique_ptr<sqlite3, SqliteClose>;
+// An owned prepared statement.
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
+
+// Small helpers over the C API: every value is bound, never written into SQL.
+namespace Sqlite {
+
+// A prepared statement, or null when preparing failed.
+SqliteStatement prepare(sqlite3 *db, const char *sql);
+// Runs a script of statements without values; whether every one succeeded.
+bool exec(sqlite3 *db, const char *sql);
+QString errorMessage(sqlite3 *db);
+
+// Text is bound as a copy that SQLite owns.
+void bindText(sqlite3_stmt *statement, int index, const QString &text);
+void bindOptionalText(sqlite3_stmt *statement, int index, const std::optional<QString> &text);
+QString columnText(sqlite3_stmt *statement, int column);
+std::optional<QString> columnOptionalText(sqlite3_stmt *statement, int column);
+
+// Stored times are whole seconds since 1970, truncated toward zero.
+qint64 seconds(const QDateTime &date);
+QDateTime date(qint64 seconds);
+
+} // namespace Sqlite
+} // namespace Orlicat

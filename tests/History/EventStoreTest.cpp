@@ -1,0 +1,310 @@
+#include "Alerts/PillarStatus.h"
+#include "History/EventStore.h"
+#include "HistoryTestSupport.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+
+namespace {
+
+const QDateTime noon = QDateTime(QDate(2027, 3, 1), QTime(12, 0), Qt::UTC);
+
+PillarStatus status(Pillar pillar, AlertLevel level, const QString &title = QStringLiteral("Busy"),
+                    std::optional<QString> culprit = {})
+{
+    PillarStatus s;
+    s.pillar = pillar;
+    s.level = level;
+    s.title = title;
+    s.message = title + QLatin1String(" message");
+    if (culprit) {
+        ProcessUsage usage;
+        usage.name = *culprit;
+        s.culprit = usage;
+    }
+    return s;
+}
+
+class EventStoreTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{noon};
+    std::unique_ptr<EventStore> store = makeStore();
+
+    QString path() const { return dir.filePath(QStringLiteral("events.sqlite")); }
+    std::unique_ptr<EventStore> makeStore() { return std::make_unique<EventStore>(path(), clock); }
+    void restart()
+    {
+        store.reset();
+        store = makeStore();
+    }
+    QDateTime at(double seconds) const { return noon.addMSecs(qint64(seconds * 1000)); }
+    void began(Pillar pillar, AlertLevel level, double since, double t, bool cooldown = false)
+    {
+        store->note(status(pillar, level), ProblemPhase::began(at(since), cooldown), at(t));
+    }
+    // The stored row of one event, through a connection of the test's own.
+    std::optional<qint64> column(qint64 id, const char *name)
+    {
+        store->queue().waitUntilIdle();
+        const QByteArray sql = QByteArray("SELECT ") + name + " FROM events WHERE id = " + QByteArray::number(id);
+        return queryInt(path(), sql.constData());
+    }
+};
+
+} // namespace
+
+TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
+{
+    int changes = 0;
+    store->setOnChange([&] { ++changes; });
+
+    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy")), ProblemPhase::began(at(-45), false),
+                at(0));
+    ASSERT_EQ(store->ongoing().size(), 1);
+    ProblemEvent event = store->ongoing().first();
+    EXPECT_EQ(event.id, 1);
+    EXPECT_EQ(event.startedAt, at(-45));
+    EXPECT_EQ(event.warningSeconds, 45);
+    EXPECT_TRUE(event.isOngoing());
+    EXPECT_EQ(column(1, "id"), std::nullopt); // nothing written before the next heartbeat
+
+    store->advance(at(1));
+    EXPECT_EQ(column(1, "ended IS NULL"), 1);
+
+    // Rising takes the new texts and culprit; falling keeps them but counts at the lower level.
+    store->note(status(Pillar::cpu, AlertLevel::critical, QStringLiteral("Very busy"), QStringLiteral("make")),
+                ProblemPhase::worsened(), at(11));
+    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy again")), ProblemPhase::eased(), at(21));
+    store->advance(at(51)); // a 30-second gap still counts
+    store->advance(at(82)); // a 31-second gap does not
+    store->advance(at(92));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(100));
+
+    EXPECT_TRUE(store->ongoing().isEmpty());
+    ASSERT_TRUE(store->lastFinished());
+    event = *store->lastFinished();
+    EXPECT_EQ(event.level, AlertLevel::critical);
+    EXPECT_EQ(event.title, QLatin1String("Very busy"));
+    EXPECT_EQ(event.culprit, QStringLiteral("make"));
+    EXPECT_EQ(event.criticalSeconds, 10);
+    EXPECT_EQ(event.warningSeconds, 45 + 11 + 30 + 10 + 8);
+    EXPECT_EQ(event.endedAt, at(100));
+    EXPECT_EQ(column(1, "ended"), at(100).toSecsSinceEpoch());
+    EXPECT_EQ(column(1, "level"), 2);
+    EXPECT_GE(changes, 4);
+
+    // An ended without an open event does nothing.
+    changes = 0;
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(200));
+    EXPECT_EQ(changes, 0);
+
+    const QList<ProblemEvent> read = store->readEvents(at(-3600), at(3600));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first(), event);
+}
+
+TEST_F(EventStoreTest, ABeganForAnOpenPillarUpdatesItAndSinceLaterThanNowStartsNow)
+{
+    began(Pillar::memory, AlertLevel::warning, 10, 0); // since after at: starts at at
+    EXPECT_EQ(store->ongoing().first().startedAt, at(0));
+    EXPECT_EQ(store->ongoing().first().warningSeconds, 0);
+    store->note(status(Pillar::memory, AlertLevel::critical, QStringLiteral("Full")),
+                ProblemPhase::began(at(5), false), at(5));
+    EXPECT_EQ(store->ongoing().size(), 1);
+    EXPECT_EQ(store->ongoing().first().level, AlertLevel::warning); // not republished yet
+    store->noteDelivery(EventDelivery::off, Pillar::memory);
+    EXPECT_EQ(store->ongoing().first().level, AlertLevel::critical);
+}
+
+TEST_F(EventStoreTest, SavesAnUnchangedOpenEventEveryMinute)
+{
+    began(Pillar::disk, AlertLevel::warning, 0, 0);
+    store->advance(at(1));
+    EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
+    for (int t = 2; t <= 60; ++t)
+        store->advance(at(t));
+    EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
+    store->advance(at(61)); // exactly 60 s since the last save
+    EXPECT_EQ(column(1, "seen"), at(61).toSecsSinceEpoch());
+}
+
+TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
+{
+    using D = EventDelivery;
+    struct Case
+    {
+        QList<D> outcomes;
+        D expected;
+    };
+    const QList<Case> cases = {
+        {{D::delivered, D::snoozed}, D::delivered},
+        {{D::snoozed, D::delivered}, D::deliveredLater},
+        {{D::focus, D::delivered}, D::deliveredLater},
+        {{D::quietHours, D::delivered}, D::deliveredLater},
+        {{D::cooldown, D::delivered}, D::delivered},
+        {{D::delivered, D::notAllowed}, D::notAllowed},
+        {{D::off, D::unknown}, D::off},
+        {{D::off, D::onlyCritical}, D::onlyCritical},
+    };
+    for (const Case &c : cases) {
+        began(Pillar::gpu, AlertLevel::warning, 0, 0);
+        for (D outcome : c.outcomes)
+            store->noteDelivery(outcome, Pillar::gpu);
+        EXPECT_EQ(store->ongoing().first().delivery, c.expected) << qPrintable(rawValue(c.outcomes.last()));
+        store->note(status(Pillar::gpu, AlertLevel::normal), ProblemPhase::ended(), at(1));
+    }
+    store->noteDelivery(D::delivered, Pillar::gpu); // the event already ended: dropped
+    EXPECT_EQ(store->lastFinished()->delivery, cases.last().expected);
+
+    began(Pillar::gpu, AlertLevel::warning, 0, 0, true);
+    EXPECT_EQ(store->ongoing().first().delivery, D::cooldown);
+}
+
+// A run that stops with an open problem leaves its row closed at its last
+// save; the problem coming back within 300 s continues the same event.
+TEST_F(EventStoreTest, OpenEventsSurviveARestartAndContinueWithinFiveMinutes)
+{
+    began(Pillar::network, AlertLevel::critical, 0, 0);
+    store->advance(at(10));
+    store->flushNow(at(20));
+    EXPECT_EQ(column(1, "seen"), at(20).toSecsSinceEpoch());
+    EXPECT_EQ(column(1, "ended IS NULL"), 1);
+
+    restart();
+    EXPECT_EQ(column(1, "ended"), at(20).toSecsSinceEpoch());
+    ASSERT_TRUE(store->lastFinished());
+    EXPECT_EQ(store->lastFinished()->id, 1);
+
+    // 300 s after the last save exactly: the same event goes on with its totals.
+    store->note(status(Pillar::network, AlertLevel::critical), ProblemPhase::began(at(320), false), at(330));
+    ASSERT_EQ(store->ongoing().size(), 1);
+    EXPECT_EQ(store->ongoing().first().id, 1);
+    EXPECT_EQ(store->ongoing().first().criticalSeconds, 20 + 10);
+    EXPECT_EQ(store->ongoing().first().startedAt, at(0));
+    EXPECT_FALSE(store->lastFinished());
+    EXPECT_EQ(column(1, "ended IS NULL"), 1);
+}
+
+TEST_F(EventStoreTest, AProblemBackTooLateOrTooEarlyStartsANewEvent)
+{
+    for (const double since : {321.0, 19.0}) {
+        began(Pillar::thermal, AlertLevel::warning, 0, 0);
+        store->flushNow(at(20));
+        restart();
+        const qint64 nextID = store->lastFinished()->id + 1;
+        began(Pillar::thermal, AlertLevel::warning, since, since);
+        EXPECT_EQ(store->ongoing().first().id, nextID) << since;
+        store->note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), at(since + 1));
+        store->queue().waitUntilIdle();
+        ASSERT_EQ(queryInt(path(), "DELETE FROM events"), std::nullopt);
+        restart();
+    }
+}
+
+TEST_F(EventStoreTest, RecentListsOpenEventsFirstAndEachEventOnce)
+{
+    for (int i = 0; i < 4; ++i) { // four finished events, one a minute
+        began(Pillar::battery, AlertLevel::warning, i * 60, i * 60);
+        store->note(status(Pillar::battery, AlertLevel::normal), ProblemPhase::ended(), at(i * 60 + 10));
+    }
+    began(Pillar::cpu, AlertLevel::warning, 300, 300);
+    began(Pillar::memory, AlertLevel::warning, 400, 400);
+    began(Pillar::disk, AlertLevel::warning, 500, 500);
+
+    auto recent = store->recent(5);
+    EXPECT_FALSE(recent.isLoaded);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->recent(5).isLoaded; }));
+    recent = store->recent(5);
+    QList<qint64> ids;
+    for (const ProblemEvent &e : recent.events)
+        ids.append(e.id);
+    EXPECT_EQ(ids, (QList<qint64>{7, 6, 5, 4, 3}));
+}
+
+TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
+{
+    for (int i = 0; i < 3; ++i) {
+        began(Pillar::cpu, AlertLevel::warning, i * 100, i * 100);
+        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(i * 100 + 10));
+    }
+    EXPECT_EQ(store->readEvents(at(0), at(200)).size(), 2); // the start at `to` is excluded
+    QList<qint64> streamed;
+    const auto error = store->forEachEvent(at(0), at(200), [&](const ProblemEvent &e) { streamed.append(e.id); });
+    EXPECT_FALSE(error);
+    EXPECT_EQ(streamed, (QList<qint64>{1, 2, 3})); // included here, oldest first
+    EXPECT_EQ(store->readEvents(at(0), at(300), 1).first().id, 3);
+    EXPECT_EQ(store->readLogStart(), noon);
+}
+
+TEST_F(EventStoreTest, PrunesByEndOrLastSave)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(100)); // ends at T
+    began(Pillar::memory, AlertLevel::warning, 0, 0);
+    store->advance(at(50)); // open, last saved before T
+    store->prune(at(100));
+    store->queue().waitUntilIdle();
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 1);
+    EXPECT_EQ(column(1, "id"), 1);
+}
+
+TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(10));
+    began(Pillar::disk, AlertLevel::critical, 20, 20);
+    store->advance(at(30));
+
+    store->deleteAll(at(40));
+    store->queue().waitUntilIdle();
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 0);
+    EXPECT_EQ(store->readLogStart(), at(40));
+    EXPECT_FALSE(store->lastFinished());
+
+    store->advance(at(41));
+    EXPECT_EQ(column(2, "started"), at(40).toSecsSinceEpoch());
+    EXPECT_EQ(column(2, "critical_s"), 1);
+}
+
+// An event whose final write fails is written again with the next one,
+// instead of being lost.
+TEST_F(EventStoreTest, AFailedWriteIsRetried)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->advance(at(1));
+    store->queue().waitUntilIdle();
+    auto locker = HistoryTest::openForReading(path());
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(10));
+    EXPECT_EQ(store->unsavedCount(), 1);
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
+    EXPECT_EQ(column(1, "ended IS NULL"), 1);
+    store->flushNow(at(20));
+    EXPECT_EQ(store->unsavedCount(), 0);
+    EXPECT_EQ(column(1, "ended"), at(10).toSecsSinceEpoch());
+}
+
+TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
+{
+    QTemporaryDir other;
+    QDir().mkpath(other.filePath(QStringLiteral("events.sqlite"))); // a folder in the way
+    EventStore memoryOnly(other.filePath(QStringLiteral("events.sqlite")), clock);
+    EXPECT_FALSE(memoryOnly.hasConnection());
+    memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
+    memoryOnly.advance(at(1));
+    EXPECT_EQ(memoryOnly.ongoing().size(), 1);
+    EXPECT_EQ(memoryOnly.ongoing().first().id, 1);
+    EXPECT_TRUE(memoryOnly.readEvents(at(-10), at(10)).isEmpty());
+    EXPECT_FALSE(memoryOnly.readLogStart());
+    memoryOnly.flushNow(at(2));
+}

@@ -1,0 +1,340 @@
+#include "App/SettingsKey.h"
+#include "App/UserDefaults.h"
+#include "History/BatteryHealthDay.h"
+#include "History/HistoryMetric.h"
+#include "History/HistoryStore.h"
+#include "HistoryTestSupport.h"
+#include "Monitors/Network/TCPProbe.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+
+namespace {
+
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+class HistoryStoreTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{start};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+    std::unique_ptr<HistoryStore> store = makeStore();
+
+    QString path() const { return dir.filePath(QStringLiteral("history.sqlite")); }
+    std::unique_ptr<HistoryStore> makeStore()
+    {
+        return std::make_unique<HistoryStore>(path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                              std::nullopt, defaults, clock);
+    }
+    std::optional<qint64> count(const char *sql = "SELECT COUNT(*) FROM samples")
+    {
+        store->queue().waitUntilIdle();
+        return queryInt(path(), sql);
+    }
+    // One 10-second period with `value` recorded for `metric` each second.
+    void period(const QString &metric, double value)
+    {
+        for (int i = 0; i < 10; ++i) {
+            store->record(metric, value);
+            clock.advance(1);
+        }
+        store->flush();
+    }
+    // Lets the error the queue posts reach the main thread.
+    void settle()
+    {
+        store->queue().waitUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Runs one scope in another time zone, as the C library sees it.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        qputenv("TZ", m_previous);
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+} // namespace
+
+TEST(HistoryMetric, RawValuesAndLatencyKeys)
+{
+    QStringList raw;
+    for (HistoryMetric metric : allCases<HistoryMetric>())
+        raw.append(rawValue(metric));
+    EXPECT_EQ(raw.size(), 27);
+    EXPECT_EQ(raw.first(), QLatin1String("cpu"));
+    EXPECT_EQ(raw.last(), QLatin1String("systemPower"));
+    EXPECT_EQ(raw.removeDuplicates(), 0);
+    EXPECT_EQ(HistoryMetrics::latency(QStringLiteral("10.0.0.1"), LatencyMethod::tcp),
+              QLatin1String("latencyTCP:10.0.0.1"));
+    EXPECT_EQ(HistoryMetrics::latency(QStringLiteral("10.0.0.1"), LatencyMethod::icmp),
+              QLatin1String("latency:10.0.0.1"));
+}
+
+TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheSixthFlush)
+{
+    store->record(QStringLiteral("cpu"), 1);
+    store->record(QStringLiteral("cpu"), std::numeric_limits<double>::quiet_NaN());
+    store->record(QStringLiteral("cpu"), std::numeric_limits<double>::infinity());
+    store->record(QStringLiteral("cpu"), 3);
+    clock.advance(9.7);
+    store->flush(); // one row, value 2, at the flush time in whole seconds
+    store->flush(); // empty: does not count
+    for (int i = 0; i < 4; ++i)
+        period(QStringLiteral("memoryUsed"), 100 + i);
+    EXPECT_EQ(count(), 0);
+    period(QStringLiteral("memoryUsed"), 200); // the sixth flush with something in it
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'cpu' AND value = 2 AND ts = 1800000009"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'cpu'"), 1); // no zero rows after
+
+    // Five flushes and flushNow write all five.
+    for (int i = 0; i < 5; ++i)
+        period(QStringLiteral("cpu"), i);
+    EXPECT_EQ(count(), 6);
+    store->flushNow();
+    EXPECT_EQ(count(), 11);
+}
+
+TEST_F(HistoryStoreTest, SamplesReadBackAsChartSeries)
+{
+    for (int i = 0; i < 12; ++i)
+        period(QStringLiteral("cpu"), i);
+    store->flushNow();
+    // "1m" at 120 points: 10-second buckets, aligned to multiples of 10 s.
+    const QList<Sample> minute = store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    ASSERT_EQ(minute.size(), 7); // both ends of the window are inside
+    EXPECT_EQ(minute.last().value, 11);
+    EXPECT_EQ(minute.last().date, clock.now());
+    // "1h" at 2 points: one bucket of 1800 s holds the mean of all twelve.
+    const QList<Sample> hour = store->readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 2);
+    ASSERT_EQ(hour.size(), 1);
+    EXPECT_DOUBLE_EQ(hour.first().value, 5.5);
+    EXPECT_EQ(hour.first().id % 1800, 0);
+
+    auto entry = store->storedSeries(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    EXPECT_TRUE(store->loads().isHolding());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
+    EXPECT_EQ(entry->value(), minute);
+}
+
+// A failed write keeps its rows (to the cap) and records the error; what was
+// committed before stays, and the next write succeeds with everything kept.
+TEST_F(HistoryStoreTest, FailedWritesAreKeptAndRetried)
+{
+    period(QStringLiteral("old"), 1);
+    store->flushNow();
+    ASSERT_EQ(count(), 1);
+
+    auto locker = HistoryTest::openForReading(path());
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE")); // holds the write lock
+
+    period(QStringLiteral("oldest"), 1);
+    for (int i = 0; i < HistoryStore::unwrittenCap; ++i)
+        store->record(QStringLiteral("m") + QString::number(i), i);
+    clock.advance(10);
+    store->flushNow();
+    settle();
+    ASSERT_TRUE(store->lastError());
+    EXPECT_TRUE(store->lastError()->contains(QLatin1String("locked"))) << qPrintable(*store->lastError());
+
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
+    store->flushNow();
+    settle();
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(count(), 1 + HistoryStore::unwrittenCap); // the oldest kept row went, at the cap
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'old'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'oldest'"), 0);
+}
+
+TEST_F(HistoryStoreTest, AFailedWriteAtTheCapDropsNothing)
+{
+    auto locker = HistoryTest::openForReading(path());
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
+    for (int i = 0; i < HistoryStore::unwrittenCap; ++i)
+        store->record(QStringLiteral("m") + QString::number(i), i);
+    store->flushNow();
+    ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
+    store->flushNow();
+    EXPECT_EQ(count(), HistoryStore::unwrittenCap);
+}
+
+TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
+{
+    struct Case
+    {
+        QVariant setting;
+        int sampleDays;
+        int eventDays;
+    };
+    const QList<Case> cases = {{0, 7, 30}, {-5, 7, 30}, {10, 10, 30}, {45, 45, 45}, {QStringLiteral("x"), 7, 30}};
+    const auto day = [](int days) { return qint64(days) * HistoryStore::daySeconds; };
+    const qint64 now = start.toSecsSinceEpoch();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting.toString().toStdString());
+        defaults.setValue(SettingsKey::historyRetentionDays, c.setting);
+        auto db = HistoryTest::openForReading(path());
+        auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
+        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays)}) {
+            sqlite3_bind_int64(insert.get(), 1, ts);
+            sqlite3_step(insert.get());
+            sqlite3_reset(insert.get());
+        }
+        const auto events = dir.filePath(QStringLiteral("events.sqlite"));
+        auto eventsDb = HistoryTest::openForReading(events);
+        auto event = Sqlite::prepare(eventsDb.get(),
+                                     "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?, ?, ?)");
+        for (const qint64 ts : {now - day(c.eventDays) - 1, now - day(c.eventDays)}) {
+            for (int i = 1; i <= 3; ++i)
+                sqlite3_bind_int64(event.get(), i, ts);
+            sqlite3_step(event.get());
+            sqlite3_reset(event.get());
+        }
+
+        store->pruneToRetention(start);
+        store->events().queue().waitUntilIdle();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 1);
+        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 1);
+        Sqlite::exec(db.get(), "DELETE FROM samples");
+        Sqlite::exec(eventsDb.get(), "DELETE FROM events");
+    }
+}
+
+// Battery health is written once per local day; the day turns at local
+// midnight, also across a daylight-saving change.
+TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange)
+{
+    const ScopedTimeZone zone("America/New_York");
+    // 2027-03-14: clocks go from 02:00 to 03:00 local (EST to EDT).
+    const QDateTime beforeMidnight = QDateTime::fromString(QStringLiteral("2027-03-14T04:59:00Z"), Qt::ISODate);
+    EXPECT_EQ(BatteryHealthDay::key(beforeMidnight), QLatin1String("2027-03-13"));
+    store->recordBatteryHealth(std::numeric_limits<double>::quiet_NaN(), 100, std::nullopt, beforeMidnight);
+    store->recordBatteryHealth(95, 100, std::nullopt, beforeMidnight); // the NaN left the day open
+    store->recordBatteryHealth(90, 101, 5000, beforeMidnight.addSecs(30));
+    // 23 hours in this day: 00:00 EST to 00:00 EDT.
+    const QDateTime dayStart = beforeMidnight.addSecs(60);
+    EXPECT_EQ(BatteryHealthDay::key(dayStart), QLatin1String("2027-03-14"));
+    for (int hour = 0; hour < 23; ++hour)
+        store->recordBatteryHealth(94 - hour * 0.01, 101, 5000, dayStart.addSecs(hour * 3600));
+    const QDateTime nextDay = dayStart.addSecs(23 * 3600);
+    EXPECT_EQ(BatteryHealthDay::key(nextDay), QLatin1String("2027-03-15"));
+    store->recordBatteryHealth(93, 102, 5000, nextDay);
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 3);
+    EXPECT_EQ(count("SELECT health_percent FROM battery_health_daily WHERE day = '2027-03-13'"), 95);
+    EXPECT_EQ(count("SELECT design_capacity IS NULL FROM battery_health_daily WHERE day = '2027-03-13'"), 1);
+    EXPECT_EQ(count("SELECT health_percent FROM battery_health_daily WHERE day = '2027-03-14'"), 94);
+
+    // Day keys read back to local midnight, also unpadded ones; malformed ones to none.
+    EXPECT_EQ(BatteryHealthDay{QStringLiteral("2027-3-14")}.date(), dayStart);
+    EXPECT_EQ(BatteryHealthDay{QStringLiteral("2027-03-15")}.date(), nextDay);
+    EXPECT_FALSE(BatteryHealthDay{QStringLiteral("2027-03")}.date());
+    EXPECT_FALSE(BatteryHealthDay{QStringLiteral("2027-03-x1")}.date());
+    EXPECT_EQ(BatteryHealthDay::key(nextDay, QTimeZone("Asia/Tokyo")), QLatin1String("2027-03-15"));
+}
+
+// Retention counts whole days of seconds from now, whatever the local clock did.
+TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
+{
+    const ScopedTimeZone zone("Europe/Lisbon");
+    // 2027-03-28 01:00 UTC: Lisbon goes from WET to WEST.
+    const QDateTime now = QDateTime::fromString(QStringLiteral("2027-03-30T12:00:00Z"), Qt::ISODate);
+    defaults.setValue(SettingsKey::historyRetentionDays, 3);
+    auto db = HistoryTest::openForReading(path());
+    auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
+    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600}) {
+        sqlite3_bind_int64(insert.get(), 1, now.toSecsSinceEpoch() - ago);
+        sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+    }
+    store->pruneToRetention(now);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
+{
+    for (int i = 0; i < 6; ++i)
+        period(QStringLiteral("cpu"), i);
+    store->recordBatteryHealth(90, 1, std::nullopt, clock.now());
+    period(QStringLiteral("cpu"), 7); // flushed, not yet written
+    QFile speed(dir.filePath(QStringLiteral("speedtests.json")));
+    ASSERT_TRUE(speed.open(QIODevice::WriteOnly));
+    speed.write("[]");
+    speed.close();
+    ASSERT_GT(count(), 0);
+
+    store->deleteAll();
+    store->flushNow();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 0);
+    EXPECT_FALSE(speed.exists());
+    // The day may be recorded again.
+    store->recordBatteryHealth(91, 1, std::nullopt, clock.now());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 1);
+}
+
+TEST_F(HistoryStoreTest, FileSizeCountsEveryStoreAndAMissingFileAsZero)
+{
+    store->flushNow();
+    const quint64 all = store->fileSizeBytes();
+    EXPECT_EQ(all, quint64(QFileInfo(path()).size() + QFileInfo(dir.filePath(QStringLiteral("events.sqlite"))).size()));
+    QFile::remove(path());
+    EXPECT_EQ(store->fileSizeBytes(), quint64(QFileInfo(dir.filePath(QStringLiteral("events.sqlite"))).size()));
+}
+
+TEST_F(HistoryStoreTest, ADamagedFileIsReplacedAndTheStoreWorks)
+{
+    store.reset();
+    QFile::remove(path());
+    QFile::copy(TestSupport::fixturePath(QStringLiteral("history-corrupt/random-bytes.sqlite")), path());
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    store = makeStore();
+    EXPECT_FALSE(store->lastError());
+    period(QStringLiteral("cpu"), 4);
+    store->flushNow();
+    EXPECT_EQ(store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).size(), 1);
+}
+
+TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
+{
+    store.reset();
+    QFile::remove(path());
+    QDir().mkpath(path()); // a folder in the way
+    store = makeStore();
+    ASSERT_TRUE(store->lastError());
+    const QString openError = *store->lastError();
+    period(QStringLiteral("cpu"), 4);
+    store->flushNow();
+    store->pruneToRetention(clock.now());
+    store->compact();
+    EXPECT_TRUE(store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
+    settle();
+    EXPECT_EQ(store->lastError(), openError); // writes without a connection do not clear it
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "History/Sqlite.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat::HistoryTest {
+
+// A connection of the test's own to a store's file, to look at what it wrote.
+inline SqliteConnection openForReading(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return SqliteConnection(db);
+}
+
+// The first column of the first row of `sql`, or none.
+inline std::optional<qint64> queryInt(sqlite3 *db, const char *sql)
+{
+    auto statement = Sqlite::prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+inline std::optional<qint64> queryInt(const QString &path, const char *sql)
+{
+    auto db = openForReading(path);
+    return queryInt(db.get(), sql);
+}
+
+} // namespace Orlicat::HistoryTest

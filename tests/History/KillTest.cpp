@@ -1,0 +1,108 @@
+#include "Alerts/PillarStatus.h"
+#include "App/UserDefaults.h"
+#include "History/HistoryStore.h"
+#include "HistoryTestSupport.h"
+#include "fakes/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+
+namespace {
+
+constexpr const char *dirVariable = "ORLICAT_HISTORY_WRITER_DIR";
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+constexpr int periods = 8; // six reach the database, two stay in memory
+
+PillarStatus cpuWarning()
+{
+    PillarStatus status;
+    status.pillar = Pillar::cpu;
+    status.level = AlertLevel::warning;
+    status.title = QStringLiteral("Busy");
+    return status;
+}
+
+} // namespace
+
+// The writer that the test below kills: records eight periods of samples and
+// one open problem, says "ready" once everything written so far is on disk,
+// and waits to be killed. Run only as that child.
+TEST(HistoryKill, DISABLED_ChildWriter)
+{
+    const QString dir = qEnvironmentVariable(dirVariable);
+    ASSERT_FALSE(dir.isEmpty());
+    FakeClock clock(start);
+    UserDefaults defaults(dir + QLatin1String("/settings.json"));
+    HistoryStore store(dir + QLatin1String("/history.sqlite"), dir + QLatin1String("/processes.sqlite"), std::nullopt,
+                       std::nullopt, defaults, clock);
+    store.events().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
+    for (int period = 0; period < periods; ++period) {
+        for (int tick = 0; tick < 10; ++tick) {
+            store.record(QStringLiteral("cpu"), period);
+            store.record(QStringLiteral("memoryUsed"), period * 1000);
+            clock.advance(1);
+            store.events().advance(clock.now());
+        }
+        store.flush();
+    }
+    store.queue().waitUntilIdle();
+    store.events().queue().waitUntilIdle();
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+// A writer killed between flushes loses only what it had not written: the
+// committed rows and the open problem's last save survive, and the problem
+// continues at the next launch.
+TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
+{
+    QTemporaryDir dir;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(dirVariable), dir.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=HistoryKill.DISABLED_ChildWriter")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("ready\n") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(30'000);
+        output += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("ready\n")) << output.constData();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    const QString history = dir.filePath(QStringLiteral("history.sqlite"));
+    EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * 6);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples WHERE metric = 'cpu'"), 5);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"), start.toSecsSinceEpoch() + 60);
+
+    // The next launch closes the open row at its last save and continues it.
+    FakeClock clock(start.addSecs(200));
+    EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
+    ASSERT_TRUE(events.lastFinished());
+    EXPECT_EQ(events.lastFinished()->endedAt, start.addSecs(61));
+    EXPECT_EQ(events.lastFinished()->warningSeconds, 61);
+    const qint64 id = events.lastFinished()->id;
+    events.note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
+    ASSERT_EQ(events.ongoing().size(), 1);
+    EXPECT_EQ(events.ongoing().first().id, id);
+    EXPECT_FALSE(events.lastFinished());
+    EXPECT_EQ(events.ongoing().first().startedAt, start);
+}
