@@ -7,6 +7,8 @@
 #include "App/SettingsKey.h"
 #include "App/Translations.h"
 #include "App/UserDefaults.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/AccessoryBattery.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -115,6 +117,11 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_notificationManager =
         p.notifications ? std::move(p.notifications) : std::make_unique<NoNotificationManager>();
     m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
+    // The event and speed-test stores take their places beside the history file.
+    const QString folder = p.dataDirectory.isEmpty() ? HistoryStore::directory() : p.dataDirectory;
+    m_historyStore = std::make_unique<HistoryStore>(folder + QLatin1Char('/') + HistoryStore::fileName(),
+                                                    folder + QLatin1Char('/') + ProcessHistory::fileName(),
+                                                    std::nullopt, std::nullopt, m_defaults, m_clock);
 
     m_widgetBridge = p.widgetBridge ? std::move(p.widgetBridge) : std::make_unique<NoWidgetBridge>();
     m_profileAutomation =
@@ -149,10 +156,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             m_notificationManager->handle(status, kind, m_clock.now());
     });
-    m_alertEngine->setOnProblem([self](const PillarStatus &, const ProblemPhase &, const QDateTime &) {
-        if (!self)
-            return;
+    m_alertEngine->setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase,
+                                             const QDateTime &at) {
+        if (self)
+            m_historyStore->events().note(status, phase, at);
     });
+    m_notificationManager->onOutcome = [this, self](Pillar pillar, NotificationKind kind, EventDelivery delivery) {
+        if (self && kind != NotificationKind::recovery)
+            m_historyStore->events().noteDelivery(delivery, pillar);
+    };
     m_notificationManager->onOpenDigest = [this, self] {
         if (self)
             showMainWindow({WindowSection::Kind::summary, {}, {}});
@@ -175,6 +187,7 @@ void AppDelegate::applicationDidFinishLaunching()
             meteredKindChanged(kind);
     };
     m_profileAutomation->start();
+    m_platform.speedTests->setStore(&m_historyStore->speedTests());
     m_notificationManager->onOpen = [this, self](Pillar pillar, std::optional<qint32> pid) {
         if (!self)
             return;
@@ -220,6 +233,8 @@ void AppDelegate::applicationWillTerminate()
     if (m_displayMonitor)
         m_displayMonitor->stop();
     m_platform.speedTests->shutdown();
+    if (m_historyStore)
+        m_historyStore->flushNow();
 }
 
 AbstractMainWindow &AppDelegate::mainWindow()

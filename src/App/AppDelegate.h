@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "App/SamplingPlan.h"
+#include "History/ProblemEvent.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
 #include "App/Seams/IntentHostSeam.h"
@@ -160,6 +161,7 @@ public:
     USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
     DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
     AlertEngine &alertEngine() const { return *m_alertEngine; }
+    HistoryStore &historyStore() const { return *m_historyStore; }
     AbstractMainWindow &mainWindow();
 
     std::optional<SamplingPlan> activePlan() const { return m_activePlan; }
@@ -186,7 +188,7 @@ private:
     void evaluateBattery(PillarStatuses &statuses) const;
     void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);
-    std::optional<QString> lastEventSentence() const;
+    std::optional<ProblemEvent> lastEvent() const;
     std::optional<QString> weeklySummaryBody() const;
     void record(const QString &metric, double value);
     void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
@@ -219,10 +221,10 @@ private:
     std::unique_ptr<AlertEngine> m_alertEngine;
     std::unique_ptr<AbstractNotificationManager> m_notificationManager;
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
+    std::unique_ptr<HistoryStore> m_historyStore;
     std::unique_ptr<AbstractWidgetBridge> m_widgetBridge;
     std::unique_ptr<AbstractIntentHost> m_intentHost;
     std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
-    NullProcessHistory m_processHistory;
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
 
     QTimer *m_statusTimer = nullptr;

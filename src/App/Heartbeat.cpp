@@ -9,6 +9,8 @@
 #include "App/Format.h"
 #include "App/SettingsKey.h"
 #include "App/UserDefaults.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DisplayMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
@@ -102,7 +104,7 @@ void AppDelegate::tick()
     std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
     if (snoozedUntil && *snoozedUntil <= now)
         snoozedUntil.reset();
-    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEventSentence(), snoozedUntil,
+    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
                            now, false);
 }
 
@@ -252,9 +254,10 @@ std::optional<double> AppDelegate::historyDataToday() const
 void AppDelegate::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
                                       const std::optional<QDateTime> &sessionStart, const QDateTime &now)
 {
+    // The per-application totals keep no session or day of their own yet.
     Q_UNUSED(sessionStart)
     Q_UNUSED(now)
-    m_processHistory.recordNetworkUsage(usages);
+    m_historyStore->processes().recordNetworkUsage(usages);
 }
 
 void AppDelegate::readTypicalDrain(const QDateTime &now)
@@ -300,12 +303,15 @@ void AppDelegate::evaluateThermal(PillarStatuses &statuses, const std::optional<
 
 void AppDelegate::advanceEvents(const QDateTime &now)
 {
-    Q_UNUSED(now)
+    m_historyStore->events().advance(now);
 }
 
-std::optional<QString> AppDelegate::lastEventSentence() const
+std::optional<ProblemEvent> AppDelegate::lastEvent() const
 {
-    return std::nullopt;
+    const EventStore &events = m_historyStore->events();
+    if (!events.ongoing().isEmpty())
+        return events.ongoing().first();
+    return events.lastFinished();
 }
 
 std::optional<QString> AppDelegate::weeklySummaryBody() const
@@ -315,17 +321,17 @@ std::optional<QString> AppDelegate::weeklySummaryBody() const
 
 void AppDelegate::record(const QString &metric, double value)
 {
-    Q_UNUSED(metric)
-    Q_UNUSED(value)
+    m_historyStore->record(metric, value);
 }
 
 void AppDelegate::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
 {
-    Q_UNUSED(healthPercent)
-    Q_UNUSED(cycleCount)
-    Q_UNUSED(designCapacity)
+    m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
 }
 
-void AppDelegate::recordTrackedProcesses() {}
+void AppDelegate::recordTrackedProcesses()
+{
+    m_historyStore->processes().record(m_processMonitor->tracked());
+}
 
 } // namespace Orlicat

@@ -8,6 +8,7 @@
 #include "App/SettingsEnums.h"
 #include "App/SettingsKey.h"
 #include "App/UserDefaults.h"
+#include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
@@ -143,7 +144,9 @@ void AppDelegate::stopMonitors()
 
 void AppDelegate::applyRetention(bool shorter)
 {
-    Q_UNUSED(shorter)
+    m_historyStore->pruneToRetention(m_clock.now());
+    if (shorter)
+        m_historyStore->compact();
 }
 
 } // namespace Orlicat

@@ -2,6 +2,7 @@
 
 #include "Alerts/NotificationKind.h"
 #include "Alerts/PillarStatus.h"
+#include "History/EventDelivery.h"
 
 #include <QDateTime>
 
@@ -33,6 +34,8 @@ public:
 
     std::function<void(Pillar, std::optional<qint32> pid)> onOpen;
     std::function<void(const PillarStatus &, NotificationKind)> onPosted;
+    // What became of a pillar's notification.
+    std::function<void(Pillar, NotificationKind, EventDelivery)> onOutcome;
     std::function<void()> onOpenDigest;
 };
 

@@ -4,6 +4,8 @@
 
 namespace Orlicat {
 
+class SpeedTestStore;
+
 // The shared speed-test centre as the shell drives it: it follows the metered
 // state through the network monitor and is stopped at exit.
 class AbstractSpeedTestCenter : public MeteredLinkListener
@@ -12,6 +14,8 @@ public:
     // Cancels a running test, ignoring its late result, and waits for the
     // results store's queued writes.
     virtual void shutdown() = 0;
+    // Where finished tests are kept; set once at launch.
+    virtual void setStore(SpeedTestStore *store) = 0;
 };
 
 // Runs no tests.
@@ -20,6 +24,7 @@ class NoSpeedTestCenter final : public AbstractSpeedTestCenter
 public:
     void connectionChanged(std::optional<MeteredKind>) override {}
     void shutdown() override {}
+    void setStore(SpeedTestStore *) override {}
 };
 
 } // namespace Orlicat

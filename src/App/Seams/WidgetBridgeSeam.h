@@ -1,5 +1,7 @@
 #pragma once
 
+#include "History/ProblemEvent.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,8 +31,8 @@ public:
 
     virtual ~AbstractWidgetBridge() = default;
     // `values` is evaluated only when the bridge writes; `lastEvent` is the
-    // sentence of the ongoing or last problem event.
-    virtual void update(const AlertEngine &alerts, const Values &values, const std::optional<QString> &lastEvent,
+    // ongoing or else the last finished problem event.
+    virtual void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
                         const std::optional<QDateTime> &snoozedUntil, const QDateTime &now, bool closing) = 0;
 };
 
@@ -38,7 +40,7 @@ public:
 class NoWidgetBridge final : public AbstractWidgetBridge
 {
 public:
-    void update(const AlertEngine &, const Values &, const std::optional<QString> &,
+    void update(const AlertEngine &, const Values &, const std::optional<ProblemEvent> &,
                 const std::optional<QDateTime> &, const QDateTime &, bool) override
     {
     }
