@@ -92,7 +92,7 @@ SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
     QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(objectPath),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Open"));
     call << acceptedLinks(links);
-    const QDBusMessage answer = m_bus->call(call, QDBus::Block, handOverTimeoutMs);
+    const QDBusMessage answer = m_bus->call(call, QDBus::BlockWithGui, handOverTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage)
         qCWarning(lcApp) << "the running Orlicat did not take the links:" << answer.errorMessage();
     return Role::secondary;
