@@ -17,6 +17,7 @@ namespace Orlicat {
 class SingleInstance final : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "me.orlicat.Orlicat.Instance")
 
 public:
     static constexpr auto serviceName = "me.orlicat.Orlicat";
