@@ -167,7 +167,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     m_notificationManager->onOpenDigest = [this, self] {
         if (self)
-            showMainWindow({WindowSection::Kind::summary, {}, {}});
+            openSection({WindowSection::Kind::summary, {}, {}});
     };
     m_alertShortcut->removeStaleInputs();
     m_notificationManager->onPosted = [this, self](const PillarStatus &status, NotificationKind kind) {
@@ -250,7 +250,7 @@ void AppDelegate::openURL(const QString &url)
         m_intentHost->open(url);
 }
 
-void AppDelegate::showMainWindow(const WindowSection &section)
+void AppDelegate::openSection(const WindowSection &section)
 {
     closePopover();
     mainWindow().show(section);

@@ -149,6 +149,9 @@ public:
 
     // Opens an `orlicat://` link handed over by another launch.
     void openURL(const QString &url);
+    // Closes the popover and shows the main window at `section`; the intent
+    // host's and the digest notification's way into the window.
+    void openSection(const WindowSection &section);
 
     CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
     MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }
@@ -196,7 +199,6 @@ private:
     // Prunes to the retention just set; compacts too when it became shorter.
     void applyRetention(bool shorter);
 
-    void showMainWindow(const WindowSection &section);
     void closePopover();
     void meteredKindChanged(std::optional<MeteredKind> kind);
     bool isPowerSaver() const;

@@ -104,7 +104,8 @@ struct DelegateFixture
     {
     }
 
-    std::unique_ptr<AppDelegate> make()
+    // `adjust` replaces seams before the delegate is made.
+    std::unique_ptr<AppDelegate> make(const std::function<void(AppDelegate::Platform &)> &adjust = {})
     {
         AppDelegate::Platform p;
         p.clock = &clock;
@@ -156,6 +157,8 @@ struct DelegateFixture
         widgets = bridge.get();
         p.widgetBridge = std::move(bridge);
         p.makeStatusItem = [this](AppDelegate &) { return std::make_unique<LoggingStatusItem>(log); };
+        if (adjust)
+            adjust(p);
         return std::make_unique<AppDelegate>(std::move(p));
     }
 
