@@ -238,8 +238,8 @@ QList<WidgetValue> AppDelegate::widgetValues() const
     const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
                                      : Format::number(free / mib, 0) + QStringLiteral(" MB");
     //: Free memory in the desktop widget, e.g. "3.2 GB free"
-    values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::AppDelegate", "Memory"),
-                   QCoreApplication::translate("Orlicat::AppDelegate", "%1 free").arg(size)});
+    const QString freeText = QCoreApplication::translate("Orlicat::AppDelegate", "%1 free").arg(size);
+    values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::AppDelegate", "Memory"), freeText});
     return values;
 }
 
