@@ -3,6 +3,7 @@
 #include "App/SettingsKey.h"
 
 #include "fakes/Alerts/EngineFixture.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -432,5 +433,21 @@ TEST(NetworkStatus, OfflineReasons)
         EXPECT_EQ(status.advice, c.advice);
         EXPECT_EQ(status.fault, std::nullopt);
         EXPECT_EQ(status.signal, std::nullopt);
+    }
+}
+
+TEST(NetworkStatus, TextsFollowTheLanguage)
+{
+    NetworkFixture f;
+    NetworkReading offline;
+    offline.offlineReason = OfflineReason::wifiOff;
+    {
+        const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+        // The translated summary still keeps "Wi-Fi" on one line.
+        EXPECT_EQ(f.evaluate(offline).summary, QStringLiteral("Sem conexão · Wi\u2011Fi desligado"));
+    }
+    {
+        const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
+        EXPECT_EQ(f.engine->gpuStatus(0.5).title, QStringLiteral("El chip gráfico está muy cargado"));
     }
 }
