@@ -460,6 +460,498 @@
         <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The battery is draining about %1 times as fast as usual.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is using the most energy right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The computer is using about %1, more than the %2 charger can supply, so the battery covers the rest. A more powerful charger, or another cable, keeps up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The charge went from %1 to %2 in the last %3 minutes with the %4 charger plugged in: it can&apos;t keep up with what the computer is using. Try a more powerful charger or another cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The charge went from %1 to %2 in the last %3 minutes with the charger plugged in: it can&apos;t keep up with what the computer is using. Try a more powerful charger or another cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This battery now holds about %1 of its original charge, so it runs for less time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This battery has been through %1 charge cycles, more than the %2 it was designed for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is at %2. Charge it soon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is at %2, and %3 more accessories are low. Charge them soon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The battery is warm (%1). The system may slow charging to protect it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On power, losing charge · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charging · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On power · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On battery · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closing %1 can extend battery life.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery is low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 remaining. Plug in soon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotspot · %1 used, over your limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low Data Mode · %1 used, over your limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data limit for this connection passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 used on this connection since %2 (limit %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Heavy data use · %1 today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data usage is high today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 used today (limit %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the Disk page and use Space by folder to see what takes up the most room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system also holds %1 of temporary space it can reclaim when needed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Almost full · %1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Getting full · %1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filling up · %1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is filling up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At this pace, under 5% free in about %1 on %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plenty of space · %1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk is almost full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only %1 free (%2) on %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is almost full · %2 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 external disks are almost full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An external disk is almost full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make room on it before copying more. To stop these warnings, turn off external disk alerts in Settings → Alert thresholds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive problem · back up your files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer&apos;s SSD reported a problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer&apos;s SSD reported a hardware warning. Back up your files right away.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back up your files right away, then have the drive checked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your SSD has used %1% of its rated lifespan. Keep your backups up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware warning · back up your files right away</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Healthy · %1% of estimated lifespan used · %2 written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Healthy · %1% used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing wear · %1% of estimated lifespan used · %2 written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing wear · %1% used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The graphics chip is under heavy load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPU at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Over your limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPU %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU at %1. Your limit is %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is slowing the computer down to cool it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer is running hot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is using the most processor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closing or pausing %1 should help cool the computer down. Keep vents clear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause heavy tasks for a moment and keep the computer&apos;s vents clear.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 used %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you don&apos;t need %1 right now, pausing or closing it will save data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right now, %1 is using the most (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPN disconnected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your VPN disconnected while the computer stayed online.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect the VPN in Settings → Network, or in the VPN&apos;s own app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No response, probably the weak Wi-Fi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected, but nothing gets through</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router isn&apos;t responding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router fine, internet not responding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet isn&apos;t responding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to the network, but %1 isn&apos;t answering.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to the network, but no ping reaches %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected · not measured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected. Press &quot;Test now&quot; to measure latency.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Response time is %1 (limit %2 ms).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stable · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet is slow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very slow, probably the weak Wi-Fi · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow, probably the weak Wi-Fi · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very slow on your network · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow on your network · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very slow beyond your router · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow beyond your router · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very slow · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection is losing packets (%1%).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the VPN off to compare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router answers normally, so the problem is beyond it, with your internet provider. Restarting the modem may help; if it continues, contact the provider.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The trouble starts between your computer and the router. Move closer to the router or check the cable; restarting the router may help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic tests are paused because Low Data Mode is on for this network. &quot;Test now&quot; still works.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic tests are paused while you&apos;re on a hotspot, to save its data. &quot;Test now&quot; still works.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Wi-Fi signal is weak here. Moving closer to the router should make the connection faster and steadier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system is blocking Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t check the internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet is down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your computer has no network connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection · VPN is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer only goes online through a VPN, and the VPN is off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use the local network, so it can&apos;t tell whether the internet is working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use Wi-Fi, so it can&apos;t tell whether the internet is working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use cellular data, so it can&apos;t tell whether the internet is working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection · Wi-Fi is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi-Fi is turned off, and no cable is connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Wi-Fi on from the panel or in Settings → Wi-Fi, or plug in a network cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected, but websites may not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Websites aren&apos;t opening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The internet answers, but website names aren&apos;t being looked up: the DNS server isn&apos;t responding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart the router, or choose another DNS server in Settings → Network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow to find websites · DNS %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Websites are slow to open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The internet answers, but looking up a website name is taking %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::AppDelegate</name>

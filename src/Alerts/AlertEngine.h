@@ -1,14 +1,19 @@
 #pragma once
 
 #include "Alerts/CPUReading.h"
+#include "Alerts/NetworkReading.h"
 #include "Alerts/NotificationKind.h"
 #include "Alerts/PeripheralReading.h"
 #include "Alerts/PillarSlot.h"
 #include "Alerts/PillarStatus.h"
 #include "App/Clock.h"
 #include "App/UserDefaults.h"
+#include "History/ProcessHistory.h"
 #include "Monitors/Processes/ProcessControl.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/MemoryReading.h"
+#include "Platform/Thermal/ThermalState.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,8 +23,13 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Orlicat {
+
+class GPUMonitor;
+class NetworkMonitor;
+class ThermalMonitor;
 
 // Turns each heartbeat's readings into the seven pillar statuses, publishes
 // them in one slot per pillar, and reports problems and transitions after
@@ -110,6 +120,86 @@ public:
     // "<vendorID>:<productID>" in plain decimals.
     static QString driveKey(const USBDrive &drive);
 
+    // Network evaluation.
+    PillarStatus networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
+                               const std::optional<ProcessUsage> &heaviest,
+                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                               const QList<ProcessUsage> &running);
+    // The same over a reading already taken.
+    PillarStatus networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
+                               const std::optional<ProcessUsage> &heaviest,
+                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                               const QList<ProcessUsage> &running);
+    static std::optional<WiFiQuality> signalQuality(const QList<Sample> &samples, double limit,
+                                                    const QDateTime &now);
+    static std::optional<QString> advice(std::optional<NetworkFault> fault, const NetworkReading &reading);
+    static QString normalSummary(const std::optional<QString> &base, const NetworkReading &reading,
+                                 std::optional<WiFiQuality> quality);
+    static std::optional<QString> normalAdvice(const NetworkReading &reading, std::optional<WiFiQuality> quality);
+    // One target's level under the current limits, for the target tables.
+    AlertLevel level(const PingTarget &target) const;
+    // Whether the latest evaluation returned the VPN-drop warning.
+    bool vpnWarningShown() const { return m_vpnWarningShown; }
+    // Whether the latest evaluation found a shown VPN-drop warning lapsed.
+    bool vpnWarningLapsed() const { return m_vpnWarningLapsed; }
+
+    // Network data culprits.
+    static bool blame(const std::optional<AppNetworkTotals::Usage> &cumulative, const QList<ProcessUsage> &running,
+                      PillarStatus &status);
+    static void blame(const std::optional<ProcessUsage> &heaviest, PillarStatus &status);
+
+    // Disk evaluation.
+    PillarStatus systemDiskStatus(const DiskReading &disk) const;
+    PillarStatus diskStatus(const PillarStatus &system, const DiskReading &disk) const;
+    AlertLevel level(const ExternalVolume &volume) const;
+    struct DriveHealth
+    {
+        QString summary;
+        QString brief;
+        AlertLevel level = AlertLevel::normal;
+    };
+    static DriveHealth driveHealth(const SSDHealth &health);
+
+    // Graphics and thermal evaluation.
+    PillarStatus gpuStatus(const GPUMonitor &monitor) const;
+    PillarStatus gpuStatus(double usage) const;
+    PillarStatus thermalStatus(const ThermalMonitor &monitor, const std::optional<ProcessUsage> &heaviest) const;
+    static PillarStatus thermalStatus(AlertLevel level, const QString &state, bool throttling,
+                                      std::optional<double> cpu, std::optional<double> gpu,
+                                      const std::optional<QString> &fan, const std::optional<ProcessUsage> &heaviest,
+                                      double cpuLimit,
+                                      const TerminationCheck &canTerminate = ProcessControl::terminationCheck());
+    // The starting level and throttling of a thermal state.
+    static std::pair<AlertLevel, bool> thermalLevel(ThermalState state);
+
+    // Battery evaluation.
+    PillarStatus batteryStatus(const BatteryReading &reading, const std::optional<ProcessUsage> &heaviestEnergy,
+                               const QDateTime &now) const;
+    struct Shortfall
+    {
+        double load = 0;
+        int adapter = 0;
+    };
+    struct ChargeDrop
+    {
+        double from = 0;
+        double to = 0;
+    };
+    static std::optional<QList<Sample>> powerWindow(const QList<Sample> &samples, const QDateTime &now);
+    static std::optional<double> median(QList<double> values);
+    static std::optional<Shortfall> chargerShortfall(const BatteryReading &reading, const QDateTime &now);
+    static bool drawWellBelowAdapter(const BatteryReading &reading, const QDateTime &now);
+    static std::optional<ChargeDrop> chargeDropOnPower(const BatteryReading &reading, const QDateTime &now);
+    static std::optional<double> fastDrain(const BatteryReading &reading, const QDateTime &now);
+    static QString fastDrainAdvice(double ratio, const std::optional<ProcessUsage> &culprit);
+    static QString shortfallAdvice(const Shortfall &shortfall);
+    static QString weakChargerAdvice(const ChargeDrop &drop, std::optional<int> adapterWatts);
+    static std::optional<QString> wornBatteryAdvice(const BatteryReading &reading, double healthLimit);
+    static std::optional<QString> accessoryAdvice(const QList<AccessoryBattery> &accessories);
+    static std::optional<QString> warmBatteryAdvice(const BatteryReading &reading);
+
 Q_SIGNALS:
     void pillarsChanged();
     void worstLevelChanged();
@@ -127,6 +217,20 @@ private:
 
     std::optional<Advice> memoryAdvice(AlertLevel level, const MemoryReading &memory,
                                        const std::optional<ProcessUsage> &culprit) const;
+
+    // Network evaluation.
+    enum class VPNDrop { none, warn, lapsed };
+    VPNDrop vpnDrop(const NetworkReading &reading, const QDateTime &now);
+    PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const;
+    std::optional<PillarStatus> sessionLimitStatus(const std::optional<MeteredSession> &session,
+                                                   AlertLevel above) const;
+    std::optional<PillarStatus> dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const;
+    static PillarStatus offlineStatus(std::optional<OfflineReason> reason);
+    static PillarStatus dnsStatus(AlertLevel level, std::optional<double> slowMs);
+    // Keeps "Wi-Fi" on one line.
+    static QString withNoBreakWiFi(QString text);
+
+    std::optional<PillarStatus> externalDiskStatus(const QList<ExternalVolume> &volumes, AlertLevel above) const;
 
     UserDefaults &m_defaults;
     const Clock &m_clock;

@@ -175,7 +175,7 @@ private:
     // The startup disk's status and level, which the memory evaluation also reads.
     struct SystemDiskEvaluation
     {
-        std::optional<PillarStatus> status;
+        PillarStatus status;
         AlertLevel level = AlertLevel::normal;
     };
 

@@ -267,38 +267,39 @@ void AppDelegate::readTypicalDrain(const QDateTime &now)
 
 AppDelegate::SystemDiskEvaluation AppDelegate::evaluateSystemDisk(const DiskReading &disk) const
 {
-    Q_UNUSED(disk)
-    return {};
+    PillarStatus status = m_alertEngine->systemDiskStatus(disk);
+    const AlertLevel level = status.level;
+    return {std::move(status), level};
 }
 
 void AppDelegate::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
 {
-    Q_UNUSED(statuses)
-    Q_UNUSED(dataToday)
+    // The per-application day and session totals are not kept yet: no data culprit by application.
+    statuses.insert(Pillar::network,
+                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->heaviestNetwork(),
+                                                 std::nullopt, std::nullopt, m_processMonitor->tracked()));
 }
 
 void AppDelegate::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
                                const DiskReading &disk) const
 {
-    Q_UNUSED(statuses)
-    Q_UNUSED(system)
-    Q_UNUSED(disk)
+    statuses.insert(Pillar::disk, m_alertEngine->diskStatus(system.status, disk));
 }
 
 void AppDelegate::evaluateGPU(PillarStatuses &statuses) const
 {
-    Q_UNUSED(statuses)
+    statuses.insert(Pillar::gpu, m_alertEngine->gpuStatus(*m_gpuMonitor));
 }
 
 void AppDelegate::evaluateBattery(PillarStatuses &statuses) const
 {
-    Q_UNUSED(statuses)
+    statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
+                                                                  m_processMonitor->heaviestEnergy(), m_clock.now()));
 }
 
 void AppDelegate::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
-    Q_UNUSED(statuses)
-    Q_UNUSED(heaviest)
+    statuses.insert(Pillar::thermal, m_alertEngine->thermalStatus(*m_thermalMonitor, heaviest));
 }
 
 void AppDelegate::advanceEvents(const QDateTime &now)

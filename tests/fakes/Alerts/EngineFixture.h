@@ -4,7 +4,11 @@
 #include "App/SettingsDefault.h"
 #include "App/UserDefaults.h"
 
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+
 #include "fakes/FakeClock.h"
+#include "fakes/Power/FakePowerSources.h"
 
 #include <QList>
 #include <QSet>
@@ -130,6 +134,23 @@ inline ProcessUsage processUsage(qint32 pid, const QString &name, double cpuPerc
     usage.memoryBytes = memoryBytes;
     usage.historyKey = name + QLatin1Char('#') + QString::number(pid);
     return usage;
+}
+
+// An empty disk reading for a test to fill in.
+inline DiskReading emptyDiskReading()
+{
+    const DiskMonitor monitor(Clock::system(), StorageSources::system(), [] { return std::optional<SSDHealth>(); });
+    return DiskReading(monitor);
+}
+
+// An empty battery reading for a test to fill in.
+inline BatteryReading emptyBatteryReading()
+{
+    FakePowerSupplyReader supplies;
+    FakeClock clock;
+    const BatteryMonitor monitor(supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); },
+                                 clock);
+    return BatteryReading(monitor);
 }
 
 } // namespace Orlicat

@@ -1,0 +1,123 @@
+// The graphics and thermal pillars' evaluations.
+#include "Alerts/AlertEngine.h"
+
+#include "App/Format.h"
+#include "App/SettingsKey.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+// A process below this share of one core is not blamed for the heat.
+constexpr double heatCulpritPercent = 25;
+
+} // namespace
+
+PillarStatus AlertEngine::gpuStatus(const GPUMonitor &monitor) const
+{
+    return gpuStatus(monitor.usage());
+}
+
+PillarStatus AlertEngine::gpuStatus(double usage) const
+{
+    const double percent = usage * 100;
+    const QString percentText = Format::number(percent, 0) + QLatin1Char('%');
+
+    PillarStatus status;
+    status.pillar = Pillar::gpu;
+    status.level = percentLevel(percent, m_defaults.doubleValue(SettingsKey::gpuLimit));
+    switch (status.level) {
+    case AlertLevel::critical: status.summary = tr("Overloaded · %1").arg(percentText); break;
+    case AlertLevel::warning: status.summary = tr("Busy · %1").arg(percentText); break;
+    case AlertLevel::normal: status.summary = tr("Calm · %1").arg(percentText); break;
+    }
+    status.title = tr("The graphics chip is under heavy load");
+    status.message = tr("GPU at %1.").arg(percentText);
+    return status;
+}
+
+std::pair<AlertLevel, bool> AlertEngine::thermalLevel(ThermalState state)
+{
+    switch (state) {
+    case ThermalState::serious: return {AlertLevel::warning, true};
+    case ThermalState::critical: return {AlertLevel::critical, true};
+    case ThermalState::nominal:
+    case ThermalState::fair:
+        break;
+    }
+    return {AlertLevel::normal, false};
+}
+
+PillarStatus AlertEngine::thermalStatus(const ThermalMonitor &monitor, const std::optional<ProcessUsage> &heaviest) const
+{
+    const auto [level, throttling] = thermalLevel(monitor.thermalState());
+    return thermalStatus(level, monitor.thermalStateLabel(), throttling, monitor.cpuTemperature(),
+                         monitor.gpuTemperature(), monitor.fanText(), heaviest,
+                         m_defaults.doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
+}
+
+PillarStatus AlertEngine::thermalStatus(AlertLevel level, const QString &state, bool throttling,
+                                        std::optional<double> cpu, std::optional<double> gpu,
+                                        const std::optional<QString> &fan, const std::optional<ProcessUsage> &heaviest,
+                                        double cpuLimit, const TerminationCheck &canTerminate)
+{
+    const bool overLimit = cpu && cpuLimit > 0 && *cpu >= cpuLimit;
+    if (overLimit)
+        level = std::max(level, AlertLevel::warning);
+
+    PillarStatus status;
+    status.pillar = Pillar::thermal;
+    status.level = level;
+
+    if (cpu) {
+        const QString cpuText = tr("CPU %1").arg(Format::temperature(*cpu));
+        status.summary = (overLimit ? tr("Over your limit") : state) + QStringLiteral(" · ") + cpuText;
+    } else {
+        status.summary = state;
+    }
+
+    QStringList readings;
+    if (cpu && !overLimit)
+        readings.append(tr("CPU %1").arg(Format::temperature(*cpu)));
+    if (gpu)
+        readings.append(tr("GPU %1").arg(Format::temperature(*gpu)));
+    if (fan)
+        readings.append(*fan);
+
+    QStringList sentences;
+    if (overLimit) {
+        sentences.append(tr("CPU at %1. Your limit is %2.")
+                             .arg(Format::temperature(*cpu), Format::temperature(cpuLimit)));
+        if (!readings.isEmpty())
+            sentences.append(readings.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    } else if (!readings.isEmpty()) {
+        sentences.append(state + QStringLiteral(" · ") + readings.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    } else {
+        sentences.append(state);
+    }
+    if (throttling)
+        sentences.append(tr("The system is slowing the computer down to cool it."));
+    status.message = sentences.join(QLatin1Char(' '));
+    status.title = tr("Your computer is running hot");
+
+    if (level > AlertLevel::normal) {
+        if (heaviest && heaviest->cpuPercent >= heatCulpritPercent) {
+            status.message += QLatin1Char(' ') + tr("%1 is using the most processor.").arg(heaviest->name);
+            status.advice = tr("Closing or pausing %1 should help cool the computer down. Keep vents clear.")
+                                .arg(heaviest->name);
+            status.culprit = heaviest;
+            if (canTerminate && canTerminate(heaviest->id))
+                status.action =
+                    AdviceAction::quit({heaviest->id, heaviest->startTime, heaviest->name, heaviest->historyKey});
+        } else {
+            status.advice = tr("Pause heavy tasks for a moment and keep the computer's vents clear.");
+        }
+    }
+    return status;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,352 @@
+// The network pillar's evaluation: the connection diagnosis, where a problem
+// lies, the Wi-Fi grade, and how limits, offline, DNS and VPN statuses plug in.
+#include "Alerts/AlertEngine.h"
+
+#include "App/Format.h"
+#include "App/SettingsKey.h"
+#include "Monitors/Network/NetworkMonitor.h"
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double signalMaxAge = 75;
+constexpr double strongFloor = -60;
+constexpr double slowDNSMs = 500;
+constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
+
+const QString separator = QStringLiteral(" \u00B7 ");
+
+double secondsBetween(const QDateTime &from, const QDateTime &to)
+{
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
+AlertLevel latencyLevel(const PingTarget &target, double limit)
+{
+    if (!target.latencyMs)
+        return AlertLevel::normal;
+    if (*target.latencyMs >= 1.5 * limit)
+        return AlertLevel::critical;
+    return *target.latencyMs >= limit ? AlertLevel::warning : AlertLevel::normal;
+}
+
+AlertLevel lossLevel(const PingTarget &target, double limit)
+{
+    return alertLevelForLoss(target.lossPercent, limit, target.lostPings());
+}
+
+int trailingLosses(const RouterProbe &router)
+{
+    int count = 0;
+    for (auto it = router.recentResults.crbegin(); it != router.recentResults.crend() && !*it; ++it)
+        ++count;
+    return count;
+}
+
+AlertLevel routerLossLevel(const RouterProbe &router, double limit)
+{
+    const double loss = double(router.lostPings()) / double(router.recentResults.size()) * 100;
+    return alertLevelForLoss(loss, limit, router.lostPings());
+}
+
+// What the router says about where the trouble lies. `decided` is false when
+// the router answers normally and the caller must decide.
+struct RouterVerdict
+{
+    bool decided = true;
+    std::optional<NetworkFault> fault;
+};
+
+RouterVerdict routerVerdict(const std::optional<RouterProbe> &router, double lossLimit)
+{
+    if (!router || router->isBlocked || !router->hasAnswered || router->recentResults.isEmpty())
+        return {};
+    const int trailing = trailingLosses(*router);
+    if (trailing >= routerGone)
+        return {true, NetworkFault::local};
+    if (trailing > 0)
+        return {};
+    if (routerLossLevel(*router, lossLimit) > AlertLevel::normal)
+        return {true, NetworkFault::local};
+    return {false, std::nullopt};
+}
+
+QString latencyTextOf(const PingTarget &target)
+{
+    return target.latencyText().value_or(QStringLiteral("\u2014"));
+}
+
+} // namespace
+
+AlertLevel AlertEngine::level(const PingTarget &target) const
+{
+    return std::max(latencyLevel(target, m_defaults.doubleValue(SettingsKey::latencyLimit)),
+                    lossLevel(target, m_defaults.doubleValue(SettingsKey::lossLimit)));
+}
+
+PillarStatus AlertEngine::networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
+                                        const std::optional<ProcessUsage> &heaviest,
+                                        const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                                        const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                                        const QList<ProcessUsage> &running)
+{
+    return networkStatus(NetworkReading(monitor), dataToday, heaviest, topDataToday, topDataSession, running);
+}
+
+PillarStatus AlertEngine::networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
+                                        const std::optional<ProcessUsage> &heaviest,
+                                        const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                                        const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                                        const QList<ProcessUsage> &running)
+{
+    const QDateTime now = m_clock.now();
+    const VPNDrop drop = vpnDrop(reading, now);
+    const bool warningWasShown = m_vpnWarningShown;
+    m_vpnWarningShown = false;
+    m_vpnWarningLapsed = false;
+
+    PillarStatus result;
+    if (reading.isConnected) {
+        const std::optional<WiFiQuality> quality =
+            signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
+        const PillarStatus connection = connectionStatus(reading, quality);
+        const std::optional<PillarStatus> metered = sessionLimitStatus(reading.metered, connection.level);
+        const std::optional<PillarStatus> daily =
+            dataLimitStatus(dataToday, metered ? metered->level : connection.level);
+
+        std::optional<PillarStatus> limit = daily ? daily : metered;
+        if (limit) {
+            if (!blame(daily ? topDataToday : topDataSession, running, *limit))
+                blame(heaviest, *limit);
+            result = *limit;
+        } else {
+            result = connection;
+        }
+        result.signal = quality;
+    } else {
+        result = offlineStatus(reading.offlineReason);
+    }
+
+    if (drop == VPNDrop::warn && result.level == AlertLevel::normal) {
+        const std::optional<WiFiQuality> signal = result.signal;
+        result = PillarStatus();
+        result.pillar = Pillar::network;
+        result.level = AlertLevel::warning;
+        result.summary = tr("VPN disconnected");
+        result.title = tr("VPN disconnected");
+        result.message = tr("Your VPN disconnected while the computer stayed online.");
+        result.advice = tr("Connect the VPN in Settings → Network, or in the VPN's own app.");
+        result.signal = signal;
+        m_vpnWarningShown = true;
+    } else if (drop == VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
+        m_vpnWarningLapsed = true;
+    }
+    return result;
+}
+
+std::optional<WiFiQuality> AlertEngine::signalQuality(const QList<Sample> &samples, double limit, const QDateTime &now)
+{
+    QList<double> recent;
+    for (const Sample &sample : samples) {
+        if (secondsBetween(sample.date, now) <= signalMaxAge)
+            recent.append(sample.value);
+    }
+    if (recent.isEmpty())
+        return std::nullopt;
+    if (recent.size() >= 2 && std::all_of(recent.begin(), recent.end(), [limit](double dbm) { return dbm <= limit; }))
+        return WiFiQuality::weak;
+    double sum = 0;
+    for (const double dbm : recent)
+        sum += dbm;
+    const double mean = sum / double(recent.size());
+    return mean >= std::max(limit + 10, strongFloor) ? WiFiQuality::strong : WiFiQuality::good;
+}
+
+PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const
+{
+    const double latencyLimit = m_defaults.doubleValue(SettingsKey::latencyLimit);
+    const double lossLimit = m_defaults.doubleValue(SettingsKey::lossLimit);
+    const QDateTime now = m_clock.now();
+    const QString weakAdvice =
+        tr("The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.");
+
+    PillarStatus status;
+    status.pillar = Pillar::network;
+
+    if (NetworkMonitor::allDown(reading.targets)) {
+        const bool unresolved = std::all_of(reading.targets.begin(), reading.targets.end(), [](const PingTarget &t) {
+            return t.recentResults.isEmpty() || t.isUnresolved;
+        });
+        if (unresolved && reading.dns && reading.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
+            return dnsStatus(AlertLevel::critical, std::nullopt);
+
+        const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
+        const std::optional<NetworkFault> fault = verdict.decided ? verdict.fault : NetworkFault::provider;
+        const bool weak = quality == WiFiQuality::weak && fault != NetworkFault::provider;
+
+        if (weak)
+            status.summary = withNoBreakWiFi(tr("No response, probably the weak Wi-Fi"));
+        else if (!fault)
+            status.summary = tr("Connected, but nothing gets through");
+        else if (*fault == NetworkFault::local)
+            status.summary = tr("Your router isn't responding");
+        else
+            status.summary = tr("Router fine, internet not responding");
+        status.title = tr("Internet isn't responding");
+
+        QStringList hosts;
+        for (const PingTarget &target : reading.targets)
+            hosts.append(target.host);
+        const QString hostList = hosts.join(QStringLiteral(", "));
+        status.message = fault ? tr("Connected to the network, but %1 isn't answering.").arg(hostList)
+                               : tr("Connected to the network, but no ping reaches %1.").arg(hostList);
+        if (weak)
+            status.advice = weakAdvice;
+        else
+            status.advice = advice(fault, reading);
+        status.suspectsSignal = weak;
+        status.level = AlertLevel::critical;
+        status.fault = fault;
+        return status;
+    }
+
+    const PingTarget *primary = reading.targets.isEmpty() ? nullptr : &reading.targets.first();
+    if (!primary || (!primary->latencyMs && !primary->lossPercent)) {
+        std::optional<QString> base;
+        if (!reading.metered)
+            base = tr("Connected · not measured");
+        status.summary = normalSummary(base, reading, quality);
+        status.title = tr("Connection");
+        status.message = tr("Connected. Press \"Test now\" to measure latency.");
+        if (primary && primary->isBlocked)
+            status.advice = tr("The system isn't letting Orlicat reach %1. Allow Orlicat to use the local network in "
+                               "your firewall or sandbox settings.")
+                                .arg(primary->host);
+        else
+            status.advice = normalAdvice(reading, quality);
+        return status;
+    }
+
+    const AlertLevel byLatency = latencyLevel(*primary, latencyLimit);
+    const AlertLevel byLoss = lossLevel(*primary, lossLimit);
+    const AlertLevel level = std::max(byLatency, byLoss);
+    const QString latency = latencyTextOf(*primary);
+    const QString latencyMessage =
+        tr("Response time is %1 (limit %2 ms).").arg(latency, Format::number(latencyLimit, 0));
+
+    if (level == AlertLevel::normal) {
+        const bool anyLatency = std::any_of(reading.targets.begin(), reading.targets.end(),
+                                            [](const PingTarget &target) { return target.latencyMs.has_value(); });
+        if (reading.dns && anyLatency) {
+            const DNSProbe::Outcome &outcome = reading.dns->outcome;
+            if (outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
+                return dnsStatus(AlertLevel::warning, std::nullopt);
+            if (outcome.milliseconds >= slowDNSMs)
+                return dnsStatus(AlertLevel::warning, outcome.milliseconds);
+        }
+        status.summary = normalSummary(tr("Stable · %1").arg(latency), reading, quality);
+        status.title = tr("Internet is slow");
+        status.message = latencyMessage;
+        status.advice = normalAdvice(reading, quality);
+        return status;
+    }
+
+    // Slow or lossy: does the trouble start before or beyond the router?
+    std::optional<NetworkFault> fault;
+    const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
+    if (verdict.decided) {
+        fault = verdict.fault;
+    } else if (byLoss >= byLatency) {
+        fault = NetworkFault::provider;
+    } else {
+        // A baseline where there is one, else the latest latency.
+        const auto typicalOr = [&now](const TimeSeries &history, std::optional<double> latest) {
+            const std::optional<double> typical = PingTarget::typical(history, now);
+            return typical ? typical : latest;
+        };
+        const std::optional<double> target = typicalOr(primary->history, primary->latencyMs);
+        const std::optional<double> router = typicalOr(reading.router->history, reading.router->latencyMs);
+        if (target && router)
+            fault = *router >= 0.5 * *target ? NetworkFault::local : NetworkFault::provider;
+    }
+
+    const bool suspectsSignal = quality == WiFiQuality::weak && fault != NetworkFault::provider;
+    const bool critical = level == AlertLevel::critical;
+    if (suspectsSignal)
+        status.summary = withNoBreakWiFi(critical ? tr("Very slow, probably the weak Wi-Fi · %1").arg(latency)
+                                                  : tr("Slow, probably the weak Wi-Fi · %1").arg(latency));
+    else if (fault == NetworkFault::local)
+        status.summary = critical ? tr("Very slow on your network · %1").arg(latency)
+                                  : tr("Slow on your network · %1").arg(latency);
+    else if (fault == NetworkFault::provider)
+        status.summary = critical ? tr("Very slow beyond your router · %1").arg(latency)
+                                  : tr("Slow beyond your router · %1").arg(latency);
+    else
+        status.summary = critical ? tr("Very slow · %1").arg(latency) : tr("Slow · %1").arg(latency);
+    status.title = tr("Internet is slow");
+    status.message = byLoss >= byLatency && primary->lossPercent
+        ? tr("The connection is losing packets (%1%).").arg(Format::number(*primary->lossPercent, 1))
+        : latencyMessage;
+    status.advice = suspectsSignal ? std::optional(weakAdvice) : advice(fault, reading);
+    status.level = level;
+    status.fault = fault;
+    status.suspectsSignal = suspectsSignal;
+    return status;
+}
+
+std::optional<QString> AlertEngine::advice(std::optional<NetworkFault> fault, const NetworkReading &reading)
+{
+    if (!fault || *fault == NetworkFault::dns) {
+        if (reading.router && reading.router->isBlocked)
+            return tr("To find out whether the router is the cause, allow Orlicat to use the local network in your "
+                      "firewall or sandbox settings.");
+        return std::nullopt;
+    }
+    if (*fault == NetworkFault::provider) {
+        if (reading.hasVPN)
+            return tr("Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the "
+                      "VPN off to compare.");
+        return tr("Your router answers normally, so the problem is beyond it, with your internet provider. "
+                  "Restarting the modem may help; if it continues, contact the provider.");
+    }
+    if (reading.router && trailingLosses(*reading.router) >= routerGone)
+        return tr("Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it "
+                  "continues.");
+    return tr("The trouble starts between your computer and the router. Move closer to the router or check the "
+              "cable; restarting the router may help.");
+}
+
+QString AlertEngine::normalSummary(const std::optional<QString> &base, const NetworkReading &reading,
+                                   std::optional<WiFiQuality> quality)
+{
+    QStringList parts;
+    if (base)
+        parts.append(*base);
+    if (reading.metered)
+        parts.append(reading.metered->usageText());
+    if (quality && (!reading.metered || *quality == WiFiQuality::weak))
+        parts.append(phrase(*quality));
+    return parts.join(separator);
+}
+
+std::optional<QString> AlertEngine::normalAdvice(const NetworkReading &reading, std::optional<WiFiQuality> quality)
+{
+    QStringList parts;
+    if (reading.probesPaused && reading.metered)
+        parts.append(reading.metered->kind == MeteredKind::lowData
+                         ? tr("Automatic tests are paused because Low Data Mode is on for this network. \"Test now\" "
+                              "still works.")
+                         : tr("Automatic tests are paused while you're on a hotspot, to save its data. \"Test now\" "
+                              "still works."));
+    if (quality == WiFiQuality::weak)
+        parts.append(tr("The Wi-Fi signal is weak here. Moving closer to the router should make the connection faster "
+                        "and steadier."));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,453 @@
+#include "Alerts/AlertEngine.h"
+#include "App/Format.h"
+#include "App/SettingsKey.h"
+
+#include "fakes/Alerts/EngineFixture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+using L = AlertLevel;
+using F = NetworkFault;
+
+const QString weakCause =
+    QStringLiteral("The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.");
+const QString routerGone = QStringLiteral(
+    "Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.");
+
+// A target answering in `latency` ms, with a steady history at that latency.
+PingTarget target(const Clock &clock, std::optional<double> latency, double loss = 0, int lost = 0,
+                  const QString &host = QStringLiteral("1.1.1.1"))
+{
+    PingTarget t(host);
+    t.latencyMs = latency;
+    t.lossPercent = loss;
+    for (int i = 0; i < 10; ++i)
+        t.recentResults.append(i >= 10 - lost ? false : true);
+    if (latency) {
+        for (int ago = 40; ago >= 0; ago -= 10)
+            t.history.append(*latency, clock.now().addSecs(-ago));
+    }
+    return t;
+}
+
+// A target with `lost` results, every one lost.
+PingTarget silent(int lost, const QString &host)
+{
+    PingTarget t(host);
+    t.lossPercent = 100;
+    for (int i = 0; i < lost; ++i)
+        t.recentResults.append(false);
+    return t;
+}
+
+RouterProbe router(const Clock &clock, double latency, QList<bool> results = QList<bool>(10, true))
+{
+    RouterProbe r;
+    r.latencyMs = latency;
+    r.hasAnswered = true;
+    r.recentResults = std::move(results);
+    for (int ago = 40; ago >= 0; ago -= 10)
+        r.history.append(latency, clock.now().addSecs(-ago));
+    return r;
+}
+
+NetworkReading connected(QList<PingTarget> targets = {})
+{
+    NetworkReading reading;
+    reading.isConnected = true;
+    reading.targets = std::move(targets);
+    return reading;
+}
+
+// Two fresh signal samples at `dbm`.
+QList<Sample> signalAt(const Clock &clock, double dbm)
+{
+    return {{0, clock.now().addSecs(-20), dbm}, {1, clock.now(), dbm}};
+}
+
+DNSCheck dnsAnswer(double ms)
+{
+    return {DNSProbe::Outcome::answered(ms), {}};
+}
+
+DNSCheck dnsSilent()
+{
+    return {DNSProbe::Outcome::noAnswer(), {}};
+}
+
+struct NetworkFixture : EngineFixture
+{
+    PillarStatus evaluate(const NetworkReading &reading, std::optional<double> dataToday = std::nullopt,
+                          const std::optional<ProcessUsage> &heaviest = std::nullopt,
+                          const std::optional<AppNetworkTotals::Usage> &today = std::nullopt,
+                          const std::optional<AppNetworkTotals::Usage> &session = std::nullopt,
+                          const QList<ProcessUsage> &running = {})
+    {
+        return engine->networkStatus(reading, dataToday, heaviest, today, session, running);
+    }
+};
+
+} // namespace
+
+TEST(NetworkStatus, WalksThroughTheLatencyLevelsWithTheirTexts)
+{
+    NetworkFixture f;
+    struct Step
+    {
+        double latency;
+        L level;
+        const char *summary;
+    };
+    const Step steps[] = {{40, L::normal, "Stable · 40 ms"},   {149, L::normal, "Stable · 149 ms"},
+                          {150, L::warning, "Slow · 150 ms"},  {224, L::warning, "Slow · 224 ms"},
+                          {225, L::critical, "Very slow · 225 ms"}, {60, L::normal, "Stable · 60 ms"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.latency);
+        const PillarStatus status = f.evaluate(connected({target(f.clock, step.latency)}));
+        EXPECT_EQ(status.pillar, Pillar::network);
+        EXPECT_EQ(status.level, step.level);
+        EXPECT_EQ(status.summary, QString::fromUtf8(step.summary));
+        EXPECT_EQ(status.title, QStringLiteral("Internet is slow"));
+        EXPECT_EQ(status.message, QStringLiteral("Response time is %1 ms (limit 150 ms).")
+                                      .arg(Format::number(step.latency, 0)));
+        EXPECT_EQ(status.fault, std::nullopt);
+        EXPECT_EQ(status.advice, std::nullopt);
+        EXPECT_EQ(f.engine->level(connected({target(f.clock, step.latency)}).targets.first()), step.level);
+    }
+}
+
+TEST(NetworkStatus, PacketLossLevelsAndMessages)
+{
+    NetworkFixture f;
+    struct Case
+    {
+        double latency;
+        double loss;
+        int lost;
+        L level;
+        const char *message;
+    };
+    const Case cases[] = {
+        {40, 20, 2, L::warning, "The connection is losing packets (20.0%)."},
+        {40, 25, 3, L::critical, "The connection is losing packets (25.0%)."},
+        {40, 50, 1, L::normal, "Response time is 40 ms (limit 150 ms)."}, // one lost probe never counts
+        {160, 20, 2, L::warning, "The connection is losing packets (20.0%)."},
+        {230, 20, 2, L::critical, "Response time is 230 ms (limit 150 ms)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const PillarStatus status = f.evaluate(connected({target(f.clock, c.latency, c.loss, c.lost)}));
+        EXPECT_EQ(status.level, c.level);
+        EXPECT_EQ(status.message, QString::fromUtf8(c.message));
+    }
+    // Loss at least as bad as latency puts the trouble beyond a router that answers well.
+    NetworkReading reading = connected({target(f.clock, 40, 20, 2)});
+    reading.router = router(f.clock, 100);
+    EXPECT_EQ(f.evaluate(reading).fault, F::provider);
+}
+
+TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
+{
+    NetworkFixture f;
+    const QString provider = QStringLiteral("Your router answers normally, so the problem is beyond it, with your "
+                                            "internet provider. Restarting the modem may help; if it continues, "
+                                            "contact the provider.");
+    const QString local = QStringLiteral("The trouble starts between your computer and the router. Move closer to "
+                                         "the router or check the cable; restarting the router may help.");
+    const QString blocked = QStringLiteral("To find out whether the router is the cause, allow Orlicat to use the "
+                                           "local network in your firewall or sandbox settings.");
+    const QList<bool> lossy = {false, false, true, true, true, true, true, true, true, true};
+    const QList<bool> lastTwoLost = {true, true, true, true, true, true, true, true, false, false};
+    const QList<bool> lastThreeLost = {true, true, true, true, true, true, true, false, false, false};
+
+    struct Case
+    {
+        const char *name;
+        std::optional<RouterProbe> router;
+        double dbm;
+        std::optional<F> fault;
+        bool suspectsSignal;
+        QString summary;
+        std::optional<QString> advice;
+    };
+    RouterProbe blockedRouter = router(f.clock, 5);
+    blockedRouter.isBlocked = true;
+    RouterProbe silentRouter = router(f.clock, 5);
+    silentRouter.hasAnswered = false;
+    const Case cases[] = {
+        {"router fast against the target", router(f.clock, 40), -50, F::provider, false,
+         QStringLiteral("Slow beyond your router · 300 ms"), provider},
+        {"router half as slow", router(f.clock, 160), -50, F::local, false, QStringLiteral("Slow on your network · 300 ms"),
+         local},
+        {"router lossy", router(f.clock, 5, lossy), -50, F::local, false, QStringLiteral("Slow on your network · 300 ms"),
+         local},
+        {"router gone", router(f.clock, 5, lastThreeLost), -50, F::local, false,
+         QStringLiteral("Slow on your network · 300 ms"), routerGone},
+        {"router missed two", router(f.clock, 5, lastTwoLost), -50, std::nullopt, false, QStringLiteral("Slow · 300 ms"),
+         std::nullopt},
+        {"router blocked", blockedRouter, -50, std::nullopt, false, QStringLiteral("Slow · 300 ms"), blocked},
+        {"router never answered", silentRouter, -50, std::nullopt, false, QStringLiteral("Slow · 300 ms"), std::nullopt},
+        {"no router", std::nullopt, -50, std::nullopt, false, QStringLiteral("Slow · 300 ms"), std::nullopt},
+        {"router slow, Wi-Fi weak", router(f.clock, 160), -80, F::local, true,
+         QStringLiteral("Slow, probably the weak Wi\u2011Fi · 300 ms"), weakCause},
+        {"router lossy, Wi-Fi weak", router(f.clock, 5, lossy), -80, F::local, true,
+         QStringLiteral("Slow, probably the weak Wi\u2011Fi · 300 ms"), weakCause},
+        {"router fine, Wi-Fi weak", router(f.clock, 40), -80, F::provider, false,
+         QStringLiteral("Slow beyond your router · 300 ms"), provider},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkReading reading = connected({target(f.clock, 200)});
+        // The typical latency of the last samples counts, not the latest.
+        reading.targets.first().latencyMs = 300;
+        reading.targets.first().history = TimeSeries(TimeSeries::monitorCapacity);
+        for (int ago = 40; ago >= 0; ago -= 10)
+            reading.targets.first().history.append(300, f.clock.now().addSecs(-ago));
+        reading.router = c.router;
+        reading.signal = signalAt(f.clock, c.dbm);
+        const PillarStatus status = f.evaluate(reading);
+        EXPECT_EQ(status.level, L::critical);
+        EXPECT_EQ(status.fault, c.fault);
+        EXPECT_EQ(status.suspectsSignal, c.suspectsSignal);
+        EXPECT_EQ(status.summary, c.summary.startsWith(QStringLiteral("Slow"))
+                                      ? QStringLiteral("Very s") + c.summary.mid(1)
+                                      : c.summary);
+        EXPECT_EQ(status.advice, c.advice);
+    }
+
+    // With a VPN up, the provider advice names it.
+    NetworkReading reading = connected({target(f.clock, 300)});
+    reading.router = router(f.clock, 40);
+    reading.hasVPN = true;
+    EXPECT_EQ(f.evaluate(reading).advice, QStringLiteral("Your router answers normally, so the problem is beyond it: "
+                                                         "your provider or the VPN. Turn the VPN off to compare."));
+}
+
+TEST(NetworkStatus, AllTargetsDown)
+{
+    NetworkFixture f;
+    const QList<bool> lastThreeLost = {true, true, true, true, true, true, true, false, false, false};
+    NetworkReading reading = connected({silent(3, QStringLiteral("a.example")), silent(5, QStringLiteral("b.example"))});
+
+    PillarStatus status = f.evaluate(reading);
+    EXPECT_EQ(status.level, L::critical);
+    EXPECT_EQ(status.fault, std::nullopt);
+    EXPECT_EQ(status.summary, QStringLiteral("Connected, but nothing gets through"));
+    EXPECT_EQ(status.title, QStringLiteral("Internet isn't responding"));
+    EXPECT_EQ(status.message, QStringLiteral("Connected to the network, but no ping reaches a.example, b.example."));
+    EXPECT_EQ(status.advice, std::nullopt);
+
+    reading.signal = signalAt(f.clock, -85);
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.summary, QStringLiteral("No response, probably the weak Wi\u2011Fi"));
+    EXPECT_EQ(status.advice, weakCause);
+    EXPECT_TRUE(status.suspectsSignal);
+
+    // The router fine: beyond it, even with a weak signal.
+    reading.router = router(f.clock, 4);
+    reading.hasVPN = true;
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.fault, F::provider);
+    EXPECT_FALSE(status.suspectsSignal);
+    EXPECT_EQ(status.summary, QStringLiteral("Router fine, internet not responding"));
+    EXPECT_EQ(status.message, QStringLiteral("Connected to the network, but a.example, b.example isn't answering."));
+    EXPECT_TRUE(status.advice->contains(QStringLiteral("Turn the VPN off to compare.")));
+
+    reading.signal.clear();
+    reading.router = router(f.clock, 4, lastThreeLost);
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.fault, F::local);
+    EXPECT_EQ(status.summary, QStringLiteral("Your router isn't responding"));
+    EXPECT_EQ(status.advice, routerGone);
+
+    // Two lost results are not yet "down", only lossy.
+    EXPECT_EQ(f.evaluate(connected({silent(2, QStringLiteral("a.example"))})).message,
+              QStringLiteral("The connection is losing packets (100.0%)."));
+
+    // Nothing resolves and DNS is silent: a name-resolution problem.
+    reading.targets[0].isUnresolved = true;
+    reading.targets[1].isUnresolved = true;
+    reading.targets.append(PingTarget(QStringLiteral("never.example"))); // no results: does not count
+    reading.dns = dnsSilent();
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.level, L::critical);
+    EXPECT_EQ(status.fault, F::dns);
+    EXPECT_EQ(status.summary, QStringLiteral("Connected, but websites may not open"));
+    reading.dns = dnsAnswer(20);
+    EXPECT_EQ(f.evaluate(reading).fault, F::local);
+}
+
+TEST(NetworkStatus, DNSOnAGoodConnection)
+{
+    NetworkFixture f;
+    struct Case
+    {
+        std::optional<DNSCheck> dns;
+        L level;
+        QString summary;
+    };
+    const Case cases[] = {
+        {std::nullopt, L::normal, QStringLiteral("Stable · 30 ms")},
+        {dnsAnswer(499), L::normal, QStringLiteral("Stable · 30 ms")},
+        {dnsAnswer(500), L::warning, QStringLiteral("Slow to find websites · DNS 500 ms")},
+        {dnsAnswer(612.4), L::warning, QStringLiteral("Slow to find websites · DNS 612 ms")},
+        {dnsSilent(), L::warning, QStringLiteral("Connected, but websites may not open")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.summary.toStdString());
+        NetworkReading reading = connected({target(f.clock, 30)});
+        reading.dns = c.dns;
+        const PillarStatus status = f.evaluate(reading);
+        EXPECT_EQ(status.level, c.level);
+        EXPECT_EQ(status.summary, c.summary);
+        EXPECT_EQ(status.fault, c.level == L::normal ? std::nullopt : std::optional(F::dns));
+    }
+    NetworkReading reading = connected({target(f.clock, 30)});
+    reading.dns = dnsAnswer(612.4);
+    const PillarStatus status = f.evaluate(reading);
+    EXPECT_EQ(status.title, QStringLiteral("Websites are slow to open"));
+    EXPECT_EQ(status.message, QStringLiteral("The internet answers, but looking up a website name is taking 612 ms."));
+
+    // Only losses known: no DNS verdict.
+    reading = connected({target(f.clock, std::nullopt, 0, 0)});
+    reading.dns = dnsSilent();
+    EXPECT_EQ(f.evaluate(reading).level, L::normal);
+}
+
+TEST(NetworkStatus, SignalQuality)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const auto at = [&](std::initializer_list<std::pair<int, double>> agesAndValues) {
+        QList<Sample> samples;
+        for (const auto &[age, value] : agesAndValues)
+            samples.append({int(samples.size()), now.addSecs(-age), value});
+        return samples;
+    };
+    using Q = WiFiQuality;
+    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -80}, {0, -78}}), -75, now), Q::weak);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{0, -90}}), -75, now), Q::good);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -80}, {0, -70}}), -75, now), Q::good);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -60}, {0, -60}}), -75, now), Q::strong);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -61}, {0, -60}}), -75, now), Q::good);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -55}, {0, -55}}), -65, now), Q::strong);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{76, -90}, {0, -90}}), -75, now), Q::good);
+    EXPECT_EQ(AlertEngine::signalQuality(at({{76, -90}}), -75, now), std::nullopt);
+    EXPECT_EQ(AlertEngine::signalQuality({}, -75, now), std::nullopt);
+}
+
+TEST(NetworkStatus, NotMeasuredAndMeteredSummaries)
+{
+    NetworkFixture f;
+    NetworkReading reading = connected();
+    PillarStatus status = f.evaluate(reading);
+    EXPECT_EQ(status.level, L::normal);
+    EXPECT_EQ(status.summary, QStringLiteral("Connected · not measured"));
+    EXPECT_EQ(status.title, QStringLiteral("Connection"));
+    EXPECT_EQ(status.message, QStringLiteral("Connected. Press \"Test now\" to measure latency."));
+    EXPECT_EQ(status.signal, std::nullopt);
+
+    reading.signal = signalAt(f.clock, -55);
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.summary, QStringLiteral("Connected · not measured · ") + phrase(WiFiQuality::strong));
+    EXPECT_EQ(status.signal, WiFiQuality::strong);
+
+    MeteredSession session;
+    session.kind = MeteredKind::hotspot;
+    session.startedAt = f.clock.now();
+    session.downloadBytes = 300 * 1048576ull;
+    reading.metered = session;
+    reading.probesPaused = true;
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.summary, session.usageText());
+    EXPECT_EQ(status.advice, QStringLiteral("Automatic tests are paused while you're on a hotspot, to save its data. "
+                                            "\"Test now\" still works."));
+
+    reading.signal = signalAt(f.clock, -85);
+    session.kind = MeteredKind::lowData;
+    reading.metered = session;
+    status = f.evaluate(reading);
+    EXPECT_EQ(status.summary, session.usageText() + QStringLiteral(" · ") + phrase(WiFiQuality::weak));
+    EXPECT_EQ(status.advice, QStringLiteral("Automatic tests are paused because Low Data Mode is on for this network. "
+                                            "\"Test now\" still works. The Wi-Fi signal is weak here. Moving closer "
+                                            "to the router should make the connection faster and steadier."));
+
+    // A primary target the system won't let us reach.
+    reading = connected({PingTarget(QStringLiteral("9.9.9.9"))});
+    reading.targets.first().isBlocked = true;
+    EXPECT_EQ(f.evaluate(reading).advice,
+              QStringLiteral("The system isn't letting Orlicat reach 9.9.9.9. Allow Orlicat to use the local network "
+                             "in your firewall or sandbox settings."));
+}
+
+TEST(NetworkStatus, OfflineReasons)
+{
+    NetworkFixture f;
+    const QString blockedAdvice = QStringLiteral(
+        "Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.");
+    struct Case
+    {
+        std::optional<OfflineReason> reason;
+        L level;
+        QString summary;
+        QString message;
+        std::optional<QString> advice;
+    };
+    const Case cases[] = {
+        {std::nullopt, L::critical, QStringLiteral("No connection"),
+         QStringLiteral("Your computer has no network connection."), std::nullopt},
+        {OfflineReason::vpnInactive, L::critical, QStringLiteral("No connection · VPN is off"),
+         QStringLiteral("This computer only goes online through a VPN, and the VPN is off."),
+         QStringLiteral("Connect the VPN in Settings → Network, or in the VPN's own app.")},
+        {OfflineReason::localNetworkDenied, L::warning, QStringLiteral("The system is blocking Orlicat"),
+         QStringLiteral("The system isn't letting Orlicat use the local network, so it can't tell whether the "
+                        "internet is working."),
+         QStringLiteral("Allow Orlicat to use the local network in your firewall or sandbox settings.")},
+        {OfflineReason::wifiDenied, L::warning, QStringLiteral("The system is blocking Orlicat"),
+         QStringLiteral("The system isn't letting Orlicat use Wi-Fi, so it can't tell whether the internet is "
+                        "working."),
+         blockedAdvice},
+        {OfflineReason::cellularDenied, L::warning, QStringLiteral("The system is blocking Orlicat"),
+         QStringLiteral("The system isn't letting Orlicat use cellular data, so it can't tell whether the internet "
+                        "is working."),
+         blockedAdvice},
+        {OfflineReason::wifiOff, L::critical, QStringLiteral("No connection · Wi\u2011Fi is off"),
+         QStringLiteral("Wi-Fi is turned off, and no cable is connected."),
+         QStringLiteral("Turn Wi-Fi on from the panel or in Settings → Wi-Fi, or plug in a network cable.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.summary.toStdString());
+        NetworkReading reading;
+        reading.offlineReason = c.reason;
+        reading.signal = signalAt(f.clock, -50); // never graded while offline
+        const PillarStatus status = f.evaluate(reading);
+        EXPECT_EQ(status.level, c.level);
+        EXPECT_EQ(status.summary, c.summary);
+        EXPECT_EQ(status.title, c.level == L::critical ? QStringLiteral("Internet is down")
+                                                       : QStringLiteral("Orlicat can't check the internet"));
+        EXPECT_EQ(status.message, c.message);
+        EXPECT_EQ(status.advice, c.advice);
+        EXPECT_EQ(status.fault, std::nullopt);
+        EXPECT_EQ(status.signal, std::nullopt);
+    }
+}
+
+TEST(NetworkStatus, TextsFollowTheLanguage)
+{
+    NetworkFixture f;
+    NetworkReading offline;
+    offline.offlineReason = OfflineReason::wifiOff;
+    {
+        const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
+        // The translated summary still keeps "Wi-Fi" on one line.
+        EXPECT_EQ(f.evaluate(offline).summary, QStringLiteral("Sem conexão · Wi\u2011Fi desligado"));
+    }
+    {
+        const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
+        EXPECT_EQ(f.engine->gpuStatus(0.5).title, QStringLiteral("El chip gráfico está muy cargado"));
+    }
+}

@@ -1,0 +1,74 @@
+#include "Alerts/NetworkReading.h"
+#include "Monitors/Network/NetworkMonitor.h"
+
+#include "fakes/FakeClock.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+PathSnapshot path(bool satisfied, QList<PathInterface> interfaces, bool expensive = false, bool constrained = false)
+{
+    return PathSnapshot{satisfied, std::move(interfaces), expensive, constrained, UnsatisfiedReason::notAvailable};
+}
+
+const PathInterface wifi{"wlan0", InterfaceType::wifi};
+
+} // namespace
+
+TEST(NetworkReading, CopiesTheMonitorAndKeepsOnlyTheCurrentMeteredLink)
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor monitor(clock, fakes.platform());
+    monitor.onMeteredKind = [](std::optional<MeteredKind>) {};
+
+    NetworkReading reading(monitor);
+    EXPECT_TRUE(reading.isConnected);
+    EXPECT_EQ(reading.targets.size(), monitor.targets().size());
+    EXPECT_FALSE(reading.hasVPN);
+    EXPECT_FALSE(reading.metered);
+    EXPECT_FALSE(reading.probesPaused);
+
+    // On a hotspot with pausing on: the session, and pings paused once an interval is configured.
+    monitor.apply(ConnectionPath(path(true, {wifi}, true, true)));
+    reading = NetworkReading(monitor);
+    ASSERT_TRUE(reading.metered);
+    EXPECT_EQ(reading.metered->kind, MeteredKind::hotspot);
+    EXPECT_FALSE(reading.probesPaused); // measured only on demand: never paused
+    monitor.setConfiguredPingInterval(5);
+    EXPECT_TRUE(NetworkReading(monitor).probesPaused);
+    monitor.setPausesOnMetered(false);
+    EXPECT_FALSE(NetworkReading(monitor).probesPaused);
+
+    // Offline the monitor keeps the session's record, the reading does not.
+    monitor.apply(ConnectionPath(path(false, {})));
+    ASSERT_TRUE(monitor.session());
+    reading = NetworkReading(monitor);
+    EXPECT_FALSE(reading.isConnected);
+    EXPECT_FALSE(reading.metered);
+}
+
+TEST(NetworkReading, AnyTunnelCountsAsAVPN)
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor monitor(clock, fakes.platform());
+    monitor.onMeteredKind = [](std::optional<MeteredKind>) {};
+    const auto up = [](const char *name, const char *address) {
+        return InterfaceAddress{name, InterfaceAddress::Family::ipv4, QString::fromLatin1(address),
+                                QStringLiteral("255.255.255.0"), {}, true};
+    };
+    fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10"), up("wg0", "10.9.0.2"),
+                                                       up("tun3", "10.1.0.3")};
+    monitor.refreshDetails();
+    ASSERT_EQ(monitor.details().vpns.size(), 2);
+    EXPECT_TRUE(NetworkReading(monitor).hasVPN);
+
+    fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10")};
+    monitor.refreshDetails();
+    EXPECT_FALSE(NetworkReading(monitor).hasVPN);
+}
