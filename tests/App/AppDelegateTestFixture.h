@@ -132,8 +132,12 @@ struct DelegateFixture
         p.processes.sessionUid = 1000;
         p.processes.networkRead = [] { return std::optional<NetworkUsage::Sample>(); };
         p.processes.networkUptime = [] { return 1000.0; };
-        p.gpu = std::make_unique<FakeGPUStatisticsSource>();
-        p.powerSupplies = std::make_unique<FakePowerSupplyReader>();
+        auto gpuSource = std::make_unique<FakeGPUStatisticsSource>();
+        gpu = gpuSource.get();
+        p.gpu = std::move(gpuSource);
+        auto supplies = std::make_unique<FakePowerSupplyReader>();
+        powerSupplies = supplies.get();
+        p.powerSupplies = std::move(supplies);
         p.powerSupplyEvents = std::make_unique<FakePowerSupplyEvents>();
         auto saver = std::make_unique<FakePowerSaver>();
         powerSaver = saver.get();
@@ -190,6 +194,8 @@ struct DelegateFixture
     FakeCpuLoadSource *cpu = nullptr;
     FakeMemorySource *memory = nullptr;
     FakePowerSaver *powerSaver = nullptr;
+    FakeGPUStatisticsSource *gpu = nullptr;
+    FakePowerSupplyReader *powerSupplies = nullptr;
     FakeThermalStateSource *thermalState = nullptr;
     LoggingNotifications *notifications = nullptr;
     LoggingWidgetBridge *widgets = nullptr;

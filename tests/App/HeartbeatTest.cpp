@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Alerts/Pillar.h"
+
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
 
@@ -19,6 +21,12 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
     f.clock.advance(31); // past the digest's 30 s gate
     f.log.calls.clear();
     delegate->tick();
+
+    QStringList pillars;
+    for (Pillar pillar : allCases<Pillar>())
+        if (delegate->alertEngine().statuses().contains(pillar))
+            pillars.append(rawValue(pillar));
+    EXPECT_EQ(pillars.join(' '), "network cpu memory disk thermal");
 
     EXPECT_EQ(f.log.calls.join(' '), "takeSilenceEnded deliverPending cancelDigest statusItem.update widget.update");
 
@@ -52,4 +60,32 @@ TEST(Heartbeat, DigestRefreshIsGatedUnlessForced)
     f.clock.advance(31);
     delegate->tick();
     EXPECT_EQ(f.log.count("planDigest"), 2);
+}
+
+// With a battery and a graphics device all seven pillars are evaluated and
+// their samples written.
+TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
+{
+    DelegateFixture f;
+    auto delegate = f.make([&f](AppDelegate::Platform &) {
+        f.gpu->devices = QList<GPUAccelerator>{{"card0", GPUPerformanceStatistics{40, 1u << 30, 2u << 30}}};
+        f.powerSupplies->supplies = {PowerSupply{"BAT0",
+                                                 {{"type", "Battery"},
+                                                  {"present", "1"},
+                                                  {"status", "Discharging"},
+                                                  {"capacity", "80"},
+                                                  {"energy_now", "40000000"},
+                                                  {"energy_full", "50000000"},
+                                                  {"energy_full_design", "60000000"},
+                                                  {"power_now", "10000000"},
+                                                  {"cycle_count", "120"}}}};
+    });
+    delegate->applicationDidFinishLaunching();
+    delegate->tick();
+
+    EXPECT_EQ(delegate->alertEngine().statuses().size(), 7);
+    delegate->historyStore().flushNow();
+    const QStringList metrics = f.storedMetrics();
+    for (const char *key : {"battery", "batteryWatts", "gpu", "gpuMemory"})
+        EXPECT_TRUE(metrics.contains(key)) << key << " in " << metrics.join(' ').toStdString();
 }
