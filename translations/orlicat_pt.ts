@@ -1,1126 +1,1126 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="pt" sourcelanguage="en">
-    <context>
-        <name>AlertLevel</name>
-        <message>
-            <source>Normal</source>
-            <extracomment>Alert level</extracomment>
-            <translation>Normal</translation>
-        </message>
-        <message>
-            <source>Attention</source>
-            <extracomment>Alert level</extracomment>
-            <translation>Atenção</translation>
-        </message>
-        <message>
-            <source>Critical</source>
-            <extracomment>Alert level</extracomment>
-            <translation>Crítico</translation>
-        </message>
-    </context>
-    <context>
-        <name>ConnectionBadge</name>
-        <message>
-            <source>Hotspot</source>
-            <extracomment>Connection type: hotspot or mobile data</extracomment>
-            <translation>Ponto de acesso</translation>
-        </message>
-        <message>
-            <source>VPN</source>
-            <translation>VPN</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardSection</name>
-        <message>
-            <source>Network</source>
-            <translation>Rede</translation>
-        </message>
-        <message>
-            <source>Memory</source>
-            <translation>Memória</translation>
-        </message>
-        <message>
-            <source>Disk</source>
-            <translation>Disco</translation>
-        </message>
-        <message>
-            <source>Battery</source>
-            <translation>Bateria</translation>
-        </message>
-        <message>
-            <source>Thermal</source>
-            <translation>Térmico</translation>
-        </message>
-        <message>
-            <source>Processes</source>
-            <translation>Processos</translation>
-        </message>
-        <message>
-            <source>Events</source>
-            <translation>Eventos</translation>
-        </message>
-    </context>
-    <context>
-        <name>DiskMonitor</name>
-        <message>
-            <source>Disk</source>
-            <translation>Disco</translation>
-        </message>
-    </context>
-    <context>
-        <name>DisplayMonitor</name>
-        <message>
-            <source>Built-in display</source>
-            <translation>Tela integrada</translation>
-        </message>
-        <message>
-            <source>External display</source>
-            <translation>Tela externa</translation>
-        </message>
-    </context>
-    <context>
-        <name>Format</name>
-        <message>
-            <source>%1min</source>
-            <extracomment>Duration in minutes</extracomment>
-            <translation>%1min</translation>
-        </message>
-        <message>
-            <source>%1h %2min</source>
-            <extracomment>Duration, e.g. 2h 15min</extracomment>
-            <translation>%1h %2min</translation>
-        </message>
-        <message>
-            <source>%1d %2h</source>
-            <extracomment>Uptime, e.g. 8d 15h</extracomment>
-            <translation>%1d %2h</translation>
-        </message>
-    </context>
-    <context>
-        <name>MemoryMonitor</name>
-        <message>
-            <source>elevated</source>
-            <extracomment>Memory pressure level</extracomment>
-            <translation>elevada</translation>
-        </message>
-        <message>
-            <source>critical</source>
-            <extracomment>Memory pressure level</extracomment>
-            <translation>crítica</translation>
-        </message>
-        <message>
-            <source>normal</source>
-            <extracomment>Memory pressure level</extracomment>
-            <translation>normal</translation>
-        </message>
-    </context>
-    <context>
-        <name>MenuBarMetric</name>
-        <message>
-            <source>None</source>
-            <translation>Nenhum</translation>
-        </message>
-        <message>
-            <source>Memory</source>
-            <translation>Memória</translation>
-        </message>
-        <message>
-            <source>Latency</source>
-            <translation>Latência</translation>
-        </message>
-        <message>
-            <source>Network traffic</source>
-            <translation>Tráfego de rede</translation>
-        </message>
-        <message>
-            <source>Disk</source>
-            <translation>Disco</translation>
-        </message>
-        <message>
-            <source>Battery</source>
-            <translation>Bateria</translation>
-        </message>
-        <message>
-            <source>Temperature</source>
-            <translation>Temperatura</translation>
-        </message>
-        <message>
-            <source>Free space</source>
-            <translation>Espaço livre</translation>
-        </message>
-        <message>
-            <source>MEM</source>
-            <extracomment>Menu bar label: memory</extracomment>
-            <translation>MEM</translation>
-        </message>
-        <message>
-            <source>NET</source>
-            <extracomment>Menu bar label: network traffic</extracomment>
-            <translation>REDE</translation>
-        </message>
-        <message>
-            <source>DISK</source>
-            <extracomment>Menu bar label: disk</extracomment>
-            <translation>DISCO</translation>
-        </message>
-        <message>
-            <source>BAT</source>
-            <extracomment>Menu bar label: battery</extracomment>
-            <translation>BAT</translation>
-        </message>
-        <message>
-            <source>TEMP</source>
-            <extracomment>Menu bar label: CPU temperature</extracomment>
-            <translation>TEMP</translation>
-        </message>
-        <message>
-            <source>FREE</source>
-            <extracomment>Menu bar label: free disk space</extracomment>
-            <translation>LIVRE</translation>
-        </message>
-        <message>
-            <source>r</source>
-            <extracomment>Abbreviation of disk read operations</extracomment>
-            <translation>l</translation>
-        </message>
-        <message>
-            <source>w</source>
-            <extracomment>Abbreviation of disk write operations</extracomment>
-            <translation>g</translation>
-        </message>
-    </context>
-    <context>
-        <name>MenuBarStyle</name>
-        <message>
-            <source>Side by side</source>
-            <extracomment>Menu bar style: icon next to the value</extracomment>
-            <translation>Lado a lado</translation>
-        </message>
-        <message>
-            <source>Stacked</source>
-            <extracomment>Menu bar style: label above the value</extracomment>
-            <translation>Empilhado</translation>
-        </message>
-    </context>
-    <context>
-        <name>MeteredKind</name>
-        <message>
-            <source>Hotspot</source>
-            <extracomment>Connection type: Personal Hotspot or cellular</extracomment>
-            <translation>Hotspot</translation>
-        </message>
-        <message>
-            <source>Low Data Mode</source>
-            <extracomment>Connection type, short label</extracomment>
-            <translation>Modo Poucos Dados</translation>
-        </message>
-    </context>
-    <context>
-        <name>MeteredSession</name>
-        <message>
-            <source>Hotspot · %1 used</source>
-            <translation>Hotspot · %1 usados</translation>
-        </message>
-        <message>
-            <source>Low Data Mode · %1 used</source>
-            <translation>Modo Poucos Dados · %1 usados</translation>
-        </message>
-    </context>
-    <context>
-        <name>NetworkDetails</name>
-        <message>
-            <source>Auto-config (PAC)</source>
-            <translation>Configuração automática (PAC)</translation>
-        </message>
-        <message>
-            <source>Auto-discovery</source>
-            <translation>Descoberta automática</translation>
-        </message>
-        <message>
-            <source>In use</source>
-            <extracomment>A VPN or a proxy is active, without naming it</extracomment>
-            <translation>Em uso</translation>
-        </message>
-        <message>
-            <source>IP address</source>
-            <translation>Endereço IP</translation>
-        </message>
-        <message>
-            <source>Subnet mask</source>
-            <translation>Máscara de sub-rede</translation>
-        </message>
-        <message>
-            <source>Gateway</source>
-            <translation>Gateway</translation>
-        </message>
-        <message>
-            <source>DNS</source>
-            <translation>DNS</translation>
-        </message>
-        <message>
-            <source>Search domains</source>
-            <translation>Domínios de pesquisa</translation>
-        </message>
-        <message>
-            <source>IPv6 address</source>
-            <translation>Endereço IPv6</translation>
-        </message>
-        <message>
-            <source>MAC address</source>
-            <translation>Endereço MAC</translation>
-        </message>
-        <message>
-            <source>MTU</source>
-            <translation>MTU</translation>
-        </message>
-        <message>
-            <source>VPN</source>
-            <translation>VPN</translation>
-        </message>
-        <message>
-            <source>Not connected</source>
-            <translation>Não conectada</translation>
-        </message>
-        <message>
-            <source>Proxy</source>
-            <translation>Proxy</translation>
-        </message>
-    </context>
-    <context>
-        <name>NetworkMonitor</name>
-        <message>
-            <source>Network</source>
-            <translation>Rede</translation>
-        </message>
-        <message>
-            <source>Cellular</source>
-            <translation>Celular</translation>
-        </message>
-    </context>
-    <context>
-        <name>Orlicat::AlertEngine</name>
-        <message>
-            <source>Keep an eye on: %1.</source>
-            <translation>Fique de olho em: %1.</translation>
-        </message>
-        <message>
-            <source>Needs attention: %1.</source>
-            <translation>Precisa de atenção: %1.</translation>
-        </message>
-        <message>
-            <source>Everything looks fine.</source>
-            <translation>Tudo parece bem.</translation>
-        </message>
-        <message>
-            <source>Overloaded · %1</source>
-            <translation>Sobrecarregado · %1</translation>
-        </message>
-        <message>
-            <source>Busy · %1</source>
-            <translation>Ocupado · %1</translation>
-        </message>
-        <message>
-            <source>Calm · %1</source>
-            <translation>Tranquilo · %1</translation>
-        </message>
-        <message>
-            <source>The processor is under heavy load</source>
-            <translation>O processador está sob carga pesada</translation>
-        </message>
-        <message>
-            <source>CPU at %1. The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
-            <translation>CPU em %1. O próprio sistema está usando a maior parte do processador (por exemplo, indexação de arquivos, atualizações do sistema ou proteção térmica).</translation>
-        </message>
-        <message>
-            <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
-            <translation>Isso costuma se resolver sozinho. Abra o Monitor do Sistema se continuar alto por muito tempo.</translation>
-        </message>
-        <message>
-            <source>CPU at %1. %2 is using the most.</source>
-            <translation>CPU em %1. %2 é o que mais usa.</translation>
-        </message>
-        <message>
-            <source>CPU at %1.</source>
-            <translation>CPU em %1.</translation>
-        </message>
-        <message>
-            <source>If you don't need %1 right now, closing it will help.</source>
-            <translation>Se você não precisa de %1 agora, fechá-lo vai ajudar.</translation>
-        </message>
-        <message numerus="yes">
-            <source>Restart recommended: your computer has been on for %n days and memory has been piling up.</source>
-            <translation>
-                <numerusform>Reinicialização recomendada: seu computador está ligado há %n dia e a memória vem se acumulando.</numerusform>
-                <numerusform>Reinicialização recomendada: seu computador está ligado há %n dias e a memória vem se acumulando.</numerusform>
-            </translation>
-        </message>
-        <message>
-            <source>Closing %1 would free about %2.</source>
-            <translation>Fechar %1 liberaria cerca de %2.</translation>
-        </message>
-        <message>
-            <source>Swap grew %1 in 30 minutes.</source>
-            <translation>A swap cresceu %1 em 30 minutos.</translation>
-        </message>
-        <message>
-            <source>Swap: %1 on disk.</source>
-            <translation>Swap: %1 no disco.</translation>
-        </message>
-        <message>
-            <source>%1 of %2 in use.</source>
-            <translation>%1 de %2 em uso.</translation>
-        </message>
-        <message>
-            <source>%1 is using the most.</source>
-            <translation>%1 é o que mais usa.</translation>
-        </message>
-        <message>
-            <source>At the limit · %1 free</source>
-            <translation>No limite · %1 livres</translation>
-        </message>
-        <message>
-            <source>Getting tight · %1 free</source>
-            <translation>Ficando apertado · %1 livres</translation>
-        </message>
-        <message>
-            <source>Memory is at its limit</source>
-            <translation>A memória está no limite</translation>
-        </message>
-        <message>
-            <source>Swap on a nearly full disk · %1</source>
-            <translation>Swap num disco quase cheio · %1</translation>
-        </message>
-        <message>
-            <source>Memory is spilling onto a nearly full disk</source>
-            <translation>A memória está transbordando para um disco quase cheio</translation>
-        </message>
-        <message>
-            <source>%1 of memory moved to disk, and the disk is running out of space. The system may run out of memory for apps.</source>
-            <translation>%1 de memória foram movidos para o disco, e o disco está ficando sem espaço. O sistema pode ficar sem memória para os apps.</translation>
-        </message>
-        <message>
-            <source>Rising fast · %1 free</source>
-            <translation>Subindo rápido · %1 livres</translation>
-        </message>
-        <message>
-            <source>Memory is rising fast</source>
-            <translation>A memória está subindo rápido</translation>
-        </message>
-        <message>
-            <source>+%1 in 5 minutes.</source>
-            <translation>+%1 em 5 minutos.</translation>
-        </message>
-        <message>
-            <source>Heavy swap · %1 on disk</source>
-            <translation>Swap pesada · %1 no disco</translation>
-        </message>
-        <message>
-            <source>Swap is very large</source>
-            <translation>A swap está muito grande</translation>
-        </message>
-        <message>
-            <source>%1 of memory moved to disk (%2 of RAM), %3 of it in 30 minutes.</source>
-            <translation>%1 de memória foram movidos para o disco (%2 da RAM), %3 deles em 30 minutos.</translation>
-        </message>
-        <message>
-            <source>%1 of memory moved to disk (%2 of RAM). Apps you switch back to may be slow.</source>
-            <translation>%1 de memória foram movidos para o disco (%2 da RAM). Os apps aos quais você voltar podem ficar lentos.</translation>
-        </message>
-        <message>
-            <source>Swap growing · +%1 in 30 min</source>
-            <translation>Swap crescendo · +%1 em 30 min</translation>
-        </message>
-        <message>
-            <source>Swap is growing fast</source>
-            <translation>A swap está crescendo rápido</translation>
-        </message>
-        <message>
-            <source>%1 of memory moved to disk in 30 minutes, %2 in all.</source>
-            <translation>%1 de memória foram movidos para o disco em 30 minutos, %2 no total.</translation>
-        </message>
-        <message>
-            <source>Comfortable · %1 free</source>
-            <translation>Confortável · %1 livres</translation>
-        </message>
-        <message>
-            <source>%1 is not responding.</source>
-            <translation>%1 não está respondendo.</translation>
-        </message>
-        <message>
-            <source>“%1” is connected at USB 2 speed, the slowest in use today. If it's a fast drive, another cable, port, or hub can make it many times faster.</source>
-            <translation>“%1” está conectado na velocidade USB 2, a mais lenta em uso hoje. Se for um drive rápido, outro cabo, porta ou hub pode deixá-lo muitas vezes mais rápido.</translation>
-        </message>
-        <message>
-            <source>“%1” uses a scaled resolution, which adds work for the graphics chip. Its “Default” resolution in Settings → Displays lightens the load.</source>
-            <translation>“%1” usa uma resolução escalada, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
-        </message>
-        <message>
-            <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
-            <translation>%1 telas externas usam resoluções escaladas, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
-        </message>
-        <message>
-            <source>The battery is draining about %1 times as fast as usual.</source>
-            <translation>A bateria está descarregando cerca de %1 vezes mais rápido que o normal.</translation>
-        </message>
-        <message>
-            <source>%1 is using the most energy right now.</source>
-            <translation>%1 é o que mais usa energia agora.</translation>
-        </message>
-        <message>
-            <source>The computer is using about %1, more than the %2 charger can supply, so the battery covers the rest. A more powerful charger, or another cable, keeps up.</source>
-            <translation>O computador está usando cerca de %1, mais do que o carregador de %2 consegue fornecer, então a bateria cobre o resto. Um carregador mais potente, ou outro cabo, dá conta.</translation>
-        </message>
-        <message>
-            <source>The charge went from %1 to %2 in the last %3 minutes with the %4 charger plugged in: it can't keep up with what the computer is using. Try a more powerful charger or another cable.</source>
-            <translation>A carga foi de %1 para %2 nos últimos %3 minutos com o carregador de %4 conectado: ele não acompanha o que o computador está usando. Tente um carregador mais potente ou outro cabo.</translation>
-        </message>
-        <message>
-            <source>The charge went from %1 to %2 in the last %3 minutes with the charger plugged in: it can't keep up with what the computer is using. Try a more powerful charger or another cable.</source>
-            <translation>A carga foi de %1 para %2 nos últimos %3 minutos com o carregador conectado: ele não acompanha o que o computador está usando. Tente um carregador mais potente ou outro cabo.</translation>
-        </message>
-        <message>
-            <source>This battery now holds about %1 of its original charge, so it runs for less time.</source>
-            <translation>Esta bateria agora guarda cerca de %1 da carga original, então dura menos tempo.</translation>
-        </message>
-        <message>
-            <source>This battery has been through %1 charge cycles, more than the %2 it was designed for.</source>
-            <translation>Esta bateria já passou por %1 ciclos de carga, mais do que os %2 para os quais foi projetada.</translation>
-        </message>
-        <message>
-            <source>%1 is at %2. Charge it soon.</source>
-            <translation>%1 está em %2. Carregue em breve.</translation>
-        </message>
-        <message>
-            <source>%1 is at %2, and %3 more accessories are low. Charge them soon.</source>
-            <translation>%1 está em %2, e mais %3 acessórios estão com pouca carga. Carregue-os em breve.</translation>
-        </message>
-        <message>
-            <source>The battery is warm (%1). The system may slow charging to protect it.</source>
-            <translation>A bateria está quente (%1). O sistema pode carregar mais devagar para protegê-la.</translation>
-        </message>
-        <message>
-            <source>On power, losing charge · %1</source>
-            <translation>Na tomada, perdendo carga · %1</translation>
-        </message>
-        <message>
-            <source>Charging · %1</source>
-            <translation>Carregando · %1</translation>
-        </message>
-        <message>
-            <source>On power · %1</source>
-            <translation>Na tomada · %1</translation>
-        </message>
-        <message>
-            <source>On battery · %1</source>
-            <translation>Na bateria · %1</translation>
-        </message>
-        <message>
-            <source>%1 · %2 left</source>
-            <translation>%1 · restam %2</translation>
-        </message>
-        <message>
-            <source>Power Saver</source>
-            <translation>Economia de energia</translation>
-        </message>
-        <message>
-            <source>Closing %1 can extend battery life.</source>
-            <translation>Fechar %1 pode prolongar a bateria.</translation>
-        </message>
-        <message>
-            <source>Battery is low</source>
-            <translation>Bateria fraca</translation>
-        </message>
-        <message>
-            <source>%1 remaining. Plug in soon.</source>
-            <translation>%1 restantes. Conecte à tomada em breve.</translation>
-        </message>
-        <message>
-            <source>Hotspot · %1 used, over your limit</source>
-            <translation>Hotspot · %1 usados, acima do seu limite</translation>
-        </message>
-        <message>
-            <source>Low Data Mode · %1 used, over your limit</source>
-            <translation>Modo de Dados Reduzidos · %1 usados, acima do seu limite</translation>
-        </message>
-        <message>
-            <source>Data limit for this connection passed</source>
-            <translation>Limite de dados desta conexão ultrapassado</translation>
-        </message>
-        <message>
-            <source>%1 used on this connection since %2 (limit %3).</source>
-            <translation>%1 usados nesta conexão desde %2 (limite %3).</translation>
-        </message>
-        <message>
-            <source>Heavy data use · %1 today</source>
-            <translation>Uso intenso de dados · %1 hoje</translation>
-        </message>
-        <message>
-            <source>Data usage is high today</source>
-            <translation>O uso de dados está alto hoje</translation>
-        </message>
-        <message>
-            <source>%1 used today (limit %2).</source>
-            <translation>%1 usados hoje (limite %2).</translation>
-        </message>
-        <message>
-            <source>Open the Disk page and use Space by folder to see what takes up the most room.</source>
-            <translation>Abra a página Disco e use Espaço por pasta para ver o que ocupa mais lugar.</translation>
-        </message>
-        <message>
-            <source>The system also holds %1 of temporary space it can reclaim when needed.</source>
-            <translation>O sistema também guarda %1 de espaço temporário que pode liberar quando necessário.</translation>
-        </message>
-        <message>
-            <source>Almost full · %1 free</source>
-            <translation>Quase cheio · %1 livres</translation>
-        </message>
-        <message>
-            <source>Getting full · %1 free</source>
-            <translation>Enchendo · %1 livres</translation>
-        </message>
-        <message>
-            <source>Filling up · %1 free</source>
-            <translation>Enchendo rápido · %1 livres</translation>
-        </message>
-        <message>
-            <source>Disk is filling up</source>
-            <translation>O disco está enchendo</translation>
-        </message>
-        <message>
-            <source>At this pace, under 5% free in about %1 on %2.</source>
-            <translation>Neste ritmo, menos de 5% livre em cerca de %1 em %2.</translation>
-        </message>
-        <message>
-            <source>Plenty of space · %1 free</source>
-            <translation>Bastante espaço · %1 livres</translation>
-        </message>
-        <message>
-            <source>Disk is almost full</source>
-            <translation>O disco está quase cheio</translation>
-        </message>
-        <message>
-            <source>Only %1 free (%2) on %3.</source>
-            <translation>Apenas %1 livres (%2) em %3.</translation>
-        </message>
-        <message>
-            <source>“%1” is almost full · %2 free</source>
-            <translation>“%1” está quase cheio · %2 livres</translation>
-        </message>
-        <message>
-            <source>%1 external disks are almost full</source>
-            <translation>%1 discos externos estão quase cheios</translation>
-        </message>
-        <message>
-            <source>An external disk is almost full</source>
-            <translation>Um disco externo está quase cheio</translation>
-        </message>
-        <message>
-            <source>Make room on it before copying more. To stop these warnings, turn off external disk alerts in Settings → Alert thresholds.</source>
-            <translation>Libere espaço nele antes de copiar mais. Para parar estes avisos, desative os alertas de disco externo em Configurações → Limites de alerta.</translation>
-        </message>
-        <message>
-            <source>Drive problem · back up your files</source>
-            <translation>Problema no disco · faça backup dos arquivos</translation>
-        </message>
-        <message>
-            <source>Your computer's SSD reported a problem</source>
-            <translation>O SSD do computador relatou um problema</translation>
-        </message>
-        <message>
-            <source>Your computer's SSD reported a hardware warning. Back up your files right away.</source>
-            <translation>O SSD do computador relatou um aviso de hardware. Faça backup dos arquivos agora mesmo.</translation>
-        </message>
-        <message>
-            <source>Back up your files right away, then have the drive checked.</source>
-            <translation>Faça backup dos arquivos agora mesmo e depois mande verificar o disco.</translation>
-        </message>
-        <message>
-            <source>Your SSD has used %1% of its rated lifespan. Keep your backups up to date.</source>
-            <translation>Seu SSD já usou %1% da vida útil estimada. Mantenha seus backups em dia.</translation>
-        </message>
-        <message>
-            <source>Hardware warning · back up your files right away</source>
-            <translation>Aviso de hardware · faça backup dos arquivos agora</translation>
-        </message>
-        <message>
-            <source>Hardware warning</source>
-            <translation>Aviso de hardware</translation>
-        </message>
-        <message>
-            <source>Healthy · %1% of estimated lifespan used · %2 written</source>
-            <translation>Saudável · %1% da vida útil estimada usada · %2 gravados</translation>
-        </message>
-        <message>
-            <source>Healthy · %1% used</source>
-            <translation>Saudável · %1% usado</translation>
-        </message>
-        <message>
-            <source>Showing wear · %1% of estimated lifespan used · %2 written</source>
-            <translation>Com desgaste · %1% da vida útil estimada usada · %2 gravados</translation>
-        </message>
-        <message>
-            <source>Showing wear · %1% used</source>
-            <translation>Com desgaste · %1% usado</translation>
-        </message>
-        <message>
-            <source>The graphics chip is under heavy load</source>
-            <translation>O chip gráfico está sob carga pesada</translation>
-        </message>
-        <message>
-            <source>GPU at %1.</source>
-            <translation>GPU em %1.</translation>
-        </message>
-        <message>
-            <source>CPU %1</source>
-            <translation>CPU %1</translation>
-        </message>
-        <message>
-            <source>Over your limit</source>
-            <translation>Acima do seu limite</translation>
-        </message>
-        <message>
-            <source>GPU %1</source>
-            <translation>GPU %1</translation>
-        </message>
-        <message>
-            <source>CPU at %1. Your limit is %2.</source>
-            <translation>CPU a %1. Seu limite é %2.</translation>
-        </message>
-        <message>
-            <source>The system is slowing the computer down to cool it.</source>
-            <translation>O sistema está deixando o computador mais lento para resfriá-lo.</translation>
-        </message>
-        <message>
-            <source>Your computer is running hot</source>
-            <translation>O computador está esquentando</translation>
-        </message>
-        <message>
-            <source>%1 is using the most processor.</source>
-            <translation>%1 é o que mais usa o processador.</translation>
-        </message>
-        <message>
-            <source>Closing or pausing %1 should help cool the computer down. Keep vents clear.</source>
-            <translation>Fechar ou pausar %1 deve ajudar a resfriar o computador. Mantenha as saídas de ar livres.</translation>
-        </message>
-        <message>
-            <source>Pause heavy tasks for a moment and keep the computer's vents clear.</source>
-            <translation>Pause as tarefas pesadas por um momento e mantenha as saídas de ar do computador livres.</translation>
-        </message>
-        <message>
-            <source>%1 used %2.</source>
-            <translation>%1 usou %2.</translation>
-        </message>
-        <message>
-            <source>If you don't need %1 right now, pausing or closing it will save data.</source>
-            <translation>Se você não precisa de %1 agora, pausar ou fechar economiza dados.</translation>
-        </message>
-        <message>
-            <source>Right now, %1 is using the most (%2).</source>
-            <translation>Agora, %1 é o que mais usa (%2).</translation>
-        </message>
-        <message>
-            <source>VPN disconnected</source>
-            <translation>VPN desconectada</translation>
-        </message>
-        <message>
-            <source>Your VPN disconnected while the computer stayed online.</source>
-            <translation>Sua VPN desconectou enquanto o computador continuou online.</translation>
-        </message>
-        <message>
-            <source>Connect the VPN in Settings → Network, or in the VPN's own app.</source>
-            <translation>Conecte a VPN em Configurações → Rede, ou no próprio app da VPN.</translation>
-        </message>
-        <message>
-            <source>The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.</source>
-            <translation>O sinal de Wi-Fi está fraco, que é a causa provável. Chegue mais perto do roteador ou use um cabo.</translation>
-        </message>
-        <message>
-            <source>No response, probably the weak Wi-Fi</source>
-            <translation>Sem resposta, provavelmente o Wi-Fi fraco</translation>
-        </message>
-        <message>
-            <source>Connected, but nothing gets through</source>
-            <translation>Conectado, mas nada passa</translation>
-        </message>
-        <message>
-            <source>Your router isn't responding</source>
-            <translation>Seu roteador não está respondendo</translation>
-        </message>
-        <message>
-            <source>Router fine, internet not responding</source>
-            <translation>Roteador ok, internet sem resposta</translation>
-        </message>
-        <message>
-            <source>Internet isn't responding</source>
-            <translation>A internet não está respondendo</translation>
-        </message>
-        <message>
-            <source>Connected to the network, but %1 isn't answering.</source>
-            <translation>Conectado à rede, mas %1 não responde.</translation>
-        </message>
-        <message>
-            <source>Connected to the network, but no ping reaches %1.</source>
-            <translation>Conectado à rede, mas nenhum ping chega a %1.</translation>
-        </message>
-        <message>
-            <source>Connected · not measured</source>
-            <translation>Conectado · não medido</translation>
-        </message>
-        <message>
-            <source>Connection</source>
-            <translation>Conexão</translation>
-        </message>
-        <message>
-            <source>Connected. Press "Test now" to measure latency.</source>
-            <translation>Conectado. Clique em "Testar agora" para medir a latência.</translation>
-        </message>
-        <message>
-            <source>The system isn't letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-            <translation>O sistema não está deixando o Orlicat alcançar %1. Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
-        </message>
-        <message>
-            <source>Response time is %1 (limit %2 ms).</source>
-            <translation>O tempo de resposta é %1 (limite %2 ms).</translation>
-        </message>
-        <message>
-            <source>Stable · %1</source>
-            <translation>Estável · %1</translation>
-        </message>
-        <message>
-            <source>Internet is slow</source>
-            <translation>A internet está lenta</translation>
-        </message>
-        <message>
-            <source>Very slow, probably the weak Wi-Fi · %1</source>
-            <translation>Muito lenta, provavelmente o Wi-Fi fraco · %1</translation>
-        </message>
-        <message>
-            <source>Slow, probably the weak Wi-Fi · %1</source>
-            <translation>Lenta, provavelmente o Wi-Fi fraco · %1</translation>
-        </message>
-        <message>
-            <source>Very slow on your network · %1</source>
-            <translation>Muito lenta na sua rede · %1</translation>
-        </message>
-        <message>
-            <source>Slow on your network · %1</source>
-            <translation>Lenta na sua rede · %1</translation>
-        </message>
-        <message>
-            <source>Very slow beyond your router · %1</source>
-            <translation>Muito lenta além do seu roteador · %1</translation>
-        </message>
-        <message>
-            <source>Slow beyond your router · %1</source>
-            <translation>Lenta além do seu roteador · %1</translation>
-        </message>
-        <message>
-            <source>Very slow · %1</source>
-            <translation>Muito lenta · %1</translation>
-        </message>
-        <message>
-            <source>Slow · %1</source>
-            <translation>Lenta · %1</translation>
-        </message>
-        <message>
-            <source>The connection is losing packets (%1%).</source>
-            <translation>A conexão está perdendo pacotes (%1%).</translation>
-        </message>
-        <message>
-            <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-            <translation>Para saber se o roteador é a causa, permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
-        </message>
-        <message>
-            <source>Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the VPN off to compare.</source>
-            <translation>Seu roteador responde normalmente, então o problema está além dele: seu provedor ou a VPN. Desligue a VPN para comparar.</translation>
-        </message>
-        <message>
-            <source>Your router answers normally, so the problem is beyond it, with your internet provider. Restarting the modem may help; if it continues, contact the provider.</source>
-            <translation>Seu roteador responde normalmente, então o problema está além dele, no seu provedor de internet. Reiniciar o modem pode ajudar; se continuar, fale com o provedor.</translation>
-        </message>
-        <message>
-            <source>Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.</source>
-            <translation>Seu roteador parou de responder. Verifique o Wi-Fi ou o cabo e reinicie o roteador se continuar.</translation>
-        </message>
-        <message>
-            <source>The trouble starts between your computer and the router. Move closer to the router or check the cable; restarting the router may help.</source>
-            <translation>O problema começa entre o computador e o roteador. Chegue mais perto do roteador ou verifique o cabo; reiniciar o roteador pode ajudar.</translation>
-        </message>
-        <message>
-            <source>Automatic tests are paused because Low Data Mode is on for this network. "Test now" still works.</source>
-            <translation>Os testes automáticos estão pausados porque o Modo de Dados Reduzidos está ativo nesta rede. "Testar agora" continua funcionando.</translation>
-        </message>
-        <message>
-            <source>Automatic tests are paused while you're on a hotspot, to save its data. "Test now" still works.</source>
-            <translation>Os testes automáticos ficam pausados enquanto você usa um hotspot, para economizar os dados dele. "Testar agora" continua funcionando.</translation>
-        </message>
-        <message>
-            <source>The Wi-Fi signal is weak here. Moving closer to the router should make the connection faster and steadier.</source>
-            <translation>O sinal de Wi-Fi está fraco aqui. Chegar mais perto do roteador deve deixar a conexão mais rápida e estável.</translation>
-        </message>
-        <message>
-            <source>The system is blocking Orlicat</source>
-            <translation>O sistema está bloqueando o Orlicat</translation>
-        </message>
-        <message>
-            <source>Orlicat can't check the internet</source>
-            <translation>O Orlicat não consegue verificar a internet</translation>
-        </message>
-        <message>
-            <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
-            <translation>Outros apps podem continuar online. Verifique se um firewall ou um perfil de gerenciamento está bloqueando o Orlicat.</translation>
-        </message>
-        <message>
-            <source>No connection</source>
-            <translation>Sem conexão</translation>
-        </message>
-        <message>
-            <source>Internet is down</source>
-            <translation>A internet caiu</translation>
-        </message>
-        <message>
-            <source>Your computer has no network connection.</source>
-            <translation>O computador não tem conexão de rede.</translation>
-        </message>
-        <message>
-            <source>No connection · VPN is off</source>
-            <translation>Sem conexão · VPN desligada</translation>
-        </message>
-        <message>
-            <source>This computer only goes online through a VPN, and the VPN is off.</source>
-            <translation>Este computador só fica online por uma VPN, e a VPN está desligada.</translation>
-        </message>
-        <message>
-            <source>The system isn't letting Orlicat use the local network, so it can't tell whether the internet is working.</source>
-            <translation>O sistema não está deixando o Orlicat usar a rede local, então ele não sabe se a internet está funcionando.</translation>
-        </message>
-        <message>
-            <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-            <translation>Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
-        </message>
-        <message>
-            <source>The system isn't letting Orlicat use Wi-Fi, so it can't tell whether the internet is working.</source>
-            <translation>O sistema não está deixando o Orlicat usar o Wi-Fi, então ele não sabe se a internet está funcionando.</translation>
-        </message>
-        <message>
-            <source>The system isn't letting Orlicat use cellular data, so it can't tell whether the internet is working.</source>
-            <translation>O sistema não está deixando o Orlicat usar dados móveis, então ele não sabe se a internet está funcionando.</translation>
-        </message>
-        <message>
-            <source>No connection · Wi-Fi is off</source>
-            <translation>Sem conexão · Wi-Fi desligado</translation>
-        </message>
-        <message>
-            <source>Wi-Fi is turned off, and no cable is connected.</source>
-            <translation>O Wi-Fi está desligado e nenhum cabo está conectado.</translation>
-        </message>
-        <message>
-            <source>Turn Wi-Fi on from the panel or in Settings → Wi-Fi, or plug in a network cable.</source>
-            <translation>Ligue o Wi-Fi pelo painel ou em Configurações → Wi-Fi, ou conecte um cabo de rede.</translation>
-        </message>
-        <message>
-            <source>Connected, but websites may not open</source>
-            <translation>Conectado, mas os sites podem não abrir</translation>
-        </message>
-        <message>
-            <source>Websites aren't opening</source>
-            <translation>Os sites não estão abrindo</translation>
-        </message>
-        <message>
-            <source>The internet answers, but website names aren't being looked up: the DNS server isn't responding.</source>
-            <translation>A internet responde, mas os nomes dos sites não estão sendo encontrados: o servidor DNS não está respondendo.</translation>
-        </message>
-        <message>
-            <source>Restart the router, or choose another DNS server in Settings → Network.</source>
-            <translation>Reinicie o roteador ou escolha outro servidor DNS em Configurações → Rede.</translation>
-        </message>
-        <message>
-            <source>Slow to find websites · DNS %1</source>
-            <translation>Lento para encontrar sites · DNS %1</translation>
-        </message>
-        <message>
-            <source>Websites are slow to open</source>
-            <translation>Os sites estão demorando para abrir</translation>
-        </message>
-        <message>
-            <source>The internet answers, but looking up a website name is taking %1.</source>
-            <translation>A internet responde, mas encontrar o nome de um site está levando %1.</translation>
-        </message>
-        <message>
-            <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
-            <translation>As páginas esperam por essa busca (DNS) antes de começar a carregar. Outro servidor DNS, em Configurações → Rede, pode ser mais rápido.</translation>
-        </message>
-    </context>
-    <context>
-        <name>Orlicat::ThermalMonitor</name>
-        <message>
-            <source>Nominal</source>
-            <extracomment>Thermal state</extracomment>
-            <translation>Normal</translation>
-        </message>
-        <message>
-            <source>Moderate</source>
-            <extracomment>Thermal state</extracomment>
-            <translation>Moderado</translation>
-        </message>
-        <message>
-            <source>Serious</source>
-            <extracomment>Thermal state</extracomment>
-            <translation>Grave</translation>
-        </message>
-        <message>
-            <source>Critical</source>
-            <extracomment>Thermal state</extracomment>
-            <translation>Crítico</translation>
-        </message>
-        <message>
-            <source>Unknown</source>
-            <extracomment>Thermal state</extracomment>
-            <translation>Desconhecido</translation>
-        </message>
-        <message>
-            <source>Your computer is cool and running at full speed.</source>
-            <translation>Seu computador está frio e funcionando em velocidade máxima.</translation>
-        </message>
-        <message>
-            <source>Your computer is warming up. Nothing is slowed down yet.</source>
-            <translation>Seu computador está esquentando. Nada foi desacelerado ainda.</translation>
-        </message>
-        <message>
-            <source>Your computer is hot and slowing itself down. Close heavy apps and give it air.</source>
-            <translation>Seu computador está quente e está se desacelerando. Feche apps pesados e deixe-o ventilar.</translation>
-        </message>
-        <message>
-            <source>Your computer is too hot and running at reduced speed. Save your work and let it cool.</source>
-            <translation>Seu computador está quente demais e funcionando em velocidade reduzida. Salve seu trabalho e deixe-o esfriar.</translation>
-        </message>
-        <message>
-            <source>The system didn't report a thermal state.</source>
-            <translation>O sistema não informou um estado térmico.</translation>
-        </message>
-        <message>
-            <source>Fan off</source>
-            <translation>Ventoinha desligada</translation>
-        </message>
-        <message>
-            <source>Fan %1 rpm</source>
-            <extracomment>%1 is the fastest fan's speed</extracomment>
-            <translation>Ventoinha %1 rpm</translation>
-        </message>
-    </context>
-    <context>
-        <name>Pillar</name>
-        <message>
-            <source>Internet</source>
-            <translation>Internet</translation>
-        </message>
-        <message>
-            <source>Processor</source>
-            <translation>Processador</translation>
-        </message>
-        <message>
-            <source>Memory</source>
-            <translation>Memória</translation>
-        </message>
-        <message>
-            <source>Disk</source>
-            <translation>Disco</translation>
-        </message>
-        <message>
-            <source>Graphics</source>
-            <translation>Gráficos</translation>
-        </message>
-        <message>
-            <source>Battery</source>
-            <translation>Bateria</translation>
-        </message>
-        <message>
-            <source>Thermal state</source>
-            <translation>Estado térmico</translation>
-        </message>
-    </context>
-    <context>
-        <name>PingTarget</name>
-        <message>
-            <source>%1 ms over TCP</source>
-            <translation>%1 ms via TCP</translation>
-        </message>
-    </context>
-    <context>
-        <name>ProblemEvent</name>
-        <message>
-            <source>ongoing</source>
-            <extracomment>An event that hasn't ended yet</extracomment>
-            <translation>em andamento</translation>
-        </message>
-    </context>
-    <context>
-        <name>ProcessSort</name>
-        <message>
-            <source>Memory</source>
-            <translation>Memória</translation>
-        </message>
-        <message>
-            <source>Network</source>
-            <translation>Rede</translation>
-        </message>
-        <message>
-            <source>Disk</source>
-            <translation>Disco</translation>
-        </message>
-        <message>
-            <source>Energy</source>
-            <translation>Energia</translation>
-        </message>
-        <message>
-            <source>Collecting data…</source>
-            <translation>Coletando dados…</translation>
-        </message>
-        <message>
-            <source>No app is sending or receiving data right now.</source>
-            <translation>Nenhum app está enviando ou recebendo dados agora.</translation>
-        </message>
-        <message>
-            <source>No app is reading or writing to the disk right now.</source>
-            <translation>Nenhum app está lendo ou gravando no disco agora.</translation>
-        </message>
-    </context>
-    <context>
-        <name>UIMode</name>
-        <message>
-            <source>Simple</source>
-            <translation>Simples</translation>
-        </message>
-        <message>
-            <source>Advanced</source>
-            <translation>Avançado</translation>
-        </message>
-    </context>
-    <context>
-        <name>USBDriveWatcher</name>
-        <message>
-            <source>USB drive</source>
-            <translation>Unidade USB</translation>
-        </message>
-    </context>
-    <context>
-        <name>WiFiQuality</name>
-        <message>
-            <source>strong Wi-Fi</source>
-            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
-            <translation>Wi-Fi forte</translation>
-        </message>
-        <message>
-            <source>good Wi-Fi</source>
-            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
-            <translation>Wi-Fi bom</translation>
-        </message>
-        <message>
-            <source>weak Wi-Fi</source>
-            <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
-            <translation>Wi-Fi fraco</translation>
-        </message>
-    </context>
+<context>
+    <name>AlertLevel</name>
+    <message>
+        <source>Normal</source>
+        <extracomment>Alert level</extracomment>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <extracomment>Alert level</extracomment>
+        <translation>Atenção</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <extracomment>Alert level</extracomment>
+        <translation>Crítico</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionBadge</name>
+    <message>
+        <source>Hotspot</source>
+        <extracomment>Connection type: hotspot or mobile data</extracomment>
+        <translation>Ponto de acesso</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardSection</name>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>Térmico</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Processos</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+</context>
+<context>
+    <name>DiskMonitor</name>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayMonitor</name>
+    <message>
+        <source>Built-in display</source>
+        <translation>Tela integrada</translation>
+    </message>
+    <message>
+        <source>External display</source>
+        <translation>Tela externa</translation>
+    </message>
+</context>
+<context>
+    <name>Format</name>
+    <message>
+        <source>%1min</source>
+        <extracomment>Duration in minutes</extracomment>
+        <translation>%1min</translation>
+    </message>
+    <message>
+        <source>%1h %2min</source>
+        <extracomment>Duration, e.g. 2h 15min</extracomment>
+        <translation>%1h %2min</translation>
+    </message>
+    <message>
+        <source>%1d %2h</source>
+        <extracomment>Uptime, e.g. 8d 15h</extracomment>
+        <translation>%1d %2h</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryMonitor</name>
+    <message>
+        <source>elevated</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation>elevada</translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation>crítica</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <extracomment>Memory pressure level</extracomment>
+        <translation>normal</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBarMetric</name>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Network traffic</source>
+        <translation>Tráfego de rede</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>Espaço livre</translation>
+    </message>
+    <message>
+        <source>MEM</source>
+        <extracomment>Menu bar label: memory</extracomment>
+        <translation>MEM</translation>
+    </message>
+    <message>
+        <source>NET</source>
+        <extracomment>Menu bar label: network traffic</extracomment>
+        <translation>REDE</translation>
+    </message>
+    <message>
+        <source>DISK</source>
+        <extracomment>Menu bar label: disk</extracomment>
+        <translation>DISCO</translation>
+    </message>
+    <message>
+        <source>BAT</source>
+        <extracomment>Menu bar label: battery</extracomment>
+        <translation>BAT</translation>
+    </message>
+    <message>
+        <source>TEMP</source>
+        <extracomment>Menu bar label: CPU temperature</extracomment>
+        <translation>TEMP</translation>
+    </message>
+    <message>
+        <source>FREE</source>
+        <extracomment>Menu bar label: free disk space</extracomment>
+        <translation>LIVRE</translation>
+    </message>
+    <message>
+        <source>r</source>
+        <extracomment>Abbreviation of disk read operations</extracomment>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <extracomment>Abbreviation of disk write operations</extracomment>
+        <translation>g</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBarStyle</name>
+    <message>
+        <source>Side by side</source>
+        <extracomment>Menu bar style: icon next to the value</extracomment>
+        <translation>Lado a lado</translation>
+    </message>
+    <message>
+        <source>Stacked</source>
+        <extracomment>Menu bar style: label above the value</extracomment>
+        <translation>Empilhado</translation>
+    </message>
+</context>
+<context>
+    <name>MeteredKind</name>
+    <message>
+        <source>Hotspot</source>
+        <extracomment>Connection type: Personal Hotspot or cellular</extracomment>
+        <translation>Hotspot</translation>
+    </message>
+    <message>
+        <source>Low Data Mode</source>
+        <extracomment>Connection type, short label</extracomment>
+        <translation>Modo Poucos Dados</translation>
+    </message>
+</context>
+<context>
+    <name>MeteredSession</name>
+    <message>
+        <source>Hotspot · %1 used</source>
+        <translation>Hotspot · %1 usados</translation>
+    </message>
+    <message>
+        <source>Low Data Mode · %1 used</source>
+        <translation>Modo Poucos Dados · %1 usados</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDetails</name>
+    <message>
+        <source>Auto-config (PAC)</source>
+        <translation>Configuração automática (PAC)</translation>
+    </message>
+    <message>
+        <source>Auto-discovery</source>
+        <translation>Descoberta automática</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <extracomment>A VPN or a proxy is active, without naming it</extracomment>
+        <translation>Em uso</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Endereço IP</translation>
+    </message>
+    <message>
+        <source>Subnet mask</source>
+        <translation>Máscara de sub-rede</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>Search domains</source>
+        <translation>Domínios de pesquisa</translation>
+    </message>
+    <message>
+        <source>IPv6 address</source>
+        <translation>Endereço IPv6</translation>
+    </message>
+    <message>
+        <source>MAC address</source>
+        <translation>Endereço MAC</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectada</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkMonitor</name>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Celular</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AlertEngine</name>
+    <message>
+        <source>Keep an eye on: %1.</source>
+        <translation>Fique de olho em: %1.</translation>
+    </message>
+    <message>
+        <source>Needs attention: %1.</source>
+        <translation>Precisa de atenção: %1.</translation>
+    </message>
+    <message>
+        <source>Everything looks fine.</source>
+        <translation>Tudo parece bem.</translation>
+    </message>
+    <message>
+        <source>Overloaded · %1</source>
+        <translation>Sobrecarregado · %1</translation>
+    </message>
+    <message>
+        <source>Busy · %1</source>
+        <translation>Ocupado · %1</translation>
+    </message>
+    <message>
+        <source>Calm · %1</source>
+        <translation>Tranquilo · %1</translation>
+    </message>
+    <message>
+        <source>The processor is under heavy load</source>
+        <translation>O processador está sob carga pesada</translation>
+    </message>
+    <message>
+        <source>CPU at %1. The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+        <translation>CPU em %1. O próprio sistema está usando a maior parte do processador (por exemplo, indexação de arquivos, atualizações do sistema ou proteção térmica).</translation>
+    </message>
+    <message>
+        <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
+        <translation>Isso costuma se resolver sozinho. Abra o Monitor do Sistema se continuar alto por muito tempo.</translation>
+    </message>
+    <message>
+        <source>CPU at %1. %2 is using the most.</source>
+        <translation>CPU em %1. %2 é o que mais usa.</translation>
+    </message>
+    <message>
+        <source>CPU at %1.</source>
+        <translation>CPU em %1.</translation>
+    </message>
+    <message>
+        <source>If you don&apos;t need %1 right now, closing it will help.</source>
+        <translation>Se você não precisa de %1 agora, fechá-lo vai ajudar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restart recommended: your computer has been on for %n days and memory has been piling up.</source>
+        <translation>
+            <numerusform>Reinicialização recomendada: seu computador está ligado há %n dia e a memória vem se acumulando.</numerusform>
+            <numerusform>Reinicialização recomendada: seu computador está ligado há %n dias e a memória vem se acumulando.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Closing %1 would free about %2.</source>
+        <translation>Fechar %1 liberaria cerca de %2.</translation>
+    </message>
+    <message>
+        <source>Swap grew %1 in 30 minutes.</source>
+        <translation>A swap cresceu %1 em 30 minutos.</translation>
+    </message>
+    <message>
+        <source>Swap: %1 on disk.</source>
+        <translation>Swap: %1 no disco.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 in use.</source>
+        <translation>%1 de %2 em uso.</translation>
+    </message>
+    <message>
+        <source>%1 is using the most.</source>
+        <translation>%1 é o que mais usa.</translation>
+    </message>
+    <message>
+        <source>At the limit · %1 free</source>
+        <translation>No limite · %1 livres</translation>
+    </message>
+    <message>
+        <source>Getting tight · %1 free</source>
+        <translation>Ficando apertado · %1 livres</translation>
+    </message>
+    <message>
+        <source>Memory is at its limit</source>
+        <translation>A memória está no limite</translation>
+    </message>
+    <message>
+        <source>Swap on a nearly full disk · %1</source>
+        <translation>Swap num disco quase cheio · %1</translation>
+    </message>
+    <message>
+        <source>Memory is spilling onto a nearly full disk</source>
+        <translation>A memória está transbordando para um disco quase cheio</translation>
+    </message>
+    <message>
+        <source>%1 of memory moved to disk, and the disk is running out of space. The system may run out of memory for apps.</source>
+        <translation>%1 de memória foram movidos para o disco, e o disco está ficando sem espaço. O sistema pode ficar sem memória para os apps.</translation>
+    </message>
+    <message>
+        <source>Rising fast · %1 free</source>
+        <translation>Subindo rápido · %1 livres</translation>
+    </message>
+    <message>
+        <source>Memory is rising fast</source>
+        <translation>A memória está subindo rápido</translation>
+    </message>
+    <message>
+        <source>+%1 in 5 minutes.</source>
+        <translation>+%1 em 5 minutos.</translation>
+    </message>
+    <message>
+        <source>Heavy swap · %1 on disk</source>
+        <translation>Swap pesada · %1 no disco</translation>
+    </message>
+    <message>
+        <source>Swap is very large</source>
+        <translation>A swap está muito grande</translation>
+    </message>
+    <message>
+        <source>%1 of memory moved to disk (%2 of RAM), %3 of it in 30 minutes.</source>
+        <translation>%1 de memória foram movidos para o disco (%2 da RAM), %3 deles em 30 minutos.</translation>
+    </message>
+    <message>
+        <source>%1 of memory moved to disk (%2 of RAM). Apps you switch back to may be slow.</source>
+        <translation>%1 de memória foram movidos para o disco (%2 da RAM). Os apps aos quais você voltar podem ficar lentos.</translation>
+    </message>
+    <message>
+        <source>Swap growing · +%1 in 30 min</source>
+        <translation>Swap crescendo · +%1 em 30 min</translation>
+    </message>
+    <message>
+        <source>Swap is growing fast</source>
+        <translation>A swap está crescendo rápido</translation>
+    </message>
+    <message>
+        <source>%1 of memory moved to disk in 30 minutes, %2 in all.</source>
+        <translation>%1 de memória foram movidos para o disco em 30 minutos, %2 no total.</translation>
+    </message>
+    <message>
+        <source>Comfortable · %1 free</source>
+        <translation>Confortável · %1 livres</translation>
+    </message>
+    <message>
+        <source>%1 is not responding.</source>
+        <translation>%1 não está respondendo.</translation>
+    </message>
+    <message>
+        <source>“%1” is connected at USB 2 speed, the slowest in use today. If it&apos;s a fast drive, another cable, port, or hub can make it many times faster.</source>
+        <translation>“%1” está conectado na velocidade USB 2, a mais lenta em uso hoje. Se for um drive rápido, outro cabo, porta ou hub pode deixá-lo muitas vezes mais rápido.</translation>
+    </message>
+    <message>
+        <source>“%1” uses a scaled resolution, which adds work for the graphics chip. Its “Default” resolution in Settings → Displays lightens the load.</source>
+        <translation>“%1” usa uma resolução escalada, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
+    </message>
+    <message>
+        <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
+        <translation>%1 telas externas usam resoluções escaladas, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
+    </message>
+    <message>
+        <source>The battery is draining about %1 times as fast as usual.</source>
+        <translation>A bateria está descarregando cerca de %1 vezes mais rápido que o normal.</translation>
+    </message>
+    <message>
+        <source>%1 is using the most energy right now.</source>
+        <translation>%1 é o que mais usa energia agora.</translation>
+    </message>
+    <message>
+        <source>The computer is using about %1, more than the %2 charger can supply, so the battery covers the rest. A more powerful charger, or another cable, keeps up.</source>
+        <translation>O computador está usando cerca de %1, mais do que o carregador de %2 consegue fornecer, então a bateria cobre o resto. Um carregador mais potente, ou outro cabo, dá conta.</translation>
+    </message>
+    <message>
+        <source>The charge went from %1 to %2 in the last %3 minutes with the %4 charger plugged in: it can&apos;t keep up with what the computer is using. Try a more powerful charger or another cable.</source>
+        <translation>A carga foi de %1 para %2 nos últimos %3 minutos com o carregador de %4 conectado: ele não acompanha o que o computador está usando. Tente um carregador mais potente ou outro cabo.</translation>
+    </message>
+    <message>
+        <source>The charge went from %1 to %2 in the last %3 minutes with the charger plugged in: it can&apos;t keep up with what the computer is using. Try a more powerful charger or another cable.</source>
+        <translation>A carga foi de %1 para %2 nos últimos %3 minutos com o carregador conectado: ele não acompanha o que o computador está usando. Tente um carregador mais potente ou outro cabo.</translation>
+    </message>
+    <message>
+        <source>This battery now holds about %1 of its original charge, so it runs for less time.</source>
+        <translation>Esta bateria agora guarda cerca de %1 da carga original, então dura menos tempo.</translation>
+    </message>
+    <message>
+        <source>This battery has been through %1 charge cycles, more than the %2 it was designed for.</source>
+        <translation>Esta bateria já passou por %1 ciclos de carga, mais do que os %2 para os quais foi projetada.</translation>
+    </message>
+    <message>
+        <source>%1 is at %2. Charge it soon.</source>
+        <translation>%1 está em %2. Carregue em breve.</translation>
+    </message>
+    <message>
+        <source>%1 is at %2, and %3 more accessories are low. Charge them soon.</source>
+        <translation>%1 está em %2, e mais %3 acessórios estão com pouca carga. Carregue-os em breve.</translation>
+    </message>
+    <message>
+        <source>The battery is warm (%1). The system may slow charging to protect it.</source>
+        <translation>A bateria está quente (%1). O sistema pode carregar mais devagar para protegê-la.</translation>
+    </message>
+    <message>
+        <source>On power, losing charge · %1</source>
+        <translation>Na tomada, perdendo carga · %1</translation>
+    </message>
+    <message>
+        <source>Charging · %1</source>
+        <translation>Carregando · %1</translation>
+    </message>
+    <message>
+        <source>On power · %1</source>
+        <translation>Na tomada · %1</translation>
+    </message>
+    <message>
+        <source>On battery · %1</source>
+        <translation>Na bateria · %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <translation>%1 · restam %2</translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation>Economia de energia</translation>
+    </message>
+    <message>
+        <source>Closing %1 can extend battery life.</source>
+        <translation>Fechar %1 pode prolongar a bateria.</translation>
+    </message>
+    <message>
+        <source>Battery is low</source>
+        <translation>Bateria fraca</translation>
+    </message>
+    <message>
+        <source>%1 remaining. Plug in soon.</source>
+        <translation>%1 restantes. Conecte à tomada em breve.</translation>
+    </message>
+    <message>
+        <source>Hotspot · %1 used, over your limit</source>
+        <translation>Hotspot · %1 usados, acima do seu limite</translation>
+    </message>
+    <message>
+        <source>Low Data Mode · %1 used, over your limit</source>
+        <translation>Modo de Dados Reduzidos · %1 usados, acima do seu limite</translation>
+    </message>
+    <message>
+        <source>Data limit for this connection passed</source>
+        <translation>Limite de dados desta conexão ultrapassado</translation>
+    </message>
+    <message>
+        <source>%1 used on this connection since %2 (limit %3).</source>
+        <translation>%1 usados nesta conexão desde %2 (limite %3).</translation>
+    </message>
+    <message>
+        <source>Heavy data use · %1 today</source>
+        <translation>Uso intenso de dados · %1 hoje</translation>
+    </message>
+    <message>
+        <source>Data usage is high today</source>
+        <translation>O uso de dados está alto hoje</translation>
+    </message>
+    <message>
+        <source>%1 used today (limit %2).</source>
+        <translation>%1 usados hoje (limite %2).</translation>
+    </message>
+    <message>
+        <source>Open the Disk page and use Space by folder to see what takes up the most room.</source>
+        <translation>Abra a página Disco e use Espaço por pasta para ver o que ocupa mais lugar.</translation>
+    </message>
+    <message>
+        <source>The system also holds %1 of temporary space it can reclaim when needed.</source>
+        <translation>O sistema também guarda %1 de espaço temporário que pode liberar quando necessário.</translation>
+    </message>
+    <message>
+        <source>Almost full · %1 free</source>
+        <translation>Quase cheio · %1 livres</translation>
+    </message>
+    <message>
+        <source>Getting full · %1 free</source>
+        <translation>Enchendo · %1 livres</translation>
+    </message>
+    <message>
+        <source>Filling up · %1 free</source>
+        <translation>Enchendo rápido · %1 livres</translation>
+    </message>
+    <message>
+        <source>Disk is filling up</source>
+        <translation>O disco está enchendo</translation>
+    </message>
+    <message>
+        <source>At this pace, under 5% free in about %1 on %2.</source>
+        <translation>Neste ritmo, menos de 5% livre em cerca de %1 em %2.</translation>
+    </message>
+    <message>
+        <source>Plenty of space · %1 free</source>
+        <translation>Bastante espaço · %1 livres</translation>
+    </message>
+    <message>
+        <source>Disk is almost full</source>
+        <translation>O disco está quase cheio</translation>
+    </message>
+    <message>
+        <source>Only %1 free (%2) on %3.</source>
+        <translation>Apenas %1 livres (%2) em %3.</translation>
+    </message>
+    <message>
+        <source>“%1” is almost full · %2 free</source>
+        <translation>“%1” está quase cheio · %2 livres</translation>
+    </message>
+    <message>
+        <source>%1 external disks are almost full</source>
+        <translation>%1 discos externos estão quase cheios</translation>
+    </message>
+    <message>
+        <source>An external disk is almost full</source>
+        <translation>Um disco externo está quase cheio</translation>
+    </message>
+    <message>
+        <source>Make room on it before copying more. To stop these warnings, turn off external disk alerts in Settings → Alert thresholds.</source>
+        <translation>Libere espaço nele antes de copiar mais. Para parar estes avisos, desative os alertas de disco externo em Configurações → Limites de alerta.</translation>
+    </message>
+    <message>
+        <source>Drive problem · back up your files</source>
+        <translation>Problema no disco · faça backup dos arquivos</translation>
+    </message>
+    <message>
+        <source>Your computer&apos;s SSD reported a problem</source>
+        <translation>O SSD do computador relatou um problema</translation>
+    </message>
+    <message>
+        <source>Your computer&apos;s SSD reported a hardware warning. Back up your files right away.</source>
+        <translation>O SSD do computador relatou um aviso de hardware. Faça backup dos arquivos agora mesmo.</translation>
+    </message>
+    <message>
+        <source>Back up your files right away, then have the drive checked.</source>
+        <translation>Faça backup dos arquivos agora mesmo e depois mande verificar o disco.</translation>
+    </message>
+    <message>
+        <source>Your SSD has used %1% of its rated lifespan. Keep your backups up to date.</source>
+        <translation>Seu SSD já usou %1% da vida útil estimada. Mantenha seus backups em dia.</translation>
+    </message>
+    <message>
+        <source>Hardware warning · back up your files right away</source>
+        <translation>Aviso de hardware · faça backup dos arquivos agora</translation>
+    </message>
+    <message>
+        <source>Hardware warning</source>
+        <translation>Aviso de hardware</translation>
+    </message>
+    <message>
+        <source>Healthy · %1% of estimated lifespan used · %2 written</source>
+        <translation>Saudável · %1% da vida útil estimada usada · %2 gravados</translation>
+    </message>
+    <message>
+        <source>Healthy · %1% used</source>
+        <translation>Saudável · %1% usado</translation>
+    </message>
+    <message>
+        <source>Showing wear · %1% of estimated lifespan used · %2 written</source>
+        <translation>Com desgaste · %1% da vida útil estimada usada · %2 gravados</translation>
+    </message>
+    <message>
+        <source>Showing wear · %1% used</source>
+        <translation>Com desgaste · %1% usado</translation>
+    </message>
+    <message>
+        <source>The graphics chip is under heavy load</source>
+        <translation>O chip gráfico está sob carga pesada</translation>
+    </message>
+    <message>
+        <source>GPU at %1.</source>
+        <translation>GPU em %1.</translation>
+    </message>
+    <message>
+        <source>CPU %1</source>
+        <translation>CPU %1</translation>
+    </message>
+    <message>
+        <source>Over your limit</source>
+        <translation>Acima do seu limite</translation>
+    </message>
+    <message>
+        <source>GPU %1</source>
+        <translation>GPU %1</translation>
+    </message>
+    <message>
+        <source>CPU at %1. Your limit is %2.</source>
+        <translation>CPU a %1. Seu limite é %2.</translation>
+    </message>
+    <message>
+        <source>The system is slowing the computer down to cool it.</source>
+        <translation>O sistema está deixando o computador mais lento para resfriá-lo.</translation>
+    </message>
+    <message>
+        <source>Your computer is running hot</source>
+        <translation>O computador está esquentando</translation>
+    </message>
+    <message>
+        <source>%1 is using the most processor.</source>
+        <translation>%1 é o que mais usa o processador.</translation>
+    </message>
+    <message>
+        <source>Closing or pausing %1 should help cool the computer down. Keep vents clear.</source>
+        <translation>Fechar ou pausar %1 deve ajudar a resfriar o computador. Mantenha as saídas de ar livres.</translation>
+    </message>
+    <message>
+        <source>Pause heavy tasks for a moment and keep the computer&apos;s vents clear.</source>
+        <translation>Pause as tarefas pesadas por um momento e mantenha as saídas de ar do computador livres.</translation>
+    </message>
+    <message>
+        <source>%1 used %2.</source>
+        <translation>%1 usou %2.</translation>
+    </message>
+    <message>
+        <source>If you don&apos;t need %1 right now, pausing or closing it will save data.</source>
+        <translation>Se você não precisa de %1 agora, pausar ou fechar economiza dados.</translation>
+    </message>
+    <message>
+        <source>Right now, %1 is using the most (%2).</source>
+        <translation>Agora, %1 é o que mais usa (%2).</translation>
+    </message>
+    <message>
+        <source>VPN disconnected</source>
+        <translation>VPN desconectada</translation>
+    </message>
+    <message>
+        <source>Your VPN disconnected while the computer stayed online.</source>
+        <translation>Sua VPN desconectou enquanto o computador continuou online.</translation>
+    </message>
+    <message>
+        <source>Connect the VPN in Settings → Network, or in the VPN&apos;s own app.</source>
+        <translation>Conecte a VPN em Configurações → Rede, ou no próprio app da VPN.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.</source>
+        <translation>O sinal de Wi-Fi está fraco, que é a causa provável. Chegue mais perto do roteador ou use um cabo.</translation>
+    </message>
+    <message>
+        <source>No response, probably the weak Wi-Fi</source>
+        <translation>Sem resposta, provavelmente o Wi-Fi fraco</translation>
+    </message>
+    <message>
+        <source>Connected, but nothing gets through</source>
+        <translation>Conectado, mas nada passa</translation>
+    </message>
+    <message>
+        <source>Your router isn&apos;t responding</source>
+        <translation>Seu roteador não está respondendo</translation>
+    </message>
+    <message>
+        <source>Router fine, internet not responding</source>
+        <translation>Roteador ok, internet sem resposta</translation>
+    </message>
+    <message>
+        <source>Internet isn&apos;t responding</source>
+        <translation>A internet não está respondendo</translation>
+    </message>
+    <message>
+        <source>Connected to the network, but %1 isn&apos;t answering.</source>
+        <translation>Conectado à rede, mas %1 não responde.</translation>
+    </message>
+    <message>
+        <source>Connected to the network, but no ping reaches %1.</source>
+        <translation>Conectado à rede, mas nenhum ping chega a %1.</translation>
+    </message>
+    <message>
+        <source>Connected · not measured</source>
+        <translation>Conectado · não medido</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Conexão</translation>
+    </message>
+    <message>
+        <source>Connected. Press &quot;Test now&quot; to measure latency.</source>
+        <translation>Conectado. Clique em &quot;Testar agora&quot; para medir a latência.</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation>O sistema não está deixando o Orlicat alcançar %1. Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+    </message>
+    <message>
+        <source>Response time is %1 (limit %2 ms).</source>
+        <translation>O tempo de resposta é %1 (limite %2 ms).</translation>
+    </message>
+    <message>
+        <source>Stable · %1</source>
+        <translation>Estável · %1</translation>
+    </message>
+    <message>
+        <source>Internet is slow</source>
+        <translation>A internet está lenta</translation>
+    </message>
+    <message>
+        <source>Very slow, probably the weak Wi-Fi · %1</source>
+        <translation>Muito lenta, provavelmente o Wi-Fi fraco · %1</translation>
+    </message>
+    <message>
+        <source>Slow, probably the weak Wi-Fi · %1</source>
+        <translation>Lenta, provavelmente o Wi-Fi fraco · %1</translation>
+    </message>
+    <message>
+        <source>Very slow on your network · %1</source>
+        <translation>Muito lenta na sua rede · %1</translation>
+    </message>
+    <message>
+        <source>Slow on your network · %1</source>
+        <translation>Lenta na sua rede · %1</translation>
+    </message>
+    <message>
+        <source>Very slow beyond your router · %1</source>
+        <translation>Muito lenta além do seu roteador · %1</translation>
+    </message>
+    <message>
+        <source>Slow beyond your router · %1</source>
+        <translation>Lenta além do seu roteador · %1</translation>
+    </message>
+    <message>
+        <source>Very slow · %1</source>
+        <translation>Muito lenta · %1</translation>
+    </message>
+    <message>
+        <source>Slow · %1</source>
+        <translation>Lenta · %1</translation>
+    </message>
+    <message>
+        <source>The connection is losing packets (%1%).</source>
+        <translation>A conexão está perdendo pacotes (%1%).</translation>
+    </message>
+    <message>
+        <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation>Para saber se o roteador é a causa, permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+    </message>
+    <message>
+        <source>Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the VPN off to compare.</source>
+        <translation>Seu roteador responde normalmente, então o problema está além dele: seu provedor ou a VPN. Desligue a VPN para comparar.</translation>
+    </message>
+    <message>
+        <source>Your router answers normally, so the problem is beyond it, with your internet provider. Restarting the modem may help; if it continues, contact the provider.</source>
+        <translation>Seu roteador responde normalmente, então o problema está além dele, no seu provedor de internet. Reiniciar o modem pode ajudar; se continuar, fale com o provedor.</translation>
+    </message>
+    <message>
+        <source>Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.</source>
+        <translation>Seu roteador parou de responder. Verifique o Wi-Fi ou o cabo e reinicie o roteador se continuar.</translation>
+    </message>
+    <message>
+        <source>The trouble starts between your computer and the router. Move closer to the router or check the cable; restarting the router may help.</source>
+        <translation>O problema começa entre o computador e o roteador. Chegue mais perto do roteador ou verifique o cabo; reiniciar o roteador pode ajudar.</translation>
+    </message>
+    <message>
+        <source>Automatic tests are paused because Low Data Mode is on for this network. &quot;Test now&quot; still works.</source>
+        <translation>Os testes automáticos estão pausados porque o Modo de Dados Reduzidos está ativo nesta rede. &quot;Testar agora&quot; continua funcionando.</translation>
+    </message>
+    <message>
+        <source>Automatic tests are paused while you&apos;re on a hotspot, to save its data. &quot;Test now&quot; still works.</source>
+        <translation>Os testes automáticos ficam pausados enquanto você usa um hotspot, para economizar os dados dele. &quot;Testar agora&quot; continua funcionando.</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi signal is weak here. Moving closer to the router should make the connection faster and steadier.</source>
+        <translation>O sinal de Wi-Fi está fraco aqui. Chegar mais perto do roteador deve deixar a conexão mais rápida e estável.</translation>
+    </message>
+    <message>
+        <source>The system is blocking Orlicat</source>
+        <translation>O sistema está bloqueando o Orlicat</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t check the internet</source>
+        <translation>O Orlicat não consegue verificar a internet</translation>
+    </message>
+    <message>
+        <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
+        <translation>Outros apps podem continuar online. Verifique se um firewall ou um perfil de gerenciamento está bloqueando o Orlicat.</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sem conexão</translation>
+    </message>
+    <message>
+        <source>Internet is down</source>
+        <translation>A internet caiu</translation>
+    </message>
+    <message>
+        <source>Your computer has no network connection.</source>
+        <translation>O computador não tem conexão de rede.</translation>
+    </message>
+    <message>
+        <source>No connection · VPN is off</source>
+        <translation>Sem conexão · VPN desligada</translation>
+    </message>
+    <message>
+        <source>This computer only goes online through a VPN, and the VPN is off.</source>
+        <translation>Este computador só fica online por uma VPN, e a VPN está desligada.</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use the local network, so it can&apos;t tell whether the internet is working.</source>
+        <translation>O sistema não está deixando o Orlicat usar a rede local, então ele não sabe se a internet está funcionando.</translation>
+    </message>
+    <message>
+        <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <translation>Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use Wi-Fi, so it can&apos;t tell whether the internet is working.</source>
+        <translation>O sistema não está deixando o Orlicat usar o Wi-Fi, então ele não sabe se a internet está funcionando.</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat use cellular data, so it can&apos;t tell whether the internet is working.</source>
+        <translation>O sistema não está deixando o Orlicat usar dados móveis, então ele não sabe se a internet está funcionando.</translation>
+    </message>
+    <message>
+        <source>No connection · Wi-Fi is off</source>
+        <translation>Sem conexão · Wi-Fi desligado</translation>
+    </message>
+    <message>
+        <source>Wi-Fi is turned off, and no cable is connected.</source>
+        <translation>O Wi-Fi está desligado e nenhum cabo está conectado.</translation>
+    </message>
+    <message>
+        <source>Turn Wi-Fi on from the panel or in Settings → Wi-Fi, or plug in a network cable.</source>
+        <translation>Ligue o Wi-Fi pelo painel ou em Configurações → Wi-Fi, ou conecte um cabo de rede.</translation>
+    </message>
+    <message>
+        <source>Connected, but websites may not open</source>
+        <translation>Conectado, mas os sites podem não abrir</translation>
+    </message>
+    <message>
+        <source>Websites aren&apos;t opening</source>
+        <translation>Os sites não estão abrindo</translation>
+    </message>
+    <message>
+        <source>The internet answers, but website names aren&apos;t being looked up: the DNS server isn&apos;t responding.</source>
+        <translation>A internet responde, mas os nomes dos sites não estão sendo encontrados: o servidor DNS não está respondendo.</translation>
+    </message>
+    <message>
+        <source>Restart the router, or choose another DNS server in Settings → Network.</source>
+        <translation>Reinicie o roteador ou escolha outro servidor DNS em Configurações → Rede.</translation>
+    </message>
+    <message>
+        <source>Slow to find websites · DNS %1</source>
+        <translation>Lento para encontrar sites · DNS %1</translation>
+    </message>
+    <message>
+        <source>Websites are slow to open</source>
+        <translation>Os sites estão demorando para abrir</translation>
+    </message>
+    <message>
+        <source>The internet answers, but looking up a website name is taking %1.</source>
+        <translation>A internet responde, mas encontrar o nome de um site está levando %1.</translation>
+    </message>
+    <message>
+        <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
+        <translation>As páginas esperam por essa busca (DNS) antes de começar a carregar. Outro servidor DNS, em Configurações → Rede, pode ser mais rápido.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ThermalMonitor</name>
+    <message>
+        <source>Nominal</source>
+        <extracomment>Thermal state</extracomment>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Moderate</source>
+        <extracomment>Thermal state</extracomment>
+        <translation>Moderado</translation>
+    </message>
+    <message>
+        <source>Serious</source>
+        <extracomment>Thermal state</extracomment>
+        <translation>Grave</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <extracomment>Thermal state</extracomment>
+        <translation>Crítico</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <extracomment>Thermal state</extracomment>
+        <translation>Desconhecido</translation>
+    </message>
+    <message>
+        <source>Your computer is cool and running at full speed.</source>
+        <translation>Seu computador está frio e funcionando em velocidade máxima.</translation>
+    </message>
+    <message>
+        <source>Your computer is warming up. Nothing is slowed down yet.</source>
+        <translation>Seu computador está esquentando. Nada foi desacelerado ainda.</translation>
+    </message>
+    <message>
+        <source>Your computer is hot and slowing itself down. Close heavy apps and give it air.</source>
+        <translation>Seu computador está quente e está se desacelerando. Feche apps pesados e deixe-o ventilar.</translation>
+    </message>
+    <message>
+        <source>Your computer is too hot and running at reduced speed. Save your work and let it cool.</source>
+        <translation>Seu computador está quente demais e funcionando em velocidade reduzida. Salve seu trabalho e deixe-o esfriar.</translation>
+    </message>
+    <message>
+        <source>The system didn&apos;t report a thermal state.</source>
+        <translation>O sistema não informou um estado térmico.</translation>
+    </message>
+    <message>
+        <source>Fan off</source>
+        <translation>Ventoinha desligada</translation>
+    </message>
+    <message>
+        <source>Fan %1 rpm</source>
+        <extracomment>%1 is the fastest fan&apos;s speed</extracomment>
+        <translation>Ventoinha %1 rpm</translation>
+    </message>
+</context>
+<context>
+    <name>Pillar</name>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processador</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Graphics</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Thermal state</source>
+        <translation>Estado térmico</translation>
+    </message>
+</context>
+<context>
+    <name>PingTarget</name>
+    <message>
+        <source>%1 ms over TCP</source>
+        <translation>%1 ms via TCP</translation>
+    </message>
+</context>
+<context>
+    <name>ProblemEvent</name>
+    <message>
+        <source>ongoing</source>
+        <extracomment>An event that hasn&apos;t ended yet</extracomment>
+        <translation>em andamento</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessSort</name>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energia</translation>
+    </message>
+    <message>
+        <source>Collecting data…</source>
+        <translation>Coletando dados…</translation>
+    </message>
+    <message>
+        <source>No app is sending or receiving data right now.</source>
+        <translation>Nenhum app está enviando ou recebendo dados agora.</translation>
+    </message>
+    <message>
+        <source>No app is reading or writing to the disk right now.</source>
+        <translation>Nenhum app está lendo ou gravando no disco agora.</translation>
+    </message>
+</context>
+<context>
+    <name>UIMode</name>
+    <message>
+        <source>Simple</source>
+        <translation>Simples</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+</context>
+<context>
+    <name>USBDriveWatcher</name>
+    <message>
+        <source>USB drive</source>
+        <translation>Unidade USB</translation>
+    </message>
+</context>
+<context>
+    <name>WiFiQuality</name>
+    <message>
+        <source>strong Wi-Fi</source>
+        <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+        <translation>Wi-Fi forte</translation>
+    </message>
+    <message>
+        <source>good Wi-Fi</source>
+        <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+        <translation>Wi-Fi bom</translation>
+    </message>
+    <message>
+        <source>weak Wi-Fi</source>
+        <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
+        <translation>Wi-Fi fraco</translation>
+    </message>
+</context>
 </TS>
