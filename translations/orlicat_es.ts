@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>e</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desc.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -459,6 +464,21 @@
     <message>
         <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
         <translation>%1 pantallas externas usan resoluciones escaladas, lo que añade trabajo al chip gráfico. Su resolución “Predeterminada” en Configuración → Pantallas aligera la carga.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
     </message>
 </context>
 <context>

@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>g</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desl.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -459,6 +464,21 @@
     <message>
         <source>%1 external displays use scaled resolutions, which adds work for the graphics chip. Their “Default” resolution in Settings → Displays lightens the load.</source>
         <translation>%1 telas externas usam resoluções escaladas, o que dá mais trabalho ao chip gráfico. A resolução “Padrão” em Configurações → Telas alivia a carga.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir o Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir janela</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Sair do Orlicat</translation>
     </message>
 </context>
 <context>
