@@ -1,5 +1,5 @@
-#include "UI/Wake/FocusFilter.h"
-#include "UI/Wake/WakeHandler.h"
+#include "Shared/FocusFilter.h"
+#include "Shared/WakeHandler.h"
 
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/SleepWatcher.h"

@@ -1,4 +1,4 @@
-#include "UI/Wake/WakeHandler.h"
+#include "Shared/WakeHandler.h"
 
 #include "Alerts/AlertEngine.h"
 #include "App/Clock.h"
