@@ -1,3 +1,4 @@
+#include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/StatusItem/TrayStatusItem.h"
@@ -130,8 +131,11 @@ TEST(TrayChild, InARealTray)
                              status.summary = QStringLiteral("Almost full");
                              return QList{status};
                          }});
+    ContextMenu menu({});
     PopoverHost host(*engine.engine, *engine.defaults,
-                     {[&] { return item.geometry(); }, &TrayStatusItem::isMenuBarReady, nullptr, nullptr, nullptr});
+                     {[&] { return item.geometry(); }, &TrayStatusItem::isMenuBarReady, nullptr, nullptr,
+                      [&] { menu.popUpAtPointer(); }});
+    item.setContextMenu(&menu);
     QObject::connect(&item, &TrayStatusItem::clicked, &host, &PopoverHost::statusItemClicked);
 
     item.update();
@@ -153,12 +157,34 @@ TEST(TrayChild, InARealTray)
     TestArtifacts::save(TestArtifacts::enlarged(screen->grabWindow(0, icon.x() - 40, 0, icon.width() + 80, 30).toImage(), 4),
                         QStringLiteral("tray-xvfb-trayer-icon"));
 
-    // A real pointer click on the icon.
-    QProcess click;
-    click.start(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), QString::number(icon.center().x()), QString::number(icon.center().y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(waitUntil([&] { return click.state() == QProcess::NotRunning; }, 10000));
+    // Real pointer clicks on the icon.
+    const auto click = [&](const QStringList &keys, const QString &button) {
+        QStringList arguments{QStringLiteral("mousemove"), QString::number(icon.center().x()),
+                              QString::number(icon.center().y())};
+        for (const QString &key : keys)
+            arguments << QStringLiteral("keydown") << key;
+        arguments << QStringLiteral("click") << button;
+        for (const QString &key : keys)
+            arguments << QStringLiteral("keyup") << key;
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+    };
+
+    // The context button and a Control-click open the menu, never the popover.
+    ASSERT_TRUE(click({}, QStringLiteral("3")));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "the context button did not open the menu";
+    EXPECT_FALSE(host.isShown());
+    EXPECT_GE(menu.geometry().top(), icon.top());
+    TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-menu"));
+    menu.hide();
+    ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
+    EXPECT_FALSE(host.isShown());
+    menu.hide();
+
+    // The next plain click, though quick enough to count as a double click, opens the popover.
+    ASSERT_TRUE(click({}, QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
     waitUntil([] { return false; }, 300);
 

@@ -140,12 +140,14 @@ void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        // Every click counts: a quick second click reports a double click
+        // and must still toggle the popover.
         Q_EMIT clicked(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
         break;
     case QSystemTrayIcon::Context:
         // The host pops up the context menu itself; nothing else to do.
         break;
-    case QSystemTrayIcon::DoubleClick:
     case QSystemTrayIcon::MiddleClick:
     case QSystemTrayIcon::Unknown:
         break;
