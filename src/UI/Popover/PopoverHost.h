@@ -22,7 +22,7 @@ class UserDefaults;
 // close; keeps a process highlighted (and the process list sorted for it)
 // while the popover is open.
 //
-// How to wire: create it with the alert engine, the settings store and the
+// How to wire (from the popover factory main.cpp hands the delegate): create it with the alert engine, the settings store and the
 // hooks below (`anchor` = the tray item's geometry, `showMainWindow` = the
 // main window at no section, `popUpContextMenu` = the context menu at the
 // pointer, `makeContent` = the popover's content, the pillar rows until the

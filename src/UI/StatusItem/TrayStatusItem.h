@@ -20,7 +20,8 @@ namespace Orlicat {
 // readouts and a connection badge, and a tooltip with the readouts and the
 // pillars above normal. Redraws only when what it shows changes.
 //
-// How to wire: create it after the monitors and the alert engine with
+// How to wire (from the tray factory main.cpp hands the delegate, since the
+// delegate's library has no widgets): create it after the monitors and the alert engine with
 // `Inputs::from(...)`, call `show()`, call `update()` at the end of every
 // heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
 // preference changes, and connect `clicked(contextClick)` to
