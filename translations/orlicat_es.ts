@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>e</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desc.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -951,6 +956,21 @@
     <message>
         <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
         <translation>Las páginas esperan a esta búsqueda (DNS) antes de empezar a cargar. Otro servidor DNS, en Configuración → Red, puede ser más rápido.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
     </message>
 </context>
 <context>

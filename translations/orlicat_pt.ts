@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>g</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desl.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -951,6 +956,21 @@
     <message>
         <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
         <translation>As páginas esperam por essa busca (DNS) antes de começar a carregar. Outro servidor DNS, em Configurações → Rede, pode ser mais rápido.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir o Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir janela</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Sair do Orlicat</translation>
     </message>
 </context>
 <context>
