@@ -7,7 +7,6 @@
 #include "Platform/CpuMemory/CpuLoadSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -66,14 +65,3 @@ static void BM_ProcReads(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ProcReads)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "Monitors/System/USBDriveWatcher.h"
 #include "Platform/Storage/StorageSources.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -64,12 +63,3 @@ void BM_DrmConnectorsFixture(benchmark::State &state)
 BENCHMARK(BM_DrmConnectorsFixture);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

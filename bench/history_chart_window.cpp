@@ -3,9 +3,8 @@
 #include "App/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
-#include "../tests/fakes/FakeClock.h"
+#include "fakes/FakeClock.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -91,12 +90,3 @@ void BM_ChartWindowWeekSecondRows(benchmark::State &state)
 BENCHMARK(BM_ChartWindowWeekSecondRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

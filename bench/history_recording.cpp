@@ -4,9 +4,8 @@
 #include "App/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
-#include "../tests/fakes/FakeClock.h"
+#include "fakes/FakeClock.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -74,12 +73,3 @@ void BM_RecordingOneMinute(benchmark::State &state)
 BENCHMARK(BM_RecordingOneMinute)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

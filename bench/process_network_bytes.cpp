@@ -6,7 +6,6 @@
 #include "Platform/Proc/ProcReader.h"
 #include "Platform/Proc/SockDiag.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -104,12 +103,3 @@ void BM_SocketScanCold(benchmark::State &state)
 BENCHMARK(BM_SockDiagDump)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SocketScan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SocketScanCold)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

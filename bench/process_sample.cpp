@@ -4,7 +4,6 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Platform/Proc/ProcessSource.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -91,12 +90,3 @@ void BM_FullSample(benchmark::State &state)
 
 BENCHMARK(BM_ReadAllProcesses)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullSample)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -974,6 +979,21 @@
     </message>
     <message>
         <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>e</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desc.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -975,6 +980,21 @@
     <message>
         <source>Memory</source>
         <translation>Memoria</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
     </message>
 </context>
 <context>

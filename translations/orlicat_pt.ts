@@ -190,6 +190,11 @@
         <extracomment>Abbreviation of disk write operations</extracomment>
         <translation>g</translation>
     </message>
+    <message>
+        <source>off</source>
+        <extracomment>Menu bar: no connection</extracomment>
+        <translation>desl.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBarStyle</name>
@@ -975,6 +980,21 @@
     <message>
         <source>Memory</source>
         <translation>Memória</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ContextMenu</name>
+    <message>
+        <source>Open Orlicat</source>
+        <translation>Abrir o Orlicat</translation>
+    </message>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir janela</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Sair do Orlicat</translation>
     </message>
 </context>
 <context>

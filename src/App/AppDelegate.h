@@ -164,6 +164,7 @@ public:
     USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
     DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
     AlertEngine &alertEngine() const { return *m_alertEngine; }
+    UserDefaults &defaults() const { return m_defaults; }
     HistoryStore &historyStore() const { return *m_historyStore; }
     AbstractMainWindow &mainWindow();
 

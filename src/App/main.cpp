@@ -3,7 +3,7 @@
 #include "App/SingleInstance.h"
 #include "Platform/UnixSignals.h"
 #include "UI/Platform/QtScreenSource.h"
-#include "UI/TrayStatusItem.h"
+#include "UI/ShellTray.h"
 
 #include <QApplication>
 
@@ -26,7 +26,9 @@ int main(int argc, char *argv[])
     }
 
     AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
-    platform.makeStatusItem = [](AppDelegate &) { return std::make_unique<TrayStatusItem>(); };
+    ShellTray tray;
+    platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
+    platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
     AppDelegate delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         for (const QString &link : links)

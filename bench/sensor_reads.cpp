@@ -76,4 +76,3 @@ BENCHMARK(BM_AccessoryParse);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+namespace Orlicat {
+
+// Tells when the machine goes to sleep and when it wakes.
+class SleepWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~SleepWatcher() override = default;
+
+    // Whether wakes can be seen at all here.
+    virtual bool isWatching() const = 0;
+
+Q_SIGNALS:
+    void willSleep();
+    void didWake();
+};
+
+// logind's PrepareForSleep signal on the system bus: true before sleep,
+// false after wake. Without a bus or logind nothing is ever reported.
+class LogindSleepWatcher final : public SleepWatcher
+{
+    Q_OBJECT
+
+public:
+    explicit LogindSleepWatcher(QDBusConnection bus = QDBusConnection::systemBus(), QObject *parent = nullptr);
+
+    bool isWatching() const override { return m_watching; }
+
+private Q_SLOTS:
+    void prepareForSleep(bool sleeping);
+
+private:
+    bool m_watching = false;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,141 @@
+#include "UI/Popover/PopoverHost.h"
+
+#include "Alerts/AlertEngine.h"
+#include "App/SettingsEnums.h"
+#include "App/SettingsKey.h"
+#include "App/UserDefaults.h"
+#include "UI/Popover/PopoverWindow.h"
+
+#include <QTimer>
+
+namespace Orlicat {
+
+PopoverHost::PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_defaults(defaults)
+    , m_hooks(std::move(hooks))
+    , m_window(new PopoverWindow)
+{
+    if (!m_hooks.makeContent)
+        m_hooks.makeContent = &PopoverHost::makeDefaultContent;
+    connect(m_window, &PopoverWindow::closed, this, &PopoverHost::popoverDidClose);
+}
+
+PopoverHost::~PopoverHost()
+{
+    delete m_window;
+}
+
+QWidget *PopoverHost::makeDefaultContent(bool)
+{
+    return makePillarRows();
+}
+
+bool PopoverHost::isShown() const
+{
+    return m_window->isVisible();
+}
+
+void PopoverHost::setTransient(bool transient)
+{
+    m_window->setTransient(transient);
+}
+
+void PopoverHost::statusItemClicked(bool contextClick)
+{
+    if (contextClick) {
+        showContextMenu();
+        return;
+    }
+    toggle();
+}
+
+void PopoverHost::toggle()
+{
+    if (isShown())
+        closePopover();
+    else
+        showPopover();
+}
+
+void PopoverHost::showContextMenu()
+{
+    closePopover();
+    if (m_hooks.popUpContextMenu)
+        m_hooks.popUpContextMenu();
+}
+
+void PopoverHost::showPopover()
+{
+    if (isShown())
+        return;
+    if (!m_window->content())
+        m_window->setContent(m_hooks.makeContent(false));
+    m_window->popUp(m_hooks.anchor ? m_hooks.anchor() : QRect());
+    Q_EMIT popoverShown();
+}
+
+void PopoverHost::showPopover(std::optional<qint32> pid, Pillar pillar)
+{
+    if (pid) {
+        if (!m_sortBeforeHighlight)
+            m_sortBeforeHighlight = m_defaults.stringValue(SettingsKey::processSort);
+        m_defaults.setValue(SettingsKey::processSort,
+                            rawValue(pillar == Pillar::memory ? ProcessSort::memory : ProcessSort::cpu));
+        m_engine.setHighlightedPID(*pid);
+        m_window->setContent(m_hooks.makeContent(true));
+    }
+    showPopover();
+}
+
+void PopoverHost::closePopover()
+{
+    if (isShown())
+        m_window->hide();
+}
+
+void PopoverHost::popoverDidClose()
+{
+    m_engine.setHighlightedPID(std::nullopt);
+    if (m_sortBeforeHighlight) {
+        m_defaults.setValue(SettingsKey::processSort, *m_sortBeforeHighlight);
+        m_sortBeforeHighlight.reset();
+    }
+    // Once the close has settled, the content goes; the next show builds it again.
+    QTimer::singleShot(0, this, [this] {
+        if (!isShown())
+            m_window->setContent(nullptr);
+    });
+}
+
+void PopoverHost::openFromMenu()
+{
+    showPopover();
+}
+
+void PopoverHost::openMainWindow()
+{
+    closePopover();
+    if (m_hooks.showMainWindow)
+        m_hooks.showMainWindow();
+}
+
+bool PopoverHost::applicationShouldHandleReopen()
+{
+    openMainWindow();
+    return false;
+}
+
+void PopoverHost::showOnboardingWhenMenuBarIsReady(int attemptsLeft)
+{
+    if (m_hooks.isMenuBarReady && m_hooks.isMenuBarReady()) {
+        showPopover();
+        return;
+    }
+    if (attemptsLeft >= 1) {
+        QTimer::singleShot(200, this, [this, attemptsLeft] { showOnboardingWhenMenuBarIsReady(attemptsLeft - 1); });
+    }
+}
+
+} // namespace Orlicat

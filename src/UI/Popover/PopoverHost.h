@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Alerts/Pillar.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Orlicat {
+
+class AlertEngine;
+class PopoverWindow;
+class UserDefaults;
+
+// Opens and closes the popover for the tray item, the hot key, notifications
+// and onboarding; builds its content on each show and drops it after each
+// close; keeps a process highlighted (and the process list sorted for it)
+// while the popover is open.
+//
+// How to wire (from the popover factory main.cpp hands the delegate): create it with the alert engine, the settings store and the
+// hooks below (`anchor` = the tray item's geometry, `showMainWindow` = the
+// main window at no section, `popUpContextMenu` = the context menu at the
+// pointer, `makeContent` = the popover's content, the pillar rows until the
+// dashboards come). Connect `TrayStatusItem::clicked` to `statusItemClicked`,
+// the hot key to `toggle`, a notification about a process to
+// `showPopover(pid, pillar)`, a reopen to `applicationShouldHandleReopen`,
+// and at launch, while onboarding is not completed, call
+// `showOnboardingWhenMenuBarIsReady(25)`. `setTransient` follows the settings.
+class PopoverHost final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        std::function<QRect()> anchor;
+        std::function<bool()> isMenuBarReady;
+        std::function<QWidget *(bool forcesAdvanced)> makeContent;
+        std::function<void()> showMainWindow;
+        std::function<void()> popUpContextMenu;
+    };
+
+    PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent = nullptr);
+    ~PopoverHost() override;
+
+    // The tray item was clicked; a context click opens the menu instead.
+    void statusItemClicked(bool contextClick);
+    void showContextMenu();
+    void showPopover();
+    // Shows the popover, first highlighting the process `pid` when one is given.
+    void showPopover(std::optional<qint32> pid, Pillar pillar);
+    void closePopover();
+    void toggle();
+    bool isShown() const;
+    void setTransient(bool transient);
+
+    void openFromMenu();
+    void openMainWindow();
+    // A second launch without a link: the main window, never the popover.
+    bool applicationShouldHandleReopen();
+    // Opens the popover as soon as the tray can show it, checking every 0.2 s.
+    void showOnboardingWhenMenuBarIsReady(int attemptsLeft);
+
+    // The default content: the pillar rows.
+    static QWidget *makeDefaultContent(bool forcesAdvanced);
+
+    PopoverWindow &window() const { return *m_window; }
+    std::optional<QString> sortBeforeHighlight() const { return m_sortBeforeHighlight; }
+
+Q_SIGNALS:
+    void popoverShown();
+
+private:
+    void popoverDidClose();
+
+    AlertEngine &m_engine;
+    UserDefaults &m_defaults;
+    Hooks m_hooks;
+    PopoverWindow *m_window;
+    std::optional<QString> m_sortBeforeHighlight;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,115 @@
+#include "UI/Popover/PopoverWindow.h"
+
+#include "Alerts/Pillar.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace Orlicat {
+
+QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &available, const QPoint &pointer)
+{
+    const bool known = anchor.isValid() && !anchor.isEmpty();
+    const int centreX = known ? anchor.x() + anchor.width() / 2 : pointer.x();
+    const int top = known ? anchor.bottom() + 1 : pointer.y();
+    const int above = (known ? anchor.top() : pointer.y()) - size.height();
+
+    int x = centreX - size.width() / 2;
+    int y = top;
+    if (available.isValid()) {
+        if (y + size.height() > available.bottom() + 1 && above >= available.top())
+            y = above;
+        x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - size.width()));
+        y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+    }
+    return {x, y};
+}
+
+PopoverWindow::PopoverWindow(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("popover"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopoverWindow::focusWindowChanged);
+}
+
+PopoverWindow::~PopoverWindow() = default;
+
+void PopoverWindow::setContent(QWidget *content)
+{
+    if (content == m_content)
+        return;
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        m_layout->addWidget(content);
+}
+
+void PopoverWindow::popUp(const QRect &anchor)
+{
+    adjustSize();
+    const QPoint pointer = QCursor::pos();
+    const bool known = anchor.isValid() && !anchor.isEmpty();
+    QScreen *screen = QGuiApplication::screenAt(known ? anchor.center() : pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    move(popoverOrigin(anchor, size(), available, pointer));
+    show();
+    raise();
+    activateWindow();
+}
+
+void PopoverWindow::focusWindowChanged(QWindow *focus)
+{
+    // Focus on none of our windows: Orlicat lost the focus. Focus moving to a
+    // dialog of ours keeps the popover open.
+    if (m_transient && isVisible() && focus == nullptr)
+        hide();
+}
+
+void PopoverWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT closed();
+}
+
+void PopoverWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QWidget *makePillarRows(QWidget *parent)
+{
+    auto *rows = new QWidget(parent);
+    rows->setObjectName(QStringLiteral("pillarRows"));
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    for (const Pillar pillar : allCases<Pillar>()) {
+        auto *row = new QLabel(casualName(pillar), rows);
+        row->setTextFormat(Qt::PlainText);
+        row->setObjectName(rawValue(pillar));
+        layout->addWidget(row);
+    }
+    rows->setMinimumWidth(280);
+    return rows;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QVBoxLayout;
+class QWindow;
+
+namespace Orlicat {
+
+// Where the popover's top-left corner goes: centred below the tray item when
+// its place is known, else below the pointer; moved above the anchor when
+// there is no room below, and kept inside the screen's available area.
+QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &available, const QPoint &pointer);
+
+// The frameless tool window under the tray item that hosts the popover's
+// content. While transient it closes when Orlicat loses the focus, but not
+// when the focus moves to another of Orlicat's own windows (its dialogs).
+class PopoverWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PopoverWindow(QWidget *parent = nullptr);
+    ~PopoverWindow() override;
+
+    // Takes ownership; the previous content is deleted. Null leaves it empty.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    // Shows the window at `anchor` (the tray item's geometry, empty when unknown).
+    void popUp(const QRect &anchor);
+
+    bool isTransient() const { return m_transient; }
+    void setTransient(bool transient) { m_transient = transient; }
+
+Q_SIGNALS:
+    // After the window was hidden, by any path.
+    void closed();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void focusWindowChanged(QWindow *focus);
+
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_content;
+    bool m_transient = true;
+};
+
+// The popover's content until the dashboards arrive: the seven pillars'
+// titles as plain rows.
+QWidget *makePillarRows(QWidget *parent = nullptr);
+
+} // namespace Orlicat

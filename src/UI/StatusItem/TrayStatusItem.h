@@ -1,0 +1,106 @@
+#pragma once
+
+#include "UI/StatusItem/StatusItemModel.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace Orlicat {
+
+// The tray item: the glyph lit in the worst level's colour, the chosen
+// readouts and a connection badge, and a tooltip with the readouts and the
+// pillars above normal. Redraws only when what it shows changes.
+//
+// How to wire (from the tray factory main.cpp hands the delegate, since the
+// delegate's library has no widgets): create it after the monitors and the alert engine with
+// `Inputs::from(...)`, call `show()`, call `update()` at the end of every
+// heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
+// preference changes, and connect `clicked(contextClick)` to
+// `PopoverHost::statusItemClicked` and `setContextMenu` to the context menu.
+class TrayStatusItem final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where the item reads from; each is called at every update.
+    struct Inputs
+    {
+        std::function<StatusSettings()> settings;
+        std::function<StatusReadings()> readings;
+        std::function<AlertLevel()> worstLevel;
+        std::function<QList<PillarStatus>()> active;
+
+        // The monitors, the engine and the settings store, read live.
+        static Inputs from(const CPUMonitor &cpu, const MemoryMonitor &memory, const NetworkMonitor &network,
+                           const DiskMonitor &disk, const GPUMonitor &gpu, const BatteryMonitor &battery,
+                           const ThermalMonitor &thermal, const AlertEngine &engine, const UserDefaults &defaults,
+                           std::function<bool()> differentiateWithoutColor);
+    };
+
+    explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
+    ~TrayStatusItem() override;
+
+    // Whether the desktop has a tray to show the item in.
+    static bool isMenuBarReady();
+    // Whether the tray host shows wide icons as they are: hosts of
+    // StatusNotifierItems do, embedded (XEmbed) trays squeeze them square.
+    static bool hostKeepsWideIcons();
+
+    void show();
+    void hide();
+    bool isVisible() const;
+
+    // Redraws when the shown state changed; main thread.
+    void update();
+    // Forgets the cached glyphs and the shown state and redraws at once, so a
+    // new colour-differentiation preference shows without waiting.
+    void accessibilityDisplayChanged();
+
+    // The plain glyph of a level, cached until the next accessibility change.
+    QIcon menuBarIcon(AlertLevel level);
+
+    // Readouts beside the glyph (wide image) or only in the tooltip.
+    void setDrawsReadouts(bool draws);
+    bool drawsReadouts() const { return m_drawsReadouts; }
+    // The palette whose orange and red light the lamp and colour the text.
+    void setPalette(const Palette &palette);
+
+    void setContextMenu(QMenu *menu);
+    // The item's place on screen; empty where the host does not tell.
+    QRect geometry() const;
+
+    const std::optional<StatusItemState> &shownState() const { return m_state; }
+    QIcon currentIcon() const { return m_tray.icon(); }
+    QString toolTip() const { return m_tray.toolTip(); }
+    // How many times the item was drawn; redraws are expensive enough to count.
+    int redrawCount() const { return m_redraws; }
+    QSystemTrayIcon &trayIcon() { return m_tray; }
+
+Q_SIGNALS:
+    // A click on the item; `contextClick` for the context button or a Control-click.
+    void clicked(bool contextClick);
+
+private:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    QIcon render(const StatusItemState &state);
+
+    Inputs m_inputs;
+    QSystemTrayIcon m_tray;
+    Palette m_palette = Palette::dark();
+    bool m_drawsReadouts = false;
+    bool m_differentiate = false;
+    std::optional<StatusItemState> m_state;
+    QHash<int, QIcon> m_menuBarIcons;
+    int m_redraws = 0;
+};
+
+} // namespace Orlicat

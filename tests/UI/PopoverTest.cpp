@@ -1,0 +1,206 @@
+#include "UI/Popover/PopoverHost.h"
+#include "UI/Popover/PopoverWindow.h"
+
+#include "App/SettingsKey.h"
+#include "fakes/Alerts/EngineFixture.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+// Runs the event loop until `done` holds or `ms` passed; returns `done()`.
+template <typename F>
+bool waitUntil(F done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void spin(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+TEST(PopoverOrigin, BelowTheItemAtThePointerOrInsideTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(300, 400);
+    struct Case
+    {
+        const char *name;
+        QRect anchor;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const QList<Case> cases{
+        {"centred below the item", QRect(1000, 0, 24, 24), {}, QPoint(1012 - 150, 24)},
+        {"unknown place: below the pointer", QRect(), QPoint(500, 300), QPoint(350, 300)},
+        {"kept inside the right edge", QRect(1900, 0, 20, 24), {}, QPoint(1620, 24)},
+        {"kept inside the left edge", QRect(0, 0, 20, 24), {}, QPoint(0, 24)},
+        {"above a tray at the bottom", QRect(1000, 1056, 24, 24), {}, QPoint(862, 656)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(popoverOrigin(c.anchor, size, screen, c.pointer), c.expected) << c.name;
+}
+
+namespace {
+
+// A popover host over a real engine and settings, with hooks that count.
+struct HostFixture
+{
+    EngineFixture engine;
+    int contextMenus = 0;
+    int mainWindows = 0;
+    int readyChecks = 0;
+    int readyAfter = 0; // checks before the tray is ready
+    QList<bool> contents;  // forcesAdvanced of each content made
+    PopoverHost host{*engine.engine, *engine.defaults,
+                     PopoverHost::Hooks{
+                         [] { return QRect(100, 0, 24, 24); },
+                         [this] { return ++readyChecks > readyAfter; },
+                         [this](bool advanced) {
+                             contents.append(advanced);
+                             return new QLabel(QStringLiteral("content"));
+                         },
+                         [this] { ++mainWindows; },
+                         [this] { ++contextMenus; },
+                     }};
+
+    QString sort() const { return engine.defaults->stringValue(SettingsKey::processSort).value_or(QString()); }
+};
+
+} // namespace
+
+TEST(PopoverHost, ControlClickOpensTheMenuNeverThePopover)
+{
+    HostFixture f;
+    f.host.statusItemClicked(true);
+    EXPECT_EQ(f.contextMenus, 1);
+    EXPECT_FALSE(f.host.isShown());
+
+    f.host.statusItemClicked(false);
+    EXPECT_TRUE(f.host.isShown());
+    EXPECT_EQ(f.host.window().pos(), QPoint(112 - f.host.window().width() / 2, 24));
+    f.host.statusItemClicked(false);
+    EXPECT_FALSE(f.host.isShown());
+
+    // The menu closes an open popover first.
+    f.host.showPopover();
+    f.host.statusItemClicked(true);
+    EXPECT_FALSE(f.host.isShown());
+    EXPECT_EQ(f.contextMenus, 2);
+}
+
+TEST(PopoverHost, ContentIsBuiltOnShowAndDroppedAfterClose)
+{
+    HostFixture f;
+    f.host.showPopover();
+    f.host.showPopover(); // already shown: nothing new
+    EXPECT_EQ(f.contents, QList{false});
+    QPointer<QWidget> content = f.host.window().content();
+    ASSERT_TRUE(content);
+
+    f.host.closePopover();
+    EXPECT_TRUE(waitUntil([&] { return content.isNull(); }));
+    EXPECT_EQ(f.host.window().content(), nullptr);
+    f.host.showPopover();
+    EXPECT_EQ(f.contents, (QList{false, false}));
+}
+
+TEST(PopoverHost, HighlightSortsForThePillarAndRestoresTheUsersSort)
+{
+    HostFixture f;
+    f.engine.defaults->setValue(SettingsKey::processSort, QStringLiteral("energy"));
+
+    f.host.showPopover(qint32(4242), Pillar::memory);
+    EXPECT_EQ(f.sort(), QStringLiteral("memory"));
+    EXPECT_EQ(f.engine.engine->highlightedPID(), 4242);
+    EXPECT_EQ(f.contents, QList{true});
+
+    // A second notification keeps the sort saved by the first.
+    f.host.showPopover(qint32(7), Pillar::cpu);
+    EXPECT_EQ(f.sort(), QStringLiteral("cpu"));
+    EXPECT_EQ(f.engine.engine->highlightedPID(), 7);
+
+    f.host.closePopover();
+    EXPECT_EQ(f.sort(), QStringLiteral("energy"));
+    EXPECT_EQ(f.engine.engine->highlightedPID(), std::nullopt);
+    EXPECT_EQ(f.host.sortBeforeHighlight(), std::nullopt);
+
+    // Without a process nothing is highlighted or sorted.
+    f.host.showPopover(std::nullopt, Pillar::memory);
+    EXPECT_EQ(f.sort(), QStringLiteral("energy"));
+}
+
+TEST(PopoverHost, ReopenShowsTheMainWindowNeverThePopover)
+{
+    HostFixture f;
+    f.host.showPopover();
+    EXPECT_FALSE(f.host.applicationShouldHandleReopen());
+    EXPECT_FALSE(f.host.isShown());
+    EXPECT_EQ(f.mainWindows, 1);
+}
+
+TEST(PopoverHost, OnboardingWaitsForTheTray)
+{
+    HostFixture f;
+    f.readyAfter = 3;
+    f.host.showOnboardingWhenMenuBarIsReady(25);
+    EXPECT_FALSE(f.host.isShown());
+    EXPECT_TRUE(waitUntil([&] { return f.host.isShown(); }));
+    EXPECT_EQ(f.readyChecks, 4);
+
+    // A tray that never comes: the attempts run out and nothing opens.
+    HostFixture never;
+    never.readyAfter = 1000;
+    never.host.showOnboardingWhenMenuBarIsReady(2);
+    EXPECT_TRUE(waitUntil([&] { return never.readyChecks == 3; }));
+    spin(300);
+    EXPECT_EQ(never.readyChecks, 3);
+    EXPECT_FALSE(never.host.isShown());
+}
+
+TEST(PopoverWindow, ClosesWhenOrlicatLosesTheFocusNotForItsOwnDialog)
+{
+    PopoverWindow popover;
+    popover.setContent(makePillarRows());
+    popover.popUp(QRect(10, 0, 20, 20));
+    ASSERT_TRUE(popover.isVisible());
+
+    QDialog dialog;
+    dialog.show();
+    Q_EMIT qGuiApp->focusWindowChanged(dialog.windowHandle());
+    EXPECT_TRUE(popover.isVisible());
+
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_FALSE(popover.isVisible());
+
+    // Not transient: stays open.
+    popover.setTransient(false);
+    popover.popUp(QRect());
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_TRUE(popover.isVisible());
+}
+
+TEST(PopoverWindow, PillarRowsListTheSevenPillars)
+{
+    std::unique_ptr<QWidget> rows(makePillarRows());
+    QStringList texts;
+    for (const QLabel *label : rows->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_EQ(texts, (QStringList{"Internet", "Processor", "Memory", "Disk", "Graphics", "Battery", "Thermal state"}));
+}

@@ -1,0 +1,349 @@
+#include "UI/StatusItem/StatusItemModel.h"
+#include "UI/StatusItem/TrayStatusItem.h"
+
+#include "TestArtifacts.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+using M = MenuBarMetric;
+using L = AlertLevel;
+
+PillarStatus statusOf(Pillar pillar, AlertLevel level, const QString &summary = QStringLiteral("busy"))
+{
+    PillarStatus status;
+    status.pillar = pillar;
+    status.level = level;
+    status.summary = summary;
+    return status;
+}
+
+StatusSettings settingsWith(const QString &a, const QString &b = {}, const QString &c = {})
+{
+    StatusSettings s;
+    s.slotValues = {a, b, c};
+    return s;
+}
+
+StatusReadings everyMonitor()
+{
+    StatusReadings r;
+    r.cpuUsage = 0.42;
+    r.memoryUsedBytes = 3ull << 30;
+    r.latencyMs = 23.4;
+    r.gpuAvailable = true;
+    r.hasBattery = true;
+    r.batteryPercent = 80;
+    r.hasSensors = true;
+    r.cpuTemperature = 55;
+    r.availableBytes = 100'000'000'000ull;
+    return r;
+}
+
+const Palette palette = Palette::dark();
+
+} // namespace
+
+// Which readouts show, by the quiet and reveal settings and the alerts.
+TEST(StatusItemModel, ChoosesReadoutsByQuietRevealAndAlerts)
+{
+    struct Case
+    {
+        const char *name;
+        bool quiet;
+        bool reveal;
+        QList<PillarStatus> active;
+        QList<M> expected;
+    };
+    const QList<PillarStatus> memoryCritical{statusOf(Pillar::memory, L::critical)};
+    const QList<Case> cases{
+        {"quiet, all normal: glyph only", true, false, {}, {}},
+        {"quiet, all normal, reveal on: glyph only", true, true, {}, {}},
+        {"quiet and reveal, alert: only its metric", true, true, memoryCritical, {M::memory}},
+        {"quiet without reveal, alert: the configured slots", true, false, memoryCritical, {M::cpu, M::latency}},
+        {"not quiet: the configured slots", false, false, {}, {M::cpu, M::latency}},
+        {"not quiet, alert and reveal: still the configured slots", false, true, memoryCritical, {M::cpu, M::latency}},
+        {"reveal takes the first (worst) status", true, true,
+         {statusOf(Pillar::thermal, L::critical), statusOf(Pillar::memory, L::warning)}, {M::temperature}},
+    };
+    for (const Case &c : cases) {
+        StatusSettings s = settingsWith(QStringLiteral("cpu"), QStringLiteral("latency"));
+        s.quietMenuBar = c.quiet;
+        s.autoRevealAlertMetric = c.reveal;
+        const L level = c.active.isEmpty() ? L::normal : c.active.first().level;
+        const StatusItemState state = StatusItemModel::make(s, everyMonitor(), level, c.active, palette);
+        EXPECT_EQ(state.metrics, c.expected) << c.name;
+        EXPECT_EQ(state.hasReadouts(), !c.expected.isEmpty()) << c.name;
+    }
+}
+
+TEST(StatusItemModel, SlotsSkipUnknownRepeatedAndUnavailableMetrics)
+{
+    StatusReadings r = everyMonitor();
+    r.gpuAvailable = false;
+    r.hasSensors = false;
+    r.hasBattery = false;
+    EXPECT_EQ(StatusItemModel::configuredMetrics(settingsWith("cpu", "cpu", "gpu"), r), QList{M::cpu});
+    EXPECT_EQ(StatusItemModel::configuredMetrics(settingsWith("bogus", "none", "memory"), r), QList{M::memory});
+    EXPECT_EQ(StatusItemModel::configuredMetrics(settingsWith("temperature", "battery", "diskFree"), r),
+              QList{M::diskFree});
+    EXPECT_EQ(StatusItemModel::configuredMetrics(settingsWith("network", "disk", "cpu"), everyMonitor()),
+              (QList{M::network, M::disk, M::cpu}));
+
+    // An alert revealing a metric this machine cannot show shows nothing.
+    StatusSettings s = settingsWith("cpu");
+    s.autoRevealAlertMetric = true;
+    const auto state = StatusItemModel::make(s, r, L::critical, {statusOf(Pillar::thermal, L::critical)}, palette);
+    EXPECT_TRUE(state.metrics.isEmpty());
+}
+
+TEST(StatusItemModel, ColoursLampTextAndMarks)
+{
+    StatusSettings quiet = settingsWith("cpu");
+    quiet.autoRevealAlertMetric = true;
+    const QList<PillarStatus> memoryCritical{statusOf(Pillar::memory, L::critical)};
+
+    const auto red = StatusItemModel::make(quiet, everyMonitor(), L::critical, memoryCritical, palette);
+    EXPECT_TRUE(red.shown.colored);
+    EXPECT_EQ(red.textColor, palette.red);
+    EXPECT_EQ(red.lamp, palette.red);
+    EXPECT_EQ(red.mark, MenuBarIcon::Mark::critical);
+
+    // Not quiet: an alert lights only the lamp.
+    StatusSettings loud = settingsWith("cpu");
+    loud.quietMenuBar = false;
+    const auto warning = StatusItemModel::make(loud, everyMonitor(), L::warning,
+                                               {statusOf(Pillar::cpu, L::warning)}, palette);
+    EXPECT_FALSE(warning.shown.colored);
+    EXPECT_EQ(warning.textColor, std::nullopt);
+    EXPECT_EQ(warning.lamp, palette.orange);
+    EXPECT_EQ(warning.mark, MenuBarIcon::Mark::none);
+
+    const auto normal = StatusItemModel::make(loud, everyMonitor(), L::normal, {}, palette);
+    EXPECT_EQ(normal.lamp, std::nullopt);
+    EXPECT_EQ(normal.textColor, std::nullopt);
+
+    EXPECT_EQ(StatusItemModel::mark(L::warning, true), MenuBarIcon::Mark::caution);
+    EXPECT_EQ(StatusItemModel::mark(L::warning, false), MenuBarIcon::Mark::none);
+    EXPECT_EQ(StatusItemModel::mark(L::critical, false), MenuBarIcon::Mark::critical);
+    EXPECT_EQ(StatusItemModel::mark(L::normal, true), MenuBarIcon::Mark::none);
+}
+
+TEST(StatusItemModel, ConnectionBadge)
+{
+    struct Case
+    {
+        bool setting;
+        bool connected;
+        std::optional<MeteredKind> metered;
+        bool vpn;
+        std::optional<ConnectionBadge> expected;
+    };
+    const QList<Case> cases{
+        {true, true, MeteredKind::hotspot, true, ConnectionBadge::hotspot},
+        {true, false, MeteredKind::hotspot, false, ConnectionBadge::hotspot},
+        {true, true, std::nullopt, true, ConnectionBadge::vpn},
+        {true, false, std::nullopt, true, std::nullopt},
+        {true, true, MeteredKind::lowData, false, std::nullopt},
+        {false, true, MeteredKind::hotspot, true, std::nullopt},
+        {false, false, MeteredKind::hotspot, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        StatusSettings s;
+        s.showConnectionBadge = c.setting;
+        StatusReadings r;
+        r.isConnected = c.connected;
+        r.meteredKind = c.metered;
+        r.hasVPN = c.vpn;
+        EXPECT_EQ(StatusItemModel::badge(s, r), c.expected)
+            << c.setting << c.connected << c.metered.has_value() << c.vpn;
+    }
+
+    // The badge alone is enough for the wide image, even in a quiet menu bar.
+    StatusSettings s;
+    s.showConnectionBadge = true;
+    StatusReadings r;
+    r.meteredKind = MeteredKind::hotspot;
+    const auto state = StatusItemModel::make(s, r, L::normal, {}, palette);
+    EXPECT_TRUE(state.hasReadouts());
+    EXPECT_EQ(state.badgeSymbol, QStringLiteral("personalhotspot"));
+    EXPECT_EQ(state.shown.title, QStringLiteral("Hotspot"));
+}
+
+TEST(StatusItemModel, ValueTexts)
+{
+    StatusReadings r;
+    r.cpuUsage = 0.424;
+    r.memoryUsedBytes = (3ull << 30) + (1ull << 29);
+    r.latencyMs = 23.4;
+    r.downloadBytesPerSecond = 2.5 * 1024 * 1024;
+    r.uploadBytesPerSecond = 512 * 1024 - 1;
+    r.readIOPS = 12;
+    r.writeIOPS = 3;
+    r.gpuUsage = 0.05;
+    r.batteryPercent = 80;
+
+    using namespace StatusItemModel;
+    EXPECT_EQ(menuBarText(M::none, r), QString());
+    EXPECT_EQ(menuBarText(M::cpu, r), QStringLiteral("42%"));
+    EXPECT_EQ(menuBarText(M::memory, r), QStringLiteral("3.5 GB"));
+    EXPECT_EQ(menuBarText(M::latency, r), QStringLiteral("23ms"));
+    EXPECT_EQ(menuBarText(M::network, r), QStringLiteral("↓2.5M ↑512K"));
+    EXPECT_EQ(menuBarText(M::disk, r), QStringLiteral("12R 3W"));
+    EXPECT_EQ(menuBarText(M::gpu, r), QStringLiteral("5%"));
+    EXPECT_EQ(menuBarText(M::battery, r), QStringLiteral("80%"));
+
+    // Unknown values show a dash; no connection shows "off".
+    EXPECT_EQ(menuBarText(M::temperature, r), QStringLiteral("—"));
+    EXPECT_EQ(menuBarText(M::diskFree, r), QStringLiteral("—"));
+    r.latencyMs.reset();
+    EXPECT_EQ(menuBarText(M::latency, r), QStringLiteral("—"));
+    r.isConnected = false;
+    r.latencyMs = 10;
+    EXPECT_EQ(menuBarText(M::latency, r), QStringLiteral("off"));
+
+    r.memoryUsedBytes = 512ull << 20;
+    EXPECT_EQ(menuBarText(M::memory, r), QStringLiteral("512 MB"));
+
+    const MenuBarReadout::Stack disk = menuBarStack(M::disk, r);
+    EXPECT_EQ(disk, (MenuBarReadout::Stack{QStringLiteral("12R"), QStringLiteral("3W"), QStringLiteral("9999R"), false}));
+    const MenuBarReadout::Stack net = menuBarStack(M::network, r);
+    EXPECT_EQ(net.top, QStringLiteral("↑512K"));
+    EXPECT_EQ(net.bottom, QStringLiteral("↓2.5M"));
+    EXPECT_EQ(net.widest, QStringLiteral("↓99,9M"));
+    const MenuBarReadout::Stack cpu = menuBarStack(M::cpu, r);
+    EXPECT_EQ(cpu, (MenuBarReadout::Stack{QStringLiteral("CPU"), QStringLiteral("42%"), QStringLiteral("100%"), true}));
+}
+
+TEST(StatusItemModel, TitleTooltipAndItems)
+{
+    StatusSettings s = settingsWith("cpu", "latency");
+    s.quietMenuBar = false;
+    s.showConnectionBadge = true;
+    s.style = MenuBarStyle::stacked;
+    StatusReadings r = everyMonitor();
+    r.hasVPN = true;
+    const QList<PillarStatus> active{statusOf(Pillar::memory, L::critical, QStringLiteral("Almost full")),
+                                     statusOf(Pillar::network, L::warning, QStringLiteral("Slow"))};
+    const auto state = StatusItemModel::make(s, r, L::critical, active, palette);
+
+    EXPECT_EQ(state.shown.title, QStringLiteral("VPN · CPU: 42% · Latency: 23ms"));
+    EXPECT_EQ(state.shown.tooltip, QStringLiteral("Memory: Almost full\nInternet: Slow"));
+    EXPECT_EQ(state.accessibilityLabel(), QStringLiteral("Orlicat · VPN · CPU: 42% · Latency: 23ms"));
+    EXPECT_EQ(state.toolTip(), QStringLiteral("Orlicat · VPN · CPU: 42% · Latency: 23ms\nMemory: Almost full\nInternet: Slow"));
+    EXPECT_EQ(state.badgeSymbol, QStringLiteral("lock.shield"));
+    ASSERT_EQ(state.items.size(), 2);
+    EXPECT_EQ(state.items[0].symbol, QStringLiteral("cpu"));
+    EXPECT_EQ(state.items[0].widest, QStringLiteral("100%"));
+    EXPECT_EQ(state.items[1].symbol, QStringLiteral("speedometer"));
+    ASSERT_TRUE(state.items[1].stack.has_value());
+    EXPECT_EQ(state.items[1].stack->top, QStringLiteral("PING"));
+
+    // Inline items carry no stack.
+    s.style = MenuBarStyle::inline_;
+    EXPECT_FALSE(StatusItemModel::make(s, r, L::normal, {}, palette).items[0].stack.has_value());
+
+    // Quiet and normal: just the name.
+    const auto quiet = StatusItemModel::make(settingsWith("cpu"), r, L::normal, {}, palette);
+    EXPECT_EQ(quiet.accessibilityLabel(), QStringLiteral("Orlicat"));
+    EXPECT_EQ(quiet.toolTip(), QStringLiteral("Orlicat"));
+}
+
+namespace {
+
+// A tray item over values a test changes.
+struct ItemFixture
+{
+    StatusSettings settings = settingsWith("cpu");
+    StatusReadings readings = everyMonitor();
+    AlertLevel level = L::normal;
+    QList<PillarStatus> active;
+    TrayStatusItem item{TrayStatusItem::Inputs{[this] { return settings; }, [this] { return readings; },
+                                               [this] { return level; }, [this] { return active; }}};
+};
+
+QImage imageOf(const QIcon &icon)
+{
+    const QList<QSize> sizes = icon.availableSizes();
+    return sizes.isEmpty() ? QImage() : icon.pixmap(sizes.first()).toImage();
+}
+
+} // namespace
+
+TEST(TrayStatusItem, RedrawsOnlyOnAVisibleChange)
+{
+    ItemFixture f;
+    f.settings.quietMenuBar = false;
+    f.item.update();
+    f.item.update();
+    EXPECT_EQ(f.item.redrawCount(), 1);
+
+    // A change the readout does not show (the unshown memory) draws nothing.
+    f.readings.memoryUsedBytes *= 2;
+    f.item.update();
+    EXPECT_EQ(f.item.redrawCount(), 1);
+
+    f.readings.cpuUsage = 0.9;
+    f.item.update();
+    EXPECT_EQ(f.item.redrawCount(), 2);
+    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 90%")));
+
+    f.level = L::warning;
+    f.active = {statusOf(Pillar::cpu, L::warning)};
+    f.item.update();
+    EXPECT_EQ(f.item.redrawCount(), 3);
+    EXPECT_EQ(f.item.toolTip(), QStringLiteral("Orlicat · CPU: 90%\nProcessor: busy"));
+}
+
+TEST(TrayStatusItem, AccessibilityChangeRedrawsAtOnceWithTheNewMark)
+{
+    ItemFixture f;
+    f.level = L::warning;
+    f.active = {statusOf(Pillar::cpu, L::warning)};
+    f.item.update();
+    ASSERT_EQ(f.item.redrawCount(), 1);
+    EXPECT_EQ(f.item.shownState()->mark, MenuBarIcon::Mark::none);
+
+    f.settings.differentiateWithoutColor = true;
+    f.item.accessibilityDisplayChanged();
+    EXPECT_EQ(f.item.redrawCount(), 2);
+    EXPECT_EQ(f.item.shownState()->mark, MenuBarIcon::Mark::caution);
+    // The cached glyph follows: it now differs from the one without the mark.
+    const QImage marked = imageOf(f.item.menuBarIcon(L::warning));
+    f.settings.differentiateWithoutColor = false;
+    f.item.accessibilityDisplayChanged();
+    EXPECT_NE(imageOf(f.item.menuBarIcon(L::warning)), marked);
+}
+
+TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
+{
+    ItemFixture f;
+    f.settings = settingsWith("cpu", "memory");
+    f.settings.quietMenuBar = false;
+    f.item.setDrawsReadouts(false);
+    f.item.update();
+    const QImage square = imageOf(f.item.currentIcon());
+    EXPECT_EQ(square.size(), QSize(22, 17));
+    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 42%")));
+
+    f.item.setDrawsReadouts(true);
+    const QImage wide = imageOf(f.item.currentIcon());
+    EXPECT_EQ(wide.height(), 17);
+    EXPECT_GT(wide.width(), 60);
+    TestArtifacts::save(TestArtifacts::onPanels(wide), QStringLiteral("tray-item-inline"));
+
+    f.settings.style = MenuBarStyle::stacked;
+    f.level = L::critical;
+    f.active = {statusOf(Pillar::memory, L::critical)};
+    f.settings.quietMenuBar = true;
+    f.settings.autoRevealAlertMetric = true;
+    f.item.update();
+    const QImage stacked = imageOf(f.item.currentIcon());
+    EXPECT_EQ(stacked.height(), 22);
+    TestArtifacts::save(TestArtifacts::onPanels(stacked), QStringLiteral("tray-item-stacked-critical"));
+}
