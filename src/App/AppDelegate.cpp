@@ -189,13 +189,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_profileAutomation->start();
     m_platform.speedTests->setStore(&m_historyStore->speedTests());
     m_notificationManager->onOpen = [this, self](Pillar pillar, std::optional<qint32> pid) {
-        if (!self)
-            return;
-        // The popover with the pillar's process highlighted arrives with the popover itself.
-        m_alertEngine->setHighlightedPID(pid);
-        if (m_popover)
-            m_popover->show();
-        Q_UNUSED(pillar)
+        if (self && m_popover)
+            m_popover->show(pid, pillar);
     };
     m_platform.hotkey->onPress = [this, self] {
         if (!self || !m_popover)
@@ -216,6 +211,9 @@ void AppDelegate::applicationDidFinishLaunching()
     applySettings();
     connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
     connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, this, &AppDelegate::settingsChanged);
+
+    if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
+        m_popover->showOnboardingWhenMenuBarIsReady(25);
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -38,7 +38,11 @@ public:
     void show() override { m_host->showPopover(); }
     void close() override { m_host->closePopover(); }
     void setTransient(bool transient) override { m_host->setTransient(transient); }
-    PopoverHost &host() { return *m_host; }
+    void show(std::optional<qint32> pid, Pillar pillar) override { m_host->showPopover(pid, pillar); }
+    void showOnboardingWhenMenuBarIsReady(int attemptsLeft) override
+    {
+        m_host->showOnboardingWhenMenuBarIsReady(attemptsLeft);
+    }
 
 private:
     std::unique_ptr<PopoverHost> m_host;

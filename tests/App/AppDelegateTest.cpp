@@ -41,6 +41,8 @@ public:
         m_log.add("popover.close");
     }
     void setTransient(bool) override {}
+    void show(std::optional<qint32>, Pillar) override { shown = true; }
+    void showOnboardingWhenMenuBarIsReady(int) override { m_log.add("popover.onboarding"); }
     bool shown = false;
 
 private:
@@ -109,6 +111,8 @@ TEST(AppDelegate, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
     delegate->applicationDidFinishLaunching();
     ASSERT_NE(popover, nullptr);
     EXPECT_TRUE(f.log.calls.contains("window.menu"));
+    // A first launch: onboarding not completed yet.
+    EXPECT_TRUE(f.log.calls.contains("popover.onboarding"));
 
     popover->shown = true;
     f.log.calls.clear();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Alerts/Pillar.h"
+
+#include <QtGlobal>
+
 #include <functional>
+#include <optional>
 
 namespace Orlicat {
 
@@ -32,6 +37,10 @@ public:
     virtual void close() = 0;
     // Transient: closes when the user clicks elsewhere.
     virtual void setTransient(bool transient) = 0;
+    // Shows it for a notification about `pillar`, with the process `pid` highlighted.
+    virtual void show(std::optional<qint32> pid, Pillar pillar) = 0;
+    // Opens it with onboarding as soon as the tray can show it.
+    virtual void showOnboardingWhenMenuBarIsReady(int attemptsLeft) = 0;
 };
 
 // No popover: never shown.
@@ -42,6 +51,8 @@ public:
     void show() override {}
     void close() override {}
     void setTransient(bool) override {}
+    void show(std::optional<qint32>, Pillar) override {}
+    void showOnboardingWhenMenuBarIsReady(int) override {}
 };
 
 } // namespace Orlicat
