@@ -27,7 +27,10 @@
 #include "Platform/Power/PowerSupplyEvents.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
+#include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "Shared/OrderedShutdown.h"
+#include "Shared/WakeHandler.h"
 
 #include <QDBusConnection>
 #include <QStandardPaths>
@@ -78,6 +81,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
+    platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
     return platform;
@@ -212,6 +216,16 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
     connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, this, &AppDelegate::settingsChanged);
 
+    if (m_platform.sleepWatcher) {
+        m_wakeHandler = std::make_unique<WakeHandler>(
+            *m_platform.sleepWatcher, m_clock, m_alertEngine.get(),
+            [this, self] {
+                if (self)
+                    m_platform.sleepUnmounter->systemDidWake(nullptr);
+            },
+            m_thermalMonitor.get());
+    }
+
     if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
         m_popover->showOnboardingWhenMenuBarIsReady(25);
 }
@@ -221,18 +235,25 @@ void AppDelegate::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
-    m_platform.hotkey->release();
-    delete m_statusTimer;
-    m_statusTimer = nullptr;
-    if (m_cpuMonitor)
+    OrderedShutdown::Steps steps;
+    steps.releaseHotkey = [this] { m_platform.hotkey->release(); };
+    steps.stopStatusTimer = [this] {
+        delete m_statusTimer;
+        m_statusTimer = nullptr;
+    };
+    steps.stopMonitors = [this] {
         stopMonitors();
-    if (m_usbDriveWatcher)
         m_usbDriveWatcher->stop();
-    if (m_displayMonitor)
         m_displayMonitor->stop();
-    m_platform.speedTests->shutdown();
-    if (m_historyStore)
-        m_historyStore->flushNow();
+    };
+    steps.writeFinalWidgetSnapshot = [this] {
+        std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
+        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
+                               m_clock.now(), true);
+    };
+    steps.flushHistory = [this] { m_historyStore->flushNow(); };
+    steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };
+    OrderedShutdown(std::move(steps)).run();
 }
 
 AbstractMainWindow &AppDelegate::mainWindow()

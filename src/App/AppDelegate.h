@@ -49,6 +49,8 @@ class PowerSaverSource;
 class PowerSupplyEvents;
 class PowerSupplyReader;
 class ScreenSource;
+class SleepWatcher;
+class WakeHandler;
 class ThermalMonitor;
 class ThermalSensorSource;
 class ThermalStateSource;
@@ -97,6 +99,8 @@ public:
         std::unique_ptr<ThermalStateSource> thermalState;
         std::unique_ptr<UsbEventSource> usbEvents;
         std::unique_ptr<ScreenSource> screens;
+        // Sleep and wake of the machine; none: no wake reaction.
+        std::unique_ptr<SleepWatcher> sleepWatcher;
         SysRoot root;
         std::optional<QDateTime> bootDate;
         AlertEngine::TerminationCheck canTerminate;
@@ -229,6 +233,7 @@ private:
     std::unique_ptr<AbstractIntentHost> m_intentHost;
     std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
+    std::unique_ptr<WakeHandler> m_wakeHandler;
 
     QTimer *m_statusTimer = nullptr;
     std::optional<SamplingPlan> m_activePlan;

@@ -119,3 +119,18 @@ TEST(AppDelegate, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
     f.notifications->onOpenDigest();
     EXPECT_EQ(f.log.calls.join(' '), "popover.close window.summary");
 }
+
+// The end: the hot key is released first, the widget gets a last snapshot
+// marked closed, and a second call does nothing.
+TEST(AppDelegate, TerminationRunsTheShutdownOnce)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.log.calls.clear();
+
+    delegate->applicationWillTerminate();
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
+    EXPECT_EQ(delegate->statusTimer(), nullptr);
+}
