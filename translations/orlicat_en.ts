@@ -959,6 +959,30 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppDelegate</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>

@@ -959,6 +959,30 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppDelegate</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation>Tu resumen de los últimos 7 días está listo. Abre Orlicat para verlo.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Procesador</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>

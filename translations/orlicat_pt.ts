@@ -959,6 +959,30 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppDelegate</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation>Seu resumo dos últimos 7 dias está pronto. Abra o Orlicat para vê-lo.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processador</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation>%1 livres</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>

@@ -1,7 +1,9 @@
+#include "App/AppDelegate.h"
 #include "App/Logging.h"
-#include "App/Translations.h"
+#include "App/SingleInstance.h"
 #include "Platform/UnixSignals.h"
-#include "UI/PlaceholderTrayIcon.h"
+#include "UI/Platform/QtScreenSource.h"
+#include "UI/ShellTray.h"
 
 #include <QApplication>
 
@@ -17,21 +19,32 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // lives in the tray, not in a window
 
-    installTranslations(QLocale::system());
+    SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
+    if (instance.claim(QApplication::arguments().mid(1)) == SingleInstance::Role::secondary) {
+        qCInfo(lcApp) << "Orlicat: already running; links handed over";
+        return 0;
+    }
+
+    AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
+    ShellTray tray;
+    platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
+    platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
+    AppDelegate delegate(std::move(platform));
+    QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
+        for (const QString &link : links)
+            delegate.openURL(link);
+    });
 
     UnixSignals termination;
     QObject::connect(&termination, &UnixSignals::terminationRequested, &app, [](int signalNumber) {
         qCInfo(lcApp) << "Orlicat: quitting on signal" << signalNumber;
         QCoreApplication::quit();
     });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
 
-    std::unique_ptr<PlaceholderTrayIcon> tray;
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        tray = std::make_unique<PlaceholderTrayIcon>();
-        tray->show();
-    } else {
-        qCInfo(lcApp) << "Orlicat: no system tray on this desktop; running without an icon";
-    }
+    delegate.applicationDidFinishLaunching();
+    for (const QString &link : SingleInstance::acceptedLinks(QApplication::arguments().mid(1)))
+        delegate.openURL(link);
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

@@ -1,0 +1,299 @@
+#include "App/AppDelegate.h"
+
+#include "App/AppLanguage.h"
+#include "App/Clock.h"
+#include "App/Logging.h"
+#include "App/SettingsDefault.h"
+#include "App/SettingsKey.h"
+#include "App/Translations.h"
+#include "App/UserDefaults.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/LocationPermission.h"
+#include "Monitors/System/AccessoryBattery.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DisplayMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Monitors/System/USBDriveWatcher.h"
+#include "Platform/CpuMemory/CpuLoadSource.h"
+#include "Platform/CpuMemory/MemoryPressureEventSource.h"
+#include "Platform/CpuMemory/MemorySource.h"
+#include "Platform/Display/ScreenSource.h"
+#include "Platform/Graphics/GPUStatistics.h"
+#include "Platform/Power/PowerSaver.h"
+#include "Platform/Power/PowerSupplies.h"
+#include "Platform/Power/PowerSupplyEvents.h"
+#include "Platform/Thermal/ThermalSensors.h"
+#include "Platform/Thermal/ThermalState.h"
+#include "Platform/Power/SleepWatcher.h"
+#include "Platform/Usb/UsbEventSource.h"
+#include "Shared/OrderedShutdown.h"
+#include "Shared/WakeHandler.h"
+
+#include <QDBusConnection>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace Orlicat {
+
+namespace {
+
+// No display server: no screens.
+class NoScreens final : public ScreenSource
+{
+public:
+    QList<ScreenDescription> screens() const override { return {}; }
+};
+
+} // namespace
+
+AppDelegate::Platform::Platform() = default;
+AppDelegate::Platform::~Platform() = default;
+AppDelegate::Platform::Platform(Platform &&) noexcept = default;
+AppDelegate::Platform &AppDelegate::Platform::operator=(Platform &&) noexcept = default;
+
+AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource> screens)
+{
+    Platform platform;
+    platform.clock = &Clock::system();
+    platform.defaults = &UserDefaults::standard();
+    platform.dataDirectory =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    platform.processorCount = online > 0 ? int(online) : 1;
+    platform.root = SysRoot::system();
+    platform.cpu = std::make_unique<ProcStatCpuLoadSource>(platform.root);
+    platform.memory = std::make_unique<ProcMemorySource>(platform.root);
+    platform.memoryEvents = std::make_unique<PsiPressureEventSource>(platform.root);
+    platform.storage = StorageSources::system();
+    platform.network = NetworkMonitor::Platform::system();
+    platform.network.defaultPingTarget = SettingsDefault::defaultPingTarget;
+    platform.gpu = std::make_unique<DrmGPUStatisticsSource>(platform.root);
+    platform.powerSupplies = std::make_unique<SysfsPowerSupplyReader>(platform.root);
+    platform.powerSupplyEvents = std::make_unique<UdevPowerSupplyEvents>();
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    platform.powerSaver = std::make_unique<PowerProfilesPowerSaver>(systemBus);
+    platform.readAccessories = [systemBus] { return AccessoryBatteries::read(systemBus); };
+    platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
+    platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
+    platform.screens = std::move(screens);
+    platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
+    platform.bootDate = AlertEngine::systemBootDate();
+    platform.canTerminate = ProcessControl::terminationCheck();
+    return platform;
+}
+
+AppDelegate::AppDelegate(Platform platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(std::move(platform))
+    , m_clock(m_platform.clock ? *m_platform.clock : Clock::system())
+    , m_defaults(m_platform.defaults ? *m_platform.defaults : UserDefaults::standard())
+{
+    Platform &p = m_platform;
+    if (!p.screens)
+        p.screens = std::make_unique<NoScreens>();
+
+    // The creation order is the order in which the components may rely on each other.
+    m_cpuMonitor = std::make_unique<CPUMonitor>(std::move(p.cpu), m_clock);
+    m_memoryMonitor = std::make_unique<MemoryMonitor>(std::move(p.memory), std::move(p.memoryEvents), m_clock);
+    m_diskMonitor = std::make_unique<DiskMonitor>(m_clock, p.storage, p.readSSDHealth);
+    if (p.speedTests)
+        p.network.speedTest = std::shared_ptr<MeteredLinkListener>(p.speedTests.get(), [](MeteredLinkListener *) {});
+    m_networkMonitor = std::make_unique<NetworkMonitor>(m_clock, std::move(p.network));
+    if (!p.processes.clock)
+        p.processes.clock = &m_clock;
+    m_processMonitor = std::make_unique<ProcessMonitor>(std::move(p.processes));
+    m_responsiveness = p.responsiveness ? std::move(p.responsiveness) : std::make_unique<NoResponsivenessProbe>();
+
+    m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
+    m_batteryMonitor = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
+                                                        p.powerSaver.get(), p.readAccessories, m_clock);
+    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock);
+
+    m_usbDriveWatcher = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
+    m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
+
+    m_alertEngine = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
+    m_notificationManager =
+        p.notifications ? std::move(p.notifications) : std::make_unique<NoNotificationManager>();
+    m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
+    // The event and speed-test stores take their places beside the history file.
+    const QString folder = p.dataDirectory.isEmpty() ? HistoryStore::directory() : p.dataDirectory;
+    m_historyStore = std::make_unique<HistoryStore>(folder + QLatin1Char('/') + HistoryStore::fileName(),
+                                                    folder + QLatin1Char('/') + ProcessHistory::fileName(),
+                                                    std::nullopt, std::nullopt, m_defaults, m_clock);
+
+    m_widgetBridge = p.widgetBridge ? std::move(p.widgetBridge) : std::make_unique<NoWidgetBridge>();
+    m_profileAutomation =
+        p.profileAutomation ? std::move(p.profileAutomation) : std::make_unique<NoProfileAutomation>();
+
+    if (!p.speedTests)
+        p.speedTests = std::make_unique<NoSpeedTestCenter>();
+    if (!p.sleepUnmounter)
+        p.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
+    if (!p.hotkey)
+        p.hotkey = std::make_unique<NoHotkey>();
+    if (!p.updateCenter)
+        p.updateCenter = std::make_unique<NoUpdateCenter>();
+}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    SettingsDefault::registerDefaults(m_defaults);
+    // Read once: the language of this run does not follow later changes.
+    const AppLanguage language = appLanguageAtLaunch();
+    installTranslations(language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language)));
+
+    const QPointer<AppDelegate> self(this);
+    m_intentHost = m_platform.makeIntentHost ? m_platform.makeIntentHost(*this) : std::make_unique<NoIntentHost>();
+
+    m_alertEngine->setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
+        if (self)
+            m_notificationManager->handle(status, kind, m_clock.now());
+    });
+    m_alertEngine->setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase,
+                                             const QDateTime &at) {
+        if (self)
+            m_historyStore->events().note(status, phase, at);
+    });
+    m_notificationManager->onOutcome = [this, self](Pillar pillar, NotificationKind kind, EventDelivery delivery) {
+        if (self && kind != NotificationKind::recovery)
+            m_historyStore->events().noteDelivery(delivery, pillar);
+    };
+    m_notificationManager->onOpenDigest = [this, self] {
+        if (self)
+            openSection({WindowSection::Kind::summary, {}, {}});
+    };
+    m_alertShortcut->removeStaleInputs();
+    m_notificationManager->onPosted = [this, self](const PillarStatus &status, NotificationKind kind) {
+        if (self)
+            m_alertShortcut->notificationPosted(status, kind);
+    };
+    LocationPermission::shared().onChange = [this, self] {
+        if (self)
+            applyWiFiName();
+    };
+    m_responsiveness->onChange = [this, self](const QSet<ProcessKey> &unresponsive) {
+        if (self)
+            m_processMonitor->setUnresponsive(unresponsive);
+    };
+    m_networkMonitor->onMeteredKind = [this, self](std::optional<MeteredKind> kind) {
+        if (self)
+            meteredKindChanged(kind);
+    };
+    m_profileAutomation->start();
+    m_platform.speedTests->setStore(&m_historyStore->speedTests());
+    m_notificationManager->onOpen = [this, self](Pillar pillar, std::optional<qint32> pid) {
+        if (self && m_popover)
+            m_popover->show(pid, pillar);
+    };
+    m_platform.hotkey->onPress = [this, self] {
+        if (!self || !m_popover)
+            return;
+        if (m_popover->isShown())
+            m_popover->close();
+        else
+            m_popover->show();
+    };
+    m_platform.updateCenter->start();
+    m_usbDriveWatcher->start();
+    m_displayMonitor->start();
+
+    m_statusItem = m_platform.makeStatusItem ? m_platform.makeStatusItem(*this) : std::make_unique<NoStatusItem>();
+    m_popover = m_platform.makePopover ? m_platform.makePopover(*this) : std::make_unique<NoPopover>();
+    mainWindow().installMainMenu();
+
+    applySettings();
+    connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
+    connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, this, &AppDelegate::settingsChanged);
+
+    if (m_platform.sleepWatcher) {
+        m_wakeHandler = std::make_unique<WakeHandler>(
+            *m_platform.sleepWatcher, m_clock, m_alertEngine.get(),
+            [this, self] {
+                if (self)
+                    m_platform.sleepUnmounter->systemDidWake(nullptr);
+            },
+            m_thermalMonitor.get());
+    }
+
+    if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
+        m_popover->showOnboardingWhenMenuBarIsReady(25);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    OrderedShutdown::Steps steps;
+    steps.releaseHotkey = [this] { m_platform.hotkey->release(); };
+    steps.stopStatusTimer = [this] {
+        delete m_statusTimer;
+        m_statusTimer = nullptr;
+    };
+    steps.stopMonitors = [this] {
+        stopMonitors();
+        m_usbDriveWatcher->stop();
+        m_displayMonitor->stop();
+    };
+    steps.writeFinalWidgetSnapshot = [this] {
+        std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
+        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
+                               m_clock.now(), true);
+    };
+    steps.flushHistory = [this] { m_historyStore->flushNow(); };
+    steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };
+    OrderedShutdown(std::move(steps)).run();
+}
+
+AbstractMainWindow &AppDelegate::mainWindow()
+{
+    if (!m_mainWindow)
+        m_mainWindow = m_platform.makeMainWindow ? m_platform.makeMainWindow(*this) : std::make_unique<NoMainWindow>();
+    return *m_mainWindow;
+}
+
+void AppDelegate::openURL(const QString &url)
+{
+    if (m_intentHost)
+        m_intentHost->open(url);
+}
+
+void AppDelegate::openSection(const WindowSection &section)
+{
+    closePopover();
+    mainWindow().show(section);
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_popover && m_popover->isShown())
+        m_popover->close();
+}
+
+void AppDelegate::meteredKindChanged(std::optional<MeteredKind> kind)
+{
+    const bool hotspot = kind == MeteredKind::hotspot;
+    const std::optional<bool> known = m_profileAutomation->hotspotActive();
+    if (known && *known == hotspot)
+        return;
+    m_profileAutomation->setHotspotActive(hotspot);
+    m_profileAutomation->evaluate(m_profileAutomation->runningApps(), hotspot);
+}
+
+bool AppDelegate::isPowerSaver() const
+{
+    return m_platform.powerSaver && m_platform.powerSaver->isPowerSaver();
+}
+
+} // namespace Orlicat

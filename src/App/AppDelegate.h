@@ -1,0 +1,252 @@
+#pragma once
+
+#include "Alerts/AlertEngine.h"
+#include "App/SamplingPlan.h"
+#include "History/ProblemEvent.h"
+#include "History/ProcessHistory.h"
+#include "App/Seams/HotkeySeam.h"
+#include "App/Seams/IntentHostSeam.h"
+#include "App/Seams/MainWindowSeam.h"
+#include "App/Seams/NotificationSeam.h"
+#include "App/Seams/ProfileAutomationSeam.h"
+#include "App/Seams/ResponsivenessSeam.h"
+#include "App/Seams/ShortcutRunnerSeam.h"
+#include "App/Seams/SleepUnmounterSeam.h"
+#include "App/Seams/SpeedTestSeam.h"
+#include "App/Seams/StatusItemSeam.h"
+#include "App/Seams/UpdateCenterSeam.h"
+#include "App/Seams/WidgetBridgeSeam.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Platform/Storage/StorageSources.h"
+#include "Platform/SysRoot.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class CPUMonitor;
+class Clock;
+class CpuLoadSource;
+class DisplayMonitor;
+class GPUMonitor;
+class GPUStatisticsSource;
+class HistoryStore;
+class MemoryMonitor;
+class MemoryPressureEventSource;
+class MemorySource;
+class PowerSaverSource;
+class PowerSupplyEvents;
+class PowerSupplyReader;
+class ScreenSource;
+class SleepWatcher;
+class WakeHandler;
+class ThermalMonitor;
+class ThermalSensorSource;
+class ThermalStateSource;
+class USBDriveWatcher;
+class UsbEventSource;
+class UserDefaults;
+
+// Creates, wires and owns every long-lived component of the running program:
+// the monitors, the alert engine, the history store, the services and the
+// tray. Its heartbeat turns each round of readings into pillar statuses and
+// history samples; every setting takes effect through `applySettings`.
+class AppDelegate final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the delegate's components read and whom they tell. Null members
+    // are filled with this machine's own readers by `system()`.
+    struct Platform
+    {
+        Platform();
+        ~Platform();
+        Platform(Platform &&) noexcept;
+        Platform &operator=(Platform &&) noexcept;
+
+        const Clock *clock = nullptr;
+        UserDefaults *defaults = nullptr;
+        // The data folder of the history databases.
+        QString dataDirectory;
+        // Logical processors online.
+        int processorCount = 1;
+
+        std::unique_ptr<CpuLoadSource> cpu;
+        std::unique_ptr<MemorySource> memory;
+        std::unique_ptr<MemoryPressureEventSource> memoryEvents;
+        StorageSources storage;
+        DiskMonitor::HealthReader readSSDHealth;
+        NetworkMonitor::Platform network;
+        ProcessMonitor::Dependencies processes;
+        std::unique_ptr<GPUStatisticsSource> gpu;
+        std::unique_ptr<PowerSupplyReader> powerSupplies;
+        std::unique_ptr<PowerSupplyEvents> powerSupplyEvents;
+        std::unique_ptr<PowerSaverSource> powerSaver;
+        BatteryMonitor::AccessoryReader readAccessories;
+        std::unique_ptr<ThermalSensorSource> thermalSensors;
+        std::unique_ptr<ThermalStateSource> thermalState;
+        std::unique_ptr<UsbEventSource> usbEvents;
+        std::unique_ptr<ScreenSource> screens;
+        // Sleep and wake of the machine; none: no wake reaction.
+        std::unique_ptr<SleepWatcher> sleepWatcher;
+        SysRoot root;
+        std::optional<QDateTime> bootDate;
+        AlertEngine::TerminationCheck canTerminate;
+
+        // The components later work replaces; each defaults to a do-nothing one.
+        std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
+        std::unique_ptr<AbstractNotificationManager> notifications;
+        std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
+        std::unique_ptr<AbstractWidgetBridge> widgetBridge;
+        std::unique_ptr<AbstractProfileAutomation> profileAutomation;
+        std::unique_ptr<AbstractSpeedTestCenter> speedTests;
+        std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
+        std::unique_ptr<AbstractHotkey> hotkey;
+        std::unique_ptr<AbstractUpdateCenter> updateCenter;
+        // Made at launch, in their place in the launch order.
+        std::function<std::unique_ptr<AbstractIntentHost>(AppDelegate &)> makeIntentHost;
+        std::function<std::unique_ptr<AbstractStatusItem>(AppDelegate &)> makeStatusItem;
+        std::function<std::unique_ptr<AbstractPopover>(AppDelegate &)> makePopover;
+        std::function<std::unique_ptr<AbstractMainWindow>(AppDelegate &)> makeMainWindow;
+
+        // This machine: /proc, /sys, the system bus where there is one, the
+        // given screens; the shared settings store and the system clock.
+        static Platform system(std::unique_ptr<ScreenSource> screens);
+    };
+
+    explicit AppDelegate(Platform platform, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence: registers the defaults, wires the callbacks, starts
+    // the services, builds the tray item and applies the settings.
+    void applicationDidFinishLaunching();
+    // The orderly end: stops the timers and monitors and writes what is pending.
+    void applicationWillTerminate();
+
+    // The heartbeat.
+    void tick();
+    void refreshTypicalDrain(const QDateTime &now);
+    void refreshDigest(bool force);
+    void recordHistory();
+    QList<WidgetValue> widgetValues() const;
+
+    // Applying settings.
+    void applySettings();
+    // Schedules one `applySettings` on the event loop; a burst of changes in
+    // one turn gives one application.
+    void settingsChanged();
+    void applyWiFiName();
+    void restartMonitors(const SamplingPlan &plan);
+    void stopMonitors();
+
+    // Opens an `orlicat://` link handed over by another launch.
+    void openURL(const QString &url);
+    // Closes the popover and shows the main window at `section`; the intent
+    // host's and the digest notification's way into the window.
+    void openSection(const WindowSection &section);
+
+    CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
+    MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }
+    DiskMonitor &diskMonitor() const { return *m_diskMonitor; }
+    NetworkMonitor &networkMonitor() const { return *m_networkMonitor; }
+    ProcessMonitor &processMonitor() const { return *m_processMonitor; }
+    GPUMonitor &gpuMonitor() const { return *m_gpuMonitor; }
+    BatteryMonitor &batteryMonitor() const { return *m_batteryMonitor; }
+    ThermalMonitor &thermalMonitor() const { return *m_thermalMonitor; }
+    USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
+    DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
+    AlertEngine &alertEngine() const { return *m_alertEngine; }
+    UserDefaults &defaults() const { return m_defaults; }
+    HistoryStore &historyStore() const { return *m_historyStore; }
+    AbstractMainWindow &mainWindow();
+
+    std::optional<SamplingPlan> activePlan() const { return m_activePlan; }
+    std::optional<int> activeRetention() const { return m_activeRetention; }
+    const QTimer *statusTimer() const { return m_statusTimer; }
+
+private:
+    // The startup disk's status and level, which the memory evaluation also reads.
+    struct SystemDiskEvaluation
+    {
+        PillarStatus status;
+        AlertLevel level = AlertLevel::normal;
+    };
+
+    // The heartbeat's calls into the history store and the pillar evaluations.
+    std::optional<double> historyDataToday() const;
+    void recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
+                             const std::optional<QDateTime> &sessionStart, const QDateTime &now);
+    void readTypicalDrain(const QDateTime &now);
+    SystemDiskEvaluation evaluateSystemDisk(const DiskReading &disk) const;
+    void evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const;
+    void evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system, const DiskReading &disk) const;
+    void evaluateGPU(PillarStatuses &statuses) const;
+    void evaluateBattery(PillarStatuses &statuses) const;
+    void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
+    void advanceEvents(const QDateTime &now);
+    std::optional<ProblemEvent> lastEvent() const;
+    std::optional<QString> weeklySummaryBody() const;
+    void record(const QString &metric, double value);
+    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
+    void recordTrackedProcesses();
+    // Prunes to the retention just set; compacts too when it became shorter.
+    void applyRetention(bool shorter);
+
+    void closePopover();
+    void meteredKindChanged(std::optional<MeteredKind> kind);
+    bool isPowerSaver() const;
+
+    Platform m_platform;
+    const Clock &m_clock;
+    UserDefaults &m_defaults;
+
+    std::unique_ptr<AbstractStatusItem> m_statusItem;
+    std::unique_ptr<AbstractPopover> m_popover;
+    std::unique_ptr<CPUMonitor> m_cpuMonitor;
+    std::unique_ptr<MemoryMonitor> m_memoryMonitor;
+    std::unique_ptr<DiskMonitor> m_diskMonitor;
+    std::unique_ptr<NetworkMonitor> m_networkMonitor;
+    std::unique_ptr<ProcessMonitor> m_processMonitor;
+    std::unique_ptr<AbstractResponsivenessProbe> m_responsiveness;
+    std::unique_ptr<GPUMonitor> m_gpuMonitor;
+    std::unique_ptr<BatteryMonitor> m_batteryMonitor;
+    std::unique_ptr<ThermalMonitor> m_thermalMonitor;
+    std::unique_ptr<USBDriveWatcher> m_usbDriveWatcher;
+    std::unique_ptr<DisplayMonitor> m_displayMonitor;
+    std::unique_ptr<AlertEngine> m_alertEngine;
+    std::unique_ptr<AbstractNotificationManager> m_notificationManager;
+    std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
+    std::unique_ptr<HistoryStore> m_historyStore;
+    std::unique_ptr<AbstractWidgetBridge> m_widgetBridge;
+    std::unique_ptr<AbstractIntentHost> m_intentHost;
+    std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
+    std::unique_ptr<AbstractMainWindow> m_mainWindow;
+    std::unique_ptr<WakeHandler> m_wakeHandler;
+
+    QTimer *m_statusTimer = nullptr;
+    std::optional<SamplingPlan> m_activePlan;
+    std::optional<int> m_activeRetention;
+    std::optional<QDateTime> m_lastRecordedMeasurement;
+    std::optional<QDateTime> m_lastRecordedRouter;
+    std::optional<QDateTime> m_lastRecordedDNS;
+    std::optional<QDateTime> m_lastRecordedSignal;
+    QDateTime m_lastDigestCheck;
+    QDateTime m_lastDrainCheck;
+    std::optional<QStringList> m_announcedProfiles;
+    bool m_applyScheduled = false;
+    bool m_terminated = false;
+};
+
+} // namespace Orlicat

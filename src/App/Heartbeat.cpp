@@ -1,0 +1,338 @@
+// The heartbeat: the one place where the monitors' readings meet. It reads
+// their cached values and never samples the system itself.
+
+#include "App/AppDelegate.h"
+
+#include "Alerts/CPUReading.h"
+#include "Alerts/PeripheralReading.h"
+#include "App/Clock.h"
+#include "App/Format.h"
+#include "App/SettingsKey.h"
+#include "App/UserDefaults.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DisplayMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/MemoryReading.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Monitors/System/USBDriveWatcher.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double drainCheckSeconds = 600;
+constexpr double digestCheckSeconds = 30;
+
+QString latencyKey(LatencyMethod method)
+{
+    return method == LatencyMethod::tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency");
+}
+
+} // namespace
+
+void AppDelegate::tick()
+{
+    // 1. Today's data total, only when a daily limit asks for it.
+    std::optional<double> dataToday;
+    if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
+        dataToday = historyDataToday();
+
+    // 2. Per-application network bytes since the last heartbeat.
+    std::optional<QDateTime> sessionStart;
+    if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
+        sessionStart = m_networkMonitor->session()->startedAt;
+    recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
+
+    // 3.–4.
+    m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
+    refreshTypicalDrain(m_clock.now());
+
+    // 5.–7.
+    const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
+    const DiskReading disk(*m_diskMonitor);
+    const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
+    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_platform.processorCount, m_processMonitor->visibleCPUSum()};
+    const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->heaviestCPU();
+    const bool systemDominated = AlertEngine::systemDominated(cpu, heaviestCPU);
+
+    // 8.–12. The pillars, in their order.
+    PillarStatuses statuses;
+    evaluateNetwork(statuses, dataToday);
+    statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, heaviestCPU, systemDominated));
+    statuses.insert(Pillar::memory, m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
+                                                                m_processMonitor->heaviestMemory(), systemDisk.level));
+    evaluateDisk(statuses, systemDisk, disk);
+    if (m_gpuMonitor->isAvailable())
+        evaluateGPU(statuses);
+    if (m_batteryMonitor->hasBattery())
+        evaluateBattery(statuses);
+    evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
+
+    // 13.–14.
+    statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(statuses.value(Pillar::cpu),
+                                                                m_processMonitor->unresponsiveApps(),
+                                                                m_platform.canTerminate
+                                                                    ? m_platform.canTerminate
+                                                                    : ProcessControl::terminationCheck()));
+    if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
+        const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
+        AlertEngine::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
+    }
+
+    // 15.–16. The engine's problem and transition callbacks fire from inside.
+    m_alertEngine->publish(statuses);
+    m_alertEngine->detectTransitions(statuses, m_clock.now());
+
+    // 17.–22.
+    if (m_notificationManager->takeSilenceEnded(m_clock.now()))
+        m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
+    advanceEvents(m_clock.now());
+    refreshDigest(false);
+    recordHistory();
+    if (m_statusItem)
+        m_statusItem->update();
+
+    const QDateTime now = m_clock.now();
+    std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
+    if (snoozedUntil && *snoozedUntil <= now)
+        snoozedUntil.reset();
+    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
+                           now, false);
+}
+
+void AppDelegate::refreshTypicalDrain(const QDateTime &now)
+{
+    if (!m_batteryMonitor->hasBattery())
+        return;
+    if (m_lastDrainCheck.isValid() && m_lastDrainCheck.secsTo(now) < drainCheckSeconds)
+        return;
+    m_lastDrainCheck = now;
+    readTypicalDrain(now);
+}
+
+void AppDelegate::refreshDigest(bool force)
+{
+    const QDateTime now = m_clock.now();
+    if (!force && m_lastDigestCheck.isValid() && m_lastDigestCheck.secsTo(now) < digestCheckSeconds)
+        return;
+    m_lastDigestCheck = now;
+    if (m_notificationManager->digestEnabled()) {
+        const QString body = weeklySummaryBody().value_or(
+            QCoreApplication::translate("Orlicat::AppDelegate",
+                                        "Your summary of the last 7 days is ready. Open Orlicat to see it."));
+        m_notificationManager->planDigest(body, now);
+    } else {
+        m_notificationManager->cancelDigest();
+    }
+}
+
+void AppDelegate::recordHistory()
+{
+    record(QStringLiteral("cpu"), m_cpuMonitor->totalUsage() * 100);
+    record(QStringLiteral("cpuUser"), m_cpuMonitor->userUsage() * 100);
+    record(QStringLiteral("cpuSystem"), m_cpuMonitor->systemUsage() * 100);
+    record(QStringLiteral("memoryUsed"), double(m_memoryMonitor->usedBytes()));
+    if (const auto last = m_memoryMonitor->pressureHistory().lastValue())
+        record(QStringLiteral("memoryPressure"), *last);
+
+    const NetworkMonitor &network = *m_networkMonitor;
+    if (network.isConnected()) {
+        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
+        if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
+            m_lastRecordedMeasurement = measuredAt;
+            const QList<PingTarget> &targets = network.targets();
+            for (const PingTarget &target : targets) {
+                if (!target.latencyMs || !std::isfinite(*target.latencyMs))
+                    continue;
+                record(latencyKey(target.method) + QLatin1Char(':') + target.host, *target.latencyMs);
+                if (target.host == targets.first().host)
+                    record(latencyKey(targets.first().method), *target.latencyMs);
+            }
+            if (!targets.isEmpty() && targets.first().lossPercent)
+                record(QStringLiteral("packetLoss"), *targets.first().lossPercent);
+        }
+        if (const auto &router = network.router(); router && router->measuredAt
+                                                     && router->measuredAt != m_lastRecordedRouter) {
+            m_lastRecordedRouter = router->measuredAt;
+            if (router->latencyMs)
+                record(QStringLiteral("gatewayLatency"), *router->latencyMs);
+        }
+        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
+            m_lastRecordedDNS = dns->measuredAt;
+            if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
+                record(QStringLiteral("dnsTime"), dns->outcome.milliseconds);
+        }
+        if (network.wifiRSSI() && network.signalMeasuredAt()
+            && network.signalMeasuredAt() != m_lastRecordedSignal) {
+            m_lastRecordedSignal = network.signalMeasuredAt();
+            record(QStringLiteral("wifiSignal"), *network.wifiRSSI());
+        }
+    }
+
+    if (const auto available = m_diskMonitor->availableBytes())
+        record(QStringLiteral("diskFree"), double(*available));
+    record(QStringLiteral("memorySwap"), double(m_memoryMonitor->swapUsedBytes()));
+
+    record(QStringLiteral("thermalState"), double(int(m_thermalMonitor->thermalState())));
+    if (const auto celsius = m_thermalMonitor->cpuTemperature())
+        record(QStringLiteral("cpuTemperature"), *celsius);
+    if (const auto celsius = m_thermalMonitor->gpuTemperature())
+        record(QStringLiteral("gpuTemperature"), *celsius);
+    if (const QList<ThermalMonitor::Fan> &fans = m_thermalMonitor->fans(); !fans.isEmpty()) {
+        const auto fastest = std::max_element(fans.begin(), fans.end(), [](const auto &a, const auto &b) {
+            return a.rpm < b.rpm;
+        });
+        record(QStringLiteral("fanSpeed"), fastest->rpm);
+    }
+
+    record(QStringLiteral("diskRead"), m_diskMonitor->readIOPS());
+    record(QStringLiteral("diskWrite"), m_diskMonitor->writeIOPS());
+    record(QStringLiteral("networkDown"), network.downloadBytesPerSecond());
+    record(QStringLiteral("networkUp"), network.uploadBytesPerSecond());
+
+    if (m_gpuMonitor->isAvailable()) {
+        record(QStringLiteral("gpu"), m_gpuMonitor->usage() * 100);
+        record(QStringLiteral("gpuMemory"), double(m_gpuMonitor->usedMemoryBytes()));
+    }
+
+    if (m_batteryMonitor->hasBattery()) {
+        const BatteryExtras &extras = m_batteryMonitor->extras();
+        if (m_batteryMonitor->hasPercent())
+            record(QStringLiteral("battery"), m_batteryMonitor->percent());
+        if (extras.watts)
+            record(QStringLiteral("batteryWatts"), *extras.watts);
+        if (extras.systemWatts)
+            record(QStringLiteral("systemPower"), *extras.systemWatts);
+        if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
+                                                           : m_batteryMonitor->sensorTemperature())
+            record(QStringLiteral("batteryTemperature"), *celsius);
+        if (extras.healthPercent && extras.cycleCount)
+            recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
+    }
+
+    recordTrackedProcesses();
+}
+
+QList<WidgetValue> AppDelegate::widgetValues() const
+{
+    QList<WidgetValue> values;
+    const QList<PingTarget> &targets = m_networkMonitor->targets();
+    if (m_networkMonitor->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+        values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::AppDelegate", "Internet"),
+                       Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
+    }
+    values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::AppDelegate", "Processor"),
+                   Format::number(m_cpuMonitor->totalUsage() * 100, 0) + QStringLiteral("%")});
+
+    constexpr double gib = 1024.0 * 1024 * 1024;
+    constexpr double mib = 1024.0 * 1024;
+    const double free = double(m_memoryMonitor->freeBytes());
+    const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
+                                     : Format::number(free / mib, 0) + QStringLiteral(" MB");
+    //: Free memory in the desktop widget, e.g. "3.2 GB free"
+    const QString freeText = QCoreApplication::translate("Orlicat::AppDelegate", "%1 free").arg(size);
+    values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::AppDelegate", "Memory"), freeText});
+    return values;
+}
+
+// Where the heartbeat meets the history store and the pillar evaluations
+// that arrive with later work: each has its own call site here.
+
+std::optional<double> AppDelegate::historyDataToday() const
+{
+    return std::nullopt;
+}
+
+void AppDelegate::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
+                                      const std::optional<QDateTime> &sessionStart, const QDateTime &now)
+{
+    // The per-application totals keep no session or day of their own yet.
+    Q_UNUSED(sessionStart)
+    Q_UNUSED(now)
+    m_historyStore->processes().recordNetworkUsage(usages);
+}
+
+void AppDelegate::readTypicalDrain(const QDateTime &now)
+{
+    Q_UNUSED(now)
+}
+
+AppDelegate::SystemDiskEvaluation AppDelegate::evaluateSystemDisk(const DiskReading &disk) const
+{
+    PillarStatus status = m_alertEngine->systemDiskStatus(disk);
+    const AlertLevel level = status.level;
+    return {std::move(status), level};
+}
+
+void AppDelegate::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
+{
+    // The per-application day and session totals are not kept yet: no data culprit by application.
+    statuses.insert(Pillar::network,
+                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->heaviestNetwork(),
+                                                 std::nullopt, std::nullopt, m_processMonitor->tracked()));
+}
+
+void AppDelegate::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
+                               const DiskReading &disk) const
+{
+    statuses.insert(Pillar::disk, m_alertEngine->diskStatus(system.status, disk));
+}
+
+void AppDelegate::evaluateGPU(PillarStatuses &statuses) const
+{
+    statuses.insert(Pillar::gpu, m_alertEngine->gpuStatus(*m_gpuMonitor));
+}
+
+void AppDelegate::evaluateBattery(PillarStatuses &statuses) const
+{
+    statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
+                                                                  m_processMonitor->heaviestEnergy(), m_clock.now()));
+}
+
+void AppDelegate::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
+{
+    statuses.insert(Pillar::thermal, m_alertEngine->thermalStatus(*m_thermalMonitor, heaviest));
+}
+
+void AppDelegate::advanceEvents(const QDateTime &now)
+{
+    m_historyStore->events().advance(now);
+}
+
+std::optional<ProblemEvent> AppDelegate::lastEvent() const
+{
+    const EventStore &events = m_historyStore->events();
+    if (!events.ongoing().isEmpty())
+        return events.ongoing().first();
+    return events.lastFinished();
+}
+
+std::optional<QString> AppDelegate::weeklySummaryBody() const
+{
+    return std::nullopt;
+}
+
+void AppDelegate::record(const QString &metric, double value)
+{
+    m_historyStore->record(metric, value);
+}
+
+void AppDelegate::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
+{
+    m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
+}
+
+void AppDelegate::recordTrackedProcesses()
+{
+    m_historyStore->processes().record(m_processMonitor->tracked());
+}
+
+} // namespace Orlicat

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "App/Seams/WindowSection.h"
+
+namespace Orlicat {
+
+// The main window's controller as the shell drives it; the window itself
+// comes and goes behind it.
+class AbstractMainWindow
+{
+public:
+    virtual ~AbstractMainWindow() = default;
+    virtual void installMainMenu() = 0;
+    virtual void show(std::optional<WindowSection> section) = 0;
+};
+
+// No window yet: nothing to show.
+class NoMainWindow final : public AbstractMainWindow
+{
+public:
+    void installMainMenu() override {}
+    void show(std::optional<WindowSection>) override {}
+};
+
+} // namespace Orlicat

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Alerts/NotificationKind.h"
+#include "Alerts/PillarStatus.h"
+#include "History/EventDelivery.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+namespace Orlicat {
+
+// User notifications with their silences and the weekly digest, as the shell
+// drives them.
+class AbstractNotificationManager
+{
+public:
+    virtual ~AbstractNotificationManager() = default;
+
+    // Posts, holds or skips one pillar notification.
+    virtual void handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now) = 0;
+    // Delivers what a silence held back, from the current statuses.
+    virtual void deliverPending(const PillarStatuses &statuses, const QDateTime &now) = 0;
+    // True once after a silence ended without being reported.
+    virtual bool takeSilenceEnded(const QDateTime &now) = 0;
+    // The mute end, when the notifications are muted.
+    virtual std::optional<QDateTime> snoozedUntil() const = 0;
+
+    // Whether the weekly summary is switched on.
+    virtual bool digestEnabled() const = 0;
+    virtual void planDigest(const QString &body, const QDateTime &now) = 0;
+    virtual void cancelDigest() = 0;
+
+    std::function<void(Pillar, std::optional<qint32> pid)> onOpen;
+    std::function<void(const PillarStatus &, NotificationKind)> onPosted;
+    // What became of a pillar's notification.
+    std::function<void(Pillar, NotificationKind, EventDelivery)> onOutcome;
+    std::function<void()> onOpenDigest;
+};
+
+// Posts nothing.
+class NoNotificationManager final : public AbstractNotificationManager
+{
+public:
+    void handle(const PillarStatus &, NotificationKind, const QDateTime &) override {}
+    void deliverPending(const PillarStatuses &, const QDateTime &) override {}
+    bool takeSilenceEnded(const QDateTime &) override { return false; }
+    std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
+    bool digestEnabled() const override { return false; }
+    void planDigest(const QString &, const QDateTime &) override {}
+    void cancelDigest() override {}
+};
+
+} // namespace Orlicat

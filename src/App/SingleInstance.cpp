@@ -1,0 +1,162 @@
+#include "App/SingleInstance.h"
+
+#include "App/Logging.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <sys/stat.h>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int handOverTimeoutMs = 2000;
+constexpr qsizetype maxLinkLength = 2048;
+constexpr qsizetype maxLinks = 16;
+constexpr qint64 maxMessageBytes = 64 * 1024;
+
+} // namespace
+
+SingleInstance::SingleInstance(std::optional<QDBusConnection> bus, QString runtimeDirectory, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_runtimeDirectory(std::move(runtimeDirectory))
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_ownsName && m_bus) {
+        m_bus->unregisterObject(QString::fromLatin1(objectPath));
+        m_bus->unregisterService(QString::fromLatin1(serviceName));
+    }
+}
+
+std::optional<QDBusConnection> SingleInstance::sessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    return bus;
+}
+
+QString SingleInstance::runtimeDirectory()
+{
+    const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
+    if (!dir.isEmpty())
+        return QString::fromLocal8Bit(dir);
+    // No runtime directory: a per-user folder of our own under the temporary folder.
+    return QDir::tempPath() + QStringLiteral("/orlicat-runtime-%1").arg(getuid());
+}
+
+QString SingleInstance::socketPath() const
+{
+    return m_runtimeDirectory + QStringLiteral("/orlicat/instance");
+}
+
+QStringList SingleInstance::acceptedLinks(const QStringList &arguments)
+{
+    QStringList links;
+    for (const QString &argument : arguments) {
+        if (links.size() >= maxLinks)
+            break;
+        if (argument.size() <= maxLinkLength && argument.startsWith(QLatin1String("orlicat://"), Qt::CaseInsensitive))
+            links.append(argument);
+    }
+    return links;
+}
+
+SingleInstance::Role SingleInstance::claim(const QStringList &links)
+{
+    return m_bus ? claimBus(links) : claimSocket(links);
+}
+
+SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
+{
+    QDBusConnectionInterface *names = m_bus->interface();
+    const QString service = QString::fromLatin1(serviceName);
+    const auto reply = names->registerService(service, QDBusConnectionInterface::DontQueueService,
+                                              QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_ownsName = true;
+        m_bus->registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+        return Role::primary;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(objectPath),
+                                                       QString::fromLatin1(interfaceName), QStringLiteral("Open"));
+    call << acceptedLinks(links);
+    const QDBusMessage answer = m_bus->call(call, QDBus::BlockWithGui, handOverTimeoutMs);
+    if (answer.type() == QDBusMessage::ErrorMessage)
+        qCWarning(lcApp) << "the running Orlicat did not take the links:" << answer.errorMessage();
+    return Role::secondary;
+}
+
+SingleInstance::Role SingleInstance::claimSocket(const QStringList &links)
+{
+    const QString folder = m_runtimeDirectory + QStringLiteral("/orlicat");
+    QDir().mkpath(folder);
+    // Private to the user: nobody else may connect or place a socket here.
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+
+    QLocalSocket probe;
+    probe.connectToServer(socketPath());
+    if (probe.waitForConnected(handOverTimeoutMs)) {
+        QByteArray message;
+        QDataStream stream(&message, QIODevice::WriteOnly);
+        stream << acceptedLinks(links);
+        probe.write(message);
+        probe.waitForBytesWritten(handOverTimeoutMs);
+        probe.disconnectFromServer();
+        if (probe.state() != QLocalSocket::UnconnectedState)
+            probe.waitForDisconnected(handOverTimeoutMs);
+        return Role::secondary;
+    }
+
+    // Nobody answers: a socket left by a program that died is removed.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath()))
+        qCWarning(lcApp) << "cannot listen for later launches:" << m_server->errorString();
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+    return Role::primary;
+}
+
+void SingleInstance::readConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const auto deliver = [this, socket] {
+            if (socket->bytesAvailable() > maxMessageBytes) {
+                socket->abort();
+                return;
+            }
+            QDataStream stream(socket);
+            stream.startTransaction();
+            QStringList links;
+            stream >> links;
+            if (!stream.commitTransaction())
+                return; // more to come
+            Open(links);
+            socket->disconnectFromServer();
+        };
+        connect(socket, &QLocalSocket::readyRead, socket, deliver);
+        if (socket->bytesAvailable() > 0)
+            deliver();
+    }
+}
+
+void SingleInstance::Open(const QStringList &links)
+{
+    const QStringList accepted = acceptedLinks(links);
+    Q_EMIT linksReceived(accepted);
+}
+
+} // namespace Orlicat

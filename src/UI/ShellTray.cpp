@@ -1,0 +1,101 @@
+#include "UI/ShellTray.h"
+
+#include "App/AppDelegate.h"
+#include "App/Logging.h"
+#include "App/UserDefaults.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "UI/ContextMenu.h"
+#include "UI/Popover/PopoverHost.h"
+#include "UI/StatusItem/ColorDifferentiation.h"
+#include "UI/StatusItem/TrayStatusItem.h"
+
+#include <QCoreApplication>
+
+namespace Orlicat {
+
+namespace {
+
+// The tray item as the heartbeat redraws it.
+class StatusItemAdapter final : public AbstractStatusItem
+{
+public:
+    explicit StatusItemAdapter(std::unique_ptr<TrayStatusItem> item) : m_item(std::move(item)) {}
+    void update() override { m_item->update(); }
+
+private:
+    std::unique_ptr<TrayStatusItem> m_item;
+};
+
+// The popover host as the delegate opens, closes and configures it.
+class PopoverAdapter final : public AbstractPopover
+{
+public:
+    explicit PopoverAdapter(std::unique_ptr<PopoverHost> host) : m_host(std::move(host)) {}
+    bool isShown() const override { return m_host->isShown(); }
+    void show() override { m_host->showPopover(); }
+    void close() override { m_host->closePopover(); }
+    void setTransient(bool transient) override { m_host->setTransient(transient); }
+    void show(std::optional<qint32> pid, Pillar pillar) override { m_host->showPopover(pid, pillar); }
+    void showOnboardingWhenMenuBarIsReady(int attemptsLeft) override
+    {
+        m_host->showOnboardingWhenMenuBarIsReady(attemptsLeft);
+    }
+
+private:
+    std::unique_ptr<PopoverHost> m_host;
+};
+
+} // namespace
+
+ShellTray::ShellTray() = default;
+ShellTray::~ShellTray() = default;
+
+std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &delegate)
+{
+    m_contrast = std::make_unique<PortalHighContrast>(QDBusConnection::sessionBus());
+    PortalHighContrast *contrast = m_contrast.get();
+    auto item = std::make_unique<TrayStatusItem>(TrayStatusItem::Inputs::from(
+        delegate.cpuMonitor(), delegate.memoryMonitor(), delegate.networkMonitor(), delegate.diskMonitor(),
+        delegate.gpuMonitor(), delegate.batteryMonitor(), delegate.thermalMonitor(), delegate.alertEngine(),
+        delegate.defaults(), [contrast] { return contrast->differentiateWithoutColor(); }));
+    m_item = item.get();
+    QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
+                     &TrayStatusItem::accessibilityDisplayChanged);
+    if (TrayStatusItem::isMenuBarReady())
+        m_item->show();
+    else
+        qCInfo(lcApp) << "Orlicat: no system tray on this desktop; running without an icon";
+    return std::make_unique<StatusItemAdapter>(std::move(item));
+}
+
+std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
+{
+    PopoverHost::Hooks hooks;
+    TrayStatusItem *item = m_item;
+    hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
+    hooks.isMenuBarReady = [] { return TrayStatusItem::isMenuBarReady(); };
+    hooks.makeContent = [](bool forcesAdvanced) { return PopoverHost::makeDefaultContent(forcesAdvanced); };
+    hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
+    hooks.popUpContextMenu = [this] {
+        if (m_menu)
+            m_menu->popUpAtPointer();
+    };
+    auto host = std::make_unique<PopoverHost>(delegate.alertEngine(), delegate.defaults(), std::move(hooks));
+    PopoverHost *popover = host.get();
+
+    ContextMenu::Actions actions;
+    actions.openPopover = [popover] { popover->openFromMenu(); };
+    actions.openWindow = [popover] { popover->openMainWindow(); };
+    actions.quit = [] { QCoreApplication::quit(); };
+    m_menu = std::make_unique<ContextMenu>(std::move(actions));
+    if (item) {
+        item->setContextMenu(m_menu.get());
+        QObject::connect(item, &TrayStatusItem::clicked, popover, &PopoverHost::statusItemClicked);
+    }
+    return std::make_unique<PopoverAdapter>(std::move(host));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,136 @@
+#include "App/AppDelegateTestFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using namespace Orlicat::ShellTest;
+
+namespace {
+
+class LoggingAutomation final : public AbstractProfileAutomation
+{
+public:
+    explicit LoggingAutomation(CallLog &log) : m_log(log) {}
+    QSet<QString> runningApps() const override { return {"org.example.Game"}; }
+    std::optional<bool> hotspotActive() const override { return m_hotspot; }
+    void setHotspotActive(bool active) override { m_hotspot = active; }
+    void start() override { m_log.add("automation.start"); }
+    std::optional<QString> evaluate(const QSet<QString> &apps, bool hotspot) override
+    {
+        m_log.add(QStringLiteral("evaluate:%1:%2").arg(apps.size()).arg(hotspot));
+        return std::nullopt;
+    }
+    void captureIntoActive() override {}
+    QStringList profileNames() const override { return {}; }
+    void announceProfiles() override {}
+
+private:
+    CallLog &m_log;
+    std::optional<bool> m_hotspot;
+};
+
+class LoggingPopover final : public AbstractPopover
+{
+public:
+    explicit LoggingPopover(CallLog &log) : m_log(log) {}
+    bool isShown() const override { return shown; }
+    void show() override { shown = true; }
+    void close() override
+    {
+        shown = false;
+        m_log.add("popover.close");
+    }
+    void setTransient(bool) override {}
+    void show(std::optional<qint32>, Pillar) override { shown = true; }
+    void showOnboardingWhenMenuBarIsReady(int) override { m_log.add("popover.onboarding"); }
+    bool shown = false;
+
+private:
+    CallLog &m_log;
+};
+
+class LoggingWindow final : public AbstractMainWindow
+{
+public:
+    explicit LoggingWindow(CallLog &log) : m_log(log) {}
+    void installMainMenu() override { m_log.add("window.menu"); }
+    void show(std::optional<WindowSection> section) override
+    {
+        m_log.add(section && section->kind == WindowSection::Kind::summary ? "window.summary" : "window.other");
+    }
+
+private:
+    CallLog &m_log;
+};
+
+} // namespace
+
+// The first metered report of any kind stores the hotspot flag and runs the
+// rules once; a later report that leaves the flag as it is runs nothing.
+TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChanges)
+{
+    DelegateFixture f;
+    auto delegate = f.make([&f](AppDelegate::Platform &p) {
+        p.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
+    });
+    delegate->applicationDidFinishLaunching();
+    f.log.calls.clear();
+    auto &network = delegate->networkMonitor();
+
+    const struct
+    {
+        std::optional<MeteredKind> kind;
+        QStringList calls;
+    } steps[] = {
+        {MeteredKind::lowData, {"evaluate:1:0"}},
+        {std::nullopt, {}},
+        {MeteredKind::hotspot, {"evaluate:1:1"}},
+        {MeteredKind::hotspot, {}},
+        {std::nullopt, {"evaluate:1:0"}},
+    };
+    for (const auto &step : steps) {
+        f.log.calls.clear();
+        network.onMeteredKind(step.kind);
+        EXPECT_EQ(f.log.calls.join(' '), step.calls.join(' '));
+    }
+}
+
+// Opening the weekly digest closes an open popover before the window shows the summary.
+TEST(AppDelegate, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
+{
+    DelegateFixture f;
+    LoggingPopover *popover = nullptr;
+    auto delegate = f.make([&](AppDelegate::Platform &p) {
+        p.makePopover = [&](AppDelegate &) {
+            auto made = std::make_unique<LoggingPopover>(f.log);
+            popover = made.get();
+            return made;
+        };
+        p.makeMainWindow = [&f](AppDelegate &) { return std::make_unique<LoggingWindow>(f.log); };
+    });
+    delegate->applicationDidFinishLaunching();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(f.log.calls.contains("window.menu"));
+    // A first launch: onboarding not completed yet.
+    EXPECT_TRUE(f.log.calls.contains("popover.onboarding"));
+
+    popover->shown = true;
+    f.log.calls.clear();
+    f.notifications->onOpenDigest();
+    EXPECT_EQ(f.log.calls.join(' '), "popover.close window.summary");
+}
+
+// The end: the hot key is released first, the widget gets a last snapshot
+// marked closed, and a second call does nothing.
+TEST(AppDelegate, TerminationRunsTheShutdownOnce)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.log.calls.clear();
+
+    delegate->applicationWillTerminate();
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
+    EXPECT_EQ(delegate->statusTimer(), nullptr);
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "App/AppDelegate.h"
+#include "App/UserDefaults.h"
+#include "History/HistoryStore.h"
+#include "Platform/Storage/StorageSources.h"
+#include "fakes/CpuMemory/FakeCpuLoadSource.h"
+#include "fakes/CpuMemory/FakeMemorySource.h"
+#include "fakes/Display/FakeScreenSource.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Graphics/FakeGPUStatisticsSource.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+#include "fakes/Power/FakePowerSources.h"
+#include "fakes/Proc/FakeProcessSource.h"
+#include "fakes/Storage/FakeStorage.h"
+#include "fakes/Thermal/FakeThermalSources.h"
+#include "fakes/Usb/FakeUsbEventSource.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace Orlicat::ShellTest {
+
+// Every seam writes what it was asked into one shared log, so that a test
+// sees the order of calls across components.
+struct CallLog
+{
+    QStringList calls;
+    void add(const QString &call) { calls.append(call); }
+    qsizetype count(const QString &call) const { return calls.count(call); }
+};
+
+class LoggingNotifications final : public AbstractNotificationManager
+{
+public:
+    explicit LoggingNotifications(CallLog &log) : m_log(log) {}
+    void handle(const PillarStatus &status, NotificationKind, const QDateTime &) override
+    {
+        m_log.add(QStringLiteral("notify:") + rawValue(status.pillar));
+    }
+    void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
+    bool takeSilenceEnded(const QDateTime &) override
+    {
+        m_log.add("takeSilenceEnded");
+        return silenceEnded;
+    }
+    std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
+    bool digestEnabled() const override { return digest; }
+    void planDigest(const QString &, const QDateTime &) override { m_log.add("planDigest"); }
+    void cancelDigest() override { m_log.add("cancelDigest"); }
+
+    bool silenceEnded = false;
+    bool digest = false;
+
+private:
+    CallLog &m_log;
+};
+
+class LoggingHotkey final : public AbstractHotkey
+{
+public:
+    explicit LoggingHotkey(CallLog &log) : m_log(log) {}
+    void sync() override { m_log.add("hotkey.sync"); }
+    void release() override { m_log.add("hotkey.release"); }
+
+private:
+    CallLog &m_log;
+};
+
+class LoggingStatusItem final : public AbstractStatusItem
+{
+public:
+    explicit LoggingStatusItem(CallLog &log) : m_log(log) {}
+    void update() override { m_log.add("statusItem.update"); }
+
+private:
+    CallLog &m_log;
+};
+
+class LoggingWidgetBridge final : public AbstractWidgetBridge
+{
+public:
+    explicit LoggingWidgetBridge(CallLog &log) : m_log(log) {}
+    void update(const AlertEngine &, const Values &values, const std::optional<ProblemEvent> &,
+                const std::optional<QDateTime> &, const QDateTime &, bool closing) override
+    {
+        m_log.add(closing ? "widget.close" : "widget.update");
+        lastValues = values();
+    }
+    QList<WidgetValue> lastValues;
+
+private:
+    CallLog &m_log;
+};
+
+// A delegate on fakes only: a private settings file and data folder, a fake
+// clock, no machine readers, no bus.
+struct DelegateFixture
+{
+    DelegateFixture()
+        : defaults(dir.filePath(QStringLiteral("settings.json")), clock)
+    {
+    }
+
+    // `adjust` replaces seams before the delegate is made.
+    std::unique_ptr<AppDelegate> make(const std::function<void(AppDelegate::Platform &)> &adjust = {})
+    {
+        AppDelegate::Platform p;
+        p.clock = &clock;
+        p.defaults = &defaults;
+        p.dataDirectory = dir.filePath(QStringLiteral("data"));
+        p.processorCount = 4;
+
+        auto cpuSource = std::make_unique<FakeCpuLoadSource>();
+        cpu = cpuSource.get();
+        p.cpu = std::move(cpuSource);
+        auto memorySource = std::make_unique<FakeMemorySource>();
+        memory = memorySource.get();
+        memory->physical = 8ull << 30;
+        p.memory = std::move(memorySource);
+        p.memoryEvents = std::make_unique<FakeMemoryPressureEventSource>();
+        p.storage.root = SysRoot(dir.path());
+        p.storage.space = std::make_shared<FakeFileSystemSpace>();
+        p.storage.devices = std::make_shared<FakeBlockDevices>();
+        p.readSSDHealth = [] { return std::optional<SSDHealth>(); };
+        p.network = network.platform();
+        p.processes.source = std::make_shared<FakeProcessSource>();
+        p.processes.apps = std::make_shared<FakeAppRegistry>();
+        p.processes.clock = &clock;
+        p.processes.sessionUid = 1000;
+        p.processes.networkRead = [] { return std::optional<NetworkUsage::Sample>(); };
+        p.processes.networkUptime = [] { return 1000.0; };
+        auto gpuSource = std::make_unique<FakeGPUStatisticsSource>();
+        gpu = gpuSource.get();
+        p.gpu = std::move(gpuSource);
+        auto supplies = std::make_unique<FakePowerSupplyReader>();
+        powerSupplies = supplies.get();
+        p.powerSupplies = std::move(supplies);
+        p.powerSupplyEvents = std::make_unique<FakePowerSupplyEvents>();
+        auto saver = std::make_unique<FakePowerSaver>();
+        powerSaver = saver.get();
+        p.powerSaver = std::move(saver);
+        p.readAccessories = [] { return std::optional<QList<AccessoryBattery>>(); };
+        p.thermalSensors = std::make_unique<FakeThermalSensorSource>();
+        auto state = std::make_unique<FakeThermalStateSource>();
+        thermalState = state.get();
+        p.thermalState = std::move(state);
+        p.usbEvents = std::make_unique<FakeUsbEventSource>();
+        p.screens = std::make_unique<FakeScreenSource>();
+        p.root = SysRoot(dir.path());
+        p.bootDate = clock.now().addDays(-1);
+        p.canTerminate = [](qint32) { return false; };
+
+        auto notificationManager = std::make_unique<LoggingNotifications>(log);
+        notifications = notificationManager.get();
+        p.notifications = std::move(notificationManager);
+        p.hotkey = std::make_unique<LoggingHotkey>(log);
+        auto bridge = std::make_unique<LoggingWidgetBridge>(log);
+        widgets = bridge.get();
+        p.widgetBridge = std::move(bridge);
+        p.makeStatusItem = [this](AppDelegate &) { return std::make_unique<LoggingStatusItem>(log); };
+        if (adjust)
+            adjust(p);
+        return std::make_unique<AppDelegate>(std::move(p));
+    }
+
+    // The distinct metric keys written to the history database.
+    QStringList storedMetrics() const
+    {
+        QStringList metrics;
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("data/history.sqlite")));
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT DISTINCT metric FROM samples ORDER BY metric", -1, &statement,
+                                   nullptr) == SQLITE_OK) {
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    metrics.append(QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return metrics;
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    UserDefaults defaults;
+    Fakes::FakeNetwork network;
+    CallLog log;
+    FakeCpuLoadSource *cpu = nullptr;
+    FakeMemorySource *memory = nullptr;
+    FakePowerSaver *powerSaver = nullptr;
+    FakeGPUStatisticsSource *gpu = nullptr;
+    FakePowerSupplyReader *powerSupplies = nullptr;
+    FakeThermalStateSource *thermalState = nullptr;
+    LoggingNotifications *notifications = nullptr;
+    LoggingWidgetBridge *widgets = nullptr;
+};
+
+} // namespace Orlicat::ShellTest

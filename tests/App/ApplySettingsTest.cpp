@@ -1,0 +1,104 @@
+#include "App/AppDelegateTestFixture.h"
+#include "App/SettingsKey.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using namespace Orlicat::ShellTest;
+using TestSupport::spinUntil;
+
+namespace {
+
+// A launched delegate at a 5 s refresh, so that no sampling timer fires while a test runs.
+struct Launched
+{
+    Launched()
+    {
+        f.defaults.setValue(SettingsKey::refreshInterval, 5.0);
+        delegate = f.make();
+        delegate->applicationDidFinishLaunching();
+        // The writes before launch still announce themselves once.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        f.log.calls.clear();
+    }
+
+    // Waits for the next application of the settings.
+    bool applied(qsizetype times = 1)
+    {
+        return spinUntil([&] { return f.log.count("hotkey.sync") >= times; }, 5000);
+    }
+
+    DelegateFixture f;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
+{
+    Launched l;
+    const QPointer<const QTimer> statusTimer = l.delegate->statusTimer();
+    const int cpuReads = l.f.cpu->reads;
+    const int memoryReads = l.f.memory->reads;
+    const int thermalReads = l.f.thermalState->reads;
+
+    l.f.defaults.setValue(SettingsKey::latencyInterval, 15.0);
+    ASSERT_TRUE(l.applied());
+
+    EXPECT_EQ(l.delegate->networkMonitor().configuredPingInterval(), 15);
+    EXPECT_EQ(l.delegate->activePlan()->ping, 15);
+    // No monitor was started again (a start samples at once) and the heartbeat timer kept its phase.
+    EXPECT_EQ(l.f.cpu->reads, cpuReads);
+    EXPECT_EQ(l.f.memory->reads, memoryReads);
+    EXPECT_EQ(l.f.thermalState->reads, thermalReads);
+    EXPECT_FALSE(statusTimer.isNull());
+}
+
+TEST(ApplySettings, AnotherIntervalRestartsEveryMonitorAndTheHeartbeatTimer)
+{
+    Launched l;
+    const QPointer<const QTimer> statusTimer = l.delegate->statusTimer();
+    const int cpuReads = l.f.cpu->reads;
+
+    l.f.defaults.setValue(SettingsKey::refreshInterval, 2.0);
+    ASSERT_TRUE(l.applied());
+
+    EXPECT_TRUE(statusTimer.isNull());
+    ASSERT_NE(l.delegate->statusTimer(), nullptr);
+    EXPECT_EQ(l.delegate->statusTimer()->interval(), 2000);
+    EXPECT_EQ(l.f.cpu->reads, cpuReads + 1);
+}
+
+// Several writes and a power-state change in one turn of the event loop give
+// one application, which plans for power saving.
+TEST(ApplySettings, OneBurstOfWritesAppliesOnce)
+{
+    Launched l;
+    l.f.defaults.setValue(SettingsKey::pauseOnMetered, false);
+    l.f.defaults.setValue(SettingsKey::showPublicIP, true);
+    l.f.defaults.setValue(SettingsKey::processSort, QStringLiteral("memory"));
+    l.f.powerSaver->set(true);
+    ASSERT_TRUE(l.applied());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
+    EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::memory);
+    EXPECT_EQ(l.delegate->activePlan()->processes, 10); // power saving raises the floor
+}
+
+// An unknown stored sort falls back to the processor; a retention below one day counts as seven.
+TEST(ApplySettings, InvalidValuesFallBack)
+{
+    Launched l;
+    l.f.defaults.setValue(SettingsKey::processSort, QStringLiteral("memory"));
+    ASSERT_TRUE(l.applied());
+    l.f.defaults.setValue(SettingsKey::processSort, QStringLiteral("nonsense"));
+    l.f.defaults.setValue(SettingsKey::historyRetentionDays, 0);
+    ASSERT_TRUE(l.applied(2));
+    EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::cpu);
+    EXPECT_EQ(l.delegate->activeRetention(), 7);
+}

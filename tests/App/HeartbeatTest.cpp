@@ -1,0 +1,91 @@
+#include "App/AppDelegateTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "Alerts/Pillar.h"
+
+using namespace Orlicat;
+using namespace Orlicat::ShellTest;
+
+// One heartbeat after launch: the silence check, the held notifications, the
+// digest refresh, the tray redraw and the widget snapshot follow each other in
+// that order, and the samples written are those of the monitors that exist
+// (no battery, no graphics, offline: no battery, graphics or latency keys).
+TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+
+    f.notifications->silenceEnded = true;
+    f.clock.advance(31); // past the digest's 30 s gate
+    f.log.calls.clear();
+    delegate->tick();
+
+    QStringList pillars;
+    for (Pillar pillar : allCases<Pillar>())
+        if (delegate->alertEngine().statuses().contains(pillar))
+            pillars.append(rawValue(pillar));
+    EXPECT_EQ(pillars.join(' '), "network cpu memory disk thermal");
+
+    EXPECT_EQ(f.log.calls.join(' '), "takeSilenceEnded deliverPending cancelDigest statusItem.update widget.update");
+
+    delegate->historyStore().flushNow();
+    EXPECT_EQ(f.storedMetrics().join(' '), "cpu cpuSystem cpuUser diskRead diskWrite memorySwap memoryUsed "
+                                           "networkDown networkUp thermalState");
+
+    // Offline: the widget shows the processor and memory rows only.
+    QStringList ids;
+    for (const WidgetValue &value : f.widgets->lastValues)
+        ids.append(value.id);
+    EXPECT_EQ(ids.join(' '), "cpu memory");
+}
+
+// Without an ended silence nothing is delivered; a forced digest refresh plans
+// the digest when it is on, and within 30 s an unforced one does nothing.
+TEST(Heartbeat, DigestRefreshIsGatedUnlessForced)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.notifications->digest = true;
+
+    f.log.calls.clear();
+    delegate->tick();
+    EXPECT_EQ(f.log.count("deliverPending"), 0);
+    EXPECT_EQ(f.log.count("planDigest"), 0);
+
+    delegate->refreshDigest(true);
+    EXPECT_EQ(f.log.count("planDigest"), 1);
+    f.clock.advance(31);
+    delegate->tick();
+    EXPECT_EQ(f.log.count("planDigest"), 2);
+}
+
+// With a battery and a graphics device all seven pillars are evaluated and
+// their samples written.
+TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
+{
+    DelegateFixture f;
+    auto delegate = f.make([&f](AppDelegate::Platform &) {
+        f.gpu->devices = QList<GPUAccelerator>{{"card0", GPUPerformanceStatistics{40, 1u << 30, 2u << 30}}};
+        f.powerSupplies->supplies = {PowerSupply{"BAT0",
+                                                 {{"type", "Battery"},
+                                                  {"present", "1"},
+                                                  {"status", "Discharging"},
+                                                  {"capacity", "80"},
+                                                  {"energy_now", "40000000"},
+                                                  {"energy_full", "50000000"},
+                                                  {"energy_full_design", "60000000"},
+                                                  {"power_now", "10000000"},
+                                                  {"cycle_count", "120"}}}};
+    });
+    delegate->applicationDidFinishLaunching();
+    delegate->tick();
+
+    EXPECT_EQ(delegate->alertEngine().statuses().size(), 7);
+    delegate->historyStore().flushNow();
+    const QStringList metrics = f.storedMetrics();
+    for (const char *key : {"battery", "batteryWatts", "gpu", "gpuMemory"})
+        EXPECT_TRUE(metrics.contains(key)) << key << " in " << metrics.join(' ').toStdString();
+}

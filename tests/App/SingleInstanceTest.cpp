@@ -1,0 +1,83 @@
+#include "App/SingleInstance.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Orlicat;
+using TestSupport::spinUntil;
+
+TEST(SingleInstance, OnlyOrlicatLinksAreHandedOver)
+{
+    const QString long_(3000, QLatin1Char('a'));
+    EXPECT_EQ(SingleInstance::acceptedLinks({"orlicat://overview", "--help", "/etc/passwd", "http://x",
+                                             "ORLICAT://pillar/cpu", "orlicat://" + long_}),
+              QStringList({"orlicat://overview", "ORLICAT://pillar/cpu"}));
+}
+
+// Without a session bus: the first claims a socket in a private folder, the
+// second hands its links over and is told to exit.
+TEST(SingleInstance, SecondLaunchHandsItsLinksToTheFirstOverTheLocalSocket)
+{
+    QTemporaryDir runtime;
+    SingleInstance first(std::nullopt, runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    struct stat folder = {};
+    ASSERT_EQ(::stat(QFile::encodeName(runtime.filePath("orlicat")).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    QList<QStringList> received;
+    QObject::connect(&first, &SingleInstance::linksReceived, [&](const QStringList &links) { received.append(links); });
+    SingleInstance second(std::nullopt, runtime.path());
+    EXPECT_EQ(second.claim({"orlicat://events", "--evil"}), SingleInstance::Role::secondary);
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, 5000));
+    EXPECT_EQ(received.first(), QStringList({"orlicat://events"}));
+}
+
+// A socket left behind by a program that died does not keep the next one from running.
+TEST(SingleInstance, StaleSocketIsReplaced)
+{
+    QTemporaryDir runtime;
+    {
+        SingleInstance crashed(std::nullopt, runtime.path());
+        ASSERT_EQ(crashed.claim({}), SingleInstance::Role::primary);
+    }
+    QDir().mkpath(runtime.filePath("orlicat"));
+    QFile leftover(runtime.filePath("orlicat/instance"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    SingleInstance next(std::nullopt, runtime.path());
+    EXPECT_EQ(next.claim({}), SingleInstance::Role::primary);
+    SingleInstance later(std::nullopt, runtime.path());
+    EXPECT_EQ(later.claim({}), SingleInstance::Role::secondary);
+}
+
+// With a session bus the running instance owns the name and takes links through it.
+TEST(SingleInstance, SecondLaunchHandsItsLinksOverTheSessionBus)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "shell-one");
+    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "shell-two");
+    ASSERT_TRUE(one.isConnected() && two.isConnected());
+
+    QTemporaryDir runtime;
+    SingleInstance first(one, runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QList<QStringList> received;
+    QObject::connect(&first, &SingleInstance::linksReceived, [&](const QStringList &links) { received.append(links); });
+
+    SingleInstance second(two, runtime.path());
+    EXPECT_EQ(second.claim({"orlicat://summary"}), SingleInstance::Role::secondary);
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, 5000));
+    EXPECT_EQ(received.first(), QStringList({"orlicat://summary"}));
+    EXPECT_FALSE(QFile::exists(runtime.filePath("orlicat/instance")));
+}
