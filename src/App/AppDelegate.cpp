@@ -1,5 +1,7 @@
 #include "App/AppDelegate.h"
 
+#include "Shared/WidgetRoute.h"
+
 #include "App/AppLanguage.h"
 #include "App/Clock.h"
 #include "App/Logging.h"
@@ -31,6 +33,7 @@
 #include "Platform/Usb/UsbEventSource.h"
 #include "Shared/OrderedShutdown.h"
 #include "Shared/WakeHandler.h"
+#include "Shared/WidgetRoute.h"
 
 #include <QDBusConnection>
 #include <QStandardPaths>
@@ -263,10 +266,34 @@ AbstractMainWindow &AppDelegate::mainWindow()
     return *m_mainWindow;
 }
 
-void AppDelegate::openURL(const QString &url)
+void AppDelegate::openURLs(const QStringList &urls)
 {
-    if (m_intentHost)
-        m_intentHost->open(url);
+    QList<QUrl> addresses;
+    for (const QString &url : urls)
+        addresses.append(QUrl(url));
+    const std::optional<WidgetRoute> route = WidgetRoute::first(addresses);
+    if (!route)
+        return;
+    WindowSection section;
+    switch (route->kind()) {
+    case WidgetRoute::Kind::overview:
+        section.kind = WindowSection::Kind::overview;
+        break;
+    case WidgetRoute::Kind::events:
+        section.kind = WindowSection::Kind::events;
+        break;
+    case WidgetRoute::Kind::summary:
+        section.kind = WindowSection::Kind::summary;
+        break;
+    case WidgetRoute::Kind::pillar:
+        // An unknown pillar name opens the overview.
+        if (const std::optional<Pillar> pillar = route->pillar()) {
+            section.kind = WindowSection::Kind::pillar;
+            section.pillar = pillar;
+        }
+        break;
+    }
+    openSection(section);
 }
 
 void AppDelegate::openSection(const WindowSection &section)

@@ -151,8 +151,10 @@ public:
     void restartMonitors(const SamplingPlan &plan);
     void stopMonitors();
 
-    // Opens an `orlicat://` link handed over by another launch.
-    void openURL(const QString &url);
+    // Opens the first `orlicat://` route among `urls` (from the command line,
+    // another launch or the desktop's URL handler) as a main-window section;
+    // addresses that are no route are ignored without a word.
+    void openURLs(const QStringList &urls);
     // Closes the popover and shows the main window at `section`; the intent
     // host's and the digest notification's way into the window.
     void openSection(const WindowSection &section);

@@ -31,8 +31,7 @@ int main(int argc, char *argv[])
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
     AppDelegate delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
-        for (const QString &link : links)
-            delegate.openURL(link);
+        delegate.openURLs(links);
     });
 
     UnixSignals termination;
@@ -43,8 +42,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
-    for (const QString &link : SingleInstance::acceptedLinks(QApplication::arguments().mid(1)))
-        delegate.openURL(link);
+    delegate.openURLs(SingleInstance::acceptedLinks(QApplication::arguments().mid(1)));
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

@@ -134,3 +134,53 @@ TEST(AppDelegate, TerminationRunsTheShutdownOnce)
     EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
     EXPECT_EQ(delegate->statusTimer(), nullptr);
 }
+
+// Links open the section of the first route among them; addresses that are no
+// route are ignored, and an unknown pillar opens the overview.
+TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
+{
+    class SectionWindow final : public AbstractMainWindow
+    {
+    public:
+        void installMainMenu() override {}
+        void show(std::optional<WindowSection> section) override { shown.append(section); }
+        QList<std::optional<WindowSection>> shown;
+    };
+
+    DelegateFixture f;
+    SectionWindow *window = nullptr;
+    auto delegate = f.make([&](AppDelegate::Platform &p) {
+        p.makeMainWindow = [&](AppDelegate &) {
+            auto made = std::make_unique<SectionWindow>();
+            window = made.get();
+            return made;
+        };
+    });
+    delegate->applicationDidFinishLaunching();
+    ASSERT_NE(window, nullptr);
+
+    using K = WindowSection::Kind;
+    const struct
+    {
+        QStringList links;
+        std::optional<WindowSection> opened;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"https://example.org/", "orlicat:overview", "orlicat://nowhere"}, std::nullopt},
+        {{"orlicat://overview"}, WindowSection{K::overview, {}, {}}},
+        {{"https://example.org/", "orlicat://events", "orlicat://summary"}, WindowSection{K::events, {}, {}}},
+        {{"orlicat://summary"}, WindowSection{K::summary, {}, {}}},
+        {{"orlicat://pillar/disk"}, WindowSection{K::pillar, Pillar::disk, {}}},
+        {{"orlicat://pillar/toaster"}, WindowSection{K::overview, {}, {}}},
+    };
+    for (const auto &c : cases) {
+        window->shown.clear();
+        delegate->openURLs(c.links);
+        if (!c.opened) {
+            EXPECT_TRUE(window->shown.isEmpty()) << c.links.join(' ').toStdString();
+            continue;
+        }
+        ASSERT_EQ(window->shown.size(), 1) << c.links.join(' ').toStdString();
+        EXPECT_EQ(window->shown.first(), c.opened) << c.links.join(' ').toStdString();
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 #include <ctime>
@@ -32,6 +33,17 @@ void prepareEnvironment()
             QDir().mkpath(QString::fromLocal8Bit(h + sub));
             qputenv(name, h + sub);
         }
+    }
+    if (home) {
+        // The program's single-instance socket lives here: tests never meet a
+        // running Orlicat, nor each other's programs.
+        const QByteArray runtime = QByteArray(home) + "/runtime";
+        QDir().mkpath(QString::fromLocal8Bit(runtime));
+        QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        // No test talks to the desktop's session bus; those that need a bus start their own.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QByteArray(home) + "/no-session-bus");
     }
     qputenv("TZ", "UTC");
     ::tzset();
