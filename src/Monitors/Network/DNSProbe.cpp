@@ -1,5 +1,6 @@
 #include "Monitors/Network/DNSProbe.h"
 
+#include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Platform/UniqueFd.h"
 
@@ -22,25 +23,15 @@ namespace Orlicat::DNSProbe {
 
 namespace {
 
+using ProbeClock::uptimeNanoseconds;
+using ProbeClock::timeoutNanoseconds;
+
 constexpr int headerSize = 12;
 constexpr int receiveBufferSize = 4096;
 constexpr std::uint16_t typeA = 1;
 constexpr std::uint16_t classIN = 1;
 constexpr int rcodeNoError = 0;
 constexpr int rcodeNameError = 3; // NXDOMAIN: the expected answer for a made-up name
-
-std::int64_t uptimeNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::int64_t timeoutNanoseconds(double timeout)
-{
-    const double seconds = std::isfinite(timeout) ? std::clamp(timeout, 0.0, 86400.0) : 0.0;
-    return std::int64_t(seconds * 1e9);
-}
 
 void appendBigEndian16(QByteArray &bytes, std::uint16_t value)
 {

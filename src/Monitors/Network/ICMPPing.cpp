@@ -1,6 +1,7 @@
 #include "Monitors/Network/ICMPPing.h"
 
 #include "App/Logging.h"
+#include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Platform/UniqueFd.h"
 
@@ -22,6 +23,9 @@ namespace Orlicat::ICMPPing {
 
 namespace {
 
+using ProbeClock::uptimeNanoseconds;
+using ProbeClock::timeoutNanoseconds;
+
 constexpr qsizetype requestSize = 64;
 constexpr int receiveBufferSize = 1024;
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
@@ -31,20 +35,6 @@ constexpr std::uint8_t echoRequestV4 = 8;
 constexpr std::uint8_t echoReplyV4 = 0;
 constexpr std::uint8_t echoRequestV6 = 128;
 constexpr std::uint8_t echoReplyV6 = 129;
-
-std::int64_t uptimeNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Callers pass 1 or 2 s; anything else is kept within a day so the deadline cannot overflow.
-std::int64_t timeoutNanoseconds(double timeout)
-{
-    const double seconds = std::isfinite(timeout) ? std::clamp(timeout, 0.0, 86400.0) : 0.0;
-    return std::int64_t(seconds * double(nanosecondsPerSecond));
-}
 
 std::uint16_t bigEndian16(QByteArrayView bytes, qsizetype offset)
 {

@@ -1,5 +1,6 @@
 #include "Monitors/Network/TCPProbe.h"
 
+#include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Platform/UniqueFd.h"
 
@@ -40,12 +41,7 @@ namespace TCPProbe {
 
 namespace {
 
-std::int64_t uptimeNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using ProbeClock::uptimeNanoseconds;
 
 Outcome failedWithErrno()
 {

@@ -1,6 +1,7 @@
 #include "Monitors/Network/Traceroute.h"
 
 #include "Monitors/Network/ICMPPing.h"
+#include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Platform/UniqueFd.h"
 
@@ -41,13 +42,6 @@ constexpr qsizetype ipv6HeaderSize = 40;
 std::uint16_t bigEndian16(QByteArrayView bytes, qsizetype offset)
 {
     return std::uint16_t((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
-}
-
-std::int64_t monotonicNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 // The sequence of our own echo request quoted at the start of `message`.
@@ -168,7 +162,7 @@ public:
         return std::nullopt;
     }
 
-    std::int64_t now() const override { return monotonicNanoseconds(); }
+    std::int64_t now() const override { return ProbeClock::uptimeNanoseconds(); }
 
     std::optional<QString> reverseName(const QString &address) override
     {

@@ -1,5 +1,7 @@
 #include "UI/StatusItem/ColorDifferentiation.h"
 
+#include "UI/DesktopPortal.h"
+
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -8,21 +10,11 @@ namespace Orlicat {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearance = QStringLiteral("org.freedesktop.appearance");
+using namespace DesktopPortal;
+
 const QString contrastKey = QStringLiteral("contrast");
 const QString gnomeA11y = QStringLiteral("org.gnome.desktop.a11y.interface");
 const QString highContrastKey = QStringLiteral("high-contrast");
-constexpr int callTimeoutMs = 2000;
-
-QVariant unwrap(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 } // namespace
 

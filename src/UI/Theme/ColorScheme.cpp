@@ -1,5 +1,7 @@
 #include "UI/Theme/ColorScheme.h"
 
+#include "UI/DesktopPortal.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -9,20 +11,9 @@ namespace Orlicat {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearance = QStringLiteral("org.freedesktop.appearance");
-const QString colorSchemeKey = QStringLiteral("color-scheme");
-constexpr int callTimeoutMs = 2000;
+using namespace DesktopPortal;
 
-// Read() of older portals wraps the value in one more variant.
-QVariant unwrap(QVariant value)
-{
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
+const QString colorSchemeKey = QStringLiteral("color-scheme");
 
 } // namespace
 
