@@ -2,13 +2,9 @@
 
 #include <QObject>
 
-#include <memory>
-
-class QSocketNotifier;
-struct udev;
-struct udev_monitor;
-
 namespace Orlicat {
+
+class UdevMonitor;
 
 // Tells when a power supply changed (plugged, unplugged, charge steps).
 class PowerSupplyEvents : public QObject
@@ -32,19 +28,10 @@ public:
     explicit UdevPowerSupplyEvents(QObject *parent = nullptr);
     ~UdevPowerSupplyEvents() override;
 
-    bool isWatching() const { return m_notifier != nullptr; }
+    bool isWatching() const;
 
 private:
-    void drain();
-
-    struct UdevDeleter
-    {
-        void operator()(udev *context) const;
-        void operator()(udev_monitor *monitor) const;
-    };
-    std::unique_ptr<udev, UdevDeleter> m_udev;
-    std::unique_ptr<udev_monitor, UdevDeleter> m_monitor;
-    QSocketNotifier *m_notifier = nullptr;
+    UdevMonitor *m_monitor = nullptr;
 };
 
 } // namespace Orlicat

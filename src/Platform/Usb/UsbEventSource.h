@@ -4,11 +4,9 @@
 
 #include <memory>
 
-class QSocketNotifier;
-struct udev;
-struct udev_monitor;
-
 namespace Orlicat {
+
+class UdevMonitor;
 
 // Tells when a USB mass-storage interface arrives or goes away.
 class UsbEventSource : public QObject
@@ -37,16 +35,7 @@ public:
     void stop() override;
 
 private:
-    void readEvents();
-
-    struct UdevDeleter
-    {
-        void operator()(udev *context) const;
-        void operator()(udev_monitor *monitor) const;
-    };
-    std::unique_ptr<udev, UdevDeleter> m_udev;
-    std::unique_ptr<udev_monitor, UdevDeleter> m_monitor;
-    QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<UdevMonitor> m_monitor;
 };
 
 } // namespace Orlicat
