@@ -1,5 +1,6 @@
 #include "App/MachineFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,5 +55,19 @@ QString number(std::uint64_t value) { return toText(value); }
 std::optional<double> parseDouble(std::string_view text) { return parse<double>(text); }
 std::optional<std::int64_t> parseInt(std::string_view text) { return parse<std::int64_t>(text); }
 std::optional<std::uint64_t> parseUInt(std::string_view text) { return parse<std::uint64_t>(text); }
+
+std::optional<std::string_view> takeField(std::string_view &text)
+{
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        text = {};
+        return std::nullopt;
+    }
+    text.remove_prefix(start);
+    const size_t end = std::min(text.find(' '), text.size());
+    const std::string_view field = text.substr(0, end);
+    text.remove_prefix(end);
+    return field;
+}
 
 } // namespace Orlicat::MachineFormat

@@ -20,4 +20,8 @@ std::optional<double> parseDouble(std::string_view text);
 std::optional<std::int64_t> parseInt(std::string_view text);
 std::optional<std::uint64_t> parseUInt(std::string_view text);
 
+// The next field of space-separated text (kernel files), taken off `text`;
+// none once only spaces are left.
+std::optional<std::string_view> takeField(std::string_view &text);
+
 } // namespace Orlicat::MachineFormat

@@ -28,3 +28,15 @@ TEST(MachineFormat, ParsesWholeNumbersOnly)
     EXPECT_FALSE(MachineFormat::parseDouble("1,5"));
     EXPECT_EQ(MachineFormat::parseDouble("1e3"), 1000.0);
 }
+
+TEST(MachineFormat, TakesSpaceSeparatedFieldsInOrder)
+{
+    std::string_view text = "  cpu  12 0  7 ";
+    QStringList fields;
+    while (const auto field = MachineFormat::takeField(text))
+        fields.append(QString::fromLatin1(field->data(), qsizetype(field->size())));
+    EXPECT_EQ(fields, (QStringList{"cpu", "12", "0", "7"}));
+    EXPECT_TRUE(text.empty());
+    std::string_view blank = "   ";
+    EXPECT_FALSE(MachineFormat::takeField(blank));
+}

@@ -12,14 +12,8 @@ std::optional<PsiLine> parseLine(std::string_view fields)
 {
     PsiLine line;
     int found = 0;
-    while (!fields.empty()) {
-        const size_t start = fields.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        fields.remove_prefix(start);
-        const size_t end = std::min(fields.find(' '), fields.size());
-        const std::string_view item = fields.substr(0, end);
-        fields.remove_prefix(end);
+    while (const std::optional<std::string_view> field = MachineFormat::takeField(fields)) {
+        const std::string_view item = *field;
         const size_t equals = item.find('=');
         if (equals == std::string_view::npos)
             return std::nullopt;

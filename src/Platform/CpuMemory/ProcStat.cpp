@@ -13,19 +13,13 @@ std::optional<CpuTicks> parseTicks(std::string_view fields)
 {
     CpuTicks ticks;
     int count = 0;
-    while (!fields.empty()) {
-        const size_t start = fields.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        fields.remove_prefix(start);
-        const size_t end = std::min(fields.find(' '), fields.size());
-        const auto value = MachineFormat::parseUInt(fields.substr(0, end));
+    while (const std::optional<std::string_view> field = MachineFormat::takeField(fields)) {
+        const auto value = MachineFormat::parseUInt(*field);
         if (!value)
             return std::nullopt;
         if (count < CpuTicks::columnCount)
             ticks.columns[size_t(count)] = *value;
         ++count;
-        fields.remove_prefix(end);
     }
     if (count < 4)
         return std::nullopt;
