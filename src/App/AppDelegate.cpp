@@ -74,7 +74,6 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.memoryEvents = std::make_unique<PsiPressureEventSource>(platform.root);
     platform.storage = StorageSources::system();
     platform.network = NetworkMonitor::Platform::system();
-    platform.network.defaultPingTarget = SettingsDefault::defaultPingTarget;
     platform.gpu = std::make_unique<DrmGPUStatisticsSource>(platform.root);
     platform.powerSupplies = std::make_unique<SysfsPowerSupplyReader>(platform.root);
     platform.powerSupplyEvents = std::make_unique<UdevPowerSupplyEvents>();

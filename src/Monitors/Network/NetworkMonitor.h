@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/SettingsDefault.h"
 #include "App/TimeSeries.h"
 #include "Monitors/Network/ConnectionPath.h"
 #include "Monitors/Network/MeteredSession.h"
@@ -59,7 +60,7 @@ public:
         // The probes of the ping cycle, router probe, DNS check and latency test; the real ones when unset.
         std::shared_ptr<const NetworkProbes> probes;
         // The address the settings register as the default ping target.
-        QString defaultPingTarget = QStringLiteral("1.1.1.1");
+        QString defaultPingTarget = QString::fromLatin1(SettingsDefault::defaultPingTarget);
 
         // The machine's own: NetworkManager on the system bus when it runs, the kernel otherwise.
         static Platform system();
