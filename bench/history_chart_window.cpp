@@ -1,6 +1,6 @@
 // A 7-day chart window over 7 days of stored history, averaged to 300 points,
 // and the size of that history on disk.
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
 #include "fakes/FakeClock.h"

@@ -1,7 +1,7 @@
 // The steady heartbeat load on the history store: every metric recorded each
 // second, flushed every 10 s and written once a minute, as the store's queue
 // sees it.
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
 #include "fakes/FakeClock.h"

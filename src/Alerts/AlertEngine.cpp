@@ -1,7 +1,7 @@
 #include "Alerts/AlertEngine.h"
 
-#include "App/Observable.h"
-#include "App/SettingsKey.h"
+#include "Core/Observable.h"
+#include "Settings/SettingsKey.h"
 #include "Platform/Proc/BootTime.h"
 
 #include <algorithm>

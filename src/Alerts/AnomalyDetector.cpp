@@ -1,6 +1,6 @@
 #include "Alerts/AnomalyDetector.h"
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <cmath>
 

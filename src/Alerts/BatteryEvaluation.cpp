@@ -1,8 +1,8 @@
 // The battery pillar's evaluation and its tips over the power histories.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The processor pillar's evaluation and the percent level rule.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 
 #include <algorithm>
 

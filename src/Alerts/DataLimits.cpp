@@ -1,7 +1,7 @@
 // The data-volume statuses of the network pillar: per metered link and per day.
 #include "Alerts/AlertEngine.h"
 
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 // The graphics and thermal pillars' evaluations.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 

@@ -2,8 +2,8 @@
 #include "Alerts/AlertEngine.h"
 
 #include "Alerts/AnomalyDetector.h"
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 
 #include <algorithm>
 

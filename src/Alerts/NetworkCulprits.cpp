@@ -1,7 +1,7 @@
 // Naming the application behind a data-limit status.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 namespace Orlicat {
 

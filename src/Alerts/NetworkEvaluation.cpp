@@ -2,8 +2,8 @@
 // lies, the Wi-Fi grade, and how limits, offline, DNS and VPN statuses plug in.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include <algorithm>

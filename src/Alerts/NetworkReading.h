@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/TimeSeries.h"
+#include "Core/TimeSeries.h"
 #include "Monitors/Network/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitorTypes.h"
 #include "Monitors/Network/OfflineReason.h"

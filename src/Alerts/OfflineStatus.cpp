@@ -1,7 +1,7 @@
 // The offline and name-resolution statuses of the network pillar.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 namespace Orlicat {
 

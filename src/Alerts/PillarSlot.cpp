@@ -1,6 +1,6 @@
 #include "Alerts/PillarSlot.h"
 
-#include "App/Observable.h"
+#include "Core/Observable.h"
 
 namespace Orlicat {
 

@@ -3,7 +3,7 @@
 #include "Alerts/AdviceAction.h"
 #include "Alerts/NetworkFault.h"
 #include "Alerts/Pillar.h"
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 #include "Monitors/Processes/ProcessRecords.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // the peripheral tips.
 #include "Alerts/AlertEngine.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 namespace Orlicat {
 

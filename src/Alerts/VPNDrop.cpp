@@ -1,7 +1,7 @@
 // Noticing a VPN that went away while the computer stayed online.
 #include "Alerts/AlertEngine.h"
 
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 namespace Orlicat {
 

@@ -2,13 +2,13 @@
 
 #include "Shared/WidgetRoute.h"
 
-#include "App/AppLanguage.h"
-#include "App/Clock.h"
-#include "App/Logging.h"
-#include "App/SettingsDefault.h"
-#include "App/SettingsKey.h"
-#include "App/Translations.h"
-#include "App/UserDefaults.h"
+#include "Settings/AppLanguage.h"
+#include "Core/Clock.h"
+#include "Core/Logging.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/SettingsKey.h"
+#include "Core/Translations.h"
+#include "Settings/UserDefaults.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
@@ -31,8 +31,8 @@
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
-#include "Shared/OrderedShutdown.h"
-#include "Shared/WakeHandler.h"
+#include "App/OrderedShutdown.h"
+#include "App/WakeHandler.h"
 #include "Shared/WidgetRoute.h"
 
 #include <QDBusConnection>

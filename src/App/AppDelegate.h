@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
-#include "App/SamplingPlan.h"
+#include "Settings/SamplingPlan.h"
 #include "History/ProblemEvent.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"

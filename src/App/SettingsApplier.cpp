@@ -3,11 +3,11 @@
 
 #include "App/AppDelegate.h"
 
-#include "App/Clock.h"
-#include "App/SettingsDefault.h"
-#include "App/SettingsEnums.h"
-#include "App/SettingsKey.h"
-#include "App/UserDefaults.h"
+#include "Core/Clock.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/SettingsEnums.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/CPUMonitor.h"

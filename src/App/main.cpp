@@ -1,5 +1,5 @@
 #include "App/AppDelegate.h"
-#include "App/Logging.h"
+#include "Core/Logging.h"
 #include "App/SingleInstance.h"
 #include "Platform/UnixSignals.h"
 #include "UI/Platform/QtScreenSource.h"

@@ -1,7 +1,7 @@
 #include "CNVMeSMART/CNVMeSMART.h"
 
-#include "App/MachineFormat.h"
-#include "Platform/UniqueFd.h"
+#include "Core/MachineFormat.h"
+#include "Core/UniqueFd.h"
 
 #include <QFile>
 

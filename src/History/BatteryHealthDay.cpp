@@ -1,6 +1,6 @@
 #include "History/BatteryHealthDay.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QList>
 

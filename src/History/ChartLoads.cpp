@@ -1,7 +1,7 @@
 #include "History/ChartLoads.h"
 
-#include "App/Clock.h"
-#include "App/Observable.h"
+#include "Core/Clock.h"
+#include "Core/Observable.h"
 
 #include <QTimer>
 

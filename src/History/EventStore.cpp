@@ -1,7 +1,7 @@
 #include "History/EventStore.h"
 
 #include "Alerts/PillarStatus.h"
-#include "App/Clock.h"
+#include "Core/Clock.h"
 #include "History/HistoryStore.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "Alerts/NotificationKind.h"
 #include "Alerts/Pillar.h"
-#include "App/SerialQueue.h"
+#include "Core/SerialQueue.h"
 #include "History/ChartLoads.h"
 #include "History/ProblemEvent.h"
 #include "History/Sqlite.h"

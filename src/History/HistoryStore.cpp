@@ -1,8 +1,8 @@
 #include "History/HistoryStore.h"
 
-#include "App/Clock.h"
-#include "App/SettingsKey.h"
-#include "App/UserDefaults.h"
+#include "Core/Clock.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/SerialQueue.h"
-#include "App/SettingsEnums.h"
-#include "App/TimeSeries.h"
+#include "Core/SerialQueue.h"
+#include "Settings/SettingsEnums.h"
+#include "Core/TimeSeries.h"
 #include "History/ChartLoads.h"
 #include "History/EventStore.h"
 #include "History/ProcessHistory.h"

@@ -1,6 +1,6 @@
 #include "History/ProblemEvent.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 #include <QCoreApplication>
 

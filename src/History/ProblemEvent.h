@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/Pillar.h"
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 #include "History/EventDelivery.h"
 
 #include <QDateTime>

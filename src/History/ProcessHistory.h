@@ -1,29 +1,14 @@
 #pragma once
 
+#include "Monitors/Processes/AppNetworkUsage.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
 namespace Orlicat {
-
-namespace AppNetworkTotals {
-
-// One application's network bytes for a day or a metered session, under its
-// application key (desktop id, or the bare name of a process without one).
-struct Usage
-{
-    QString key;
-    QString name;
-    std::uint64_t bytesIn = 0;
-    std::uint64_t bytesOut = 0;
-
-    bool operator==(const Usage &) const = default;
-};
-
-} // namespace AppNetworkTotals
 
 class ChartLoads;
 struct ProcessUsage;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Clock.h"
-#include "App/Observable.h"
-#include "App/SerialQueue.h"
+#include "Core/Clock.h"
+#include "Core/Observable.h"
+#include "Core/SerialQueue.h"
 #include "History/ChartLoads.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "Platform/SysRoot.h"
 
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "UI/ShellTray.h"
 
 #include "App/AppDelegate.h"
-#include "App/Logging.h"
-#include "App/UserDefaults.h"
+#include "Core/Logging.h"
+#include "Settings/UserDefaults.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"

@@ -1,6 +1,6 @@
 #include "Alerts/AlertEngine.h"
-#include "App/Format.h"
-#include "App/SettingsKey.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
 
 #include "fakes/Alerts/EngineFixture.h"
 #include "support/TestSupport.h"

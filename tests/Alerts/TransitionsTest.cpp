@@ -1,5 +1,5 @@
 #include "Alerts/AlertEngine.h"
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 #include "fakes/Alerts/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/AppDelegate.h"
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 #include "History/HistoryStore.h"
 #include "Platform/Storage/StorageSources.h"
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"

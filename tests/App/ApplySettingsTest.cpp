@@ -1,5 +1,5 @@
 #include "App/AppDelegateTestFixture.h"
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
-#include "App/SettingsKey.h"
-#include "App/UserDefaults.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"

@@ -1,5 +1,5 @@
 #include "Alerts/PillarStatus.h"
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"

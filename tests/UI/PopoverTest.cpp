@@ -1,7 +1,7 @@
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
 
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 #include "fakes/Alerts/EngineFixture.h"
 
 #include <QDialog>

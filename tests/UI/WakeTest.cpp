@@ -1,5 +1,5 @@
-#include "Shared/FocusFilter.h"
-#include "Shared/WakeHandler.h"
+#include "App/FocusFilter.h"
+#include "App/WakeHandler.h"
 
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/SleepWatcher.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 namespace Orlicat {
 

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "App/Translations.h"
+#include "Core/Translations.h"
 
 #include <QByteArray>
 #include <QDir>

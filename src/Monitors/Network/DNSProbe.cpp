@@ -2,7 +2,7 @@
 
 #include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QByteArray>
 #include <QList>

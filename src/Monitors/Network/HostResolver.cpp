@@ -1,6 +1,6 @@
 #include "Monitors/Network/HostResolver.h"
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <QThread>
 

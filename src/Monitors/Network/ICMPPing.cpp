@@ -1,9 +1,9 @@
 #include "Monitors/Network/ICMPPing.h"
 
-#include "App/Logging.h"
+#include "Core/Logging.h"
 #include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QLoggingCategory>
 

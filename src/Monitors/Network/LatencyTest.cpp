@@ -1,9 +1,9 @@
 #include "Monitors/Network/LatencyTest.h"
 
-#include "App/Clock.h"
-#include "App/Logging.h"
-#include "App/Observable.h"
-#include "App/SerialQueue.h"
+#include "Core/Clock.h"
+#include "Core/Logging.h"
+#include "Core/Observable.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
 

@@ -1,6 +1,6 @@
 #include "Monitors/Network/MeteredSession.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 #include <QCoreApplication>
 

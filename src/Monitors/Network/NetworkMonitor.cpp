@@ -1,8 +1,8 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
-#include "App/Clock.h"
-#include "App/Observable.h"
-#include "App/SerialQueue.h"
+#include "Core/Clock.h"
+#include "Core/Observable.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/WiFiSignalSource.h"
 #include "Platform/Network/CounterSource.h"

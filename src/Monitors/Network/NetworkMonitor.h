@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/SettingsDefault.h"
-#include "App/TimeSeries.h"
+#include "Settings/SettingsDefault.h"
+#include "Core/TimeSeries.h"
 #include "Monitors/Network/ConnectionPath.h"
 #include "Monitors/Network/MeteredSession.h"
 #include "Monitors/Network/NetworkDetails.h"

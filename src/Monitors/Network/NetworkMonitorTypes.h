@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/TimeSeries.h"
+#include "Core/TimeSeries.h"
 #include "Monitors/Network/DNSProbe.h"
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/TCPProbe.h"

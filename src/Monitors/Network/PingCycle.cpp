@@ -1,9 +1,9 @@
 #include "Monitors/Network/PingCycle.h"
 
-#include "App/Clock.h"
-#include "App/Format.h"
-#include "App/Observable.h"
-#include "App/SerialQueue.h"
+#include "Core/Clock.h"
+#include "Core/Format.h"
+#include "Core/Observable.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Network/HostResolver.h"
 #include "Monitors/Network/NetworkMonitor.h"
 

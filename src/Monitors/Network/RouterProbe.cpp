@@ -1,5 +1,5 @@
-#include "App/Clock.h"
-#include "App/SerialQueue.h"
+#include "Core/Clock.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
 

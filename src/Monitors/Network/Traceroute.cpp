@@ -3,7 +3,7 @@
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/ProbeClock.h"
 #include "Monitors/Network/SocketAddress.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <linux/errqueue.h>
 #include <netdb.h>

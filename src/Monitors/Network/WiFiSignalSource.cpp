@@ -1,6 +1,6 @@
 #include "Monitors/Network/WiFiSignalSource.h"
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "History/ProcessHistory.h"
+#include "Monitors/Processes/AppNetworkUsage.h"
 #include "Platform/Proc/ProcSockets.h"
 #include "Platform/Proc/SockDiag.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/SysRoot.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QString>
 #include <QStringList>

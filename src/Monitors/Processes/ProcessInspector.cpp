@@ -11,16 +11,7 @@ std::optional<QString> executablePath(qint32 pid, const SysRoot &root)
 
 QString executableName(qint32 pid, const SysRoot &root)
 {
-    ProcReader reader(root);
-    if (const auto path = reader.executablePath(pid)) {
-        const QString last = path->section(QLatin1Char('/'), -1);
-        if (!last.isEmpty())
-            return last;
-    }
-    const QString comm = reader.comm(pid);
-    if (!comm.isEmpty())
-        return comm;
-    return QStringLiteral("PID ") + QString::number(pid);
+    return ProcReader(root).executableName(pid);
 }
 
 } // namespace Orlicat::ProcessInspector

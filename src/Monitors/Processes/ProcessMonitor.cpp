@@ -1,6 +1,6 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
-#include "App/SamplingTimer.h"
+#include "Core/SamplingTimer.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 

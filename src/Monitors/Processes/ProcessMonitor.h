@@ -1,11 +1,11 @@
 #pragma once
 
-#include "App/Clock.h"
-#include "History/ProcessHistory.h"
+#include "Core/Clock.h"
+#include "Monitors/Processes/AppNetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/Observed.h"
 #include "Monitors/Processes/ProcessRecords.h"
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 

@@ -1,6 +1,6 @@
 #include "Monitors/System/AccessoryBattery.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 #include "Platform/Power/UPowerDevices.h"
 
 #include <QStringList>

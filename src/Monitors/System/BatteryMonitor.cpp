@@ -1,8 +1,8 @@
 #include "Monitors/System/BatteryMonitor.h"
 
-#include "App/Clock.h"
-#include "App/Observable.h"
-#include "App/SamplingTimer.h"
+#include "Core/Clock.h"
+#include "Core/Observable.h"
+#include "Core/SamplingTimer.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"

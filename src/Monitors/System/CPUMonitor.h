@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/TimeSeries.h"
+#include "Core/TimeSeries.h"
 #include "Platform/CpuMemory/ProcStat.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "Monitors/System/DiskMonitor.h"
 
-#include "App/Clock.h"
-#include "App/MachineFormat.h"
-#include "App/Observable.h"
-#include "App/SamplingTimer.h"
+#include "Core/Clock.h"
+#include "Core/MachineFormat.h"
+#include "Core/Observable.h"
+#include "Core/SamplingTimer.h"
 
 #include <QCoreApplication>
 #include <QTimer>

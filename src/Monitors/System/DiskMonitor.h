@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/SerialQueue.h"
-#include "App/TimeSeries.h"
+#include "Core/SerialQueue.h"
+#include "Core/TimeSeries.h"
 #include "Monitors/System/Mounts.h"
 #include "Monitors/System/SSDHealth.h"
 #include "Platform/Storage/StorageSources.h"

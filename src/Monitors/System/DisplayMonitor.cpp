@@ -1,6 +1,6 @@
 #include "Monitors/System/DisplayMonitor.h"
 
-#include "App/Observable.h"
+#include "Core/Observable.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/SerialQueue.h"
+#include "Core/SerialQueue.h"
 #include "Platform/Display/DrmConnectors.h"
 #include "Platform/Display/ScreenSource.h"
 #include "Platform/SysRoot.h"

@@ -1,8 +1,8 @@
 #include "Monitors/System/MemoryMonitor.h"
 
-#include "App/Clock.h"
-#include "App/Observable.h"
-#include "App/SamplingTimer.h"
+#include "Core/Clock.h"
+#include "Core/Observable.h"
+#include "Core/SamplingTimer.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 

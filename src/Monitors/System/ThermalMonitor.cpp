@@ -1,9 +1,9 @@
 #include "Monitors/System/ThermalMonitor.h"
 
-#include "App/Clock.h"
-#include "App/Format.h"
-#include "App/Observable.h"
-#include "App/SamplingTimer.h"
+#include "Core/Clock.h"
+#include "Core/Format.h"
+#include "Core/Observable.h"
+#include "Core/SamplingTimer.h"
 #include "Monitors/System/BatteryExtras.h"
 
 #include <QTimer>

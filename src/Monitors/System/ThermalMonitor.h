@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/SerialQueue.h"
-#include "App/TimeSeries.h"
+#include "Core/SerialQueue.h"
+#include "Core/TimeSeries.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
 

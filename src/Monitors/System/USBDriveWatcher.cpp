@@ -1,7 +1,7 @@
 #include "Monitors/System/USBDriveWatcher.h"
 
-#include "App/MachineFormat.h"
-#include "App/Observable.h"
+#include "Core/MachineFormat.h"
+#include "Core/Observable.h"
 #include "Platform/Usb/UsbEventSource.h"
 
 #include <QCollator>

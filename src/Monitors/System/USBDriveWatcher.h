@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/SerialQueue.h"
+#include "Core/SerialQueue.h"
 #include "Platform/SysRoot.h"
 
 #include <QByteArray>

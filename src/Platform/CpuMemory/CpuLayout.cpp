@@ -1,6 +1,6 @@
 #include "Platform/CpuMemory/CpuLayout.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "Platform/CpuMemory/MemInfo.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <algorithm>
 #include <string_view>

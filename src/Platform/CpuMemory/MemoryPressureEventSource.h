@@ -2,7 +2,7 @@
 
 #include "Platform/CpuMemory/MemoryPressure.h"
 #include "Platform/SysRoot.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QObject>
 

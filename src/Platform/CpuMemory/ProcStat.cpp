@@ -1,6 +1,6 @@
 #include "Platform/CpuMemory/ProcStat.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <string_view>
 

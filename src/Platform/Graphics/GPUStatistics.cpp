@@ -1,6 +1,6 @@
 #include "Platform/Graphics/GPUStatistics.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QFile>
 #include <QRegularExpression>

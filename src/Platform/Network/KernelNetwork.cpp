@@ -1,6 +1,6 @@
 #include "Platform/Network/KernelNetwork.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QHostAddress>
 

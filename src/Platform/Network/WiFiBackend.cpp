@@ -1,6 +1,6 @@
 #include "Platform/Network/WiFiBackend.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 #include "Platform/Network/KernelNetwork.h"
 #include "Platform/Network/NetworkManagerClient.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/Power/PowerSupplies.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 namespace Orlicat {
 

@@ -1,6 +1,6 @@
 #include "Platform/Proc/BootTime.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 namespace Orlicat {
 

@@ -1,6 +1,6 @@
 #include "Platform/Proc/ProcReader.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QFile>
 
@@ -367,6 +367,19 @@ std::optional<QString> ProcReader::executablePath(qint32 pid) const
     if (path.empty())
         return std::nullopt;
     return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+}
+
+QString ProcReader::executableName(qint32 pid)
+{
+    if (const auto path = executablePath(pid)) {
+        const QString last = path->section(QLatin1Char('/'), -1);
+        if (!last.isEmpty())
+            return last;
+    }
+    const QString name = comm(pid);
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("PID ") + QString::number(pid);
 }
 
 std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char *name)

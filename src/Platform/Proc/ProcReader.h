@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/SysRoot.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -100,6 +100,9 @@ public:
     QString comm(qint32 pid);
     // The target of /proc/<pid>/exe without the " (deleted)" mark; none when unreadable or empty.
     std::optional<QString> executablePath(qint32 pid) const;
+    // Never empty: the last component of the executable path; else the kernel's
+    // short name of the process; else "PID <pid>".
+    QString executableName(qint32 pid);
     // A whole small file below /proc/<pid>, none when unreadable.
     std::optional<QByteArray> readFile(qint32 pid, const char *name);
 

@@ -1,7 +1,7 @@
 #include "Platform/Proc/ProcSockets.h"
 
 #include "Platform/Proc/ProcReader.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QFile>
 

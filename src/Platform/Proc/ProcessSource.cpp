@@ -1,7 +1,5 @@
 #include "Platform/Proc/ProcessSource.h"
 
-#include "Monitors/Processes/ProcessInspector.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -59,7 +57,7 @@ std::optional<QString> ProcProcessSource::executablePath(qint32 pid)
 
 QString ProcProcessSource::executableName(qint32 pid)
 {
-    return ProcessInspector::executableName(pid, m_reader.root());
+    return m_reader.executableName(pid);
 }
 
 bool ProcProcessSource::exists(qint32 pid, quint64 startTime)

@@ -1,6 +1,6 @@
 #include "Platform/Proc/SockDiag.h"
 
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <cerrno>
 #include <algorithm>

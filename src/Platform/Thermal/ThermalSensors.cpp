@@ -1,6 +1,6 @@
 #include "Platform/Thermal/ThermalSensors.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "Platform/Thermal/ThermalState.h"
 
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <QRegularExpression>
 

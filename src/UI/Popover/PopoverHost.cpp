@@ -1,9 +1,9 @@
 #include "UI/Popover/PopoverHost.h"
 
 #include "Alerts/AlertEngine.h"
-#include "App/SettingsEnums.h"
-#include "App/SettingsKey.h"
-#include "App/UserDefaults.h"
+#include "Settings/SettingsEnums.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "UI/Popover/PopoverWindow.h"
 
 #include <QTimer>

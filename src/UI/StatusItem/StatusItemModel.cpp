@@ -1,9 +1,9 @@
 #include "UI/StatusItem/StatusItemModel.h"
 
 #include "Alerts/Pillar.h"
-#include "App/Format.h"
-#include "App/SettingsKey.h"
-#include "App/UserDefaults.h"
+#include "Core/Format.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 #include "Monitors/Network/MeteredSession.h"
 #include "UI/MenuBar/MenuBarIcon.h"
 #include "UI/MenuBar/MenuBarReadout.h"

@@ -1,7 +1,7 @@
 #include "UI/StatusItem/TrayStatusItem.h"
 
 #include "Alerts/AlertEngine.h"
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 #include "UI/MenuBar/TrayInk.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 #include "UI/Theme/Palette.h"
 
 #include <QColor>

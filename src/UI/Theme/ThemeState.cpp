@@ -1,6 +1,6 @@
 #include "UI/Theme/ThemeState.h"
 
-#include "App/Observable.h"
+#include "Core/Observable.h"
 
 #include <QCoreApplication>
 #include <QEvent>

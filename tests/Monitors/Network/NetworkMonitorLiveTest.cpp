@@ -1,4 +1,4 @@
-#include "App/Clock.h"
+#include "Core/Clock.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Platform/Network/KernelNetwork.h"
 

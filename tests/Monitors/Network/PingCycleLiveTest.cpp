@@ -1,5 +1,5 @@
 #include "Monitors/Network/NetworkMonitor.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include "fakes/Net/FakeNameServer.h"
 #include "fakes/Net/PrivateNetworkThread.h"

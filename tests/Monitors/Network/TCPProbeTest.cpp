@@ -1,7 +1,7 @@
 #include "Monitors/Network/TCPProbe.h"
 
 #include "Monitors/Network/SocketAddress.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 #include "fakes/Net/Interrupter.h"
 #include "fakes/Net/PrivateNetwork.h"
 

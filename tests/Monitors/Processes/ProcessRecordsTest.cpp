@@ -1,5 +1,5 @@
 #include "Monitors/Processes/ProcessRecords.h"
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
-#include "App/SettingsDefault.h"
-#include "App/UserDefaults.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/UserDefaults.h"
 
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DiskMonitor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Monitors/Network/SocketAddress.h"
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <atomic>
 #include <optional>

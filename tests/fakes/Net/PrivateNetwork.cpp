@@ -1,6 +1,6 @@
 #include "fakes/Net/PrivateNetwork.h"
 
-#include "Platform/UniqueFd.h"
+#include "Core/UniqueFd.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "App/SettingsEnums.h"
+#include "Settings/SettingsEnums.h"
 
-#include "App/Format.h"
+#include "Core/Format.h"
 
 #include <QCoreApplication>
 #include <QStringList>

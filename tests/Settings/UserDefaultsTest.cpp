@@ -1,6 +1,6 @@
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 
-#include "App/SerialQueue.h"
+#include "Core/SerialQueue.h"
 
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "App/Translations.h"
+#include "Core/Translations.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,4 +1,4 @@
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 namespace Orlicat::SettingsKey {
 

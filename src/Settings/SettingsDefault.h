@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 
 #include <QString>
 #include <QStringList>

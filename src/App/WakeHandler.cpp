@@ -1,7 +1,7 @@
-#include "Shared/WakeHandler.h"
+#include "App/WakeHandler.h"
 
 #include "Alerts/AlertEngine.h"
-#include "App/Clock.h"
+#include "Core/Clock.h"
 #include "Monitors/System/ThermalMonitor.h"
 
 namespace Orlicat {

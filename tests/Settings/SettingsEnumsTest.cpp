@@ -1,6 +1,6 @@
-#include "App/AppLanguage.h"
-#include "App/SettingsEnums.h"
-#include "App/SettingsKey.h"
+#include "Settings/AppLanguage.h"
+#include "Settings/SettingsEnums.h"
+#include "Settings/SettingsKey.h"
 
 #include "support/TestSupport.h"
 

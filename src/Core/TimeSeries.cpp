@@ -1,6 +1,6 @@
-#include "App/TimeSeries.h"
+#include "Core/TimeSeries.h"
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Alerts/ProfileStore.h"
+#include "Settings/ProfileStore.h"
 
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 
 namespace Orlicat {
 

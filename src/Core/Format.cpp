@@ -1,4 +1,4 @@
-#include "App/Format.h"
+#include "Core/Format.h"
 
 #include <QCoreApplication>
 

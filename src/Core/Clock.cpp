@@ -1,4 +1,4 @@
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <ctime>
 

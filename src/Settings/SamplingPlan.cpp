@@ -1,4 +1,4 @@
-#include "App/SamplingPlan.h"
+#include "Settings/SamplingPlan.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "App/SettingsDefault.h"
+#include "Settings/SettingsDefault.h"
 
-#include "Alerts/ProfileStore.h"
-#include "App/SettingsEnums.h"
-#include "App/SettingsKey.h"
+#include "Settings/ProfileStore.h"
+#include "Settings/SettingsEnums.h"
+#include "Settings/SettingsKey.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "Shared/OrderedShutdown.h"
+#include "App/OrderedShutdown.h"
 
 #include <QStringList>
 

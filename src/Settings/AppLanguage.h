@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/SettingsEnums.h"
-#include "App/UserDefaults.h"
+#include "Settings/SettingsEnums.h"
+#include "Settings/UserDefaults.h"
 
 #include <QString>
 

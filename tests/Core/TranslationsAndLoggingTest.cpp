@@ -1,5 +1,5 @@
-#include "App/Logging.h"
-#include "App/Translations.h"
+#include "Core/Logging.h"
+#include "Core/Translations.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "App/TimeSeries.h"
+#include "Core/TimeSeries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "App/SettingsDefault.h"
+#include "Settings/SettingsDefault.h"
 
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "App/SerialQueue.h"
+#include "Core/SerialQueue.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

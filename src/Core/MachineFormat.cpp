@@ -1,4 +1,4 @@
-#include "App/MachineFormat.h"
+#include "Core/MachineFormat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "App/UserDefaults.h"
+#include "Settings/UserDefaults.h"
 
-#include "App/Clock.h"
+#include "Core/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "App/Logging.h"
+#include "Core/Logging.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
-#include "App/AppLanguage.h"
+#include "Settings/AppLanguage.h"
 
-#include "App/SettingsKey.h"
+#include "Settings/SettingsKey.h"
 
 #include <QStringList>
 
