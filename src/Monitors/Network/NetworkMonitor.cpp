@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcNetwork, "com.ketterby.Orlicat.network")
 
 namespace Orlicat {
@@ -396,15 +398,50 @@ std::optional<QString> NetworkMonitor::publicIPConnectionKey() const
 
 void NetworkMonitor::refreshDetails()
 {
-    NetworkDetails details = NetworkDetails::read(m_isConnected ? m_interfaceName : std::nullopt, *m_platform.details);
+    readDetails({});
+}
+
+void NetworkMonitor::readDetails(std::function<void()> then)
+{
+    if (then)
+        m_afterDetails.append(std::move(then));
+    // One read at a time; requests meanwhile lead to one more read afterwards.
+    if (m_detailsReadInFlight) {
+        m_detailsReadAgain = true;
+        return;
+    }
+    m_detailsReadInFlight = true;
+    m_detailsReadAgain = false;
+    const std::optional<QString> interface = m_isConnected ? m_interfaceName : std::nullopt;
+    // The sources ask NetworkManager and resolved over the system bus, which may
+    // stall for seconds: read on the path queue, never on the main thread.
+    m_pathQueue->async(
+        this, [interface, source = m_platform.details] { return NetworkDetails::read(interface, *source); },
+        [this, interface](NetworkDetails details) { applyDetails(interface, std::move(details)); });
+}
+
+void NetworkMonitor::applyDetails(const std::optional<QString> &interface, NetworkDetails details)
+{
+    m_detailsReadInFlight = false;
+    // Read for an interface the path has left meanwhile: read the current one instead.
+    if (interface != (m_isConnected ? m_interfaceName : std::nullopt)) {
+        readDetails({});
+        return;
+    }
     m_detailsReadAt = m_clock.now();
     assignIfChanged(m_details, std::move(details), [&] { Q_EMIT detailsChanged(); });
 
     const std::optional<QString> key = publicIPConnectionKey();
-    if (m_publicIPConnection && *m_publicIPConnection == key)
-        return;
-    m_publicIPConnection = key;
-    m_platform.publicIP->connectionChanged(m_isConnected, m_meteredKind);
+    if (!m_publicIPConnection || *m_publicIPConnection != key) {
+        m_publicIPConnection = key;
+        m_platform.publicIP->connectionChanged(m_isConnected, m_meteredKind);
+    }
+
+    const QList<std::function<void()>> waiting = std::exchange(m_afterDetails, {});
+    if (m_detailsReadAgain)
+        readDetails({});
+    for (const std::function<void()> &next : waiting)
+        next();
 }
 
 void NetworkMonitor::setShowsPublicIP(bool on)

@@ -172,6 +172,8 @@ public:
     WiFiSignalSource &signalSource() const { return *m_signalSource; }
     // A Wi-Fi signal reading is under way.
     bool isReadingSignal() const { return m_signalInFlight; }
+    // A details reading is under way.
+    bool isReadingDetails() const { return m_detailsReadInFlight; }
 
     // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
     static QString label(std::optional<InterfaceType> type);
@@ -205,6 +207,8 @@ Q_SIGNALS:
 
 private:
     void requestPath();
+    void readDetails(std::function<void()> then);
+    void applyDetails(const std::optional<QString> &interface, NetworkDetails details);
     void applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
                             const std::optional<QString> &interface, bool readsName);
     std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
@@ -269,6 +273,10 @@ private:
 
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;
+    bool m_detailsReadInFlight = false;
+    bool m_detailsReadAgain = false;
+    // Run once details of the current interface have been stored.
+    QList<std::function<void()>> m_afterDetails;
 
     // Set when the monitor goes, so that long background jobs stop early.
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);

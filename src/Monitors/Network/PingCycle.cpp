@@ -221,10 +221,18 @@ void NetworkMonitor::sendPings(int cycles, bool requested)
     // A details reading dated in the future (the clock was set back) counts as old.
     const bool detailsFresh = m_detailsReadAt && m_detailsReadAt->msecsTo(now) >= 0
         && m_detailsReadAt->msecsTo(now) <= detailsMaxAgeMilliseconds;
+    auto measure = [this, requested, cycles] {
+        probeDNS(requested);
+        runCycle(cycles);
+    };
+    // The router, the name servers and the subnet of the cycle come from the details:
+    // the cycle waits for a fresh read, or for the read under way after a path change.
     if (requested || !detailsFresh)
-        refreshDetails();
-    probeDNS(requested);
-    runCycle(cycles);
+        readDetails(std::move(measure));
+    else if (m_detailsReadInFlight)
+        m_afterDetails.append(std::move(measure));
+    else
+        measure();
 }
 
 void NetworkMonitor::runCycle(int remaining)
