@@ -123,9 +123,9 @@ void ProcessMonitor::refresh()
     QList<ProcessUsage> rows;
     m_startTimes.clear();
     m_live.clear();
-    if (!m_listAllPIDsFailed && !m_source->sampleAll(m_samples))
-        m_listAllPIDsFailed = true; // without /proc there is nothing to sample
-    if (m_listAllPIDsFailed)
+    // A list that cannot be read (a passing EMFILE, say) empties this cycle only:
+    // every process is read from /proc, so there is nothing else to sample meanwhile.
+    if (!m_source->sampleAll(m_samples))
         m_samples.clear();
     cpuTimes.reserve(qsizetype(m_samples.size()));
     counters.reserve(qsizetype(m_samples.size()));

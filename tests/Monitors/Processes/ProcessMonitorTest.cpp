@@ -132,6 +132,31 @@ TEST(ProcessMonitor, FirstCycleIsEmptyThenRatesFollow)
     EXPECT_FALSE(h.monitor->visibleCPUSum());
 }
 
+TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"), 5);
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.cycle();
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+
+    // Out of descriptors for one tick: nothing to show for it.
+    h.source->listFails = true;
+    h.source->addCpu(10, 1);
+    h.cycle();
+    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+
+    // The next ticks list again: a first sample, then rates.
+    h.source->listFails = false;
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.cycle();
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_EQ(h.monitor->heaviestCPU()->id, 10);
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+}
+
 TEST(ProcessMonitor, RankingsAndLimit)
 {
     Harness h;
