@@ -7,6 +7,10 @@
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -169,6 +173,30 @@ TEST(WiFiFilesTest, LinuxBackendOnFixtureTrees)
     // This machine has no Wi-Fi: no reading, cleanly.
     if (!SysRoot::system().exists("/sys/class/ieee80211")) {
         EXPECT_FALSE(LinuxWiFiBackend().read(std::nullopt, false));
+    }
+}
+
+TEST(WiFiFilesTest, SignalLevelIsANegativeWholeDBm)
+{
+    const struct
+    {
+        const char *level;
+        std::optional<int> dBm;
+    } cases[] = {{"-56.", -56},           {"200.", -56}, {"-1.", -1},       {"255.", -1},
+                 {"-255.", -255},         {"1.", -255},  {"-56.7", -56},    {"-.5", std::nullopt},
+                 {"0.5", std::nullopt},   {"0.", std::nullopt}, {"-256.", std::nullopt},
+                 {"256.", std::nullopt},  {"nan", std::nullopt}, {"-inf", std::nullopt}};
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath("proc/net"));
+    for (const auto &c : cases) {
+        QFile file(root.filePath("proc/net/wireless"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("Inter-| sta-|   Quality        |\n face | tus | link level noise |\n"
+                              " wlan0: 0000   54.  ")
+                   + c.level + "  -256        0\n");
+        file.close();
+        EXPECT_EQ(WiFiFiles::signalLevel(SysRoot(root.path()), "wlan0"), c.dBm) << c.level;
     }
 }
 
