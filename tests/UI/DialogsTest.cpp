@@ -127,4 +127,7 @@ TEST(Dialogs, TextInputOffersTheTextAndTheConfirmVerb)
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Name:"));
     EXPECT_EQ(dialog->okButtonText(), QStringLiteral("Create"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New profile"));
+    EXPECT_EQ(dialog->cancelButtonText(), QStringLiteral("Cancel"));
+    std::unique_ptr<QInputDialog> plain(makeTextInputDialog({QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), QString()}));
+    EXPECT_EQ(plain->okButtonText(), QStringLiteral("OK"));
 }

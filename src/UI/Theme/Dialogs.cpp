@@ -33,6 +33,13 @@ void bringToFront(QWidget *dialog)
     dialog->activateWindow();
 }
 
+// Our own words for the standard buttons, so that they follow the
+// application's language rather than Qt's.
+QString cancelText()
+{
+    return QCoreApplication::translate("Dialogs", "Cancel");
+}
+
 QString startFolder(const QString &folder)
 {
     return folder.isEmpty() ? QDir::homePath() : folder;
@@ -138,7 +145,7 @@ QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent)
     red.setColor(QPalette::ButtonText, ThemeState::shared().palette().red);
     confirm->setPalette(red);
 
-    QPushButton *cancel = box->addButton(QCoreApplication::translate("Confirmation", "Cancel"), QMessageBox::RejectRole);
+    QPushButton *cancel = box->addButton(cancelText(), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     return box;
@@ -159,8 +166,8 @@ QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent)
     dialog->setWindowTitle(request.title);
     dialog->setLabelText(request.label);
     dialog->setTextValue(request.text);
-    if (!request.confirm.isEmpty())
-        dialog->setOkButtonText(request.confirm);
+    dialog->setOkButtonText(request.confirm.isEmpty() ? QCoreApplication::translate("Dialogs", "OK") : request.confirm);
+    dialog->setCancelButtonText(cancelText());
     return dialog;
 }
 
