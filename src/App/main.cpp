@@ -3,6 +3,7 @@
 #include "App/SingleInstance.h"
 #include "Platform/UnixSignals.h"
 #include "UI/Platform/QtScreenSource.h"
+#include "UI/Theme/Fonts.h"
 #include "UI/ShellTray.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Orlicat"));
     QApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // lives in the tray, not in a window
+    ensureEqualWidthDigits(); // figures that change every second must not jitter
 
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
     if (instance.claim(QApplication::arguments().mid(1)) == SingleInstance::Role::secondary) {
