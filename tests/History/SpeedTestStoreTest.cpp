@@ -141,10 +141,11 @@ TEST_F(SpeedTestStoreTest, ReadingKeepsTheEntriesThatRead)
         put(text);
         const QList<SpeedTestResult> results = SpeedTestStore::read(path);
         ASSERT_EQ(results.size(), count);
-        if (count == 1)
+        if (count == 1) {
             EXPECT_EQ(results.first().server, QStringLiteral("s"));
+        }
     }
-    for (const QByteArray text : {QByteArray("[]"), QByteArray(R"({"version": "1", "results": []})"),
+    for (const QByteArray &text : {QByteArray("[]"), QByteArray(R"({"version": "1", "results": []})"),
                                   QByteArray(R"({"results": []})"), QByteArray(R"({"version": 1})"),
                                   QByteArray("not json")}) {
         put(text);
@@ -187,7 +188,7 @@ TEST_F(SpeedTestStoreTest, TrimmingSortsDeduplicatesAndCaps)
 // everything in it, and the store starts empty.
 TEST_F(SpeedTestStoreTest, AnUnreadableFileIsSetAsideNotOverwritten)
 {
-    for (const QByteArray text : {QByteArray(R"({"version": 1, "results": [)"), QByteArray("[]")}) {
+    for (const QByteArray &text : {QByteArray(R"({"version": 1, "results": [)"), QByteArray("[]")}) {
         SCOPED_TRACE(text.constData());
         put(text);
         auto store = makeStore();

@@ -48,7 +48,6 @@ class NDT7Client final : public QObject
 
 public:
     using Failure = NDT7Failure;
-
     using Options = NDT7Options;
 
     // `version` names the application in the client metadata and User-Agent.
