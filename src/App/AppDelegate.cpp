@@ -255,6 +255,7 @@ void AppDelegate::applicationWillTerminate()
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
     steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };
+    steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(); };
     OrderedShutdown(std::move(steps)).run();
 }
 

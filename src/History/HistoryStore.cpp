@@ -104,8 +104,8 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 {
     m_processes = ProcessHistory::create(processesURL, m_loads);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
-    m_speedTests =
-        std::make_unique<SpeedTestStore>(speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())));
+    m_speedTests = std::make_unique<SpeedTestStore>(
+        speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);
 
     m_queue.sync([this] {
         auto opened = openDatabase(m_url, schema());

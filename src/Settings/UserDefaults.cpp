@@ -1,6 +1,7 @@
 #include "Settings/UserDefaults.h"
 
 #include "Core/Clock.h"
+#include "Core/FileAside.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -391,14 +392,9 @@ void UserDefaults::load()
 
 void UserDefaults::setAside(const QString &reason)
 {
-    const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QStringLiteral(".bad-") + stamp;
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = m_path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
-
-    if (QFile::rename(m_path, aside)) {
+    if (const std::optional<QString> aside = setFileAside(m_path, m_clock.now())) {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
-                                        << QFileInfo(aside).fileName() << "and using the defaults";
+                                        << QFileInfo(*aside).fileName() << "and using the defaults";
     } else {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ")"
                                         << "and cannot set it aside - using the defaults;"

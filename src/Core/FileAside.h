@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+// Moves a file that cannot be read as what it should be out of the way, to
+// "<path>.bad-<yyyyMMdd-HHmmss>" beside it ("-2", "-3" … added when taken),
+// so that the next write does not destroy it. The new path, or none when the
+// file could not be moved.
+std::optional<QString> setFileAside(const QString &path, const QDateTime &now);
+
+} // namespace Orlicat
