@@ -389,12 +389,18 @@ void UserDefaults::load()
     }
 }
 
-void UserDefaults::setAside(const QString &reason)
+QString UserDefaults::unusedAsidePath(const QString &base) const
 {
     const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QStringLiteral(".bad-") + stamp;
+    QString aside = base + QStringLiteral(".bad-") + stamp;
     for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = m_path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
+        aside = base + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
+    return aside;
+}
+
+void UserDefaults::setAside(const QString &reason)
+{
+    const QString aside = unusedAsidePath(m_path);
 
     if (QFile::rename(m_path, aside)) {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
@@ -405,6 +411,27 @@ void UserDefaults::setAside(const QString &reason)
                                         << "changes are not saved in this run";
         m_writable = false;
     }
+}
+
+QString UserDefaults::keepValueAside(const QString &key)
+{
+    const QVariant stored = persistentValue(key);
+    if (!stored.isValid())
+        return {};
+    const QByteArray data = stored.typeId() == QMetaType::QByteArray
+        ? stored.toByteArray()
+        : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
+    const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key);
+    QDir().mkpath(QFileInfo(aside).absolutePath());
+    QSaveFile file(aside);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
+                                        << file.errorString();
+        return {};
+    }
+    qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
+                                    << QFileInfo(aside).fileName();
+    return aside;
 }
 
 bool UserDefaults::save()
