@@ -23,6 +23,7 @@
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 #include "Platform/Display/ScreenSource.h"
+#include "Platform/Notifications/DoNotDisturb.h"
 #include "Platform/Graphics/GPUStatistics.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
@@ -31,6 +32,7 @@
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "App/DoNotDisturbFilter.h"
 #include "App/OrderedShutdown.h"
 #include "App/WakeHandler.h"
 #include "Shared/WidgetRoute.h"
@@ -84,6 +86,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
+    platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
     return platform;
@@ -120,6 +123,7 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
 
     m_alertEngine = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
+    m_silenceCenter = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
     m_notificationManager =
         p.notifications ? std::move(p.notifications) : std::make_unique<NoNotificationManager>();
     m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
@@ -230,6 +234,14 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
         m_popover->showOnboardingWhenMenuBarIsReady(25);
+
+    // Last: the filter in force now, once the desktop has answered.
+    m_doNotDisturbFilter = std::make_unique<DoNotDisturbFilter>(
+        m_platform.doNotDisturb.get(), m_defaults, [this, self](const FocusRequest &request) {
+            if (self)
+                FocusFilterStore::apply(request, m_defaults, *m_silenceCenter, m_clock.now());
+        });
+    m_doNotDisturbFilter->start();
 }
 
 void AppDelegate::applicationWillTerminate()

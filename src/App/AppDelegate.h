@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "Alerts/SilenceCenter.h"
 #include "Settings/SamplingPlan.h"
 #include "History/ProblemEvent.h"
 #include "History/ProcessHistory.h"
@@ -39,6 +40,8 @@ class CPUMonitor;
 class Clock;
 class CpuLoadSource;
 class DisplayMonitor;
+class DoNotDisturbFilter;
+class DoNotDisturbSource;
 class GPUMonitor;
 class GPUStatisticsSource;
 class HistoryStore;
@@ -101,6 +104,8 @@ public:
         std::unique_ptr<ScreenSource> screens;
         // Sleep and wake of the machine; none: no wake reaction.
         std::unique_ptr<SleepWatcher> sleepWatcher;
+        // The desktop's Do Not Disturb; none: never on.
+        std::unique_ptr<DoNotDisturbSource> doNotDisturb;
         SysRoot root;
         std::optional<QDateTime> bootDate;
         AlertEngine::TerminationCheck canTerminate;
@@ -170,6 +175,9 @@ public:
     USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
     DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
     AlertEngine &alertEngine() const { return *m_alertEngine; }
+    // The one silence centre of the program: the menus, the window and the
+    // command-line verbs read it; the heartbeat asks it whether a silence ended.
+    SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
     UserDefaults &defaults() const { return m_defaults; }
     HistoryStore &historyStore() const { return *m_historyStore; }
     AbstractMainWindow &mainWindow();
@@ -228,6 +236,7 @@ private:
     std::unique_ptr<USBDriveWatcher> m_usbDriveWatcher;
     std::unique_ptr<DisplayMonitor> m_displayMonitor;
     std::unique_ptr<AlertEngine> m_alertEngine;
+    std::unique_ptr<SilenceCenter> m_silenceCenter;
     std::unique_ptr<AbstractNotificationManager> m_notificationManager;
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
     std::unique_ptr<HistoryStore> m_historyStore;
@@ -236,6 +245,7 @@ private:
     std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
     std::unique_ptr<WakeHandler> m_wakeHandler;
+    std::unique_ptr<DoNotDisturbFilter> m_doNotDisturbFilter;
 
     QTimer *m_statusTimer = nullptr;
     std::optional<SamplingPlan> m_activePlan;

@@ -92,7 +92,7 @@ void AppDelegate::tick()
     m_alertEngine->detectTransitions(statuses, m_clock.now());
 
     // 17.–22.
-    if (m_notificationManager->takeSilenceEnded(m_clock.now()))
+    if (m_silenceCenter->takeEnded(m_clock.now()))
         m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);

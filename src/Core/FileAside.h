@@ -13,4 +13,8 @@ namespace Orlicat {
 // file could not be moved.
 std::optional<QString> setFileAside(const QString &path, const QDateTime &now);
 
+// A free "<base>.bad-<yyyyMMdd-HHmmss>" path (with "-2", "-3" … when taken), for
+// keeping a copy of something unreadable beside `base`.
+QString unusedAsidePath(const QString &base, const QDateTime &now);
+
 } // namespace Orlicat

@@ -403,6 +403,27 @@ void UserDefaults::setAside(const QString &reason)
     }
 }
 
+QString UserDefaults::keepValueAside(const QString &key)
+{
+    const QVariant stored = persistentValue(key);
+    if (!stored.isValid())
+        return {};
+    const QByteArray data = stored.typeId() == QMetaType::QByteArray
+        ? stored.toByteArray()
+        : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
+    const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
+    QDir().mkpath(QFileInfo(aside).absolutePath());
+    QSaveFile file(aside);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
+                                        << file.errorString();
+        return {};
+    }
+    qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
+                                    << QFileInfo(aside).fileName();
+    return aside;
+}
+
 bool UserDefaults::save()
 {
     QJsonObject values;

@@ -20,8 +20,6 @@ public:
         m_log.add(QStringLiteral("evaluate:%1:%2").arg(apps.size()).arg(hotspot));
         return std::nullopt;
     }
-    void captureIntoActive() override {}
-    QStringList profileNames() const override { return {}; }
     void announceProfiles() override {}
 
 private:

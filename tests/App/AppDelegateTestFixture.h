@@ -41,17 +41,11 @@ public:
         m_log.add(QStringLiteral("notify:") + rawValue(status.pillar));
     }
     void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
-    bool takeSilenceEnded(const QDateTime &) override
-    {
-        m_log.add("takeSilenceEnded");
-        return silenceEnded;
-    }
     std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
     bool digestEnabled() const override { return digest; }
     void planDigest(const QString &, const QDateTime &) override { m_log.add("planDigest"); }
     void cancelDigest() override { m_log.add("cancelDigest"); }
 
-    bool silenceEnded = false;
     bool digest = false;
 
 private:

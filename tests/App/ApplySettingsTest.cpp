@@ -1,4 +1,5 @@
 #include "App/AppDelegateTestFixture.h"
+#include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 
 #include <QTimer>
@@ -101,4 +102,31 @@ TEST(ApplySettings, InvalidValuesFallBack)
     ASSERT_TRUE(l.applied(2));
     EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::cpu);
     EXPECT_EQ(l.delegate->activeRetention(), 7);
+}
+
+// A profile switch writes thirty keys in one turn: the settings are applied
+// once, after the last write, so the capture that the application makes finds
+// the new profile complete; nothing is written back and Default keeps its values.
+TEST(ApplySettings, AProfileSwitchAppliesOnceAndCapturesNothingHalfWritten)
+{
+    Launched l;
+    const QList<AlertProfile> before = ProfileStore::profiles(l.f.defaults);
+    QStringList writes;
+    QObject::connect(&l.f.defaults, &UserDefaults::changed, [&](const QString &key) { writes.append(key); });
+
+    ProfileStore::activate(AlertProfile::gamingID, l.f.defaults);
+    ASSERT_TRUE(l.applied());
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
+    EXPECT_FALSE(writes.contains(SettingsKey::alertProfiles));
+    EXPECT_EQ(ProfileStore::profiles(l.f.defaults), before);
+    EXPECT_EQ(l.f.defaults.doubleValue(SettingsKey::cpuLimit), 95);
+
+    // An edit afterwards lands in Gaming at the next application.
+    l.f.defaults.setValue(SettingsKey::cpuLimit, 97.0);
+    ASSERT_TRUE(l.applied(2));
+    EXPECT_EQ(ProfileStore::active(l.f.defaults)->limits.value(SettingsKey::cpuLimit), 97);
+    EXPECT_EQ(ProfileStore::profiles(l.f.defaults).first().limits.value(SettingsKey::cpuLimit), 80);
 }

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Alerts/Pillar.h"
+#include "Settings/SettingsKey.h"
 
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
 
-// One heartbeat after launch: the silence check, the held notifications, the
+// One heartbeat after launch: the held notifications (a mute just ended), the
 // digest refresh, the tray redraw and the widget snapshot follow each other in
 // that order, and the samples written are those of the monitors that exist
 // (no battery, no graphics, offline: no battery, graphics or latency keys).
@@ -17,8 +18,10 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
 
-    f.notifications->silenceEnded = true;
-    f.clock.advance(31); // past the digest's 30 s gate
+    f.defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(f.clock.now().toSecsSinceEpoch() + 10));
+    delegate->tick();
+    ASSERT_TRUE(delegate->silenceCenter().active());
+    f.clock.advance(31); // past the mute's end and the digest's 30 s gate
     f.log.calls.clear();
     delegate->tick();
 
@@ -28,7 +31,7 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
             pillars.append(rawValue(pillar));
     EXPECT_EQ(pillars.join(' '), "network cpu memory disk thermal");
 
-    EXPECT_EQ(f.log.calls.join(' '), "takeSilenceEnded deliverPending cancelDigest statusItem.update widget.update");
+    EXPECT_EQ(f.log.calls.join(' '), "deliverPending cancelDigest statusItem.update widget.update");
 
     delegate->historyStore().flushNow();
     EXPECT_EQ(f.storedMetrics().join(' '), "cpu cpuSystem cpuUser diskRead diskWrite memorySwap memoryUsed "

@@ -61,26 +61,6 @@ protected:
     }
 };
 
-// Runs one scope in another time zone, as the C library sees it.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
-
 } // namespace
 
 TEST(HistoryMetric, RawValuesAndLatencyKeys)
@@ -231,7 +211,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
 // midnight, also across a daylight-saving change.
 TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange)
 {
-    const ScopedTimeZone zone("America/New_York");
+    const TestSupport::ScopedTimeZone zone("America/New_York");
     // 2027-03-14: clocks go from 02:00 to 03:00 local (EST to EDT).
     const QDateTime beforeMidnight = QDateTime::fromString(QStringLiteral("2027-03-14T04:59:00Z"), Qt::ISODate);
     EXPECT_EQ(BatteryHealthDay::key(beforeMidnight), QLatin1String("2027-03-13"));
@@ -263,7 +243,7 @@ TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange
 // Retention counts whole days of seconds from now, whatever the local clock did.
 TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
 {
-    const ScopedTimeZone zone("Europe/Lisbon");
+    const TestSupport::ScopedTimeZone zone("Europe/Lisbon");
     // 2027-03-28 01:00 UTC: Lisbon goes from WET to WEST.
     const QDateTime now = QDateTime::fromString(QStringLiteral("2027-03-30T12:00:00Z"), Qt::ISODate);
     defaults.setValue(SettingsKey::historyRetentionDays, 3);

@@ -1,4 +1,3 @@
-#include "App/FocusFilter.h"
 #include "App/WakeHandler.h"
 
 #include "Monitors/System/ThermalMonitor.h"
@@ -108,9 +107,4 @@ TEST(LogindSleepWatcher, WithoutABusWatchesNothing)
 {
     LogindSleepWatcher watcher(QDBusConnection(QStringLiteral("no such bus")));
     EXPECT_FALSE(watcher.isWatching());
-}
-
-TEST(FocusFilter, NoneOnThisDesktop)
-{
-    EXPECT_EQ(currentFocusFilter(), std::nullopt);
 }
