@@ -300,6 +300,14 @@ void AppDelegate::openSection(const WindowSection &section)
     mainWindow().show(section);
 }
 
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    qCInfo(lcApp) << "Orlicat: opened again";
+    closePopover();
+    mainWindow().show(std::nullopt);
+    return false;
+}
+
 void AppDelegate::closePopover()
 {
     if (m_popover && m_popover->isShown())

@@ -72,6 +72,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
     });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
 
     UnixSignals termination;
     QObject::connect(&termination, &UnixSignals::terminationRequested, &app, [](int signalNumber) {

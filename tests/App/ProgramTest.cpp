@@ -109,3 +109,29 @@ TEST(Program, StartsWithALinkAndQtsOwnOptions)
     output += program.readAll();
     EXPECT_EQ(program.exitCode(), 0) << output.constData();
 }
+
+// Launching the program again without a link hands over to the running one,
+// which opens again (its window, once there is one) and keeps running.
+TEST(Program, ASecondLaunchWithoutALinkReopensTheRunningOne)
+{
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment());
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(first, output, "Orlicat: running, version")) << output.constData();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().constData();
+
+    EXPECT_TRUE(waitForOutput(first, output, "Orlicat: opened again")) << output.constData();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+}

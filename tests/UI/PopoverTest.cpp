@@ -146,11 +146,11 @@ TEST(PopoverHost, HighlightSortsForThePillarAndRestoresTheUsersSort)
     EXPECT_EQ(f.sort(), QStringLiteral("energy"));
 }
 
-TEST(PopoverHost, ReopenShowsTheMainWindowNeverThePopover)
+TEST(PopoverHost, OpenWindowClosesThePopoverFirst)
 {
     HostFixture f;
     f.host.showPopover();
-    EXPECT_FALSE(f.host.applicationShouldHandleReopen());
+    f.host.openMainWindow();
     EXPECT_FALSE(f.host.isShown());
     EXPECT_EQ(f.mainWindows, 1);
 }

@@ -121,12 +121,6 @@ void PopoverHost::openMainWindow()
         m_hooks.showMainWindow();
 }
 
-bool PopoverHost::applicationShouldHandleReopen()
-{
-    openMainWindow();
-    return false;
-}
-
 void PopoverHost::showOnboardingWhenMenuBarIsReady(int attemptsLeft)
 {
     if (m_hooks.isMenuBarReady && m_hooks.isMenuBarReady()) {

@@ -28,8 +28,7 @@ class UserDefaults;
 // pointer, `makeContent` = the popover's content, the pillar rows until the
 // dashboards come). Connect `TrayStatusItem::clicked` to `statusItemClicked`,
 // the hot key to `toggle`, a notification about a process to
-// `showPopover(pid, pillar)`, a reopen to `applicationShouldHandleReopen`,
-// and at launch, while onboarding is not completed, call
+// `showPopover(pid, pillar)`, and at launch, while onboarding is not completed, call
 // `showOnboardingWhenMenuBarIsReady(25)`. `setTransient` follows the settings.
 class PopoverHost final : public QObject
 {
@@ -61,8 +60,6 @@ public:
 
     void openFromMenu();
     void openMainWindow();
-    // A second launch without a link: the main window, never the popover.
-    bool applicationShouldHandleReopen();
     // Opens the popover as soon as the tray can show it, checking every 0.2 s.
     void showOnboardingWhenMenuBarIsReady(int attemptsLeft);
 
