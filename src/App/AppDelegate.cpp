@@ -156,8 +156,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     SettingsDefault::registerDefaults(m_defaults);
     // Read once: the language of this run does not follow later changes.
-    const AppLanguage language = appLanguageAtLaunch();
-    installTranslations(language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language)));
+    installTranslations(locale(appLanguageAtLaunch()));
 
     const QPointer<AppDelegate> self(this);
     m_intentHost = m_platform.makeIntentHost ? m_platform.makeIntentHost(*this) : std::make_unique<NoIntentHost>();
@@ -312,6 +311,14 @@ void AppDelegate::openSection(const WindowSection &section)
 {
     closePopover();
     mainWindow().show(section);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    qCInfo(lcApp) << "Orlicat: opened again";
+    closePopover();
+    mainWindow().show(std::nullopt);
+    return false;
 }
 
 void AppDelegate::closePopover()

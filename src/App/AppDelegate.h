@@ -163,6 +163,9 @@ public:
     // Closes the popover and shows the main window at `section`; the intent
     // host's and the digest notification's way into the window.
     void openSection(const WindowSection &section);
+    // A later launch without a link: the main window with no section, never
+    // the popover. Returns false, as nothing else is left to do.
+    bool applicationShouldHandleReopen();
 
     CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
     MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }

@@ -42,6 +42,11 @@ AppLanguage appLanguageAtLaunch()
     return atLaunch;
 }
 
+QLocale locale(AppLanguage language)
+{
+    return language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language));
+}
+
 void apply(AppLanguage language, UserDefaults &defaults)
 {
     if (language == AppLanguage::system)

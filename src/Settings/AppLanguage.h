@@ -3,6 +3,7 @@
 #include "Settings/SettingsEnums.h"
 #include "Settings/UserDefaults.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -26,6 +27,8 @@ AppLanguage currentAppLanguage(const UserDefaults &defaults = UserDefaults::stan
 // The language of this run: currentAppLanguage() of the program's store, read
 // once on first use (at launch) and never again.
 AppLanguage appLanguageAtLaunch();
+// The locale of the texts in `language`: the system's for `system`.
+QLocale locale(AppLanguage language);
 // Stores `language` for the next launch; `system` removes the list.
 void apply(AppLanguage language, UserDefaults &defaults = UserDefaults::standard());
 

@@ -61,6 +61,15 @@ private:
     CallLog &m_log;
 };
 
+// Records each section the window was shown at.
+class SectionWindow final : public AbstractMainWindow
+{
+public:
+    void installMainMenu() override {}
+    void show(std::optional<WindowSection> section) override { shown.append(section); }
+    QList<std::optional<WindowSection>> shown;
+};
+
 } // namespace
 
 // The first metered report of any kind stores the hotspot flag and runs the
@@ -137,14 +146,6 @@ TEST(AppDelegate, TerminationRunsTheShutdownOnce)
 // route are ignored, and an unknown pillar opens the overview.
 TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
 {
-    class SectionWindow final : public AbstractMainWindow
-    {
-    public:
-        void installMainMenu() override {}
-        void show(std::optional<WindowSection> section) override { shown.append(section); }
-        QList<std::optional<WindowSection>> shown;
-    };
-
     DelegateFixture f;
     SectionWindow *window = nullptr;
     auto delegate = f.make([&](AppDelegate::Platform &p) {
@@ -180,5 +181,37 @@ TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
         }
         ASSERT_EQ(window->shown.size(), 1) << c.links.join(' ').toStdString();
         EXPECT_EQ(window->shown.first(), c.opened) << c.links.join(' ').toStdString();
+    }
+}
+
+// Opening the program again closes the popover and shows the main window with
+// no section; it never opens the popover.
+TEST(AppDelegate, ReopenShowsTheMainWindowNeverThePopover)
+{
+    DelegateFixture f;
+    LoggingPopover *popover = nullptr;
+    SectionWindow *window = nullptr;
+    auto delegate = f.make([&](AppDelegate::Platform &p) {
+        p.makePopover = [&](AppDelegate &) {
+            auto made = std::make_unique<LoggingPopover>(f.log);
+            popover = made.get();
+            return made;
+        };
+        p.makeMainWindow = [&](AppDelegate &) {
+            auto made = std::make_unique<SectionWindow>();
+            window = made.get();
+            return made;
+        };
+    });
+    delegate->applicationDidFinishLaunching();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    for (const bool shown : {true, false}) {
+        popover->shown = shown;
+        window->shown.clear();
+        EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+        EXPECT_FALSE(popover->shown);
+        EXPECT_EQ(window->shown, (QList<std::optional<WindowSection>>{std::nullopt}));
     }
 }

@@ -347,3 +347,13 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
     EXPECT_EQ(stacked.height(), 22);
     TestArtifacts::save(TestArtifacts::onPanels(stacked), QStringLiteral("tray-item-stacked-critical"));
 }
+
+// An embedded item sits at the screen's origin until its tray takes it: that
+// is no place to open the popover at.
+TEST(TrayStatusItem, APlaceOnScreenOnlyOnceTheTrayTellsIt)
+{
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect()), QRect());
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 0, 22, 22)), QRect());
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(1001, 1, 22, 22)), QRect(1001, 1, 22, 22));
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 1056, 24, 24)), QRect(0, 1056, 24, 24));
+}

@@ -31,7 +31,8 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const
 TrayStatusItem::TrayStatusItem(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
-    , m_drawsReadouts(hostKeepsWideIcons())
+    , m_statusNotifier(hostKeepsWideIcons())
+    , m_drawsReadouts(m_statusNotifier)
 {
     m_tray.setIcon(menuBarIcon(AlertLevel::normal));
     m_tray.setToolTip(QStringLiteral("Orlicat"));
@@ -57,11 +58,21 @@ bool TrayStatusItem::hostKeepsWideIcons()
 void TrayStatusItem::show() { m_tray.show(); }
 void TrayStatusItem::hide() { m_tray.hide(); }
 bool TrayStatusItem::isVisible() const { return m_tray.isVisible(); }
-QRect TrayStatusItem::geometry() const { return m_tray.geometry(); }
+QRect TrayStatusItem::geometry() const { return placeOnScreen(m_tray.geometry()); }
+
+QRect TrayStatusItem::placeOnScreen(const QRect &reported)
+{
+    if (reported.isEmpty() || reported.topLeft() == QPoint(0, 0))
+        return {};
+    return reported;
+}
 
 void TrayStatusItem::setContextMenu(QMenu *menu)
 {
-    m_tray.setContextMenu(menu);
+    // Handed to Qt, an embedded item would pop the menu up over itself at
+    // the pointer, beside an open popover.
+    if (m_statusNotifier)
+        m_tray.setContextMenu(menu);
 }
 
 void TrayStatusItem::setDrawsReadouts(bool draws)
@@ -141,12 +152,12 @@ void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::DoubleClick:
-        // Every click counts: a quick second click reports a double click
-        // and must still toggle the popover.
+        // Every click counts: a quick second click reports only a double
+        // click and must still toggle the popover.
         Q_EMIT clicked(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
         break;
     case QSystemTrayIcon::Context:
-        // The host pops up the context menu itself; nothing else to do.
+        Q_EMIT clicked(true);
         break;
     case QSystemTrayIcon::MiddleClick:
     case QSystemTrayIcon::Unknown:

@@ -24,8 +24,10 @@ namespace Orlicat {
 // delegate's library has no widgets): create it after the monitors and the alert engine with
 // `Inputs::from(...)`, call `show()`, call `update()` at the end of every
 // heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
-// preference changes, and connect `clicked(contextClick)` to
-// `PopoverHost::statusItemClicked` and `setContextMenu` to the context menu.
+// preference changes, connect `clicked(contextClick)` to
+// `PopoverHost::statusItemClicked` and hand the context menu to
+// `setContextMenu`. `show()` works before the desktop has a tray: the item
+// appears in the first tray that comes.
 class TrayStatusItem final : public QObject
 {
     Q_OBJECT
@@ -74,9 +76,15 @@ public:
     // The palette whose orange and red light the lamp and colour the text.
     void setPalette(const Palette &palette);
 
+    // Hosts of StatusNotifierItems show the menu themselves; in an embedded
+    // tray a context click reaches `clicked(true)` and the caller pops it up.
     void setContextMenu(QMenu *menu);
-    // The item's place on screen; empty where the host does not tell.
+    // The item's place on screen; empty where the host does not tell or the
+    // item has no place yet.
     QRect geometry() const;
+    // `reported` as a place on screen: an embedded item is mapped at the
+    // screen's origin until its tray takes it, which is no place yet.
+    static QRect placeOnScreen(const QRect &reported);
 
     const std::optional<StatusItemState> &shownState() const { return m_state; }
     QIcon currentIcon() const { return m_tray.icon(); }
@@ -96,6 +104,8 @@ private:
     Inputs m_inputs;
     QSystemTrayIcon m_tray;
     Palette m_palette = Palette::dark();
+    // Qt chooses the kind of item once, when it is made; so do we.
+    const bool m_statusNotifier;
     bool m_drawsReadouts = false;
     bool m_differentiate = false;
     std::optional<StatusItemState> m_state;
