@@ -27,6 +27,7 @@
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
+#include "Platform/Thermal/ThermalSensorEvents.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
@@ -81,6 +82,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.powerSaver = std::make_unique<PowerProfilesPowerSaver>(systemBus);
     platform.readAccessories = [systemBus] { return AccessoryBatteries::read(systemBus); };
     platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
+    platform.thermalSensorEvents = udevThermalSensorEvents();
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
@@ -114,7 +116,8 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
     m_batteryMonitor = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
-    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock);
+    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
+                                                        p.thermalSensorEvents.get());
 
     m_usbDriveWatcher = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
     m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
