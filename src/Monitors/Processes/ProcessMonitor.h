@@ -187,7 +187,7 @@ private:
     QHash<ProcessKey, QString> m_bundlePaths;
     bool m_listAllPIDsFailed = false;
     std::optional<QHash<ProcessKey, RunningApplication>> m_applications;
-    QHash<qint32, qint32> m_appHelpers;
+    QHash<RunningProcess, RunningProcess> m_appHelpers;
     std::optional<double> m_lastResync;
 
     // The current cycle's live processes, by pid.
