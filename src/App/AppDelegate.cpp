@@ -155,7 +155,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     SettingsDefault::registerDefaults(m_defaults);
     // Read once: the language of this run does not follow later changes.
-    const AppLanguage language = appLanguageAtLaunch();
+    const AppLanguage language = appLanguageAtLaunch(m_defaults);
     installTranslations(language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language)));
 
     const QPointer<AppDelegate> self(this);

@@ -1,4 +1,6 @@
 #include "App/AppDelegateTestFixture.h"
+#include "Core/Translations.h"
+#include "Settings/AppLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,20 @@ TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
         network.onMeteredKind(step.kind);
         EXPECT_EQ(f.log.calls.join(' '), step.calls.join(' '));
     }
+}
+
+// The language of the run is the one stored in the delegate's own settings,
+// read once at launch.
+TEST(AppDelegate, TakesTheLanguageOfItsOwnSettingsAtLaunch)
+{
+    TestSupport::ScopedLanguage restore(QLocale(QLocale::English, QLocale::UnitedStates));
+    DelegateFixture f;
+    apply(AppLanguage::pt, f.defaults);
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(translationLanguage(), QStringLiteral("pt"));
+    apply(AppLanguage::es, f.defaults);
+    EXPECT_EQ(appLanguageAtLaunch(f.defaults), AppLanguage::pt);
 }
 
 // Opening the weekly digest closes an open popover before the window shows the summary.
