@@ -28,6 +28,7 @@
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
+#include "Platform/Thermal/ThermalSensorEvents.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
@@ -83,6 +84,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.powerSaver = std::make_unique<PowerProfilesPowerSaver>(systemBus);
     platform.readAccessories = [systemBus] { return AccessoryBatteries::read(systemBus); };
     platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
+    platform.thermalSensorEvents = udevThermalSensorEvents();
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
@@ -117,7 +119,8 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
     m_batteryMonitor = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
-    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock);
+    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
+                                                        p.thermalSensorEvents.get());
 
     m_usbDriveWatcher = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
     m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
@@ -156,7 +159,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     SettingsDefault::registerDefaults(m_defaults);
     // Read once: the language of this run does not follow later changes.
-    installTranslations(locale(appLanguageAtLaunch()));
+    installTranslations(locale(appLanguageAtLaunch(m_defaults)));
 
     const QPointer<AppDelegate> self(this);
     m_intentHost = m_platform.makeIntentHost ? m_platform.makeIntentHost(*this) : std::make_unique<NoIntentHost>();

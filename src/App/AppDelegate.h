@@ -55,6 +55,7 @@ class ScreenSource;
 class SleepWatcher;
 class WakeHandler;
 class ThermalMonitor;
+class ThermalSensorEvents;
 class ThermalSensorSource;
 class ThermalStateSource;
 class USBDriveWatcher;
@@ -99,6 +100,7 @@ public:
         std::unique_ptr<PowerSaverSource> powerSaver;
         BatteryMonitor::AccessoryReader readAccessories;
         std::unique_ptr<ThermalSensorSource> thermalSensors;
+        std::unique_ptr<ThermalSensorEvents> thermalSensorEvents; // may stay empty
         std::unique_ptr<ThermalStateSource> thermalState;
         std::unique_ptr<UsbEventSource> usbEvents;
         std::unique_ptr<ScreenSource> screens;

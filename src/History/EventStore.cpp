@@ -2,11 +2,11 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
+#include "Core/Translations.h"
 #include "History/HistoryStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -33,13 +33,6 @@ QDateTime distantPast()
 QDateTime distantFuture()
 {
     return QDateTime::fromSecsSinceEpoch(64092211200LL, Qt::UTC); // 4001-01-01
-}
-
-// The language of the texts written with an event.
-QString textLanguage()
-{
-    const QString code = QLocale::languageToCode(QLocale().language());
-    return code.isEmpty() || code == QLatin1String("C") ? QStringLiteral("en") : code;
 }
 
 double secondsBetween(const QDateTime &from, const QDateTime &to)
@@ -364,7 +357,8 @@ bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindText(s, 10, event.message);
     Sqlite::bindOptionalText(s, 11, event.culprit);
     Sqlite::bindText(s, 12, rawValue(event.delivery));
-    Sqlite::bindText(s, 13, textLanguage());
+    // The language the texts were written in, not the desktop's.
+    Sqlite::bindText(s, 13, translationLanguage());
     if (sqlite3_step(s) == SQLITE_DONE)
         return true;
     qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(m_db.get());

@@ -1,4 +1,6 @@
 #include "App/AppDelegateTestFixture.h"
+#include "Core/Translations.h"
+#include "Settings/AppLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,20 @@ TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
         network.onMeteredKind(step.kind);
         EXPECT_EQ(f.log.calls.join(' '), step.calls.join(' '));
     }
+}
+
+// The language of the run is the one stored in the delegate's own settings,
+// read once at launch.
+TEST(AppDelegate, TakesTheLanguageOfItsOwnSettingsAtLaunch)
+{
+    TestSupport::ScopedLanguage restore(QLocale(QLocale::English, QLocale::UnitedStates));
+    DelegateFixture f;
+    apply(AppLanguage::pt, f.defaults);
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(translationLanguage(), QStringLiteral("pt"));
+    apply(AppLanguage::es, f.defaults);
+    EXPECT_EQ(appLanguageAtLaunch(f.defaults), AppLanguage::pt);
 }
 
 // Opening the weekly digest closes an open popover before the window shows the summary.
@@ -214,4 +230,64 @@ TEST(AppDelegate, ReopenShowsTheMainWindowNeverThePopover)
         EXPECT_FALSE(popover->shown);
         EXPECT_EQ(window->shown, (QList<std::optional<WindowSection>>{std::nullopt}));
     }
+}
+
+// What the launch wires up: problems reach the event store, the outcome of an
+// alert's notification is noted on its event while a recovery's is not, and
+// posted notifications reach the script runner.
+TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
+{
+    class LoggingScripts final : public AbstractShortcutRunner
+    {
+    public:
+        explicit LoggingScripts(CallLog &log) : m_log(log) {}
+        void removeStaleInputs() override { m_log.add("scripts.clean"); }
+        void notificationPosted(const PillarStatus &status, NotificationKind kind) override
+        {
+            m_log.add(QStringLiteral("script:%1:%2").arg(rawValue(status.pillar)).arg(int(kind)));
+        }
+
+    private:
+        CallLog &m_log;
+    };
+
+    DelegateFixture f;
+    auto delegate = f.make(
+        [&f](AppDelegate::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(f.log.calls.contains("scripts.clean"));
+
+    // A processor problem that lasts: the engine's transitions reach the
+    // notifications and its problem phases the event store.
+    PillarStatus busy;
+    busy.pillar = Pillar::cpu;
+    busy.level = AlertLevel::critical;
+    busy.title = QStringLiteral("Busy");
+    busy.message = QStringLiteral("Busy for long");
+    f.log.calls.clear();
+    AlertEngine &engine = delegate->alertEngine();
+    for (int second = 0; second <= 600 && !f.log.calls.contains("notify:cpu"); second += 5) {
+        f.clock.advance(5);
+        engine.publish({{Pillar::cpu, busy}});
+        engine.detectTransitions({{Pillar::cpu, busy}}, f.clock.now());
+    }
+    EXPECT_TRUE(f.log.calls.contains("notify:cpu"));
+    EventStore &events = delegate->historyStore().events();
+    const auto cpuDelivery = [&]() -> std::optional<EventDelivery> {
+        for (const ProblemEvent &event : events.ongoing()) {
+            if (event.pillar == Pillar::cpu)
+                return event.delivery;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(cpuDelivery(), EventDelivery::unknown);
+
+    f.notifications->onOutcome(Pillar::cpu, NotificationKind::recovery, EventDelivery::snoozed);
+    EXPECT_EQ(cpuDelivery(), EventDelivery::unknown);
+    f.notifications->onOutcome(Pillar::cpu, NotificationKind::alert, EventDelivery::delivered);
+    EXPECT_EQ(cpuDelivery(), EventDelivery::delivered);
+
+    f.log.calls.clear();
+    f.notifications->onPosted(busy, NotificationKind::alert);
+    EXPECT_EQ(f.log.calls, QStringList{QStringLiteral("script:cpu:%1").arg(int(NotificationKind::alert))});
 }

@@ -308,3 +308,23 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     EXPECT_FALSE(memoryOnly.readLogStart());
     memoryOnly.flushNow(at(2));
 }
+
+TEST_F(EventStoreTest, StoresTheLanguageOfTheTextsNotOfTheDesktop)
+{
+    const struct
+    {
+        QLocale desktop;
+        const char *texts;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "en"}, {QLocale(QLocale::Spanish, QLocale::Spain), "es"}};
+    qint64 id = 0;
+    for (const auto &c : cases) {
+        TestSupport::ScopedLanguage language(c.desktop);
+        store->note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
+        id = store->ongoing().first().id;
+        store->advance(at(1));
+        const QByteArray stored = QByteArray("language = '") + c.texts + "'";
+        EXPECT_EQ(column(id, stored.constData()), 1) << c.texts;
+        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(2));
+        store->advance(at(3));
+    }
+}

@@ -260,6 +260,30 @@ TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
     }
 }
 
+TEST(MenuBarReadout, ASingleStackedValueSitsWhereItsEmptyCaptionLeavesIt)
+{
+    const Item single{QStringLiteral("cpu"), QStringLiteral("42%"), QStringLiteral("100%"), std::nullopt};
+    const QFont &font = MenuBarReadout::stackValueFont();
+    const QFontMetricsF fm(font, &static_cast<const QImage &>(trayCanvas(QSizeF(1, 1), 1)));
+    const qreal right = 26 + 7 + std::ceil(widthOf(single.widest, font));
+    // An empty caption is 0 high: the value's line is at (22 − 0 − h + 1) / 2 + 0 − 1.
+    const qreal top = (22 - fm.height() + 1) / 2 - 1;
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = MenuBarReadout::stackedImage({single}, std::nullopt, std::nullopt, Mark::none, red,
+                                                          scale, plain);
+        QImage expected = trayCanvas(image.deviceIndependentSize(), scale);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(red);
+        painter.drawText(QPointF(right - fm.horizontalAdvance(single.text), top + fm.ascent()), single.text);
+        painter.end();
+        EXPECT_EQ(drawnBounds(image, 26, right + 1), drawnBounds(expected, 26, right + 1));
+    }
+}
+
 TEST(MenuBarReadout, SymbolsAreFittedNeverEnlarged)
 {
     Symbols::add(QStringLiteral("test.tall"), {QSizeF(28, 30), [](QPainter &p) { p.fillRect(QRectF(0, 0, 28, 30), Qt::black); }});

@@ -25,12 +25,12 @@ bool isAnswer(const std::optional<DNSProbe::Outcome> &outcome)
 
 } // namespace
 
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes)
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const QStringList &servers)
 {
-    const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
+    const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
     if (isAnswer(first) && first->milliseconds < slowAnswerMilliseconds)
         return first;
-    const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
+    const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
     return NetworkMonitor::better(first, second);
 }
 
@@ -66,7 +66,7 @@ void NetworkMonitor::probeDNS(bool force)
     m_lastDNSProbe = now;
     m_dnsInFlight = true;
     m_dnsQueue->async(
-        this, [probes = m_platform.probes] { return measureDNS(*probes); },
+        this, [probes = m_platform.probes, servers = m_details.dnsServers] { return measureDNS(*probes, servers); },
         [this](const std::optional<DNSProbe::Outcome> &outcome) { applyDNSOutcome(outcome); });
 }
 

@@ -52,9 +52,10 @@ TCPProbe::Outcome NetworkProbes::connect(const SocketAddress &target, std::uint1
     return TCPProbe::probe(target, port, timeout);
 }
 
-std::optional<DNSProbe::Outcome> NetworkProbes::lookup(const QString &name, double timeout) const
+std::optional<DNSProbe::Outcome> NetworkProbes::lookup(const QString &name, double timeout,
+                                                      const QStringList &servers) const
 {
-    return DNSProbe::lookup(name, timeout);
+    return DNSProbe::lookup(name, timeout, servers);
 }
 
 void NetworkProbes::pause(double seconds) const

@@ -27,7 +27,9 @@ public:
     virtual ICMPPing::Outcome echo(const SocketAddress &target, const QString &host, std::uint16_t sequence,
                                    double timeout, bool quiet) const;
     virtual TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t port, double timeout) const;
-    virtual std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const;
+    // Asks the first usable of `servers`, the connection's name servers.
+    virtual std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout,
+                                                    const QStringList &servers) const;
     // The pause between the detailed latency test's probes.
     virtual void pause(double seconds) const;
 };

@@ -239,8 +239,14 @@ void ProcessMonitor::refresh()
         if (it.key() != it.value())
             ownerPids.insert(it.key().pid, it.value().pid);
     const auto byApp = NetworkUsage::byApp(m_network->takeDeltas(), ownerPids, [this](qint32 pid) {
-        const ProcessKey key = keyOfLivePid(pid).value_or(ProcessKey{pid, 0});
-        const Identity &id = identity(key);
+        const std::optional<ProcessKey> key = keyOfLivePid(pid);
+        // Gone since its traffic was counted: its pid may be another process's
+        // by now, so the name comes from the traffic's own sample.
+        if (!key) {
+            const QString name = m_network->names().value(pid, QStringLiteral("PID ") + QString::number(pid));
+            return std::make_pair(name, name);
+        }
+        const Identity &id = identity(*key);
         QString appKey = id.historyKey;
         if (appKey.startsWith(id.name + QLatin1Char('#')))
             appKey = id.name;
@@ -426,9 +432,10 @@ std::optional<QString> ProcessMonitor::bundlePath(const ProcessKey &key)
 ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey> &apps)
 {
     // A helper in its application's scope, or launched under its record.
-    if (const auto helperOf = m_appHelpers.constFind(key.pid); helperOf != m_appHelpers.cend()) {
-        if (const auto app = keyOfLivePid(*helperOf); app && apps.contains(*app))
-            return *app;
+    if (const auto helperOf = m_appHelpers.constFind(RunningProcess{key.pid, key.startTime});
+        helperOf != m_appHelpers.cend()) {
+        if (const ProcessKey app{helperOf->pid, helperOf->startTime}; apps.contains(app))
+            return app;
     }
     // Else the nearest application among the process and its ancestors,
     // provided the executable lies inside that application's install prefix.

@@ -186,7 +186,7 @@ private:
     QHash<ProcessKey, ProcessKey> m_owners;
     QHash<ProcessKey, QString> m_bundlePaths;
     std::optional<QHash<ProcessKey, RunningApplication>> m_applications;
-    QHash<qint32, qint32> m_appHelpers;
+    QHash<RunningProcess, RunningProcess> m_appHelpers;
     std::optional<double> m_lastResync;
 
     // The current cycle's live processes, by pid.

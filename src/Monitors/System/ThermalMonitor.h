@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QTimer;
@@ -16,10 +17,12 @@ class QTimer;
 namespace Orlicat {
 
 class Clock;
+class ThermalSensorEvents;
 
 // The machine's thermal condition: its thermal state, the hottest processor,
 // graphics and battery temperatures and the fans, with their histories.
-// Sensors are found on the first pass and read on a queue of their own.
+// Sensors are found on the first pass and after every change of the chips,
+// and read on a queue of their own.
 class ThermalMonitor final : public QObject
 {
     Q_OBJECT
@@ -44,9 +47,10 @@ public:
         QList<Fan> fans;
     };
 
-    // `sensors` is used on the monitor's queue only and must outlive it.
+    // `sensors` is used on the monitor's queue only and must outlive it; the
+    // sensors are looked for again after each of `events`' changes.
     ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
-                   QObject *parent = nullptr);
+                   ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
     ~ThermalMonitor() override;
 
     ThermalState thermalState() const { return m_thermalState; }
@@ -116,6 +120,7 @@ private:
     QPointer<QTimer> m_timer;
     bool m_reading = false;
     std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
+    std::atomic<bool> m_rediscover = false;    // set on the main thread, taken on m_queue
     SerialQueue m_queue{QStringLiteral("me.orlicat.smc")}; // last: finishes its work before the rest goes
 };
 

@@ -47,7 +47,7 @@ QFont readoutFont(qreal pixels, QFont::Weight weight, qreal tracking = 0)
     return font;
 }
 
-// One measured line of the stacked style.
+// One measured line of the stacked style; an empty line takes no room at all.
 struct StackLine
 {
     QString text;
@@ -57,7 +57,7 @@ struct StackLine
     StackLine(QString lineText, const QFont &lineFont)
         : text(std::move(lineText))
         , font(lineFont)
-        , size(text.isEmpty() ? QSizeF() : QSizeF(widthOf(text, font), metrics(font).height()))
+        , size(text.isEmpty() ? QSizeF(0, 0) : QSizeF(widthOf(text, font), metrics(font).height()))
     {
     }
 };

@@ -34,9 +34,9 @@ PowerSupply mains(bool online)
     return supply("AC", {{"type", "Mains"}, {"online", online ? "1" : "0"}});
 }
 
-PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes)
+PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes, const char *name = "BAT0")
 {
-    PowerSupply result = supply("BAT0", attributes);
+    PowerSupply result = supply(name, attributes);
     result.attributes.insert(QStringLiteral("type"), "Battery");
     return result;
 }
@@ -124,6 +124,61 @@ TEST(PowerSourceReading, DecodesTheEdgesOfABatteryEntry)
     int row = 0;
     for (const auto &c : cases)
         EXPECT_EQ(PowerSourceReading::fromSupplies(c.supplies), c.reading) << "row " << row++;
+}
+
+TEST(PowerSourceReading, CombinesEveryInternalBattery)
+{
+    // BAT0 full and idle, BAT1 at 12 % discharging at 9 W: 26.3 of 46.98 Wh left.
+    const auto two = readingOf("sensors-two-batteries");
+    ASSERT_TRUE(two);
+    EXPECT_NEAR(two->percent.value_or(0), 26.3 / 46.98 * 100, 1e-9);
+    EXPECT_FALSE(two->isCharging);
+    EXPECT_FALSE(two->externalPower);
+    EXPECT_EQ(two->minutesRemaining, 175); // 26.3 Wh at 9 W
+
+    const struct
+    {
+        const char *name;
+        QList<PowerSupply> supplies;
+        std::optional<PowerSourceReading> reading;
+    } cases[] = {
+        {"charge counters summed, currents summed",
+         {battery({{"status", "Discharging"}, {"charge_now", "1000000"}, {"charge_full", "2000000"},
+                   {"current_now", "500000"}}),
+          battery({{"status", "Discharging"}, {"charge_now", "500000"}, {"charge_full", "2000000"},
+                   {"current_now", "1000000"}}, "BAT1")},
+         PowerSourceReading{37.5, false, false, 60}},
+        {"a charge-counting battery joins an energy-counting one through its design voltage",
+         {battery({{"status", "Discharging"}, {"energy_now", "10000000"}, {"energy_full", "20000000"},
+                   {"power_now", "5000000"}}),
+          battery({{"status", "Discharging"}, {"charge_now", "1000000"}, {"charge_full", "2000000"},
+                   {"voltage_min_design", "10000000"}, {"current_now", "500000"}, {"voltage_now", "10000000"}},
+                  "BAT1")},
+         PowerSourceReading{50, false, false, 120}},
+        {"one charging, one full, on mains",
+         {mains(true),
+          battery({{"status", "Full"}, {"capacity", "100"}, {"energy_now", "20000000"}, {"energy_full", "20000000"}}),
+          battery({{"status", "Charging"}, {"capacity", "40"}, {"energy_now", "10000000"}, {"energy_full", "20000000"},
+                   {"power_now", "10000000"}, {"time_to_full_now", "99999"}}, "BAT1")},
+         PowerSourceReading{75, true, true, 60}},
+        {"only capacities: their mean, no minutes",
+         {battery({{"status", "Discharging"}, {"capacity", "80"}}),
+          battery({{"status", "Discharging"}, {"capacity", "40"}}, "BAT1")},
+         PowerSourceReading{60, false, false, std::nullopt}},
+        {"a battery that is not present is no part of it",
+         {battery({{"status", "Discharging"}, {"capacity", "30"}}),
+          battery({{"status", "Unknown"}, {"present", "0"}, {"capacity", "0"}}, "BAT1")},
+         PowerSourceReading{30, false, false, std::nullopt}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PowerSourceReading::fromSupplies(c.supplies), c.reading) << c.name;
+
+    // The facts: energies and rates of both, the first battery's cycles.
+    const BatteryExtras extras = extrasFromSupplies(
+        SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-two-batteries")))).read());
+    EXPECT_EQ(extras.watts, -9.0);
+    EXPECT_NEAR(extras.healthPercent.value_or(0), 46.98 / 47.88 * 100, 1e-9);
+    EXPECT_EQ(extras.cycleCount, 312);
 }
 
 TEST(PowerSourceReading, RatesOnlyAnOnlinePowerDeliverySource)
