@@ -116,7 +116,6 @@ TEST(TrayChild, InARealTray)
         GTEST_SKIP() << "runs only inside Tray.IconAppearsInARealTray…, on its X server";
 
     ASSERT_TRUE(waitUntil([] { return TrayStatusItem::isMenuBarReady(); }, 10000)) << "no tray host on the display";
-    EXPECT_FALSE(TrayStatusItem::hostKeepsWideIcons());
 
     EngineFixture engine;
     StatusSettings settings;
@@ -138,6 +137,9 @@ TEST(TrayChild, InARealTray)
     item.setContextMenu(&menu);
     QObject::connect(&item, &TrayStatusItem::clicked, &host, &PopoverHost::statusItemClicked);
 
+    // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(item.drawsReadouts());
     item.update();
     item.show();
 
