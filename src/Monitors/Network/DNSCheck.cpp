@@ -25,10 +25,10 @@ bool isAnswer(const std::optional<DNSProbe::Outcome> &outcome)
 
 } // namespace
 
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes)
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const std::atomic_bool *abandoned)
 {
     const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
-    if (isAnswer(first) && first->milliseconds < slowAnswerMilliseconds)
+    if ((isAnswer(first) && first->milliseconds < slowAnswerMilliseconds) || (abandoned && *abandoned))
         return first;
     const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
     return NetworkMonitor::better(first, second);
@@ -66,7 +66,7 @@ void NetworkMonitor::probeDNS(bool force)
     m_lastDNSProbe = now;
     m_dnsInFlight = true;
     m_dnsQueue->async(
-        this, [probes = m_platform.probes] { return measureDNS(*probes); },
+        this, [probes = m_platform.probes, abandoned = m_abandoned] { return measureDNS(*probes, abandoned.get()); },
         [this](const std::optional<DNSProbe::Outcome> &outcome) { applyDNSOutcome(outcome); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Monitors/Network/DNSProbe.h"
 
+#include <atomic>
 #include <optional>
 
 namespace Orlicat {
@@ -9,7 +10,8 @@ namespace Orlicat {
 class NetworkProbes;
 
 // Times the system resolver with made-up names: a second lookup when the first
-// is slow or unanswered, keeping the better of the two. Blocks for up to about 5 s.
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes);
+// is slow or unanswered, keeping the better of the two. Blocks for up to about
+// 5 s; with `abandoned` raised after the first lookup, no second one is made.
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const std::atomic_bool *abandoned = nullptr);
 
 } // namespace Orlicat
