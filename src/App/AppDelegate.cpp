@@ -263,9 +263,9 @@ void AppDelegate::applicationWillTerminate()
         m_displayMonitor->stop();
     };
     steps.writeFinalWidgetSnapshot = [this] {
-        std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
-        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
-                               m_clock.now(), true);
+        const QDateTime now = m_clock.now();
+        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now),
+                               now, true);
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
     steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };

@@ -212,6 +212,8 @@ private:
     void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);
     std::optional<ProblemEvent> lastEvent() const;
+    // The mute's end for the widget: none once it has passed.
+    std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
     std::optional<QString> weeklySummaryBody() const;
     void record(const QString &metric, double value);
     void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
@@ -259,8 +261,9 @@ private:
     std::optional<QDateTime> m_lastRecordedRouter;
     std::optional<QDateTime> m_lastRecordedDNS;
     std::optional<QDateTime> m_lastRecordedSignal;
-    QDateTime m_lastDigestCheck;
-    QDateTime m_lastDrainCheck;
+    // The clock's monotonic seconds of the last checks.
+    std::optional<double> m_lastDigestCheck;
+    std::optional<double> m_lastDrainCheck;
     std::optional<QStringList> m_announcedProfiles;
     bool m_applyScheduled = false;
     bool m_terminated = false;

@@ -158,6 +158,27 @@ TEST(AppDelegate, TerminationRunsTheShutdownOnce)
     EXPECT_EQ(delegate->statusTimer(), nullptr);
 }
 
+// The widget is told about a mute only while it lasts, in the heartbeat's
+// snapshots and in the last one at quit alike.
+TEST(AppDelegate, AMuteThatEndedReachesNoWidgetSnapshot)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    const QDateTime end = f.clock.now().addSecs(60);
+    f.notifications->snoozed = end;
+    delegate->tick();
+    EXPECT_EQ(f.widgets->lastMuteEnd, end);
+
+    f.clock.advance(60);
+    delegate->tick();
+    EXPECT_EQ(f.widgets->lastMuteEnd, std::nullopt);
+    f.widgets->lastMuteEnd = end;
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(f.log.calls.last(), "widget.close");
+    EXPECT_EQ(f.widgets->lastMuteEnd, std::nullopt);
+}
+
 // Links open the section of the first route among them; addresses that are no
 // route are ignored, and an unknown pillar opens the overview.
 TEST(AppDelegate, LinksOpenTheFirstRoutesSection)

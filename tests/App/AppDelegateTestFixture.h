@@ -41,12 +41,13 @@ public:
         m_log.add(QStringLiteral("notify:") + rawValue(status.pillar));
     }
     void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
-    std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
+    std::optional<QDateTime> snoozedUntil() const override { return snoozed; }
     bool digestEnabled() const override { return digest; }
     void planDigest(const QString &, const QDateTime &) override { m_log.add("planDigest"); }
     void cancelDigest() override { m_log.add("cancelDigest"); }
 
     bool digest = false;
+    std::optional<QDateTime> snoozed;
 
 private:
     CallLog &m_log;
@@ -78,12 +79,14 @@ class LoggingWidgetBridge final : public AbstractWidgetBridge
 public:
     explicit LoggingWidgetBridge(CallLog &log) : m_log(log) {}
     void update(const AlertEngine &, const Values &values, const std::optional<ProblemEvent> &,
-                const std::optional<QDateTime> &, const QDateTime &, bool closing) override
+                const std::optional<QDateTime> &muteEnd, const QDateTime &, bool closing) override
     {
         m_log.add(closing ? "widget.close" : "widget.update");
         lastValues = values();
+        lastMuteEnd = muteEnd;
     }
     QList<WidgetValue> lastValues;
+    std::optional<QDateTime> lastMuteEnd;
 
 private:
     CallLog &m_log;

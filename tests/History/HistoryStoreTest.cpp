@@ -182,7 +182,8 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         defaults.setValue(SettingsKey::historyRetentionDays, c.setting);
         auto db = HistoryTest::openForReading(path());
         auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
-        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays)}) {
+        // The newest rows are from now, as when the program ran until a moment ago.
+        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays), now}) {
             sqlite3_bind_int64(insert.get(), 1, ts);
             sqlite3_step(insert.get());
             sqlite3_reset(insert.get());
@@ -191,7 +192,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         auto eventsDb = HistoryTest::openForReading(events);
         auto event = Sqlite::prepare(eventsDb.get(),
                                      "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?, ?, ?)");
-        for (const qint64 ts : {now - day(c.eventDays) - 1, now - day(c.eventDays)}) {
+        for (const qint64 ts : {now - day(c.eventDays) - 1, now - day(c.eventDays), now}) {
             for (int i = 1; i <= 3; ++i)
                 sqlite3_bind_int64(event.get(), i, ts);
             sqlite3_step(event.get());
@@ -200,8 +201,8 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
 
         store->pruneToRetention(start);
         store->events().queue().waitUntilIdle();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 1);
-        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 2);
+        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 2);
         Sqlite::exec(db.get(), "DELETE FROM samples");
         Sqlite::exec(eventsDb.get(), "DELETE FROM events");
     }
@@ -249,13 +250,13 @@ TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
     defaults.setValue(SettingsKey::historyRetentionDays, 3);
     auto db = HistoryTest::openForReading(path());
     auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
-    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600}) {
+    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600, 0}) {
         sqlite3_bind_int64(insert.get(), 1, now.toSecsSinceEpoch() - ago);
         sqlite3_step(insert.get());
         sqlite3_reset(insert.get());
     }
     store->pruneToRetention(now);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)

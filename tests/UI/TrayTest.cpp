@@ -155,7 +155,9 @@ TEST(TrayChild, InARealTray)
         }
         return still.hasExpired();
     }, 10000);
-    EXPECT_FALSE(TrayStatusItem::hostKeepsWideIcons());
+    // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(item.drawsReadouts());
     const QRect icon = item.geometry();
     std::cout << "tray icon at " << icon.x() << "," << icon.y() << " " << icon.width() << "x" << icon.height()
               << std::endl;

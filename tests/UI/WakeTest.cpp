@@ -5,6 +5,7 @@
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Power/PrivateBus.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -54,9 +55,11 @@ TEST(WakeHandler, RestartsHoldsRemountsAndReadsTheThermalStateInOrder)
     // A network warning held since before sleep.
     f.tick({{Pillar::network, networkWarning()}});
     f.clock.advance(50);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == 1; })); // the monitor's first look
     watcher.wake();
     EXPECT_EQ(steps, QStringList{"remount"});
-    EXPECT_EQ(state.reads, readsBefore + 1);
+    // The state is read again after the drives' remount, off the main thread.
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return state.reads == readsBefore + 1; }));
 
     // After the wake the network stays quiet: a warning that has now lasted
     // past any hold is not reported within the quiet period.

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace Orlicat {
@@ -12,7 +13,9 @@ class NetworkProbes;
 
 // Times the connection's name server (`servers`) with made-up names: a second
 // lookup when the first is slow or unanswered, keeping the better of the two.
-// Blocks for up to about 5 s.
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const QStringList &servers);
+// Blocks for up to about 5 s; with `abandoned` raised after the first lookup, no
+// second one is made.
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const QStringList &servers,
+                                            const std::atomic_bool *abandoned = nullptr);
 
 } // namespace Orlicat

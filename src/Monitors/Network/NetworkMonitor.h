@@ -72,7 +72,7 @@ public:
         std::uint64_t received = 0;
         std::uint64_t sent = 0;
         bool wide = false;
-        QDateTime date;
+        double uptime = 0; // the clock's monotonic seconds when read
     };
 
     explicit NetworkMonitor(const Clock &clock, Platform platform = Platform::system(), QObject *parent = nullptr);
@@ -138,7 +138,8 @@ public:
 
     // Throughput and Wi-Fi signal.
     void refreshThroughput();
-    void refreshSignal(const QDateTime &now);
+    // Reads the signal unless it was read less than an interval ago.
+    void refreshSignal();
     void forgetSignal();
     std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const;
     std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const;
@@ -240,6 +241,7 @@ private:
     NetworkDetails m_details;
     bool m_isMeasuring = false;
     std::optional<QDateTime> m_lastMeasuredAt;
+    std::optional<double> m_lastMeasuredUptime; // the age of the results
     std::optional<int> m_detailedProgress;
     std::optional<LatencyTestResult> m_detailedResult;
     std::optional<RouterProbe> m_router;
@@ -264,7 +266,7 @@ private:
     std::optional<QDateTime> m_detailsReadAt;
     std::optional<MeteredSession> m_session;
     std::optional<QString> m_wifiInterface;
-    std::optional<QDateTime> m_lastSignalRead;
+    std::optional<double> m_lastSignalRead; // monotonic seconds
     int m_signalEpoch = 0;
     std::optional<OfflineReason> m_pathOfflineReason;
     bool m_wifiIsOff = false;

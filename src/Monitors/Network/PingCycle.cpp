@@ -28,7 +28,7 @@ constexpr int recentResultsLimit = 20;
 constexpr int jitterSamples = 10;
 constexpr int typicalSamples = 5;
 constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
-constexpr qint64 staleMilliseconds = 120'000;
+constexpr double staleSeconds = 120;
 constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
 constexpr int nextCycleDelayMilliseconds = 200;
 
@@ -69,7 +69,8 @@ bool isRefusedBySystem(int error)
 }
 
 ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
-                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes)
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes,
+                         const std::atomic_bool *abandoned)
 {
     ProbeOutcome outcome;
     const std::optional<SocketAddress> address = probes.resolve(entry.host, resolveTimeout);
@@ -80,6 +81,8 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
     const bool isLocal = subnet && subnet->contains(*address);
 
     for (const LatencyMethod method : entry.plan) {
+        if (abandoned && *abandoned)
+            return outcome;
         if (method == LatencyMethod::icmp) {
             const ICMPPing::Outcome echo = probes.echo(*address, entry.host, sequence,
                                                        entry.inTCPMode ? icmpTimeoutInTCPMode : icmpTimeout, false);
@@ -256,7 +259,7 @@ void NetworkMonitor::runCycle(int remaining)
             for (const CyclePlanEntry &entry : plan) {
                 if (*abandoned)
                     break;
-                results.append({entry.host, probeTarget(entry, sequence, subnet, *probes)});
+                results.append({entry.host, probeTarget(entry, sequence, subnet, *probes, abandoned.get())});
             }
             return results;
         },
@@ -267,6 +270,7 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
+    m_lastMeasuredUptime = m_clock.monotonicSeconds();
 
     // Results of hosts that were removed meanwhile are dropped.
     for (const CycleResult &result : results) {
@@ -292,10 +296,11 @@ void NetworkMonitor::expireStaleResults()
     // Automatic pings keep the results fresh.
     if (pingInterval() > 0)
         return;
-    if (!m_lastMeasuredAt || m_lastMeasuredAt->msecsTo(m_clock.now()) <= staleMilliseconds)
+    if (!m_lastMeasuredAt || !m_lastMeasuredUptime || m_clock.monotonicSeconds() - *m_lastMeasuredUptime <= staleSeconds)
         return;
 
     m_lastMeasuredAt.reset();
+    m_lastMeasuredUptime.reset();
     Q_EMIT lastMeasuredAtChanged();
 
     for (PingTarget &target : m_targets) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -55,8 +56,10 @@ struct CycleResult
 // refusal); an unreachable host is a loss, never a refusal.
 bool isRefusedBySystem(int error);
 
-// Probes one target by its plan; blocks for up to the sum of the time-outs.
+// Probes one target by its plan; blocks for up to the sum of the time-outs,
+// less when `abandoned` is raised meanwhile (checked between the probes).
 ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
-                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes);
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes,
+                         const std::atomic_bool *abandoned = nullptr);
 
 } // namespace Orlicat

@@ -497,14 +497,17 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
     m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
 
     const QDateTime date = m_clock.now();
+    const double uptime = m_clock.monotonicSeconds();
     // In place: a copy of every trace each cycle would cost more than the rest of the cycle.
     m_traces.modify(
         [&](QHash<ProcessKey, ProcessTrace> &traces) {
-            for (const ProcessUsage &row : std::as_const(tracked))
-                traces[row.key()].append(row, date);
+            for (const ProcessUsage &row : std::as_const(tracked)) {
+                ProcessTrace &trace = traces[row.key()];
+                trace.append(row, date);
+                trace.lastSeen = uptime;
+            }
             for (auto it = traces.begin(); it != traces.end();) {
-                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
-                    && it->cpu.samples().last().date.msecsTo(date) < 330'000;
+                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty() && uptime - it->lastSeen < 330;
                 it = keep ? std::next(it) : traces.erase(it);
             }
         },

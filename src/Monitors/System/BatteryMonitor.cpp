@@ -322,7 +322,11 @@ BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEve
         connect(events, &PowerSupplyEvents::changed, this, &BatteryMonitor::powerSourceChanged);
 }
 
-BatteryMonitor::~BatteryMonitor() = default;
+BatteryMonitor::~BatteryMonitor()
+{
+    // UPower may take seconds per device: the read is abandoned, not awaited.
+    m_accessoryQueue.abandon(SerialQueue::abandonWait);
+}
 
 void BatteryMonitor::start(double interval)
 {

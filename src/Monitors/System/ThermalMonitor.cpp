@@ -35,10 +35,10 @@ ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource 
     , m_source(sensors)
     , m_stateSource(state)
     , m_clock(clock)
-    , m_thermalState(state.current())
 {
     if (events)
         connect(events, &ThermalSensorEvents::changed, this, [this] { m_rediscover = true; });
+    refresh();
 }
 
 ThermalMonitor::~ThermalMonitor()
@@ -69,7 +69,20 @@ void ThermalMonitor::stop()
 
 void ThermalMonitor::refresh()
 {
-    assignIfChanged(m_thermalState, m_stateSource.current(), [&] { Q_EMIT thermalStateChanged(); });
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    m_refreshAgain = false;
+    m_queue.async(
+        this, [&state = m_stateSource] { return state.current(); },
+        [this](ThermalState state) {
+            m_refreshing = false;
+            assignIfChanged(m_thermalState, state, [&] { Q_EMIT thermalStateChanged(); });
+            if (m_refreshAgain)
+                refresh();
+        });
 }
 
 void ThermalMonitor::readSensors()

@@ -47,8 +47,9 @@ public:
         QList<Fan> fans;
     };
 
-    // `sensors` is used on the monitor's queue only and must outlive it; the
-    // sensors are looked for again after each of `events`' changes.
+    // `sensors` and `state` are used on the monitor's queue only and must
+    // outlive it; the sensors are looked for again after each of `events`'
+    // changes. The state is nominal until the first look at it is back.
     ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
                    ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
     ~ThermalMonitor() override;
@@ -75,7 +76,9 @@ public:
     void start(double interval);
     void stop();
 
-    // Takes the current thermal state; reads no sensors.
+    // Takes the current thermal state on the queue (the zones' files may be
+    // slow to read); reads no sensors. Asked while a look is under way, it
+    // looks once more after it.
     void refresh();
 
     // Reads a discovered set's sensors: hottest plausible processor and
@@ -119,6 +122,8 @@ private:
     TimeSeries m_fanHistory{TimeSeries::monitorCapacity};
     QPointer<QTimer> m_timer;
     bool m_reading = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
     std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
     std::atomic<bool> m_rediscover = false;    // set on the main thread, taken on m_queue
     SerialQueue m_queue{QStringLiteral("me.orlicat.smc")}; // last: finishes its work before the rest goes

@@ -5,11 +5,20 @@
 #include "UI/MenuBar/TrayInk.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
 
 namespace Orlicat {
+
+namespace {
+
+const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+} // namespace
 
 TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const MemoryMonitor &memory,
                                                      const NetworkMonitor &network, const DiskMonitor &disk,
@@ -31,12 +40,11 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const
 TrayStatusItem::TrayStatusItem(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
-    , m_statusNotifier(hostKeepsWideIcons())
-    , m_drawsReadouts(m_statusNotifier)
 {
     m_tray.setIcon(menuBarIcon(AlertLevel::normal));
     m_tray.setToolTip(QStringLiteral("Orlicat"));
     connect(&m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    followTrayHost(QDBusConnection::sessionBus());
 }
 
 TrayStatusItem::~TrayStatusItem() = default;
@@ -46,13 +54,34 @@ bool TrayStatusItem::isMenuBarReady()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool TrayStatusItem::hostKeepsWideIcons()
+void TrayStatusItem::followTrayHost(const QDBusConnection &bus)
 {
+    delete m_hostWatcher;
+    m_hostWatcher = nullptr;
+    const quint64 generation = ++m_hostGeneration;
+    if (!bus.isConnected()) {
+        setDrawsReadouts(false);
+        return;
+    }
     // Qt shows the item as a StatusNotifierItem exactly when a watcher is on
     // the session bus; otherwise it embeds a square window in an XEmbed tray.
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()
-           && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    m_hostWatcher = new QDBusServiceWatcher(statusNotifierWatcher, bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_hostWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) { setDrawsReadouts(!newOwner.isEmpty()); });
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("NameHasOwner"));
+    ask << statusNotifierWatcher;
+    // The answer comes back to the event loop: a bus that is slow to answer must not hold up the start.
+    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(ask), m_hostWatcher);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<bool> reply = *answered;
+        if (generation == m_hostGeneration && reply.isValid())
+            setDrawsReadouts(reply.value());
+    });
 }
 
 void TrayStatusItem::show() { m_tray.show(); }
@@ -71,12 +100,18 @@ void TrayStatusItem::setContextMenu(QMenu *menu)
 {
     // Handed to Qt, an embedded item would pop the menu up over itself at
     // the pointer, beside an open popover.
-    if (m_statusNotifier)
-        m_tray.setContextMenu(menu);
+    m_contextMenu = menu;
+    m_tray.setContextMenu(m_statusNotifier ? menu : nullptr);
 }
 
 void TrayStatusItem::setDrawsReadouts(bool draws)
 {
+    ++m_hostGeneration; // an answer still on its way is older than this
+    // Wide icons mean a StatusNotifierItem host, which shows Qt's menu itself.
+    if (draws != m_statusNotifier) {
+        m_statusNotifier = draws;
+        m_tray.setContextMenu(draws ? m_contextMenu.data() : nullptr);
+    }
     if (draws == m_drawsReadouts)
         return;
     m_drawsReadouts = draws;

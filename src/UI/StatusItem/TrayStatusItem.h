@@ -2,6 +2,7 @@
 
 #include "UI/StatusItem/StatusItemModel.h"
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QDBusServiceWatcher;
 class QMenu;
 
 namespace Orlicat {
@@ -48,14 +50,17 @@ public:
                            std::function<bool()> differentiateWithoutColor);
     };
 
+    // Follows the tray host on the session bus (see followTrayHost).
     explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
     // Whether the desktop has a tray to show the item in.
     static bool isMenuBarReady();
-    // Whether the tray host shows wide icons as they are: hosts of
-    // StatusNotifierItems do, embedded (XEmbed) trays squeeze them square.
-    static bool hostKeepsWideIcons();
+    // Draws readouts exactly while the tray host keeps wide icons: hosts of
+    // StatusNotifierItems do (a watcher owns its name on `bus`), embedded
+    // (XEmbed) trays squeeze them square. Asks without waiting and follows
+    // the watcher coming and going; until the bus answered, no readouts.
+    void followTrayHost(const QDBusConnection &bus);
 
     void show();
     void hide();
@@ -105,12 +110,16 @@ private:
     QSystemTrayIcon m_tray;
     Palette m_palette = Palette::dark();
     // Qt chooses the kind of item once, when it is made; so do we.
-    const bool m_statusNotifier;
+    bool m_statusNotifier = false;
+    QPointer<QMenu> m_contextMenu;
     bool m_drawsReadouts = false;
     bool m_differentiate = false;
     std::optional<StatusItemState> m_state;
     QHash<int, QIcon> m_menuBarIcons;
     int m_redraws = 0;
+    QDBusServiceWatcher *m_hostWatcher = nullptr;
+    // Counts host questions and answers: a reply older than the last change is stale.
+    quint64 m_hostGeneration = 0;
 };
 
 } // namespace Orlicat

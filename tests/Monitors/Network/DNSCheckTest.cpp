@@ -54,6 +54,13 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
         EXPECT_EQ(measureDNS(probes, {"192.0.2.53"}), c.expected) << c.name;
         EXPECT_EQ(probes.lookups(), c.lookupsMade) << c.name;
     }
+
+    // A monitor going away makes no second lookup.
+    TestNet::FakeProbes probes;
+    probes.queueLookups({noAnswer, answered(80)});
+    const std::atomic_bool abandoned = true;
+    EXPECT_EQ(measureDNS(probes, &abandoned), noAnswer);
+    EXPECT_EQ(probes.lookups(), 1);
 }
 
 TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)

@@ -117,11 +117,14 @@ TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
     EXPECT_FALSE(monitor->wifiName()); // the name switch is off
 
     // Ticks at 0, 5, 9.6, 19, 19.2 s with a 10 s interval read at 0, 9.6 and 19.2 s.
-    const QDateTime base = clock.now().addSecs(100);
+    clock.advance(100);
     const int before = fakes.wifi->reads;
     int expected = before;
+    double elapsed = 0;
     for (const auto &[at, reads] : {std::pair{0.0, true}, {5.0, false}, {9.6, true}, {19.0, false}, {19.2, true}}) {
-        monitor->refreshSignal(base.addMSecs(qint64(at * 1000)));
+        clock.advance(at - elapsed);
+        elapsed = at;
+        monitor->refreshSignal();
         expected += reads ? 1 : 0;
         settle();
         EXPECT_EQ(fakes.wifi->reads, expected) << at;
@@ -143,7 +146,7 @@ TEST_F(WiFiMonitorTest, ReadingFromBeforeAWiFiChangeIsDiscarded)
 {
     clock.advance(60);
     fakes.wifi->setReading(WiFiReading{true, -70, std::nullopt});
-    monitor->refreshSignal(clock.now()); // in flight for wlan0
+    monitor->refreshSignal(); // in flight for wlan0
     monitor->apply(ConnectionPath(
         PathSnapshot{true, {{"wlan1", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
     EXPECT_FALSE(monitor->wifiRSSI());

@@ -12,7 +12,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,18 @@ TEST(PowerSourceReading, ReadsLaptopFixtures)
     EXPECT_EQ(readingOf("sensors-battery-full"), (PowerSourceReading{100, false, true, std::nullopt}));
 
     EXPECT_FALSE(readingOf("sensors-amd-desktop"));
+}
+
+// A peripheral's figures may be fetched from the device itself: they are not read.
+TEST(PowerSourceReading, ReadsNothingOfAPeripheralButWhatSaysSo)
+{
+    const auto supplies =
+        SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-intel-laptop")))).read();
+    const auto mouse = std::find_if(supplies.cbegin(), supplies.cend(),
+                                    [](const PowerSupply &s) { return s.name == QLatin1String("hidpp_battery_0"); });
+    ASSERT_NE(mouse, supplies.cend());
+    EXPECT_EQ(mouse->attributes, (QHash<QString, QByteArray>{{QStringLiteral("scope"), "Device"},
+                                                            {QStringLiteral("type"), "Battery"}}));
 }
 
 TEST(PowerSourceReading, DecodesTheEdgesOfABatteryEntry)
@@ -371,7 +385,7 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
                            QStringLiteral(R"({"ActiveProfile": "power-saver"})")))
         GTEST_SKIP() << bus.error().toStdString();
     PowerProfilesPowerSaver saver(bus.connection());
-    EXPECT_TRUE(saver.isPowerSaver());
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return saver.isPowerSaver(); }));
     // The one made before the daemon came notices it too.
     EXPECT_TRUE(TestSupport::spinUntil([&] { return absent.isPowerSaver(); }));
 
@@ -392,6 +406,25 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
     // The daemon going away turns it off.
     bus.stopServices();
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !saver.isPowerSaver(); }));
+}
+
+// The profile is asked for without waiting: a daemon that hangs holds up nothing.
+TEST(PowerProfilesPowerSaver, ADaemonThatHangsDoesNotHoldUpTheCaller)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    if (!bus.startTemplate(QStringLiteral("power_profiles_daemon"), QStringLiteral("net.hadess.PowerProfiles"),
+                           QStringLiteral(R"({"ActiveProfile": "power-saver"})")))
+        GTEST_SKIP() << bus.error().toStdString();
+    bus.freezeServices(true);
+    QElapsedTimer made;
+    made.start();
+    PowerProfilesPowerSaver saver(bus.connection());
+    EXPECT_LT(made.elapsed(), 1000); // the call's own time-out is 2 s
+    EXPECT_FALSE(saver.isPowerSaver());
+    bus.freezeServices(false);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return saver.isPowerSaver(); }));
 }
 
 TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)

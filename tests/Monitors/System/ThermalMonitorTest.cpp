@@ -213,22 +213,31 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     EXPECT_EQ(monitor.cpuHistory().samples().size(), 2);
 }
 
-TEST(ThermalMonitor, RefreshTakesTheStateWithoutReadingSensors)
+// The zones are read on the monitor's queue, never on the main thread.
+TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
 {
     FakeThermalSensorSource source;
     FakeThermalStateSource state;
     state.state = ThermalState::fair;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
-    EXPECT_EQ(monitor.thermalState(), ThermalState::fair);
+    EXPECT_EQ(monitor.thermalState(), ThermalState::nominal); // until the first look is back
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::fair; }));
+    EXPECT_NE(state.readOn.load(), QThread::currentThread());
 
     int changes = 0;
     QObject::connect(&monitor, &ThermalMonitor::thermalStateChanged, [&] { ++changes; });
     state.state = ThermalState::critical;
+    const int before = state.reads;
     monitor.refresh();
-    monitor.refresh();
-    EXPECT_EQ(monitor.thermalState(), ThermalState::critical);
+    monitor.refresh(); // a look is under way: one more after it…
+    monitor.refresh(); // …whatever the number of asks
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == before + 2; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
+    TestSupport::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(state.reads, before + 2);
     EXPECT_EQ(changes, 1);
+    EXPECT_NE(state.readOn.load(), QThread::currentThread());
     EXPECT_EQ(source.discoveries, 0);
 }
 
@@ -249,6 +258,7 @@ TEST(ThermalMonitor, LabelsEveryState)
         state.state = c.state;
         FakeClock clock;
         ThermalMonitor monitor(source, state, clock);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == c.state; }));
         EXPECT_EQ(monitor.thermalStateLabel(), QLatin1String(c.label));
         EXPECT_FALSE(monitor.stateExplanation().isEmpty());
     }
@@ -414,6 +424,7 @@ TEST(ThermalMonitor, SpeaksTheUsersLanguage)
     state.state = ThermalState::critical;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
         EXPECT_EQ(monitor.thermalStateLabel(), QStringLiteral("Crítico"));
