@@ -8,6 +8,8 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Core/Translations.h"
+#include "App/UpdateCenter.h"
+#include "Core/AppInfo.h"
 #include "Settings/UserDefaults.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
@@ -86,6 +88,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
+    platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
     return platform;
 }
 
