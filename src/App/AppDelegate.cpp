@@ -8,6 +8,8 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Core/Translations.h"
+#include "App/UpdateCenter.h"
+#include "Core/AppInfo.h"
 #include "Settings/UserDefaults.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
@@ -91,6 +93,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
+    platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
     return platform;
 }
 

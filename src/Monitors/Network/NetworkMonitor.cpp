@@ -4,6 +4,7 @@
 #include "Core/Observable.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Network/PingCycle.h"
+#include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/Network/WiFiSignalSource.h"
 #include "Platform/Network/CounterSource.h"
 #include "Platform/Network/NetworkDetailsSource.h"
@@ -67,6 +68,7 @@ NetworkMonitor::Platform NetworkMonitor::Platform::system()
         QProcessEnvironment::systemEnvironment(),
         resolved->isAvailable() ? resolved : std::shared_ptr<ResolvedClient>());
     platform.counters = std::make_shared<LinuxCounterSource>();
+    platform.publicIP = std::make_shared<PublicIPLookup>(Clock::system());
     platform.wifi = std::make_shared<LinuxWiFiBackend>(
         SysRoot::system(), managed ? networkManager : std::shared_ptr<NetworkManagerClient>());
     return platform;

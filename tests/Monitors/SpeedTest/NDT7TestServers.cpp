@@ -55,9 +55,28 @@ LocateResponder::LocateResponder()
                     return;
                 QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Test\r\n";
                 reply += "Content-Type: application/json\r\n" + extraHeaders;
-                reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-                reply += "Connection: keep-alive\r\n\r\n" + body;
+                if (sendsLength)
+                    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+                reply += sendsLength ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+                if (!trickle) {
+                    socket->write(reply + body);
+                    if (!sendsLength)
+                        socket->disconnectFromHost();
+                    return;
+                }
                 socket->write(reply);
+                auto *timer = new QTimer(socket);
+                auto sent = std::make_shared<qsizetype>(0);
+                QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent] {
+                    if (*sent >= body.size()) {
+                        timer->stop();
+                        if (!sendsLength)
+                            socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(body.mid((*sent)++, 1));
+                });
+                timer->start(*trickle);
             });
         }
     });

@@ -12,7 +12,9 @@
 #include <QWebSocketServer>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     QByteArray body;
     QByteArray extraHeaders; // whole lines, each ending in "\r\n"
     bool stall = false;
+    // Sends the body a byte at a time this often, instead of at once.
+    std::optional<std::chrono::milliseconds> trickle;
+    // Without a length the body ends when the server closes the connection.
+    bool sendsLength = true;
     QList<QByteArray> requests; // request line and headers of each
 
 private:
