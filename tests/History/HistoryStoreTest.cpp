@@ -20,6 +20,7 @@
 
 using namespace Orlicat;
 using HistoryTest::queryInt;
+using HistoryTest::ScopedTimeZone;
 
 namespace {
 
@@ -59,26 +60,6 @@ protected:
         store->queue().waitUntilIdle();
         QCoreApplication::processEvents();
     }
-};
-
-// Runs one scope in another time zone, as the C library sees it.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
 };
 
 } // namespace
