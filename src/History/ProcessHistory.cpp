@@ -207,7 +207,12 @@ void ProcessHistory::flush()
 void ProcessHistory::flushNow()
 {
     flush();
-    m_queue.sync([this] { writeUnwritten(); });
+    // Increments kept from a failed write are retried too, so that a quit
+    // right after one loses nothing.
+    m_queue.sync([this] {
+        writeUnwritten();
+        writeNetworkTotals();
+    });
 }
 
 void ProcessHistory::writeUnwritten()

@@ -88,7 +88,8 @@ TEST_F(HistoryReadsTest, DataTodayComesFromTheStoredRows)
         store->record(QStringLiteral("networkUp"), 10);
         clock.advance(1);
     }
-    store->flushNow(); // the flush invalidates the cached totals
+    store->flushNow();
+    clock.advance(61); // the day's totals reload once a minute
     ASSERT_TRUE(TestSupport::spinUntil([&] { return store->dataToday() == std::make_pair(1000.0, 100.0); }));
 }
 
@@ -170,8 +171,8 @@ TEST_F(HistoryReadsTest, WindowsAreRecomputedOncePerBucketForFastSeries)
 
     // A slow series (a minute apart) is recomputed at every new sample.
     TimeSeries slow;
-    slow.append(1, clock.now().addSecs(-60));
-    slow.append(2, clock.now());
+    slow.append(1, clock.now().addSecs(-120));
+    slow.append(2, clock.now().addSecs(-60));
     const QList<Sample> before = store->window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60);
     slow.append(3, clock.now());
     EXPECT_NE(store->window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60), before);
