@@ -8,7 +8,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
 #include "Settings/UserDefaults.h"
-#include "History/ProcessHistory.h"
+#include "Monitors/Processes/AppNetworkUsage.h"
 #include "Monitors/Processes/ProcessControl.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DiskMonitor.h"

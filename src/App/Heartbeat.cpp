@@ -255,21 +255,24 @@ QList<WidgetValue> AppDelegate::widgetValues() const
 
 std::optional<double> AppDelegate::historyDataToday() const
 {
-    return std::nullopt;
+    const auto [download, upload] = m_historyStore->dataToday();
+    return download + upload;
 }
 
 void AppDelegate::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
                                       const std::optional<QDateTime> &sessionStart, const QDateTime &now)
 {
-    // The per-application totals keep no session or day of their own yet.
-    Q_UNUSED(sessionStart)
-    Q_UNUSED(now)
-    m_historyStore->processes().recordNetworkUsage(usages);
+    m_historyStore->processes().recordNetworkUsage(usages, sessionStart, now);
 }
 
 void AppDelegate::readTypicalDrain(const QDateTime &now)
 {
-    Q_UNUSED(now)
+    // Off the main thread: a week of battery rows is read on the history queue
+    // and the answer comes back to the battery monitor here.
+    BatteryMonitor *battery = m_batteryMonitor.get();
+    m_historyStore->queue().async(
+        battery, [store = m_historyStore.get(), now] { return store->readTypicalDrain(7, now, -0.5, 180); },
+        [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
 }
 
 AppDelegate::SystemDiskEvaluation AppDelegate::evaluateSystemDisk(const DiskReading &disk) const
@@ -281,10 +284,14 @@ AppDelegate::SystemDiskEvaluation AppDelegate::evaluateSystemDisk(const DiskRead
 
 void AppDelegate::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
 {
-    // The per-application day and session totals are not kept yet: no data culprit by application.
+    const AppNetworkTotals &totals = m_historyStore->processes().networkTotals();
+    const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
+        return top.isEmpty() ? std::nullopt : std::optional(top.first());
+    };
     statuses.insert(Pillar::network,
                     m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->heaviestNetwork(),
-                                                 std::nullopt, std::nullopt, m_processMonitor->tracked()));
+                                                 first(totals.topToday()), first(totals.topSession()),
+                                                 m_processMonitor->tracked()));
 }
 
 void AppDelegate::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,

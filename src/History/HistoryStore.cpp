@@ -102,7 +102,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_loads(clock)
     , m_stored(QList<Sample>{}, m_loads, clock)
 {
-    m_processes = ProcessHistory::create(processesURL, m_loads);
+    m_processes = ProcessHistory::create(processesURL, m_loads, clock);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
     m_speedTests = std::make_unique<SpeedTestStore>(
         speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);

@@ -3,8 +3,10 @@
 #include "Core/SerialQueue.h"
 #include "Settings/SettingsEnums.h"
 #include "Core/TimeSeries.h"
+#include "History/BatteryHealthDay.h"
 #include "History/ChartLoads.h"
 #include "History/EventStore.h"
+#include "History/HistoryMetric.h"
 #include "History/ProcessHistory.h"
 #include "History/SpeedTestStore.h"
 #include "History/Sqlite.h"
@@ -16,8 +18,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTimer;
 
@@ -107,6 +111,32 @@ public:
     // The uncached read behind it; synchronous.
     QList<Sample> readSamples(const QString &metric, TimeRange range, int maxPoints);
 
+    // Reads over the stored samples (HistoryReads.cpp). The read… operations
+    // are synchronous, run on the queue (directly when already there) and
+    // answer empty without a connection.
+
+    // An in-memory series cut to the range and scaled, recomputed at most
+    // once per range bucket for series sampled faster than the bucket.
+    QList<Sample> window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
+                         int maxPoints);
+    // One sample per local day, oldest first, today last: the metric's
+    // amount over the day (bytes for the network metrics). Cached; observe
+    // the entry's value.
+    StoredSeriesCache<QList<Sample>>::Entry dailyTotals(HistoryMetric metric, int days);
+    QList<Sample> readDailyTotals(HistoryMetric metric, int days);
+    // Today's stored network bytes; (0, 0) until the day's totals have loaded.
+    std::pair<double, double> dataToday();
+    double readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    std::optional<double> readMedian(const QString &metric, const QDateTime &from, const QDateTime &to);
+    bool readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    // The median battery drain in watts (positive) over the last days, from
+    // rows below the threshold; none with fewer than minimumRows such rows.
+    std::optional<double> readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
+                                           qint64 minimumRows);
+    // Battery health by day, cached; observe the entry's value.
+    StoredSeriesCache<QList<Sample>>::Entry batteryHealthHistory();
+    QList<BatteryHealthDay> readBatteryHealth();
+
 Q_SIGNALS:
     void lastErrorChanged();
 
@@ -127,6 +157,9 @@ private:
     QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
     void setLastError(const std::optional<QString> &error);
     int retentionDays() const;
+    qint64 startOfTodayStamp() const;
+    void query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
+               const std::function<void(sqlite3_stmt *)> &row);
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
@@ -144,6 +177,13 @@ private:
     std::optional<QString> m_lastError;
     QTimer *m_flushTimer = nullptr;
     QTimer *m_pruneTimer = nullptr;
+    struct Window
+    {
+        qint64 quantum = 0;
+        std::optional<int> latest;
+        QList<Sample> samples;
+    };
+    QHash<QString, Window> m_windows;
 
     // Queue only.
     SqliteConnection m_db;

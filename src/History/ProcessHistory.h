@@ -1,57 +1,164 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
+#include "Core/TimeSeries.h"
+#include "History/Sqlite.h"
+#include "History/StoredSeries.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
+#include "Settings/SettingsEnums.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QTimer;
 
 namespace Orlicat {
 
 class ChartLoads;
+class Clock;
 struct ProcessUsage;
 
-// Where the heartbeat hands the process monitor's per-application network
-// bytes, and what the history store asks of the per-process history
-// (processes.sqlite): retention, compaction, deletion, size and the final
-// flush. The per-process store fills it in; until then nothing is kept.
-class ProcessHistory
+// The history of the tracked processes in processes.sqlite: one averaged
+// minute per process, served back as chart series and export rows, and the
+// per-application daily network bytes. The heartbeat's figures are summed in
+// memory, averaged every 60 s and written about every five minutes in one
+// transaction; every statement runs on the store's queue
+// ("me.orlicat.process-history"). Main thread unless said otherwise.
+class ProcessHistory final
 {
 public:
-    virtual ~ProcessHistory() = default;
-    virtual void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &usages) = 0;
-    // One heartbeat of the tracked processes' figures.
-    virtual void record(const QList<ProcessUsage> &tracked) = 0;
+    static constexpr int flushSeconds = 60;
+    static constexpr int flushesPerWrite = 5;
+    static constexpr qsizetype unwrittenCap = 50000;
+    static constexpr double unusedAfter = 600;
 
-    // Deletes what is older than the retention before `now`, but never a row
-    // newer than the newest stored row minus the retention.
-    virtual void prune(const QDateTime &now, qint64 retentionSeconds) = 0;
-    virtual void compact() = 0;
-    virtual void deleteAll() = 0;
-    virtual quint64 fileSizeBytes() const = 0;
-    // Writes everything pending synchronously.
-    virtual void flushNow() = 0;
+    // The seven measures of one process, as a sum or as an average.
+    struct Values
+    {
+        double cpu = 0;
+        double memory = 0;
+        double networkIn = 0;
+        double networkOut = 0;
+        double diskRead = 0;
+        double diskWrite = 0;
+        double energy = 0;
+
+        Values &operator+=(const Values &other);
+        Values dividedBy(double divisor) const;
+        bool operator==(const Values &) const = default;
+    };
+
+    // The seven measures as chart series of equal length and equal ids.
+    struct Series
+    {
+        QList<Sample> cpu;
+        QList<Sample> memory;
+        QList<Sample> networkIn;
+        QList<Sample> networkOut;
+        QList<Sample> diskRead;
+        QList<Sample> diskWrite;
+        QList<Sample> energy;
+
+        void append(const Values &values, int id, const QDateTime &date);
+        bool operator==(const Series &) const = default;
+    };
+
+    using RowBody = std::function<void(const QString &key, const QString &name, const QDateTime &date,
+                                       const Values &values)>;
 
     static QString fileName() { return QStringLiteral("processes.sqlite"); }
     // The default file in the data folder.
     static QString fileURL();
+    static const char *schema();
     // The store the history store owns for `url`; its charts report to `loads`.
-    static std::unique_ptr<ProcessHistory> create(const QString &url, ChartLoads &loads);
-};
+    static std::unique_ptr<ProcessHistory> create(const QString &url, ChartLoads &loads, const Clock &clock);
 
-// Keeps nothing.
-class NullProcessHistory final : public ProcessHistory
-{
-public:
-    void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &) override {}
-    void record(const QList<ProcessUsage> &) override {}
-    void prune(const QDateTime &, qint64) override {}
-    void compact() override {}
-    void deleteAll() override {}
-    quint64 fileSizeBytes() const override { return 0; }
-    void flushNow() override {}
+    ProcessHistory(const QString &url, ChartLoads &loads, const Clock &clock);
+    ~ProcessHistory();
+
+    ProcessHistory(const ProcessHistory &) = delete;
+    ProcessHistory &operator=(const ProcessHistory &) = delete;
+
+    QString url() const { return m_url; }
+    SerialQueue &queue() { return m_queue; }
+    AppNetworkTotals &networkTotals() { return m_networkTotals; }
+    bool isOpen();
+
+    // One heartbeat of the tracked processes' figures.
+    void record(const QList<ProcessUsage> &tracked);
+    // One heartbeat of per-application network bytes (see AppNetworkTotals).
+    void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &usages,
+                            const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now);
+    // Closes the current minute (the flush timer's step).
+    void flush();
+    // Writes everything pending and returns when it is written.
+    void flushNow();
+
+    // One process over a range, in at most about maxPoints buckets of at least
+    // a minute, with a live point for the minute in progress; none before the
+    // first load.
+    std::optional<Series> series(const QString &key, TimeRange range, int maxPoints);
+    // The uncached read behind it; synchronous, any thread.
+    Series readSeries(const QString &key, TimeRange range, qint64 bucket);
+    // A day's stored per-application totals; synchronous, any thread.
+    QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
+
+    // Deletes what is older than the retention before `now`, but never a row
+    // newer than the newest stored row minus the retention.
+    void prune(const QDateTime &now, qint64 retentionSeconds);
+    void compact();
+    void deleteAll();
+    quint64 fileSizeBytes() const;
+
+    // Every stored sample in [from, to], grouped by process, through a
+    // read-only connection of its own; the error text on failure.
+    std::optional<QString> forEachRow(const QDateTime &from, const QDateTime &to, const RowBody &body) const;
+
+    static qint64 bucketSeconds(TimeRange range, int maxPoints);
+
+private:
+    struct PendingEntry
+    {
+        QString name;
+        Values sum;
+        int ticks = 0;
+    };
+    struct Row
+    {
+        QString key;
+        QString name;
+        qint64 timestamp = 0;
+        Values values;
+    };
+
+    void writeUnwritten();
+    void loadNetworkTotals();
+    void flushNetworkTotals();
+    void writeNetworkTotals();
+    void pruneNetworkTotals(const QString &cutoffDay);
+    QList<AppNetworkTotals::Usage> readNetworkTotalsOnQueue(const QString &day);
+
+    const Clock &m_clock;
+    QString m_url;
+    SerialQueue m_queue;
+    StoredSeriesCache<Series> m_stored;
+    AppNetworkTotals m_networkTotals;
+
+    // Main thread.
+    QHash<QString, PendingEntry> m_pending;
+    std::unique_ptr<QTimer> m_flushTimer;
+
+    // Queue only.
+    SqliteConnection m_db;
+    QList<Row> m_unwritten;
+    int m_flushesSinceWrite = 0;
+    QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> m_unwrittenNetwork;
 };
 
 } // namespace Orlicat

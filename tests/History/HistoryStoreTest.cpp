@@ -20,6 +20,7 @@
 
 using namespace Orlicat;
 using HistoryTest::queryInt;
+using HistoryTest::ScopedTimeZone;
 
 namespace {
 
@@ -285,9 +286,10 @@ TEST_F(HistoryStoreTest, FileSizeCountsEveryStoreAndAMissingFileAsZero)
 {
     store->flushNow();
     const quint64 all = store->fileSizeBytes();
-    EXPECT_EQ(all, quint64(QFileInfo(path()).size() + QFileInfo(dir.filePath(QStringLiteral("events.sqlite"))).size()));
+    const auto size = [&](const char *name) { return QFileInfo(dir.filePath(QLatin1String(name))).size(); };
+    EXPECT_EQ(all, quint64(QFileInfo(path()).size() + size("events.sqlite") + size("processes.sqlite")));
     QFile::remove(path());
-    EXPECT_EQ(store->fileSizeBytes(), quint64(QFileInfo(dir.filePath(QStringLiteral("events.sqlite"))).size()));
+    EXPECT_EQ(store->fileSizeBytes(), quint64(size("events.sqlite") + size("processes.sqlite")));
 }
 
 TEST_F(HistoryStoreTest, ADamagedFileIsReplacedAndTheStoreWorks)

@@ -2,7 +2,11 @@
 
 #include "History/Sqlite.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+
+#include <ctime>
 
 #include <optional>
 
@@ -30,5 +34,25 @@ inline std::optional<qint64> queryInt(const QString &path, const char *sql)
     auto db = openForReading(path);
     return queryInt(db.get(), sql);
 }
+
+// Runs one scope in another time zone, as the C library sees it.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        qputenv("TZ", m_previous);
+        tzset();
+    }
+
+private:
+    QByteArray m_previous;
+};
 
 } // namespace Orlicat::HistoryTest

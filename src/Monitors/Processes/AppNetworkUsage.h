@@ -1,21 +1,96 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
-namespace Orlicat::AppNetworkTotals {
+namespace Orlicat {
 
-// One application's network bytes for a day or a metered session, under its
-// application key (desktop id, or the bare name of a process without one).
-struct Usage
+// The network bytes each application moved during the current local day and
+// during the current metered session, with the five heaviest of each. The
+// day's increments wait in `pending` until the process history stores them.
+// Main thread only.
+class AppNetworkTotals final : public QObject
 {
-    QString key;
-    QString name;
-    std::uint64_t bytesIn = 0;
-    std::uint64_t bytesOut = 0;
+    Q_OBJECT
 
-    bool operator==(const Usage &) const = default;
+public:
+    // One application's network bytes for a day or a metered session, under its
+    // application key (desktop id, or the bare name of a process without one).
+    struct Usage
+    {
+        QString key;
+        QString name;
+        std::uint64_t bytesIn = 0;
+        std::uint64_t bytesOut = 0;
+
+        // Wraps around at 2^64 like the counts themselves.
+        std::uint64_t total() const { return bytesIn + bytesOut; }
+        bool operator==(const Usage &) const = default;
+    };
+
+    // One application on one local day.
+    struct DailyKey
+    {
+        QString day;
+        QString app;
+
+        bool operator==(const DailyKey &) const = default;
+    };
+
+    static constexpr qsizetype topCount = 5;
+
+    using QObject::QObject;
+
+    // "yyyy-MM-dd" of `date` in the current local time zone.
+    static QString dayKey(const QDateTime &date);
+
+    const QList<Usage> &topToday() const { return m_topToday; }
+    const QList<Usage> &topSession() const { return m_topSession; }
+    QString day() const { return m_day; }
+    const QHash<QString, Usage> &today() const { return m_today; }
+    const QHash<QString, Usage> &session() const { return m_session; }
+    std::optional<QDateTime> sessionStartedAt() const { return m_sessionStartedAt; }
+
+    // Adds the bytes moved since the previous call; `sessionStartedAt` is the
+    // start of the metered session, none while the link is not metered.
+    void record(const QList<Usage> &usages, const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now);
+    // Today's stored totals at start-up.
+    void load(const QList<Usage> &usages, const QString &day);
+    // The increments recorded since the last call.
+    QHash<DailyKey, Usage> takePending();
+    // Forgets today, the session and the pending increments (history deleted).
+    void clear();
+
+    // Heaviest first, ties by name; at most five.
+    static QList<Usage> top(const QHash<QString, Usage> &usages);
+    // Adds `usage`'s bytes to `into` (wrapping) and takes its name.
+    static void add(Usage &into, const Usage &usage);
+
+Q_SIGNALS:
+    void topTodayChanged();
+    void topSessionChanged();
+
+private:
+    void publish(bool inSession);
+
+    QList<Usage> m_topToday;
+    QList<Usage> m_topSession;
+    QString m_day;
+    QHash<QString, Usage> m_today;
+    QHash<QString, Usage> m_session;
+    std::optional<QDateTime> m_sessionStartedAt;
+    QHash<DailyKey, Usage> m_pending;
 };
 
-} // namespace Orlicat::AppNetworkTotals
+inline size_t qHash(const AppNetworkTotals::DailyKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.day, key.app);
+}
+
+} // namespace Orlicat

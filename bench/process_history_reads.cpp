@@ -1,0 +1,95 @@
+// Seven days of per-process history read back as a "7d" chart of 180 points,
+// and a week of daily network totals, each against a database of the size a
+// week of use leaves behind.
+#include "Core/Clock.h"
+#include "History/ChartLoads.h"
+#include "History/HistoryMetric.h"
+#include "History/HistoryStore.h"
+#include "History/ProcessHistory.h"
+#include "Settings/UserDefaults.h"
+#include "fakes/FakeClock.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Orlicat;
+
+namespace {
+
+constexpr qint64 week = 7 * 86400;
+const QDateTime end = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+// 40 tracked processes, one row each per minute for seven days.
+void buildProcessWeek(const QString &path)
+{
+    auto opened = HistoryStore::openDatabase(path, ProcessHistory::schema());
+    sqlite3 *db = opened.db.get();
+    auto process = Sqlite::prepare(db, "INSERT INTO processes(id, key, name) VALUES (?, ?, ?)");
+    for (int p = 1; p <= 40; ++p) {
+        sqlite3_bind_int(process.get(), 1, p);
+        Sqlite::bindText(process.get(), 2, QStringLiteral("app.%1").arg(p));
+        Sqlite::bindText(process.get(), 3, QStringLiteral("App %1").arg(p));
+        sqlite3_step(process.get());
+        sqlite3_reset(process.get());
+    }
+    auto sample = Sqlite::prepare(db, "INSERT INTO samples VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Sqlite::exec(db, "BEGIN");
+    for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 60) {
+        for (int p = 1; p <= 40; ++p) {
+            sqlite3_bind_int(sample.get(), 1, p);
+            sqlite3_bind_int64(sample.get(), 2, ts);
+            for (int c = 3; c <= 9; ++c)
+                sqlite3_bind_double(sample.get(), c, double((ts + c) % 97));
+            sqlite3_step(sample.get());
+            sqlite3_reset(sample.get());
+        }
+    }
+    Sqlite::exec(db, "COMMIT");
+}
+
+void BM_ProcessHistoryWeek(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("processes.sqlite"));
+    buildProcessWeek(path);
+    FakeClock clock(end);
+    ChartLoads loads(clock);
+    ProcessHistory store(path, loads, clock);
+    const qint64 bucket = ProcessHistory::bucketSeconds(TimeRange::week, 180);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.readSeries(QStringLiteral("app.17"), TimeRange::week, bucket));
+}
+BENCHMARK(BM_ProcessHistoryWeek)->Unit(benchmark::kMillisecond);
+
+// 27 metrics every 10 s for seven days, as the history store writes them.
+void BM_DailyTotalsWeek(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    {
+        auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+        sqlite3 *db = opened.db.get();
+        auto insert = Sqlite::prepare(db, "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
+        Sqlite::exec(db, "BEGIN");
+        for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 10) {
+            for (HistoryMetric metric : allCases<HistoryMetric>()) {
+                Sqlite::bindText(insert.get(), 1, rawValue(metric));
+                sqlite3_bind_int64(insert.get(), 2, ts);
+                sqlite3_bind_double(insert.get(), 3, double(ts % 977));
+                sqlite3_step(insert.get());
+                sqlite3_reset(insert.get());
+            }
+        }
+        Sqlite::exec(db, "COMMIT");
+    }
+    FakeClock clock(end);
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults,
+                       clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.readDailyTotals(HistoryMetric::networkDown, 7));
+}
+BENCHMARK(BM_DailyTotalsWeek)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,209 @@
+// The read side of the history store: chart windows, daily totals and the
+// plain reads over stored samples.
+
+#include "Core/Clock.h"
+#include "History/HistoryStore.h"
+
+namespace Orlicat {
+namespace {
+
+// Each stored row is the mean of a rate over one flush period; this many
+// seconds turn a sum of rows into an amount.
+constexpr double rowSeconds = HistoryStore::flushSeconds;
+
+QDate localToday(const Clock &clock)
+{
+    return clock.now().toLocalTime().date();
+}
+
+} // namespace
+
+qint64 HistoryStore::startOfTodayStamp() const
+{
+    return Sqlite::seconds(localToday(m_clock).startOfDay());
+}
+
+void HistoryStore::query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
+                         const std::function<void(sqlite3_stmt *)> &row)
+{
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(m_db.get(), sql);
+        if (!statement)
+            return;
+        sqlite3_stmt *s = statement.get();
+        Sqlite::bindText(s, 1, metric);
+        sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
+        sqlite3_bind_int64(s, 3, Sqlite::seconds(to));
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+            row(s);
+    });
+}
+
+QList<Sample> HistoryStore::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
+                                   int maxPoints)
+{
+    const QString key = name + QLatin1Char('|') + rawValue(range) + QLatin1Char('|') + QString::number(maxPoints)
+        + QLatin1Char('|') + QString::number(scale);
+    const QDateTime now = m_clock.now();
+    const qint64 currentQuantum = quantum(range, now);
+    const std::optional<int> latest =
+        memory.isEmpty() ? std::nullopt : std::optional(memory.samples().constLast().id);
+
+    if (const auto cached = m_windows.constFind(key); cached != m_windows.cend() && cached->quantum == currentQuantum) {
+        const std::optional<double> interval = memory.lastInterval();
+        if (cached->latest == latest || (interval && *interval < bucket(range)))
+            return cached->samples;
+    }
+
+    QList<Sample> samples = memory.window(span(range), maxPoints, now);
+    for (Sample &sample : samples)
+        sample.value *= scale;
+    m_windows.insert(key, Window{currentQuantum, latest, samples});
+    return samples;
+}
+
+StoredSeriesCache<QList<Sample>>::Entry HistoryStore::dailyTotals(HistoryMetric metric, int days)
+{
+    const QString key = QStringLiteral("daily|") + rawValue(metric) + QLatin1Char('|') + QString::number(days);
+    return m_stored.series(key, 60, startOfTodayStamp(), m_queue,
+                           [this, metric, days] { return readDailyTotals(metric, days); });
+}
+
+QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
+{
+    QList<Sample> samples;
+    if (days <= 0)
+        return samples;
+    const QDate today = localToday(m_clock);
+    m_queue.sync([&] {
+        auto statement =
+            Sqlite::prepare(m_db.get(), "SELECT SUM(value) FROM samples WHERE metric = ? AND ts >= ? AND ts < ?");
+        if (!statement)
+            return;
+        sqlite3_stmt *s = statement.get();
+        int id = 0;
+        for (int k = -(days - 1); k <= 0; ++k) {
+            ++id;
+            // Calendar days: a daylight-saving day has its real 23 or 25 hours.
+            const QDate day = today.addDays(k);
+            const QDateTime start = day.startOfDay();
+            const QDateTime next = day.addDays(1).startOfDay();
+            if (!start.isValid() || !next.isValid())
+                continue;
+            Sqlite::bindText(s, 1, rawValue(metric));
+            sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
+            sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
+            if (sqlite3_step(s) != SQLITE_ROW)
+                break;
+            samples.append(Sample{id, start.toUTC(), sqlite3_column_double(s, 0) * rowSeconds});
+            sqlite3_reset(s);
+        }
+    });
+    return samples;
+}
+
+std::pair<double, double> HistoryStore::dataToday()
+{
+    const auto last = [this](HistoryMetric metric) {
+        const QList<Sample> &days = dailyTotals(metric, 1)->value();
+        return days.isEmpty() ? 0.0 : days.constLast().value;
+    };
+    return {last(HistoryMetric::networkDown), last(HistoryMetric::networkUp)};
+}
+
+double HistoryStore::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
+{
+    double total = 0;
+    query("SELECT SUM(value) FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3", rawValue(metric), from, to,
+          [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
+    return total;
+}
+
+std::optional<double> HistoryStore::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
+{
+    std::optional<double> median;
+    query("SELECT value FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 ORDER BY value\n"
+          "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3)",
+          metric, from, to, [&](sqlite3_stmt *s) { median = sqlite3_column_double(s, 0); });
+    return median;
+}
+
+bool HistoryStore::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
+{
+    bool found = false;
+    query("SELECT 1 FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 LIMIT 1", rawValue(metric), from, to,
+          [&](sqlite3_stmt *) { found = true; });
+    return found;
+}
+
+std::optional<double> HistoryStore::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
+                                                     qint64 minimumRows)
+{
+    // The threshold and the offset are bound like every other value: written
+    // into the text they would follow the locale's decimal separator.
+    const QDateTime from = now.addSecs(-qint64(days) * daySeconds);
+    const QString metric = rawValue(HistoryMetric::batteryWatts);
+    std::optional<double> drain;
+    m_queue.sync([&] {
+        sqlite3 *db = m_db.get();
+        const auto bindWindow = [&](sqlite3_stmt *s) {
+            Sqlite::bindText(s, 1, metric);
+            sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
+            sqlite3_bind_int64(s, 3, Sqlite::seconds(now));
+            sqlite3_bind_double(s, 4, dischargeThreshold);
+        };
+        auto count = Sqlite::prepare(
+            db, "SELECT COUNT(*) FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 AND value < ?4");
+        if (!count)
+            return;
+        bindWindow(count.get());
+        const qint64 rows = sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0;
+        if (rows < minimumRows || rows == 0)
+            return;
+        auto middle = Sqlite::prepare(db, "SELECT value FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 "
+                                          "AND value < ?4 ORDER BY value DESC LIMIT 1 OFFSET ?5");
+        if (!middle)
+            return;
+        bindWindow(middle.get());
+        sqlite3_bind_int64(middle.get(), 5, rows / 2);
+        if (sqlite3_step(middle.get()) == SQLITE_ROW)
+            drain = -sqlite3_column_double(middle.get(), 0);
+    });
+    return drain;
+}
+
+StoredSeriesCache<QList<Sample>>::Entry HistoryStore::batteryHealthHistory()
+{
+    return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue, [this] {
+        QList<Sample> samples;
+        for (const BatteryHealthDay &day : readBatteryHealth()) {
+            if (const auto date = day.date())
+                samples.append(Sample{int(Sqlite::seconds(*date)), *date, day.healthPercent});
+        }
+        return samples;
+    });
+}
+
+QList<BatteryHealthDay> HistoryStore::readBatteryHealth()
+{
+    QList<BatteryHealthDay> days;
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(
+            m_db.get(), "SELECT day, health_percent, cycle_count, design_capacity FROM battery_health_daily ORDER BY day");
+        if (!statement)
+            return;
+        sqlite3_stmt *s = statement.get();
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto day = Sqlite::columnOptionalText(s, 0);
+            if (!day)
+                continue;
+            std::optional<double> design;
+            if (sqlite3_column_type(s, 3) != SQLITE_NULL)
+                design = sqlite3_column_double(s, 3);
+            days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
+        }
+    });
+    return days;
+}
+
+} // namespace Orlicat

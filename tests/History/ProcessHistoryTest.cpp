@@ -1,0 +1,274 @@
+#include "History/ChartLoads.h"
+#include "History/HistoryStore.h"
+#include "History/ProcessHistory.h"
+#include "HistoryTestSupport.h"
+#include "Monitors/Processes/ProcessRecords.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+using HistoryTest::ScopedTimeZone;
+using Usage = AppNetworkTotals::Usage;
+
+namespace {
+
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+ProcessUsage process(const QString &key, const QString &name, double cpu, quint64 memory = 0)
+{
+    ProcessUsage usage;
+    usage.historyKey = key;
+    usage.name = name;
+    usage.cpuPercent = cpu;
+    usage.memoryBytes = memory;
+    usage.networkIn = cpu * 10;
+    usage.diskRead = cpu * 100;
+    return usage;
+}
+
+struct StoredRow
+{
+    QString key;
+    QString name;
+    QDateTime date;
+    ProcessHistory::Values values;
+};
+
+class ProcessHistoryTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{start};
+    ChartLoads loads{clock};
+    std::unique_ptr<ProcessHistory> store = make();
+
+    QString path() const { return dir.filePath(QStringLiteral("processes.sqlite")); }
+    std::unique_ptr<ProcessHistory> make() { return ProcessHistory::create(path(), loads, clock); }
+    std::optional<qint64> count(const char *sql)
+    {
+        store->queue().waitUntilIdle();
+        return queryInt(path(), sql);
+    }
+    QList<StoredRow> rows()
+    {
+        store->queue().waitUntilIdle();
+        QList<StoredRow> result;
+        const auto error = store->forEachRow(start.addYears(-1), start.addYears(1),
+                                             [&](const QString &key, const QString &name, const QDateTime &date,
+                                                 const ProcessHistory::Values &values) {
+                                                 result.append({key, name, date, values});
+                                             });
+        EXPECT_FALSE(error.has_value());
+        return result;
+    }
+    // One minute of ticks; `each(i)` gives the processes of tick i.
+    template <typename Each>
+    void minute(Each each, int ticks = 60)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            store->record(each(i));
+            clock.advance(1);
+        }
+        store->flush();
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessHistoryTest, AMinuteKeepsProcessesSeenInHalfTheTicksAveraged)
+{
+    minute([](int i) {
+        QList<ProcessUsage> tick{process(QStringLiteral("org.app.busy"), QStringLiteral("Busy"), i % 2 ? 30 : 10)};
+        if (i < 30)
+            tick.append(process(QStringLiteral("half"), QStringLiteral("Half"), 4));
+        if (i < 29)
+            tick.append(process(QStringLiteral("less"), QStringLiteral("Less"), 4));
+        // Two processes under one key count as one tick with their sum.
+        tick.append(process(QStringLiteral("pair"), QStringLiteral("Pair A"), 1, 100));
+        tick.append(process(QStringLiteral("pair"), QStringLiteral("Pair B"), 2, 200));
+        // Ignored: no key, or a processor value that is not a number.
+        tick.append(process(QString(), QStringLiteral("Nameless"), 50));
+        tick.append(process(QStringLiteral("nan"), QStringLiteral("NaN"), std::numeric_limits<double>::quiet_NaN()));
+        return tick;
+    });
+    store->flushNow();
+
+    QHash<QString, StoredRow> byKey;
+    for (const StoredRow &row : rows())
+        byKey.insert(row.key, row);
+    EXPECT_EQ(byKey.keys().size(), 3);
+    ASSERT_TRUE(byKey.contains(QStringLiteral("org.app.busy")));
+    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.cpu, 20);
+    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.networkIn, 200);
+    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.diskRead, 2000);
+    EXPECT_EQ(byKey[QStringLiteral("org.app.busy")].date, clock.now());
+    ASSERT_TRUE(byKey.contains(QStringLiteral("half")));
+    EXPECT_FALSE(byKey.contains(QStringLiteral("less")));
+    ASSERT_TRUE(byKey.contains(QStringLiteral("pair")));
+    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("pair")].values.cpu, 3);
+    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("pair")].values.memory, 300);
+    EXPECT_EQ(byKey[QStringLiteral("pair")].name, QLatin1String("Pair B"));
+
+    // When the busiest was seen once, everything seen once is stored unchanged.
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("once"), QStringLiteral("Once"), 7)}; }, 1);
+    store->flushNow();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE cpu = 7"), 1);
+}
+
+TEST_F(ProcessHistoryTest, FiveMinutesWriteInOneGoAndChartsSeeThemBefore)
+{
+    const auto tick = [](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 5)}; };
+    for (int m = 0; m < 4; ++m)
+        minute(tick);
+    store->flush(); // nothing recorded: does not count toward the fifth
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0);
+
+    // Uncommitted minutes show in the chart, plus the live point of the minute in progress.
+    store->record(tick(0));
+    const auto series = [&] { return store->series(QStringLiteral("app"), TimeRange::oneHour, 180); };
+    EXPECT_FALSE(series().has_value()); // before the first load
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return series().has_value(); }));
+    const ProcessHistory::Series loaded = *series();
+    ASSERT_EQ(loaded.cpu.size(), 5);
+    EXPECT_EQ(loaded.memory.size(), 5);
+    EXPECT_EQ(loaded.cpu.last().date, clock.now());
+    EXPECT_EQ(loaded.cpu.last().id, int(clock.now().toSecsSinceEpoch()));
+    EXPECT_EQ(loaded.energy.first().id, loaded.cpu.first().id);
+
+    clock.advance(59);
+    store->flush(); // the fifth non-empty one
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 1);
+
+    // A key with nothing stored answers seven empty arrays.
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        return store->series(QStringLiteral("nobody"), TimeRange::day, 180).has_value();
+    }));
+    EXPECT_EQ(*store->series(QStringLiteral("nobody"), TimeRange::day, 180), ProcessHistory::Series{});
+}
+
+TEST(ProcessHistoryBuckets, AtLeastAMinuteAndZeroPointsAsOne)
+{
+    EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::oneHour, 180), 60);
+    EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::day, 180), 480);
+    EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::week, 180), 3360);
+    EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::oneMinute, 0), 60);
+    EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::day, -5), 86400);
+}
+
+TEST_F(ProcessHistoryTest, AnOlderDatabaseGainsTheNewerMeasures)
+{
+    store.reset();
+    QFile::remove(path());
+    {
+        auto db = HistoryStore::openDatabase(
+            path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
+                    "CREATE TABLE samples (process INTEGER NOT NULL, ts INTEGER NOT NULL, cpu REAL NOT NULL,"
+                    " memory REAL NOT NULL, PRIMARY KEY (process, ts)) WITHOUT ROWID;"
+                    "INSERT INTO processes VALUES (1, 'old', 'Old');"
+                    "INSERT INTO samples VALUES (1, 1800000000, 12, 34);");
+        ASSERT_TRUE(db.db);
+    }
+    store = make();
+    const QList<StoredRow> stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().values, (ProcessHistory::Values{12, 34, 0, 0, 0, 0, 0}));
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("old"), QStringLiteral("Renamed"), 1)}; });
+    store->flushNow();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 1);
+    EXPECT_EQ(rows().last().name, QLatin1String("Renamed"));
+}
+
+TEST_F(ProcessHistoryTest, ALockedDatabaseLosesNothing)
+{
+    auto other = HistoryTest::openForReading(path());
+    ASSERT_TRUE(Sqlite::exec(other.get(), "BEGIN IMMEDIATE"));
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 1)}; });
+    store->recordNetworkUsage({{QStringLiteral("app"), QStringLiteral("App"), 100, 10}}, std::nullopt, clock.now());
+    store->flushNow();
+    store->recordNetworkUsage({{QStringLiteral("app"), QStringLiteral("App"), 1, 1}}, std::nullopt, clock.now());
+    store->flushNow();
+    Sqlite::exec(other.get(), "ROLLBACK");
+    other.reset();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0);
+
+    store->flushNow();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 1);
+    EXPECT_EQ(count("SELECT bytes_in FROM app_network_daily"), 101);
+    EXPECT_EQ(count("SELECT bytes_out FROM app_network_daily"), 11);
+}
+
+TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
+{
+    ScopedTimeZone zone("Europe/Lisbon");
+    // 23:59:30 local time (UTC+1 in summer).
+    clock.set(QDateTime(QDate(2026, 7, 1), QTime(22, 59, 30), Qt::UTC));
+    store = make();
+    store->recordNetworkUsage({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}, std::nullopt,
+                              clock.now());
+    clock.advance(40); // past midnight, before the next flush
+    store->recordNetworkUsage({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5},
+                               {QStringLiteral("curl"), QStringLiteral("curl"), 0, 0}},
+                              std::nullopt, clock.now());
+    EXPECT_EQ(store->networkTotals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
+    store->flushNow();
+    EXPECT_EQ(store->readNetworkTotals(QStringLiteral("2026-07-01")),
+              (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 2); // no row for the zero-byte usage
+
+    store = make();
+    EXPECT_EQ(store->networkTotals().day(), QLatin1String("2026-07-02"));
+    EXPECT_EQ(store->networkTotals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
+    EXPECT_TRUE(store->networkTotals().topSession().isEmpty());
+}
+
+TEST_F(ProcessHistoryTest, PruneKeepsTheCutoffDayAndDropsOrphans)
+{
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("gone"), QStringLiteral("Gone"), 1)}; });
+    store->recordNetworkUsage({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
+    store->flushNow();
+    clock.advance(2 * 86400);
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("stays"), QStringLiteral("Stays"), 1)}; });
+    store->recordNetworkUsage({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
+    store->flushNow();
+
+    // Mid-way through the later day: its rows stay, the earlier day's go.
+    store->prune(clock.now(), 600);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM processes WHERE key = 'gone'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 1);
+
+    store->deleteAll();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 0);
+    EXPECT_TRUE(store->networkTotals().topToday().isEmpty());
+    EXPECT_GT(store->fileSizeBytes(), 0u);
+}
+
+TEST_F(ProcessHistoryTest, ExportOfAMissingFileIsEmpty)
+{
+    ChartLoads otherLoads{clock};
+    QTemporaryDir empty;
+    const QString missing = empty.filePath(QStringLiteral("nothing/processes.sqlite"));
+    // A store that cannot open keeps running; its export file is absent.
+    QFile blocker(empty.filePath(QStringLiteral("nothing")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ProcessHistory closed(missing, otherLoads, clock);
+    EXPECT_FALSE(closed.isOpen());
+    closed.record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
+    closed.flushNow();
+    bool called = false;
+    EXPECT_FALSE(closed.forEachRow(start, start.addDays(1), [&](auto &&...) { called = true; }).has_value());
+    EXPECT_FALSE(called);
+}
