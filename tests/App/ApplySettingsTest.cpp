@@ -13,7 +13,7 @@ using TestSupport::spinUntil;
 
 namespace {
 
-// Profiles whose names a test changes; counts the announcements.
+// Counts the announcements of the profiles.
 class CountingAutomation final : public AbstractProfileAutomation
 {
 public:
@@ -22,11 +22,8 @@ public:
     void setHotspotActive(bool) override {}
     void start() override {}
     std::optional<QString> evaluate(const QSet<QString> &, bool) override { return std::nullopt; }
-    void captureIntoActive() override {}
-    QStringList profileNames() const override { return names; }
     void announceProfiles() override { ++announcements; }
 
-    QStringList names;
     int announcements = 0;
 };
 
@@ -172,7 +169,7 @@ TEST(ApplySettings, RetentionChangesPruneAndOnlyAShorterOneCompacts)
     apply(SettingsKey::historyRetentionDays, 30);
     storeSamples(QStringLiteral("ancient"), 100, 4000);
     storeSamples(QStringLiteral("older"), 45, 10);
-    history.prune(now.addYears(-10)); // moves the written pages into the file, deletes nothing
+    history.prune(now, qint64(3650) * 86400); // moves the written pages into the file, deletes nothing
     history.flushNow();
     const auto fileSize = [&] { return QFileInfo(history.url()).size(); };
     const qint64 filled = fileSize();
@@ -198,7 +195,6 @@ TEST(ApplySettings, ProfilesAreAnnouncedWhenTheirNamesChange)
     CountingAutomation *automation = nullptr;
     Launched l([&](AppDelegate::Platform &p) {
         auto made = std::make_unique<CountingAutomation>();
-        made->names = {QStringLiteral("1 Home")};
         automation = made.get();
         p.profileAutomation = std::move(made);
     });
@@ -209,8 +205,7 @@ TEST(ApplySettings, ProfilesAreAnnouncedWhenTheirNamesChange)
     ASSERT_TRUE(l.applied());
     EXPECT_EQ(automation->announcements, 1);
 
-    automation->names.append(QStringLiteral("2 Travel"));
-    l.f.defaults.setValue(SettingsKey::pauseOnMetered, !l.f.defaults.boolValue(SettingsKey::pauseOnMetered));
+    ProfileStore::duplicateActive(QStringLiteral("Travel"), l.f.defaults);
     ASSERT_TRUE(l.applied(2));
     EXPECT_EQ(automation->announcements, 2);
 }

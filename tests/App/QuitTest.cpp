@@ -75,7 +75,7 @@ public:
         m_gate->hold(QStringLiteral("connect"));
         return TCPProbe::Outcome::timeout();
     }
-    std::optional<DNSProbe::Outcome> lookup(const QString &, double) const override
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &) const override
     {
         m_gate->hold(QStringLiteral("lookup"));
         return DNSProbe::Outcome::noAnswer();

@@ -59,7 +59,7 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
     TestNet::FakeProbes probes;
     probes.queueLookups({noAnswer, answered(80)});
     const std::atomic_bool abandoned = true;
-    EXPECT_EQ(measureDNS(probes, &abandoned), noAnswer);
+    EXPECT_EQ(measureDNS(probes, {}, &abandoned), noAnswer);
     EXPECT_EQ(probes.lookups(), 1);
 }
 
