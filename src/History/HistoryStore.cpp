@@ -310,6 +310,7 @@ void HistoryStore::flushNow()
     m_queue.sync([this] { writeUnwritten(); });
     m_processes->flushNow();
     m_events->flushNow(m_clock.now());
+    m_speedTests->waitForWrites();
 }
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryStore::storedSeries(const QString &metric, TimeRange range,

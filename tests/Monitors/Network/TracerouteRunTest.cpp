@@ -58,6 +58,15 @@ int tracerouteThreads()
     return count;
 }
 
+// A joined thread can linger in /proc/self/task for a moment after the join
+// returns (the kernel reaps it just after); waits for that without an event loop.
+int tracerouteThreadsAfterJoin()
+{
+    for (int tries = 0; tries < 100 && tracerouteThreads() > 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return tracerouteThreads();
+}
+
 // Every state the run passes through.
 std::shared_ptr<std::vector<State>> recordStates(TracerouteRun &run)
 {
@@ -154,7 +163,7 @@ TEST(TracerouteRunTest, DestroyedRunJoinsItsQueue)
     // Nothing of the run is left once it is gone, though no event loop runs after it.
     run.reset();
     EXPECT_TRUE(*resolved);
-    EXPECT_EQ(tracerouteThreads(), 0);
+    EXPECT_EQ(tracerouteThreadsAfterJoin(), 0);
 }
 
 namespace {
@@ -230,5 +239,5 @@ TEST_F(TracerouteRunLiveTest, DestroyedRunEndsItsTraceAndItsQueue)
     // The trace waits on a silent hop; it stops, and its queue is gone with the run,
     // with no event loop needed afterwards.
     run.reset();
-    EXPECT_EQ(tracerouteThreads(), 0);
+    EXPECT_EQ(tracerouteThreadsAfterJoin(), 0);
 }
