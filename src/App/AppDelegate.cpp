@@ -26,6 +26,7 @@
 #include "Platform/CpuMemory/MemorySource.h"
 #include "Platform/Display/ScreenSource.h"
 #include "Platform/Notifications/DoNotDisturb.h"
+#include "Platform/Notifications/NotificationServer.h"
 #include "Platform/Graphics/GPUStatistics.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
@@ -35,7 +36,9 @@
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "App/AlertScriptRunner.h"
 #include "App/DoNotDisturbFilter.h"
+#include "App/NotificationManager.h"
 #include "App/OrderedShutdown.h"
 #include "App/WakeHandler.h"
 #include "Shared/WidgetRoute.h"
@@ -56,6 +59,12 @@ class NoScreens final : public ScreenSource
 public:
     QList<ScreenDescription> screens() const override { return {}; }
 };
+
+// The data folder of the history databases and the notifications' own state.
+QString folderOf(const AppDelegate::Platform &platform)
+{
+    return platform.dataDirectory.isEmpty() ? HistoryStore::directory() : platform.dataDirectory;
+}
 
 } // namespace
 
@@ -91,6 +100,9 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
     platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
+    platform.notificationServer = std::make_unique<NotificationServer>(QDBusConnection::sessionBus());
+    platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
+                                                                  AlertScriptRunner::Setup::user());
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
     platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
@@ -130,11 +142,20 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
 
     m_alertEngine = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
     m_silenceCenter = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
-    m_notificationManager =
-        p.notifications ? std::move(p.notifications) : std::make_unique<NoNotificationManager>();
+    if (p.notifications) {
+        m_notificationManager = std::move(p.notifications);
+    } else if (p.notificationServer) {
+        NotificationManager::Setup setup;
+        setup.digestStatePath = folderOf(p) + QStringLiteral("/digest-date");
+        setup.systemMonitor = NotificationManager::findSystemMonitor();
+        m_notificationManager = std::make_unique<NotificationManager>(*p.notificationServer, m_defaults,
+                                                                      *m_silenceCenter, m_clock, std::move(setup));
+    } else {
+        m_notificationManager = std::make_unique<NoNotificationManager>();
+    }
     m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
     // The event and speed-test stores take their places beside the history file.
-    const QString folder = p.dataDirectory.isEmpty() ? HistoryStore::directory() : p.dataDirectory;
+    const QString folder = folderOf(p);
     m_historyStore = std::make_unique<HistoryStore>(folder + QLatin1Char('/') + HistoryStore::fileName(),
                                                     folder + QLatin1Char('/') + ProcessHistory::fileName(),
                                                     std::nullopt, std::nullopt, m_defaults, m_clock);

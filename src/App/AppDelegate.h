@@ -36,6 +36,8 @@ class QTimer;
 
 namespace Orlicat {
 
+class NotificationServer;
+
 class CPUMonitor;
 class Clock;
 class CpuLoadSource;
@@ -108,6 +110,9 @@ public:
         std::unique_ptr<SleepWatcher> sleepWatcher;
         // The desktop's Do Not Disturb; none: never on.
         std::unique_ptr<DoNotDisturbSource> doNotDisturb;
+        // The desktop's notification server; with no `notifications` given, the
+        // delegate's notification manager posts through it.
+        std::unique_ptr<NotificationServer> notificationServer;
         SysRoot root;
         std::optional<QDateTime> bootDate;
         AlertEngine::TerminationCheck canTerminate;

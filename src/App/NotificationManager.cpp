@@ -1,0 +1,429 @@
+#include "App/NotificationManager.h"
+
+#include "Alerts/NotificationPolicy.h"
+#include "Alerts/SilenceCenter.h"
+#include "Alerts/WeeklyDigest.h"
+#include "Core/Clock.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcNotifications, "orlicat.notifications")
+
+namespace Orlicat {
+
+namespace {
+
+const QString showInApp = QStringLiteral("showInApp");
+const QString snoozeHourAction = QStringLiteral("snoozeHour");
+const QString openSystemMonitorAction = QStringLiteral("openSystemMonitor");
+const QString defaultAction = QStringLiteral("default");
+constexpr qint64 snoozeSeconds = 3600;
+constexpr qint64 weekSeconds = 7 * 24 * 3600;
+
+QString kindName(NotificationKind kind)
+{
+    switch (kind) {
+    case NotificationKind::alert:
+        return QStringLiteral("alert");
+    case NotificationKind::reminder:
+        return QStringLiteral("reminder");
+    case NotificationKind::recovery:
+        return QStringLiteral("recovery");
+    }
+    return {};
+}
+
+QString describe(const NotificationDecision &decision)
+{
+    using R = NotificationDecision::SkipReason;
+    if (!decision.skip)
+        return QStringLiteral("deliver");
+    switch (*decision.skip) {
+    case R::silenced: {
+        const Silence &s = *decision.silence;
+        const char *kind = s.kind == Silence::Kind::snooze ? "snooze"
+                           : s.kind == Silence::Kind::quietHours ? "quietHours" : "focus";
+        return QStringLiteral("silenced by %1 until %2")
+            .arg(QLatin1String(kind), s.until.isValid() ? s.until.toString(Qt::ISODate) : QStringLiteral("-"));
+    }
+    case R::disabled:
+        return QStringLiteral("notifications off");
+    case R::onlyCritical:
+        return QStringLiteral("only critical");
+    case R::recoveryOfUndelivered:
+        return QStringLiteral("recovery of an undelivered alert");
+    case R::recoveryNotWanted:
+        return QStringLiteral("recovery not wanted");
+    }
+    return {};
+}
+
+EventDelivery deliveryOf(const NotificationDecision &decision)
+{
+    using R = NotificationDecision::SkipReason;
+    if (!decision.skip)
+        return EventDelivery::delivered;
+    switch (*decision.skip) {
+    case R::silenced:
+        switch (decision.silence->kind) {
+        case Silence::Kind::snooze:
+            return EventDelivery::snoozed;
+        case Silence::Kind::quietHours:
+            return EventDelivery::quietHours;
+        case Silence::Kind::focus:
+            return EventDelivery::focus;
+        }
+        break;
+    case R::disabled:
+        return EventDelivery::off;
+    case R::onlyCritical:
+        return EventDelivery::onlyCritical;
+    case R::recoveryOfUndelivered:
+    case R::recoveryNotWanted:
+        return EventDelivery::unknown;
+    }
+    return EventDelivery::unknown;
+}
+
+} // namespace
+
+NotificationManager::NotificationManager(NotificationServer &server, UserDefaults &defaults, SilenceCenter &silences,
+                                         const Clock &clock, Setup setup, QObject *parent)
+    : QObject(parent)
+    , m_server(server)
+    , m_defaults(defaults)
+    , m_silences(silences)
+    , m_clock(clock)
+    , m_setup(std::move(setup))
+{
+    connect(&m_server, &NotificationServer::actionInvoked, this, &NotificationManager::actionInvoked);
+    connect(&m_server, &NotificationServer::closed, this, [this](quint32 id, quint32) { closed(id); });
+}
+
+NotificationManager::~NotificationManager() = default;
+
+void NotificationManager::handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now)
+{
+    const Pillar p = status.pillar;
+    const NotificationPolicy policy = NotificationPolicy::current(m_defaults);
+    NotificationDecision decision = NotificationDecision::deliver();
+    if (!policy.isEnabled)
+        decision = NotificationDecision::skipped(NotificationDecision::SkipReason::disabled);
+    else if (kind == NotificationKind::recovery && !m_alerted.contains(p))
+        decision = NotificationDecision::skipped(NotificationDecision::SkipReason::recoveryOfUndelivered);
+    else if (kind == NotificationKind::recovery && !policy.notifiesRecovery)
+        decision = NotificationDecision::skipped(NotificationDecision::SkipReason::recoveryNotWanted);
+    else if (kind != NotificationKind::recovery && status.level == AlertLevel::warning && policy.onlyCritical)
+        decision = NotificationDecision::skipped(NotificationDecision::SkipReason::onlyCritical);
+    else if (const std::optional<Silence> silence = NotificationGate::silence(policy, now, m_setup.zone))
+        decision = NotificationDecision::silencedBy(*silence);
+
+    if (kind == NotificationKind::recovery) {
+        m_alerted.remove(p);
+        m_pending.remove(p);
+    }
+    if (decision.isDeliver()) {
+        deliver(status, kind);
+        return;
+    }
+    if (decision.skip == NotificationDecision::SkipReason::silenced && kind != NotificationKind::recovery)
+        m_pending.insert(p);
+    qCInfo(lcNotifications, "skip %s: %s", qPrintable(rawValue(p)), qPrintable(describe(decision)));
+    if (onOutcome)
+        onOutcome(p, kind, deliveryOf(decision));
+}
+
+void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind)
+{
+    const Pillar p = status.pillar;
+    m_pending.remove(p);
+    if (!m_server.isAvailable()) {
+        qCInfo(lcNotifications, "skip %s: no notification server", qPrintable(rawValue(p)));
+        if (onOutcome)
+            onOutcome(p, kind, EventDelivery::unavailable);
+        return;
+    }
+    if (onOutcome)
+        onOutcome(p, kind, EventDelivery::delivered);
+
+    DesktopNotification notification;
+    notification.replacesId = m_ids.value(p, 0);
+    Posted posted{p, std::nullopt, false};
+    if (status.culprit)
+        posted.culprit = status.culprit->id;
+    const bool critical = status.level == AlertLevel::critical;
+    if (kind == NotificationKind::recovery) {
+        notification.summary = tr("%1: back to normal").arg(casualName(p));
+        notification.body = status.summary;
+    } else {
+        notification.summary = kind == NotificationKind::reminder ? tr("Still happening: %1").arg(status.title)
+                                                                  : status.title;
+        notification.body = status.message;
+        if (status.advice)
+            notification.body += QLatin1Char(' ') + *status.advice;
+        notification.actions = {defaultAction, tr("Show in Orlicat"), showInApp, tr("Show in Orlicat"),
+                                snoozeHourAction, tr("Mute for 1 hour")};
+        if (!m_setup.systemMonitor.isEmpty())
+            notification.actions += {openSystemMonitorAction, tr("Open System Monitor")};
+        notification.hints.insert(QStringLiteral("category"), QStringLiteral("orlicat.pillar"));
+        m_alerted.insert(p);
+    }
+    if (kind == NotificationKind::recovery)
+        notification.actions = {defaultAction, tr("Show in Orlicat")};
+    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(critical ? 2 : 1)));
+    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+    if (critical && kind != NotificationKind::recovery)
+        notification.hints.insert(QStringLiteral("sound-name"), QStringLiteral("dialog-warning"));
+
+    const int level = status.level == AlertLevel::critical ? 2 : status.level == AlertLevel::warning ? 1 : 0;
+    post(notification, posted,
+         [this, self = QPointer<NotificationManager>(this), status, kind, level](bool allowed, bool ok) {
+             if (!self)
+                 return;
+             if (!allowed && onOutcome)
+                 onOutcome(status.pillar, kind, EventDelivery::notAllowed);
+             if (!ok)
+                 return;
+             qCInfo(lcNotifications, "posted %s level=%d kind=%s", qPrintable(rawValue(status.pillar)), level,
+                    qPrintable(kindName(kind)));
+             if (allowed && onPosted)
+                 onPosted(status, kind);
+         });
+}
+
+void NotificationManager::post(const DesktopNotification &notification, const Posted &posted,
+                               std::function<void(bool allowed, bool ok)> done)
+{
+    const QPointer<NotificationManager> self(this);
+    m_server.capabilities([this, self, notification = DesktopNotification(notification), posted, done = std::move(done)](
+                              const std::optional<QStringList> &capabilities) mutable {
+        if (!self)
+            return;
+        // A server that does not answer is treated as refusing.
+        const bool allowed = capabilities.has_value();
+        if (!capabilities || !capabilities->contains(QStringLiteral("actions")))
+            notification.actions.clear();
+        m_server.notify(notification, [this, self, posted, allowed, done = std::move(done)](
+                                          std::optional<quint32> id, const QString &error) {
+            if (!self)
+                return;
+            if (!id) {
+                qCWarning(lcNotifications, "add %s failed: %s",
+                          qPrintable(posted.pillar ? rawValue(*posted.pillar) : QStringLiteral("digest")),
+                          qPrintable(error));
+                // A refused post counts as not allowed, once.
+                done(false, false);
+                return;
+            }
+            if (posted.pillar) {
+                if (const auto previous = m_ids.constFind(*posted.pillar);
+                    previous != m_ids.constEnd() && *previous != *id)
+                    m_posted.remove(*previous);
+                m_ids.insert(*posted.pillar, *id);
+            }
+            m_posted.insert(*id, posted);
+            done(allowed, true);
+        });
+    });
+}
+
+void NotificationManager::deliverPending(const PillarStatuses &statuses, const QDateTime &now)
+{
+    for (Pillar pillar : allCases<Pillar>()) {
+        if (!m_pending.contains(pillar))
+            continue;
+        const auto status = statuses.constFind(pillar);
+        if (status != statuses.constEnd() && status->level != AlertLevel::normal)
+            handle(*status, NotificationKind::alert, now);
+        else
+            m_pending.remove(pillar);
+    }
+}
+
+std::optional<QDateTime> NotificationManager::snoozedUntil() const
+{
+    return NotificationPolicy::current(m_defaults).snoozedUntil;
+}
+
+void NotificationManager::actionInvoked(quint32 id, const QString &key)
+{
+    const auto found = m_posted.constFind(id);
+    if (found == m_posted.constEnd())
+        return;
+    const Posted posted = *found;
+    if (posted.digest) {
+        if (onOpenDigest)
+            onOpenDigest();
+        return;
+    }
+    if (key == openSystemMonitorAction)
+        openSystemMonitor();
+    else if (key == snoozeHourAction)
+        snoozeHour();
+    else if (posted.pillar && onOpen)
+        onOpen(*posted.pillar, posted.culprit);
+}
+
+void NotificationManager::closed(quint32 id)
+{
+    const auto found = m_posted.constFind(id);
+    if (found == m_posted.constEnd())
+        return;
+    if (found->pillar && m_ids.value(*found->pillar) == id)
+        m_ids.remove(*found->pillar);
+    m_posted.erase(found);
+}
+
+void NotificationManager::snoozeHour()
+{
+    const QDateTime now = m_clock.now();
+    m_defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(now.toSecsSinceEpoch() + snoozeSeconds));
+    m_silences.refresh(now);
+}
+
+void NotificationManager::openSystemMonitor() const
+{
+    if (m_setup.systemMonitor.isEmpty() || !QProcess::startDetached(m_setup.systemMonitor, {}))
+        qCInfo(lcNotifications, "no system monitor to open");
+}
+
+QString NotificationManager::findSystemMonitor()
+{
+    // The desktops' own monitors, most specific first.
+    static const QStringList entries = {
+        QStringLiteral("org.gnome.SystemMonitor.desktop"), QStringLiteral("gnome-system-monitor.desktop"),
+        QStringLiteral("org.kde.plasma-systemmonitor.desktop"), QStringLiteral("org.kde.ksysguard.desktop"),
+        QStringLiteral("xfce4-taskmanager.desktop"), QStringLiteral("mate-system-monitor.desktop"),
+        QStringLiteral("lxtask.desktop"),
+    };
+    for (const QString &entry : entries) {
+        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+        if (file.isEmpty())
+            continue;
+        QSettings desktop(file, QSettings::IniFormat);
+        desktop.beginGroup(QStringLiteral("Desktop Entry"));
+        const QString exec = desktop.value(QStringLiteral("Exec")).toString();
+        const QString program = QProcess::splitCommand(exec).value(0);
+        if (program.isEmpty())
+            continue;
+        // Only the program is taken; its arguments and field codes are left out.
+        const QString path = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QFileInfo(path).isExecutable())
+            return path;
+    }
+    return {};
+}
+
+bool NotificationManager::digestEnabled() const
+{
+    return WeeklyDigestSchedule::current(m_defaults).isEnabled;
+}
+
+std::optional<QDateTime> NotificationManager::digestDate() const
+{
+    return m_digestPlan ? std::optional<QDateTime>(m_digestPlan->date) : std::nullopt;
+}
+
+void NotificationManager::planDigest(const QString &body, const QDateTime &now)
+{
+    const NotificationPolicy policy = NotificationPolicy::current(m_defaults);
+    NotificationPolicy unfocused = policy;
+    unfocused.focusMutes = false;
+    const bool silenced = NotificationGate::silence(unfocused, now, m_setup.zone).has_value();
+
+    if (!m_digestStateRead) {
+        m_digestStateRead = true;
+        const std::optional<QDateTime> stored = storedDigestDate();
+        if (stored && *stored <= now && stored->secsTo(now) < weekSeconds)
+            m_missedDigest = stored;
+    }
+    // Posted while it is quiet: a missed digest, or the planned one whose time came.
+    if (m_missedDigest && !silenced) {
+        m_missedDigest.reset();
+        postDigest(body);
+    }
+    if (m_digestPlan && m_digestPlan->date <= now) {
+        if (silenced) {
+            m_missedDigest = m_digestPlan->date;
+        } else if (m_digestPlan->date.secsTo(now) < weekSeconds) {
+            postDigest(body);
+        }
+        m_digestPlan.reset();
+    }
+
+    const std::optional<QDateTime> date =
+        NotificationGate::digestDate(WeeklyDigestSchedule::current(m_defaults), policy, now, m_setup.zone);
+    if (!date) {
+        cancelDigest();
+        return;
+    }
+    m_digestWasCancelled = false;
+    if (m_digestPlan && m_digestPlan->date == *date && m_digestPlan->body == body)
+        return;
+    if (!m_digestPlan || m_digestPlan->date != *date)
+        storeDigestDate(*date);
+    m_digestPlan = DigestPlan{*date, body};
+    qCInfo(lcNotifications, "digest planned for %s", qPrintable(date->toUTC().toString(Qt::ISODate)));
+}
+
+void NotificationManager::cancelDigest()
+{
+    if (m_digestWasCancelled)
+        return;
+    m_digestWasCancelled = true;
+    m_digestPlan.reset();
+    m_missedDigest.reset();
+    m_digestStateRead = true;
+    storeDigestDate(std::nullopt);
+}
+
+void NotificationManager::postDigest(const QString &body)
+{
+    if (!m_server.isAvailable()) {
+        qCInfo(lcNotifications, "digest: no notification server");
+        return;
+    }
+    DesktopNotification notification;
+    notification.summary = tr("Weekly summary");
+    notification.body = body;
+    notification.actions = {defaultAction, tr("Show in Orlicat")};
+    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+    post(notification, Posted{std::nullopt, std::nullopt, true}, [](bool, bool) {});
+}
+
+void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) const
+{
+    if (m_setup.digestStatePath.isEmpty())
+        return;
+    if (!date) {
+        QFile::remove(m_setup.digestStatePath);
+        return;
+    }
+    QDir().mkpath(QFileInfo(m_setup.digestStatePath).absolutePath());
+    QSaveFile file(m_setup.digestStatePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(date->toUTC().toString(Qt::ISODate).toUtf8()) < 0
+        || !file.commit())
+        qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(file.errorString()));
+}
+
+std::optional<QDateTime> NotificationManager::storedDigestDate() const
+{
+    QFile file(m_setup.digestStatePath);
+    if (m_setup.digestStatePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
+    return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
+}
+
+} // namespace Orlicat

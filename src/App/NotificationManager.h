@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Alerts/Pillar.h"
+#include "App/Seams/NotificationSeam.h"
+#include "Platform/Notifications/NotificationServer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+class SilenceCenter;
+class UserDefaults;
+
+// Turns the alert engine's transitions into desktop notifications, keeps the
+// pillars that were alerted or held back, answers the notifications' actions
+// and posts the weekly summary when its time comes. Main thread.
+class NotificationManager final : public QObject, public AbstractNotificationManager
+{
+    Q_OBJECT
+
+public:
+    struct Setup
+    {
+        // Where the next digest date is kept across runs.
+        QString digestStatePath;
+        // The desktop's system monitor (absolute path); empty: the action is left out.
+        QString systemMonitor;
+        QTimeZone zone = QTimeZone::systemTimeZone();
+    };
+
+    NotificationManager(NotificationServer &server, UserDefaults &defaults, SilenceCenter &silences,
+                        const Clock &clock, Setup setup, QObject *parent = nullptr);
+    ~NotificationManager() override;
+
+    void handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now) override;
+    void deliverPending(const PillarStatuses &statuses, const QDateTime &now) override;
+    std::optional<QDateTime> snoozedUntil() const override;
+
+    bool digestEnabled() const override;
+    void planDigest(const QString &body, const QDateTime &now) override;
+    void cancelDigest() override;
+
+    QSet<Pillar> alerted() const { return m_alerted; }
+    QSet<Pillar> pending() const { return m_pending; }
+    std::optional<QDateTime> digestDate() const;
+
+    // The installed system monitor of the desktop, from its desktop entry.
+    static QString findSystemMonitor();
+
+private:
+    struct Posted
+    {
+        std::optional<Pillar> pillar;
+        std::optional<qint32> culprit;
+        bool digest = false;
+    };
+    struct DigestPlan
+    {
+        QDateTime date;
+        QString body;
+    };
+
+    void deliver(const PillarStatus &status, NotificationKind kind);
+    void post(const DesktopNotification &notification, const Posted &posted,
+              std::function<void(bool allowed, bool ok)> done);
+    void postDigest(const QString &body);
+    void actionInvoked(quint32 id, const QString &key);
+    void closed(quint32 id);
+    void snoozeHour();
+    void openSystemMonitor() const;
+    void storeDigestDate(const std::optional<QDateTime> &date) const;
+    std::optional<QDateTime> storedDigestDate() const;
+
+    NotificationServer &m_server;
+    UserDefaults &m_defaults;
+    SilenceCenter &m_silences;
+    const Clock &m_clock;
+    const Setup m_setup;
+
+    QSet<Pillar> m_alerted;
+    QSet<Pillar> m_pending;
+    // The server's id of each pillar's last notification, so a newer one replaces it.
+    QHash<Pillar, quint32> m_ids;
+    QHash<quint32, Posted> m_posted;
+
+    std::optional<DigestPlan> m_digestPlan;
+    bool m_digestWasCancelled = false;
+    // A digest whose time passed while Orlicat was not running, still to post.
+    std::optional<QDateTime> m_missedDigest;
+    bool m_digestStateRead = false;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,311 @@
+#include "App/NotificationManager.h"
+
+#include "Alerts/SilenceCenter.h"
+#include "Platform/Notifications/NotificationServer.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Network/DBusMock.h"
+#include "support/TestSupport.h"
+
+#include <QDBusArgument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using TestSupport::spinUntil;
+
+namespace {
+
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+
+// One Notify call as the server received it.
+struct NotifyCall
+{
+    quint32 replacesId = 0;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+};
+
+// python3-dbusmock's notification daemon on a bus of the test's own.
+class MockServer : public Fakes::DBusMock
+{
+public:
+    QString start(const QString &capabilities)
+    {
+        return DBusMock::start(interfaceName, {"--template", "notification_daemon", "--parameters",
+                                               QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities)});
+    }
+    QList<NotifyCall> calls()
+    {
+        QList<NotifyCall> calls;
+        const QDBusArgument list = mock(path, QStringLiteral("GetMethodCalls"), {QStringLiteral("Notify")})
+                                       .value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            quint64 time = 0;
+            QVariantList arguments;
+            list.beginStructure();
+            list >> time >> arguments;
+            list.endStructure();
+            NotifyCall call;
+            call.replacesId = arguments.value(1).toUInt();
+            call.summary = arguments.value(3).toString();
+            call.body = arguments.value(4).toString();
+            call.actions = arguments.value(5).toStringList();
+            call.hints = qdbus_cast<QVariantMap>(arguments.value(6).value<QDBusArgument>());
+            calls.append(call);
+        }
+        list.endArray();
+        return calls;
+    }
+    void invoke(quint32 id, const QString &key)
+    {
+        mock(path, QStringLiteral("EmitSignal"),
+             {interfaceName, "ActionInvoked", "us", QVariantList{variant(id), variant(key)}});
+    }
+};
+
+// The manager over a real server, with its settings, silences and a clock.
+struct Rig
+{
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2026, 3, 2), QTime(12, 0), QTimeZone::utc())};
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<SilenceCenter> silences;
+    std::unique_ptr<NotificationServer> server;
+    std::unique_ptr<NotificationManager> manager;
+    QList<QString> outcomes;
+    QList<QString> posted;
+    QList<QString> opened;
+    int digestsOpened = 0;
+
+    explicit Rig(QDBusConnection bus, const QString &folder = {})
+    {
+        const QString data = folder.isEmpty() ? dir.path() : folder;
+        defaults = std::make_unique<UserDefaults>(data + QStringLiteral("/settings.json"));
+        SettingsDefault::registerDefaults(*defaults);
+        silences = std::make_unique<SilenceCenter>(*defaults, clock.now());
+        server = std::make_unique<NotificationServer>(bus);
+        NotificationManager::Setup setup;
+        setup.digestStatePath = data + QStringLiteral("/digest-date");
+        setup.systemMonitor = QStringLiteral("/bin/true");
+        setup.zone = QTimeZone::utc();
+        manager = std::make_unique<NotificationManager>(*server, *defaults, *silences, clock, setup);
+        manager->onOutcome = [this](Pillar p, NotificationKind, EventDelivery d) {
+            outcomes.append(rawValue(p) + QLatin1Char(' ') + rawValue(d));
+        };
+        manager->onPosted = [this](const PillarStatus &s, NotificationKind) { posted.append(rawValue(s.pillar)); };
+        manager->onOpen = [this](Pillar p, std::optional<qint32> pid) {
+            opened.append(rawValue(p) + QLatin1Char(' ') + QString::number(pid.value_or(-1)));
+        };
+        manager->onOpenDigest = [this] { ++digestsOpened; };
+    }
+};
+
+PillarStatus status(Pillar pillar, AlertLevel level, std::optional<QString> advice = {})
+{
+    PillarStatus s;
+    s.pillar = pillar;
+    s.level = level;
+    s.title = QStringLiteral("Processor busy");
+    s.message = QStringLiteral("It has been at 97% for two minutes.");
+    s.summary = QStringLiteral("Busy 97%");
+    s.advice = advice;
+    if (level == AlertLevel::critical) {
+        ProcessUsage culprit;
+        culprit.id = 4242;
+        culprit.name = QStringLiteral("yes");
+        s.culprit = culprit;
+    }
+    return s;
+}
+
+#define START_OR_SKIP(server, capabilities)                                                                   \
+    if (const QString problem = server.start(capabilities); !problem.isEmpty())                               \
+        GTEST_SKIP() << qPrintable(problem);
+
+} // namespace
+
+// A critical alert is one Notify with its texts, urgency, sound and actions;
+// a reminder for the same pillar replaces it; a warning without advice has
+// the message alone; the actions open the pillar, mute for an hour, and
+// nothing for a notification that is not ours.
+TEST(NotificationManager, PostsReplacesAndAnswersActions)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::critical, QStringLiteral("Quit it.")),
+                        NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    QList<NotifyCall> calls = server.calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].replacesId, 0u);
+    EXPECT_EQ(calls[0].summary, "Processor busy");
+    EXPECT_EQ(calls[0].body, "It has been at 97% for two minutes. Quit it.");
+    EXPECT_EQ(calls[0].actions, QStringList({"default", "Show in Orlicat", "showInApp", "Show in Orlicat",
+                                             "snoozeHour", "Mute for 1 hour", "openSystemMonitor",
+                                             "Open System Monitor"}));
+    EXPECT_EQ(calls[0].hints.value("urgency").toInt(), 2);
+    EXPECT_EQ(calls[0].hints.value("category").toString(), "orlicat.pillar");
+    EXPECT_EQ(calls[0].hints.value("desktop-entry").toString(), "orlicat");
+    EXPECT_TRUE(calls[0].hints.contains("sound-name"));
+    EXPECT_EQ(rig.outcomes, QStringList({"cpu delivered"}));
+    EXPECT_TRUE(rig.manager->alerted().contains(Pillar::cpu));
+
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::reminder, rig.clock.now());
+    rig.manager->handle(status(Pillar::memory, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 3; }));
+    calls = server.calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[1].replacesId, 1u);
+    EXPECT_EQ(calls[1].summary, "Still happening: Processor busy");
+    EXPECT_EQ(calls[2].replacesId, 0u);
+    EXPECT_EQ(calls[2].body, "It has been at 97% for two minutes.");
+    EXPECT_EQ(calls[2].hints.value("urgency").toInt(), 1);
+    EXPECT_FALSE(calls[2].hints.contains("sound-name"));
+
+    server.invoke(1, "default");
+    server.invoke(1, "showInApp");
+    server.invoke(99, "default");
+    ASSERT_TRUE(spinUntil([&] { return rig.opened.size() == 2; }));
+    EXPECT_EQ(rig.opened, QStringList({"cpu 4242", "cpu 4242"}));
+
+    server.invoke(2, "snoozeHour");
+    ASSERT_TRUE(spinUntil([&] { return rig.silences->active().has_value(); }));
+    EXPECT_EQ(rig.silences->active()->kind, Silence::Kind::snooze);
+    EXPECT_EQ(rig.manager->snoozedUntil(), rig.clock.now().addSecs(3600));
+}
+
+// The decision table: off, only critical, silences that hold the alert until
+// the next heartbeat after they end, and recoveries of what was never shown.
+TEST(NotificationManager, DecidesHoldsAndDeliversLater)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body")
+    Rig rig(server.bus);
+    auto &m = *rig.manager;
+    const QDateTime now = rig.clock.now();
+
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, false);
+    m.handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, now);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    rig.defaults->setValue(SettingsKey::notifyRecovery, true);
+    m.handle(status(Pillar::cpu, AlertLevel::normal), NotificationKind::recovery, now);
+    rig.defaults->setValue(SettingsKey::notifyOnlyCritical, true);
+    m.handle(status(Pillar::disk, AlertLevel::warning), NotificationKind::alert, now);
+    m.handle(status(Pillar::disk, AlertLevel::warning), NotificationKind::reminder, now);
+    rig.defaults->setValue(SettingsKey::notifyOnlyCritical, false);
+    rig.defaults->setValue(SettingsKey::notificationsSnoozedUntil, double(now.addSecs(600).toSecsSinceEpoch()));
+    m.handle(status(Pillar::memory, AlertLevel::warning), NotificationKind::alert, now);
+    m.handle(status(Pillar::gpu, AlertLevel::warning), NotificationKind::reminder, now);
+    EXPECT_EQ(rig.outcomes, QStringList({"cpu off", "cpu unknown", "disk onlyCritical", "disk onlyCritical",
+                                         "memory snoozed", "gpu snoozed"}));
+    EXPECT_EQ(m.pending(), QSet<Pillar>({Pillar::memory, Pillar::gpu}));
+
+    // Still muted: nothing goes out and both stay held.
+    m.deliverPending({{Pillar::memory, status(Pillar::memory, AlertLevel::warning)},
+                      {Pillar::gpu, status(Pillar::gpu, AlertLevel::warning)}},
+                     now.addSecs(60));
+    EXPECT_EQ(m.pending(), QSet<Pillar>({Pillar::memory, Pillar::gpu}));
+
+    // After the mute: memory is still high and is posted as an alert; gpu calmed down and is forgotten.
+    rig.outcomes.clear();
+    m.deliverPending({{Pillar::memory, status(Pillar::memory, AlertLevel::warning)},
+                      {Pillar::gpu, status(Pillar::gpu, AlertLevel::normal)}},
+                     now.addSecs(601));
+    EXPECT_TRUE(m.pending().isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    EXPECT_EQ(rig.outcomes, QStringList({"memory delivered"}));
+    EXPECT_EQ(server.calls().value(0).summary, "Processor busy");
+    EXPECT_TRUE(server.calls().value(0).actions.isEmpty()) << "the server does not offer actions";
+
+    // A recovery of the delivered one is posted with the casual name; a
+    // silenced recovery is reported by its silence and clears the pillar.
+    rig.outcomes.clear();
+    m.handle(status(Pillar::memory, AlertLevel::normal), NotificationKind::recovery, now.addSecs(700));
+    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 2; }));
+    EXPECT_EQ(server.calls().value(1).summary, "Memory: back to normal");
+    EXPECT_EQ(server.calls().value(1).body, "Busy 97%");
+    EXPECT_EQ(server.calls().value(1).replacesId, 1u);
+    EXPECT_FALSE(m.alerted().contains(Pillar::memory));
+
+    m.handle(status(Pillar::memory, AlertLevel::critical), NotificationKind::alert, now.addSecs(701));
+    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 3; }));
+    rig.defaults->setValue(SettingsKey::notificationsSnoozedUntil, double(now.addSecs(7200).toSecsSinceEpoch()));
+    m.handle(status(Pillar::memory, AlertLevel::normal), NotificationKind::recovery, now.addSecs(702));
+    EXPECT_EQ(rig.outcomes, QStringList({"memory delivered", "memory delivered", "memory snoozed"}));
+    EXPECT_TRUE(m.pending().isEmpty());
+    EXPECT_FALSE(m.alerted().contains(Pillar::memory));
+}
+
+// No notification server on the bus: what would be posted is "unavailable"
+// and nothing reaches the script runner.
+TEST(NotificationManager, NoServerIsUnavailable)
+{
+    Fakes::DBusMock other;
+    if (const QString problem = other.start("org.example.Other", {"org.example.Other", "/", "org.example.Other"});
+        !problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    Rig rig(other.bus);
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    EXPECT_EQ(rig.outcomes, QStringList({"cpu unavailable"}));
+    EXPECT_TRUE(rig.posted.isEmpty());
+}
+
+// The weekly summary goes out when its time has come, once; one missed while
+// Orlicat was not running goes out at the next start, but not in quiet hours;
+// opening it opens the summary only.
+TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    QTemporaryDir folder;
+    auto rig = std::make_unique<Rig>(server.bus, folder.path());
+    rig->defaults->setValue(SettingsKey::weeklyDigestEnabled, true);
+    // Monday 2026-03-02 12:00 UTC; the digest on Monday 13:00.
+    rig->defaults->setValue(SettingsKey::weeklyDigestMinutes, 13 * 60);
+    rig->manager->planDigest("Calm week.", rig->clock.now());
+    EXPECT_EQ(rig->manager->digestDate(), QDateTime(QDate(2026, 3, 2), QTime(13, 0), QTimeZone::utc()));
+
+    rig->clock.advance(59 * 60);
+    rig->manager->planDigest("Calm week.", rig->clock.now());
+    rig->clock.advance(60);
+    rig->manager->planDigest("Busy week.", rig->clock.now());
+    rig->manager->planDigest("Busy week.", rig->clock.now());
+    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 1; }));
+    EXPECT_EQ(server.calls()[0].summary, "Weekly summary");
+    EXPECT_EQ(server.calls()[0].body, "Busy week.");
+    EXPECT_EQ(rig->manager->digestDate(), QDateTime(QDate(2026, 3, 9), QTime(13, 0), QTimeZone::utc()));
+
+    server.invoke(1, "default");
+    ASSERT_TRUE(spinUntil([&] { return rig->digestsOpened == 1; }));
+    EXPECT_TRUE(rig->opened.isEmpty());
+
+    // Quit; start again a day after the next digest, in quiet hours, then after them.
+    rig.reset();
+    rig = std::make_unique<Rig>(server.bus, folder.path());
+    rig->defaults->setValue(SettingsKey::quietHoursEnabled, true);
+    rig->defaults->setValue(SettingsKey::quietHoursStart, 22 * 60);
+    rig->defaults->setValue(SettingsKey::quietHoursEnd, 7 * 60);
+    rig->clock.set(QDateTime(QDate(2026, 3, 10), QTime(23, 0), QTimeZone::utc()));
+    rig->manager->planDigest("Missed week.", rig->clock.now());
+    rig->clock.set(QDateTime(QDate(2026, 3, 11), QTime(7, 0), QTimeZone::utc()));
+    rig->manager->planDigest("Missed week.", rig->clock.now());
+    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 2; }));
+    EXPECT_EQ(server.calls()[1].body, "Missed week.");
+
+    // Switched off: no plan, and no missed digest after the next start.
+    rig->manager->cancelDigest();
+    EXPECT_FALSE(QFile::exists(folder.filePath("digest-date")));
+    EXPECT_EQ(rig->manager->digestDate(), std::nullopt);
+}
