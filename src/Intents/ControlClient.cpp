@@ -20,6 +20,7 @@ bool notThereYet(const QDBusMessage &reply)
            || name == QDBusError::errorString(QDBusError::UnknownObject)
            || name == QDBusError::errorString(QDBusError::UnknownInterface)
            || name == QDBusError::errorString(QDBusError::UnknownMethod)
+           || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
            || name == QLatin1String(ControlService::notRunningError);
 }
 

@@ -89,13 +89,12 @@ TEST(WidgetPresentation, NoSnapshotInvitesToOpen)
 TEST(WidgetPresentation, FreshnessInEnglishAndPortuguese)
 {
     const ScopedTimeZone zone("UTC");
-    const QString clock = WidgetPresentation::timeText(now, now, "en");
     struct Case
     {
         double age;
         bool closed;
         const char *language;
-        QString expected;
+        QString expected; // %1: the clock text of the reading in its language
         bool current;
     };
     const Case cases[] = {
@@ -105,12 +104,11 @@ TEST(WidgetPresentation, FreshnessInEnglishAndPortuguese)
         {60, false, "en", "Updated 1 min ago", true},
         {119, false, "en", "Updated 1 min ago", true},
         {1800, false, "en", "Updated 30 min ago", true},
-        {1800.5, false, "en", "No new reading since " + clock, false},
-        {10, true, "en", "Orlicat is closed · last reading: " + clock, false},
+        {1800.5, false, "en", "No new reading since %1", false},
+        {10, true, "en", "Orlicat is closed · last reading: %1", false},
         {0, false, "pt", "Atualizado agora", true},
         {60, false, "pt", "Atualizado há 1 min", true},
-        {10, true, "pt", "O Orlicat está fechado · última leitura: " + WidgetPresentation::timeText(now, now, "pt"),
-         false},
+        {10, true, "pt", "O Orlicat está fechado · última leitura: %1", false},
         {0, false, "xx", "Updated just now", true}, // a language without texts falls back to English
     };
     for (const Case &c : cases) {
@@ -118,7 +116,8 @@ TEST(WidgetPresentation, FreshnessInEnglishAndPortuguese)
         s.readAt = now.addMSecs(-qint64(c.age * 1000));
         s.appClosed = c.closed;
         const WidgetPresentation p(s, now, 4, 2, translations());
-        EXPECT_EQ(p.freshness, c.expected) << c.age << " " << c.language;
+        const QString clock = WidgetPresentation::timeText(s.readAt, now, s.language);
+        EXPECT_EQ(p.freshness, c.expected.contains(u"%1") ? c.expected.arg(clock) : c.expected) << c.age << " " << c.language;
         EXPECT_EQ(p.isCurrent, c.current) << c.age << " " << c.language;
         EXPECT_TRUE(p.hasData);
     }

@@ -28,13 +28,14 @@ TEST(WidgetPublishPolicy, DecisionsOverARun)
         {0, "a", false, {true, true}, false},       // the first call writes and reloads
         {299, "a", false, {false, false}, false},   // nothing changed
         {300, "a", false, {true, false}, false},    // the write has grown old; nothing to announce
-        {310, "b", false, {true, false}, true},     // a change within the reload interval: written, held
-        {510, "b", false, {false, false}, true},
-        {590, "b", false, {false, false}, true},
-        {600, "b", false, {true, true}, false},     // 300 s after the last reload it is announced
-        {601, "b", true, {true, true}, false},      // quitting forces both
-        {600, "b", false, {true, false}, false},    // clock set back: written, nothing pending
-        {599, "c", false, {true, true}, false},     // set back again with a change: announced
+        {305, "b", false, {true, true}, false},     // a change with the last reload 305 s old: announced
+        {315, "c", false, {true, false}, true},     // a change 10 s after a reload: written, held
+        {515, "c", false, {false, false}, true},
+        {604, "c", false, {false, false}, true},
+        {605, "c", false, {true, true}, false},     // 300 s after that reload it is announced
+        {606, "c", true, {true, true}, false},      // quitting forces both
+        {605, "c", false, {true, false}, false},    // clock set back: written, nothing pending
+        {604, "d", false, {true, true}, false},     // set back again with a change: announced
     };
     WidgetPublishPolicy policy;
     for (const Step &s : steps) {
