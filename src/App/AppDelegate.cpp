@@ -1,6 +1,6 @@
 #include "App/AppDelegate.h"
 
-#include "Shared/WidgetRoute.h"
+#include "Intents/WidgetBridge.h"
 
 #include "Settings/AppLanguage.h"
 #include "Core/Clock.h"
@@ -312,26 +312,10 @@ void AppDelegate::openURLs(const QStringList &urls)
     const std::optional<WidgetRoute> route = WidgetRoute::first(addresses);
     if (!route)
         return;
-    WindowSection section;
-    switch (route->kind()) {
-    case WidgetRoute::Kind::overview:
-        section.kind = WindowSection::Kind::overview;
-        break;
-    case WidgetRoute::Kind::events:
-        section.kind = WindowSection::Kind::events;
-        break;
-    case WidgetRoute::Kind::summary:
-        section.kind = WindowSection::Kind::summary;
-        break;
-    case WidgetRoute::Kind::pillar:
-        // An unknown pillar name opens the overview.
-        if (const std::optional<Pillar> pillar = route->pillar()) {
-            section.kind = WindowSection::Kind::pillar;
-            section.pillar = pillar;
-        }
-        break;
-    }
-    openSection(section);
+    const std::optional<WindowSection> section = WidgetBridge::section(route->url());
+    if (!section)
+        return;
+    openSection(*section);
 }
 
 void AppDelegate::openSection(const WindowSection &section)

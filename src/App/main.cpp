@@ -1,8 +1,14 @@
 #include "App/AppDelegate.h"
 #include "App/CommandLine.h"
+#include "Core/Clock.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
+#include "Intents/AppControlHost.h"
+#include "Intents/ControlService.h"
+#include "Intents/WidgetBridge.h"
+#include "Intents/WidgetReloader.h"
+#include "Shared/SharedContainer.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/UserDefaults.h"
@@ -67,6 +73,8 @@ int main(int argc, char *argv[])
     }
 
     AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
+    platform.widgetBridge = std::make_unique<WidgetBridge>(
+        SharedContainer::directory(), std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()));
     ShellTray tray;
     platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
@@ -85,6 +93,17 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
+
+    // The widget's controls reach this instance over the session bus only.
+    AppControlHost controlHost(delegate.defaults(), delegate.silenceCenter(), delegate.networkMonitor(),
+                               Clock::system());
+    ControlHostRegistry::setHost(&controlHost);
+    std::optional<ControlService> controls;
+    if (const std::optional<QDBusConnection> bus = SingleInstance::sessionBus()) {
+        controls.emplace(*bus);
+        if (!controls->registerObject())
+            qCWarning(lcApp) << "Orlicat: the widget controls cannot be offered on the session bus";
+    }
     delegate.openURLs(line.links);
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Alerts/Pillar.h"
-
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -13,10 +11,8 @@ namespace Orlicat {
 // A place that a deep link (`orlicat://…`) opens: from the desktop widget,
 // from another launch of the program or from the desktop's URL handler.
 //
-// How to wire: the program's URL handler calls `WidgetRoute::first(urls)`;
-// for a route it closes the popover and shows the main window at
-// `overview`, `events`, `summary`, or at the pillar `pillar()` names (the
-// overview when it names none).
+// The program's URL handler takes `WidgetRoute::first(urls)` and shows the
+// main window at the section the widget bridge maps it to.
 class WidgetRoute
 {
 public:
@@ -38,11 +34,6 @@ public:
     Kind kind() const { return m_kind; }
     // The pillar identifier of a pillar route, lower-case letters; empty otherwise.
     QString identifier() const { return m_identifier; }
-    // The pillar a pillar route names; none for an unknown name or another route.
-    std::optional<Pillar> pillar() const
-    {
-        return m_kind == Kind::pillar ? fromRaw<Pillar>(m_identifier) : std::nullopt;
-    }
     QUrl url() const;
 
     bool operator==(const WidgetRoute &) const = default;

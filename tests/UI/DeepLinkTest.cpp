@@ -1,3 +1,4 @@
+#include "Intents/WidgetBridge.h"
 #include "Shared/WidgetRoute.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,12 @@ TEST(DeepLink, AddressesParseBackAndNamePillars)
                                      WidgetRoute::pillarRoute("memory")})
         EXPECT_EQ(WidgetRoute::parse(route.url()), route) << route.url().toString().toStdString();
 
-    EXPECT_EQ(WidgetRoute::parse(QStringLiteral("orlicat://pillar/thermal"))->pillar(), Pillar::thermal);
     // An unknown pillar parses; it names no pillar, so it opens the overview.
-    EXPECT_EQ(WidgetRoute::parse(QStringLiteral("orlicat://pillar/toaster"))->pillar(), std::nullopt);
-    EXPECT_EQ(WidgetRoute::events().pillar(), std::nullopt);
+    const auto section = [](const char *address) { return WidgetBridge::section(QUrl(QString::fromUtf8(address))); };
+    EXPECT_EQ(section("orlicat://pillar/thermal"), (WindowSection{WindowSection::Kind::pillar, Pillar::thermal, {}}));
+    EXPECT_EQ(section("orlicat://pillar/toaster"), WindowSection{WindowSection::Kind::overview});
+    EXPECT_EQ(section("orlicat://events"), WindowSection{WindowSection::Kind::events});
+    EXPECT_EQ(section("https://events"), std::nullopt);
 }
 
 TEST(DeepLink, TheFirstRouteOfSeveralAddressesWins)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QString>
+
+namespace Orlicat {
+
+// The widget's and the command line's side of the controls: calls the running
+// Orlicat over the session bus, waiting up to `hostTimeoutMs` for it to answer.
+class ControlClient
+{
+    Q_DECLARE_TR_FUNCTIONS(ControlClient)
+
+public:
+    static constexpr int hostTimeoutMs = 5000;
+    static constexpr int pollIntervalMs = 100;
+    // The latency test itself may take up to 20 s once Orlicat has it.
+    static constexpr int latencyTimeoutMs = 25000;
+
+    struct Answer
+    {
+        bool ok = false;
+        // The sentence to show, or what went wrong.
+        QString text;
+    };
+
+    explicit ControlClient(QDBusConnection bus, int hostTimeoutMs = ControlClient::hostTimeoutMs);
+
+    Answer setNotificationsMuted(bool muted);
+    Answer testLatency();
+
+    // "Open Orlicat first, then try again."
+    static QString notRunningText();
+
+private:
+    Answer call(const QString &method, const QVariantList &arguments, int callTimeoutMs);
+
+    QDBusConnection m_bus;
+    int m_hostTimeoutMs;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace Orlicat {
+
+// What the widget's controls ask of the running application. Main thread.
+class ControlHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Mutes notifications for one hour, or ends the mute; the resulting state
+    // as a sentence.
+    virtual QString setNotificationsMuted(bool muted) = 0;
+    // Runs the on-demand latency test and hands `done` the sentence to show;
+    // offline, unanswered and timed-out tests are sentences too.
+    virtual void testLatency(std::function<void(const QString &)> done) = 0;
+};
+
+// Where the control service finds the host; held weakly, the application owns it.
+class ControlHostRegistry
+{
+public:
+    static ControlHost *host() { return slot(); }
+    static void setHost(ControlHost *host) { slot() = host; }
+
+private:
+    static QPointer<ControlHost> &slot()
+    {
+        static QPointer<ControlHost> host;
+        return host;
+    }
+};
+
+} // namespace Orlicat

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "App/Seams/WidgetBridgeSeam.h"
+#include "App/Seams/WindowSection.h"
+#include "Core/SerialQueue.h"
+#include "Shared/WidgetPublishPolicy.h"
+#include "Shared/WidgetSnapshot.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace Orlicat {
+
+struct PillarStatus;
+class WidgetReloader;
+
+// The application's publisher for the desktop widget: condenses the alert
+// engine's state at each heartbeat, lets the publish policy decide, writes
+// the snapshot on its own worker and asks the widget to reload.
+class WidgetBridge final : public QObject, public AbstractWidgetBridge
+{
+    Q_OBJECT
+
+public:
+    // `directory` empty: publishing is off for the whole run.
+    WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, QObject *parent = nullptr);
+    ~WidgetBridge() override;
+
+    void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
+                const std::optional<QDateTime> &snoozedUntil, const QDateTime &now, bool closing) override;
+
+    // The main-window section of an `orlicat://` address; an unknown pillar
+    // gives the overview.
+    static std::optional<WindowSection> section(const QUrl &url);
+    // The first status that is not normal and has advice to give.
+    static std::optional<PillarStatus> advised(const QList<PillarStatus> &statuses);
+    // The interface language of this run, such as "en".
+    static QString language();
+    // The symbol the widget draws beside a pillar's row.
+    static QString symbol(const QString &pillarIdentifier);
+
+    // Waits until the writes handed over so far have finished (tests).
+    void waitUntilIdle();
+
+    const WidgetPublishPolicy &policy() const { return m_policy; }
+
+Q_SIGNALS:
+    // A write failed and was scheduled again (main thread).
+    void writeFailed(const QString &message);
+
+private:
+    struct Work
+    {
+        WidgetSnapshot snapshot;
+        WidgetPublishPolicy::Decision decision;
+        bool muteChanged = false;
+        bool closing = false;
+    };
+    // Runs on the worker; the error text when the file was not written.
+    static std::optional<QString> publish(const QString &directory, WidgetReloader &reloader, const Work &work);
+    // Back on the main thread after a failed write: schedules it again.
+    void failed(const QString &message, const QDateTime &decidedAt, const Work &work,
+                const std::optional<QDateTime> &previousReload,
+                const std::optional<std::optional<QDateTime>> &previousSnooze);
+
+    WidgetPublishPolicy m_policy;
+    SerialQueue m_queue;
+    // Outer empty: nothing seen yet; inner: the deadline seen last, or none.
+    std::optional<std::optional<QDateTime>> m_lastSnoozedUntil{std::optional<QDateTime>{}};
+    QString m_directory;
+    std::shared_ptr<WidgetReloader> m_reloader;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+// Decides at every heartbeat whether the snapshot is written and whether the
+// widget is told to reload: writes on a content change or when the last write
+// has grown old, reloads at most once per interval unless forced.
+class WidgetPublishPolicy
+{
+public:
+    static constexpr qint64 heartbeat = 300;
+    static constexpr qint64 minimumReloadInterval = 300;
+
+    struct Decision
+    {
+        bool write = false;
+        bool reload = false;
+
+        bool operator==(const Decision &) const = default;
+    };
+
+    // `force`: the application is quitting.
+    Decision decide(const QString &signature, const QDateTime &now, bool force);
+
+    // The write decided at `decidedAt` failed: the next decision writes again,
+    // and a reload it carried is pending again with the reload time before it
+    // (`previousReload`). Nothing is undone when a later decision has already
+    // taken its place.
+    void writeFailed(const QDateTime &decidedAt, const Decision &failed,
+                     const std::optional<QDateTime> &previousReload);
+
+    std::optional<QDateTime> lastWrite() const { return m_lastWrite; }
+    std::optional<QDateTime> lastReload() const { return m_lastReload; }
+    bool reloadPending() const { return m_reloadPending; }
+
+private:
+    std::optional<QString> m_lastSignature;
+    std::optional<QDateTime> m_lastWrite;
+    std::optional<QDateTime> m_lastReload;
+    bool m_reloadPending = false;
+};
+
+} // namespace Orlicat

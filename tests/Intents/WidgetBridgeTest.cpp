@@ -1,0 +1,194 @@
+#include "Intents/WidgetBridge.h"
+
+#include "Intents/WidgetReloader.h"
+#include "Shared/ControlKind.h"
+#include "fakes/Alerts/EngineFixture.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using Orlicat::TestSupport::spinUntil;
+
+namespace {
+
+// Records the reloads the bridge asks for, from its worker thread.
+class RecordingReloader final : public WidgetReloader
+{
+public:
+    void reloadTimelines(const QString &kind) override { record(QStringLiteral("timelines:") + kind); }
+    void reloadControls(const QString &kind) override { record(QStringLiteral("controls:") + kind); }
+
+    QStringList take()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return std::exchange(m_calls, {});
+    }
+
+private:
+    void record(const QString &call)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_calls.append(call);
+    }
+
+    QMutex m_mutex;
+    QStringList m_calls;
+};
+
+const QString timelines = QStringLiteral("timelines:OrlicatStatus");
+const QString controls = QStringLiteral("controls:OrlicatMuteControl");
+
+struct BridgeFixture
+{
+    EngineFixture alerts;
+    QTemporaryDir temp;
+    QString folder = temp.filePath(QStringLiteral("shared"));
+    std::shared_ptr<RecordingReloader> reloader = std::make_shared<RecordingReloader>();
+    WidgetBridge bridge{folder, reloader};
+    int valueCalls = 0;
+    std::optional<ProblemEvent> event;
+
+    BridgeFixture()
+    {
+        PillarStatus cpu = statusOf(Pillar::cpu, AlertLevel::warning);
+        cpu.advice = QStringLiteral("Quit Foo");
+        alerts.tick({{Pillar::network, statusOf(Pillar::network, AlertLevel::normal)}, {Pillar::cpu, cpu}});
+    }
+
+    // One heartbeat `seconds` after the fixture's start; waits for the write.
+    void beat(double seconds, std::optional<QDateTime> snoozed = std::nullopt, bool closing = false)
+    {
+        const auto values = [this] {
+            ++valueCalls;
+            return QList<WidgetValue>{{"cpu", "Processor", "40%"}};
+        };
+        bridge.update(*alerts.engine, values, event, snoozed, start.addMSecs(qint64(seconds * 1000)), closing);
+        bridge.waitUntilIdle();
+        QCoreApplication::processEvents(); // failures come back to the main thread
+    }
+
+    void changeEvent(const QString &title)
+    {
+        event = ProblemEvent{};
+        event->title = title;
+        event->startedAt = start;
+    }
+
+    std::optional<WidgetSnapshot> file() const { return WidgetSnapshot::read(folder); }
+
+    QDateTime start = alerts.clock.now();
+};
+
+} // namespace
+
+TEST(WidgetBridge, WritesByPolicyAndReloadsAtMostEveryFiveMinutes)
+{
+    BridgeFixture f;
+    f.beat(0);
+    std::optional<WidgetSnapshot> written = f.file();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(f.reloader->take(), QStringList{timelines}); // no mute set: the control is left alone
+    EXPECT_FALSE(written->appClosed);
+    EXPECT_EQ(written->activeAdvice, "Quit Foo");
+    EXPECT_EQ(written->values.size(), 1);
+    ASSERT_EQ(written->pillars.size(), 2);
+    EXPECT_EQ(written->pillars[1].id, "cpu");
+    EXPECT_EQ(written->pillars[1].symbol, "cpu");
+    EXPECT_EQ(written->pillars[1].level, SnapshotLevel::warning);
+    EXPECT_EQ(written->pillars[0].symbol, "wifi");
+    EXPECT_EQ(f.valueCalls, 1);
+
+    // Nothing changed: no file work, the figures are not even computed.
+    f.beat(1);
+    EXPECT_EQ(f.valueCalls, 1);
+
+    // A change within the interval: written at once, announced later.
+    f.changeEvent(QStringLiteral("Slow internet"));
+    f.beat(20);
+    EXPECT_EQ(f.valueCalls, 2);
+    EXPECT_TRUE(f.file()->lastEventSentence->startsWith("Slow internet · "));
+    EXPECT_TRUE(f.reloader->take().isEmpty());
+    f.beat(299);
+    EXPECT_TRUE(f.reloader->take().isEmpty());
+    f.beat(300);
+    EXPECT_EQ(f.reloader->take(), QStringList{timelines});
+
+    // Quitting: written at once, marked closed, both reloaded.
+    f.beat(301, std::nullopt, true);
+    EXPECT_TRUE(f.file()->appClosed);
+    EXPECT_EQ(f.reloader->take(), (QStringList{timelines, controls}));
+}
+
+TEST(WidgetBridge, AMuteChangeIsWrittenAndReloadsOnlyTheControl)
+{
+    BridgeFixture f;
+    f.beat(0);
+    f.reloader->take();
+    const QDateTime until = f.start.addSecs(3600);
+    f.beat(10, until);
+    EXPECT_EQ(f.file()->snoozedUntil, until);
+    EXPECT_EQ(f.reloader->take(), QStringList{controls});
+    f.beat(11, until);
+    EXPECT_TRUE(f.reloader->take().isEmpty());
+    // The mute ends: no deadline differs from the stored one.
+    f.beat(12);
+    EXPECT_EQ(f.file()->snoozedUntil, std::nullopt);
+    EXPECT_EQ(f.reloader->take(), QStringList{controls});
+}
+
+TEST(WidgetBridge, AFailedWriteIsTriedAgainAtTheNextHeartbeat)
+{
+    BridgeFixture f;
+    // A file where the folder should be: every write fails.
+    QFile blocker(f.folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QStringList failures;
+    QObject::connect(&f.bridge, &WidgetBridge::writeFailed, [&](const QString &m) { failures.append(m); });
+    const QDateTime until = f.start.addSecs(3600);
+    f.beat(0, until);
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_TRUE(f.reloader->take().isEmpty()); // nothing is announced for a file that is not there
+
+    ASSERT_TRUE(QFile::remove(f.folder));
+    // Nothing changed since, yet the write, its reload and the mute change come again.
+    f.beat(1, until);
+    ASSERT_TRUE(f.file());
+    EXPECT_EQ(f.file()->snoozedUntil, until);
+    EXPECT_EQ(f.reloader->take(), (QStringList{timelines, controls}));
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST(WidgetBridge, WithoutAFolderNothingHappens)
+{
+    EngineFixture alerts;
+    auto reloader = std::make_shared<RecordingReloader>();
+    WidgetBridge bridge(QString(), reloader);
+    int valueCalls = 0;
+    bridge.update(*alerts.engine, [&] { ++valueCalls; return QList<WidgetValue>{}; }, std::nullopt,
+                  alerts.clock.now().addSecs(60), alerts.clock.now(), true);
+    bridge.waitUntilIdle();
+    EXPECT_EQ(valueCalls, 0);
+    EXPECT_TRUE(reloader->take().isEmpty());
+    EXPECT_FALSE(bridge.policy().lastWrite());
+}
+
+TEST(WidgetBridge, AdviceComesFromTheFirstProblemThatHasSome)
+{
+    PillarStatus critical = statusOf(Pillar::memory, AlertLevel::critical);
+    PillarStatus warning = statusOf(Pillar::cpu, AlertLevel::warning);
+    warning.advice = QStringLiteral("Quit Foo");
+    PillarStatus emptyAdvice = statusOf(Pillar::disk, AlertLevel::critical);
+    emptyAdvice.advice = QString();
+    PillarStatus normal = statusOf(Pillar::network, AlertLevel::normal);
+    normal.advice = QStringLiteral("Nothing to do");
+    EXPECT_EQ(WidgetBridge::advised({critical, emptyAdvice, warning})->pillar, Pillar::cpu);
+    EXPECT_EQ(WidgetBridge::advised({normal, critical}), std::nullopt);
+}
