@@ -51,3 +51,23 @@ void paintChart300(benchmark::State &state)
 BENCHMARK(paintChart300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The same chart without its time labels, to tell text from curves.
+void paintChart300WithoutTimeLabels(benchmark::State &state)
+{
+    ChartSpec spec = chart300();
+    spec.showsXAxis = false;
+    const Palette palette = Palette::light();
+    QImage image(QSize(312, 120) * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ChartEngine::draw(painter, spec, QSizeF(312, 120), palette);
+    }
+}
+BENCHMARK(paintChart300WithoutTimeLabels)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -157,6 +157,7 @@ QWidget *sparklines()
     const TimeSeries pressure = timeSeries(60, [](double f) { return 55 + 30 * f; });
     const TimeSeries read = timeSeries(60, [](double f) { return f > 0.7 ? 900 * (f - 0.7) / 0.3 : 20.0; });
     const TimeSeries write = timeSeries(60, [](double f) { return 40 + 30 * std::sin(f * 20); });
+    const TimeSeries idle = timeSeries(60, [](double) { return 0.0; });
     const TimeSeries gpu = timeSeries(60, [](double f) { return std::clamp(wave(f, 0.85, 0.1), 0.0, 1.0); });
     const Palette &colours = chartPalette();
     return Gallery::stacked({
@@ -165,7 +166,7 @@ QWidget *sparklines()
         sparklineRow(QStringLiteral("Memory (attention)"), Sparklines::memory(pressure, colours.orange, now)),
         sparklineRow(QStringLiteral("Disk (up to 900 operations/s)"), Sparklines::disk(read, write, colours.secondary, now)),
         sparklineRow(QStringLiteral("Graphics (critical)"), Sparklines::gpu(gpu, colours.red, now)),
-        sparklineRow(QStringLiteral("Idle disk (flat at the bottom)"), Sparklines::disk(none, none, colours.secondary, now)),
+        sparklineRow(QStringLiteral("Idle disk (flat at the bottom)"), Sparklines::disk(idle, idle, colours.secondary, now)),
     }, 6);
 }
 

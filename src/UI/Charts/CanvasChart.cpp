@@ -47,8 +47,14 @@ bool isDrawable(const ChartPoint &point)
 QPainterPath curve(const QPointF &start, const QList<ChartSegment> &segments)
 {
     QPainterPath path(start);
-    for (const ChartSegment &segment : segments)
-        path.cubicTo(segment.control1, segment.control2, segment.to);
+    for (const ChartSegment &segment : segments) {
+        // A curve over less than two pixels looks like its chord and costs
+        // far more to fill; dense charts (hundreds of points) are mostly that.
+        if (segment.to.x() - segment.from.x() < 2)
+            path.lineTo(segment.to);
+        else
+            path.cubicTo(segment.control1, segment.control2, segment.to);
+    }
     return path;
 }
 
