@@ -41,6 +41,7 @@ struct DateFormatters
 {
     std::unique_ptr<icu::SimpleDateFormat> shortTime;
     std::unique_ptr<icu::SimpleDateFormat> weekdayDate;
+    std::unique_ptr<icu::SimpleDateFormat> timeWithSeconds;
     icu::UnicodeString today;
     icu::UnicodeString yesterday;
     icu::UnicodeString glue; // "{1}, {0}": the day, then the time
@@ -65,6 +66,8 @@ DateFormatters &dateFormatters(const QLocale &locale)
         formatters.weekdayDate = std::make_unique<icu::SimpleDateFormat>(weekdayPattern, loc, status);
         const icu::UnicodeString timePattern = generator->getBestPattern(u"jmm", status);
         formatters.shortTime = std::make_unique<icu::SimpleDateFormat>(timePattern, loc, status);
+        const icu::UnicodeString secondsPattern = generator->getBestPattern(u"jmmss", status);
+        formatters.timeWithSeconds = std::make_unique<icu::SimpleDateFormat>(secondsPattern, loc, status);
         formatters.glue = generator->getDateTimeFormat(UDAT_MEDIUM, status);
     }
     if (U_FAILURE(status) || formatters.glue.isEmpty())
@@ -207,6 +210,12 @@ QString when(const QDateTime &date, const QDateTime &now, const QTimeZone &zone)
     if (yesterday.isValid() && localDate.date() == yesterday)
         return relativeDay(date, false, zone);
     return formatDate(dateFormatters(QLocale()).weekdayDate.get(), date, zone);
+}
+
+QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone)
+{
+    const std::lock_guard lock(formattersLock);
+    return formatDate(dateFormatters(QLocale()).timeWithSeconds.get(), date, zone);
 }
 
 QString uptime(double seconds)

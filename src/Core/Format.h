@@ -23,6 +23,8 @@ QString temperature(double celsius, const QLocale &locale = QLocale());
 // Today and yesterday as a relative day with the time; other days with the weekday.
 QString when(const QDateTime &date, const QDateTime &now,
              const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The time of day with seconds, in the locale's 12- or 24-hour form.
+QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone = QTimeZone::systemTimeZone());
 // "23h 59min", "8d 15h".
 QString uptime(double seconds);
 // "0 s", "42 s", then as uptime from one minute on.

@@ -1,0 +1,408 @@
+#include "UI/Charts/CanvasChart.h"
+
+#include "Core/Format.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr qreal topSpace = 5;
+constexpr qreal clipGrowth = 2;
+constexpr qreal lineWidth = 1.5;
+constexpr qreal hairline = 0.5;
+constexpr qreal dotDiameter = 5.2;
+constexpr int maxTicks = 5;
+
+double seconds(const DateInterval &domain)
+{
+    return double(domain.start.msecsTo(domain.end)) / 1000.0;
+}
+
+// Keeps a mapped coordinate finite and near the visible area.
+qreal pulledIn(qreal value, qreal low, qreal high)
+{
+    if (std::isnan(value))
+        return low;
+    return std::clamp(value, low - ChartEngine::mappingMargin, high + ChartEngine::mappingMargin);
+}
+
+bool isDrawable(const ChartPoint &point)
+{
+    return point.date.isValid() && std::isfinite(point.low) && std::isfinite(point.high);
+}
+
+QPainterPath curve(const QPointF &start, const QList<ChartSegment> &segments)
+{
+    QPainterPath path(start);
+    for (const ChartSegment &segment : segments) {
+        // A curve over less than two pixels looks like its chord and costs
+        // far more to fill; dense charts (hundreds of points) are mostly that.
+        if (segment.to.x() - segment.from.x() < 2)
+            path.lineTo(segment.to);
+        else
+            path.cubicTo(segment.control1, segment.control2, segment.to);
+    }
+    return path;
+}
+
+QColor withAlpha(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(color.alphaF() * std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const ChartLayer &layer)
+{
+    QList<ChartPoint> points;
+    points.reserve(layer.points.size());
+    std::copy_if(layer.points.begin(), layer.points.end(), std::back_inserter(points), isDrawable);
+    if (points.size() < 2)
+        return;
+
+    const auto map = [&](const ChartPoint &point, double value) {
+        return QPointF(pulledIn(ChartEngine::xOf(chart, rect, point.date), rect.left(), rect.right()),
+                       pulledIn(ChartEngine::yOf(chart, rect, value), rect.top(), rect.bottom()));
+    };
+    QList<QPointF> top;
+    top.reserve(points.size());
+    for (const ChartPoint &point : points)
+        top.append(map(point, point.high));
+    const QList<ChartSegment> topSegments = ChartEngine::monotoneSegments(top);
+    if (topSegments.isEmpty())
+        return;
+
+    if (layer.areaOpacity > 0) {
+        QPainterPath fill = curve(top.first(), topSegments);
+        const bool toBottom = std::all_of(points.begin(), points.end(),
+                                          [&](const ChartPoint &p) { return p.low == chart.yLower; });
+        if (toBottom) {
+            fill.lineTo(topSegments.last().to.x(), rect.bottom());
+            fill.lineTo(topSegments.first().from.x(), rect.bottom());
+        } else {
+            QList<QPointF> bottom;
+            bottom.reserve(points.size());
+            for (const ChartPoint &point : points)
+                bottom.append(map(point, point.low));
+            const QList<ChartSegment> bottomSegments = ChartEngine::monotoneSegments(bottom);
+            if (!bottomSegments.isEmpty()) {
+                fill.lineTo(bottomSegments.last().to);
+                for (auto it = bottomSegments.rbegin(); it != bottomSegments.rend(); ++it)
+                    fill.cubicTo(it->control2, it->control1, it->from);
+            }
+        }
+        fill.closeSubpath();
+        fill.setFillRule(Qt::WindingFill);
+        painter.fillPath(fill, withAlpha(layer.color, layer.areaOpacity));
+    }
+
+    if (layer.showsLine) {
+        QPen pen(layer.color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.strokePath(curve(top.first(), topSegments), pen);
+    }
+}
+
+void drawHover(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const Palette &palette)
+{
+    if (!chart.hoverDate || !chart.hoverDate->isValid())
+        return;
+    const qreal x = pulledIn(ChartEngine::xOf(chart, rect, *chart.hoverDate), rect.left(), rect.right());
+    painter.setPen(QPen(palette.secondary, hairline));
+    painter.drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
+    painter.setPen(Qt::NoPen);
+    for (const ChartLayer &layer : chart.layers) {
+        QList<ChartPoint> points;
+        std::copy_if(layer.points.begin(), layer.points.end(), std::back_inserter(points), isDrawable);
+        const std::optional<qsizetype> nearest = ChartEngine::nearestPoint(points, *chart.hoverDate);
+        if (!nearest)
+            continue;
+        const ChartPoint &point = points.at(*nearest);
+        const QPointF centre(pulledIn(ChartEngine::xOf(chart, rect, point.date), rect.left(), rect.right()),
+                             pulledIn(ChartEngine::yOf(chart, rect, point.high), rect.top(), rect.bottom()));
+        painter.setBrush(layer.color);
+        painter.drawEllipse(centre, dotDiameter / 2, dotDiameter / 2);
+    }
+}
+
+} // namespace
+
+namespace ChartEngine {
+
+const QFont &font()
+{
+    static const QFont chartFont = pixelFont(9, QFont::Normal);
+    return chartFont;
+}
+
+QString defaultValueLabel(double value)
+{
+    return Format::number(value, 0);
+}
+
+QString defaultTimeLabel(const QDateTime &date)
+{
+    return Format::timeWithSeconds(date);
+}
+
+QList<double> niceTicks(double upper, double lower, bool binary)
+{
+    const double span = upper - lower;
+    if (!(span > 0) || !std::isfinite(span))
+        return {lower};
+    const double rough = span / 3;
+    double unit = 1;
+    double multiplier = 0;
+    if (binary) {
+        static constexpr std::array<double, 17> steps{1, 2, 4, 5, 8, 10, 16, 20, 32, 50, 64, 100, 128, 200, 256, 500, 512};
+        unit = std::pow(2.0, 10 * std::floor(std::log(rough) / std::log(1024.0)));
+        if (unit <= 1)
+            unit = 1;
+        const double e = rough / unit;
+        const auto found = std::find_if(steps.begin(), steps.end(), [e](double m) { return m >= e; });
+        multiplier = found != steps.end() ? *found : 1024;
+    } else {
+        static constexpr std::array<double, 4> steps{1, 2, 2.5, 5};
+        unit = std::pow(10.0, std::floor(std::log10(rough)));
+        const double e = rough / unit;
+        const auto found = std::find_if(steps.begin(), steps.end(), [e](double m) { return m >= e; });
+        multiplier = found != steps.end() ? *found : 10;
+    }
+    const double step = unit * multiplier;
+    const double limit = upper + step * 0.001;
+    QList<double> ticks;
+    for (double tick = step * std::ceil(lower / step); tick <= limit && ticks.size() < maxTicks; tick += step)
+        ticks.append(tick);
+    return ticks;
+}
+
+QList<ChartSegment> monotoneSegments(const QList<QPointF> &points)
+{
+    QList<QPointF> kept;
+    kept.reserve(points.size());
+    for (const QPointF &point : points) {
+        if (kept.isEmpty() || point.x() > kept.last().x() + 0.001)
+            kept.append(point);
+    }
+    const qsizetype n = kept.size();
+    if (n < 2)
+        return {};
+
+    QList<double> d(n - 1);
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        d[i] = (kept[i + 1].y() - kept[i].y()) / (kept[i + 1].x() - kept[i].x());
+    QList<double> m(n);
+    m[0] = d.first();
+    m[n - 1] = d.last();
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        m[i] = d[i - 1] * d[i] <= 0 ? 0 : (d[i - 1] + d[i]) / 2;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (d[i] == 0) {
+            m[i] = 0;
+            m[i + 1] = 0;
+            continue;
+        }
+        const double a = m[i] / d[i];
+        const double b = m[i + 1] / d[i];
+        const double h = a * a + b * b;
+        if (h > 9) {
+            const double t = 3 / std::sqrt(h);
+            m[i] = t * a * d[i];
+            m[i + 1] = t * b * d[i];
+        }
+    }
+
+    QList<ChartSegment> segments;
+    segments.reserve(n - 1);
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double dx = kept[i + 1].x() - kept[i].x();
+        segments.append({kept[i],
+                         {kept[i].x() + dx / 3, kept[i].y() + m[i] * dx / 3},
+                         {kept[i + 1].x() - dx / 3, kept[i + 1].y() - m[i + 1] * dx / 3},
+                         kept[i + 1]});
+    }
+    return segments;
+}
+
+ChartPlot plot(const ChartSpec &chart, QSizeF size)
+{
+    ChartPlot result;
+    if (chart.showsYAxis)
+        result.ticks = niceTicks(chart.yUpper, chart.yLower, chart.binaryTicks);
+    qreal widest = 0;
+    const QFontMetricsF metrics(font());
+    for (const double tick : result.ticks) {
+        const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
+        widest = std::max(widest, std::ceil(metrics.horizontalAdvance(label)));
+    }
+    const qreal gutter = !chart.showsYAxis ? 0 : result.ticks.isEmpty() ? 8 : widest + 8;
+    const qreal bottom = chart.showsXAxis ? 16 : chart.showsYAxis ? 5 : 1;
+    result.rect = QRectF(0, topSpace, std::max(size.width() - gutter, 1.0), std::max(size.height() - topSpace - bottom, 1.0));
+    return result;
+}
+
+qreal xOf(const ChartSpec &chart, const QRectF &rect, const QDateTime &date)
+{
+    const double offset = double(chart.domain.start.msecsTo(date)) / 1000.0;
+    return rect.left() + offset / std::max(seconds(chart.domain), 1.0) * rect.width();
+}
+
+qreal yOf(const ChartSpec &chart, const QRectF &rect, double value)
+{
+    return rect.bottom() - (value - chart.yLower) / std::max(chart.yUpper - chart.yLower, 0.000001) * rect.height();
+}
+
+QDateTime dateAt(const ChartSpec &chart, const QRectF &rect, qreal x)
+{
+    const double f = std::clamp((x - rect.left()) / rect.width(), 0.0, 1.0);
+    return chart.domain.start.addMSecs(qint64(std::llround(f * seconds(chart.domain) * 1000.0)));
+}
+
+std::optional<qsizetype> nearestPoint(const QList<ChartPoint> &points, const QDateTime &date)
+{
+    std::optional<qsizetype> best;
+    qint64 bestDistance = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const qint64 distance = std::abs(points.at(i).date.msecsTo(date));
+        if (!best || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void draw(QPainter &painter, const ChartSpec &chart, QSizeF size, const Palette &palette)
+{
+    const ChartPlot layout = plot(chart, size);
+    const QRectF &rect = layout.rect;
+    const QFontMetricsF metrics(font());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font());
+
+    for (const double tick : layout.ticks) {
+        const qreal y = yOf(chart, rect, tick);
+        if (!std::isfinite(y))
+            continue;
+        painter.setPen(QPen(Theme::gridLine(palette), hairline));
+        painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+        painter.setPen(palette.secondary);
+        const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
+        painter.drawText(QPointF(rect.right() + 6, y + (metrics.ascent() - metrics.descent()) / 2), label);
+    }
+
+    if (chart.showsXAxis) {
+        painter.setPen(palette.secondary);
+        const double length = seconds(chart.domain);
+        for (const double fraction : {1.0 / 8, 3.0 / 8, 5.0 / 8, 7.0 / 8}) {
+            const QDateTime date = chart.domain.start.addMSecs(qint64(std::llround(fraction * length * 1000.0)));
+            const QString label = chart.xLabel ? chart.xLabel(date) : defaultTimeLabel(date);
+            const qreal x = rect.left() + fraction * rect.width();
+            painter.drawText(QPointF(x - metrics.horizontalAdvance(label) / 2, rect.bottom() + 4 + metrics.ascent()), label);
+        }
+    }
+
+    if (chart.threshold && chart.yLower <= *chart.threshold && *chart.threshold <= chart.yUpper) {
+        const qreal y = yOf(chart, rect, *chart.threshold);
+        QPen dashed(palette.secondary, hairline, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        dashed.setMiterLimit(10);
+        // Dash lengths are in pen widths.
+        dashed.setDashPattern({2 / hairline, 2 / hairline});
+        dashed.setDashOffset(0);
+        painter.setPen(dashed);
+        painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+        const QString label = QCoreApplication::translate("CanvasChart", "limit");
+        const qreal width = metrics.horizontalAdvance(label);
+        painter.setPen(Theme::tertiary(palette));
+        const qreal x = chart.thresholdLeading ? rect.left() : rect.right() - width;
+        painter.drawText(QPointF(x, y - 1 - metrics.descent()), label);
+    }
+
+    painter.setClipRect(rect.adjusted(-clipGrowth, -clipGrowth, clipGrowth, clipGrowth));
+    for (const ChartLayer &layer : chart.layers)
+        drawLayer(painter, chart, rect, layer);
+    drawHover(painter, chart, rect, palette);
+    painter.restore();
+}
+
+} // namespace ChartEngine
+
+void MirroredBarsSpec::draw(QPainter &painter, QSizeF size, const Palette &palette) const
+{
+    const qreal mid = size.height() / 2;
+    const double scale = mid / std::max(peak, 1.0);
+    const double span = std::max(seconds(domain), 1.0);
+    const auto bars = [&](const QList<Sample> &samples, bool upward) {
+        QPainterPath path;
+        for (const Sample &sample : samples) {
+            if (!std::isfinite(sample.value) || !sample.date.isValid())
+                continue;
+            // Taller than the canvas is never seen; keep the rectangle small.
+            const double h = std::min(std::max(sample.value * scale, 0.0), size.height());
+            const double x = size.width() * (double(domain.start.msecsTo(sample.date)) / 1000.0) / span;
+            if (h > 0 && -barWidth <= x && x <= size.width() + barWidth)
+                path.addRect(QRectF(x - barWidth / 2, upward ? mid - h : mid, barWidth, h));
+        }
+        return path;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(bars(read, true), palette.accent);
+    painter.fillPath(bars(write, false), QColor(142, 142, 147));
+    painter.setPen(QPen(palette.secondary, hairline));
+    painter.drawLine(QPointF(0, mid), QPointF(size.width(), mid));
+    painter.restore();
+}
+
+CanvasChart::CanvasChart(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
+}
+
+void CanvasChart::setChart(ChartSpec chart)
+{
+    m_chart = std::move(chart);
+    update();
+}
+
+void CanvasChart::setOnHover(HoverHandler handler)
+{
+    m_onHover = std::move(handler);
+}
+
+void CanvasChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    ChartEngine::draw(painter, m_chart, size(), ThemeState::shared().palette());
+}
+
+void CanvasChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_onHover)
+        return;
+    const ChartPlot layout = ChartEngine::plot(m_chart, size());
+    m_onHover(ChartEngine::dateAt(m_chart, layout.rect, event->position().x()));
+}
+
+void CanvasChart::leaveEvent(QEvent *)
+{
+    if (m_onHover)
+        m_onHover(std::nullopt);
+}
+
+} // namespace Orlicat
