@@ -451,7 +451,7 @@ void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
         sqlite3_step(statement.get());
         statement.reset();
         Sqlite::exec(m_db.get(), "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-        pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, QTimeZone::UTC)));
+        pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
     });
 }
 
