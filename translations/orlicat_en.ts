@@ -45,6 +45,24 @@
     </message>
 </context>
 <context>
+    <name>AppControlHost</name>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CanvasChart</name>
+    <message>
+        <source>limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [options] [link...]</source>
@@ -113,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>ControlClient</name>
+    <message>
+        <source>Open Orlicat first, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CoreStrip</name>
     <message>
         <source>Per-core usage</source>
@@ -158,6 +183,28 @@
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskLabel</name>
+    <message>
+        <source>r</source>
+        <extracomment>Abbreviation of disk read operations</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>w</source>
+        <extracomment>Abbreviation of disk write operations</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%2 / %3%4</source>
+        <extracomment>Disk operations per second, read then write: &quot;12 R / 3 W&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+ %1 temporary space the system can free automatically.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1058,6 +1105,29 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppControlHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1093,6 +1163,76 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::NotificationManager</name>
+    <message>
+        <source>%1: back to normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still happening: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1299,6 +1439,36 @@
         <source>weak Wi-Fi</source>
         <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPresentation</name>
+    <message>
+        <source>Open Orlicat to see your computer here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reading yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat is closed · last reading: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No new reading since %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Updated %n min ago</source>
+        <translation>
+            <numerusform>Updated %n min ago</numerusform>
+            <numerusform>Updated %n min ago</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

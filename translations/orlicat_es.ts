@@ -45,6 +45,24 @@
     </message>
 </context>
 <context>
+    <name>AppControlHost</name>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>La prueba no terminó a tiempo. Vuelve a intentarlo en un momento.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sin conexión a internet.</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasChart</name>
+    <message>
+        <source>limit</source>
+        <translation>límite</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [options] [link...]</source>
@@ -113,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>ControlClient</name>
+    <message>
+        <source>Open Orlicat first, then try again.</source>
+        <translation>Abre Orlicat primero y vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
     <name>CoreStrip</name>
     <message>
         <source>Per-core usage</source>
@@ -159,6 +184,28 @@
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>DiskLabel</name>
+    <message>
+        <source>r</source>
+        <extracomment>Abbreviation of disk read operations</extracomment>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <extracomment>Abbreviation of disk write operations</extracomment>
+        <translation>e</translation>
+    </message>
+    <message>
+        <source>%1%2 / %3%4</source>
+        <extracomment>Disk operations per second, read then write: &quot;12 R / 3 W&quot;</extracomment>
+        <translation>%1%2 / %3%4</translation>
+    </message>
+    <message>
+        <source>+ %1 temporary space the system can free automatically.</source>
+        <translation>+ %1 de espacio temporal que el sistema puede liberar automáticamente.</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1105,29 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppControlHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>Las notificaciones están activadas.</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>Las notificaciones vuelven a estar activadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>El silencio de 1 hora está desactivado.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 no respondió.</translation>
+    </message>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latencia a %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1094,6 +1164,76 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Salir de Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Zona horaria</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Moneda</translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation>EE. UU.</translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation>Reino Unido</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Métrico</translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation>Sistema de medidas</translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation>Primer día de la semana</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>Ranura para tarjetas SD</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::NotificationManager</name>
+    <message>
+        <source>%1: back to normal</source>
+        <translation>%1: de nuevo normal</translation>
+    </message>
+    <message>
+        <source>Still happening: %1</source>
+        <translation>Sigue ocurriendo: %1</translation>
+    </message>
+    <message>
+        <source>Show in Orlicat</source>
+        <translation>Mostrar en Orlicat</translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation>Silenciar durante 1 hora</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir el Monitor del sistema</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumen semanal</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1439,36 @@
         <source>weak Wi-Fi</source>
         <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
         <translation>Wi-Fi débil</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPresentation</name>
+    <message>
+        <source>Open Orlicat to see your computer here.</source>
+        <translation>Abre Orlicat para ver tu ordenador aquí.</translation>
+    </message>
+    <message>
+        <source>No reading yet</source>
+        <translation>Aún sin lectura</translation>
+    </message>
+    <message>
+        <source>Orlicat is closed · last reading: %1</source>
+        <translation>Orlicat está cerrado · última lectura: %1</translation>
+    </message>
+    <message>
+        <source>No new reading since %1</source>
+        <translation>Sin lectura nueva desde %1</translation>
+    </message>
+    <message>
+        <source>Updated just now</source>
+        <translation>Actualizado ahora mismo</translation>
+    </message>
+    <message numerus="yes">
+        <source>Updated %n min ago</source>
+        <translation>
+            <numerusform>Actualizado hace %n min</numerusform>
+            <numerusform>Actualizado hace %n min</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -45,6 +45,24 @@
     </message>
 </context>
 <context>
+    <name>AppControlHost</name>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>O teste não terminou a tempo. Tente de novo daqui a pouco.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sem ligação à internet.</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasChart</name>
+    <message>
+        <source>limit</source>
+        <translation>limite</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: %1 [options] [link...]</source>
@@ -113,6 +131,13 @@
     </message>
 </context>
 <context>
+    <name>ControlClient</name>
+    <message>
+        <source>Open Orlicat first, then try again.</source>
+        <translation>Abra o Orlicat primeiro e tente de novo.</translation>
+    </message>
+</context>
+<context>
     <name>CoreStrip</name>
     <message>
         <source>Per-core usage</source>
@@ -159,6 +184,28 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DiskLabel</name>
+    <message>
+        <source>r</source>
+        <extracomment>Abbreviation of disk read operations</extracomment>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <extracomment>Abbreviation of disk write operations</extracomment>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>%1%2 / %3%4</source>
+        <extracomment>Disk operations per second, read then write: &quot;12 R / 3 W&quot;</extracomment>
+        <translation>%1%2 / %3%4</translation>
+    </message>
+    <message>
+        <source>+ %1 temporary space the system can free automatically.</source>
+        <translation>+ %1 de espaço temporário que o sistema pode liberar automaticamente.</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1105,29 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppControlHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>As notificações estão ativadas.</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>As notificações voltaram a estar ativadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>O silêncio de 1 hora foi desativado.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 não respondeu.</translation>
+    </message>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latência para %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1094,6 +1164,76 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Sair do Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Região</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Fuso horário</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Moeda</translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation>EUA</translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation>Reino Unido</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Métrico</translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation>Sistema de medida</translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation>Primeiro dia da semana</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>Ranhura para cartões SD</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::NotificationManager</name>
+    <message>
+        <source>%1: back to normal</source>
+        <translation>%1: de volta ao normal</translation>
+    </message>
+    <message>
+        <source>Still happening: %1</source>
+        <translation>Ainda a acontecer: %1</translation>
+    </message>
+    <message>
+        <source>Show in Orlicat</source>
+        <translation>Mostrar no Orlicat</translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation>Silenciar durante 1 hora</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir o Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumo semanal</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1439,36 @@
         <source>weak Wi-Fi</source>
         <extracomment>Wi-Fi signal quality, appended to the Internet status</extracomment>
         <translation>Wi-Fi fraco</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPresentation</name>
+    <message>
+        <source>Open Orlicat to see your computer here.</source>
+        <translation>Abra o Orlicat para ver o seu computador aqui.</translation>
+    </message>
+    <message>
+        <source>No reading yet</source>
+        <translation>Ainda sem leitura</translation>
+    </message>
+    <message>
+        <source>Orlicat is closed · last reading: %1</source>
+        <translation>O Orlicat está fechado · última leitura: %1</translation>
+    </message>
+    <message>
+        <source>No new reading since %1</source>
+        <translation>Sem nova leitura desde %1</translation>
+    </message>
+    <message>
+        <source>Updated just now</source>
+        <translation>Atualizado agora mesmo</translation>
+    </message>
+    <message numerus="yes">
+        <source>Updated %n min ago</source>
+        <translation>
+            <numerusform>Atualizado há %n min</numerusform>
+            <numerusform>Atualizado há %n min</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
