@@ -123,8 +123,12 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_cpuMonitor = std::make_unique<CPUMonitor>(std::move(p.cpu), m_clock);
     m_memoryMonitor = std::make_unique<MemoryMonitor>(std::move(p.memory), std::move(p.memoryEvents), m_clock);
     m_diskMonitor = std::make_unique<DiskMonitor>(m_clock, p.storage, p.readSSDHealth);
-    if (p.speedTests)
-        p.network.speedTest = std::shared_ptr<MeteredLinkListener>(p.speedTests.get(), [](MeteredLinkListener *) {});
+    m_speedTestCenter = std::make_unique<SpeedTestCenter>(
+        m_clock, p.speedTestEngines ? std::move(*p.speedTestEngines) : SpeedTestCenter::Engines::system());
+    // Declared before the network monitor, the centre outlives it: the monitor need not own it.
+    SpeedTestCenter *const speedTests = m_speedTestCenter.get();
+    p.network.speedTest = std::shared_ptr<MeteredLinkListener>(speedTests, [](MeteredLinkListener *) {});
+    p.network.speedTestIsIdle = [speedTests] { return speedTests->isIdle(); };
     m_networkMonitor = std::make_unique<NetworkMonitor>(m_clock, std::move(p.network));
     if (!p.processes.clock)
         p.processes.clock = &m_clock;
@@ -164,8 +168,6 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_profileAutomation =
         p.profileAutomation ? std::move(p.profileAutomation) : std::make_unique<NoProfileAutomation>();
 
-    if (!p.speedTests)
-        p.speedTests = std::make_unique<NoSpeedTestCenter>();
     if (!p.sleepUnmounter)
         p.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
     if (!p.hotkey)
@@ -223,7 +225,9 @@ void AppDelegate::applicationDidFinishLaunching()
             meteredKindChanged(kind);
     };
     m_profileAutomation->start();
-    m_platform.speedTests->setStore(&m_historyStore->speedTests());
+    m_speedTestCenter->setStore(&m_historyStore->speedTests());
+    connect(&m_historyStore->speedTests(), &SpeedTestStore::resultsChanged, m_speedTestCenter.get(),
+            &SpeedTestCenter::latestChanged);
     m_notificationManager->onOpen = [this, self](Pillar pillar, std::optional<qint32> pid) {
         if (self && m_popover)
             m_popover->show(pid, pillar);
@@ -292,7 +296,7 @@ void AppDelegate::applicationWillTerminate()
                                now, true);
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
-    steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };
+    steps.finishSpeedTests = [this] { m_speedTestCenter->cancel(); };
     steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(); };
     OrderedShutdown(std::move(steps)).run();
 }

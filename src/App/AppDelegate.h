@@ -13,12 +13,12 @@
 #include "App/Seams/ResponsivenessSeam.h"
 #include "App/Seams/ShortcutRunnerSeam.h"
 #include "App/Seams/SleepUnmounterSeam.h"
-#include "App/Seams/SpeedTestSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "App/Seams/UpdateCenterSeam.h"
 #include "App/Seams/WidgetBridgeSeam.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Platform/Storage/StorageSources.h"
@@ -104,6 +104,8 @@ public:
         std::unique_ptr<ThermalSensorSource> thermalSensors;
         std::unique_ptr<ThermalSensorEvents> thermalSensorEvents; // may stay empty
         std::unique_ptr<ThermalStateSource> thermalState;
+        // The speed-test engines; none: M-Lab's service and the system's tool.
+        std::optional<SpeedTestCenter::Engines> speedTestEngines;
         std::unique_ptr<UsbEventSource> usbEvents;
         std::unique_ptr<ScreenSource> screens;
         // Sleep and wake of the machine; none: no wake reaction.
@@ -123,7 +125,6 @@ public:
         std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
         std::unique_ptr<AbstractWidgetBridge> widgetBridge;
         std::unique_ptr<AbstractProfileAutomation> profileAutomation;
-        std::unique_ptr<AbstractSpeedTestCenter> speedTests;
         std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
         std::unique_ptr<AbstractHotkey> hotkey;
         std::unique_ptr<AbstractUpdateCenter> updateCenter;
@@ -185,6 +186,8 @@ public:
     USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
     DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
     AlertEngine &alertEngine() const { return *m_alertEngine; }
+    // The one speed-test centre: the speed-test views start and read it.
+    SpeedTestCenter &speedTestCenter() const { return *m_speedTestCenter; }
     // The one silence centre of the program: the menus, the window and the
     // command-line verbs read it; the heartbeat asks it whether a silence ended.
     SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<CPUMonitor> m_cpuMonitor;
     std::unique_ptr<MemoryMonitor> m_memoryMonitor;
     std::unique_ptr<DiskMonitor> m_diskMonitor;
+    std::unique_ptr<SpeedTestCenter> m_speedTestCenter;
     std::unique_ptr<NetworkMonitor> m_networkMonitor;
     std::unique_ptr<ProcessMonitor> m_processMonitor;
     std::unique_ptr<AbstractResponsivenessProbe> m_responsiveness;

@@ -147,6 +147,14 @@ void SpeedTestStore::setResults(const QList<SpeedTestResult> &results)
     assignIfChanged(m_results, results, [this] { Q_EMIT resultsChanged(); });
 }
 
+void SpeedTestStore::add(const SpeedTestResult &result)
+{
+    QList<SpeedTestResult> results{result};
+    results.append(m_results);
+    setResults(trimmed(std::move(results)));
+    write();
+}
+
 void SpeedTestStore::setLastError(const std::optional<QString> &error)
 {
     assignIfChanged(m_lastError, error, [this] { Q_EMIT lastErrorChanged(); });

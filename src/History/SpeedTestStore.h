@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Monitors/SpeedTest/SpeedTestResult.h"
+#include "Monitors/SpeedTest/SpeedTestResultSink.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,7 +20,7 @@ class Clock;
 // each change the whole file is rewritten on the store's queue
 // ("me.orlicat.speedtests"). A file that cannot be read at all is set aside
 // rather than overwritten. Main thread unless said otherwise.
-class SpeedTestStore : public QObject
+class SpeedTestStore : public QObject, public SpeedTestResultSink
 {
     Q_OBJECT
 
@@ -36,10 +37,12 @@ public:
 
     QString url() const { return m_url; }
 
-    const QList<SpeedTestResult> &results() const { return m_results; }
+    const QList<SpeedTestResult> &results() const override { return m_results; }
     // The speed-test centre puts a new result first and assigns trimmed() of
     // the list, then calls write().
     void setResults(const QList<SpeedTestResult> &results);
+    // The centre's way: trimmed() of `result` followed by the list, then write().
+    void add(const SpeedTestResult &result) override;
     // Why the last write failed; absent once one succeeds.
     const std::optional<QString> &lastError() const { return m_lastError; }
 

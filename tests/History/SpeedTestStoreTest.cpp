@@ -296,3 +296,20 @@ TEST_F(SpeedTestStoreTest, DeleteAllEmptiesTheListAndRemovesTheFile)
     settle(*store);
     EXPECT_EQ(SpeedTestStore::read(path), QList<SpeedTestResult>{result(60)});
 }
+
+// The centre's way in: the new result first, the list trimmed, the file saved.
+TEST_F(SpeedTestStoreTest, AddingPutsTheNewResultFirstTrimsAndSaves)
+{
+    auto store = makeStore();
+    for (int i = 0; i < 20; ++i)
+        store->add(result(i * 60));
+    const SpeedTestResult replacement = result(19 * 60, QStringLiteral("new.example"));
+    store->add(replacement);
+    store->add(result(20 * 60)); // the 21st date removes the oldest
+    settle(*store);
+    ASSERT_EQ(store->results().size(), 20);
+    EXPECT_EQ(store->results().first().date, start.addSecs(20 * 60));
+    EXPECT_EQ(store->results()[1], replacement);
+    EXPECT_EQ(store->results().last().date, start.addSecs(60));
+    EXPECT_EQ(makeStore()->results(), store->results());
+}

@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcSpeedTest, "com.ketterby.Orlicat.speedtest")
 namespace Orlicat {
 
 NDT7Client::NDT7Client(const QString &version, Options options, QObject *parent)
-    : QObject(parent)
+    : AbstractNDT7Client(parent)
     , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default)
 {
     // The worker's network objects must be made on the thread they work on.

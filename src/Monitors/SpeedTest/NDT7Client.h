@@ -37,12 +37,39 @@ struct NDT7Options
     NDT7Timing timing;
 };
 
+// The steps of one M-Lab speed test as the speed-test centre drives them:
+// each step's outcome arrives as one signal on the owner's thread.
+class AbstractNDT7Client : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~AbstractNDT7Client() override = default;
+
+    // Asks the locate service for the nearest server: located() or failed().
+    virtual void locate() = 0;
+    // One transfer each: progress() while it runs, then transferred() or failed().
+    virtual void download(const NDT7Server &server) = 0;
+    virtual void upload(const NDT7Server &server) = 0;
+    // Ends the running step at once; it reports nothing more.
+    virtual void cancel() = 0;
+
+Q_SIGNALS:
+    void located(const Orlicat::NDT7Server &server);
+    void transferred(const Orlicat::NDT7Transfer &transfer);
+    // Seconds since the transfer's clock started, and the mean rate so far in
+    // bytes per second (0 for the first half second); at most four a second.
+    void progress(double seconds, double bytesPerSecond);
+    void failed(const Orlicat::NDT7Failure &failure);
+};
+
 // One M-Lab speed test's network work: finds the nearest server, then
 // measures the download and the upload over WebSockets (wss only, the
 // server's certificate always checked). The work runs on a thread of its own
 // ("me.orlicat.ndt7"); each step's outcome arrives as one signal on the
 // thread that owns the client. One step at a time; a new step ends the last.
-class NDT7Client final : public QObject
+class NDT7Client final : public AbstractNDT7Client
 {
     Q_OBJECT
 
@@ -54,22 +81,11 @@ public:
     explicit NDT7Client(const QString &version, Options options = {}, QObject *parent = nullptr);
     ~NDT7Client() override;
 
-    // Asks the locate service for the nearest server: located() or failed().
-    void locate();
-    // One transfer each: progress() while it runs, then transferred() or failed().
-    void download(const NDT7Server &server);
-    void upload(const NDT7Server &server);
-    // Ends the running step at once, its socket closed with 1001 (going
-    // away); it reports nothing more.
-    void cancel();
-
-Q_SIGNALS:
-    void located(const Orlicat::NDT7Server &server);
-    void transferred(const Orlicat::NDT7Transfer &transfer);
-    // Seconds since the transfer's clock started, and the mean rate so far in
-    // bytes per second (0 for the first half second); at most four a second.
-    void progress(double seconds, double bytesPerSecond);
-    void failed(const Orlicat::NDT7Failure &failure);
+    void locate() override;
+    void download(const NDT7Server &server) override;
+    void upload(const NDT7Server &server) override;
+    // Closes the running step's socket with 1001 (going away).
+    void cancel() override;
 
 private:
     // Posts `deliver` back to this object's thread, dropped there when the

@@ -1,7 +1,7 @@
 #include "Monitors/SpeedTest/NDT7Client.h"
 
 #include "Monitors/SpeedTest/SpeedMath.h"
-#include "NDT7TestServers.h"
+#include "fakes/SpeedTest/NDT7TestServers.h"
 #include "support/TestSupport.h"
 
 #include <QUrlQuery>

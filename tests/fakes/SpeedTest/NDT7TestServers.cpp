@@ -1,4 +1,4 @@
-#include "NDT7TestServers.h"
+#include "fakes/SpeedTest/NDT7TestServers.h"
 
 #include "support/TestSupport.h"
 

@@ -1,0 +1,385 @@
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
+
+#include "Monitors/SpeedTest/NDT7Client.h"
+#include "Monitors/SpeedTest/SpeedTestResultSink.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using Phase = SpeedTestCenter::Phase;
+using Failure = SpeedTestCenter::Failure;
+
+namespace {
+
+// An ndt7 client the test speaks for: it records the steps asked of it, and
+// the test emits the outcomes.
+class FakeNDT7Client final : public AbstractNDT7Client
+{
+public:
+    explicit FakeNDT7Client(QStringList &calls) : m_calls(calls) {}
+    void locate() override { m_calls.append(QStringLiteral("locate")); }
+    void download(const NDT7Server &server) override { m_calls.append(QStringLiteral("download ") + server.hostname); }
+    void upload(const NDT7Server &server) override { m_calls.append(QStringLiteral("upload ") + server.hostname); }
+    void cancel() override { m_calls.append(QStringLiteral("cancel")); }
+
+private:
+    QStringList &m_calls;
+};
+
+class FakeSink final : public SpeedTestResultSink
+{
+public:
+    const QList<SpeedTestResult> &results() const override { return list; }
+    void add(const SpeedTestResult &result) override { list.prepend(result); }
+    QList<SpeedTestResult> list;
+};
+
+NDT7Server server()
+{
+    return {QStringLiteral("ndt-mlab1-fra01.example"), QStringLiteral("Frankfurt"), QStringLiteral("DE"),
+            QUrl(QStringLiteral("wss://a/download")), QUrl(QStringLiteral("wss://a/upload"))};
+}
+
+NDT7Measurement rtt(qint64 minRTT, qint64 rtt)
+{
+    NDT7Measurement measurement;
+    measurement.minRTTMicroseconds = minRTT;
+    measurement.rttMicroseconds = rtt;
+    return measurement;
+}
+
+// A centre on fake engines, with what it did recorded.
+struct Bench
+{
+    Bench()
+        : center(clock, engines())
+    {
+        center.setStore(&sink);
+        QObject::connect(&center, &SpeedTestCenter::phaseChanged, [this] { phases.append(center.phase()); });
+        QObject::connect(&center, &SpeedTestCenter::progressChanged,
+                         [this] { progress.append(center.progress()); });
+    }
+
+    SpeedTestCenter::Engines engines()
+    {
+        SpeedTestCenter::Engines engines;
+        engines.makeClient = [this] {
+            auto made = std::make_unique<FakeNDT7Client>(calls);
+            client = made.get();
+            ++clientsMade;
+            return made;
+        };
+        engines.measureApple = [this](QObject *, std::function<void(AppleSpeedTest::Outcome)> done) {
+            appleDone = std::move(done);
+            calls.append(QStringLiteral("measure"));
+            return [this] { calls.append(QStringLiteral("stop tool")); };
+        };
+        engines.appleAvailable = [this] { return appleAvailable; };
+        return engines;
+    }
+
+    // Starts an ndt7 test and lets the run begin.
+    void startNDT7(std::optional<MeteredKind> metered = std::nullopt, bool confirmed = false)
+    {
+        ASSERT_EQ(center.start(SpeedTestEngine::mlab, metered, confirmed), SpeedTestCenter::Start::started);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return client != nullptr; }));
+    }
+    // Runs an ndt7 test up to its upload.
+    void throughDownload(const NDT7Transfer &download)
+    {
+        startNDT7();
+        Q_EMIT client->located(server());
+        Q_EMIT client->progress(4, 1000);
+        Q_EMIT client->transferred(download);
+    }
+
+    FakeClock clock;
+    FakeSink sink;
+    QStringList calls;
+    QPointer<AbstractNDT7Client> client;
+    int clientsMade = 0;
+    bool appleAvailable = false;
+    std::function<void(AppleSpeedTest::Outcome)> appleDone;
+    QList<Phase> phases;
+    QList<double> progress;
+    SpeedTestCenter center;
+};
+
+const NDT7Transfer goodDownload{25'000'000, 10, {rtt(10'000, 30'000), rtt(12'000, 50'000), rtt(9'000, 40'000)}};
+
+} // namespace
+
+TEST(SpeedTestCenter, NDT7TestGoesThroughItsPhasesAndStoresOneResult)
+{
+    Bench bench;
+    bench.startNDT7();
+    EXPECT_EQ(bench.center.phase(), Phase::locating);
+    Q_EMIT bench.client->located(server());
+    EXPECT_EQ(bench.center.phase(), Phase::download);
+    Q_EMIT bench.client->progress(0.25, 0);
+    EXPECT_EQ(bench.center.liveRate(), 0.0);
+    Q_EMIT bench.client->progress(4, 2'000'000);
+    EXPECT_DOUBLE_EQ(bench.center.progress(), 0.2);
+    EXPECT_EQ(bench.center.liveRate(), 2'000'000.0);
+    Q_EMIT bench.client->progress(25, 2'000'000);
+    EXPECT_DOUBLE_EQ(bench.center.progress(), 0.5);
+
+    Q_EMIT bench.client->transferred(goodDownload);
+    EXPECT_EQ(bench.center.phase(), Phase::upload);
+    EXPECT_EQ(bench.center.liveRate(), std::nullopt);
+    EXPECT_DOUBLE_EQ(bench.center.progress(), 0.5);
+    Q_EMIT bench.client->progress(-3, 500);
+    EXPECT_DOUBLE_EQ(bench.center.progress(), 0.5);
+    Q_EMIT bench.client->progress(25, 500);
+    EXPECT_DOUBLE_EQ(bench.center.progress(), 1.0);
+
+    bench.clock.advance(30);
+    Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {}});
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
+    EXPECT_EQ(bench.center.progress(), 0);
+    EXPECT_EQ(bench.center.liveRate(), std::nullopt);
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+    EXPECT_EQ(bench.phases, (QList<Phase>{Phase::locating, Phase::download, Phase::upload, Phase::idle}));
+    EXPECT_EQ(bench.calls, (QStringList{"locate", "download ndt-mlab1-fra01.example", "upload ndt-mlab1-fra01.example"}));
+
+    ASSERT_EQ(bench.sink.list.size(), 1);
+    const SpeedTestResult &result = bench.sink.list.first();
+    EXPECT_EQ(result.date, bench.clock.now());
+    EXPECT_EQ(result.downloadBytesPerSecond, 2'500'000.0);
+    EXPECT_EQ(result.uploadBytesPerSecond, 500'000.0);
+    EXPECT_EQ(result.idleLatencyMs, 9.0);
+    EXPECT_EQ(result.loadedLatencyMs, 40.0);
+    EXPECT_EQ(result.server, QStringLiteral("ndt-mlab1-fra01.example"));
+    EXPECT_EQ(result.city, QStringLiteral("Frankfurt"));
+    EXPECT_EQ(result.country, QStringLiteral("DE"));
+    EXPECT_EQ(result.transferredBytes, 30'000'000);
+    EXPECT_EQ(result.engine, SpeedTestEngine::mlab);
+    EXPECT_EQ(result.responsivenessRPM, std::nullopt);
+    EXPECT_EQ(bench.center.latest(), result);
+
+    // A late report after the end changes nothing.
+    Q_EMIT bench.client->progress(5, 1);
+    EXPECT_EQ(bench.center.progress(), 0);
+    // The run's client is let go once the run ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bench.client.isNull());
+}
+
+TEST(SpeedTestCenter, NDT7FailuresEndTheTestWithTheirMessage)
+{
+    struct Case
+    {
+        const char *name;
+        Phase at;
+        NDT7Failure failure;
+        Failure expected;
+    };
+    const QList<Case> cases{
+        {"no server", Phase::locating, {NDT7Failure::Kind::noServer, 204, {}}, Failure::noServer},
+        {"locate status", Phase::locating, {NDT7Failure::Kind::locate, 503, {}}, Failure::noServer},
+        {"offline", Phase::locating, {NDT7Failure::Kind::loading, 0, QStringLiteral("host not found")},
+         Failure::connection},
+        {"download socket", Phase::download, {NDT7Failure::Kind::connection, 0, {}}, Failure::connection},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        bench.startNDT7();
+        if (c.at == Phase::download)
+            Q_EMIT bench.client->located(server());
+        Q_EMIT bench.client->failed(c.failure);
+        EXPECT_EQ(bench.center.phase(), Phase::idle);
+        EXPECT_EQ(bench.center.failure(), c.expected);
+        EXPECT_TRUE(bench.sink.list.isEmpty());
+    }
+    EXPECT_EQ(SpeedTestCenter::message(Failure::noServer),
+              QStringLiteral("M-Lab has no test server available right now. Try again in a few minutes."));
+}
+
+TEST(SpeedTestCenter, AFailedUploadKeepsTheResultWithoutAnUploadRate)
+{
+    Bench bench;
+    bench.throughDownload(goodDownload);
+    Q_EMIT bench.client->failed(NDT7Failure{NDT7Failure::Kind::connection, 0, {}});
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+    ASSERT_EQ(bench.sink.list.size(), 1);
+    EXPECT_EQ(bench.sink.list.first().uploadBytesPerSecond, std::nullopt);
+    EXPECT_EQ(bench.sink.list.first().transferredBytes, goodDownload.bytes);
+}
+
+TEST(SpeedTestCenter, ADownloadTooShortOrEmptyIsAConnectionFailure)
+{
+    for (const NDT7Transfer &download : {NDT7Transfer{1'000'000, 0.4, {}}, NDT7Transfer{0, 10, {}}}) {
+        Bench bench;
+        bench.throughDownload(download);
+        Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {}});
+        EXPECT_EQ(bench.center.failure(), Failure::connection);
+        EXPECT_TRUE(bench.sink.list.isEmpty());
+    }
+}
+
+TEST(SpeedTestCenter, ASecondStartWhileRunningChangesNothing)
+{
+    Bench bench;
+    bench.startNDT7();
+    EXPECT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::busy);
+    EXPECT_EQ(bench.center.start(SpeedTestEngine::mlab, std::nullopt), SpeedTestCenter::Start::busy);
+    TestSupport::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(bench.clientsMade, 1);
+    EXPECT_EQ(bench.center.phase(), Phase::locating);
+    EXPECT_EQ(bench.calls, QStringList{"locate"});
+}
+
+TEST(SpeedTestCenter, CancellingDropsEverythingTheRunReportsLater)
+{
+    Bench bench;
+    bench.startNDT7();
+    Q_EMIT bench.client->located(server());
+    Q_EMIT bench.client->progress(4, 1000);
+    QPointer<AbstractNDT7Client> cancelled = bench.client;
+    bench.center.cancel();
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
+    EXPECT_EQ(bench.center.progress(), 0);
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+    EXPECT_EQ(bench.calls.last(), QStringLiteral("cancel"));
+
+    // The cancelled client's late outcomes touch neither the centre nor the store.
+    ASSERT_FALSE(cancelled.isNull());
+    Q_EMIT cancelled->transferred(goodDownload);
+    Q_EMIT cancelled->failed(NDT7Failure{NDT7Failure::Kind::noServer, 204, {}});
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+    EXPECT_TRUE(bench.sink.list.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cancelled.isNull());
+
+    bench.center.cancel();
+    bench.center.cancel(); // harmless when idle
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
+}
+
+TEST(SpeedTestCenter, MeteredLinks)
+{
+    // Refused on a metered link until the user agrees.
+    {
+        Bench bench;
+        EXPECT_EQ(bench.center.start(SpeedTestEngine::mlab, MeteredKind::hotspot),
+                  SpeedTestCenter::Start::needsConfirmation);
+        EXPECT_EQ(bench.center.phase(), Phase::idle);
+        TestSupport::spinUntil([] { return false; }, 50);
+        EXPECT_EQ(bench.clientsMade, 0);
+    }
+    // Started unmetered, the link turns into a hotspot: stopped with its own failure.
+    {
+        Bench bench;
+        bench.startNDT7();
+        bench.center.connectionChanged(std::nullopt);
+        EXPECT_EQ(bench.center.phase(), Phase::locating);
+        bench.center.connectionChanged(MeteredKind::hotspot);
+        EXPECT_EQ(bench.center.phase(), Phase::idle);
+        EXPECT_EQ(bench.center.failure(), Failure::metered);
+        EXPECT_EQ(bench.calls.last(), QStringLiteral("cancel"));
+        // The next start clears it; reports while idle change nothing.
+        bench.center.connectionChanged(MeteredKind::lowData);
+        EXPECT_EQ(bench.center.failure(), Failure::metered);
+    }
+    // Started on Low Data Mode with the user's agreement: goes on through any change.
+    {
+        Bench bench;
+        bench.startNDT7(MeteredKind::lowData, true);
+        bench.center.connectionChanged(MeteredKind::hotspot);
+        bench.center.connectionChanged(std::nullopt);
+        EXPECT_EQ(bench.center.phase(), Phase::locating);
+        EXPECT_EQ(bench.center.failure(), std::nullopt);
+    }
+}
+
+TEST(SpeedTestCenter, NetworkQualityTestMeasuresInOnePhase)
+{
+    Bench bench;
+    EXPECT_FALSE(bench.center.offers(SpeedTestEngine::apple));
+    EXPECT_TRUE(bench.center.offers(SpeedTestEngine::mlab));
+    bench.appleAvailable = true;
+    EXPECT_TRUE(bench.center.offers(SpeedTestEngine::apple));
+
+    ASSERT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::started);
+    EXPECT_EQ(bench.center.phase(), Phase::measuring);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
+    bench.appleDone(AppleSpeedTest::Measurement{80, 20, 1500, 12.5, 150});
+    EXPECT_EQ(bench.phases, (QList<Phase>{Phase::measuring, Phase::idle}));
+    EXPECT_TRUE(bench.progress.isEmpty());
+    ASSERT_EQ(bench.sink.list.size(), 1);
+    SpeedTestResult expected;
+    expected.date = bench.clock.now();
+    expected.downloadBytesPerSecond = 10'000'000;
+    expected.uploadBytesPerSecond = 2'500'000;
+    expected.idleLatencyMs = 12.5;
+    expected.transferredBytes = 150;
+    expected.engine = SpeedTestEngine::apple;
+    expected.responsivenessRPM = 1500;
+    EXPECT_EQ(bench.sink.list.first(), expected);
+}
+
+TEST(SpeedTestCenter, NetworkQualityFailuresAndCancel)
+{
+    const QList<std::pair<AppleSpeedTest::Outcome, std::optional<Failure>>> cases{
+        {AppleSpeedTest::Failure::noMeasurement, Failure::connection},
+        {AppleSpeedTest::Failure::launch, Failure::other},
+        {AppleSpeedTest::Failure::timedOut, Failure::other},
+        {AppleSpeedTest::Cancelled{}, std::nullopt},
+    };
+    for (const auto &[outcome, failure] : cases) {
+        Bench bench;
+        bench.center.start(SpeedTestEngine::apple, std::nullopt);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
+        bench.appleDone(outcome);
+        EXPECT_EQ(bench.center.phase(), Phase::idle);
+        EXPECT_EQ(bench.center.failure(), failure);
+        EXPECT_TRUE(bench.sink.list.isEmpty());
+    }
+
+    // A cancelled run's late outcome, arriving while the next run measures, is ignored.
+    Bench bench;
+    bench.appleAvailable = true;
+    bench.center.start(SpeedTestEngine::apple, std::nullopt);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
+    const auto cancelledDone = std::exchange(bench.appleDone, {});
+    bench.center.cancel();
+    EXPECT_EQ(bench.calls.last(), QStringLiteral("stop tool"));
+    bench.center.start(SpeedTestEngine::apple, std::nullopt);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
+    cancelledDone(AppleSpeedTest::Failure::launch);
+    cancelledDone(AppleSpeedTest::Measurement{80, 20, 1500, 12.5, 150});
+    EXPECT_TRUE(bench.sink.list.isEmpty());
+    EXPECT_EQ(bench.center.phase(), Phase::measuring);
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+}
+
+TEST(SpeedTestCenter, LatestByEngineCountsAResultWithoutEngineAsMLab)
+{
+    Bench bench;
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::mlab), std::nullopt);
+    SpeedTestResult old;
+    old.date = bench.clock.now().addDays(-1);
+    SpeedTestResult apple;
+    apple.date = bench.clock.now();
+    apple.engine = SpeedTestEngine::apple;
+    bench.sink.list = {apple, old};
+    EXPECT_EQ(bench.center.latest(), apple);
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::apple), apple);
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::mlab), old);
+    bench.sink.list = {old};
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::apple), std::nullopt);
+
+    // Without a store a test still ends well and keeps nothing.
+    bench.center.setStore(nullptr);
+    bench.throughDownload(goodDownload);
+    Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {}});
+    EXPECT_EQ(bench.center.failure(), std::nullopt);
+    EXPECT_EQ(bench.center.latest(), std::nullopt);
+}
