@@ -1,6 +1,9 @@
 #include "Platform/Devices/WiFiLinkInventory.h"
 
+#include "fakes/Network/DBusMock.h"
 #include "support/TestSupport.h"
+
+#include <QDBusObjectPath>
 
 #include <linux/genetlink.h>
 #include <linux/netlink.h>
@@ -247,6 +250,32 @@ TEST(WiFiLink, SecurityFromAccessPointFlags)
         ASSERT_TRUE(link);
         EXPECT_EQ(link->isOpen, c.open) << c.security.rsnFlags;
     }
+}
+
+TEST(WiFiLink, SecurityOfTheJoinedAccessPointFromNetworkManager)
+{
+    Fakes::DBusMock nm;
+    const QString nmPath = QStringLiteral("/org/freedesktop/NetworkManager");
+    if (const QString problem = nm.start(QStringLiteral("org.freedesktop.NetworkManager"),
+                                         {"--template", "networkmanager", "--session"});
+        !problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    const QString wifi = nm.mock(nmPath, QStringLiteral("AddWiFiDevice"), {"wifi0", "wlan0", 100u}).toString();
+    // WPA2 with a pre-shared key and CCMP, in both the WPA and RSN elements as the template writes them.
+    const QString accessPoint = nm.mock(nmPath, QStringLiteral("AddAccessPoint"),
+                                        {wifi, "ap0", "HomeNet", "00:11:22:33:44:55", 2u, 5180u, 54000u,
+                                         QVariant::fromValue(uchar(70)), 0x108u})
+                                    .toString();
+    nm.mock(wifi, QStringLiteral("AddProperty"),
+            {"org.freedesktop.NetworkManager.Device.Wireless", "ActiveAccessPoint",
+             Fakes::DBusMock::variant(QVariant::fromValue(QDBusObjectPath(accessPoint)))});
+
+    const NetworkManagerClient client(nm.bus);
+    const auto security = client.accessPointSecurity(QStringLiteral("wlan0"));
+    ASSERT_TRUE(security);
+    EXPECT_EQ(*security, (AccessPointSecurity{AccessPointSecurity::privacy, 0x108, 0x108}));
+    EXPECT_EQ(wifiSecurity(*security), QStringLiteral("WPA2 Personal"));
+    EXPECT_FALSE(client.accessPointSecurity(QStringLiteral("eth0")));
 }
 
 TEST(WiFiLink, GenericNetlinkAnswersOnThisMachine)
