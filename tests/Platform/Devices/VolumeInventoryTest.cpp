@@ -68,7 +68,8 @@ TEST(VolumeInventory, ListsTheVolumesAPersonSees)
                             BlockDeviceFacts{false, true, true, false, QStringLiteral("BACKUP 2024")});
     // /dev/sdc1 is unknown to the device source: external.
 
-    const QList<VolumeInfo> volumes = readVolumes(volumeSources(space, devices));
+    // A wait no loaded machine runs out of: every network volume answers here.
+    const QList<VolumeInfo> volumes = readVolumes(volumeSources(space, devices), 60s);
     const QList<VolumeInfo> expected = {
         {QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("Btrfs"), 500 * GB, 120 * GB, L::internal},
         {QStringLiteral("/run/media/anna/BACKUP"), QStringLiteral("BACKUP 2024"), QStringLiteral("exFAT"), 500 * GB,
