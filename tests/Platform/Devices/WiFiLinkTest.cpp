@@ -286,6 +286,10 @@ TEST(WiFiLink, GenericNetlinkAnswersOnThisMachine)
     // The controller knows itself; a family that does not exist is none, at once.
     EXPECT_EQ(netlink.familyId("nlctrl"), std::optional<std::uint16_t>(GENL_ID_CTRL));
     EXPECT_FALSE(netlink.familyId("orlicat-none"));
+    // A dump arrives in parts and ends with DONE: the controller's list of families.
+    const auto families = netlink.dump(GENL_ID_CTRL, CTRL_CMD_GETFAMILY);
+    ASSERT_TRUE(families);
+    EXPECT_TRUE(families->contains("nlctrl"));
     // No Wi-Fi here, or Wi-Fi without a joined network: either way, no hang and a sane answer.
     const auto link = readWiFi(LinuxWiFiRadioSource());
     if (link) {
