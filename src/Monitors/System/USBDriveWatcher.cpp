@@ -1,7 +1,7 @@
 #include "Monitors/System/USBDriveWatcher.h"
 
-#include "Core/MachineFormat.h"
 #include "Core/Observable.h"
+#include "Platform/Usb/UsbDeviceId.h"
 #include "Platform/Usb/UsbEventSource.h"
 
 #include <QCollator>
@@ -22,14 +22,6 @@ std::optional<int> hexAttribute(const SysRoot &root, const QString &path)
     bool ok = false;
     const int value = text->toInt(&ok, 16);
     return ok ? std::optional(value) : std::nullopt;
-}
-
-std::optional<std::uint64_t> decimalAttribute(const SysRoot &root, const QString &path)
-{
-    const auto text = root.readLine(path);
-    if (!text)
-        return std::nullopt;
-    return MachineFormat::parseUInt(std::string_view(text->constData(), size_t(text->size())));
 }
 
 } // namespace
@@ -105,10 +97,7 @@ QList<USBDrive> USBDriveWatcher::scan(const SysRoot &root)
             continue;
 
         USBDrive drive;
-        const auto bus = decimalAttribute(root, device + QStringLiteral("/busnum"));
-        const auto number = decimalAttribute(root, device + QStringLiteral("/devnum"));
-        if (bus && number)
-            drive.id = (*bus << 32) | (*number & 0xFFFFFFFF);
+        drive.id = usbDeviceId(root, device);
         for (const char *key : {"/product", "/manufacturer"}) {
             const auto text = root.readLine(device + QLatin1String(key));
             if (text && !text->trimmed().isEmpty()) {

@@ -120,7 +120,7 @@ std::optional<NetworkManagerState> NetworkManagerClient::read() const
     return state;
 }
 
-std::optional<QString> NetworkManagerClient::ssid(const QString &interface) const
+std::optional<QVariantMap> NetworkManagerClient::activeAccessPoint(const QString &interface) const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, managerPath, managerInterface,
                                                        QStringLiteral("GetDeviceByIpIface"));
@@ -131,14 +131,28 @@ std::optional<QString> NetworkManagerClient::ssid(const QString &interface) cons
     const std::optional<QVariantMap> wireless = getAll(m_bus, device.value().path(), wirelessInterface);
     if (!wireless)
         return std::nullopt;
-    const std::optional<QVariantMap> accessPoint
-        = getAll(m_bus, objectPath(wireless->value(QStringLiteral("ActiveAccessPoint"))), accessPointInterface);
+    return getAll(m_bus, objectPath(wireless->value(QStringLiteral("ActiveAccessPoint"))), accessPointInterface);
+}
+
+std::optional<QString> NetworkManagerClient::ssid(const QString &interface) const
+{
+    const std::optional<QVariantMap> accessPoint = activeAccessPoint(interface);
     if (!accessPoint)
         return std::nullopt;
     const QByteArray name = accessPoint->value(QStringLiteral("Ssid")).toByteArray();
     if (name.isEmpty())
         return std::nullopt;
     return QString::fromUtf8(name);
+}
+
+std::optional<AccessPointSecurity> NetworkManagerClient::accessPointSecurity(const QString &interface) const
+{
+    const std::optional<QVariantMap> accessPoint = activeAccessPoint(interface);
+    if (!accessPoint)
+        return std::nullopt;
+    return AccessPointSecurity{accessPoint->value(QStringLiteral("Flags")).toUInt(),
+                               accessPoint->value(QStringLiteral("WpaFlags")).toUInt(),
+                               accessPoint->value(QStringLiteral("RsnFlags")).toUInt()};
 }
 
 std::optional<bool> NetworkManagerClient::usesProxyAutoConfig() const

@@ -45,6 +45,25 @@ struct NetworkManagerState
     bool operator==(const NetworkManagerState &) const = default;
 };
 
+// An access point's security as NetworkManager tells it (NM80211ApFlags and
+// NM80211ApSecurityFlags of its WPA and RSN elements).
+struct AccessPointSecurity
+{
+    static constexpr std::uint32_t privacy = 0x1;
+    static constexpr std::uint32_t keyPsk = 0x100;
+    static constexpr std::uint32_t key8021x = 0x200;
+    static constexpr std::uint32_t keySae = 0x400;
+    static constexpr std::uint32_t keyOwe = 0x800;
+    static constexpr std::uint32_t keyOweTransition = 0x1000;
+    static constexpr std::uint32_t keyEapSuiteB192 = 0x2000;
+
+    std::uint32_t flags = 0;
+    std::uint32_t wpaFlags = 0;
+    std::uint32_t rsnFlags = 0;
+
+    bool operator==(const AccessPointSecurity &) const = default;
+};
+
 // Reads NetworkManager over a D-Bus connection (the system bus, or a private
 // bus in tests) and tells when its state may have changed. Reads block
 // briefly and may run on any thread; signals are delivered on the thread
@@ -71,6 +90,8 @@ public:
     std::optional<NetworkManagerState> read() const;
     // The network name of the access point a Wi-Fi interface is joined to.
     std::optional<QString> ssid(const QString &interface) const;
+    // The security of that access point.
+    std::optional<AccessPointSecurity> accessPointSecurity(const QString &interface) const;
 
     // Whether the primary connection's proxy is configured automatically (PAC);
     // none when NetworkManager does not tell.
@@ -89,6 +110,9 @@ private Q_SLOTS:
     void onStateChanged();
 
 private:
+    // The properties of the access point a Wi-Fi interface is joined to.
+    std::optional<QVariantMap> activeAccessPoint(const QString &interface) const;
+
     QDBusConnection m_bus;
     bool m_watching = false;
 };

@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <sys/statvfs.h>
 
 namespace Orlicat {
@@ -16,6 +20,10 @@ std::uint64_t bytes(std::uint64_t blocks, std::uint64_t blockSize)
         return UINT64_MAX;
     return product;
 }
+
+// Threads still waiting on a file system that did not answer in time.
+std::atomic<int> waitingThreads = 0;
+constexpr int maxWaitingThreads = 4;
 
 } // namespace
 
@@ -31,6 +39,40 @@ std::optional<FileSystemSpace> StatvfsSpaceSource::space(const QString &path) co
     // f_frsize is the unit of the block counts; f_bsize is only the preferred I/O size.
     const std::uint64_t unit = stats.f_frsize ? stats.f_frsize : stats.f_bsize;
     return FileSystemSpace{bytes(stats.f_blocks, unit), bytes(stats.f_bavail, unit)};
+}
+
+std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpaceSource> source, const QString &path,
+                                           std::chrono::milliseconds wait)
+{
+    if (!source || waitingThreads.load() >= maxWaitingThreads)
+        return std::nullopt;
+    // Shared with the thread, which may outlive this call.
+    struct Answer
+    {
+        std::mutex mutex;
+        std::condition_variable ready;
+        bool done = false;
+        std::optional<FileSystemSpace> space;
+    };
+    auto answer = std::make_shared<Answer>();
+    ++waitingThreads;
+    try {
+        std::thread([answer, source = std::move(source), path] {
+            auto space = source->space(path);
+            --waitingThreads;
+            const std::lock_guard lock(answer->mutex);
+            answer->space = space;
+            answer->done = true;
+            answer->ready.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        --waitingThreads;
+        return std::nullopt;
+    }
+    std::unique_lock lock(answer->mutex);
+    if (!answer->ready.wait_for(lock, wait, [&answer] { return answer->done; }))
+        return std::nullopt;
+    return answer->space;
 }
 
 } // namespace Orlicat

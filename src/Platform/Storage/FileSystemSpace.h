@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -31,5 +33,12 @@ class StatvfsSpaceSource final : public FileSystemSpaceSource
 public:
     std::optional<FileSystemSpace> space(const QString &path) const override;
 };
+
+// Asks `source` on a thread of its own and waits at most `wait`. A file system
+// that has not answered by then (a network server gone away) gives none; its
+// thread ends when the kernel gives up. While a few such threads still wait,
+// further calls give none at once.
+std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpaceSource> source, const QString &path,
+                                           std::chrono::milliseconds wait);
 
 } // namespace Orlicat
