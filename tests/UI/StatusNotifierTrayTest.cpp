@@ -243,7 +243,9 @@ TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
                         {QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                          QStringLiteral("--gtest_filter=SniChild.*")});
     ASSERT_TRUE(child.process.waitForStarted(10'000));
-    ASSERT_TRUE(child.process.waitForFinished(240'000)) << "the child did not finish";
+    // Within ctest's limit for the test, so that a hang still reports what the child said.
+    const bool finished = child.process.waitForFinished(110'000);
+    ASSERT_TRUE(finished) << "the child did not finish: " << child.process.readAll().toStdString();
     const QByteArray output = child.process.readAll();
     std::cout << output.toStdString();
     EXPECT_EQ(child.process.exitCode(), 0);
