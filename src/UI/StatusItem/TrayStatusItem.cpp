@@ -137,7 +137,6 @@ void TrayStatusItem::useEmbedded()
             qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
         tray.show();
     }
-    Q_EMIT inTrayChanged();
 }
 
 void TrayStatusItem::useStatusNotifier()
@@ -156,7 +155,6 @@ void TrayStatusItem::useStatusNotifier()
     connect(m_statusNotifier, &StatusNotifierItem::contextMenuRequested, this,
             [this](std::optional<QPoint> place) { clickedAt(place, true); });
     connect(m_statusNotifier, &StatusNotifierItem::secondaryActivated, this, &TrayStatusItem::secondaryClickedAt);
-    connect(m_statusNotifier, &StatusNotifierItem::registeredChanged, this, &TrayStatusItem::inTrayChanged);
     m_state.reset();
     update();
     if (!m_state) {

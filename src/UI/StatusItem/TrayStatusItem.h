@@ -139,8 +139,6 @@ public:
 Q_SIGNALS:
     // A click on the item; `contextClick` for the context button or a Control-click.
     void clicked(bool contextClick);
-    // The item entered a tray or left it.
-    void inTrayChanged();
 
 private:
     void useEmbedded();
