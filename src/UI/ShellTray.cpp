@@ -1,7 +1,6 @@
 #include "UI/ShellTray.h"
 
 #include "App/AppDelegate.h"
-#include "Core/Logging.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
@@ -69,9 +68,7 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &deleg
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);
     // Shown even without a tray: at login the panel often comes after us,
-    // and Qt puts the item into the first tray that appears.
-    if (!TrayStatusItem::isMenuBarReady())
-        qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
+    // and the item goes into the first tray that appears.
     m_item->show();
     return std::make_unique<StatusItemAdapter>(std::move(item));
 }
@@ -81,7 +78,7 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     PopoverHost::Hooks hooks;
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
-    hooks.isMenuBarReady = [item] { return item && item->isVisible() && TrayStatusItem::isMenuBarReady(); };
+    hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
     hooks.makeContent = [](bool forcesAdvanced) { return PopoverHost::makeDefaultContent(forcesAdvanced); };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
     hooks.popUpContextMenu = [this, item] {
@@ -97,8 +94,8 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     actions.openWindow = [popover] { popover->openMainWindow(); };
     actions.quit = m_quit;
     m_menu = std::make_unique<ContextMenu>(std::move(actions));
-    // However the menu opens (a host of StatusNotifierItems shows it itself),
-    // the popover closes first.
+    // However the menu opens (a host of StatusNotifierItems shows it itself,
+    // announced by `aboutToShow` too), the popover closes first.
     QObject::connect(m_menu.get(), &QMenu::aboutToShow, popover, &PopoverHost::closePopover);
     popover->window().addAction(m_menu->quitAction());
     if (item) {

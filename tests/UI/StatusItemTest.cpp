@@ -362,28 +362,55 @@ TEST(TrayStatusItem, APlaceOnScreenOnlyOnceTheTrayTellsIt)
     EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 1056, 24, 24)), QRect(0, 1056, 24, 24));
 }
 
-// Whether the host keeps wide icons is asked without waiting and followed as
-// a StatusNotifierItem watcher comes and goes.
+// A host tells where it was clicked, not where the item is: the panel is the
+// strip the point sits in the middle of, so the popover clears it.
+TEST(TrayStatusItem, AClickPointOnAPanelStandsForThePanelsStrip)
+{
+    const QRect screen(0, 0, 1024, 600);
+    const struct
+    {
+        QPoint point;
+        QRect place;
+    } cases[] = {
+        {{1000, 13}, QRect(1000, 0, 1, 27)},   // a 28 px top panel
+        {{300, 586}, QRect(300, 573, 1, 27)},  // a bottom panel
+        {{20, 300}, QRect(20, 300, 1, 1)},     // a side panel: just the point
+        {{500, 0}, QRect(500, 0, 1, 1)},       // at the very edge
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TrayStatusItem::panelPlace(c.point, screen), c.place) << c.point.x() << "," << c.point.y();
+    // On a second screen beside the first.
+    EXPECT_EQ(TrayStatusItem::panelPlace({1500, 10}, QRect(1024, 0, 1280, 800)), QRect(1500, 0, 1, 21));
+}
+
+// The kind of tray is asked without waiting: without a watcher the embedded
+// tray; a watcher that comes later (the panel started after us) takes the
+// item, which then stays with it through the watcher's restarts.
 TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
 {
     PrivateBus bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    using Host = TrayStatusItem::Host;
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-    ItemFixture f;
+    ItemFixture f; // no session bus here: the embedded tray at once
+    EXPECT_EQ(f.item.host(), Host::embedded);
     f.item.followTrayHost(bus.connection());
     TestSupport::spinUntil([] { return false; }, 200);
-    EXPECT_FALSE(f.item.drawsReadouts()); // an embedding tray
+    EXPECT_EQ(f.item.host(), Host::embedded);
+    EXPECT_EQ(f.item.statusNotifierItem(), nullptr);
 
     QDBusConnection host = QDBusConnection::connectToBus(bus.address(), QStringLiteral("orlicat-test-tray-host"));
     ASSERT_TRUE(host.registerService(watcher));
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.drawsReadouts(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.host() == Host::statusNotifier; }));
+    EXPECT_NE(f.item.statusNotifierItem(), nullptr);
+    EXPECT_FALSE(f.item.trayIcon().isVisible()) << "Qt's item stays hidden beside ours";
     ASSERT_TRUE(host.unregisterService(watcher));
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return !f.item.drawsReadouts(); }));
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_EQ(f.item.host(), Host::statusNotifier) << "a restarting panel finds the item waiting";
 
     // A bus that does not answer holds nothing up; the answer counts when it comes.
     ASSERT_TRUE(host.registerService(watcher));
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.drawsReadouts(); }));
     ItemFixture later;
     bus.freezeBus(true);
     QElapsedTimer asking;
@@ -391,6 +418,6 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     later.item.followTrayHost(bus.connection());
     EXPECT_LT(asking.elapsed(), 1000);
     bus.freezeBus(false);
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return later.item.drawsReadouts(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return later.item.host() == Host::statusNotifier; }));
     QDBusConnection::disconnectFromBus(QStringLiteral("orlicat-test-tray-host"));
 }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "TestArtifacts.h"
+#include "XServer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
+using namespace Orlicat::XServer;
 
 // The tray under a real X server: Xvfb with trayer as the tray host, which
 // comes a few seconds after Orlicat, as a panel often does at login. The test
@@ -32,43 +34,7 @@ constexpr const char *itemMadeLine = "tray item made";
 template <typename F>
 bool waitUntil(F done, int ms = 5000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// A helper process that is stopped when the test ends.
-struct Helper
-{
-    QProcess process;
-    ~Helper()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(3000))
-                process.kill();
-            process.waitForFinished(1000);
-        }
-    }
-};
-
-// A display number no X server holds now.
-int freeDisplay()
-{
-    for (int n = 90 + int(QCoreApplication::applicationPid() % 200);; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    }
-}
-
-// Runs xdotool with `arguments` to its end.
-bool xdotool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000);
+    return TestSupport::spinUntil(done, ms);
 }
 
 } // namespace
@@ -83,14 +49,10 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     if (xvfb.isEmpty() || trayer.isEmpty() || xdotoolPath.isEmpty())
         GTEST_SKIP() << "needs Xvfb, trayer and xdotool (scripts/install-deps)";
 
-    const int number = freeDisplay();
-    const QString display = QStringLiteral(":%1").arg(number);
     Helper server;
-    server.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.process.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000))
-        GTEST_SKIP() << "Xvfb did not start on " << display.toStdString();
+    const QString display = startXvfb(server, xvfb);
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb did not start";
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);

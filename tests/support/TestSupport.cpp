@@ -42,8 +42,11 @@ void prepareEnvironment()
         QFile::setPermissions(QString::fromLocal8Bit(runtime),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
-        // No test talks to the desktop's session bus; those that need a bus start their own.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QByteArray(home) + "/no-session-bus");
+        // No test talks to the desktop's session bus; those that need a bus
+        // start their own. A test's child half that runs under its own
+        // dbus-run-session keeps that private bus.
+        if (qgetenv("ORLICAT_TEST_OWN_SESSION_BUS") != "1" || qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QByteArray(home) + "/no-session-bus");
     }
     qputenv("TZ", "UTC");
     ::tzset();

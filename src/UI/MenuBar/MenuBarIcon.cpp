@@ -103,6 +103,17 @@ QImage image(const std::optional<QColor> &lamp, Mark mark, qreal scale, const Tr
     return ink.contour ? withContour(glyph, *ink.contour, windows()) : glyph;
 }
 
+QImage squareImage(const std::optional<QColor> &lamp, Mark mark, int side, const TrayInk &ink)
+{
+    QImage glyph = image(lamp, mark, side / size.width(), ink);
+    glyph.setDevicePixelRatio(1);
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage(QPoint((side - glyph.width()) / 2, (side - glyph.height()) / 2), glyph);
+    return square;
+}
+
 QIcon icon(const std::optional<QColor> &lamp, Mark mark, const TrayInk &ink)
 {
     return trayIcon([&](qreal scale) { return image(lamp, mark, scale, ink); });

@@ -37,6 +37,11 @@ void draw(QPainter &painter, const std::optional<QColor> &lamp, Mark mark, const
 // in the tray's ink and contour.
 QImage image(const std::optional<QColor> &lamp, Mark mark, qreal scale, const TrayInk &ink = TrayInk::standard());
 
+// The glyph centred in a transparent square of `side` device pixels, as wide
+// as the square: hosts of StatusNotifierItems scale whatever they get to a
+// square, so a wider image would come out small.
+QImage squareImage(const std::optional<QColor> &lamp, Mark mark, int side, const TrayInk &ink = TrayInk::standard());
+
 // The glyph at scales 1 and 2.
 QIcon icon(const std::optional<QColor> &lamp, Mark mark, const TrayInk &ink = TrayInk::standard());
 

@@ -262,11 +262,17 @@ StatusItemState make(const StatusSettings &settings, const StatusReadings &readi
     shown.level = worstLevel;
     shown.badge = badge(settings, readings);
     QStringList entries;
-    if (shown.badge)
+    QStringList widest;
+    if (shown.badge) {
         entries.append(label(*shown.badge));
-    for (const MenuBarMetric metric : std::as_const(state.metrics))
+        widest.append(entries.last());
+    }
+    for (const MenuBarMetric metric : std::as_const(state.metrics)) {
         entries.append(label(metric) + QStringLiteral(": ") + menuBarText(metric, readings));
+        widest.append(label(metric) + QStringLiteral(": ") + widestSample(metric));
+    }
     shown.title = entries.join(QStringLiteral(" · "));
+    state.titleGuide = widest.join(QStringLiteral(" · "));
 
     QStringList lines;
     for (const PillarStatus &status : active)

@@ -91,6 +91,8 @@ struct StatusItemState
     MenuBarIcon::Mark mark = MenuBarIcon::Mark::none;
     std::optional<QColor> textColor;
     std::optional<QString> badgeSymbol;
+    // The title with each value at its widest: the room a text label keeps.
+    QString titleGuide;
 
     // "Orlicat", then " · " and the readout text when there is one.
     QString accessibilityLabel() const;

@@ -1,6 +1,7 @@
 #include "UI/StatusItem/TrayStatusItem.h"
 
 #include "Alerts/AlertEngine.h"
+#include "Core/Logging.h"
 #include "Settings/UserDefaults.h"
 #include "UI/MenuBar/TrayInk.h"
 
@@ -11,6 +12,7 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 namespace Orlicat {
 
@@ -37,13 +39,18 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const
     return inputs;
 }
 
+const QList<int> &TrayStatusItem::statusNotifierSizes()
+{
+    static const QList<int> sizes{16, 22, 24, 32, 44, 48, 64, 96};
+    return sizes;
+}
+
 TrayStatusItem::TrayStatusItem(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
+    , m_toolTip(QStringLiteral("Orlicat"))
 {
-    m_tray.setIcon(menuBarIcon(AlertLevel::normal));
-    m_tray.setToolTip(QStringLiteral("Orlicat"));
-    connect(&m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    m_icon = menuBarIcon(AlertLevel::normal);
     followTrayHost(QDBusConnection::sessionBus());
 }
 
@@ -54,21 +61,38 @@ bool TrayStatusItem::isMenuBarReady()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+bool TrayStatusItem::isInTray() const
+{
+    switch (m_host) {
+    case Host::statusNotifier:
+        return m_shown && m_statusNotifier && m_statusNotifier->isRegistered();
+    case Host::embedded:
+        return m_shown && QSystemTrayIcon::isSystemTrayAvailable();
+    case Host::undecided:
+        break;
+    }
+    return false;
+}
+
 void TrayStatusItem::followTrayHost(const QDBusConnection &bus)
 {
     delete m_hostWatcher;
     m_hostWatcher = nullptr;
     const quint64 generation = ++m_hostGeneration;
+    m_bus = bus;
     if (!bus.isConnected()) {
-        setDrawsReadouts(false);
+        if (m_host == Host::undecided)
+            useEmbedded();
         return;
     }
-    // Qt shows the item as a StatusNotifierItem exactly when a watcher is on
-    // the session bus; otherwise it embeds a square window in an XEmbed tray.
     m_hostWatcher = new QDBusServiceWatcher(statusNotifierWatcher, bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_hostWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) { setDrawsReadouts(!newOwner.isEmpty()); });
+            [this](const QString &, const QString &, const QString &newOwner) {
+                ++m_hostGeneration; // an answer still on its way is older than this
+                if (!newOwner.isEmpty())
+                    useStatusNotifier();
+            });
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                       QStringLiteral("/org/freedesktop/DBus"),
                                                       QStringLiteral("org.freedesktop.DBus"),
@@ -79,15 +103,102 @@ void TrayStatusItem::followTrayHost(const QDBusConnection &bus)
     connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *answered) {
         answered->deleteLater();
         const QDBusPendingReply<bool> reply = *answered;
-        if (generation == m_hostGeneration && reply.isValid())
-            setDrawsReadouts(reply.value());
+        if (generation != m_hostGeneration)
+            return;
+        if (reply.isValid() && reply.value())
+            useStatusNotifier();
+        else if (m_host == Host::undecided)
+            useEmbedded();
     });
 }
 
-void TrayStatusItem::show() { m_tray.show(); }
-void TrayStatusItem::hide() { m_tray.hide(); }
-bool TrayStatusItem::isVisible() const { return m_tray.isVisible(); }
-QRect TrayStatusItem::geometry() const { return placeOnScreen(m_tray.geometry()); }
+QSystemTrayIcon &TrayStatusItem::trayIcon()
+{
+    // Made only once the bus said there is no watcher: Qt would otherwise make
+    // an item of its own for the watcher, beside ours.
+    if (!m_tray) {
+        m_tray = std::make_unique<QSystemTrayIcon>();
+        m_tray->setIcon(m_icon);
+        m_tray->setToolTip(m_toolTip);
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    }
+    return *m_tray;
+}
+
+void TrayStatusItem::useEmbedded()
+{
+    m_host = Host::embedded;
+    QSystemTrayIcon &tray = trayIcon();
+    // Handed to Qt, an embedded item would pop the menu up over itself at
+    // the pointer, beside an open popover.
+    tray.setContextMenu(nullptr);
+    if (m_shown) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
+        tray.show();
+    }
+}
+
+void TrayStatusItem::useStatusNotifier()
+{
+    if (m_host == Host::statusNotifier)
+        return;
+    m_host = Host::statusNotifier;
+    if (m_tray)
+        m_tray->hide();
+    m_statusNotifier = new StatusNotifierItem(this);
+    m_statusNotifier->setMenu(m_contextMenu.data());
+    connect(m_statusNotifier, &StatusNotifierItem::activated, this,
+            [this](std::optional<QPoint> place) {
+                clickedAt(place, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
+            });
+    connect(m_statusNotifier, &StatusNotifierItem::contextMenuRequested, this,
+            [this](std::optional<QPoint> place) { clickedAt(place, true); });
+    connect(m_statusNotifier, &StatusNotifierItem::secondaryActivated, this, &TrayStatusItem::secondaryClickedAt);
+    m_state.reset();
+    update();
+    if (!m_state) {
+        StatusItemState normal;
+        m_statusNotifier->setIcon(statusNotifierIcon(normal));
+        m_statusNotifier->setToolTip(QStringLiteral("Orlicat"), {});
+    }
+    if (m_shown)
+        m_statusNotifier->exportOn(m_bus);
+}
+
+void TrayStatusItem::show()
+{
+    m_shown = true;
+    if (m_host == Host::embedded)
+        trayIcon().show();
+    else if (m_host == Host::statusNotifier)
+        m_statusNotifier->exportOn(m_bus);
+}
+
+void TrayStatusItem::hide()
+{
+    // An exported item stays on the bus; hosts show what registered.
+    m_shown = false;
+    if (m_tray)
+        m_tray->hide();
+}
+
+QRect TrayStatusItem::geometry() const
+{
+    switch (m_host) {
+    case Host::embedded:
+        return m_tray ? placeOnScreen(m_tray->geometry()) : QRect();
+    case Host::statusNotifier:
+        if (!m_clickPlace)
+            return {};
+        if (const QScreen *screen = QGuiApplication::screenAt(*m_clickPlace))
+            return panelPlace(*m_clickPlace, screen->geometry());
+        return QRect(*m_clickPlace, QSize(1, 1));
+    case Host::undecided:
+        break;
+    }
+    return {};
+}
 
 QRect TrayStatusItem::placeOnScreen(const QRect &reported)
 {
@@ -96,22 +207,42 @@ QRect TrayStatusItem::placeOnScreen(const QRect &reported)
     return reported;
 }
 
+QRect TrayStatusItem::panelPlace(const QPoint &point, const QRect &screen)
+{
+    // Thicker than any panel: the point is not on one along these edges.
+    constexpr int farthest = 64;
+    const int fromTop = point.y() - screen.top();
+    const int fromBottom = screen.bottom() - point.y();
+    if (fromTop <= fromBottom && fromTop <= farthest)
+        return QRect(point.x(), screen.top(), 1, 2 * fromTop + 1);
+    if (fromBottom < fromTop && fromBottom <= farthest)
+        return QRect(point.x(), point.y() - fromBottom, 1, 2 * fromBottom + 1);
+    return QRect(point, QSize(1, 1));
+}
+
+QPoint TrayStatusItem::logicalPlace(const QPoint &native)
+{
+    // Qt keeps a screen's corner and scales its size by the pixel ratio.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect nativeRect(logical.topLeft(), (QSizeF(logical.size()) * ratio).toSize());
+        if (nativeRect.contains(native))
+            return logical.topLeft() + (QPointF(native - logical.topLeft()) / ratio).toPoint();
+    }
+    return native;
+}
+
 void TrayStatusItem::setContextMenu(QMenu *menu)
 {
-    // Handed to Qt, an embedded item would pop the menu up over itself at
-    // the pointer, beside an open popover.
     m_contextMenu = menu;
-    m_tray.setContextMenu(m_statusNotifier ? menu : nullptr);
+    if (m_statusNotifier)
+        m_statusNotifier->setMenu(menu);
 }
 
 void TrayStatusItem::setDrawsReadouts(bool draws)
 {
-    ++m_hostGeneration; // an answer still on its way is older than this
-    // Wide icons mean a StatusNotifierItem host, which shows Qt's menu itself.
-    if (draws != m_statusNotifier) {
-        m_statusNotifier = draws;
-        m_tray.setContextMenu(draws ? m_contextMenu.data() : nullptr);
-    }
     if (draws == m_drawsReadouts)
         return;
     m_drawsReadouts = draws;
@@ -149,6 +280,7 @@ void TrayStatusItem::update()
         // The glyphs' marks follow the preference.
         m_differentiate = settings.differentiateWithoutColor;
         m_menuBarIcons.clear();
+        m_squareIcons.clear();
         m_state.reset();
     }
     StatusItemState state =
@@ -156,10 +288,34 @@ void TrayStatusItem::update()
     if (m_state && m_state->shown == state.shown)
         return;
 
-    m_tray.setIcon(render(state));
-    m_tray.setToolTip(state.toolTip());
+    m_icon = render(state);
+    m_toolTip = state.toolTip();
     m_state = std::move(state);
     ++m_redraws;
+    showState();
+}
+
+void TrayStatusItem::showState()
+{
+    if (m_tray) {
+        m_tray->setIcon(m_icon);
+        m_tray->setToolTip(m_toolTip);
+    }
+    if (!m_statusNotifier || !m_state)
+        return;
+    const StatusItemState &state = *m_state;
+    SniImages icon = statusNotifierIcon(state);
+    if (icon != m_statusNotifier->icon())
+        m_statusNotifier->setIcon(icon);
+    // The title says whose item it is; the readouts and the pillars above
+    // normal are the description.
+    QStringList lines;
+    if (!state.shown.title.isEmpty())
+        lines.append(state.shown.title);
+    if (!state.shown.tooltip.isEmpty())
+        lines.append(state.shown.tooltip);
+    m_statusNotifier->setToolTip(QStringLiteral("Orlicat"), lines.join(u'\n'));
+    m_statusNotifier->setLabel(state.shown.title, state.shown.title.isEmpty() ? QString() : state.titleGuide);
 }
 
 QIcon TrayStatusItem::render(const StatusItemState &state)
@@ -173,6 +329,26 @@ QIcon TrayStatusItem::render(const StatusItemState &state)
                        : MenuBarReadout::inlineImage(state.items, state.badgeSymbol, state.lamp, state.mark,
                                                      state.textColor, scale);
     });
+}
+
+SniImages TrayStatusItem::statusNotifierIcon(const StatusItemState &state)
+{
+    if (state.hasReadouts() && m_drawsReadouts) {
+        // A host that keeps wide icons gets the wide image as it is drawn.
+        SniImages images;
+        for (const QSize &size : m_icon.availableSizes())
+            images.append(SniImage::from(m_icon.pixmap(size).toImage()));
+        return images;
+    }
+    const int key = int(state.shown.level);
+    const auto cached = m_squareIcons.constFind(key);
+    if (cached != m_squareIcons.constEnd())
+        return *cached;
+    SniImages images;
+    for (const int side : statusNotifierSizes())
+        images.append(SniImage::from(MenuBarIcon::squareImage(state.lamp, state.mark, side)));
+    m_squareIcons.insert(key, images);
+    return images;
 }
 
 void TrayStatusItem::accessibilityDisplayChanged()
@@ -197,6 +373,28 @@ void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::MiddleClick:
     case QSystemTrayIcon::Unknown:
         break;
+    }
+}
+
+void TrayStatusItem::clickedAt(std::optional<QPoint> place, bool contextClick)
+{
+    m_clickPlace = place ? std::optional(logicalPlace(*place)) : std::nullopt;
+    Q_EMIT clicked(contextClick);
+}
+
+void TrayStatusItem::secondaryClickedAt(std::optional<QPoint> place)
+{
+    // A middle click does what the menu's first entry does.
+    m_clickPlace = place ? std::optional(logicalPlace(*place)) : std::nullopt;
+    if (!m_contextMenu)
+        return;
+    const QList<QAction *> entries = m_contextMenu->actions();
+    for (QAction *entry : entries) {
+        if (entry->isSeparator() || !entry->isVisible())
+            continue;
+        if (entry->isEnabled() && !entry->menu())
+            entry->trigger();
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/StatusItem/StatusItemModel.h"
+#include "UI/StatusItem/StatusNotifierItem.h"
 
 #include <QDBusConnection>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDBusServiceWatcher;
@@ -21,6 +23,14 @@ namespace Orlicat {
 // The tray item: the glyph lit in the worst level's colour, the chosen
 // readouts and a connection badge, and a tooltip with the readouts and the
 // pillars above normal. Redraws only when what it shows changes.
+//
+// Two kinds of tray: hosts of StatusNotifierItems (Plasma, GNOME's
+// AppIndicator extension, Xfce, waybar) get our own StatusNotifierItem, with
+// the square glyph at the sizes hosts ask for, the readouts as a text label
+// and in the tooltip, the menu over DBusMenu and the place of each click;
+// embedded (XEmbed) trays get Qt's QSystemTrayIcon, whose square shows the
+// glyph and whose tooltip the readouts. Which one is asked of the session
+// bus without waiting; a watcher that comes later moves the item to it.
 //
 // How to wire (from the tray factory main.cpp hands the delegate, since the
 // delegate's library has no widgets): create it after the monitors and the alert engine with
@@ -50,21 +60,33 @@ public:
                            std::function<bool()> differentiateWithoutColor);
     };
 
+    // The kind of tray the item is in; undecided until the bus answered.
+    enum class Host { undecided, embedded, statusNotifier };
+
+    // The icon sizes, in pixels, hosts of StatusNotifierItems choose from:
+    // panel sizes at scale 1 and 2.
+    static const QList<int> &statusNotifierSizes();
+
     // Follows the tray host on the session bus (see followTrayHost).
     explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
-    // Whether the desktop has a tray to show the item in.
+    // Whether the desktop has an embedding tray now (Qt's answer).
     static bool isMenuBarReady();
-    // Draws readouts exactly while the tray host keeps wide icons: hosts of
-    // StatusNotifierItems do (a watcher owns its name on `bus`), embedded
-    // (XEmbed) trays squeeze them square. Asks without waiting and follows
-    // the watcher coming and going; until the bus answered, no readouts.
+    // Whether the item is shown in a tray now: registered with the watcher,
+    // or in an embedding tray.
+    bool isInTray() const;
+    // Chooses the kind of tray by whether a StatusNotifierItem watcher owns
+    // its name on `bus`: asks without waiting, and moves the item to a
+    // watcher that comes later. Once with a watcher, the item stays there
+    // through restarts of the panel.
     void followTrayHost(const QDBusConnection &bus);
+    Host host() const { return m_host; }
 
     void show();
     void hide();
-    bool isVisible() const;
+    // Whether the item was asked to show (it may wait for a tray).
+    bool isVisible() const { return m_shown; }
 
     // Redraws when the shown state changed; main thread.
     void update();
@@ -75,50 +97,78 @@ public:
     // The plain glyph of a level, cached until the next accessibility change.
     QIcon menuBarIcon(AlertLevel level);
 
-    // Readouts beside the glyph (wide image) or only in the tooltip.
+    // Readouts drawn beside the glyph (a wide image), for hosts that keep
+    // wide icons; off by default, as no host known so far does: embedded
+    // trays and hosts of StatusNotifierItems squeeze the image square.
     void setDrawsReadouts(bool draws);
     bool drawsReadouts() const { return m_drawsReadouts; }
     // The palette whose orange and red light the lamp and colour the text.
     void setPalette(const Palette &palette);
 
-    // Hosts of StatusNotifierItems show the menu themselves; in an embedded
-    // tray a context click reaches `clicked(true)` and the caller pops it up.
+    // Hosts of StatusNotifierItems show the menu themselves (over DBusMenu);
+    // in an embedded tray a context click reaches `clicked(true)` and the
+    // caller pops it up.
     void setContextMenu(QMenu *menu);
-    // The item's place on screen; empty where the host does not tell or the
-    // item has no place yet.
+    // The item's place on screen: in an embedded tray the icon's, with a
+    // StatusNotifierItem the panel's strip at the last click the host told
+    // (see panelPlace); empty where nothing is known.
     QRect geometry() const;
     // `reported` as a place on screen: an embedded item is mapped at the
     // screen's origin until its tray takes it, which is no place yet.
     static QRect placeOnScreen(const QRect &reported);
+    // The place of an item clicked at `point` on a panel along the nearer top
+    // or bottom edge of `screen`: panels centre their icons, so the panel
+    // reaches as far past the point as the screen's edge lies before it. A
+    // point far from both edges is its own place.
+    static QRect panelPlace(const QPoint &point, const QRect &screen);
+    // A host's click point, in the window system's pixels, in Qt's logical
+    // coordinates (they differ on scaled screens).
+    static QPoint logicalPlace(const QPoint &native);
 
     const std::optional<StatusItemState> &shownState() const { return m_state; }
-    QIcon currentIcon() const { return m_tray.icon(); }
-    QString toolTip() const { return m_tray.toolTip(); }
+    // The icon in its embedded form.
+    QIcon currentIcon() const { return m_icon; }
+    QString toolTip() const { return m_toolTip; }
     // How many times the item was drawn; redraws are expensive enough to count.
     int redrawCount() const { return m_redraws; }
-    QSystemTrayIcon &trayIcon() { return m_tray; }
+    // Qt's item for embedded trays (made on first use).
+    QSystemTrayIcon &trayIcon();
+    // Our item for hosts of StatusNotifierItems; null until a watcher was seen.
+    StatusNotifierItem *statusNotifierItem() const { return m_statusNotifier; }
 
 Q_SIGNALS:
     // A click on the item; `contextClick` for the context button or a Control-click.
     void clicked(bool contextClick);
 
 private:
+    void useEmbedded();
+    void useStatusNotifier();
     void activated(QSystemTrayIcon::ActivationReason reason);
+    void clickedAt(std::optional<QPoint> place, bool contextClick);
+    void secondaryClickedAt(std::optional<QPoint> place);
     QIcon render(const StatusItemState &state);
+    SniImages statusNotifierIcon(const StatusItemState &state);
+    void showState();
 
     Inputs m_inputs;
-    QSystemTrayIcon m_tray;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    StatusNotifierItem *m_statusNotifier = nullptr;
+    Host m_host = Host::undecided;
+    QDBusConnection m_bus{QString()};
+    bool m_shown = false;
     Palette m_palette = Palette::dark();
-    // Qt chooses the kind of item once, when it is made; so do we.
-    bool m_statusNotifier = false;
     QPointer<QMenu> m_contextMenu;
     bool m_drawsReadouts = false;
     bool m_differentiate = false;
     std::optional<StatusItemState> m_state;
+    QIcon m_icon;
+    QString m_toolTip;
+    std::optional<QPoint> m_clickPlace;
     QHash<int, QIcon> m_menuBarIcons;
+    QHash<int, SniImages> m_squareIcons;
     int m_redraws = 0;
     QDBusServiceWatcher *m_hostWatcher = nullptr;
-    // Counts host questions and answers: a reply older than the last change is stale.
+    // Counts host questions: a reply to an earlier question is stale.
     quint64 m_hostGeneration = 0;
 };
 

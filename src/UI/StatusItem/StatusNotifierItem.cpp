@@ -1,0 +1,268 @@
+#include "UI/StatusItem/StatusNotifierItem.h"
+
+#include "Core/Logging.h"
+#include "UI/StatusItem/DBusMenuExporter.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QTimer>
+#include <QtEndian>
+
+namespace Orlicat {
+
+namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<SniImage>();
+        qDBusRegisterMetaType<SniImages>();
+        qDBusRegisterMetaType<SniToolTip>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// Hosts read the description as markup: our texts carry names from outside
+// (processes, networks), which must show as they are.
+QString asMarkupText(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+std::optional<QPoint> placeOf(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return std::nullopt;
+    return QPoint(x, y);
+}
+
+} // namespace
+
+SniImage SniImage::from(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    SniImage sni;
+    sni.width = argb.width();
+    sni.height = argb.height();
+    sni.pixels.resize(qsizetype(sni.width) * sni.height * 4);
+    auto *out = reinterpret_cast<quint32 *>(sni.pixels.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            *out++ = qToBigEndian(line[x]);
+    }
+    return sni;
+}
+
+QImage SniImage::toImage() const
+{
+    if (width <= 0 || height <= 0 || pixels.size() < qsizetype(width) * height * 4)
+        return {};
+    QImage image(width, height, QImage::Format_ARGB32);
+    const auto *in = reinterpret_cast<const quint32 *>(pixels.constData());
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qFromBigEndian(*in++);
+    }
+    return image;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const SniImage &image)
+{
+    argument.beginStructure();
+    argument << image.width << image.height << image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, SniImage &image)
+{
+    argument.beginStructure();
+    argument >> image.width >> image.height >> image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &tip)
+{
+    argument.beginStructure();
+    argument << tip.iconName << tip.images << tip.title << tip.description;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &tip)
+{
+    argument.beginStructure();
+    argument >> tip.iconName >> tip.images >> tip.title >> tip.description;
+    argument.endStructure();
+    return argument;
+}
+
+StatusNotifierItem::StatusNotifierItem(QObject *parent)
+    : QObject(parent)
+{
+    registerTypes();
+    new StatusNotifierItemAdaptor(this);
+}
+
+StatusNotifierItem::~StatusNotifierItem()
+{
+    if (m_exported) {
+        m_bus.unregisterObject(QString::fromLatin1(itemPath));
+        m_bus.unregisterService(m_service);
+    }
+}
+
+bool StatusNotifierItem::exportOn(const QDBusConnection &bus)
+{
+    if (m_exported || !bus.isConnected())
+        return m_exported;
+    static int instances = 0;
+    const QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(++instances);
+    QDBusConnection connection = bus;
+    if (!connection.registerService(service)) {
+        qCWarning(lcApp) << "Orlicat: the tray item's bus name was refused:" << connection.lastError().message();
+        return false;
+    }
+    if (!connection.registerObject(QString::fromLatin1(itemPath), this, QDBusConnection::ExportAdaptors)) {
+        connection.unregisterService(service);
+        qCWarning(lcApp) << "Orlicat: the tray item could not be put on the bus";
+        return false;
+    }
+    m_bus = bus;
+    m_service = service;
+    m_exported = true;
+    if (m_menu)
+        m_menu->exportOn(m_bus, QString::fromLatin1(menuPath));
+
+    // A panel that restarts brings a new watcher, which knows nothing of us.
+    m_watcher = new QDBusServiceWatcher(watcherService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                setRegistered(false);
+                m_retries = 0;
+                ++m_registration;
+                if (!newOwner.isEmpty())
+                    registerWithWatcher();
+            });
+    registerWithWatcher();
+    return true;
+}
+
+void StatusNotifierItem::registerWithWatcher()
+{
+    const quint64 generation = ++m_registration;
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << m_service;
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        if (generation != m_registration)
+            return; // a newer watcher was asked since
+        const QDBusPendingReply<> reply = *answered;
+        setRegistered(!reply.isError());
+        // No watcher yet is no fault: the service watcher calls again when one comes.
+        if (!reply.isError() || reply.error().type() == QDBusError::ServiceUnknown)
+            return;
+        // A watcher that has just taken its name may not have put its object
+        // on the bus yet: asked again a little later, a few times.
+        if (m_retries < maxRetries) {
+            const int delay = 250 << m_retries++;
+            QTimer::singleShot(delay, this, [this, generation] {
+                if (generation == m_registration)
+                    registerWithWatcher();
+            });
+            return;
+        }
+        qCWarning(lcApp) << "Orlicat: the tray's watcher refused the item:" << reply.error().name()
+                         << reply.error().message();
+    });
+}
+
+void StatusNotifierItem::setRegistered(bool registered)
+{
+    if (registered == m_registered)
+        return;
+    m_registered = registered;
+    Q_EMIT registeredChanged(registered);
+}
+
+void StatusNotifierItem::setMenu(QMenu *menu)
+{
+    delete m_menu;
+    m_menu = menu ? new DBusMenuExporter(menu, this) : nullptr;
+    if (m_menu && m_exported)
+        m_menu->exportOn(m_bus, QString::fromLatin1(menuPath));
+}
+
+void StatusNotifierItem::setIcon(const SniImages &images)
+{
+    m_icon = images;
+    m_toolTip.images = images;
+    Q_EMIT iconChanged();
+}
+
+void StatusNotifierItem::setToolTip(const QString &title, const QString &description)
+{
+    const QString escaped = asMarkupText(description);
+    if (title == m_toolTip.title && escaped == m_toolTip.description)
+        return;
+    m_toolTip.title = title;
+    m_toolTip.description = escaped;
+    Q_EMIT toolTipChanged();
+}
+
+void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
+{
+    if (label == m_label && guide == m_labelGuide)
+        return;
+    m_label = label;
+    m_labelGuide = guide;
+    Q_EMIT labelChanged(label, guide);
+}
+
+void StatusNotifierItem::activate(int x, int y)
+{
+    Q_EMIT activated(placeOf(x, y));
+}
+
+void StatusNotifierItem::secondaryActivate(int x, int y)
+{
+    Q_EMIT secondaryActivated(placeOf(x, y));
+}
+
+void StatusNotifierItem::contextMenu(int x, int y)
+{
+    Q_EMIT contextMenuRequested(placeOf(x, y));
+}
+
+StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem *item)
+    : QDBusAbstractAdaptor(item)
+    , m_item(item)
+{
+    connect(item, &StatusNotifierItem::iconChanged, this, &StatusNotifierItemAdaptor::NewIcon);
+    connect(item, &StatusNotifierItem::toolTipChanged, this, &StatusNotifierItemAdaptor::NewToolTip);
+    connect(item, &StatusNotifierItem::labelChanged, this, &StatusNotifierItemAdaptor::XAyatanaNewLabel);
+}
+
+QDBusObjectPath StatusNotifierItemAdaptor::menu() const
+{
+    return QDBusObjectPath(m_item->menuExporter() ? QString::fromLatin1(StatusNotifierItem::menuPath)
+                                                  : QStringLiteral("/NO_DBUSMENU"));
+}
+
+} // namespace Orlicat
