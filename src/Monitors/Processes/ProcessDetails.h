@@ -13,6 +13,7 @@ namespace Orlicat {
 struct ProcessDetails
 {
     qint32 pid = 0;
+    quint64 startTime = 0; // with the pid, names the process (a pid may be reused)
     // Identity: read once per pid.
     std::optional<qint32> parentPID;
     std::optional<QString> parentName;

@@ -54,7 +54,11 @@ std::optional<ProcessDetails> inspect(qint32 pid, const std::optional<ProcessDet
     const auto task = source.taskInfo(pid);
     if (!task)
         return std::nullopt;
-    ProcessDetails details = previous && previous->pid == pid ? *previous : identity(pid, source);
+    const bool samePid = previous && previous->pid == pid;
+    if (samePid && previous->startTime != task->startTime)
+        return std::nullopt; // the process ended and another took its pid
+    ProcessDetails details = samePid ? *previous : identity(pid, source);
+    details.startTime = task->startTime;
     details.cpuTime = task->cpuSeconds;
     details.threadCount = task->threadCount;
     details.residentBytes = task->residentBytes;

@@ -27,7 +27,7 @@ inline constexpr int maxSocketsExamined = 512;
 
 // The identity part (from `previous` when it is of the same pid, else read
 // anew) with a fresh live part; none when the process has ended or cannot be
-// inspected.
+// inspected, and when `previous`'s process ended and its pid was reused.
 std::optional<ProcessDetails> inspect(qint32 pid, const std::optional<ProcessDetails> &previous,
                                       ProcessInfoSource &source);
 

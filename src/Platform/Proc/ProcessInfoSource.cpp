@@ -58,6 +58,7 @@ std::optional<ProcTaskInfo> LinuxProcessInfoSource::taskInfo(qint32 pid)
     if (!stat)
         return std::nullopt;
     ProcTaskInfo info;
+    info.startTime = stat->startTime;
     info.cpuSeconds = double(stat->utimeTicks + stat->stimeTicks) / double(reader.clockTicksPerSecond());
     info.threadCount = stat->threadCount;
     info.virtualBytes = stat->virtualBytes;

@@ -18,6 +18,7 @@ namespace Orlicat {
 // A process's processor time, threads and memory as the scheduler keeps them.
 struct ProcTaskInfo
 {
+    quint64 startTime = 0; // clock ticks after boot: with the pid, it names the process
     double cpuSeconds = 0;
     int threadCount = 0;
     std::optional<quint64> residentBytes; // kernel threads have none

@@ -212,3 +212,19 @@ TEST(BackgroundItemIndex, AppBundleIsTheInstallPrefix)
     EXPECT_EQ(BackgroundItemIndex::appBundle(QStringLiteral("/app/bin/tool")), QStringLiteral("/app"));
     EXPECT_FALSE(BackgroundItemIndex::appBundle(QStringLiteral("/usr/bin/tool")));
 }
+
+TEST(BackgroundItemIndex, ReadsThisSessionsFolders)
+{
+    // Whatever this machine holds: every item is a file of one of the folders.
+    const QList<BackgroundItemIndex::Directory> directories = BackgroundItemIndex::standardDirectories();
+    ASSERT_GE(directories.size(), 4); // three unit folders, then the autostart folders
+    EXPECT_EQ(directories[0].kind, Kind::Units);
+    EXPECT_EQ(directories.last().kind, Kind::Autostart);
+    for (const BackgroundItem &item : BackgroundItemIndex::read(directories, BackgroundItemIndex::currentDesktops())) {
+        SCOPED_TRACE(item.plistPath.toStdString());
+        EXPECT_TRUE(QFileInfo(item.plistPath).isFile());
+        EXPECT_TRUE(std::any_of(directories.cbegin(), directories.cend(), [&](const auto &directory) {
+            return QFileInfo(item.plistPath).absolutePath() == QDir(directory.path).absolutePath();
+        }));
+    }
+}

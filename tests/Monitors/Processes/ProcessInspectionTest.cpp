@@ -24,7 +24,7 @@ const QDateTime started = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 Process process(qint32 ppid, uid_t uid, const QString &path)
 {
     Process p;
-    p.task = ProcTaskInfo{12.5, 7, 4096, 1 << 20, 3};
+    p.task = ProcTaskInfo{900, 12.5, 7, 4096, 1 << 20, 3};
     p.basic = ProcBasicInfo{ppid, uid, started};
     p.usage = ProcResourceUsage{2048, 100, 200};
     p.path = path;
@@ -70,6 +70,7 @@ TEST(ProcessInspector, ReadsIdentityOnceAndTheLivePartEachTime)
     ASSERT_TRUE(editor);
     ProcessDetails expected;
     expected.pid = 500;
+    expected.startTime = 900;
     expected.parentPID = 1;
     expected.parentName = QStringLiteral("systemd");
     expected.user = QStringLiteral("ana");
@@ -125,6 +126,11 @@ TEST(ProcessInspector, ReadsIdentityOnceAndTheLivePartEachTime)
     EXPECT_EQ(again->diskReadBytes, 100u);
     // Details of another pid are not reused.
     EXPECT_EQ(ProcessInspector::inspect(600, editor, source)->path, QStringLiteral("/opt/editor/helper"));
+
+    // The process ended and another took its pid: nothing, not a mix of both.
+    source.processes[500].task->startTime = 901;
+    EXPECT_FALSE(ProcessInspector::inspect(500, again, source));
+    EXPECT_EQ(ProcessInspector::inspect(500, std::nullopt, source)->path, QStringLiteral("/opt/editor/other"));
 
     // An ended process: nothing.
     source.processes[600].task.reset();

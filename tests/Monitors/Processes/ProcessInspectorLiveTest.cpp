@@ -1,3 +1,5 @@
+#include "Monitors/Processes/BackgroundItemIndex.h"
+#include "Monitors/Processes/ProcessInspection.h"
 #include "Monitors/Processes/ProcessInspector.h"
 #include "Platform/Proc/ProcessInfoSource.h"
 #include "support/TestSupport.h"
@@ -5,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,35 @@ time.sleep(30)
     EXPECT_FALSE(descriptors->listeningPorts.contains(udpPort));
     // 3 standard + listeners + client + accepted + UDP, at least.
     EXPECT_GE(descriptors->openFiles, 3 + int(expected.size()) + 3);
+}
+
+TEST(ProcessInspectorLive, NamesTheAutostartEntryOfARealChild)
+{
+    // A program of the user's own (system tools never match by path) and an
+    // autostart entry that starts it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("my sleeper"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("autostart")));
+    const QString entry = dir.filePath(QStringLiteral("autostart/org.example.Sleeper.desktop"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nName=Sleeper\nExec=\"" + program.toUtf8() + "\" 30\n");
+    file.close();
+
+    Child sleeper(program, {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.process.waitForStarted());
+    const qint32 pid = qint32(sleeper.process.processId());
+    auto source = std::make_shared<LinuxProcessInfoSource>();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return source->executablePath(pid) == program; }));
+
+    BackgroundItemIndex index({{dir.filePath(QStringLiteral("autostart")), BackgroundItemIndex::Kind::Autostart}}, {});
+    ProcessInspection inspection({source, &index});
+    inspection.start(pid, 2);
+    ASSERT_TRUE(inspection.details());
+    EXPECT_EQ(inspection.details()->path, program);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return inspection.details()->launchAgentPath.has_value(); }));
+    EXPECT_EQ(inspection.details()->launchAgentPath, entry);
 }

@@ -29,7 +29,7 @@ TEST(LinuxProcessInfoSource, ReadsAProcessFromProc)
     LinuxProcessInfoSource source = fixtureSource();
 
     // stat fields after the last ')': a name with blanks and parentheses.
-    EXPECT_EQ(source.taskInfo(1234), (ProcTaskInfo{3.0, 5, 10240 * 1024, 104857600, 7}));
+    EXPECT_EQ(source.taskInfo(1234), (ProcTaskInfo{12345, 3.0, 5, 10240 * 1024, 104857600, 7}));
     const QDateTime boot = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     EXPECT_EQ(source.basicInfo(1234), (ProcBasicInfo{1, 1000, boot.addMSecs(123450)}));
     EXPECT_EQ(source.resourceUsage(1234), (ProcResourceUsage{(4096 + 1024) * 1024, 4096, 8192}));
