@@ -1,5 +1,6 @@
 #include "Platform/Proc/AppRegistry.h"
 
+#include "Platform/KeyFile.h"
 #include "Platform/Proc/ProcReader.h"
 
 #include <QDir>
@@ -36,54 +37,12 @@ QString unescapeUnit(const QString &text)
     return out;
 }
 
-// The first word of an Exec line, unquoted, past "env" and its assignments.
-QString execProgram(const QString &exec)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (c == QLatin1Char('\\') && quoted && i + 1 < exec.size()) {
-            word += exec[++i];
-        } else if (c.isSpace() && !quoted) {
-            if (!word.isEmpty())
-                words << std::exchange(word, {});
-        } else {
-            word += c;
-        }
-    }
-    if (!word.isEmpty())
-        words << word;
-    qsizetype i = 0;
-    if (i < words.size() && QFileInfo(words[i]).fileName() == QLatin1String("env")) {
-        ++i;
-        while (i < words.size() && (words[i].contains(QLatin1Char('=')) || words[i].startsWith(QLatin1Char('-'))))
-            ++i;
-    }
-    return i < words.size() ? QFileInfo(words[i]).fileName() : QString();
-}
-
 QByteArray environValue(const QByteArray &environ, const QByteArray &name)
 {
     const QByteArray prefix = name + '=';
     for (const QByteArray &entry : environ.split('\0'))
         if (entry.startsWith(prefix))
             return entry.mid(prefix.size());
-    return {};
-}
-
-// The last path component of the cgroup of a process (unified hierarchy line).
-QString cgroupUnit(const QByteArray &cgroup)
-{
-    for (const QByteArray &line : cgroup.split('\n')) {
-        if (!line.startsWith("0::"))
-            continue;
-        const qsizetype slash = line.lastIndexOf('/');
-        return QString::fromUtf8(line.mid(slash + 1).trimmed());
-    }
     return {};
 }
 
@@ -103,55 +62,38 @@ QStringList LinuxAppRegistry::defaultApplicationDirs()
 
 std::optional<DesktopEntry> LinuxAppRegistry::parseDesktopEntry(const QString &id, const QByteArray &text)
 {
+    const KeyFile file = KeyFile::parse(text, KeyFile::Syntax::DesktopEntry);
+    const QString main = QStringLiteral("Desktop Entry");
+    if (file.value(main, u"Type") != QLatin1String("Application")
+        || file.value(main, u"Hidden") == QLatin1String("true"))
+        return std::nullopt;
     DesktopEntry entry;
     entry.id = id;
-    bool inMain = false;
-    bool isApplication = false;
-    QString exec;
     // Localised names: the most specific match of the application's locale wins.
     const QString full = QLocale().name();                      // pt_BR
     const QString language = full.section(QLatin1Char('_'), 0, 0); // pt
     int nameRank = -1;
-    for (const QByteArray &rawLine : text.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            inMain = line == "[Desktop Entry]";
-            continue;
+    for (const KeyFile::Entry &line : file.entries(main)) {
+        int rank = -1;
+        if (line.key == QLatin1String("Name")) {
+            rank = 0;
+        } else if (line.key.startsWith(QLatin1String("Name[")) && line.key.endsWith(QLatin1Char(']'))) {
+            const QString locale = line.key.mid(5, line.key.size() - 6);
+            rank = locale == full ? 2 : (locale == language ? 1 : -1);
         }
-        if (!inMain)
-            continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
-        if (key == "Type") {
-            isApplication = value == QLatin1String("Application");
-        } else if (key == "Name" && nameRank < 0) {
-            entry.name = value;
-            nameRank = 0;
-        } else if (key.startsWith("Name[") && key.endsWith(']')) {
-            const QString locale = QString::fromLatin1(key.mid(5, key.size() - 6));
-            const int rank = locale == full ? 2 : (locale == language ? 1 : -1);
-            if (rank > nameRank) {
-                entry.name = value;
-                nameRank = rank;
-            }
-        } else if (key == "Icon") {
-            entry.icon = value;
-        } else if (key == "Exec") {
-            exec = value;
-        } else if (key == "NoDisplay") {
-            entry.noDisplay = value == QLatin1String("true");
-        } else if (key == "Hidden" && value == QLatin1String("true")) {
-            return std::nullopt;
+        if (rank > nameRank) {
+            entry.name = line.value;
+            nameRank = rank;
         }
     }
-    if (!isApplication || entry.name.isEmpty())
+    if (entry.name.isEmpty())
         return std::nullopt;
-    entry.program = execProgram(exec);
+    entry.icon = file.value(main, u"Icon").value_or(QString());
+    entry.noDisplay = file.value(main, u"NoDisplay") == QLatin1String("true");
+    entry.program = QFileInfo(desktopExecProgram(file.value(main, u"Exec").value_or(QString()))).fileName();
+    // "Version" is the version of the entry format, not of the application.
+    entry.version = file.value(main, u"X-AppImage-Version")
+                        .value_or(file.value(main, u"X-GNOME-Bugzilla-Version").value_or(QString()));
     return entry;
 }
 
@@ -179,6 +121,17 @@ std::optional<QString> LinuxAppRegistry::desktopIdOfUnit(const QString &unit, co
         }
     }
     return std::nullopt;
+}
+
+QString LinuxAppRegistry::unitOfCgroup(const QByteArray &cgroup)
+{
+    for (const QByteArray &line : cgroup.split('\n')) {
+        if (!line.startsWith("0::"))
+            continue;
+        const qsizetype slash = line.lastIndexOf('/');
+        return QString::fromUtf8(line.mid(slash + 1).trimmed());
+    }
+    return {};
 }
 
 QString LinuxAppRegistry::bundlePathOf(const QString &executable)
@@ -255,7 +208,7 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         if (!stat || stat->isKernelThread())
             continue;
         Found f{pid, stat->ppid, stat->startTime, {}, {}, 0};
-        const QString unit = cgroupUnit(reader.readFile(pid, "cgroup").value_or(QByteArray()));
+        const QString unit = unitOfCgroup(reader.readFile(pid, "cgroup").value_or(QByteArray()));
         if (const auto id = desktopIdOfUnit(unit, m_entries)) {
             f.desktopId = *id;
             f.group = unit;
@@ -331,7 +284,8 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         const DesktopEntry &entry = m_entries[f.desktopId];
         const auto exe = reader.executablePath(f.pid);
         snapshot.applications.append(RunningApplication{f.pid, f.startTime, f.desktopId, entry.name, entry.icon,
-                                                        exe ? bundlePathOf(*exe) : QString(), !entry.noDisplay});
+                                                        exe ? bundlePathOf(*exe) : QString(), !entry.noDisplay,
+                                                        entry.version});
     }
     std::sort(snapshot.applications.begin(), snapshot.applications.end(),
               [](const RunningApplication &a, const RunningApplication &b) { return a.pid < b.pid; });

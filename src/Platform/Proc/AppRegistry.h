@@ -22,6 +22,7 @@ struct DesktopEntry
     QString icon;    // Icon: a theme icon name or a file
     QString program; // last path component of the program that Exec starts
     bool noDisplay = false;
+    QString version; // the application's version where the entry names it, else empty
 
     bool operator==(const DesktopEntry &) const = default;
 };
@@ -36,6 +37,7 @@ struct RunningApplication
     QString icon;
     QString bundlePath; // the application's install prefix, empty when it has none
     bool isRegular = true; // shown in menus (not NoDisplay)
+    QString version; // from the desktop entry, empty when it names none
 
     bool operator==(const RunningApplication &) const = default;
 };
@@ -88,6 +90,9 @@ public:
     // The desktop id of a systemd app unit ("app-gnome-org.gnome.Terminal-1234.scope"),
     // given the known ids; none for any other unit.
     static std::optional<QString> desktopIdOfUnit(const QString &unit, const QHash<QString, DesktopEntry> &entries);
+    // The unit a process runs in: the last part of the unified hierarchy's
+    // line of /proc/<pid>/cgroup ("0::/…/foo.service" → "foo.service").
+    static QString unitOfCgroup(const QByteArray &cgroup);
     // The install prefix of an executable: /opt/<name>, a Flatpak's /app, an AppImage mount.
     static QString bundlePathOf(const QString &executable);
 

@@ -63,6 +63,13 @@ bool ProcStat::isKernelThread() const
     return (flags & kernelThreadFlag) != 0;
 }
 
+quint64 ProcStatus::footprint() const
+{
+    if (rssAnon || rssShmem)
+        return rssAnon.value_or(0) + rssShmem.value_or(0);
+    return vmRss.value_or(0);
+}
+
 ProcReader::ProcReader(SysRoot root, long clockTicksPerSecond)
     : m_root(std::move(root))
     , m_ticks(clockTicksPerSecond > 0 ? clockTicksPerSecond : ::sysconf(_SC_CLK_TCK))
@@ -166,18 +173,25 @@ std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
     if (!parseSigned(nextField(head), stat.pid))
         return std::nullopt;
     std::string_view rest = text.substr(close + 1);
-    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 14 utime, 15 stime, 22 starttime.
-    for (int field = 3; field <= 22; ++field) {
+    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 12 majflt, 14 utime,
+    // 15 stime, 20 num_threads, 22 starttime, 23 vsize. Kernels before 2.6 end at 22.
+    for (int field = 3; field <= 23; ++field) {
         const std::string_view value = nextField(rest);
-        if (value.empty())
+        if (value.empty()) {
+            if (field == 23)
+                break;
             return std::nullopt;
+        }
         switch (field) {
         case 3: stat.state = value.front(); break;
         case 4: if (!parseSigned(value, stat.ppid)) return std::nullopt; break;
         case 9: if (!parseSigned(value, stat.flags)) return std::nullopt; break;
+        case 12: if (!parseUnsigned(value, stat.majorFaults)) return std::nullopt; break;
         case 14: if (!parseUnsigned(value, stat.utimeTicks)) return std::nullopt; break;
         case 15: if (!parseUnsigned(value, stat.stimeTicks)) return std::nullopt; break;
+        case 20: if (!parseSigned(value, stat.threadCount)) return std::nullopt; break;
         case 22: if (!parseUnsigned(value, stat.startTime)) return std::nullopt; break;
+        case 23: if (!parseUnsigned(value, stat.virtualBytes)) return std::nullopt; break;
         default: break;
         }
     }
@@ -297,10 +311,7 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
         return std::nullopt; // vanished between the two reads
     sample.uid = status->uid;
     sample.residentSize = status->vmRss.value_or(0);
-    if (status->rssAnon || status->rssShmem)
-        sample.footprint = status->rssAnon.value_or(0) + status->rssShmem.value_or(0);
-    else
-        sample.footprint = sample.residentSize;
+    sample.footprint = status->footprint();
 
     // Kernel threads have no io of their own; another user's io is readable only with privileges.
     if (!sample.kernelThread && (m_euid == 0 || sample.uid == m_euid)) {

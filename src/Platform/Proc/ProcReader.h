@@ -22,9 +22,12 @@ struct ProcStat
     char state = '?';
     qint32 ppid = 0;
     quint32 flags = 0;
+    quint64 majorFaults = 0; // pages read in from storage
     quint64 utimeTicks = 0;
     quint64 stimeTicks = 0;
+    qint32 threadCount = 0;
     quint64 startTime = 0; // clock ticks after boot
+    quint64 virtualBytes = 0;
 
     bool isKernelThread() const;
 };
@@ -36,6 +39,9 @@ struct ProcStatus
     std::optional<quint64> rssAnon;
     std::optional<quint64> rssShmem;
     std::optional<quint64> vmRss;
+
+    // What the process alone holds in memory: RssAnon + RssShmem, else VmRSS, else 0.
+    quint64 footprint() const;
 };
 
 // Cumulative storage traffic of one process (/proc/<pid>/io).

@@ -18,8 +18,6 @@
 
 namespace Orlicat::ProcSockets {
 
-namespace {
-
 std::optional<std::uint64_t> socketInode(std::string_view link)
 {
     constexpr std::string_view prefix = "socket:[";
@@ -33,8 +31,6 @@ std::optional<std::uint64_t> socketInode(std::string_view link)
         return std::nullopt;
     return inode;
 }
-
-} // namespace
 
 QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root)
 {

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include <sys/types.h>
 
@@ -30,6 +32,9 @@ struct SocketOwner
 namespace ProcSockets {
 
 QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {});
+
+// The inode of a descriptor link's target "socket:[<inode>]"; none for anything else.
+std::optional<std::uint64_t> socketInode(std::string_view link);
 
 } // namespace ProcSockets
 

@@ -22,9 +22,12 @@ namespace {
 // TCP states as the kernel numbers them (include/net/tcp_states.h).
 constexpr unsigned tcpTimeWait = 6;
 constexpr unsigned tcpListen = 10;
-constexpr std::uint32_t wantedStates = 0xfff & ~((1u << tcpTimeWait) | (1u << tcpListen));
+constexpr std::uint32_t trafficStates = 0xfff & ~((1u << tcpTimeWait) | (1u << tcpListen));
 
-bool dumpFamily(int fd, std::uint8_t family, std::vector<TcpSocketInfo> &out, std::vector<char> &buffer)
+// One dump of the TCP sockets of `family` in `states`; with `counters`, only
+// sockets whose byte counters came along are kept.
+bool dumpFamily(int fd, std::uint8_t family, std::uint32_t states, bool counters, std::vector<TcpSocketInfo> &out,
+                std::vector<char> &buffer)
 {
     struct {
         nlmsghdr header;
@@ -36,8 +39,8 @@ bool dumpFamily(int fd, std::uint8_t family, std::vector<TcpSocketInfo> &out, st
     message.header.nlmsg_seq = family;
     message.request.sdiag_family = family;
     message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_states = wantedStates;
-    message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
+    message.request.idiag_states = states;
+    message.request.idiag_ext = counters ? 1u << (INET_DIAG_INFO - 1) : 0;
 
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
@@ -94,15 +97,13 @@ bool dumpFamily(int fd, std::uint8_t family, std::vector<TcpSocketInfo> &out, st
                     haveCounters = true;
                 }
             }
-            if (haveCounters)
+            if (haveCounters || !counters)
                 out.push_back(socket);
         }
     }
 }
 
-} // namespace
-
-std::optional<std::vector<TcpSocketInfo>> dumpTcp()
+std::optional<std::vector<TcpSocketInfo>> dump(std::uint32_t states, bool counters)
 {
     const UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
     if (!fd)
@@ -110,10 +111,22 @@ std::optional<std::vector<TcpSocketInfo>> dumpTcp()
     thread_local std::vector<char> buffer(32768);
     std::vector<TcpSocketInfo> sockets;
     for (const std::uint8_t family : {std::uint8_t(AF_INET), std::uint8_t(AF_INET6)}) {
-        if (!dumpFamily(fd.get(), family, sockets, buffer))
+        if (!dumpFamily(fd.get(), family, states, counters, sockets, buffer))
             return std::nullopt;
     }
     return sockets;
+}
+
+} // namespace
+
+std::optional<std::vector<TcpSocketInfo>> dumpTcp()
+{
+    return dump(trafficStates, true);
+}
+
+std::optional<std::vector<TcpSocketInfo>> dumpListeningTcp()
+{
+    return dump(1u << tcpListen, false);
 }
 
 } // namespace Orlicat::SockDiag

@@ -23,13 +23,16 @@ struct TcpSocketInfo
     std::uint64_t bytesAcked = 0; // bytes sent and acknowledged by the peer
 };
 
-// Lists the TCP sockets of the machine (IPv4 and IPv6) with their byte
-// counters through one NETLINK_SOCK_DIAG dump per family. Listening and
-// time-wait sockets, which carry no traffic, are left out.
+// Lists the TCP sockets of the machine (IPv4 and IPv6) through one
+// NETLINK_SOCK_DIAG dump per family: those that carry traffic, with their
+// byte counters (listening and time-wait sockets are left out), or the
+// listening ones alone.
 namespace SockDiag {
 
 // None when the netlink socket cannot be used.
 std::optional<std::vector<TcpSocketInfo>> dumpTcp();
+// The listening TCP sockets (IPv4 and IPv6), without byte counters.
+std::optional<std::vector<TcpSocketInfo>> dumpListeningTcp();
 
 } // namespace SockDiag
 

@@ -84,6 +84,14 @@ TEST(ProcReader, ParsesMalformedStatAsNothing)
     EXPECT_EQ(ok->utimeTicks, 7u);
     EXPECT_EQ(ok->stimeTicks, 3u);
     EXPECT_EQ(ok->startTime, 55u);
+    EXPECT_EQ(ok->virtualBytes, 0u); // a kernel too old to give field 23
+
+    const auto full = ProcReader::parseStat("12 (a) b) S 1 1 1 0 -1 0 10 0 4 0 7 3 0 0 20 0 6 0 55 8192 2 0");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->majorFaults, 4u);
+    EXPECT_EQ(full->threadCount, 6);
+    EXPECT_EQ(full->startTime, 55u);
+    EXPECT_EQ(full->virtualBytes, 8192u);
 }
 
 TEST(ProcessInspector, ExecutablePathAndName)

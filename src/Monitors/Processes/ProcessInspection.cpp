@@ -1,0 +1,98 @@
+#include "Monitors/Processes/ProcessInspection.h"
+
+#include "Core/SamplingTimer.h"
+#include "Monitors/Processes/BackgroundItemIndex.h"
+#include "Monitors/Processes/ProcessInspector.h"
+#include "Platform/Proc/ProcessInfoSource.h"
+
+#include <QTimer>
+
+namespace Orlicat {
+
+namespace {
+
+// Descriptor facts cost a walk over every descriptor: every fifth refresh is enough.
+constexpr int descriptorEvery = 5;
+
+} // namespace
+
+ProcessInspection::ProcessInspection(QObject *parent)
+    : ProcessInspection(Dependencies{}, parent)
+{
+}
+
+ProcessInspection::ProcessInspection(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_source(dependencies.source ? std::move(dependencies.source) : std::make_shared<LinuxProcessInfoSource>())
+    , m_index(dependencies.index ? *dependencies.index : BackgroundItemIndex::shared())
+{
+}
+
+// The timer is a child: it goes with the inspection.
+ProcessInspection::~ProcessInspection() = default;
+
+void ProcessInspection::stopTimer()
+{
+    // Also called from the timer's own timeout: it goes once that returns.
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer.clear();
+    }
+}
+
+void ProcessInspection::start(qint32 pid, double interval)
+{
+    stopTimer();
+    m_pid = pid;
+    m_details.reset();
+    m_refreshes = 0;
+    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    refresh();
+}
+
+void ProcessInspection::refresh()
+{
+    if (!m_timer)
+        return; // the process ended: nothing more until the next start
+    std::optional<ProcessDetails> next = ProcessInspector::inspect(m_pid, m_details, *m_source);
+    if (!next) {
+        stopTimer(); // the last details stay visible
+        return;
+    }
+    if (m_refreshes % descriptorEvery == 0) {
+        if (const auto facts = ProcessInspector::descriptors(m_pid, *m_source)) {
+            next->openFileCount = facts->openFiles;
+            next->listeningPorts = facts->listeningPorts;
+        }
+    }
+    ++m_refreshes;
+    m_details = std::move(next);
+    Q_EMIT detailsChanged();
+    if (m_refreshes == 1)
+        lookUpLaunchAgent(*m_details);
+}
+
+void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
+{
+    if (!details.bundleID && !details.path)
+        return;
+    const qint32 pid = details.pid;
+    std::shared_ptr<ProcessInfoSource> source = m_source;
+    BackgroundItemIndex *index = &m_index;
+    m_index.queue().async(
+        this,
+        [source, index, pid, bundleID = details.bundleID, path = details.path] {
+            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), bundleID, path);
+            return item ? std::optional<QString>(item->plistPath) : std::nullopt;
+        },
+        [this, pid](std::optional<QString> plistPath) {
+            // A start for another pid meanwhile makes the answer stale.
+            if (!plistPath || !m_details || m_details->pid != pid)
+                return;
+            m_details->launchAgentPath = *plistPath;
+            Q_EMIT detailsChanged();
+        });
+}
+
+} // namespace Orlicat

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Monitors/Processes/ProcessDetails.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class BackgroundItemIndex;
+class ProcessInfoSource;
+
+// The live facts of one process for its detail page: refreshed on a timer,
+// with the descriptor facts every fifth refresh and the background item that
+// starts the process looked up once. Main thread only.
+class ProcessInspection final : public QObject
+{
+    Q_OBJECT
+public:
+    // Null members get the real machine's.
+    struct Dependencies
+    {
+        std::shared_ptr<ProcessInfoSource> source;
+        BackgroundItemIndex *index = nullptr;
+    };
+
+    explicit ProcessInspection(QObject *parent = nullptr);
+    explicit ProcessInspection(Dependencies dependencies, QObject *parent = nullptr);
+    ~ProcessInspection() override;
+
+    // Inspects `pid` now and every `interval` seconds until the process ends
+    // or another start; the detail page uses 2 seconds.
+    void start(qint32 pid, double interval);
+    // One refresh of the started pid (the timer's action; tests call it directly).
+    void refresh();
+    bool isRunning() const { return !m_timer.isNull(); }
+
+    // Absent before the first successful refresh; kept when the process ends.
+    const std::optional<ProcessDetails> &details() const { return m_details; }
+
+Q_SIGNALS:
+    // At every assignment, whether or not anything changed.
+    void detailsChanged();
+
+private:
+    void stopTimer();
+    void lookUpLaunchAgent(const ProcessDetails &details);
+
+    std::optional<ProcessDetails> m_details;
+    QPointer<QTimer> m_timer;
+    int m_refreshes = 0;
+    qint32 m_pid = 0;
+    std::shared_ptr<ProcessInfoSource> m_source;
+    BackgroundItemIndex &m_index;
+};
+
+} // namespace Orlicat
