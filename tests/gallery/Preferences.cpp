@@ -64,6 +64,8 @@ QWidget *holder()
 
 QWidget *wideRoot(QWidget *content)
 {
+    // The window's form keeps its sections off the page's edges.
+    content->layout()->setContentsMargins(20, 16, 20, 20);
     PreferencesLayout::setWide(content, true);
     return content;
 }

@@ -196,7 +196,7 @@ PreferenceGroup::PreferenceGroup(const QString &title, const std::optional<QStri
     m_layout->addWidget(m_footnote);
     setFootnote(footnote);
     PreferencesLayout::followPalette(this, [this](const Palette &palette) { applyPalette(palette); });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     relayout();
 }
 
@@ -229,8 +229,8 @@ void PreferenceGroup::applyLayout(bool wide)
     if (wide) {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(6);
-        m_bodyLayout->setContentsMargins(12, 4, 12, 4);
-        m_bodyLayout->setSpacing(8);
+        m_bodyLayout->setContentsMargins(12, 8, 12, 8);
+        m_bodyLayout->setSpacing(12);
         m_footnote->setFont(styledFont(TextStyle::footnote));
     } else {
         m_layout->setContentsMargins(14, 10, 14, 10);
@@ -272,7 +272,7 @@ PreferenceRow::PreferenceRow(const QString &label, QWidget *control, QWidget *pa
     if (control)
         addControl(control);
     PreferencesLayout::followPalette(this, [this](const Palette &palette) { m_label->setColor(palette.primary); });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     relayout();
 }
 

@@ -127,7 +127,7 @@ SettingsNote::SettingsNote(Arrangement arrangement, QWidget *parent)
     m_button->hide();
     setPresent(this, false);
     connect(m_button, &FormActionButton::clicked, this, &SettingsNote::actionTriggered);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void SettingsNote::setNote(const NoteModel &note)
