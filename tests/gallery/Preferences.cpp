@@ -45,7 +45,8 @@ PreferencesContext sampleContext(QObject *owner, bool muted = false)
 {
     UserDefaults &defaults = sampleDefaults(owner);
     if (muted)
-        defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(sampleClock().now().toSecsSinceEpoch()) + 2400);
+        defaults.setValue(SettingsKey::notificationsSnoozedUntil,
+                          double(sampleClock().now().toSecsSinceEpoch()) + 2400);
     PreferencesContext context;
     context.defaults = &defaults;
     context.clock = &sampleClock();
@@ -98,8 +99,8 @@ QWidget *blocks(bool wide)
     auto *box = holder();
     auto *first = new PreferenceGroup(QStringLiteral("Notifications"),
                                       QStringLiteral("Notifications need a notification server on the desktop."));
-    first->addRow(new PreferenceRow(QStringLiteral("Warn when something goes wrong"), new FormActionButton(
-                                                                                         QStringLiteral("Mute for 1 hour"))));
+    first->addRow(new PreferenceRow(QStringLiteral("Warn when something goes wrong"),
+                                    new FormActionButton(QStringLiteral("Mute for 1 hour"))));
     auto *picker = makeChoice({{QStringLiteral("Automatic"), 0.0}, {QStringLiteral("10 min"), 600.0}},
                               QStringLiteral("Notify only if it lasts"));
     compactWidth(picker, 120);
@@ -109,7 +110,8 @@ QWidget *blocks(bool wide)
     first->addRow(new NoteText(QStringLiteral("An explanatory note in the note style, wrapping onto as many lines "
                                               "as it needs.")));
     auto *second = new PreferenceGroup(QStringLiteral("History"));
-    second->addRow(new PreferenceRow(QStringLiteral("Keep"), new FormActionButton(QStringLiteral("Delete History…"))));
+    second->addRow(
+        new PreferenceRow(QStringLiteral("Keep"), new FormActionButton(QStringLiteral("Delete History…"))));
     box->layout()->addWidget(first);
     box->layout()->addWidget(new GroupSeparator);
     box->layout()->addWidget(second);
@@ -124,16 +126,16 @@ QWidget *rows(bool wide, bool muted)
     defaults.setValue(SettingsKey::mutedUSBDrives, QStringList{QStringLiteral("drive-1")});
     defaults.setValue(SettingsKey::cpuTempLimit, 95.0);
     auto *group = new PreferenceGroup(QStringLiteral("Rows"));
-    group->addRow(new LimitRow(defaults, QStringLiteral("CPU"), SettingsKey::cpuLimit, {10, 100, 5}, QStringLiteral("%"), 80));
+    group->addRow(
+        new LimitRow(defaults, QStringLiteral("CPU"), SettingsKey::cpuLimit, {10, 100, 5}, QStringLiteral("%"), 80));
     group->addRow(new LimitRow(defaults, QStringLiteral("Latency"), SettingsKey::latencyLimit, {20, 500, 10},
                                QStringLiteral(" ms"), 150));
     group->addRow(new LimitRow(defaults, QStringLiteral("Wi-Fi signal"), SettingsKey::wifiSignalLimit, {-90, -50, 5},
                                QStringLiteral(" dBm"), -75));
     group->addRow(new SlotRow(defaults, 1, SettingsKey::menuBarSlot1, MenuBarMetric::cpu));
-    group->addRow(new PreferenceRow(QStringLiteral("From"),
-                                    new QuietHourPicker(defaults, QStringLiteral("From"), SettingsKey::quietHoursStart, 1320)));
-    group->addRow(new PreferenceRow(QStringLiteral("Until"),
-                                    new QuietHourPicker(defaults, QStringLiteral("Until"), SettingsKey::quietHoursEnd, 420)));
+    for (const auto &[title, key, minutes] : {std::tuple{QStringLiteral("From"), SettingsKey::quietHoursStart, 1320.0},
+                                               std::tuple{QStringLiteral("Until"), SettingsKey::quietHoursEnd, 420.0}})
+        group->addRow(new PreferenceRow(title, new QuietHourPicker(defaults, title, key, minutes)));
     group->addRow(new SnoozeRow(defaults, *context.silenceCenter, sampleClock()));
     group->addRow(new MutedDrivesRow(defaults));
     group->addRow(new CPUTemperatureLimitRows(defaults));

@@ -107,6 +107,11 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
             refreshNotificationStatus();
     });
     connect(&LocationPermission::shared(), &LocationPermission::accessChanged, m_refresh, &ViewRefresh::schedule);
+    // Linux asks no location permission: with the network name on, access is simply allowed.
+    SettingBinding::follow(m_defaults, SettingsKey::showWiFiName, this, [this] {
+        if (SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false))
+            LocationPermission::shared().activate();
+    });
     // Any window or the popover closing saves pending ping-target edits.
     qApp->installEventFilter(this);
     relayoutTree();

@@ -13,8 +13,9 @@ namespace SettingsNotes {
 
 QString menuBarVisibility()
 {
-    return QCoreApplication::translate("SettingsNotes", "Icon missing from the panel? Some desktops hide tray icons or need an extension to show them; "
-              "on GNOME, turn on the AppIndicator extension.");
+    return QCoreApplication::translate("SettingsNotes",
+        "Icon missing from the panel? Some desktops hide tray icons or need an extension to show them; on "
+        "GNOME, turn on the AppIndicator extension.");
 }
 
 QString lowPower(bool isOn, double chosenInterval)
@@ -22,20 +23,25 @@ QString lowPower(bool isOn, double chosenInterval)
     // The floor the sampling plan gives measurements in Power Saver mode.
     const QString five = Format::number(5, 0);
     if (!isOn)
-        return QCoreApplication::translate("SettingsNotes", "While your computer is in Power Saver mode, Orlicat measures every %1 s at most, to save energy.")
+        return QCoreApplication::translate("SettingsNotes",
+            "While your computer is in Power Saver mode, Orlicat measures every %1 s at most, to save energy.")
             .arg(five);
     if (chosenInterval < 5)
-        return QCoreApplication::translate("SettingsNotes", "Power Saver is on: Orlicat is measuring every %1 s instead, and checks apps and the battery less "
-                  "often, to save energy.")
+        return QCoreApplication::translate("SettingsNotes",
+            "Power Saver is on: Orlicat is measuring every %1 s instead, and checks apps and the battery less "
+            "often, to save energy.")
             .arg(five);
-    return QCoreApplication::translate("SettingsNotes", "Power Saver is on: Orlicat checks apps and the battery less often, to save energy.");
+    return QCoreApplication::translate("SettingsNotes",
+        "Power Saver is on: Orlicat checks apps and the battery less often, to save energy.");
 }
 
 QString focusFilter(const std::optional<Silence> &silence)
 {
     if (silence && silence->kind == Silence::Kind::focus)
-        return QCoreApplication::translate("SettingsNotes", "Do Not Disturb is muting Orlicat. Notifications come back when it ends.");
-    return QCoreApplication::translate("SettingsNotes", "Orlicat can switch alert profile or mute itself while the desktop's Do Not Disturb is on.");
+        return QCoreApplication::translate("SettingsNotes",
+            "Do Not Disturb is muting Orlicat. Notifications come back when it ends.");
+    return QCoreApplication::translate("SettingsNotes",
+        "Orlicat can switch alert profile or mute itself while the desktop's Do Not Disturb is on.");
 }
 
 NoteModel wifiName(bool enabled, LocationAccess access)
@@ -43,30 +49,37 @@ NoteModel wifiName(bool enabled, LocationAccess access)
     if (enabled) {
         switch (access) {
         case LocationAccess::notDetermined:
-            return {QCoreApplication::translate("SettingsNotes", "Orlicat can't show the network name until you allow location access."),
-                    QCoreApplication::translate("SettingsNotes", "Allow location access…")};
+            return {QCoreApplication::translate("SettingsNotes",
+                "Orlicat can't show the network name until you allow location access."),
+                    QCoreApplication::translate("SettingsNotes",
+                        "Allow location access…")};
         case LocationAccess::denied:
-            return {QCoreApplication::translate("SettingsNotes", "Location access is off for Orlicat, so the system doesn't give it the network name. Allow it "
-                       "in Settings → Privacy → Location Services."),
+            return {QCoreApplication::translate("SettingsNotes",
+                "Location access is off for Orlicat, so the system doesn't give it the network name. Allow it in "
+                "Settings → Privacy → Location Services."),
                     std::nullopt};
         case LocationAccess::restricted:
-            return {QCoreApplication::translate("SettingsNotes", "Location access is restricted on this computer, so the network name can't be shown."),
+            return {QCoreApplication::translate("SettingsNotes",
+                "Location access is restricted on this computer, so the network name can't be shown."),
                     std::nullopt};
         case LocationAccess::allowed:
             break;
         }
     }
-    return {QCoreApplication::translate("SettingsNotes", "The network name comes from the system. Orlicat doesn't use or keep your location; it only shows "
-               "the name."),
+    return {QCoreApplication::translate("SettingsNotes",
+        "The network name comes from the system. Orlicat doesn't use or keep your location; it only shows "
+        "the name."),
             std::nullopt};
 }
 
 QString unresponsiveApps(bool enabled, bool isTrusted)
 {
     if (enabled && !isTrusted)
-        return QCoreApplication::translate("SettingsNotes", "Orlicat can't check apps yet. Allow it in Settings → Accessibility.");
-    return QCoreApplication::translate("SettingsNotes", "Shows when an app has stopped responding, so you can force it to quit. Orlicat only checks whether "
-              "each app answers; it doesn't read or control them.");
+        return QCoreApplication::translate("SettingsNotes",
+            "Orlicat can't check apps yet. Allow it in Settings → Accessibility.");
+    return QCoreApplication::translate("SettingsNotes",
+        "Shows when an app has stopped responding, so you can force it to quit. Orlicat only checks whether "
+        "each app answers; it doesn't read or control them.");
 }
 
 NoteModel notificationPermission(const std::optional<NotificationAuthorization> &status)
@@ -75,9 +88,12 @@ NoteModel notificationPermission(const std::optional<NotificationAuthorization> 
         return {};
     switch (*status) {
     case NotificationAuthorization::denied:
-        return {QCoreApplication::translate("SettingsNotes", "Notifications are off for Orlicat. Turn them on in Settings → Notifications."), std::nullopt};
+        return {QCoreApplication::translate("SettingsNotes",
+            "Notifications are off for Orlicat. Turn them on in Settings → Notifications."), std::nullopt};
     case NotificationAuthorization::notDetermined:
-        return {QCoreApplication::translate("SettingsNotes", "Orlicat can't send notifications until you allow them."), QCoreApplication::translate("SettingsNotes", "Allow notifications…")};
+        return {QCoreApplication::translate("SettingsNotes",
+            "Orlicat can't send notifications until you allow them."), QCoreApplication::translate("SettingsNotes",
+            "Allow notifications…")};
     case NotificationAuthorization::authorized:
     case NotificationAuthorization::provisional:
     case NotificationAuthorization::ephemeral:
@@ -88,8 +104,9 @@ NoteModel notificationPermission(const std::optional<NotificationAuthorization> 
 
 QString sleepUnmount(const std::optional<SleepUnmountResult> &result, const QLocale &locale)
 {
-    const QString base = QCoreApplication::translate("SettingsNotes", "Before the computer sleeps, drives plugged into it are unmounted so they can lose power "
-                            "safely, and they are mounted again when it wakes. A drive in use stays mounted.");
+    const QString base = QCoreApplication::translate("SettingsNotes",
+        "Before the computer sleeps, drives plugged into it are unmounted so they can lose power safely, and "
+        "they are mounted again when it wakes. A drive in use stays mounted.");
     if (!result)
         return base;
     QString detail;
@@ -97,9 +114,11 @@ QString sleepUnmount(const std::optional<SleepUnmountResult> &result, const QLoc
         QStringList quoted;
         for (const QString &name : result->stayedMounted)
             quoted.append(QStringLiteral("\u201C") + name + QStringLiteral("\u201D"));
-        detail = QCoreApplication::translate("SettingsNotes", "Last sleep: in use, so left mounted: %1.").arg(locale.createSeparatedList(quoted));
+        detail = QCoreApplication::translate("SettingsNotes",
+            "Last sleep: in use, so left mounted: %1.").arg(locale.createSeparatedList(quoted));
     } else if (!result->unmounted.isEmpty()) {
-        detail = QCoreApplication::translate("SettingsNotes", "Last sleep: %1 volumes unmounted.").arg(Format::number(double(result->unmounted.size()), 0));
+        detail = QCoreApplication::translate("SettingsNotes",
+            "Last sleep: %1 volumes unmounted.").arg(Format::number(double(result->unmounted.size()), 0));
     }
     return detail.isEmpty() ? base : base + QLatin1Char(' ') + detail;
 }

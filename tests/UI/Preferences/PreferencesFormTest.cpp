@@ -1,6 +1,7 @@
 #include "PreferencesFixture.h"
 
 #include "../DialogFakes.h"
+#include "fakes/Power/FakePowerSources.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/PopoverPages.h"
 #include "UI/Preferences/PreferenceBlocks.h"
@@ -303,4 +304,26 @@ TEST(PopoverPages, OpensTheSettingsAndGoesBack)
     EXPECT_EQ(pages.preferences()->width(), 340);
     pages.preferences()->backButton()->click();
     EXPECT_FALSE(pages.showingPreferences());
+}
+
+// Switching Power Saver while the form is open updates its note in place.
+TEST(PreferencesForm, PowerSaverNoteFollowsThePowerState)
+{
+    PreferencesFixture f;
+    FakePowerSaver powerSaver;
+    PreferencesContext context = f.context();
+    context.powerSaver = &powerSaver;
+    PreferencesForm form(context, false);
+    form.show();
+    EXPECT_FALSE(form.lowPowerMode());
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(false, 1));
+
+    powerSaver.set(true);
+    form.flush();
+    EXPECT_TRUE(form.lowPowerMode());
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 1));
+    f.defaults->setValue(SettingsKey::refreshInterval, 5.0);
+    QCoreApplication::processEvents();
+    form.flush();
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 5));
 }
