@@ -8,6 +8,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "UI/Popover/PopoverPages.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Preferences/SettingRows.h"
@@ -67,6 +68,7 @@ QWidget *wideRoot(QWidget *content)
 {
     // The window's form keeps its sections off the page's edges.
     content->layout()->setContentsMargins(20, 16, 20, 20);
+    content->layout()->setSpacing(18);
     PreferencesLayout::setWide(content, true);
     return content;
 }
@@ -168,6 +170,14 @@ QWidget *notes(bool wide)
     return wide ? wideRoot(box) : box;
 }
 
+// The popover's content until its dashboards come: the rows and the way into the settings.
+QWidget *popoverPages()
+{
+    QWidget *box = holder();
+    box->layout()->addWidget(new PopoverPages(sampleContext(box)));
+    return box;
+}
+
 QWidget *footer()
 {
     auto *box = holder();
@@ -190,6 +200,8 @@ const Gallery::Area area{QStringLiteral("settings"), QStringLiteral("Settings"),
     {QStringLiteral("notes-wide"), QStringLiteral("Notes, wide"), [] { return notes(true); }, 620,
      Gallery::Surface::window},
     {QStringLiteral("footer"), QStringLiteral("The settings footer"), footer},
+    {QStringLiteral("popover-entry"), QStringLiteral("The popover's rows with the way into the settings"),
+     popoverPages},
 }};
 
 } // namespace
