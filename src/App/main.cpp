@@ -14,6 +14,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Preferences/PreferencesWindow.h"
 #include "UI/ShellTray.h"
 
 #include <QApplication>
@@ -78,6 +79,9 @@ int main(int argc, char *argv[])
     ShellTray tray;
     platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
+    platform.makeMainWindow = [](AppDelegate &delegate) {
+        return std::make_unique<PreferencesWindowController>(PreferencesContext::from(delegate));
+    };
     AppDelegate delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);

@@ -209,13 +209,23 @@ double currentLatencyInterval(const UserDefaults &defaults)
     return 0;
 }
 
+bool isUsablePingTarget(const QString &entry)
+{
+    return isHostNameOrIPv4(entry) || isPingableIPv6(entry);
+}
+
+QList<double> cpuTempLimitOptions()
+{
+    return {90, 95, 100, 105};
+}
+
 QStringList currentPingTargets(const UserDefaults &defaults)
 {
     const QStringList stored = defaults.stringListValue(SettingsKey::pingTargets).value_or(defaultPingTargets());
     QStringList targets;
     for (const QString &raw : stored) {
         const QString entry = raw.trimmed();
-        if (!isHostNameOrIPv4(entry) && !isPingableIPv6(entry))
+        if (!isUsablePingTarget(entry))
             continue;
         if (!targets.contains(entry))
             targets.append(entry);

@@ -40,6 +40,14 @@ double swapLimit(std::uint64_t physicalMemoryBytes);
 double currentRefreshInterval(const UserDefaults &defaults = UserDefaults::standard());
 // Seconds between automatic pings: 0 (on demand only), 1, 5, 15, 30 or 60.
 double currentLatencyInterval(const UserDefaults &defaults = UserDefaults::standard());
+// Whether `entry` (already trimmed) can be pinged: a host name or IPv4
+// address of letters, digits, dots, dashes and underscores (at most 253),
+// or an IPv6 address outside fe80::/10.
+bool isUsablePingTarget(const QString &entry);
+
+// The processor temperature limits offered, in degrees Celsius.
+QList<double> cpuTempLimitOptions();
+
 // 1 to 5 distinct host names, IPv4 or IPv6 addresses, in the user's order;
 // the default list when none of the stored ones is usable.
 QStringList currentPingTargets(const UserDefaults &defaults = UserDefaults::standard());

@@ -8,6 +8,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
+#include "UI/Popover/PopoverPages.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
@@ -79,7 +80,7 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
-    hooks.makeContent = [](bool forcesAdvanced) { return PopoverHost::makeDefaultContent(forcesAdvanced); };
+    hooks.makeContent = [&delegate](bool) { return new PopoverPages(PreferencesContext::from(delegate)); };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)

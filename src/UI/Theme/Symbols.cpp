@@ -165,6 +165,13 @@ void drawChevronRight(QPainter &p)
     p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {4.5, 4.5}, {1.0, 8.0}});
 }
 
+// Semibold, pointing back.
+void drawChevronLeft(QPainter &p)
+{
+    stroke(p, 1.6);
+    p.drawPolyline(QList<QPointF>{{6.0, 1.0}, {1.5, 5.5}, {6.0, 10.0}});
+}
+
 // A wide, flat chevron: "more below".
 void drawChevronCompactDown(QPainter &p)
 {
@@ -188,6 +195,7 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("lightbulb"), {QSizeF(8, 11), drawLightbulb}},
         {QStringLiteral("chevron.down"), {QSizeF(9, 5.5), drawChevronDown}},
         {QStringLiteral("chevron.right"), {QSizeF(5.5, 9), drawChevronRight}},
+        {QStringLiteral("chevron.left"), {QSizeF(7.5, 11), drawChevronLeft}},
         {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},
     };
     return symbols;

@@ -1,0 +1,438 @@
+#include "UI/Preferences/PreferencesForm.h"
+
+#include "Alerts/SilenceCenter.h"
+#include "App/AppDelegate.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/LocationPermission.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Platform/Power/PowerSaver.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Preferences/SettingBinding.h"
+#include "UI/Preferences/SettingRows.h"
+#include "UI/Preferences/SettingsNotes.h"
+#include "UI/Theme/ButtonStyles.h"
+#include "UI/Theme/Dialogs.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/ScrollIfTall.h"
+#include "UI/Theme/Symbols.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+// The limits of the "Alert thresholds" group, in its order.
+struct LimitSpec
+{
+    const char *label;
+    bool translated;
+    QString key;
+    LimitScale scale;
+    const char *suffix;
+    double fallback;
+};
+
+QList<LimitSpec> limitSpecs()
+{
+    namespace K = SettingsKey;
+    return {
+        {"CPU", false, K::cpuLimit, {10, 100, 5}, "%", 80},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Memory"), true, K::memoryLimit, {10, 100, 5}, "%", 85},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Swap (share of RAM)"), true, K::swapLimit, {5, 200, 5}, "%",
+         SettingsDefault::swapLimit()},
+        {"GPU", false, K::gpuLimit, {10, 100, 5}, "%", 90},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Latency"), true, K::latencyLimit, {20, 500, 10}, " ms", 150},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Packet loss"), true, K::lossLimit, {1, 20, 1}, "%", 2},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Free disk"), true, K::diskFreeLimit, {2, 50, 1}, "%", 10},
+        {QT_TRANSLATE_NOOP("PreferencesForm", "Battery"), true, K::batteryLowLimit, {5, 50, 5}, "%", 15},
+    };
+}
+
+} // namespace
+
+PreferencesContext PreferencesContext::from(AppDelegate &delegate)
+{
+    PreferencesContext context;
+    context.defaults = &delegate.defaults();
+    context.clock = &delegate.clock();
+    context.historyStore = &delegate.historyStore();
+    context.thermal = &delegate.thermalMonitor();
+    context.silenceCenter = &delegate.silenceCenter();
+    context.powerSaver = delegate.powerSaver();
+    context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
+        NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
+    };
+    return context;
+}
+
+PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, QWidget *parent)
+    : PreferenceBlock(parent)
+    , m_context(context)
+    , m_defaults(*context.defaults)
+    , m_layout(new QVBoxLayout(this))
+    , m_refresh(new ViewRefresh(this, [this] { refreshNotes(); }))
+    , m_pingTargets(SettingsDefault::currentPingTargets(*context.defaults))
+    , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
+{
+    setProperty("preferencesWideLayout", wide);
+    buildGroups();
+    placeGroups();
+
+    connect(&m_defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_defaults, &UserDefaults::preferencesDidReset, this, &PreferencesForm::preferencesDidReset);
+    if (m_context.powerSaver) {
+        connect(m_context.powerSaver, &PowerSaverSource::changed, this, [this] {
+            const bool on = m_context.powerSaver->isPowerSaver();
+            if (on == m_lowPowerMode)
+                return;
+            m_lowPowerMode = on;
+            Q_EMIT lowPowerModeChanged();
+            m_refresh->schedule();
+        });
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // A permission changed elsewhere shows as soon as the person comes back.
+        if (state == Qt::ApplicationActive)
+            refreshNotificationStatus();
+    });
+    connect(&LocationPermission::shared(), &LocationPermission::accessChanged, m_refresh, &ViewRefresh::schedule);
+    // Linux asks no location permission: with the network name on, access is simply allowed.
+    SettingBinding::follow(m_defaults, SettingsKey::showWiFiName, this, [this] {
+        if (SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false))
+            LocationPermission::shared().activate();
+    });
+    // Any window or the popover closing saves pending ping-target edits.
+    qApp->installEventFilter(this);
+    relayoutTree();
+    refreshNotes();
+}
+
+PreferencesForm::~PreferencesForm()
+{
+    qApp->removeEventFilter(this);
+}
+
+void PreferencesForm::relayoutTree()
+{
+    PreferencesLayout::setWide(this, PreferencesLayout::isWide(this));
+}
+
+void PreferencesForm::buildGroups()
+{
+    for (const GroupSlot slot : groupSlots()) {
+        auto *group = new PreferenceGroup(groupTitle(slot), std::nullopt, this);
+        m_groups.insert(slot, group);
+        fillGroup(slot, *group);
+    }
+    m_about = new PreferenceGroup(QString(), std::nullopt, this);
+    auto *restore = new FormActionButton(tr("Restore defaults"));
+    connect(restore, &FormActionButton::clicked, this, [this] { PreferencesFooter::resetDefaults(m_defaults); });
+    m_about->addRow(new PreferenceRow(versionLine(), restore));
+}
+
+void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
+{
+    namespace K = SettingsKey;
+    switch (slot) {
+    case GroupSlot::menuBar: {
+        const QList<std::pair<QString, MenuBarMetric>> order{
+            {K::menuBarSlot1, MenuBarMetric::cpu}, {K::menuBarSlot2, MenuBarMetric::none},
+            {K::menuBarSlot3, MenuBarMetric::none}};
+        for (int i = 0; i < order.size(); ++i)
+            group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second));
+        auto *note = new SettingsNote;
+        note->setText(SettingsNotes::menuBarVisibility());
+        group.addRow(note);
+        break;
+    }
+    case GroupSlot::notifications:
+        m_permissionNote = new SettingsNote(SettingsNote::Arrangement::inline_);
+        connect(m_permissionNote, &SettingsNote::actionTriggered, this,
+                &PreferencesForm::requestNotificationPermission);
+        group.addRow(m_permissionNote);
+        if (m_context.silenceCenter && m_context.clock) {
+            group.addRow(new SnoozeRow(m_defaults, *m_context.silenceCenter, *m_context.clock));
+            group.addRow(SettingsNote::focusFilter(*m_context.silenceCenter));
+        }
+        break;
+    case GroupSlot::monitoring:
+        m_lowPowerNote = new SettingsNote;
+        m_wifiNote = new SettingsNote;
+        connect(m_wifiNote, &SettingsNote::actionTriggered, this, [] { LocationPermission::shared().activate(); });
+        m_unresponsiveNote = new SettingsNote;
+        for (QWidget *note : {m_lowPowerNote, m_wifiNote, m_unresponsiveNote})
+            group.addRow(note);
+        break;
+    case GroupSlot::alertThresholds: {
+        for (const LimitSpec &limit : limitSpecs()) {
+            const QString label = limit.translated ? tr(limit.label) : QString::fromLatin1(limit.label);
+            group.addRow(new LimitRow(m_defaults, label, limit.key, limit.scale, QString::fromUtf8(limit.suffix),
+                                      limit.fallback));
+        }
+        group.addRow(new MutedDrivesRow(m_defaults));
+        auto *temperature = new CPUTemperatureLimitRows(m_defaults);
+        group.addRow(temperature);
+        ThermalMonitor *thermal = m_context.thermal;
+        // The rows appear when the sensors are found.
+        const auto follow = [temperature, thermal] { setPresent(temperature, thermal && thermal->hasCPUSensor()); };
+        follow();
+        if (thermal)
+            connect(thermal, &ThermalMonitor::hasCPUSensorChanged, temperature, follow);
+        break;
+    }
+    case GroupSlot::general: {
+        auto *note = new SettingsNote;
+        note->setText(SettingsNotes::sleepUnmount(std::nullopt));
+        group.addRow(note);
+        break;
+    }
+    case GroupSlot::interface:
+    case GroupSlot::advancedView:
+    case GroupSlot::alertProfile:
+    case GroupSlot::history:
+    case GroupSlot::updates:
+    case GroupSlot::helpAndPrivacy:
+        break;
+    }
+}
+
+void PreferencesForm::placeGroups()
+{
+    bool first = true;
+    for (const GroupSlot slot : groupSlots()) {
+        if (!first) {
+            auto *separator = new GroupSeparator(this);
+            m_separators.append(separator);
+            m_layout->addWidget(separator);
+        }
+        first = false;
+        m_layout->addWidget(m_groups.value(slot));
+    }
+    m_layout->addWidget(m_about);
+    m_layout->addStretch(1);
+}
+
+void PreferencesForm::applyLayout(bool wide)
+{
+    if (wide) {
+        m_layout->setContentsMargins(20, 16, 20, 20);
+        m_layout->setSpacing(18);
+    } else {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+    }
+    // A group is present once it has rows; updates never are: the system's
+    // packages update Orlicat. A separator parts two present groups in the popover.
+    bool anyBefore = false;
+    const QList<GroupSlot> order = groupSlots();
+    for (int i = 0; i < order.size(); ++i) {
+        PreferenceGroup *group = m_groups.value(order[i]);
+        const bool present = order[i] != GroupSlot::updates && group->body()->layout()->count() > 0;
+        setPresent(group, present);
+        if (i > 0)
+            setPresent(m_separators[i - 1], !wide && present && anyBefore);
+        anyBefore = anyBefore || present;
+    }
+    setPresent(m_about, wide);
+}
+
+void PreferencesForm::setPingTargets(const QStringList &targets)
+{
+    if (targets == m_pingTargets)
+        return;
+    m_pingTargets = targets;
+    m_pingTargetsEdited = true;
+    Q_EMIT pingTargetsChanged();
+}
+
+void PreferencesForm::savePingTargets()
+{
+    if (!m_pingTargetsEdited)
+        return;
+    QStringList stored;
+    for (const QString &entry : std::as_const(m_pingTargets)) {
+        const QString trimmed = entry.trimmed();
+        if (SettingsDefault::isUsablePingTarget(trimmed))
+            stored.append(trimmed);
+    }
+    if (stored.isEmpty())
+        stored = SettingsDefault::defaultPingTargets();
+    m_defaults.setValue(SettingsKey::pingTargets, stored);
+    m_pingTargetsEdited = false;
+}
+
+void PreferencesForm::preferencesDidReset()
+{
+    // Unsaved edits give way to the stored list; every other control reads the defaults by itself.
+    m_pingTargetsEdited = false;
+    m_pingTargets = SettingsDefault::currentPingTargets(m_defaults);
+    Q_EMIT pingTargetsChanged();
+}
+
+void PreferencesForm::refreshNotificationStatus()
+{
+    if (!m_context.readNotificationStatus) {
+        m_notificationStatus.reset();
+        return;
+    }
+    m_context.readNotificationStatus(this, [this](std::optional<NotificationAuthorization> status) {
+        if (status == m_notificationStatus)
+            return;
+        m_notificationStatus = status;
+        Q_EMIT notificationStatusChanged();
+        m_refresh->schedule();
+    });
+}
+
+void PreferencesForm::requestNotificationPermission()
+{
+    refreshNotificationStatus();
+}
+
+void PreferencesForm::flush()
+{
+    m_refresh->flush();
+}
+
+void PreferencesForm::refreshNotes()
+{
+    const bool detecting = SettingBinding::readBool(m_defaults, SettingsKey::detectUnresponsiveApps, false);
+    m_lowPowerNote->setText(
+        SettingsNotes::lowPower(m_lowPowerMode, SettingsDefault::currentRefreshInterval(m_defaults)));
+    m_wifiNote->setNote(SettingsNotes::wifiName(SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false),
+                                                LocationPermission::shared().access()));
+    // Linux asks no permission to see whether an app answers.
+    m_unresponsiveNote->setText(SettingsNotes::unresponsiveApps(detecting, true));
+    m_permissionNote->setNote(SettingsNotes::notificationPermission(m_notificationStatus));
+    // Notes come and go: the groups present follow their rows.
+    applyLayout(isWide());
+}
+
+void PreferencesForm::showEvent(QShowEvent *event)
+{
+    PreferenceBlock::showEvent(event);
+    refreshNotificationStatus();
+    if (m_context.historyStore)
+        m_historySize = m_context.historyStore->fileSizeBytes();
+    if (!m_pingTargetsEdited) {
+        const QStringList stored = SettingsDefault::currentPingTargets(m_defaults);
+        if (stored != m_pingTargets) {
+            m_pingTargets = stored;
+            Q_EMIT pingTargetsChanged();
+        }
+    }
+}
+
+void PreferencesForm::hideEvent(QHideEvent *event)
+{
+    PreferenceBlock::hideEvent(event);
+    savePingTargets();
+}
+
+bool PreferencesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) && m_pingTargetsEdited
+        && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+        savePingTargets();
+    }
+    return PreferenceBlock::eventFilter(watched, event);
+}
+
+PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)
+    : FooterBar(parent)
+    , m_restore(new TextLinkButton(tr("Restore defaults"), false))
+{
+    auto *version = new QLabel(versionLine());
+    version->setTextFormat(Qt::PlainText);
+    version->setFont(styledFont(TextStyle::caption));
+    row()->addWidget(version, 0, Qt::AlignVCenter);
+    row()->addStretch(1);
+    m_restore->setFont(styledFont(TextStyle::caption));
+    row()->addWidget(m_restore, 0, Qt::AlignVCenter);
+    connect(m_restore, &QAbstractButton::clicked, this, [&defaults] { resetDefaults(defaults); });
+}
+
+bool PreferencesFooter::resetDefaults(UserDefaults &defaults)
+{
+    if (!Confirmation::ask(tr("Restore all settings?"),
+                           tr("Your settings and custom profiles go back to the defaults. This can't be undone."),
+                           tr("Restore")))
+        return false;
+    SettingsDefault::reset(defaults);
+    return true;
+}
+
+namespace {
+
+// The Back button's chevron, drawn as an icon so the icon button colours it.
+QIcon backIcon()
+{
+    QPixmap pixmap(QSize(20, 18) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    Symbols::paint(painter, QStringLiteral("chevron.left"), QRectF(6, 3, 8, 12), Qt::black);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+PreferencesView::PreferencesView(const PreferencesContext &context, std::function<void()> onBack, QWidget *parent)
+    : QWidget(parent)
+    , m_form(new PreferencesForm(context, false))
+    , m_back(new IconButton)
+{
+    auto *header = new QWidget;
+    header->setFixedHeight(40);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(7, 0, 14, 0);
+    headerRow->setSpacing(4);
+    m_back->setIcon(backIcon());
+    m_back->setIconSize(QSize(20, 18));
+    m_back->setToolTip(tr("Back"));
+    m_back->setAccessibleName(tr("Back"));
+    headerRow->addWidget(m_back, 0, Qt::AlignVCenter);
+    auto *title = new QLabel(tr("Settings"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(styledFont(TextStyle::body, QFont::DemiBold));
+    headerRow->addWidget(title, 0, Qt::AlignVCenter);
+    headerRow->addStretch(1);
+
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    PreferencesLayout::followPalette(divider, [divider](const Palette &palette) {
+        QPalette colours = divider->palette();
+        colours.setColor(QPalette::Window, Theme::separator(palette));
+        divider->setPalette(colours);
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(divider);
+    layout->addWidget(new ScrollIfTall(m_form, 90));
+    layout->addWidget(new PreferencesFooter(*context.defaults));
+    setFixedWidth(340);
+
+    if (onBack) {
+        connect(m_back, &QAbstractButton::clicked, this, onBack);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, onBack);
+    }
+}
+
+} // namespace Orlicat

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "Platform/Notifications/NotificationPermission.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Preferences/PreferencesModel.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class AppDelegate;
+class Clock;
+class HistoryStore;
+class PowerSaverSource;
+class SettingsNote;
+class SilenceCenter;
+class ThermalMonitor;
+class UserDefaults;
+class ViewRefresh;
+
+// What the settings form reads besides the settings themselves.
+struct PreferencesContext
+{
+    UserDefaults *defaults = nullptr;
+    const Clock *clock = nullptr;
+    HistoryStore *historyStore = nullptr;     // none: no history figures
+    ThermalMonitor *thermal = nullptr;        // none: no processor temperature sensor
+    SilenceCenter *silenceCenter = nullptr;   // none: no mute row and no Do Not Disturb note
+    PowerSaverSource *powerSaver = nullptr;   // none: Power Saver is never on
+    // Reads the notification permission and answers later on `context`'s thread.
+    std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
+
+    // The running program's: its settings, clock, stores and monitors; the
+    // permission from the session bus.
+    static PreferencesContext from(AppDelegate &delegate);
+};
+
+// Every setting of the program in one form of titled groups, shown compact in
+// the popover and wide on the window's settings page. Controls write their
+// settings at once and follow changes made elsewhere in place; the form is
+// built once and never rebuilt while it lives.
+class PreferencesForm final : public PreferenceBlock
+{
+    Q_OBJECT
+
+public:
+    explicit PreferencesForm(const PreferencesContext &context, bool wide = false, QWidget *parent = nullptr);
+    ~PreferencesForm() override;
+
+    const PreferencesContext &context() const { return m_context; }
+    // The group of `slot`; every slot has one, present once it has rows.
+    PreferenceGroup *group(GroupSlot slot) const { return m_groups.value(slot); }
+    // The wide layout's last section: the version line and "Restore defaults".
+    PreferenceGroup *aboutSection() const { return m_about; }
+
+    // Screen state, alive while the form is.
+    QStringList pingTargets() const { return m_pingTargets; }
+    bool pingTargetsEdited() const { return m_pingTargetsEdited; }
+    // Replaces the working copy of the ping targets (the Monitoring group's editor).
+    void setPingTargets(const QStringList &targets);
+    // Stores the working copy when it was edited: trimmed, only usable
+    // entries, never empty.
+    void savePingTargets();
+    quint64 historySize() const { return m_historySize; }
+    std::optional<NotificationAuthorization> notificationStatus() const { return m_notificationStatus; }
+    bool lowPowerMode() const { return m_lowPowerMode; }
+
+    void refreshNotificationStatus();
+    // Linux asks no permission: the status is read again.
+    void requestNotificationPermission();
+
+    // The notes that follow the form's state.
+    SettingsNote *lowPowerNote() const { return m_lowPowerNote; }
+    SettingsNote *notificationPermissionNote() const { return m_permissionNote; }
+    // Runs a pending refresh of the notes now (tests, drawing to images).
+    void flush();
+
+Q_SIGNALS:
+    void notificationStatusChanged();
+    void lowPowerModeChanged();
+    void pingTargetsChanged();
+
+protected:
+    void applyLayout(bool wide) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void relayoutTree();
+    void buildGroups();
+    void fillGroup(GroupSlot slot, PreferenceGroup &group);
+    void placeGroups();
+    void refreshNotes();
+    void preferencesDidReset();
+
+    PreferencesContext m_context;
+    UserDefaults &m_defaults;
+    QVBoxLayout *m_layout;
+    QHash<GroupSlot, PreferenceGroup *> m_groups;
+    QList<QWidget *> m_separators;
+    PreferenceGroup *m_about = nullptr;
+    ViewRefresh *m_refresh;
+
+    SettingsNote *m_lowPowerNote = nullptr;
+    SettingsNote *m_wifiNote = nullptr;
+    SettingsNote *m_unresponsiveNote = nullptr;
+    SettingsNote *m_permissionNote = nullptr;
+
+    QStringList m_pingTargets;
+    bool m_pingTargetsEdited = false;
+    quint64 m_historySize = 0;
+    std::optional<NotificationAuthorization> m_notificationStatus;
+    bool m_lowPowerMode = false;
+};
+
+// The line at the bottom of the popover's settings: the version and "Restore defaults".
+class PreferencesFooter final : public FooterBar
+{
+    Q_OBJECT
+
+public:
+    explicit PreferencesFooter(UserDefaults &defaults, QWidget *parent = nullptr);
+
+    // Asks first (Cancel is the default); when confirmed, every setting goes
+    // back to its default and open forms follow. Returns whether it reset.
+    static bool resetDefaults(UserDefaults &defaults);
+
+    QAbstractButton *restoreButton() const { return m_restore; }
+
+private:
+    QAbstractButton *m_restore;
+};
+
+// The popover's settings screen: a header with Back and the title, the form
+// (scrolling only when taller than the screen allows) and the footer; 340
+// pixels wide. Escape goes back.
+class PreferencesView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PreferencesView(const PreferencesContext &context, std::function<void()> onBack, QWidget *parent = nullptr);
+
+    PreferencesForm *form() const { return m_form; }
+    QAbstractButton *backButton() const { return m_back; }
+
+private:
+    PreferencesForm *m_form;
+    QAbstractButton *m_back;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,329 @@
+#include "PreferencesFixture.h"
+
+#include "../DialogFakes.h"
+#include "fakes/Power/FakePowerSources.h"
+#include "Settings/SettingsKey.h"
+#include "UI/Popover/PopoverPages.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Preferences/SettingRows.h"
+#include "UI/Preferences/SettingsNotes.h"
+
+#include "support/TestSupport.h"
+#include "UI/Theme/ButtonStyles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace K = SettingsKey;
+
+namespace {
+
+QList<GroupSlot> presentGroups(const PreferencesForm &form)
+{
+    QList<GroupSlot> present;
+    for (const GroupSlot slot : groupSlots()) {
+        if (!form.group(slot)->isHidden())
+            present.append(slot);
+    }
+    return present;
+}
+
+int presentSeparators(const PreferencesForm &form)
+{
+    int count = 0;
+    for (const GroupSeparator *separator : form.findChildren<GroupSeparator *>())
+        count += separator->isHidden() ? 0 : 1;
+    return count;
+}
+
+LimitRow *limitRow(const PreferencesForm &form, const QString &label)
+{
+    for (LimitRow *row : form.findChildren<LimitRow *>()) {
+        if (row->label() == label)
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every group slot exists in its order with its title; the updates group is
+// absent (the system's packages update Orlicat), and in the popover a divider
+// parts each two present groups, while the window's sections need none and
+// end with the version and "Restore defaults".
+TEST(PreferencesForm, GroupSlotsInBothLayouts)
+{
+    PreferencesFixture f;
+    PreferencesForm compact(f.context(), false);
+    compact.show();
+    QStringList titles;
+    for (const GroupSlot slot : groupSlots())
+        titles.append(compact.group(slot)->title());
+    EXPECT_EQ(titles, (QStringList{"Interface", "Advanced view", "Alert profile", "Tray icon", "Notifications",
+                                   "Monitoring", "Alert thresholds", "History", "General", "Updates",
+                                   "Help and privacy"}));
+    const QList<GroupSlot> present = presentGroups(compact);
+    EXPECT_FALSE(present.contains(GroupSlot::updates));
+    EXPECT_TRUE(present.contains(GroupSlot::notifications));
+    EXPECT_EQ(presentSeparators(compact), present.size() - 1);
+    EXPECT_TRUE(compact.aboutSection()->isHidden());
+    EXPECT_FALSE(compact.group(GroupSlot::notifications)->caption()->isHidden());
+
+    PreferencesForm wide(f.context(), true);
+    wide.show();
+    EXPECT_EQ(presentGroups(wide), present);
+    EXPECT_EQ(presentSeparators(wide), 0);
+    ASSERT_FALSE(wide.aboutSection()->isHidden());
+    const auto *about = wide.aboutSection()->findChild<PreferenceRow *>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->label().startsWith(QStringLiteral("Orlicat ")));
+    EXPECT_EQ(about->findChild<FormActionButton *>()->text(), QStringLiteral("Restore defaults"));
+
+    // The flag switches every block at once.
+    PreferencesLayout::setWide(&compact, true);
+    EXPECT_EQ(presentSeparators(compact), 0);
+    EXPECT_FALSE(compact.aboutSection()->isHidden());
+}
+
+TEST(PreferencesForm, VersionLineIsTheSameInEveryLanguage)
+{
+    EXPECT_EQ(versionLine(QStringLiteral("1.2 (40)")), QStringLiteral("Orlicat 1.2 (40)"));
+    TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(versionLine(QStringLiteral("1.2 (40)")), QStringLiteral("Orlicat 1.2 (40)"));
+}
+
+// A change of a setting updates the controls in place: nothing is rebuilt,
+// so a field being typed in keeps its focus.
+TEST(PreferencesForm, FollowsChangesInPlace)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context(), false);
+    form.show();
+    LimitRow *cpu = limitRow(form, QStringLiteral("CPU"));
+    ASSERT_NE(cpu, nullptr);
+    const QList<QWidget *> before = form.findChildren<QWidget *>();
+    cpu->slider()->setFocus();
+
+    f.defaults->setValue(K::cpuLimit, 50.0);
+    f.defaults->setValue(K::mutedUSBDrives, QStringList{QStringLiteral("drive")});
+    QCoreApplication::processEvents();
+    form.flush();
+    EXPECT_EQ(cpu->valueText(), QStringLiteral("50%"));
+    EXPECT_EQ(form.findChildren<QWidget *>(), before);
+    EXPECT_EQ(QApplication::focusWidget(), cpu->slider());
+    EXPECT_FALSE(form.findChild<MutedDrivesRow *>()->isHidden());
+}
+
+// Restore defaults asks first, with Cancel as the default answer: declined,
+// nothing changes and nothing is announced; confirmed, every control shows
+// its default at once, unsaved ping targets give way and the language stays.
+TEST(PreferencesForm, RestoreDefaults)
+{
+    PreferencesFixture f;
+    FakeDialogPresenter dialogs;
+    DialogPresenter::Scoped installed(dialogs);
+    PreferencesForm form(f.context(), true);
+    form.show();
+    f.defaults->setValue(K::cpuLimit, 40.0);
+    f.defaults->setValue(K::languages, QStringList{QStringLiteral("pt")});
+    form.setPingTargets({QStringLiteral("example.org")});
+    int resets = 0;
+    QObject::connect(f.defaults.get(), &UserDefaults::preferencesDidReset, [&resets] { ++resets; });
+
+    auto *restore = form.aboutSection()->findChild<FormActionButton *>();
+    restore->click();
+    ASSERT_EQ(dialogs.confirmations.size(), 1);
+    EXPECT_EQ(dialogs.confirmations[0],
+              (ConfirmationRequest{QStringLiteral("Restore all settings?"),
+                                   QStringLiteral("Your settings and custom profiles go back to the defaults. This "
+                                                  "can't be undone."),
+                                   QStringLiteral("Restore")}));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 40.0);
+    EXPECT_TRUE(form.pingTargetsEdited());
+
+    dialogs.confirmAnswer = true;
+    restore->click();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 80.0);
+    EXPECT_EQ(limitRow(form, QStringLiteral("CPU"))->valueText(), QStringLiteral("80%"));
+    EXPECT_FALSE(form.pingTargetsEdited());
+    EXPECT_EQ(form.pingTargets(), QStringList{QStringLiteral("1.1.1.1")});
+    EXPECT_EQ(f.defaults->stringListValue(K::languages), QStringList{QStringLiteral("pt")});
+
+    // The popover's footer offers the same.
+    PreferencesFooter footer(*f.defaults);
+    dialogs.confirmAnswer = false;
+    footer.restoreButton()->click();
+    EXPECT_EQ(dialogs.confirmations.size(), 3);
+}
+
+// Pending ping-target edits are saved when the form goes and when any window
+// closes; only usable entries, never an empty list.
+TEST(PreferencesForm, SavesPingTargetsWhenLeft)
+{
+    PreferencesFixture f;
+    auto *form = new PreferencesForm(f.context(), false);
+    form->show();
+    form->setPingTargets({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
+    QWidget other;
+    other.show();
+    other.close();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets),
+              (QStringList{QStringLiteral("example.org"), QStringLiteral("example.org")}));
+    EXPECT_FALSE(form->pingTargetsEdited());
+
+    form->setPingTargets({QStringLiteral("bad host"), QStringLiteral(" ")});
+    form->hide();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
+    delete form;
+}
+
+// The notification permission is read when the form comes on screen; an
+// unknown permission shows no note.
+TEST(PreferencesForm, NotificationPermissionNote)
+{
+    PreferencesFixture f;
+    std::optional<NotificationAuthorization> answer = NotificationAuthorization::notDetermined;
+    int reads = 0;
+    PreferencesContext context = f.context();
+    context.readNotificationStatus = [&](QObject *, NotificationPermission::Answer done) {
+        ++reads;
+        done(answer);
+    };
+    PreferencesForm form(context, false);
+    form.show();
+    form.flush();
+    EXPECT_GE(reads, 1);
+    SettingsNote *note = form.notificationPermissionNote();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->actionButton()->text(), QStringLiteral("Allow notifications…"));
+
+    answer = NotificationAuthorization::authorized;
+    note->actionButton()->click();
+    form.flush();
+    EXPECT_EQ(form.notificationStatus(), NotificationAuthorization::authorized);
+    EXPECT_TRUE(note->isHidden());
+}
+
+TEST(SettingsNotes, Texts)
+{
+    EXPECT_EQ(SettingsNotes::lowPower(false, 1),
+              QStringLiteral("While your computer is in Power Saver mode, Orlicat measures every 5 s at most, to save "
+                             "energy."));
+    EXPECT_TRUE(SettingsNotes::lowPower(true, 1).contains(QStringLiteral("measuring every 5 s instead")));
+    EXPECT_EQ(SettingsNotes::lowPower(true, 5),
+              QStringLiteral("Power Saver is on: Orlicat checks apps and the battery less often, to save energy."));
+
+    const QString advice = SettingsNotes::focusFilter(std::nullopt);
+    EXPECT_EQ(SettingsNotes::focusFilter(Silence{Silence::Kind::snooze, QDateTime()}), advice);
+    EXPECT_EQ(SettingsNotes::focusFilter(Silence{Silence::Kind::quietHours, QDateTime()}), advice);
+    EXPECT_NE(SettingsNotes::focusFilter(Silence::focus()), advice);
+
+    // Off: the explanation, whatever the access.
+    const NoteModel explanation = SettingsNotes::wifiName(false, LocationAccess::allowed);
+    for (const LocationAccess access : {LocationAccess::notDetermined, LocationAccess::denied,
+                                        LocationAccess::restricted})
+        EXPECT_EQ(SettingsNotes::wifiName(false, access), explanation);
+    EXPECT_EQ(SettingsNotes::wifiName(true, LocationAccess::notDetermined).action,
+              QStringLiteral("Allow location access…"));
+
+    EXPECT_EQ(SettingsNotes::notificationPermission(std::nullopt), NoteModel{});
+    EXPECT_EQ(SettingsNotes::notificationPermission(NotificationAuthorization::authorized), NoteModel{});
+    EXPECT_EQ(SettingsNotes::notificationPermission(NotificationAuthorization::provisional), NoteModel{});
+    EXPECT_FALSE(SettingsNotes::notificationPermission(NotificationAuthorization::denied).text.isEmpty());
+
+    SleepUnmountResult result;
+    result.unmounted = {QStringLiteral("A"), QStringLiteral("B")};
+    EXPECT_TRUE(SettingsNotes::sleepUnmount(result).endsWith(QStringLiteral(" Last sleep: 2 volumes unmounted.")));
+    result.stayedMounted = {QStringLiteral("Backup")};
+    EXPECT_TRUE(SettingsNotes::sleepUnmount(result).endsWith(
+        QStringLiteral(" Last sleep: in use, so left mounted: \u201CBackup\u201D.")));
+    result.stayedMounted = {QStringLiteral("Backup"), QStringLiteral("Photos"), QStringLiteral("Music")};
+    EXPECT_TRUE(SettingsNotes::sleepUnmount(result).endsWith(
+        QStringLiteral("\u201CBackup\u201D, \u201CPhotos\u201D, and \u201CMusic\u201D.")));
+    EXPECT_EQ(SettingsNotes::sleepUnmount(SleepUnmountResult{}), SettingsNotes::sleepUnmount(std::nullopt));
+}
+
+// The blocks in each layout: a row at least 24 pixels tall whose long label
+// takes two lines at most; a compact width that holds only in the popover; an
+// action as a link in the popover and a push button in the window; a group
+// without a footnote shows none.
+TEST(PreferenceBlocks, CompactAndWide)
+{
+    QWidget root;
+    auto *layout = new QVBoxLayout(&root);
+    auto *group = new PreferenceGroup(QStringLiteral("Group"));
+    auto *picker = makeChoice({{QStringLiteral("A"), 1}, {QStringLiteral("Quite a long choice"), 2}},
+                              QStringLiteral("Picker"));
+    compactWidth(picker, 160);
+    auto *row = new PreferenceRow(QString(QStringLiteral("long label ")).repeated(20), picker);
+    auto *action = new FormActionButton(QStringLiteral("Mute for 1 hour"));
+    group->addRow(row);
+    group->addRow(new PreferenceRow(QStringLiteral("Short"), action));
+    layout->addWidget(group);
+    root.setFixedWidth(340);
+    root.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(group->footnoteLabel()->isHidden());
+    EXPECT_GE(row->height(), 24);
+    EXPECT_EQ(row->labelText()->lines().size(), 2);
+    EXPECT_TRUE(row->labelText()->lines().last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(picker->width(), 160);
+    EXPECT_NE(qobject_cast<TextLinkButton *>(action->button()), nullptr);
+
+    PreferencesLayout::setWide(&root, true);
+    root.setFixedWidth(640);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->width(), picker->sizeHint().width());
+    EXPECT_NE(qobject_cast<QPushButton *>(action->button()), nullptr);
+    EXPECT_FALSE(action->button()->isHidden());
+
+    group->setFootnote(QStringLiteral("A footnote."));
+    EXPECT_FALSE(group->footnoteLabel()->isHidden());
+}
+
+// The popover opens the settings and goes back; Escape goes back too.
+TEST(PopoverPages, OpensTheSettingsAndGoesBack)
+{
+    PreferencesFixture f;
+    PopoverPages pages(f.context());
+    pages.show();
+    EXPECT_FALSE(pages.showingPreferences());
+    pages.settingsButton()->click();
+    ASSERT_TRUE(pages.showingPreferences());
+    EXPECT_EQ(pages.preferences()->width(), 340);
+    pages.preferences()->backButton()->click();
+    EXPECT_FALSE(pages.showingPreferences());
+}
+
+// Switching Power Saver while the form is open updates its note in place.
+TEST(PreferencesForm, PowerSaverNoteFollowsThePowerState)
+{
+    PreferencesFixture f;
+    FakePowerSaver powerSaver;
+    PreferencesContext context = f.context();
+    context.powerSaver = &powerSaver;
+    PreferencesForm form(context, false);
+    form.show();
+    EXPECT_FALSE(form.lowPowerMode());
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(false, 1));
+
+    powerSaver.set(true);
+    form.flush();
+    EXPECT_TRUE(form.lowPowerMode());
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 1));
+    f.defaults->setValue(SettingsKey::refreshInterval, 5.0);
+    QCoreApplication::processEvents();
+    form.flush();
+    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 5));
+}

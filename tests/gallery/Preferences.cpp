@@ -1,0 +1,207 @@
+// The settings: the popover's screen, the wide form of the window, the form's
+// building blocks, the ready-made rows and the notes, compact and wide.
+
+#include "Gallery.h"
+
+#include "Alerts/SilenceCenter.h"
+#include "fakes/FakeClock.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Popover/PopoverPages.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Preferences/SettingRows.h"
+#include "UI/Preferences/SettingsNotes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace Orlicat;
+
+namespace {
+
+const FakeClock &sampleClock()
+{
+    // 14 Dec 2026, 21:30 UTC.
+    static const FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(21, 30), Qt::UTC));
+    return clock;
+}
+
+// A settings store of its own in a temporary folder, registered like a fresh
+// installation, living as long as `owner`.
+UserDefaults &sampleDefaults(QObject *owner)
+{
+    static QTemporaryDir folder;
+    static int count = 0;
+    auto *defaults = new UserDefaults(QDir(folder.path()).filePath(QStringLiteral("settings-%1.json").arg(++count)),
+                                      sampleClock(), owner);
+    SettingsDefault::registerDefaults(*defaults);
+    return *defaults;
+}
+
+PreferencesContext sampleContext(QObject *owner, bool muted = false)
+{
+    UserDefaults &defaults = sampleDefaults(owner);
+    if (muted)
+        defaults.setValue(SettingsKey::notificationsSnoozedUntil,
+                          double(sampleClock().now().toSecsSinceEpoch()) + 2400);
+    PreferencesContext context;
+    context.defaults = &defaults;
+    context.clock = &sampleClock();
+    context.silenceCenter = new SilenceCenter(defaults, sampleClock().now(), owner);
+    return context;
+}
+
+QWidget *holder()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return box;
+}
+
+QWidget *wideRoot(QWidget *content)
+{
+    // The window's form keeps its sections off the page's edges.
+    content->layout()->setContentsMargins(20, 16, 20, 20);
+    content->layout()->setSpacing(18);
+    PreferencesLayout::setWide(content, true);
+    return content;
+}
+
+QWidget *screen()
+{
+    QWidget *box = holder();
+    box->layout()->addWidget(new PreferencesView(sampleContext(box), [] {}));
+    return box;
+}
+
+QWidget *wideForm()
+{
+    QWidget *box = holder();
+    PreferencesContext context = sampleContext(box, true);
+    context.readNotificationStatus = [](QObject *, NotificationPermission::Answer done) {
+        done(NotificationAuthorization::notDetermined);
+    };
+    auto *form = new PreferencesForm(context, true);
+    form->refreshNotificationStatus();
+    form->flush();
+    box->layout()->addWidget(form);
+    return box;
+}
+
+// Two groups as a form puts them: one with a footnote, one without, a long
+// label, an action button and a picker of fixed compact width.
+QWidget *blocks(bool wide)
+{
+    auto *box = holder();
+    auto *first = new PreferenceGroup(QStringLiteral("Notifications"),
+                                      QStringLiteral("Notifications need a notification server on the desktop."));
+    first->addRow(new PreferenceRow(QStringLiteral("Warn when something goes wrong"),
+                                    new FormActionButton(QStringLiteral("Mute for 1 hour"))));
+    auto *picker = makeChoice({{QStringLiteral("Automatic"), 0.0}, {QStringLiteral("10 min"), 600.0}},
+                              QStringLiteral("Notify only if it lasts"));
+    compactWidth(picker, 120);
+    first->addRow(new PreferenceRow(
+        QStringLiteral("A very long label that goes on to a second line and is cut after it, whatever it says"),
+        picker));
+    first->addRow(new NoteText(QStringLiteral("An explanatory note in the note style, wrapping onto as many lines "
+                                              "as it needs.")));
+    auto *second = new PreferenceGroup(QStringLiteral("History"));
+    second->addRow(
+        new PreferenceRow(QStringLiteral("Keep"), new FormActionButton(QStringLiteral("Delete History…"))));
+    box->layout()->addWidget(first);
+    box->layout()->addWidget(new GroupSeparator);
+    box->layout()->addWidget(second);
+    return wide ? wideRoot(box) : box;
+}
+
+QWidget *rows(bool wide, bool muted)
+{
+    auto *box = holder();
+    PreferencesContext context = sampleContext(box, muted);
+    UserDefaults &defaults = *context.defaults;
+    defaults.setValue(SettingsKey::mutedUSBDrives, QStringList{QStringLiteral("drive-1")});
+    defaults.setValue(SettingsKey::cpuTempLimit, 95.0);
+    auto *group = new PreferenceGroup(QStringLiteral("Rows"));
+    group->addRow(
+        new LimitRow(defaults, QStringLiteral("CPU"), SettingsKey::cpuLimit, {10, 100, 5}, QStringLiteral("%"), 80));
+    group->addRow(new LimitRow(defaults, QStringLiteral("Latency"), SettingsKey::latencyLimit, {20, 500, 10},
+                               QStringLiteral(" ms"), 150));
+    group->addRow(new LimitRow(defaults, QStringLiteral("Wi-Fi signal"), SettingsKey::wifiSignalLimit, {-90, -50, 5},
+                               QStringLiteral(" dBm"), -75));
+    group->addRow(new SlotRow(defaults, 1, SettingsKey::menuBarSlot1, MenuBarMetric::cpu));
+    for (const auto &[title, key, minutes] : {std::tuple{QStringLiteral("From"), SettingsKey::quietHoursStart, 1320.0},
+                                               std::tuple{QStringLiteral("Until"), SettingsKey::quietHoursEnd, 420.0}})
+        group->addRow(new PreferenceRow(title, new QuietHourPicker(defaults, title, key, minutes)));
+    group->addRow(new SnoozeRow(defaults, *context.silenceCenter, sampleClock()));
+    group->addRow(new MutedDrivesRow(defaults));
+    group->addRow(new CPUTemperatureLimitRows(defaults));
+    box->layout()->addWidget(group);
+    return wide ? wideRoot(box) : box;
+}
+
+QWidget *notes(bool wide)
+{
+    auto *box = holder();
+    auto *group = new PreferenceGroup(QStringLiteral("Notes"));
+    const auto add = [group](const NoteModel &model, SettingsNote::Arrangement arrangement) {
+        auto *note = new SettingsNote(arrangement);
+        note->setNote(model);
+        group->addRow(note);
+    };
+    using A = SettingsNote::Arrangement;
+    add({SettingsNotes::menuBarVisibility(), std::nullopt}, A::stacked);
+    add({SettingsNotes::lowPower(true, 1), std::nullopt}, A::stacked);
+    add({SettingsNotes::focusFilter(Silence::focus()), std::nullopt}, A::stacked);
+    add(SettingsNotes::wifiName(true, LocationAccess::notDetermined), A::stacked);
+    add({SettingsNotes::unresponsiveApps(false, true), std::nullopt}, A::stacked);
+    add(SettingsNotes::notificationPermission(NotificationAuthorization::notDetermined), A::inline_);
+    add(SettingsNotes::notificationPermission(NotificationAuthorization::denied), A::inline_);
+    SleepUnmountResult result;
+    result.unmounted = {QStringLiteral("Photos")};
+    result.stayedMounted = {QStringLiteral("Backup"), QStringLiteral("Music")};
+    add({SettingsNotes::sleepUnmount(result), std::nullopt}, A::stacked);
+    box->layout()->addWidget(group);
+    return wide ? wideRoot(box) : box;
+}
+
+// The popover's content until its dashboards come: the rows and the way into the settings.
+QWidget *popoverPages()
+{
+    QWidget *box = holder();
+    box->layout()->addWidget(new PopoverPages(sampleContext(box)));
+    return box;
+}
+
+QWidget *footer()
+{
+    auto *box = holder();
+    box->layout()->addWidget(new PreferencesFooter(sampleDefaults(box)));
+    return box;
+}
+
+const Gallery::Area area{QStringLiteral("settings"), QStringLiteral("Settings"), {
+    {QStringLiteral("screen"), QStringLiteral("The popover's settings screen, fresh installation"), screen},
+    {QStringLiteral("form-wide"), QStringLiteral("The wide form of the window: muted, permission not asked yet"),
+     wideForm, 720, Gallery::Surface::window},
+    {QStringLiteral("blocks"), QStringLiteral("Blocks, compact: caption, rows, footnote, divider"),
+     [] { return blocks(false); }},
+    {QStringLiteral("blocks-wide"), QStringLiteral("Blocks, wide: titled sections, no divider"),
+     [] { return blocks(true); }, 620, Gallery::Surface::window},
+    {QStringLiteral("rows"), QStringLiteral("Ready-made rows, compact"), [] { return rows(false, false); }},
+    {QStringLiteral("rows-muted-wide"), QStringLiteral("Ready-made rows, wide, while muted"),
+     [] { return rows(true, true); }, 620, Gallery::Surface::window},
+    {QStringLiteral("notes"), QStringLiteral("Notes with their buttons, compact"), [] { return notes(false); }},
+    {QStringLiteral("notes-wide"), QStringLiteral("Notes, wide"), [] { return notes(true); }, 620,
+     Gallery::Surface::window},
+    {QStringLiteral("footer"), QStringLiteral("The settings footer"), footer},
+    {QStringLiteral("popover-entry"), QStringLiteral("The popover's rows with the way into the settings"),
+     popoverPages},
+}};
+
+} // namespace
