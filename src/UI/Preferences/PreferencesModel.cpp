@@ -124,7 +124,7 @@ QString groupTitle(GroupSlot slot)
 
 QString versionLine()
 {
-    return versionLine(AppInfo::version());
+    return versionLine(AppInfo::versionAndBuild());
 }
 
 QString versionLine(const QString &versionAndBuild)
