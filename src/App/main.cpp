@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 #include "Core/Logging.h"
 #include "App/SingleInstance.h"
+#include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/ShellTray.h"
@@ -24,6 +25,14 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: already running; links handed over";
         return 0;
     }
+
+    // The process sampler keeps a descriptor per process open: a thousand
+    // processes would not fit the usual soft limit of 1024.
+    if (const auto limit = raiseOpenFileLimit(); limit && limit->after != limit->before)
+        qCInfo(lcApp) << "Orlicat: open-files limit raised from" << quint64(limit->before) << "to"
+                      << quint64(limit->after);
+    else if (limit)
+        qCInfo(lcApp) << "Orlicat: open-files limit" << quint64(limit->after);
 
     AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
     ShellTray tray;

@@ -166,9 +166,12 @@ std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
     if (!parseSigned(nextField(head), stat.pid))
         return std::nullopt;
     std::string_view rest = text.substr(close + 1);
-    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 14 utime, 15 stime, 22 starttime.
-    for (int field = 3; field <= 22; ++field) {
+    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 14 utime, 15 stime, 22 starttime, 24 rss.
+    // The resident pages only tell the sampler that memory changed: a file that ends before them still parses.
+    for (int field = 3; field <= 24; ++field) {
         const std::string_view value = nextField(rest);
+        if (value.empty() && field > 22)
+            break;
         if (value.empty())
             return std::nullopt;
         switch (field) {
@@ -178,6 +181,7 @@ std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
         case 14: if (!parseUnsigned(value, stat.utimeTicks)) return std::nullopt; break;
         case 15: if (!parseUnsigned(value, stat.stimeTicks)) return std::nullopt; break;
         case 22: if (!parseUnsigned(value, stat.startTime)) return std::nullopt; break;
+        case 24: if (!parseUnsigned(value, stat.residentPages)) return std::nullopt; break;
         default: break;
         }
     }
@@ -241,73 +245,100 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
     return io;
 }
 
-std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
+std::optional<std::string_view> ProcReader::readKept(qint32 pid, std::string_view leaf, UniqueFd *kept)
 {
-    // Paths relative to /proc ("1234/stat"), no handle on the folder. A
-    // process that ends between two reads fails the next one.
+    // A kept descriptor of a dead process fails; the file is then opened afresh.
+    if (kept && kept->isValid()) {
+        if (auto text = readFd(kept->get()))
+            return text;
+        kept->reset();
+    }
+    // Relative to /proc ("1234/stat"): no handle on the process's folder.
+    char path[40];
+    const auto [end, ec] = std::to_chars(path, path + 16, pid);
+    if (ec != std::errc() || leaf.size() + 2 > size_t(path + sizeof path - end))
+        return std::nullopt;
+    *end = '/';
+    std::memcpy(end + 1, leaf.data(), leaf.size());
+    end[1 + leaf.size()] = '\0';
+    UniqueFd fd(::openat(m_proc.get(), path, O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    auto text = readFd(fd.get());
+    if (text && kept)
+        *kept = std::move(fd);
+    return text;
+}
+
+std::optional<ProcStat> ProcReader::readStat(qint32 pid, UniqueFd *kept)
+{
     if (!m_proc || pid <= 0)
         return std::nullopt;
-    char path[32];
-    const auto [end, ec] = std::to_chars(path, path + 16, pid);
-    char *const leaf = end;
+    const auto text = readKept(pid, "stat", kept);
+    return text ? parseStat(*text) : std::nullopt;
+}
 
-    // Through a kept descriptor when there is one (a dead process's fails, and
-    // the file is opened afresh), else by path; new descriptors are kept when asked.
-    auto read = [&](UniqueFd *kept, const char *name, size_t nameSize) -> std::optional<std::string_view> {
-        if (kept && kept->isValid()) {
-            if (auto text = readFd(kept->get()))
-                return text;
-            kept->reset();
-        }
-        std::memcpy(leaf, name, nameSize);
-        UniqueFd fd(::openat(m_proc.get(), path, O_RDONLY | O_CLOEXEC));
-        if (!fd)
-            return std::nullopt;
-        auto text = readFd(fd.get());
-        if (text && kept)
-            *kept = std::move(fd);
-        return text;
-    };
+std::optional<ProcDetails> ProcReader::readDetails(qint32 pid, const ProcStat &stat, UniqueFd *keptStatus,
+                                                   UniqueFd *keptIo)
+{
+    // Kernel threads have no memory and no io of their own, and run as root.
+    if (stat.isKernelThread())
+        return ProcDetails{};
+    if (!m_proc || pid <= 0)
+        return std::nullopt;
+    const auto statusText = readKept(pid, "status", keptStatus);
+    const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
+    if (!status)
+        return std::nullopt; // vanished since its stat was read
+    ProcDetails details;
+    details.uid = status->uid;
+    details.residentSize = status->vmRss.value_or(0);
+    if (status->rssAnon || status->rssShmem)
+        details.footprint = status->rssAnon.value_or(0) + status->rssShmem.value_or(0);
+    else
+        details.footprint = details.residentSize;
+    // Another user's io is readable only with privileges.
+    if (m_euid == 0 || details.uid == m_euid) {
+        if (const auto ioText = readKept(pid, "io", keptIo))
+            details.io = parseIo(*ioText);
+    }
+    return details;
+}
 
-    const auto statText = read(handles ? &handles->stat : nullptr, "/stat", 6);
-    const auto parsed = statText ? parseStat(*statText) : std::nullopt;
-    if (!parsed) {
+ProcSample ProcReader::sampleOf(qint32 pid, const ProcStat &stat, const ProcDetails &details) const
+{
+    ProcSample sample;
+    sample.pid = pid;
+    sample.startTime = stat.startTime;
+    sample.ppid = stat.ppid;
+    sample.kernelThread = stat.isKernelThread();
+    sample.cpuNanoseconds = quint64((__uint128_t(stat.cpuTicks()) * 1'000'000'000u) / quint64(m_ticks));
+    sample.uid = details.uid;
+    sample.footprint = details.footprint;
+    sample.residentSize = details.residentSize;
+    sample.io = details.io;
+    return sample;
+}
+
+std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
+{
+    const auto stat = readStat(pid, handles ? &handles->stat : nullptr);
+    if (!stat) {
         if (handles)
             *handles = ProcHandles{}; // gone: nothing kept is of use
         return std::nullopt;
     }
-    if (handles && handles->startTime != parsed->startTime) {
+    if (handles && handles->startTime != stat->startTime) {
         // Another process under the same pid: nothing kept belongs to it.
         handles->status.reset();
         handles->io.reset();
-        handles->startTime = parsed->startTime;
+        handles->startTime = stat->startTime;
     }
-
-    ProcSample sample;
-    sample.pid = pid;
-    sample.startTime = parsed->startTime;
-    sample.ppid = parsed->ppid;
-    sample.kernelThread = parsed->isKernelThread();
-    const quint64 ticks = parsed->utimeTicks + parsed->stimeTicks;
-    sample.cpuNanoseconds = quint64((__uint128_t(ticks) * 1'000'000'000u) / quint64(m_ticks));
-
-    const auto statusText = read(handles ? &handles->status : nullptr, "/status", 8);
-    const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
-    if (!status)
-        return std::nullopt; // vanished between the two reads
-    sample.uid = status->uid;
-    sample.residentSize = status->vmRss.value_or(0);
-    if (status->rssAnon || status->rssShmem)
-        sample.footprint = status->rssAnon.value_or(0) + status->rssShmem.value_or(0);
-    else
-        sample.footprint = sample.residentSize;
-
-    // Kernel threads have no io of their own; another user's io is readable only with privileges.
-    if (!sample.kernelThread && (m_euid == 0 || sample.uid == m_euid)) {
-        if (const auto ioText = read(handles ? &handles->io : nullptr, "/io", 4))
-            sample.io = parseIo(*ioText);
-    }
-    return sample;
+    const auto details =
+        readDetails(pid, *stat, handles ? &handles->status : nullptr, handles ? &handles->io : nullptr);
+    if (!details)
+        return std::nullopt;
+    return sampleOf(pid, *stat, *details);
 }
 
 std::optional<ProcStat> ProcReader::stat(qint32 pid)
