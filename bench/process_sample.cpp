@@ -1,6 +1,7 @@
 // One process sample with N idle children running besides the machine's own
 // processes (N = 0, 300, 1000, 3000): the reading of /proc alone and the
-// monitor's whole cycle, in steady state, plus a first pass of a new reader.
+// monitor's whole cycle, in steady state, plus a first pass of a new reader
+// and the reading of the running applications.
 // `cpu_us_per_process` is this thread's processor time of one sample divided
 // by the processes sampled.
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -127,6 +128,15 @@ void BM_FullSample(benchmark::State &state)
     measure(state, [&] { monitor.refresh(); });
 }
 
+// The running applications, which the monitor reads again once a minute.
+void BM_RunningApplications(benchmark::State &state)
+{
+    IdleChildren children(int(state.range(0)));
+    LinuxAppRegistry apps;
+    apps.runningApplications(); // the desktop entries are read once
+    measure(state, [&] { benchmark::DoNotOptimize(apps.runningApplications()); });
+}
+
 // As the program does at start: room for one kept descriptor per process.
 const bool openFileLimitRaised = [] {
     raiseOpenFileLimit();
@@ -138,3 +148,4 @@ const bool openFileLimitRaised = [] {
 BENCHMARK(BM_ReadAllProcesses)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstPass)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullSample)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningApplications)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);

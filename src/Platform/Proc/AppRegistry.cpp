@@ -66,23 +66,36 @@ QString execProgram(const QString &exec)
     return i < words.size() ? QFileInfo(words[i]).fileName() : QString();
 }
 
+// Scanned in place: every process is read once a minute, most have long environments.
 QByteArray environValue(const QByteArray &environ, const QByteArray &name)
 {
-    const QByteArray prefix = name + '=';
-    for (const QByteArray &entry : environ.split('\0'))
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
+    const QByteArrayView text(environ);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\0', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView entry = text.sliced(start, end - start);
+        if (entry.size() > name.size() && entry.startsWith(name) && entry[name.size()] == '=')
+            return entry.sliced(name.size() + 1).toByteArray();
+        start = end + 1;
+    }
     return {};
 }
 
 // The last path component of the cgroup of a process (unified hierarchy line).
 QString cgroupUnit(const QByteArray &cgroup)
 {
-    for (const QByteArray &line : cgroup.split('\n')) {
-        if (!line.startsWith("0::"))
-            continue;
-        const qsizetype slash = line.lastIndexOf('/');
-        return QString::fromUtf8(line.mid(slash + 1).trimmed());
+    const QByteArrayView text(cgroup);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = text.sliced(start, end - start);
+        if (line.startsWith("0::")) {
+            const qsizetype slash = line.lastIndexOf('/');
+            return QString::fromUtf8(line.sliced(slash + 1).trimmed());
+        }
+        start = end + 1;
     }
     return {};
 }

@@ -56,6 +56,28 @@ std::optional<quint64> parseKilobytes(std::string_view value)
     return kb * 1024;
 }
 
+// "<pid>/<leaf>", a path relative to /proc: one lookup, no handle on the process's folder.
+class PidPath
+{
+public:
+    PidPath(qint32 pid, std::string_view leaf)
+    {
+        const auto [end, ec] = std::to_chars(m_text, m_text + 16, pid);
+        m_valid = pid > 0 && ec == std::errc() && leaf.size() + 2 <= size_t(m_text + sizeof m_text - end);
+        if (!m_valid)
+            return;
+        *end = '/';
+        std::memcpy(end + 1, leaf.data(), leaf.size());
+        end[1 + leaf.size()] = '\0';
+    }
+    bool isValid() const { return m_valid; }
+    const char *get() const { return m_text; }
+
+private:
+    char m_text[48];
+    bool m_valid = false;
+};
+
 } // namespace
 
 bool ProcStat::isKernelThread() const
@@ -113,24 +135,6 @@ bool ProcReader::listPids(std::vector<qint32> &pids) const
         }
     }
     return true;
-}
-
-UniqueFd ProcReader::openPidDir(qint32 pid) const
-{
-    if (!m_proc || pid <= 0)
-        return {};
-    char name[16];
-    const auto [end, ec] = std::to_chars(name, name + sizeof name - 1, pid);
-    *end = '\0';
-    return UniqueFd(::openat(m_proc.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-std::optional<std::string_view> ProcReader::readAt(int dirFd, const char *name)
-{
-    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return std::nullopt;
-    return readFd(fd.get());
 }
 
 std::optional<std::string_view> ProcReader::readFd(int fd)
@@ -253,15 +257,10 @@ std::optional<std::string_view> ProcReader::readKept(qint32 pid, std::string_vie
             return text;
         kept->reset();
     }
-    // Relative to /proc ("1234/stat"): no handle on the process's folder.
-    char path[40];
-    const auto [end, ec] = std::to_chars(path, path + 16, pid);
-    if (ec != std::errc() || leaf.size() + 2 > size_t(path + sizeof path - end))
+    const PidPath path(pid, leaf);
+    if (!m_proc || !path.isValid())
         return std::nullopt;
-    *end = '/';
-    std::memcpy(end + 1, leaf.data(), leaf.size());
-    end[1 + leaf.size()] = '\0';
-    UniqueFd fd(::openat(m_proc.get(), path, O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::openat(m_proc.get(), path.get(), O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::nullopt;
     auto text = readFd(fd.get());
@@ -272,8 +271,6 @@ std::optional<std::string_view> ProcReader::readKept(qint32 pid, std::string_vie
 
 std::optional<ProcStat> ProcReader::readStat(qint32 pid, UniqueFd *kept)
 {
-    if (!m_proc || pid <= 0)
-        return std::nullopt;
     const auto text = readKept(pid, "stat", kept);
     return text ? parseStat(*text) : std::nullopt;
 }
@@ -284,8 +281,6 @@ std::optional<ProcDetails> ProcReader::readDetails(qint32 pid, const ProcStat &s
     // Kernel threads have no memory and no io of their own, and run as root.
     if (stat.isKernelThread())
         return ProcDetails{};
-    if (!m_proc || pid <= 0)
-        return std::nullopt;
     const auto statusText = readKept(pid, "status", keptStatus);
     const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
     if (!status)
@@ -343,37 +338,24 @@ std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
 
 std::optional<ProcStat> ProcReader::stat(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "stat");
-    return text ? parseStat(*text) : std::nullopt;
+    return readStat(pid, nullptr);
 }
 
 std::optional<ProcStatus> ProcReader::status(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "status");
+    const auto text = readKept(pid, "status", nullptr);
     return text ? parseStatus(*text) : std::nullopt;
 }
 
 std::optional<ProcIo> ProcReader::io(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "io");
+    const auto text = readKept(pid, "io", nullptr);
     return text ? parseIo(*text) : std::nullopt;
 }
 
 QString ProcReader::comm(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return {};
-    const auto text = readAt(dir.get(), "comm");
+    const auto text = readKept(pid, "comm", nullptr);
     if (!text)
         return {};
     std::string_view name = *text;
@@ -384,11 +366,11 @@ QString ProcReader::comm(qint32 pid)
 
 std::optional<QString> ProcReader::executablePath(qint32 pid) const
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
+    const PidPath link(pid, "exe");
+    if (!m_proc || !link.isValid())
         return std::nullopt;
     char target[4096];
-    const ssize_t n = ::readlinkat(dir.get(), "exe", target, sizeof target);
+    const ssize_t n = ::readlinkat(m_proc.get(), link.get(), target, sizeof target);
     if (n <= 0 || size_t(n) >= sizeof target)
         return std::nullopt;
     std::string_view path(target, size_t(n));
@@ -415,10 +397,7 @@ QString ProcReader::executableName(qint32 pid)
 
 std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char *name)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), name);
+    const auto text = readKept(pid, name, nullptr);
     if (!text)
         return std::nullopt;
     return QByteArray(text->data(), qsizetype(text->size()));

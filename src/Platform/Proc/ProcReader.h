@@ -132,9 +132,7 @@ public:
     static std::optional<ProcIo> parseIo(std::string_view text);
 
 private:
-    UniqueFd openPidDir(qint32 pid) const;
-    // Reads `name` below `dirFd` into m_buffer; the view is valid until the next read.
-    std::optional<std::string_view> readAt(int dirFd, const char *name);
+    // Reads the whole file into m_buffer; the view is valid until the next read.
     std::optional<std::string_view> readFd(int fd);
     // Reads "<pid>/<leaf>" through `kept` when it holds a descriptor, else
     // opens it afresh (and keeps it there when asked).
