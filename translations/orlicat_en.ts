@@ -20,6 +20,87 @@
     </message>
 </context>
 <context>
+    <name>AlertProfile</name>
+    <message>
+        <source>Default</source>
+        <extracomment>Alert profile</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work</source>
+        <extracomment>Alert profile</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gaming</source>
+        <extracomment>Alert profile</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppBrand</name>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options] [link...]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeps a quiet watch over your computer and speaks up when something is wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links, opened in Orlicat&apos;s window:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The weekly summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One area: %1</source>
+        <extracomment>%1 lists the area names, which stay in English: network, cpu, memory…</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an orlicat:// link</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConnectionBadge</name>
     <message>
         <source>Hotspot</source>
@@ -28,6 +109,13 @@
     </message>
     <message>
         <source>VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CoreStrip</name>
+    <message>
+        <source>Per-core usage</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -59,6 +147,17 @@
     </message>
     <message>
         <source>Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -994,6 +1093,41 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceCenter</name>
+    <message>
+        <source>Notifications muted until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quiet hours until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <extracomment>The desktop&apos;s Do Not Disturb muted notifications (toolbar)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestStore</name>
+    <message>
+        <source>A speed-test result holds a value that cannot be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the folder %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -20,6 +20,87 @@
     </message>
 </context>
 <context>
+    <name>AlertProfile</name>
+    <message>
+        <source>Default</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Work</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Trabajo</translation>
+    </message>
+    <message>
+        <source>Gaming</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Juegos</translation>
+    </message>
+</context>
+<context>
+    <name>AppBrand</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options] [link...]</source>
+        <translation>Uso: %1 [opciones] [enlace...]</translation>
+    </message>
+    <message>
+        <source>Keeps a quiet watch over your computer and speaks up when something is wrong.</source>
+        <translation>Vigila discretamente tu ordenador y avisa cuando algo va mal.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Muestra esta ayuda.</translation>
+    </message>
+    <message>
+        <source>Shows the version.</source>
+        <translation>Muestra la versión.</translation>
+    </message>
+    <message>
+        <source>Links, opened in Orlicat&apos;s window:</source>
+        <translation>Enlaces, abiertos en la ventana de Orlicat:</translation>
+    </message>
+    <message>
+        <source>The overview</source>
+        <translation>La vista general</translation>
+    </message>
+    <message>
+        <source>The events</source>
+        <translation>Los eventos</translation>
+    </message>
+    <message>
+        <source>The weekly summary</source>
+        <translation>El resumen semanal</translation>
+    </message>
+    <message>
+        <source>One area: %1</source>
+        <extracomment>%1 lists the area names, which stay in English: network, cpu, memory…</extracomment>
+        <translation>Un área: %1</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Prueba &apos;%1 --help&apos; para más información.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an orlicat:// link</source>
+        <translation>&apos;%1&apos; no es un enlace orlicat://</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionBadge</name>
     <message>
         <source>Hotspot</source>
@@ -29,6 +110,13 @@
     <message>
         <source>VPN</source>
         <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>CoreStrip</name>
+    <message>
+        <source>Per-core usage</source>
+        <translation>Uso por núcleo</translation>
     </message>
 </context>
 <context>
@@ -60,6 +148,17 @@
     <message>
         <source>Events</source>
         <translation>Eventos</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1094,41 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Salir de Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceCenter</name>
+    <message>
+        <source>Notifications muted until %1</source>
+        <translation>Notificaciones silenciadas hasta %1</translation>
+    </message>
+    <message>
+        <source>Quiet hours until %1</source>
+        <translation>Horas de silencio hasta %1</translation>
+    </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb</source>
+        <translation>Notificaciones silenciadas por No molestar</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <extracomment>The desktop&apos;s Do Not Disturb muted notifications (toolbar)</extracomment>
+        <translation>No molestar</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>hasta %1</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestStore</name>
+    <message>
+        <source>A speed-test result holds a value that cannot be saved.</source>
+        <translation>Un resultado de prueba de velocidad contiene un valor que no se puede guardar.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the folder %1.</source>
+        <translation>No se pudo crear la carpeta %1.</translation>
     </message>
 </context>
 <context>

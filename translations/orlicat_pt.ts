@@ -20,6 +20,87 @@
     </message>
 </context>
 <context>
+    <name>AlertProfile</name>
+    <message>
+        <source>Default</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Work</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Trabalho</translation>
+    </message>
+    <message>
+        <source>Gaming</source>
+        <extracomment>Alert profile</extracomment>
+        <translation>Jogos</translation>
+    </message>
+</context>
+<context>
+    <name>AppBrand</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options] [link...]</source>
+        <translation>Uso: %1 [opções] [link...]</translation>
+    </message>
+    <message>
+        <source>Keeps a quiet watch over your computer and speaks up when something is wrong.</source>
+        <translation>Vigia discretamente seu computador e avisa quando algo está errado.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Opções:</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Mostra esta ajuda.</translation>
+    </message>
+    <message>
+        <source>Shows the version.</source>
+        <translation>Mostra a versão.</translation>
+    </message>
+    <message>
+        <source>Links, opened in Orlicat&apos;s window:</source>
+        <translation>Links, abertos na janela do Orlicat:</translation>
+    </message>
+    <message>
+        <source>The overview</source>
+        <translation>A visão geral</translation>
+    </message>
+    <message>
+        <source>The events</source>
+        <translation>Os eventos</translation>
+    </message>
+    <message>
+        <source>The weekly summary</source>
+        <translation>O resumo semanal</translation>
+    </message>
+    <message>
+        <source>One area: %1</source>
+        <extracomment>%1 lists the area names, which stay in English: network, cpu, memory…</extracomment>
+        <translation>Uma área: %1</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Tente &apos;%1 --help&apos; para mais informações.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opção desconhecida &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an orlicat:// link</source>
+        <translation>&apos;%1&apos; não é um link orlicat://</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionBadge</name>
     <message>
         <source>Hotspot</source>
@@ -29,6 +110,13 @@
     <message>
         <source>VPN</source>
         <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>CoreStrip</name>
+    <message>
+        <source>Per-core usage</source>
+        <translation>Uso por núcleo</translation>
     </message>
 </context>
 <context>
@@ -60,6 +148,17 @@
     <message>
         <source>Events</source>
         <translation>Eventos</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1094,41 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Sair do Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceCenter</name>
+    <message>
+        <source>Notifications muted until %1</source>
+        <translation>Notificações silenciadas até %1</translation>
+    </message>
+    <message>
+        <source>Quiet hours until %1</source>
+        <translation>Horas de silêncio até %1</translation>
+    </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb</source>
+        <translation>Notificações silenciadas pelo Não incomodar</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <extracomment>The desktop&apos;s Do Not Disturb muted notifications (toolbar)</extracomment>
+        <translation>Não incomodar</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>até %1</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestStore</name>
+    <message>
+        <source>A speed-test result holds a value that cannot be saved.</source>
+        <translation>Um resultado de teste de velocidade contém um valor que não pode ser salvo.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create the folder %1.</source>
+        <translation>Não foi possível criar a pasta %1.</translation>
     </message>
 </context>
 <context>

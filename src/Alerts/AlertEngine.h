@@ -255,7 +255,7 @@ private:
 
     // VPN-drop bookkeeping, kept by the network evaluation.
     bool m_vpnWasConnected = false;
-    std::optional<QDateTime> m_vpnDroppedAt;
+    std::optional<double> m_vpnDroppedAt; // the clock's monotonic seconds
     bool m_vpnWarningShown = false;
     bool m_vpnWarningLapsed = false;
 };

@@ -1,6 +1,7 @@
 // Noticing a VPN that went away while the computer stayed online.
 #include "Alerts/AlertEngine.h"
 
+#include "Core/Clock.h"
 #include "Settings/SettingsKey.h"
 
 namespace Orlicat {
@@ -8,9 +9,9 @@ namespace Orlicat {
 namespace {
 
 // A drop is warned about once it lasts this long…
-constexpr qint64 dropGraceMs = 5000;
+constexpr double dropGraceSeconds = 5;
 // …and given up after this long.
-constexpr qint64 dropGiveUpMs = 900000;
+constexpr double dropGiveUpSeconds = 900;
 
 } // namespace
 
@@ -20,16 +21,19 @@ AlertEngine::VPNDrop AlertEngine::vpnDrop(const NetworkReading &reading, const Q
     if (on && reading.isConnected && !reading.hasVPN) {
         if (!m_vpnWasConnected)
             return VPNDrop::none;
-        const QDateTime dropped = m_vpnDroppedAt.value_or(now);
-        const qint64 elapsed = dropped.msecsTo(now);
+        // Measured on the monotonic clock: a wall clock set back or forward
+        // neither hides the warning nor ends it early.
+        const double uptime = m_clock.monotonicSeconds();
+        const double dropped = m_vpnDroppedAt.value_or(uptime);
+        const double elapsed = uptime - dropped;
         const auto quiet = m_quietUntil.constFind(Pillar::network);
-        if ((quiet != m_quietUntil.constEnd() && now < *quiet) || elapsed >= dropGiveUpMs) {
+        if ((quiet != m_quietUntil.constEnd() && now < *quiet) || elapsed >= dropGiveUpSeconds) {
             m_vpnWasConnected = false;
             m_vpnDroppedAt.reset();
             return VPNDrop::lapsed;
         }
         m_vpnDroppedAt = dropped;
-        return elapsed >= dropGraceMs ? VPNDrop::warn : VPNDrop::none;
+        return elapsed >= dropGraceSeconds ? VPNDrop::warn : VPNDrop::none;
     }
     m_vpnWasConnected = on && reading.isConnected;
     m_vpnDroppedAt.reset();

@@ -23,14 +23,17 @@
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 #include "Platform/Display/ScreenSource.h"
+#include "Platform/Notifications/DoNotDisturb.h"
 #include "Platform/Graphics/GPUStatistics.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
+#include "Platform/Thermal/ThermalSensorEvents.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "App/DoNotDisturbFilter.h"
 #include "App/OrderedShutdown.h"
 #include "App/WakeHandler.h"
 #include "Shared/WidgetRoute.h"
@@ -81,9 +84,11 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.powerSaver = std::make_unique<PowerProfilesPowerSaver>(systemBus);
     platform.readAccessories = [systemBus] { return AccessoryBatteries::read(systemBus); };
     platform.thermalSensors = std::make_unique<HwmonSensorSource>(platform.root);
+    platform.thermalSensorEvents = udevThermalSensorEvents();
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
+    platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
     return platform;
@@ -114,12 +119,14 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
     m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
     m_batteryMonitor = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
-    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock);
+    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
+                                                        p.thermalSensorEvents.get());
 
     m_usbDriveWatcher = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
     m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
 
     m_alertEngine = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
+    m_silenceCenter = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
     m_notificationManager =
         p.notifications ? std::move(p.notifications) : std::make_unique<NoNotificationManager>();
     m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
@@ -152,8 +159,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     SettingsDefault::registerDefaults(m_defaults);
     // Read once: the language of this run does not follow later changes.
-    const AppLanguage language = appLanguageAtLaunch();
-    installTranslations(language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language)));
+    installTranslations(locale(appLanguageAtLaunch(m_defaults)));
 
     const QPointer<AppDelegate> self(this);
     m_intentHost = m_platform.makeIntentHost ? m_platform.makeIntentHost(*this) : std::make_unique<NoIntentHost>();
@@ -230,6 +236,14 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
         m_popover->showOnboardingWhenMenuBarIsReady(25);
+
+    // Last: the filter in force now, once the desktop has answered.
+    m_doNotDisturbFilter = std::make_unique<DoNotDisturbFilter>(
+        m_platform.doNotDisturb.get(), m_defaults, [this, self](const FocusRequest &request) {
+            if (self)
+                FocusFilterStore::apply(request, m_defaults, *m_silenceCenter, m_clock.now());
+        });
+    m_doNotDisturbFilter->start();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -249,12 +263,13 @@ void AppDelegate::applicationWillTerminate()
         m_displayMonitor->stop();
     };
     steps.writeFinalWidgetSnapshot = [this] {
-        std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
-        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
-                               m_clock.now(), true);
+        const QDateTime now = m_clock.now();
+        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now),
+                               now, true);
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
     steps.finishSpeedTests = [this] { m_platform.speedTests->shutdown(); };
+    steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(); };
     OrderedShutdown(std::move(steps)).run();
 }
 
@@ -299,6 +314,14 @@ void AppDelegate::openSection(const WindowSection &section)
 {
     closePopover();
     mainWindow().show(section);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    qCInfo(lcApp) << "Orlicat: opened again";
+    closePopover();
+    mainWindow().show(std::nullopt);
+    return false;
 }
 
 void AppDelegate::closePopover()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "Alerts/SilenceCenter.h"
 #include "Settings/SamplingPlan.h"
 #include "History/ProblemEvent.h"
 #include "History/ProcessHistory.h"
@@ -39,6 +40,8 @@ class CPUMonitor;
 class Clock;
 class CpuLoadSource;
 class DisplayMonitor;
+class DoNotDisturbFilter;
+class DoNotDisturbSource;
 class GPUMonitor;
 class GPUStatisticsSource;
 class HistoryStore;
@@ -52,6 +55,7 @@ class ScreenSource;
 class SleepWatcher;
 class WakeHandler;
 class ThermalMonitor;
+class ThermalSensorEvents;
 class ThermalSensorSource;
 class ThermalStateSource;
 class USBDriveWatcher;
@@ -96,11 +100,14 @@ public:
         std::unique_ptr<PowerSaverSource> powerSaver;
         BatteryMonitor::AccessoryReader readAccessories;
         std::unique_ptr<ThermalSensorSource> thermalSensors;
+        std::unique_ptr<ThermalSensorEvents> thermalSensorEvents; // may stay empty
         std::unique_ptr<ThermalStateSource> thermalState;
         std::unique_ptr<UsbEventSource> usbEvents;
         std::unique_ptr<ScreenSource> screens;
         // Sleep and wake of the machine; none: no wake reaction.
         std::unique_ptr<SleepWatcher> sleepWatcher;
+        // The desktop's Do Not Disturb; none: never on.
+        std::unique_ptr<DoNotDisturbSource> doNotDisturb;
         SysRoot root;
         std::optional<QDateTime> bootDate;
         AlertEngine::TerminationCheck canTerminate;
@@ -158,6 +165,9 @@ public:
     // Closes the popover and shows the main window at `section`; the intent
     // host's and the digest notification's way into the window.
     void openSection(const WindowSection &section);
+    // A later launch without a link: the main window with no section, never
+    // the popover. Returns false, as nothing else is left to do.
+    bool applicationShouldHandleReopen();
 
     CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
     MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }
@@ -170,6 +180,9 @@ public:
     USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
     DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
     AlertEngine &alertEngine() const { return *m_alertEngine; }
+    // The one silence centre of the program: the menus, the window and the
+    // command-line verbs read it; the heartbeat asks it whether a silence ended.
+    SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
     UserDefaults &defaults() const { return m_defaults; }
     HistoryStore &historyStore() const { return *m_historyStore; }
     AbstractMainWindow &mainWindow();
@@ -199,6 +212,8 @@ private:
     void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);
     std::optional<ProblemEvent> lastEvent() const;
+    // The mute's end for the widget: none once it has passed.
+    std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
     std::optional<QString> weeklySummaryBody() const;
     void record(const QString &metric, double value);
     void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
@@ -228,6 +243,7 @@ private:
     std::unique_ptr<USBDriveWatcher> m_usbDriveWatcher;
     std::unique_ptr<DisplayMonitor> m_displayMonitor;
     std::unique_ptr<AlertEngine> m_alertEngine;
+    std::unique_ptr<SilenceCenter> m_silenceCenter;
     std::unique_ptr<AbstractNotificationManager> m_notificationManager;
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
     std::unique_ptr<HistoryStore> m_historyStore;
@@ -236,6 +252,7 @@ private:
     std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
     std::unique_ptr<WakeHandler> m_wakeHandler;
+    std::unique_ptr<DoNotDisturbFilter> m_doNotDisturbFilter;
 
     QTimer *m_statusTimer = nullptr;
     std::optional<SamplingPlan> m_activePlan;
@@ -244,8 +261,9 @@ private:
     std::optional<QDateTime> m_lastRecordedRouter;
     std::optional<QDateTime> m_lastRecordedDNS;
     std::optional<QDateTime> m_lastRecordedSignal;
-    QDateTime m_lastDigestCheck;
-    QDateTime m_lastDrainCheck;
+    // The clock's monotonic seconds of the last checks.
+    std::optional<double> m_lastDigestCheck;
+    std::optional<double> m_lastDrainCheck;
     std::optional<QStringList> m_announcedProfiles;
     bool m_applyScheduled = false;
     bool m_terminated = false;

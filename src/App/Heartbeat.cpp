@@ -92,7 +92,7 @@ void AppDelegate::tick()
     m_alertEngine->detectTransitions(statuses, m_clock.now());
 
     // 17.–22.
-    if (m_notificationManager->takeSilenceEnded(m_clock.now()))
+    if (m_silenceCenter->takeEnded(m_clock.now()))
         m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
@@ -101,29 +101,36 @@ void AppDelegate::tick()
         m_statusItem->update();
 
     const QDateTime now = m_clock.now();
+    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
+                           false);
+}
+
+std::optional<QDateTime> AppDelegate::widgetMuteEnd(const QDateTime &now) const
+{
     std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
     if (snoozedUntil && *snoozedUntil <= now)
         snoozedUntil.reset();
-    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), snoozedUntil,
-                           now, false);
+    return snoozedUntil;
 }
 
 void AppDelegate::refreshTypicalDrain(const QDateTime &now)
 {
     if (!m_batteryMonitor->hasBattery())
         return;
-    if (m_lastDrainCheck.isValid() && m_lastDrainCheck.secsTo(now) < drainCheckSeconds)
+    const double uptime = m_clock.monotonicSeconds();
+    if (m_lastDrainCheck && uptime - *m_lastDrainCheck < drainCheckSeconds)
         return;
-    m_lastDrainCheck = now;
+    m_lastDrainCheck = uptime;
     readTypicalDrain(now);
 }
 
 void AppDelegate::refreshDigest(bool force)
 {
     const QDateTime now = m_clock.now();
-    if (!force && m_lastDigestCheck.isValid() && m_lastDigestCheck.secsTo(now) < digestCheckSeconds)
+    const double uptime = m_clock.monotonicSeconds();
+    if (!force && m_lastDigestCheck && uptime - *m_lastDigestCheck < digestCheckSeconds)
         return;
-    m_lastDigestCheck = now;
+    m_lastDigestCheck = uptime;
     if (m_notificationManager->digestEnabled()) {
         const QString body = weeklySummaryBody().value_or(
             QCoreApplication::translate("Orlicat::AppDelegate",

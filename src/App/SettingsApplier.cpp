@@ -4,10 +4,12 @@
 #include "App/AppDelegate.h"
 
 #include "Core/Clock.h"
+#include "Settings/ProfileStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsEnums.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "Settings/UuidText.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -39,10 +41,12 @@ void AppDelegate::settingsChanged()
 void AppDelegate::applySettings()
 {
     m_platform.hotkey->sync();
-    m_profileAutomation->captureIntoActive();
+    ProfileStore::captureIntoActive(m_defaults);
     if (const std::optional<bool> hotspot = m_profileAutomation->hotspotActive())
         m_profileAutomation->evaluate(m_profileAutomation->runningApps(), *hotspot);
-    const QStringList profiles = m_profileAutomation->profileNames();
+    QStringList profiles;
+    for (const AlertProfile &profile : ProfileStore::profiles(m_defaults))
+        profiles.append(UuidText::canonical(profile.id) + QLatin1Char(' ') + profile.name);
     if (m_announcedProfiles != profiles) {
         m_announcedProfiles = profiles;
         m_profileAutomation->announceProfiles();

@@ -73,6 +73,15 @@ QStringList SingleInstance::acceptedLinks(const QStringList &arguments)
     return links;
 }
 
+std::optional<QStringList> SingleInstance::handOver(const QStringList &links)
+{
+    // No link at all is a reopen; links of which none is acceptable are nothing to say.
+    const QStringList accepted = acceptedLinks(links);
+    if (!links.isEmpty() && accepted.isEmpty())
+        return std::nullopt;
+    return accepted;
+}
+
 SingleInstance::Role SingleInstance::claim(const QStringList &links)
 {
     return m_bus ? claimBus(links) : claimSocket(links);
@@ -89,9 +98,12 @@ SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
         m_bus->registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
         return Role::primary;
     }
+    const std::optional<QStringList> message = handOver(links);
+    if (!message)
+        return Role::secondary;
     QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(objectPath),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Open"));
-    call << acceptedLinks(links);
+    call << *message;
     const QDBusMessage answer = m_bus->call(call, QDBus::BlockWithGui, handOverTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage)
         qCWarning(lcApp) << "the running Orlicat did not take the links:" << answer.errorMessage();
@@ -108,11 +120,13 @@ SingleInstance::Role SingleInstance::claimSocket(const QStringList &links)
     QLocalSocket probe;
     probe.connectToServer(socketPath());
     if (probe.waitForConnected(handOverTimeoutMs)) {
-        QByteArray message;
-        QDataStream stream(&message, QIODevice::WriteOnly);
-        stream << acceptedLinks(links);
-        probe.write(message);
-        probe.waitForBytesWritten(handOverTimeoutMs);
+        if (const std::optional<QStringList> handed = handOver(links)) {
+            QByteArray message;
+            QDataStream stream(&message, QIODevice::WriteOnly);
+            stream << *handed;
+            probe.write(message);
+            probe.waitForBytesWritten(handOverTimeoutMs);
+        }
         probe.disconnectFromServer();
         if (probe.state() != QLocalSocket::UnconnectedState)
             probe.waitForDisconnected(handOverTimeoutMs);
@@ -155,8 +169,14 @@ void SingleInstance::readConnection()
 
 void SingleInstance::Open(const QStringList &links)
 {
+    if (links.isEmpty()) {
+        Q_EMIT reopenRequested();
+        return;
+    }
+    // Links of which none is acceptable are dropped, never taken for a reopen.
     const QStringList accepted = acceptedLinks(links);
-    Q_EMIT linksReceived(accepted);
+    if (!accepted.isEmpty())
+        Q_EMIT linksReceived(accepted);
 }
 
 } // namespace Orlicat

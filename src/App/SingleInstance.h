@@ -13,7 +13,8 @@ namespace Orlicat {
 // Keeps one running Orlicat per user. The running one owns the session-bus
 // name `me.orlicat.Orlicat`, or, without a session bus, a local socket in a
 // private folder of the user's runtime directory. A second launch hands its
-// `orlicat://` links to the running one and exits.
+// `orlicat://` links to the running one and exits; one with no link asks it
+// to reopen.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
     static std::optional<QDBusConnection> sessionBus();
     static QString runtimeDirectory();
 
-    // Becomes the running instance, or hands `links` to the one that runs.
+    // Becomes the running instance, or hands `links` to the one that runs
+    // (none: a reopen).
     Role claim(const QStringList &links);
 
     // Only `orlicat://` links of sane length pass; anything else is dropped.
@@ -45,12 +47,16 @@ public:
 Q_SIGNALS:
     // A later launch handed these links over (main thread).
     void linksReceived(const QStringList &links);
+    // A later launch came without a link: the program was opened again.
+    void reopenRequested();
 
 public Q_SLOTS:
-    // The bus method a later launch calls.
+    // The bus method a later launch calls; no links means a reopen.
     Q_SCRIPTABLE void Open(const QStringList &links);
 
 private:
+    // What to send the running instance: none when nothing is left to say.
+    static std::optional<QStringList> handOver(const QStringList &links);
     Role claimBus(const QStringList &links);
     Role claimSocket(const QStringList &links);
     void readConnection();

@@ -1,28 +1,69 @@
 #include "App/AppDelegate.h"
+#include "App/CommandLine.h"
 #include "Core/Logging.h"
+#include "Core/Translations.h"
 #include "App/SingleInstance.h"
 #include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
+#include "Settings/AppLanguage.h"
+#include "Settings/UserDefaults.h"
 #include "UI/Platform/QtScreenSource.h"
+#include "UI/Theme/Fonts.h"
 #include "UI/ShellTray.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace Orlicat;
+
+namespace {
+
+void setApplicationFacts()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("orlicat"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
+}
+
+// Reads the command line before any display is needed, so that
+// `orlicat --help` answers on a console too. The texts follow the language
+// the user chose, read from the settings file without keeping it open.
+CommandLine readCommandLine(int &argc, char **argv)
+{
+    QCoreApplication console(argc, argv);
+    setApplicationFacts();
+    {
+        const UserDefaults settings(UserDefaults::standardPath());
+        installTranslations(locale(currentAppLanguage(settings)));
+    }
+    return CommandLine::parse(QCoreApplication::arguments());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     UnixSignals::blockTerminationSignals();
 
+    CommandLine line;
+    if (argc > 1) {
+        line = readCommandLine(argc, argv);
+        if (line.exitStatus) {
+            std::fputs(line.output.toLocal8Bit().constData(), stdout);
+            std::fputs(line.error.toLocal8Bit().constData(), stderr);
+            return *line.exitStatus;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orlicat"));
+    setApplicationFacts();
     QApplication::setApplicationDisplayName(QStringLiteral("Orlicat"));
-    QApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // lives in the tray, not in a window
+    ensureEqualWidthDigits(); // figures that change every second must not jitter
 
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
-    if (instance.claim(QApplication::arguments().mid(1)) == SingleInstance::Role::secondary) {
-        qCInfo(lcApp) << "Orlicat: already running; links handed over";
+    if (instance.claim(line.links) == SingleInstance::Role::secondary) {
+        qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
     }
 
@@ -42,6 +83,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
     });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     &AppDelegate::applicationShouldHandleReopen);
 
     UnixSignals termination;
     QObject::connect(&termination, &UnixSignals::terminationRequested, &app, [](int signalNumber) {
@@ -51,7 +94,7 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
-    delegate.openURLs(SingleInstance::acceptedLinks(QApplication::arguments().mid(1)));
+    delegate.openURLs(line.links);
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

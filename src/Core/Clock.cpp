@@ -17,8 +17,10 @@ QDateTime SystemClock::now() const
 
 double SystemClock::monotonicSeconds() const
 {
+    // CLOCK_MONOTONIC stops during suspend: a result from before a night's
+    // sleep would still look a second old.
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_BOOTTIME, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 

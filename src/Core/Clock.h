@@ -12,7 +12,10 @@ public:
     virtual ~Clock() = default;
 
     virtual QDateTime now() const = 0;
-    // Seconds on a clock that never jumps (not related to wall time).
+    // Seconds on a clock that never jumps and keeps counting while the
+    // computer sleeps (not related to wall time). Intervals and ages are
+    // measured on it: a wall clock set back or forward must not stop,
+    // stretch or end them.
     virtual double monotonicSeconds() const = 0;
 
     // The real clock, shared by the whole program.

@@ -1,7 +1,11 @@
 #include "Core/SerialQueue.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QThread>
+
+Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
 
 namespace Orlicat {
 namespace {
@@ -19,6 +23,9 @@ QThread::Priority threadPriority(SerialQueue::Priority priority)
     return QThread::NormalPriority;
 }
 
+// The flag of the queue whose thread this is.
+thread_local const std::atomic_bool *currentAbandoned = nullptr;
+
 } // namespace
 
 SerialQueue::SerialQueue(const QString &label, Priority priority)
@@ -30,25 +37,45 @@ SerialQueue::SerialQueue(const QString &label, Priority priority)
     const QString name = label.startsWith(QLatin1String("me.orlicat.")) ? label.mid(11) : label;
     m_thread->setObjectName(name.left(15));
     m_receiver->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
     m_thread->start(threadPriority(priority));
 }
 
 SerialQueue::~SerialQueue()
 {
-    // Quit only after the work queued before this point has run.
-    QMetaObject::invokeMethod(m_receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-    m_thread->wait();
+    if (*m_abandoned) {
+        if (!join(std::chrono::steady_clock::now())) {
+            // The thread ends after its last item; it and its receiver go with the process.
+            qCWarning(lcQueue) << "left running:" << m_label;
+            return;
+        }
+    } else {
+        // Quit only after the work queued before this point has run.
+        QMetaObject::invokeMethod(m_receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+        m_thread->wait();
+    }
     delete m_receiver;
     delete m_thread;
 }
 
 void SerialQueue::async(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_receiver, std::move(work), Qt::QueuedConnection);
+    if (*m_abandoned)
+        return;
+    // Work that was queued before the queue was abandoned is dropped unstarted.
+    QMetaObject::invokeMethod(
+        m_receiver,
+        [abandoned = m_abandoned, work = std::move(work)] {
+            if (!*abandoned)
+                work();
+        },
+        Qt::QueuedConnection);
 }
 
 void SerialQueue::sync(const std::function<void()> &work)
 {
+    if (*m_abandoned)
+        return;
     if (isCurrent()) {
         work();
         return;
@@ -56,9 +83,41 @@ void SerialQueue::sync(const std::function<void()> &work)
     QMetaObject::invokeMethod(m_receiver, work, Qt::BlockingQueuedConnection);
 }
 
+void SerialQueue::abandon()
+{
+    if (m_abandoned->exchange(true))
+        return;
+    QMetaObject::invokeMethod(m_receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+}
+
+bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
+{
+    if (!*m_abandoned || isCurrent())
+        return false;
+    if (m_joined)
+        return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // Whoever waited once waited long enough: later calls only look.
+    const qint64 wait = m_waited ? 0 : std::max<qint64>(left.count(), 0);
+    m_waited = true;
+    m_joined = m_thread->wait(QDeadlineTimer(wait));
+    return m_joined;
+}
+
+bool SerialQueue::abandon(std::chrono::milliseconds wait)
+{
+    abandon();
+    return join(std::chrono::steady_clock::now() + wait);
+}
+
 void SerialQueue::waitUntilIdle()
 {
     sync([] {});
+}
+
+bool SerialQueue::isCurrentAbandoned()
+{
+    return currentAbandoned && *currentAbandoned;
 }
 
 bool SerialQueue::isCurrent() const

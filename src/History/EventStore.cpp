@@ -2,11 +2,11 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
+#include "Core/Translations.h"
 #include "History/HistoryStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -33,13 +33,6 @@ QDateTime distantPast()
 QDateTime distantFuture()
 {
     return QDateTime::fromSecsSinceEpoch(64092211200LL, Qt::UTC); // 4001-01-01
-}
-
-// The language of the texts written with an event.
-QString textLanguage()
-{
-    const QString code = QLocale::languageToCode(QLocale().language());
-    return code.isEmpty() || code == QLatin1String("C") ? QStringLiteral("en") : code;
 }
 
 double secondsBetween(const QDateTime &from, const QDateTime &to)
@@ -145,9 +138,9 @@ std::optional<ProblemEvent> EventStore::event(sqlite3_stmt *row)
     return event;
 }
 
-void EventStore::applyTickRule(Open &open, const QDateTime &t)
+void EventStore::applyTickRule(Open &open, double uptime)
 {
-    const double gap = secondsBetween(open.lastTick, t);
+    const double gap = uptime - open.lastTick;
     if (gap <= 0)
         return;
     if (gap <= countedGap) {
@@ -156,7 +149,7 @@ void EventStore::applyTickRule(Open &open, const QDateTime &t)
         else
             open.event.warningSeconds += gap;
     }
-    open.lastTick = t;
+    open.lastTick = uptime;
 }
 
 void EventStore::raiseLevel(ProblemEvent &event, const PillarStatus &status)
@@ -209,7 +202,8 @@ void EventStore::note(const PillarStatus &status, const ProblemPhase &phase, con
         }
         if (phase.inCooldown)
             event.delivery = EventDelivery::cooldown;
-        m_open.insert(pillar, Open{event, status.level, at, at, true});
+        const double uptime = m_clock.monotonicSeconds();
+        m_open.insert(pillar, Open{event, status.level, uptime, uptime, true});
         publish();
         return;
     }
@@ -222,8 +216,9 @@ void EventStore::note(const PillarStatus &status, const ProblemPhase &phase, con
         if (!m_open.contains(pillar))
             return;
         Open open = m_open.take(pillar);
-        applyTickRule(open, at);
-        open.event.endedAt = at;
+        applyTickRule(open, m_clock.monotonicSeconds());
+        // A wall clock set back since the start must not end it before it began.
+        open.event.endedAt = std::max(at, open.event.startedAt);
         write(open.event, at);
         m_stored.invalidate(unusedAfter);
         if (!m_lastFinished || m_lastFinished->id == open.event.id
@@ -240,7 +235,7 @@ void EventStore::update(const PillarStatus &status, const QDateTime &at)
     auto it = m_open.find(status.pillar);
     if (it == m_open.end())
         return;
-    applyTickRule(*it, at);
+    applyTickRule(*it, m_clock.monotonicSeconds());
     it->level = status.level;
     raiseLevel(it->event, status);
     it->isDirty = true;
@@ -257,7 +252,8 @@ void EventStore::reopen(ProblemEvent event, const PillarStatus &status, const QD
         else
             event.warningSeconds += already;
     }
-    m_open.insert(status.pillar, Open{event, status.level, at, at, false});
+    const double uptime = m_clock.monotonicSeconds();
+    m_open.insert(status.pillar, Open{event, status.level, uptime, uptime, false});
     write(event, at);
     m_stored.invalidate(unusedAfter);
     if (m_lastFinished && m_lastFinished->id == event.id)
@@ -291,13 +287,14 @@ void EventStore::advance(const QDateTime &now)
 {
     if (m_open.isEmpty())
         return;
+    const double uptime = m_clock.monotonicSeconds();
     const QList<Pillar> pillars = m_open.keys();
     for (const Pillar pillar : pillars) {
         Open &open = m_open[pillar];
-        applyTickRule(open, now);
-        if (open.isDirty || secondsBetween(open.lastSaved, now) >= saveInterval) {
+        applyTickRule(open, uptime);
+        if (open.isDirty || uptime - open.lastSaved >= saveInterval) {
             open.isDirty = false;
-            open.lastSaved = now;
+            open.lastSaved = uptime;
             write(open.event, now);
         }
     }
@@ -364,7 +361,8 @@ bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindText(s, 10, event.message);
     Sqlite::bindOptionalText(s, 11, event.culprit);
     Sqlite::bindText(s, 12, rawValue(event.delivery));
-    Sqlite::bindText(s, 13, textLanguage());
+    // The language the texts were written in, not the desktop's.
+    Sqlite::bindText(s, 13, translationLanguage());
     if (sqlite3_step(s) == SQLITE_DONE)
         return true;
     qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(m_db.get());
@@ -393,11 +391,12 @@ void EventStore::publish()
         m_onChange();
 }
 
-QList<ProblemEvent> EventStore::ongoingSnapshot(const QDateTime &now) const
+QList<ProblemEvent> EventStore::ongoingSnapshot() const
 {
+    const double uptime = m_clock.monotonicSeconds();
     QList<ProblemEvent> events;
     for (Open open : m_open) {
-        applyTickRule(open, now);
+        applyTickRule(open, uptime);
         events.append(open.event);
     }
     std::stable_sort(events.begin(), events.end(),
@@ -408,7 +407,7 @@ QList<ProblemEvent> EventStore::ongoingSnapshot(const QDateTime &now) const
 void EventStore::flushNow(const QDateTime &now)
 {
     advance(now);
-    const QList<ProblemEvent> events = ongoingSnapshot(now);
+    const QList<ProblemEvent> events = ongoingSnapshot();
     m_queue.sync([this, &events, &now] {
         retryUnsaved();
         for (const ProblemEvent &event : events)
@@ -499,14 +498,24 @@ std::optional<QDateTime> EventStore::readLogStart()
     return since;
 }
 
-void EventStore::prune(const QDateTime &cutoff)
+void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
-    const qint64 seconds = Sqlite::seconds(cutoff);
-    m_queue.async([this, seconds] {
-        m_unsaved.removeIf([seconds](const auto &unsaved) {
-            const auto &[event, seen] = unsaved.value();
-            return Sqlite::seconds(event.endedAt.value_or(seen)) < seconds;
-        });
+    const QDateTime cutoff = now.addSecs(-retentionSeconds);
+    m_queue.async([this, requested = Sqlite::seconds(cutoff), retentionSeconds] {
+        const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
+            return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
+        };
+        std::optional<qint64> newest;
+        if (auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
+            statement && sqlite3_step(statement.get()) == SQLITE_ROW
+            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+            newest = sqlite3_column_int64(statement.get(), 0);
+        for (const auto &unsaved : std::as_const(m_unsaved))
+            newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
+        if (!newest)
+            return;
+        const qint64 seconds = std::min(requested, *newest - retentionSeconds);
+        m_unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
         if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
             sqlite3_bind_int64(statement.get(), 1, seconds);
             sqlite3_step(statement.get());
@@ -538,8 +547,8 @@ void EventStore::deleteAll(const QDateTime &now)
         restarted.warningSeconds = 0;
         restarted.criticalSeconds = 0;
         open.event = restarted;
-        open.lastTick = now;
-        open.lastSaved = now;
+        open.lastTick = m_clock.monotonicSeconds();
+        open.lastSaved = open.lastTick;
         open.isDirty = true;
     }
     m_interrupted.clear();

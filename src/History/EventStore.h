@@ -71,7 +71,10 @@ public:
                                         const std::function<void(const ProblemEvent &)> &body) const;
     std::optional<QDateTime> readLogStart();
 
-    void prune(const QDateTime &cutoff);
+    // Deletes events that ended (or were last saved) more than
+    // `retentionSeconds` before `now`, but never one newer than the newest
+    // stored event minus the retention.
+    void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
     void deleteAll(const QDateTime &now);
     quint64 fileSizeBytes() const;
@@ -89,12 +92,14 @@ Q_SIGNALS:
 
 private:
     // An open event with the pillar's current level and its counting state.
+    // Time is counted on the clock's monotonic seconds, so that a wall clock
+    // set back or forward neither stops nor inflates it.
     struct Open
     {
         ProblemEvent event;
         AlertLevel level = AlertLevel::warning;
-        QDateTime lastTick;
-        QDateTime lastSaved;
+        double lastTick = 0;
+        double lastSaved = 0;
         bool isDirty = false;
     };
 
@@ -106,8 +111,8 @@ private:
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
     void retryUnsaved();
     void publish();
-    QList<ProblemEvent> ongoingSnapshot(const QDateTime &now) const;
-    static void applyTickRule(Open &open, const QDateTime &t);
+    QList<ProblemEvent> ongoingSnapshot() const;
+    static void applyTickRule(Open &open, double uptime);
     static void raiseLevel(ProblemEvent &event, const PillarStatus &status);
     static std::optional<ProblemEvent> event(sqlite3_stmt *row);
     QList<ProblemEvent> readEventsOnQueue(const QDateTime &from, const QDateTime &to, std::optional<int> limit);

@@ -104,8 +104,8 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 {
     m_processes = ProcessHistory::create(processesURL, m_loads);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
-    m_speedTests =
-        std::make_unique<SpeedTestStore>(speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())));
+    m_speedTests = std::make_unique<SpeedTestStore>(
+        speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);
 
     m_queue.sync([this] {
         auto opened = openDatabase(m_url, schema());
@@ -253,20 +253,22 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
     int days = retentionDays();
     if (days < 1)
         days = defaultRetentionDays;
-    prune(now.addSecs(-qint64(days) * daySeconds));
+    prune(now, qint64(days) * daySeconds);
     int eventDays = retentionDays();
     if (eventDays <= eventRetentionFloorDays)
         eventDays = eventRetentionFloorDays;
-    m_events->prune(now.addSecs(-qint64(eventDays) * daySeconds));
+    m_events->prune(now, qint64(eventDays) * daySeconds);
 }
 
-void HistoryStore::prune(const QDateTime &cutoff)
+void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
-    m_processes->prune(cutoff);
-    const qint64 seconds = Sqlite::seconds(cutoff);
-    m_queue.async([this, seconds] {
-        if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts < ?")) {
-            sqlite3_bind_int64(statement.get(), 1, seconds);
+    m_processes->prune(now, retentionSeconds);
+    const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
+    m_queue.async([this, cutoff, retentionSeconds] {
+        if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples\n"
+                                                         "WHERE ts < MIN(?, (SELECT MAX(ts) FROM samples) - ?)")) {
+            sqlite3_bind_int64(statement.get(), 1, cutoff);
+            sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
             sqlite3_step(statement.get());
         }
         // The hourly prune also keeps the write-ahead log from growing without bound.
@@ -308,6 +310,7 @@ void HistoryStore::flushNow()
     m_queue.sync([this] { writeUnwritten(); });
     m_processes->flushNow();
     m_events->flushNow(m_clock.now());
+    m_speedTests->waitForWrites();
 }
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryStore::storedSeries(const QString &metric, TimeRange range,

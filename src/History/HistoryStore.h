@@ -90,7 +90,11 @@ public:
                              const QDateTime &now);
 
     void pruneToRetention(const QDateTime &now);
-    void prune(const QDateTime &cutoff);
+    // Deletes what is older than `retentionSeconds` before `now`, in every
+    // store, but never a row newer than the newest stored row minus the
+    // retention: a clock running far ahead (before time sync at boot) must
+    // not empty the stores.
+    void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
     void deleteAll();
     quint64 fileSizeBytes() const;

@@ -25,7 +25,9 @@ public:
     // One heartbeat of the tracked processes' figures.
     virtual void record(const QList<ProcessUsage> &tracked) = 0;
 
-    virtual void prune(const QDateTime &cutoff) = 0;
+    // Deletes what is older than the retention before `now`, but never a row
+    // newer than the newest stored row minus the retention.
+    virtual void prune(const QDateTime &now, qint64 retentionSeconds) = 0;
     virtual void compact() = 0;
     virtual void deleteAll() = 0;
     virtual quint64 fileSizeBytes() const = 0;
@@ -45,7 +47,7 @@ class NullProcessHistory final : public ProcessHistory
 public:
     void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &) override {}
     void record(const QList<ProcessUsage> &) override {}
-    void prune(const QDateTime &) override {}
+    void prune(const QDateTime &, qint64) override {}
     void compact() override {}
     void deleteAll() override {}
     quint64 fileSizeBytes() const override { return 0; }

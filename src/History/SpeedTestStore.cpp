@@ -1,16 +1,117 @@
 #include "History/SpeedTestStore.h"
 
+#include "Core/Clock.h"
+#include "Core/FileAside.h"
+#include "Core/Observable.h"
 #include "History/HistoryStore.h"
+#include "Monitors/SpeedTest/StrictJson.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSpeedTests, "com.ketterby.Orlicat.speedtests")
 
 namespace Orlicat {
+namespace {
 
-SpeedTestStore::SpeedTestStore(QString url)
-    : m_url(std::move(url))
+constexpr int fileVersion = 1;
+
+// An RFC 3339 date-time in whole seconds with its zone ("Z" or "+hh:mm");
+// anything looser, fractions of a second included, is no date here.
+std::optional<QDateTime> parseInternetDate(const QString &text)
 {
+    static const QRegularExpression form(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:(Z)|([+-])(\\d{2}):(\\d{2}))$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int group) { return match.capturedView(group).toInt(); };
+    const QDate day(number(1), number(2), number(3));
+    const QTime time(number(4), number(5), number(6));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    int offset = 0;
+    if (!match.hasCaptured(7)) {
+        if (number(9) > 23 || number(10) > 59)
+            return std::nullopt;
+        offset = (number(9) * 3600 + number(10) * 60) * (match.capturedView(8) == u'-' ? -1 : 1);
+    }
+    return QDateTime(day, time, QTimeZone(offset)).toUTC();
 }
+
+std::optional<QString> internetDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const QDateTime whole = QDateTime::fromSecsSinceEpoch(date.toSecsSinceEpoch(), Qt::UTC);
+    if (whole.date().year() < 1 || whole.date().year() > 9999)
+        return std::nullopt;
+    return whole.toString(Qt::ISODate);
+}
+
+std::optional<SpeedTestResult> decodeResult(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    StrictJson::Reader reader;
+    SpeedTestResult r;
+    const std::optional<QDateTime> date = parseInternetDate(reader.required(reader.string(o, QStringLiteral("date"))));
+    r.downloadBytesPerSecond = reader.number(o, QStringLiteral("downloadBytesPerSecond"));
+    r.uploadBytesPerSecond = reader.number(o, QStringLiteral("uploadBytesPerSecond"));
+    r.idleLatencyMs = reader.number(o, QStringLiteral("idleLatencyMs"));
+    r.loadedLatencyMs = reader.number(o, QStringLiteral("loadedLatencyMs"));
+    r.server = reader.required(reader.string(o, QStringLiteral("server")));
+    r.city = reader.string(o, QStringLiteral("city"));
+    r.country = reader.string(o, QStringLiteral("country"));
+    r.transferredBytes = reader.required(reader.integer(o, QStringLiteral("transferredBytes")));
+    if (const std::optional<QString> engine = reader.string(o, QStringLiteral("engine"))) {
+        r.engine = fromRaw<SpeedTestEngine>(*engine);
+        if (!r.engine)
+            return std::nullopt;
+    }
+    r.responsivenessRPM = reader.number(o, QStringLiteral("responsivenessRPM"));
+    if (!reader.ok() || !date)
+        return std::nullopt;
+    r.date = *date;
+    return r;
+}
+
+// The results of the file, or none when the file is not of its shape.
+std::optional<QList<SpeedTestResult>> readFile(const QString &url)
+{
+    QFile file(url);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    StrictJson::Reader reader;
+    reader.required(reader.integer(document.object(), QStringLiteral("version")));
+    const QJsonArray entries = reader.required(reader.array(document.object(), QStringLiteral("results")));
+    if (!reader.ok())
+        return std::nullopt;
+
+    QList<SpeedTestResult> results;
+    for (const QJsonValue &entry : entries) {
+        if (std::optional<SpeedTestResult> result = decodeResult(entry))
+            results.append(std::move(*result));
+    }
+    return results;
+}
+
+} // namespace
 
 QString SpeedTestStore::fileURL()
 {
@@ -18,15 +119,137 @@ QString SpeedTestStore::fileURL()
     return url;
 }
 
+SpeedTestStore::SpeedTestStore(QString url, QObject *parent)
+    : SpeedTestStore(std::move(url), Clock::system(), parent)
+{
+}
+
+SpeedTestStore::SpeedTestStore(QString url, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_queue(QStringLiteral("me.orlicat.speedtests"))
+{
+    if (const std::optional<QList<SpeedTestResult>> results = readFile(m_url)) {
+        m_results = trimmed(*results);
+    } else if (QFileInfo::exists(m_url)) {
+        // Someone's results may still be in there: keep them out of the next write's way.
+        if (const std::optional<QString> aside = setFileAside(m_url, clock.now()))
+            qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results; kept them as" << *aside;
+        else
+            qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results nor set them aside";
+    }
+}
+
+SpeedTestStore::~SpeedTestStore() = default;
+
+void SpeedTestStore::setResults(const QList<SpeedTestResult> &results)
+{
+    assignIfChanged(m_results, results, [this] { Q_EMIT resultsChanged(); });
+}
+
+void SpeedTestStore::setLastError(const std::optional<QString> &error)
+{
+    assignIfChanged(m_lastError, error, [this] { Q_EMIT lastErrorChanged(); });
+}
+
+QList<SpeedTestResult> SpeedTestStore::read(const QString &url)
+{
+    return trimmed(readFile(url).value_or(QList<SpeedTestResult>()));
+}
+
+QList<SpeedTestResult> SpeedTestStore::trimmed(QList<SpeedTestResult> results)
+{
+    std::stable_sort(results.begin(), results.end(),
+                     [](const SpeedTestResult &a, const SpeedTestResult &b) { return a.date > b.date; });
+    QList<SpeedTestResult> kept;
+    for (SpeedTestResult &result : results) {
+        if (kept.size() == capacity)
+            break;
+        // Sorted, so an equal date can only be the last one kept.
+        if (kept.isEmpty() || kept.constLast().date != result.date)
+            kept.append(std::move(result));
+    }
+    return kept;
+}
+
+SpeedTestStore::Encoded SpeedTestStore::encode(const QList<SpeedTestResult> &results)
+{
+    const auto refused = [] {
+        //: Kept as the store's last error; no screen shows it.
+        return Encoded{{}, tr("A speed-test result holds a value that cannot be saved.")};
+    };
+    QJsonArray entries;
+    for (const SpeedTestResult &r : results) {
+        QJsonObject o;
+        const std::optional<QString> date = internetDate(r.date);
+        if (!date)
+            return refused();
+        o.insert(QStringLiteral("date"), *date);
+        // Qt's JSON writer would turn these into null without a word.
+        for (const auto &[key, value] : {std::pair{QStringLiteral("downloadBytesPerSecond"), r.downloadBytesPerSecond},
+                                         std::pair{QStringLiteral("uploadBytesPerSecond"), r.uploadBytesPerSecond},
+                                         std::pair{QStringLiteral("idleLatencyMs"), r.idleLatencyMs},
+                                         std::pair{QStringLiteral("loadedLatencyMs"), r.loadedLatencyMs},
+                                         std::pair{QStringLiteral("responsivenessRPM"), r.responsivenessRPM}}) {
+            if (!value)
+                continue;
+            if (!std::isfinite(*value))
+                return refused();
+            o.insert(key, *value);
+        }
+        o.insert(QStringLiteral("server"), r.server);
+        if (r.city)
+            o.insert(QStringLiteral("city"), *r.city);
+        if (r.country)
+            o.insert(QStringLiteral("country"), *r.country);
+        o.insert(QStringLiteral("transferredBytes"), r.transferredBytes);
+        if (r.engine)
+            o.insert(QStringLiteral("engine"), rawValue(*r.engine));
+        entries.append(o);
+    }
+    const QJsonObject root{{QStringLiteral("results"), entries}, {QStringLiteral("version"), fileVersion}};
+    return {QJsonDocument(root).toJson(QJsonDocument::Compact), std::nullopt};
+}
+
+void SpeedTestStore::write()
+{
+    m_queue.async(
+        this,
+        [results = m_results, url = m_url]() -> std::optional<QString> {
+            const QString folder = QFileInfo(url).absolutePath();
+            if (!QDir().mkpath(folder))
+                //: Kept as the store's last error; no screen shows it. %1 is a folder.
+                return tr("Couldn't create the folder %1.").arg(folder);
+            const Encoded encoded = encode(results);
+            if (encoded.error)
+                return encoded.error;
+            QSaveFile file(url);
+            if (!file.open(QIODevice::WriteOnly) || file.write(encoded.json) != encoded.json.size() || !file.commit())
+                return file.errorString();
+            return std::nullopt;
+        },
+        [this](const std::optional<QString> &error) {
+            if (error)
+                qCWarning(lcSpeedTests).noquote() << "cannot save the speed-test results:" << *error;
+            setLastError(error);
+        });
+}
+
 void SpeedTestStore::deleteAll()
 {
-    QFile::remove(m_url);
+    setResults({});
+    m_queue.async([url = m_url] { QFile::remove(url); });
 }
 
 quint64 SpeedTestStore::fileSizeBytes() const
 {
     const QFileInfo info(m_url);
     return info.exists() ? quint64(info.size()) : 0;
+}
+
+void SpeedTestStore::waitForWrites()
+{
+    m_queue.waitUntilIdle();
 }
 
 } // namespace Orlicat

@@ -1,32 +1,84 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
+#include "Monitors/SpeedTest/SpeedTestResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QString>
 
-#include <memory>
+#include <optional>
 
 namespace Orlicat {
 
-// The file of the last speed-test results (speedtests.json), as the history
-// store sees it: it is emptied with all history and counted in its size. The
-// results themselves are kept by the speed-test work that fills this in.
-class SpeedTestStore
+class Clock;
+
+// The last speed-test results of both engines, newest first, at most 20,
+// kept in speedtests.json in the data folder. Read once when made; after
+// each change the whole file is rewritten on the store's queue
+// ("me.orlicat.speedtests"). A file that cannot be read at all is set aside
+// rather than overwritten. Main thread unless said otherwise.
+class SpeedTestStore : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit SpeedTestStore(QString url);
-    virtual ~SpeedTestStore() = default;
+    static constexpr qsizetype capacity = 20;
 
     static QString fileName() { return QStringLiteral("speedtests.json"); }
+    // speedtests.json in the history's data folder.
     static QString fileURL();
+
+    explicit SpeedTestStore(QString url, QObject *parent = nullptr);
+    SpeedTestStore(QString url, const Clock &clock, QObject *parent = nullptr);
+    ~SpeedTestStore() override;
 
     QString url() const { return m_url; }
 
-    // Removes the results and their file.
+    const QList<SpeedTestResult> &results() const { return m_results; }
+    // The speed-test centre puts a new result first and assigns trimmed() of
+    // the list, then calls write().
+    void setResults(const QList<SpeedTestResult> &results);
+    // Why the last write failed; absent once one succeeds.
+    const std::optional<QString> &lastError() const { return m_lastError; }
+
+    // Saves the current list in the background, in the order of the calls.
+    void write();
+    // Empties the list at once and removes the file in the background.
     virtual void deleteAll();
     // The file's size; 0 when it does not exist or cannot be read.
     virtual quint64 fileSizeBytes() const;
+    // Returns once everything queued so far is written (at quit).
+    void waitForWrites();
+
+    // The results of a file, newest first and trimmed; none for a file that
+    // is missing, unreadable or not of the file's shape. Entries that do not
+    // read are dropped.
+    static QList<SpeedTestResult> read(const QString &url);
+    // Newest first (stable for equal dates), one per date, at most 20.
+    static QList<SpeedTestResult> trimmed(QList<SpeedTestResult> results);
+
+    // The file's text, or why there is none: dates in whole seconds, numbers
+    // that JSON cannot hold (NaN, infinities) refused.
+    struct Encoded
+    {
+        QByteArray json;
+        std::optional<QString> error;
+    };
+    static Encoded encode(const QList<SpeedTestResult> &results);
+
+Q_SIGNALS:
+    void resultsChanged();
+    void lastErrorChanged();
 
 private:
-    QString m_url;
+    void setLastError(const std::optional<QString> &error);
+
+    const QString m_url;
+    SerialQueue m_queue;
+    QList<SpeedTestResult> m_results;
+    std::optional<QString> m_lastError;
 };
 
 } // namespace Orlicat

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -39,9 +40,9 @@ template <typename T>
 class StoredSeries final : public StoredSeriesNotifier
 {
 public:
-    explicit StoredSeries(T empty, QDateTime lastAccess)
+    explicit StoredSeries(T empty, double lastAccess)
         : m_value(std::move(empty))
-        , m_lastAccess(std::move(lastAccess))
+        , m_lastAccess(lastAccess)
     {
     }
 
@@ -58,20 +59,19 @@ private:
     void setValue(T value) { assignIfChanged(m_value, std::move(value), [&] { Q_EMIT valueChanged(); }); }
     void setLoaded(bool loaded) { assignIfChanged(m_isLoaded, loaded, [&] { Q_EMIT isLoadedChanged(); }); }
 
+    // Times are the clock's monotonic seconds: a wall clock set back must not
+    // keep an entry fresh, nor one set forward drop every entry at once.
     T m_value;
     bool m_isLoaded = false;
-    std::optional<QDateTime> m_loadedAt; // farPast(): marked for reload
+    std::optional<double> m_loadedAt; // storedSeriesFarPast: marked for reload
     bool m_isLoading = false;
     bool m_isStaleWhileLoading = false;
     qint64 m_stamp = 0;
-    QDateTime m_lastAccess;
+    double m_lastAccess = 0;
 };
 
-// The date that marks an entry for reload whatever its lifetime.
-inline QDateTime storedSeriesFarPast()
-{
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-}
+// The load time that marks an entry for reload whatever its lifetime.
+inline constexpr double storedSeriesFarPast = -std::numeric_limits<double>::infinity();
 
 // Query results of one store keyed by text: each key's entry answers at once
 // and reloads on the store's queue when it is new, expired, stamped
@@ -99,15 +99,14 @@ public:
 
     Entry series(const QString &key, double lifetime, qint64 stamp, SerialQueue &queue, std::function<T()> read)
     {
-        const QDateTime now = m_clock.now();
+        const double now = m_clock.monotonicSeconds();
         Entry &slot = m_entries[key];
         if (!slot)
             slot = std::make_shared<StoredSeries<T>>(m_empty, now);
         Entry entry = slot;
         entry->m_lastAccess = now;
 
-        if (entry->m_stamp == stamp && entry->m_loadedAt
-            && double(entry->m_loadedAt->msecsTo(now)) / 1000.0 < lifetime)
+        if (entry->m_stamp == stamp && entry->m_loadedAt && now - *entry->m_loadedAt < lifetime)
             return entry;
         if (entry->m_isLoading)
             return entry;
@@ -126,15 +125,15 @@ public:
 
     void invalidate(double unusedAfter)
     {
-        const QDateTime now = m_clock.now();
+        const double now = m_clock.monotonicSeconds();
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             StoredSeries<T> &entry = **it;
-            if (double(entry.m_lastAccess.msecsTo(now)) / 1000.0 >= unusedAfter) {
+            if (now - entry.m_lastAccess >= unusedAfter) {
                 it = m_entries.erase(it);
                 continue;
             }
             if (entry.m_loadedAt)
-                entry.m_loadedAt = storedSeriesFarPast();
+                entry.m_loadedAt = storedSeriesFarPast;
             if (entry.m_isLoading)
                 entry.m_isStaleWhileLoading = true;
             ++it;
@@ -145,7 +144,7 @@ public:
     {
         ++m_generation;
         for (const Entry &entry : std::as_const(m_entries)) {
-            entry->m_loadedAt = storedSeriesFarPast();
+            entry->m_loadedAt = storedSeriesFarPast;
             entry->setValue(m_empty);
             entry->setLoaded(true);
         }
@@ -158,7 +157,7 @@ private:
         const bool stale = entry->m_isStaleWhileLoading;
         entry->m_isStaleWhileLoading = false;
         if (generation == m_generation) {
-            entry->m_loadedAt = stale ? storedSeriesFarPast() : m_clock.now();
+            entry->m_loadedAt = stale ? storedSeriesFarPast : m_clock.monotonicSeconds();
             entry->m_stamp = stamp;
             entry->setValue(std::move(result));
             entry->setLoaded(true);

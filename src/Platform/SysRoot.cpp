@@ -67,4 +67,17 @@ bool SysRoot::exists(const QString &absolute) const
     return QFileInfo::exists(path(absolute));
 }
 
+std::optional<QString> SysRoot::resolvedPath(const QString &absolute) const
+{
+    const QString target = QFileInfo(path(absolute)).canonicalFilePath();
+    if (target.isEmpty())
+        return std::nullopt;
+    if (m_root.isEmpty())
+        return target;
+    const QString base = QFileInfo(m_root).canonicalFilePath();
+    if (base.isEmpty() || !target.startsWith(base + QLatin1Char('/')))
+        return std::nullopt;
+    return target.mid(base.size());
+}
+
 } // namespace Orlicat

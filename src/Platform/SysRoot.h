@@ -32,6 +32,9 @@ public:
     // Names in a folder (no "." and ".."), sorted; empty when missing.
     QStringList list(const QString &absoluteFolder) const;
     bool exists(const QString &absolute) const;
+    // The machine path `absolute` leads to with every link followed; none when
+    // it leads nowhere or out of the tree.
+    std::optional<QString> resolvedPath(const QString &absolute) const;
 
 private:
     QString m_root; // empty: "/"

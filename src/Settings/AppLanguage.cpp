@@ -2,6 +2,8 @@
 
 #include "Settings/SettingsKey.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 namespace Orlicat {
@@ -36,10 +38,20 @@ AppLanguage currentAppLanguage(const UserDefaults &defaults)
     return AppLanguage::system;
 }
 
-AppLanguage appLanguageAtLaunch()
+AppLanguage appLanguageAtLaunch(const UserDefaults &defaults)
 {
-    static const AppLanguage atLaunch = currentAppLanguage(UserDefaults::standard());
-    return atLaunch;
+    // Kept by the store's file, so that the store a program was given is the one read.
+    static QMutex lock;
+    static QHash<QString, AppLanguage> atLaunch;
+    const QMutexLocker locker(&lock);
+    if (const auto known = atLaunch.constFind(defaults.path()); known != atLaunch.cend())
+        return *known;
+    return *atLaunch.insert(defaults.path(), currentAppLanguage(defaults));
+}
+
+QLocale locale(AppLanguage language)
+{
+    return language == AppLanguage::system ? QLocale::system() : QLocale(rawValue(language));
 }
 
 void apply(AppLanguage language, UserDefaults &defaults)

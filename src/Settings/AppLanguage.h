@@ -3,6 +3,7 @@
 #include "Settings/SettingsEnums.h"
 #include "Settings/UserDefaults.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -23,9 +24,11 @@ QString rawValue(AppLanguage language);
 
 // The language the stored list asks for: its first entry decides.
 AppLanguage currentAppLanguage(const UserDefaults &defaults = UserDefaults::standard());
-// The language of this run: currentAppLanguage() of the program's store, read
-// once on first use (at launch) and never again.
-AppLanguage appLanguageAtLaunch();
+// The language of this run: currentAppLanguage() of `defaults`, the program's
+// store, read on the first call for that store (at launch) and never again.
+AppLanguage appLanguageAtLaunch(const UserDefaults &defaults);
+// The locale of the texts in `language`: the system's for `system`.
+QLocale locale(AppLanguage language);
 // Stores `language` for the next launch; `system` removes the list.
 void apply(AppLanguage language, UserDefaults &defaults = UserDefaults::standard());
 

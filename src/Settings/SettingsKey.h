@@ -76,6 +76,13 @@ inline const QString hasCompletedOnboarding = QStringLiteral("hasCompletedOnboar
 
 // Not registered. A reset removes the automation state, never the language.
 inline const QString profileAutomationState = QStringLiteral("profileAutomationState");
+// What a Do Not Disturb filter has done (the profile it put in place and the
+// one it replaced); a reset keeps it, as it keeps the filter's own settings.
+inline const QString focusFilterState = QStringLiteral("focusFilterState");
+// While the desktop's Do Not Disturb is on: the profile to use (a profile's
+// UUID; empty or missing: the profile stays) and whether to mute notifications.
+inline const QString doNotDisturbProfileID = QStringLiteral("doNotDisturbProfileID");
+inline const QString doNotDisturbMutes = QStringLiteral("doNotDisturbMutes");
 // The interface language for the next launch: a list of language codes, the
 // first one counting. Missing means the system's language.
 inline const QString languages = QStringLiteral("languages");

@@ -1,6 +1,7 @@
 #include "Settings/UserDefaults.h"
 
 #include "Core/Clock.h"
+#include "Core/FileAside.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -391,20 +392,36 @@ void UserDefaults::load()
 
 void UserDefaults::setAside(const QString &reason)
 {
-    const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QStringLiteral(".bad-") + stamp;
-    for (int n = 1; QFileInfo::exists(aside); ++n)
-        aside = m_path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
-
-    if (QFile::rename(m_path, aside)) {
+    if (const std::optional<QString> aside = setFileAside(m_path, m_clock.now())) {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
-                                        << QFileInfo(aside).fileName() << "and using the defaults";
+                                        << QFileInfo(*aside).fileName() << "and using the defaults";
     } else {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ")"
                                         << "and cannot set it aside - using the defaults;"
                                         << "changes are not saved in this run";
         m_writable = false;
     }
+}
+
+QString UserDefaults::keepValueAside(const QString &key)
+{
+    const QVariant stored = persistentValue(key);
+    if (!stored.isValid())
+        return {};
+    const QByteArray data = stored.typeId() == QMetaType::QByteArray
+        ? stored.toByteArray()
+        : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
+    const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
+    QDir().mkpath(QFileInfo(aside).absolutePath());
+    QSaveFile file(aside);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
+                                        << file.errorString();
+        return {};
+    }
+    qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
+                                    << QFileInfo(aside).fileName();
+    return aside;
 }
 
 bool UserDefaults::save()

@@ -77,6 +77,12 @@ public:
     // keeps its changes in memory and never overwrites the file.
     bool isWritable() const;
 
+    // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
+    // the file (bytes as they are, other values in the file's own form), for a
+    // reader that is about to replace a value it cannot read. Returns the
+    // file's path; empty when nothing is stored or it could not be written.
+    QString keepValueAside(const QString &key);
+
     // Announces that the settings were reset to their defaults, so that open
     // settings forms reload their controls.
     void postPreferencesDidReset();

@@ -16,8 +16,10 @@ namespace Orlicat {
 // How to wire: create it with the popover host's `openFromMenu` and
 // `openMainWindow`, the silence items' builder (none until notifications
 // come) and `QCoreApplication::quit` (which runs the ordered shutdown from
-// `aboutToQuit`); hand it to `TrayStatusItem::setContextMenu` and pop it up
-// at the pointer for a Control-click (`PopoverHost::Hooks::popUpContextMenu`).
+// `aboutToQuit`); hand it to `TrayStatusItem::setContextMenu`, pop it up
+// below the tray item for a context click (`PopoverHost::Hooks::popUpContextMenu`)
+// and add `quitAction()` to each window of Orlicat, so that its shortcut
+// works there.
 class ContextMenu final : public QMenu
 {
     Q_OBJECT
@@ -36,11 +38,19 @@ public:
 
     // Builds the entries again.
     void rebuild();
-    // Shows the menu at the pointer.
-    void popUpAtPointer();
+    // Shows the menu below `anchor` (the tray item's place), as the popover
+    // shows; at the pointer when the place is unknown.
+    void popUpBelow(const QRect &anchor);
+
+    // "Quit Orlicat" with its shortcut; it lives as long as the menu.
+    QAction *quitAction() const { return m_quit; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Actions m_actions;
+    QAction *m_quit;
 };
 
 } // namespace Orlicat

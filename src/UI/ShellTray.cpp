@@ -9,6 +9,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
+#include "UI/Popover/PopoverWindow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
 
@@ -39,10 +40,9 @@ public:
     void close() override { m_host->closePopover(); }
     void setTransient(bool transient) override { m_host->setTransient(transient); }
     void show(std::optional<qint32> pid, Pillar pillar) override { m_host->showPopover(pid, pillar); }
-    void showOnboardingWhenMenuBarIsReady(int attemptsLeft) override
-    {
-        m_host->showOnboardingWhenMenuBarIsReady(attemptsLeft);
-    }
+    // The popover has no onboarding pages yet: until it has, a first launch
+    // opens nothing by itself.
+    void showOnboardingWhenMenuBarIsReady(int) override {}
 
 private:
     std::unique_ptr<PopoverHost> m_host;
@@ -50,7 +50,11 @@ private:
 
 } // namespace
 
-ShellTray::ShellTray() = default;
+ShellTray::ShellTray(std::function<void()> quit)
+    : m_quit(quit ? std::move(quit) : [] { QCoreApplication::quit(); })
+{
+}
+
 ShellTray::~ShellTray() = default;
 
 std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &delegate)
@@ -64,10 +68,11 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &deleg
     m_item = item.get();
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);
-    if (TrayStatusItem::isMenuBarReady())
-        m_item->show();
-    else
-        qCInfo(lcApp) << "Orlicat: no system tray on this desktop; running without an icon";
+    // Shown even without a tray: at login the panel often comes after us,
+    // and Qt puts the item into the first tray that appears.
+    if (!TrayStatusItem::isMenuBarReady())
+        qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
+    m_item->show();
     return std::make_unique<StatusItemAdapter>(std::move(item));
 }
 
@@ -76,21 +81,26 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     PopoverHost::Hooks hooks;
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
-    hooks.isMenuBarReady = [] { return TrayStatusItem::isMenuBarReady(); };
+    hooks.isMenuBarReady = [item] { return item && item->isVisible() && TrayStatusItem::isMenuBarReady(); };
     hooks.makeContent = [](bool forcesAdvanced) { return PopoverHost::makeDefaultContent(forcesAdvanced); };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
-    hooks.popUpContextMenu = [this] {
+    hooks.popUpContextMenu = [this, item] {
         if (m_menu)
-            m_menu->popUpAtPointer();
+            m_menu->popUpBelow(item ? item->geometry() : QRect());
     };
     auto host = std::make_unique<PopoverHost>(delegate.alertEngine(), delegate.defaults(), std::move(hooks));
     PopoverHost *popover = host.get();
+    m_popover = popover;
 
     ContextMenu::Actions actions;
     actions.openPopover = [popover] { popover->openFromMenu(); };
     actions.openWindow = [popover] { popover->openMainWindow(); };
-    actions.quit = [] { QCoreApplication::quit(); };
+    actions.quit = m_quit;
     m_menu = std::make_unique<ContextMenu>(std::move(actions));
+    // However the menu opens (a host of StatusNotifierItems shows it itself),
+    // the popover closes first.
+    QObject::connect(m_menu.get(), &QMenu::aboutToShow, popover, &PopoverHost::closePopover);
+    popover->window().addAction(m_menu->quitAction());
     if (item) {
         item->setContextMenu(m_menu.get());
         QObject::connect(item, &TrayStatusItem::clicked, popover, &PopoverHost::statusItemClicked);

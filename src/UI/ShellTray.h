@@ -2,12 +2,14 @@
 
 #include "App/Seams/StatusItemSeam.h"
 
+#include <functional>
 #include <memory>
 
 namespace Orlicat {
 
 class AppDelegate;
 class ContextMenu;
+class PopoverHost;
 class PortalHighContrast;
 class TrayStatusItem;
 
@@ -17,14 +19,22 @@ class TrayStatusItem;
 class ShellTray
 {
 public:
-    ShellTray();
+    // `quit` ends the program (QCoreApplication::quit when none is given).
+    explicit ShellTray(std::function<void()> quit = {});
     ~ShellTray();
 
     std::unique_ptr<AbstractStatusItem> makeStatusItem(AppDelegate &delegate);
     std::unique_ptr<AbstractPopover> makePopover(AppDelegate &delegate);
 
+    // What the factories made; null before.
+    TrayStatusItem *statusItem() const { return m_item; }
+    PopoverHost *popover() const { return m_popover; }
+    ContextMenu *contextMenu() const { return m_menu.get(); }
+
 private:
+    std::function<void()> m_quit;
     TrayStatusItem *m_item = nullptr;
+    PopoverHost *m_popover = nullptr;
     std::unique_ptr<PortalHighContrast> m_contrast;
     std::unique_ptr<ContextMenu> m_menu;
 };

@@ -112,7 +112,7 @@ TEST(DiskStatus, FillingProjectionWithinSixHours)
         bool filling;
         int minutes;
     };
-    const Case cases[] = {{21599, true, 359}, {21601, false, 0}, {30, true, 1}, {0, false, 0}};
+    const Case cases[] = {{21599, true, 359}, {21600, true, 360}, {21601, false, 0}, {30, true, 1}, {0, false, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.secondsLeft);
         const double latest = reserve + c.secondsLeft * rate;

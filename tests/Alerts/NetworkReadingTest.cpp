@@ -57,18 +57,25 @@ TEST(NetworkReading, AnyTunnelCountsAsAVPN)
     FakeClock clock;
     Fakes::FakeNetwork fakes;
     NetworkMonitor monitor(clock, fakes.platform());
-    monitor.onMeteredKind = [](std::optional<MeteredKind>) {};
+    bool pathApplied = false;
+    monitor.onMeteredKind = [&](std::optional<MeteredKind>) { pathApplied = true; };
     const auto up = [](const char *name, const char *address) {
         return InterfaceAddress{name, InterfaceAddress::Family::ipv4, QString::fromLatin1(address),
                                 QStringLiteral("255.255.255.0"), {}, true};
     };
+    // Details are read on a queue of the monitor's: wait for each read to be stored.
+    const auto refreshed = [&] {
+        monitor.refreshDetails();
+        return Fakes::waitFor([&] { return !monitor.isReadingDetails(); });
+    };
+    ASSERT_TRUE(Fakes::waitFor([&] { return pathApplied && !monitor.isReadingDetails(); }));
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10"), up("wg0", "10.9.0.2"),
                                                        up("tun3", "10.1.0.3")};
-    monitor.refreshDetails();
+    ASSERT_TRUE(refreshed());
     ASSERT_EQ(monitor.details().vpns.size(), 2);
     EXPECT_TRUE(NetworkReading(monitor).hasVPN);
 
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10")};
-    monitor.refreshDetails();
+    ASSERT_TRUE(refreshed());
     EXPECT_FALSE(NetworkReading(monitor).hasVPN);
 }

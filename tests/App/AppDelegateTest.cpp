@@ -1,4 +1,6 @@
 #include "App/AppDelegateTestFixture.h"
+#include "Core/Translations.h"
+#include "Settings/AppLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,6 @@ public:
         m_log.add(QStringLiteral("evaluate:%1:%2").arg(apps.size()).arg(hotspot));
         return std::nullopt;
     }
-    void captureIntoActive() override {}
-    QStringList profileNames() const override { return {}; }
     void announceProfiles() override {}
 
 private:
@@ -63,6 +63,15 @@ private:
     CallLog &m_log;
 };
 
+// Records each section the window was shown at.
+class SectionWindow final : public AbstractMainWindow
+{
+public:
+    void installMainMenu() override {}
+    void show(std::optional<WindowSection> section) override { shown.append(section); }
+    QList<std::optional<WindowSection>> shown;
+};
+
 } // namespace
 
 // The first metered report of any kind stores the hotspot flag and runs the
@@ -93,6 +102,20 @@ TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
         network.onMeteredKind(step.kind);
         EXPECT_EQ(f.log.calls.join(' '), step.calls.join(' '));
     }
+}
+
+// The language of the run is the one stored in the delegate's own settings,
+// read once at launch.
+TEST(AppDelegate, TakesTheLanguageOfItsOwnSettingsAtLaunch)
+{
+    TestSupport::ScopedLanguage restore(QLocale(QLocale::English, QLocale::UnitedStates));
+    DelegateFixture f;
+    apply(AppLanguage::pt, f.defaults);
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(translationLanguage(), QStringLiteral("pt"));
+    apply(AppLanguage::es, f.defaults);
+    EXPECT_EQ(appLanguageAtLaunch(f.defaults), AppLanguage::pt);
 }
 
 // Opening the weekly digest closes an open popover before the window shows the summary.
@@ -135,18 +158,31 @@ TEST(AppDelegate, TerminationRunsTheShutdownOnce)
     EXPECT_EQ(delegate->statusTimer(), nullptr);
 }
 
+// The widget is told about a mute only while it lasts, in the heartbeat's
+// snapshots and in the last one at quit alike.
+TEST(AppDelegate, AMuteThatEndedReachesNoWidgetSnapshot)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    const QDateTime end = f.clock.now().addSecs(60);
+    f.notifications->snoozed = end;
+    delegate->tick();
+    EXPECT_EQ(f.widgets->lastMuteEnd, end);
+
+    f.clock.advance(60);
+    delegate->tick();
+    EXPECT_EQ(f.widgets->lastMuteEnd, std::nullopt);
+    f.widgets->lastMuteEnd = end;
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(f.log.calls.last(), "widget.close");
+    EXPECT_EQ(f.widgets->lastMuteEnd, std::nullopt);
+}
+
 // Links open the section of the first route among them; addresses that are no
 // route are ignored, and an unknown pillar opens the overview.
 TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
 {
-    class SectionWindow final : public AbstractMainWindow
-    {
-    public:
-        void installMainMenu() override {}
-        void show(std::optional<WindowSection> section) override { shown.append(section); }
-        QList<std::optional<WindowSection>> shown;
-    };
-
     DelegateFixture f;
     SectionWindow *window = nullptr;
     auto delegate = f.make([&](AppDelegate::Platform &p) {
@@ -183,4 +219,96 @@ TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
         ASSERT_EQ(window->shown.size(), 1) << c.links.join(' ').toStdString();
         EXPECT_EQ(window->shown.first(), c.opened) << c.links.join(' ').toStdString();
     }
+}
+
+// Opening the program again closes the popover and shows the main window with
+// no section; it never opens the popover.
+TEST(AppDelegate, ReopenShowsTheMainWindowNeverThePopover)
+{
+    DelegateFixture f;
+    LoggingPopover *popover = nullptr;
+    SectionWindow *window = nullptr;
+    auto delegate = f.make([&](AppDelegate::Platform &p) {
+        p.makePopover = [&](AppDelegate &) {
+            auto made = std::make_unique<LoggingPopover>(f.log);
+            popover = made.get();
+            return made;
+        };
+        p.makeMainWindow = [&](AppDelegate &) {
+            auto made = std::make_unique<SectionWindow>();
+            window = made.get();
+            return made;
+        };
+    });
+    delegate->applicationDidFinishLaunching();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    for (const bool shown : {true, false}) {
+        popover->shown = shown;
+        window->shown.clear();
+        EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+        EXPECT_FALSE(popover->shown);
+        EXPECT_EQ(window->shown, (QList<std::optional<WindowSection>>{std::nullopt}));
+    }
+}
+
+// What the launch wires up: problems reach the event store, the outcome of an
+// alert's notification is noted on its event while a recovery's is not, and
+// posted notifications reach the script runner.
+TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
+{
+    class LoggingScripts final : public AbstractShortcutRunner
+    {
+    public:
+        explicit LoggingScripts(CallLog &log) : m_log(log) {}
+        void removeStaleInputs() override { m_log.add("scripts.clean"); }
+        void notificationPosted(const PillarStatus &status, NotificationKind kind) override
+        {
+            m_log.add(QStringLiteral("script:%1:%2").arg(rawValue(status.pillar)).arg(int(kind)));
+        }
+
+    private:
+        CallLog &m_log;
+    };
+
+    DelegateFixture f;
+    auto delegate = f.make(
+        [&f](AppDelegate::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(f.log.calls.contains("scripts.clean"));
+
+    // A processor problem that lasts: the engine's transitions reach the
+    // notifications and its problem phases the event store.
+    PillarStatus busy;
+    busy.pillar = Pillar::cpu;
+    busy.level = AlertLevel::critical;
+    busy.title = QStringLiteral("Busy");
+    busy.message = QStringLiteral("Busy for long");
+    f.log.calls.clear();
+    AlertEngine &engine = delegate->alertEngine();
+    for (int second = 0; second <= 600 && !f.log.calls.contains("notify:cpu"); second += 5) {
+        f.clock.advance(5);
+        engine.publish({{Pillar::cpu, busy}});
+        engine.detectTransitions({{Pillar::cpu, busy}}, f.clock.now());
+    }
+    EXPECT_TRUE(f.log.calls.contains("notify:cpu"));
+    EventStore &events = delegate->historyStore().events();
+    const auto cpuDelivery = [&]() -> std::optional<EventDelivery> {
+        for (const ProblemEvent &event : events.ongoing()) {
+            if (event.pillar == Pillar::cpu)
+                return event.delivery;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(cpuDelivery(), EventDelivery::unknown);
+
+    f.notifications->onOutcome(Pillar::cpu, NotificationKind::recovery, EventDelivery::snoozed);
+    EXPECT_EQ(cpuDelivery(), EventDelivery::unknown);
+    f.notifications->onOutcome(Pillar::cpu, NotificationKind::alert, EventDelivery::delivered);
+    EXPECT_EQ(cpuDelivery(), EventDelivery::delivered);
+
+    f.log.calls.clear();
+    f.notifications->onPosted(busy, NotificationKind::alert);
+    EXPECT_EQ(f.log.calls, QStringList{QStringLiteral("script:cpu:%1").arg(int(NotificationKind::alert))});
 }

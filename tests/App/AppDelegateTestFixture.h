@@ -41,18 +41,13 @@ public:
         m_log.add(QStringLiteral("notify:") + rawValue(status.pillar));
     }
     void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
-    bool takeSilenceEnded(const QDateTime &) override
-    {
-        m_log.add("takeSilenceEnded");
-        return silenceEnded;
-    }
-    std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
+    std::optional<QDateTime> snoozedUntil() const override { return snoozed; }
     bool digestEnabled() const override { return digest; }
     void planDigest(const QString &, const QDateTime &) override { m_log.add("planDigest"); }
     void cancelDigest() override { m_log.add("cancelDigest"); }
 
-    bool silenceEnded = false;
     bool digest = false;
+    std::optional<QDateTime> snoozed;
 
 private:
     CallLog &m_log;
@@ -84,12 +79,14 @@ class LoggingWidgetBridge final : public AbstractWidgetBridge
 public:
     explicit LoggingWidgetBridge(CallLog &log) : m_log(log) {}
     void update(const AlertEngine &, const Values &values, const std::optional<ProblemEvent> &,
-                const std::optional<QDateTime> &, const QDateTime &, bool closing) override
+                const std::optional<QDateTime> &muteEnd, const QDateTime &, bool closing) override
     {
         m_log.add(closing ? "widget.close" : "widget.update");
         lastValues = values();
+        lastMuteEnd = muteEnd;
     }
     QList<WidgetValue> lastValues;
+    std::optional<QDateTime> lastMuteEnd;
 
 private:
     CallLog &m_log;
@@ -170,20 +167,47 @@ struct DelegateFixture
     QStringList storedMetrics() const
     {
         QStringList metrics;
+        query("SELECT DISTINCT metric FROM samples ORDER BY metric", {}, [&](sqlite3_stmt *row) {
+            metrics.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, 0))));
+        });
+        return metrics;
+    }
+
+    // The values written under one metric key, oldest first.
+    QList<double> storedValues(const QString &metric) const
+    {
+        QList<double> values;
+        query("SELECT value FROM samples WHERE metric = ?1 ORDER BY ts, rowid", metric,
+              [&](sqlite3_stmt *row) { values.append(sqlite3_column_double(row, 0)); });
+        return values;
+    }
+
+    // How many samples are stored under keys that start with `prefix`.
+    qint64 storedSamples(const QString &prefix) const
+    {
+        qint64 count = 0;
+        query("SELECT COUNT(*) FROM samples WHERE substr(metric, 1, length(?1)) = ?1", prefix,
+              [&](sqlite3_stmt *row) { count = sqlite3_column_int64(row, 0); });
+        return count;
+    }
+
+    // Runs `sql` (with `bound` as ?1 when given) on the history database and hands over each row.
+    void query(const char *sql, const QString &bound, const std::function<void(sqlite3_stmt *)> &row) const
+    {
         sqlite3 *db = nullptr;
         const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("data/history.sqlite")));
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT DISTINCT metric FROM samples ORDER BY metric", -1, &statement,
-                                   nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+                const QByteArray text = bound.toUtf8();
+                if (!bound.isNull())
+                    sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
                 while (sqlite3_step(statement) == SQLITE_ROW)
-                    metrics.append(QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+                    row(statement);
             }
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
-        return metrics;
     }
 
     QTemporaryDir dir;

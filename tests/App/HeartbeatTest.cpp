@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Alerts/Pillar.h"
+#include "Settings/SettingsKey.h"
 
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
 
-// One heartbeat after launch: the silence check, the held notifications, the
+// One heartbeat after launch: the held notifications (a mute just ended), the
 // digest refresh, the tray redraw and the widget snapshot follow each other in
 // that order, and the samples written are those of the monitors that exist
 // (no battery, no graphics, offline: no battery, graphics or latency keys).
@@ -17,8 +18,10 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
 
-    f.notifications->silenceEnded = true;
-    f.clock.advance(31); // past the digest's 30 s gate
+    f.defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(f.clock.now().toSecsSinceEpoch() + 10));
+    delegate->tick();
+    ASSERT_TRUE(delegate->silenceCenter().active());
+    f.clock.advance(31); // past the mute's end and the digest's 30 s gate
     f.log.calls.clear();
     delegate->tick();
 
@@ -28,7 +31,7 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
             pillars.append(rawValue(pillar));
     EXPECT_EQ(pillars.join(' '), "network cpu memory disk thermal");
 
-    EXPECT_EQ(f.log.calls.join(' '), "takeSilenceEnded deliverPending cancelDigest statusItem.update widget.update");
+    EXPECT_EQ(f.log.calls.join(' '), "deliverPending cancelDigest statusItem.update widget.update");
 
     delegate->historyStore().flushNow();
     EXPECT_EQ(f.storedMetrics().join(' '), "cpu cpuSystem cpuUser diskRead diskWrite memorySwap memoryUsed "
@@ -88,4 +91,62 @@ TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
     const QStringList metrics = f.storedMetrics();
     for (const char *key : {"battery", "batteryWatts", "gpu", "gpuMemory"})
         EXPECT_TRUE(metrics.contains(key)) << key << " in " << metrics.join(' ').toStdString();
+}
+
+// Connected over Wi-Fi: each measurement counts once however many heartbeats
+// see it: every target's latency under its host and the first target's also
+// under the plain key, the first target's loss, the router's latency, the DNS
+// time and the signal. Heartbeats' values are averaged per stored period, so a
+// measurement counted at every heartbeat would weigh more than the next one.
+TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
+{
+    DelegateFixture f;
+    f.network.wifi->setReading(WiFiReading{true, -58, std::nullopt});
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+
+    InterfaceAddress address;
+    address.name = QStringLiteral("wlan0");
+    address.family = InterfaceAddress::Family::ipv4;
+    address.address = QStringLiteral("192.168.1.20");
+    address.netmask = QStringLiteral("255.255.255.0");
+    address.isUpAndRunning = true;
+    f.network.details->addresses = QList<InterfaceAddress>{address};
+    f.network.details->gateways.insert(QStringLiteral("wlan0"), QStringLiteral("192.168.1.1"));
+    f.network.details->globalDns = DnsConfiguration{{QStringLiteral("192.168.1.1")}, {}};
+    NetworkMonitor &network = delegate->networkMonitor();
+    f.network.path->set(PathSnapshot{true, {{QStringLiteral("wlan0"), InterfaceType::wifi}}, false, false,
+                                     UnsatisfiedReason::notAvailable});
+    ASSERT_TRUE(Fakes::waitFor([&] { return network.isConnected() && network.wifiRSSI(); }));
+
+    const auto measure = [&](double first, double second, double router, double dns, int heartbeats) {
+        f.network.probes->queueEcho(QStringLiteral("192.0.2.10"), {ICMPPing::Outcome::reply(first)});
+        f.network.probes->queueEcho(QStringLiteral("192.0.2.20"), {ICMPPing::Outcome::reply(second)});
+        f.network.probes->queueEcho(QStringLiteral("192.168.1.1"), {ICMPPing::Outcome::reply(router)});
+        f.network.probes->queueLookups({DNSProbe::Outcome::answered(dns)});
+        const std::optional<QDateTime> before = network.lastMeasuredAt();
+        f.clock.advance(31); // past the DNS check's interval
+        network.setTargets({QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.20")});
+        network.sendPings(1, true);
+        ASSERT_TRUE(Fakes::waitFor([&] {
+            return network.lastMeasuredAt() != before && !network.isMeasuring() && network.dns()
+                && network.dns()->outcome == DNSProbe::Outcome::answered(dns) && network.router()
+                && network.router()->latencyMs == router;
+        }));
+        for (int i = 0; i < heartbeats; ++i)
+            delegate->tick();
+    };
+    // One stored period: the first measurement seen by three heartbeats, the second by one.
+    measure(12.5, 40, 2, 31, 3);
+    measure(14, 42, 3, 29, 1);
+    delegate->historyStore().flushNow();
+
+    EXPECT_EQ(f.storedValues(QStringLiteral("latency")), (QList<double>{13.25}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("latency:192.0.2.10")), (QList<double>{13.25}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("latency:192.0.2.20")), (QList<double>{41}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("packetLoss")), (QList<double>{0}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("gatewayLatency")), (QList<double>{2.5}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("dnsTime")), (QList<double>{30}));
+    EXPECT_EQ(f.storedValues(QStringLiteral("wifiSignal")), (QList<double>{-58}));
+    EXPECT_TRUE(f.storedValues(QStringLiteral("latencyTCP")).isEmpty());
 }

@@ -5,24 +5,41 @@
 
 #include <csignal>
 
+namespace {
+
+// The program's environment: the test's private home, runtime folder and no
+// session bus (see TestSupport::prepareEnvironment), offscreen.
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.ketterby.Orlicat.*=true"));
+    return env;
+}
+
+// Reads the program's output until `text` shows or ten seconds pass.
+bool waitForOutput(QProcess &program, QByteArray &output, const char *text)
+{
+    while (!output.contains(text) && program.waitForReadyRead(10000))
+        output += program.readAll();
+    return output.contains(text);
+}
+
+} // namespace
+
 // The program starts on a desktop without a tray and stops cleanly on
 // SIGTERM and SIGINT.
 TEST(Program, StartsAndQuitsCleanlyOnTerminationSignals)
 {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.ketterby.Orlicat.*=true"));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(programEnvironment());
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(ORLICAT_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(5000));
 
         QByteArray output;
-        while (!output.contains("Orlicat: running, version") && program.waitForReadyRead(10000))
-            output += program.readAll();
-        ASSERT_TRUE(output.contains("Orlicat: running, version")) << output.constData();
+        ASSERT_TRUE(waitForOutput(program, output, "Orlicat: running, version")) << output.constData();
 
         ::kill(pid_t(program.processId()), signalNumber);
         ASSERT_TRUE(program.waitForFinished(10000));
@@ -31,4 +48,90 @@ TEST(Program, StartsAndQuitsCleanlyOnTerminationSignals)
         EXPECT_EQ(program.exitCode(), 0) << output.constData();
         EXPECT_TRUE(output.contains("Orlicat: stopped")) << output.constData();
     }
+}
+
+// A command line the program cannot take, or one asking for help or the
+// version, is answered at once, even without a display, and nothing starts.
+TEST(Program, AnswersItsCommandLineAndExits)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *output;
+        const char *error;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "orlicat://overview", ""},
+        {{"-h"}, 0, "--version", ""},
+        {{"--version"}, 0, "orlicat " ORLICAT_VERSION, ""},
+        {{"--frobnicate"}, 2, "", "unknown option 'frobnicate'"},
+        {{"/etc/passwd"}, 2, "", "'/etc/passwd' is not an orlicat:// link"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ORLICAT_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForStarted(5000));
+        const bool finished = program.waitForFinished(10000);
+        if (!finished)
+            program.kill();
+        ASSERT_TRUE(finished) << "it started instead of answering";
+        const QByteArray output = program.readAllStandardOutput();
+        const QByteArray error = program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << error.constData();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << error.constData();
+        EXPECT_TRUE(output.contains(c.output)) << output.constData();
+        EXPECT_TRUE(error.contains(c.error)) << error.constData();
+        EXPECT_EQ(output.isEmpty(), QByteArray(c.output).isEmpty()) << output.constData();
+    }
+}
+
+// A link and Qt's own options on the command line: the program still starts.
+TEST(Program, StartsWithALinkAndQtsOwnOptions)
+{
+    QProcessEnvironment env = programEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(ORLICAT_PROGRAM),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("orlicat://overview")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(program, output, "Orlicat: running, version")) << output.constData();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    output += program.readAll();
+    EXPECT_EQ(program.exitCode(), 0) << output.constData();
+}
+
+// Launching the program again without a link hands over to the running one,
+// which opens again (its window, once there is one) and keeps running.
+TEST(Program, ASecondLaunchWithoutALinkReopensTheRunningOne)
+{
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment());
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(first, output, "Orlicat: running, version")) << output.constData();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAll().constData();
+
+    EXPECT_TRUE(waitForOutput(first, output, "Orlicat: opened again")) << output.constData();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
 }

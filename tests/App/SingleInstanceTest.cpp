@@ -34,10 +34,24 @@ TEST(SingleInstance, SecondLaunchHandsItsLinksToTheFirstOverTheLocalSocket)
 
     QList<QStringList> received;
     QObject::connect(&first, &SingleInstance::linksReceived, [&](const QStringList &links) { received.append(links); });
+    int reopens = 0;
+    QObject::connect(&first, &SingleInstance::reopenRequested, [&] { ++reopens; });
     SingleInstance second(std::nullopt, runtime.path());
     EXPECT_EQ(second.claim({"orlicat://events", "--evil"}), SingleInstance::Role::secondary);
     ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, 5000));
     EXPECT_EQ(received.first(), QStringList({"orlicat://events"}));
+
+    // A launch without a link reopens; one whose links are all refused does nothing.
+    SingleInstance third(std::nullopt, runtime.path());
+    EXPECT_EQ(third.claim({}), SingleInstance::Role::secondary);
+    ASSERT_TRUE(spinUntil([&] { return reopens == 1; }, 5000));
+    SingleInstance fourth(std::nullopt, runtime.path());
+    EXPECT_EQ(fourth.claim({"/etc/passwd"}), SingleInstance::Role::secondary);
+    SingleInstance fifth(std::nullopt, runtime.path());
+    EXPECT_EQ(fifth.claim({"orlicat://summary"}), SingleInstance::Role::secondary);
+    ASSERT_TRUE(spinUntil([&] { return received.count() == 2; }, 5000));
+    EXPECT_EQ(received.last(), QStringList({"orlicat://summary"}));
+    EXPECT_EQ(reopens, 1);
 }
 
 // A socket left behind by a program that died does not keep the next one from running.
@@ -75,9 +89,16 @@ TEST(SingleInstance, SecondLaunchHandsItsLinksOverTheSessionBus)
     QList<QStringList> received;
     QObject::connect(&first, &SingleInstance::linksReceived, [&](const QStringList &links) { received.append(links); });
 
+    int reopens = 0;
+    QObject::connect(&first, &SingleInstance::reopenRequested, [&] { ++reopens; });
+
     SingleInstance second(two, runtime.path());
     EXPECT_EQ(second.claim({"orlicat://summary"}), SingleInstance::Role::secondary);
     ASSERT_TRUE(spinUntil([&] { return received.count() == 1; }, 5000));
     EXPECT_EQ(received.first(), QStringList({"orlicat://summary"}));
+    SingleInstance third(two, runtime.path());
+    EXPECT_EQ(third.claim({}), SingleInstance::Role::secondary);
+    ASSERT_TRUE(spinUntil([&] { return reopens == 1; }, 5000));
+    EXPECT_EQ(received.count(), 1);
     EXPECT_FALSE(QFile::exists(runtime.filePath("orlicat/instance")));
 }

@@ -1,6 +1,7 @@
 #include "Core/SerialQueue.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -72,4 +73,48 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
             queue.async([&] { QThread::usleep(100); ++count; });
     }
     EXPECT_EQ(count, 51);
+}
+
+// An abandoned queue drops what has not started, tells the running work
+// through the flag, and waits for it only as long as it was told; the work
+// left running ends by itself.
+TEST(SerialQueue, AbandonedWorkIsToldDroppedAndWaitedForOnlyBriefly)
+{
+    std::atomic<bool> release = false;
+    std::atomic<bool> started = false;
+    std::atomic<bool> sawAbandoned = false;
+    std::atomic<bool> finished = false;
+    std::atomic<int> later = 0;
+    auto *queue = new SerialQueue(QStringLiteral("me.orlicat.test"));
+    EXPECT_FALSE(SerialQueue::isCurrentAbandoned());
+    queue->async([&] {
+        started = true;
+        while (!release)
+            QThread::msleep(5);
+        sawAbandoned = SerialQueue::isCurrentAbandoned();
+        finished = true;
+    });
+    for (int i = 0; i < 10; ++i)
+        queue->async([&] { ++later; });
+    ASSERT_TRUE(spinUntil([&] { return bool(started); }));
+
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(50)));
+    EXPECT_LT(waited.elapsed(), 1000);
+    EXPECT_TRUE(*queue->abandoned());
+    queue->async([&] { ++later; }); // after abandon: dropped
+    queue->sync([&] { ++later; });  // returns without running
+    delete queue;                   // does not wait again
+
+    release = true;
+    ASSERT_TRUE(spinUntil([&] { return bool(finished); }));
+    EXPECT_TRUE(sawAbandoned);
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(later, 0);
+
+    // Joined in time, the queue is gone for good.
+    SerialQueue idle(QStringLiteral("me.orlicat.test"));
+    idle.waitUntilIdle();
+    EXPECT_TRUE(idle.abandon(std::chrono::milliseconds(1000)));
 }

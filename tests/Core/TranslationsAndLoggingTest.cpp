@@ -20,6 +20,28 @@ TEST(Translations, LoadsTheBuiltInLanguagesAndFallsBackToEnglishText)
     installTranslations(previous);
 }
 
+TEST(Translations, TheTextsLanguageIsTheLoadedTranslations)
+{
+    const QLocale previous;
+    const struct
+    {
+        QLocale locale;
+        const char *language;
+    } cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), "pt"},
+        {QLocale(QLocale::Spanish, QLocale::Mexico), "es"},
+        // No German texts: the texts are English, whatever the numbers follow.
+        {QLocale(QLocale::German, QLocale::Germany), "en"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "en"},
+        {QLocale::c(), "en"},
+    };
+    for (const auto &c : cases) {
+        installTranslations(c.locale);
+        EXPECT_EQ(translationLanguage(), QLatin1String(c.language)) << c.locale.name().toStdString();
+    }
+    installTranslations(previous);
+}
+
 TEST(Logging, MaskedHostsAreStableAndRevealNothing)
 {
     const QString masked = maskedHost(QStringLiteral("Router.Example.net"));

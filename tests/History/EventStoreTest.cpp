@@ -48,9 +48,20 @@ protected:
         store = makeStore();
     }
     QDateTime at(double seconds) const { return noon.addMSecs(qint64(seconds * 1000)); }
+    // The clock reads at(seconds): time passed to get there, or the wall clock
+    // was set back when that is earlier.
+    QDateTime now(double seconds)
+    {
+        const QDateTime date = at(seconds);
+        if (date >= clock.now())
+            clock.advanceTo(date);
+        else
+            clock.set(date);
+        return date;
+    }
     void began(Pillar pillar, AlertLevel level, double since, double t, bool cooldown = false)
     {
-        store->note(status(pillar, level), ProblemPhase::began(at(since), cooldown), at(t));
+        store->note(status(pillar, level), ProblemPhase::began(at(since), cooldown), now(t));
     }
     // The stored row of one event, through a connection of the test's own.
     std::optional<qint64> column(qint64 id, const char *name)
@@ -69,7 +80,7 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
     store->setOnChange([&] { ++changes; });
 
     store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy")), ProblemPhase::began(at(-45), false),
-                at(0));
+                now(0));
     ASSERT_EQ(store->ongoing().size(), 1);
     ProblemEvent event = store->ongoing().first();
     EXPECT_EQ(event.id, 1);
@@ -78,17 +89,17 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
     EXPECT_TRUE(event.isOngoing());
     EXPECT_EQ(column(1, "id"), std::nullopt); // nothing written before the next heartbeat
 
-    store->advance(at(1));
+    store->advance(now(1));
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
 
     // Rising takes the new texts and culprit; falling keeps them but counts at the lower level.
     store->note(status(Pillar::cpu, AlertLevel::critical, QStringLiteral("Very busy"), QStringLiteral("make")),
-                ProblemPhase::worsened(), at(11));
-    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy again")), ProblemPhase::eased(), at(21));
-    store->advance(at(51)); // a 30-second gap still counts
-    store->advance(at(82)); // a 31-second gap does not
-    store->advance(at(92));
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(100));
+                ProblemPhase::worsened(), now(11));
+    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy again")), ProblemPhase::eased(), now(21));
+    store->advance(now(51)); // a 30-second gap still counts
+    store->advance(now(82)); // a 31-second gap does not
+    store->advance(now(92));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100));
 
     EXPECT_TRUE(store->ongoing().isEmpty());
     ASSERT_TRUE(store->lastFinished());
@@ -105,7 +116,7 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
 
     // An ended without an open event does nothing.
     changes = 0;
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(200));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(200));
     EXPECT_EQ(changes, 0);
 
     const QList<ProblemEvent> read = store->readEvents(at(-3600), at(3600));
@@ -119,7 +130,7 @@ TEST_F(EventStoreTest, ABeganForAnOpenPillarUpdatesItAndSinceLaterThanNowStartsN
     EXPECT_EQ(store->ongoing().first().startedAt, at(0));
     EXPECT_EQ(store->ongoing().first().warningSeconds, 0);
     store->note(status(Pillar::memory, AlertLevel::critical, QStringLiteral("Full")),
-                ProblemPhase::began(at(5), false), at(5));
+                ProblemPhase::began(at(5), false), now(5));
     EXPECT_EQ(store->ongoing().size(), 1);
     EXPECT_EQ(store->ongoing().first().level, AlertLevel::warning); // not republished yet
     store->noteDelivery(EventDelivery::off, Pillar::memory);
@@ -129,12 +140,12 @@ TEST_F(EventStoreTest, ABeganForAnOpenPillarUpdatesItAndSinceLaterThanNowStartsN
 TEST_F(EventStoreTest, SavesAnUnchangedOpenEventEveryMinute)
 {
     began(Pillar::disk, AlertLevel::warning, 0, 0);
-    store->advance(at(1));
+    store->advance(now(1));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
     for (int t = 2; t <= 60; ++t)
-        store->advance(at(t));
+        store->advance(now(t));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
-    store->advance(at(61)); // exactly 60 s since the last save
+    store->advance(now(61)); // exactly 60 s since the last save
     EXPECT_EQ(column(1, "seen"), at(61).toSecsSinceEpoch());
 }
 
@@ -161,7 +172,7 @@ TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
         for (D outcome : c.outcomes)
             store->noteDelivery(outcome, Pillar::gpu);
         EXPECT_EQ(store->ongoing().first().delivery, c.expected) << qPrintable(rawValue(c.outcomes.last()));
-        store->note(status(Pillar::gpu, AlertLevel::normal), ProblemPhase::ended(), at(1));
+        store->note(status(Pillar::gpu, AlertLevel::normal), ProblemPhase::ended(), now(1));
     }
     store->noteDelivery(D::delivered, Pillar::gpu); // the event already ended: dropped
     EXPECT_EQ(store->lastFinished()->delivery, cases.last().expected);
@@ -175,8 +186,8 @@ TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
 TEST_F(EventStoreTest, OpenEventsSurviveARestartAndContinueWithinFiveMinutes)
 {
     began(Pillar::network, AlertLevel::critical, 0, 0);
-    store->advance(at(10));
-    store->flushNow(at(20));
+    store->advance(now(10));
+    store->flushNow(now(20));
     EXPECT_EQ(column(1, "seen"), at(20).toSecsSinceEpoch());
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
 
@@ -186,7 +197,7 @@ TEST_F(EventStoreTest, OpenEventsSurviveARestartAndContinueWithinFiveMinutes)
     EXPECT_EQ(store->lastFinished()->id, 1);
 
     // 300 s after the last save exactly: the same event goes on with its totals.
-    store->note(status(Pillar::network, AlertLevel::critical), ProblemPhase::began(at(320), false), at(330));
+    store->note(status(Pillar::network, AlertLevel::critical), ProblemPhase::began(at(320), false), now(330));
     ASSERT_EQ(store->ongoing().size(), 1);
     EXPECT_EQ(store->ongoing().first().id, 1);
     EXPECT_EQ(store->ongoing().first().criticalSeconds, 20 + 10);
@@ -199,12 +210,12 @@ TEST_F(EventStoreTest, AProblemBackTooLateOrTooEarlyStartsANewEvent)
 {
     for (const double since : {321.0, 19.0}) {
         began(Pillar::thermal, AlertLevel::warning, 0, 0);
-        store->flushNow(at(20));
+        store->flushNow(now(20));
         restart();
         const qint64 nextID = store->lastFinished()->id + 1;
         began(Pillar::thermal, AlertLevel::warning, since, since);
         EXPECT_EQ(store->ongoing().first().id, nextID) << since;
-        store->note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), at(since + 1));
+        store->note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), now(since + 1));
         store->queue().waitUntilIdle();
         ASSERT_EQ(queryInt(path(), "DELETE FROM events"), std::nullopt);
         restart();
@@ -215,7 +226,7 @@ TEST_F(EventStoreTest, RecentListsOpenEventsFirstAndEachEventOnce)
 {
     for (int i = 0; i < 4; ++i) { // four finished events, one a minute
         began(Pillar::battery, AlertLevel::warning, i * 60, i * 60);
-        store->note(status(Pillar::battery, AlertLevel::normal), ProblemPhase::ended(), at(i * 60 + 10));
+        store->note(status(Pillar::battery, AlertLevel::normal), ProblemPhase::ended(), now(i * 60 + 10));
     }
     began(Pillar::cpu, AlertLevel::warning, 300, 300);
     began(Pillar::memory, AlertLevel::warning, 400, 400);
@@ -235,7 +246,7 @@ TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
 {
     for (int i = 0; i < 3; ++i) {
         began(Pillar::cpu, AlertLevel::warning, i * 100, i * 100);
-        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(i * 100 + 10));
+        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(i * 100 + 10));
     }
     EXPECT_EQ(store->readEvents(at(0), at(200)).size(), 2); // the start at `to` is excluded
     QList<qint64> streamed;
@@ -249,10 +260,10 @@ TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
 TEST_F(EventStoreTest, PrunesByEndOrLastSave)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(100)); // ends at T
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100)); // ends at T
     began(Pillar::memory, AlertLevel::warning, 0, 0);
-    store->advance(at(50)); // open, last saved before T
-    store->prune(at(100));
+    store->advance(now(50)); // open, last saved before T
+    store->prune(at(100), 0);
     store->queue().waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 1);
     EXPECT_EQ(column(1, "id"), 1);
@@ -261,17 +272,17 @@ TEST_F(EventStoreTest, PrunesByEndOrLastSave)
 TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(10));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
     began(Pillar::disk, AlertLevel::critical, 20, 20);
-    store->advance(at(30));
+    store->advance(now(30));
 
-    store->deleteAll(at(40));
+    store->deleteAll(now(40));
     store->queue().waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 0);
     EXPECT_EQ(store->readLogStart(), at(40));
     EXPECT_FALSE(store->lastFinished());
 
-    store->advance(at(41));
+    store->advance(now(41));
     EXPECT_EQ(column(2, "started"), at(40).toSecsSinceEpoch());
     EXPECT_EQ(column(2, "critical_s"), 1);
 }
@@ -281,15 +292,15 @@ TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
 TEST_F(EventStoreTest, AFailedWriteIsRetried)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->advance(at(1));
+    store->advance(now(1));
     store->queue().waitUntilIdle();
     auto locker = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(10));
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
     EXPECT_EQ(store->unsavedCount(), 1);
     ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
-    store->flushNow(at(20));
+    store->flushNow(now(20));
     EXPECT_EQ(store->unsavedCount(), 0);
     EXPECT_EQ(column(1, "ended"), at(10).toSecsSinceEpoch());
 }
@@ -300,11 +311,31 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     QDir().mkpath(other.filePath(QStringLiteral("events.sqlite"))); // a folder in the way
     EventStore memoryOnly(other.filePath(QStringLiteral("events.sqlite")), clock);
     EXPECT_FALSE(memoryOnly.hasConnection());
-    memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
-    memoryOnly.advance(at(1));
+    memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), now(0));
+    memoryOnly.advance(now(1));
     EXPECT_EQ(memoryOnly.ongoing().size(), 1);
     EXPECT_EQ(memoryOnly.ongoing().first().id, 1);
     EXPECT_TRUE(memoryOnly.readEvents(at(-10), at(10)).isEmpty());
     EXPECT_FALSE(memoryOnly.readLogStart());
-    memoryOnly.flushNow(at(2));
+    memoryOnly.flushNow(now(2));
+}
+
+TEST_F(EventStoreTest, StoresTheLanguageOfTheTextsNotOfTheDesktop)
+{
+    const struct
+    {
+        QLocale desktop;
+        const char *texts;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "en"}, {QLocale(QLocale::Spanish, QLocale::Spain), "es"}};
+    qint64 id = 0;
+    for (const auto &c : cases) {
+        TestSupport::ScopedLanguage language(c.desktop);
+        store->note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
+        id = store->ongoing().first().id;
+        store->advance(at(1));
+        const QByteArray stored = QByteArray("language = '") + c.texts + "'";
+        EXPECT_EQ(column(id, stored.constData()), 1) << c.texts;
+        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(2));
+        store->advance(at(3));
+    }
 }

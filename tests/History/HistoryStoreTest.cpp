@@ -61,26 +61,6 @@ protected:
     }
 };
 
-// Runs one scope in another time zone, as the C library sees it.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
-
 } // namespace
 
 TEST(HistoryMetric, RawValuesAndLatencyKeys)
@@ -202,7 +182,8 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         defaults.setValue(SettingsKey::historyRetentionDays, c.setting);
         auto db = HistoryTest::openForReading(path());
         auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
-        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays)}) {
+        // The newest rows are from now, as when the program ran until a moment ago.
+        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays), now}) {
             sqlite3_bind_int64(insert.get(), 1, ts);
             sqlite3_step(insert.get());
             sqlite3_reset(insert.get());
@@ -211,7 +192,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         auto eventsDb = HistoryTest::openForReading(events);
         auto event = Sqlite::prepare(eventsDb.get(),
                                      "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?, ?, ?)");
-        for (const qint64 ts : {now - day(c.eventDays) - 1, now - day(c.eventDays)}) {
+        for (const qint64 ts : {now - day(c.eventDays) - 1, now - day(c.eventDays), now}) {
             for (int i = 1; i <= 3; ++i)
                 sqlite3_bind_int64(event.get(), i, ts);
             sqlite3_step(event.get());
@@ -220,8 +201,8 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
 
         store->pruneToRetention(start);
         store->events().queue().waitUntilIdle();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 1);
-        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 2);
+        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 2);
         Sqlite::exec(db.get(), "DELETE FROM samples");
         Sqlite::exec(eventsDb.get(), "DELETE FROM events");
     }
@@ -231,7 +212,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
 // midnight, also across a daylight-saving change.
 TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange)
 {
-    const ScopedTimeZone zone("America/New_York");
+    const TestSupport::ScopedTimeZone zone("America/New_York");
     // 2027-03-14: clocks go from 02:00 to 03:00 local (EST to EDT).
     const QDateTime beforeMidnight = QDateTime::fromString(QStringLiteral("2027-03-14T04:59:00Z"), Qt::ISODate);
     EXPECT_EQ(BatteryHealthDay::key(beforeMidnight), QLatin1String("2027-03-13"));
@@ -263,19 +244,19 @@ TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange
 // Retention counts whole days of seconds from now, whatever the local clock did.
 TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
 {
-    const ScopedTimeZone zone("Europe/Lisbon");
+    const TestSupport::ScopedTimeZone zone("Europe/Lisbon");
     // 2027-03-28 01:00 UTC: Lisbon goes from WET to WEST.
     const QDateTime now = QDateTime::fromString(QStringLiteral("2027-03-30T12:00:00Z"), Qt::ISODate);
     defaults.setValue(SettingsKey::historyRetentionDays, 3);
     auto db = HistoryTest::openForReading(path());
     auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
-    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600}) {
+    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600, 0}) {
         sqlite3_bind_int64(insert.get(), 1, now.toSecsSinceEpoch() - ago);
         sqlite3_step(insert.get());
         sqlite3_reset(insert.get());
     }
     store->pruneToRetention(now);
-    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)

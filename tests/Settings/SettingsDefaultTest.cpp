@@ -1,10 +1,13 @@
 #include "Settings/SettingsDefault.h"
 
+#include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,10 +106,16 @@ const QList<std::pair<QString, QVariant>> &expectedDefaults()
     return table;
 }
 
+// Registration stores the built-in alert profiles; their tests are their own.
+bool isProfileKey(const QString &key)
+{
+    return key == SettingsKey::alertProfiles || key == SettingsKey::activeProfileID;
+}
+
 void expectAllDefaults(const UserDefaults &defaults, const QString &except = {})
 {
     for (const auto &[key, expected] : expectedDefaults()) {
-        if (key == except)
+        if (key == except || isProfileKey(key))
             continue;
         const QVariant value = defaults.value(key);
         EXPECT_EQ(value.typeId(), expected.typeId()) << key.toStdString();
@@ -127,15 +136,25 @@ TEST(SettingsKey, AllIsTheTableWithoutOnboardingThenTheSlots)
 }
 
 // A fresh installation reads every registered default, and registration
-// writes nothing: there is not even a file afterwards.
-TEST(SettingsDefault, FreshStoreReadsEveryDefaultAndNothingIsWritten)
+// writes nothing but the built-in alert profiles and the active one.
+TEST(SettingsDefault, FreshStoreReadsEveryDefaultAndStoresOnlyTheProfiles)
 {
     Store store;
     SettingsDefault::registerDefaults(store.defaults);
     expectAllDefaults(store.defaults);
     QCoreApplication::sendPostedEvents();
     store.defaults.sync();
-    EXPECT_FALSE(QFile::exists(store.path));
+
+    QFile file(store.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object().value("values").toObject();
+    EXPECT_EQ(values.keys(), (QStringList{SettingsKey::activeProfileID, SettingsKey::alertProfiles}));
+
+    // Registering again (the next launch) writes nothing more.
+    int changes = 0;
+    QObject::connect(&store.defaults, &UserDefaults::changed, [&] { ++changes; });
+    SettingsDefault::registerDefaults(store.defaults);
+    EXPECT_EQ(changes, 0);
 }
 
 // No network-quality tool exists here: the engine is M-Lab with or without
@@ -216,7 +235,7 @@ TEST(SettingsDefault, ResetRemovesSettingsAndKeepsTheRest)
     store.defaults.setValue(SettingsKey::profileAutomationState, QByteArray("state"));
     store.defaults.setValue(SettingsKey::hasCompletedOnboarding, true);
     store.defaults.setValue(SettingsKey::languages, QStringList{QStringLiteral("pt")});
-    store.defaults.setValue(QStringLiteral("focusFilterState"), QByteArray("focus"));
+    store.defaults.setValue(SettingsKey::focusFilterState, QByteArray("focus"));
     QCoreApplication::sendPostedEvents();
 
     int resets = 0;
@@ -231,14 +250,18 @@ TEST(SettingsDefault, ResetRemovesSettingsAndKeepsTheRest)
     QCoreApplication::sendPostedEvents();
 
     expectAllDefaults(store.defaults, SettingsKey::hasCompletedOnboarding);
-    for (const QString &key : SettingsKey::all())
-        EXPECT_FALSE(store.defaults.persistentValue(key).isValid()) << key.toStdString();
-    EXPECT_FALSE(store.defaults.value(SettingsKey::alertProfiles).isValid());
-    EXPECT_FALSE(store.defaults.value(SettingsKey::activeProfileID).isValid());
+    for (const QString &key : SettingsKey::all()) {
+        if (!isProfileKey(key))
+            EXPECT_FALSE(store.defaults.persistentValue(key).isValid()) << key.toStdString();
+    }
+    // The profiles are built again: the three built-ins, Default active.
+    EXPECT_EQ(ProfileStore::profiles(store.defaults), AlertProfile::builtIns());
+    EXPECT_EQ(store.defaults.stringValue(SettingsKey::activeProfileID),
+              QStringLiteral("00000000-0000-0000-0000-000000000001"));
     EXPECT_FALSE(store.defaults.value(SettingsKey::profileAutomationState).isValid());
     EXPECT_EQ(store.defaults.value(SettingsKey::hasCompletedOnboarding), QVariant(true));
     EXPECT_EQ(store.defaults.stringListValue(SettingsKey::languages), QStringList{QStringLiteral("pt")});
-    EXPECT_EQ(store.defaults.bytesValue(QStringLiteral("focusFilterState")), QByteArray("focus"));
+    EXPECT_EQ(store.defaults.bytesValue(SettingsKey::focusFilterState), QByteArray("focus"));
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(defaultsInPlaceAtReset);
     EXPECT_EQ(coalesced, 1);

@@ -183,12 +183,13 @@ TEST(AppLanguage, ApplyStoresTheChoiceForTheNextLaunch)
     apply(AppLanguage::system, defaults);
     EXPECT_FALSE(defaults.value(SettingsKey::languages).isValid());
 
-    // The language of this run does not follow a later choice.
-    const AppLanguage atLaunch = appLanguageAtLaunch();
-    const AppLanguage other = atLaunch == AppLanguage::es ? AppLanguage::pt : AppLanguage::es;
-    apply(other);
-    EXPECT_EQ(appLanguageAtLaunch(), atLaunch);
-    apply(atLaunch);
+    // The language of this run is the store's at the first look and does not
+    // follow a later choice.
+    apply(AppLanguage::pt, defaults);
+    EXPECT_EQ(appLanguageAtLaunch(defaults), AppLanguage::pt);
+    apply(AppLanguage::es, defaults);
+    EXPECT_EQ(appLanguageAtLaunch(defaults), AppLanguage::pt);
+    EXPECT_EQ(currentAppLanguage(defaults), AppLanguage::es);
 }
 
 TEST(SettingsEnums, LabelsAreTranslatedWhenRead)

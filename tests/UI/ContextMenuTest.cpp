@@ -47,3 +47,14 @@ TEST(ContextMenu, WithoutSilenceItems)
     ContextMenu menu({});
     EXPECT_EQ(entries(menu), (QStringList{"Open Orlicat", "Open Window", "—", "—", "Quit Orlicat"}));
 }
+
+// Opened for the tray item, the menu hangs below it, centred like the popover.
+TEST(ContextMenu, OpensBelowTheTrayItem)
+{
+    ContextMenu menu({});
+    const QRect item(400, 0, 24, 24);
+    menu.popUpBelow(item);
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.pos(), QPoint(item.x() + item.width() / 2 - menu.width() / 2, item.bottom() + 1));
+    menu.hide();
+}

@@ -41,7 +41,8 @@ bool near(const QColor &a, const QColor &b)
 // Points inside the drawing's parts, away from their edges.
 const QPointF lampCentre(4.9, 3.8);
 const QPointF towerBody(4.9, 13.5);
-const QPointF bandWindow(4.9, 9.85);
+// Points whose pixels lie wholly inside the band window at scales 1 and 2.
+const QPointF bandWindowPoints[] = {{4.9, 9.85}, {4.2, 9.2}, {5.8, 9.2}};
 const QPointF beam(19.0, 4.0);
 const QPointF cautionInside(15.0, 15.0);
 const QPointF criticalBar(15.0, 9.5); // above the caution triangle's apex
@@ -78,14 +79,20 @@ TEST(MenuBarGlyph, DrawsEachLevelAtScaleOneAndTwo)
 
             EXPECT_TRUE(near(at(image, towerBody), ink));
             EXPECT_TRUE(inked(at(image, beam), ink));
-            // The band window is cut out of the tower (even-odd fill).
-            EXPECT_EQ(at(image, bandWindow).alpha(), 0);
-            EXPECT_EQ(at(image, emptySky).alpha(), 0);
+            // The band window is cut out of the tower (even-odd fill), and the
+            // tray's contour does not fill it: the panel shows through.
+            const QImage shipped = MenuBarIcon::image(level.lamp, level.mark, scale);
+            for (const QImage &drawn : {image, shipped}) {
+                for (const QPointF &window : bandWindowPoints)
+                    EXPECT_EQ(at(drawn, window).alpha(), 0) << window.x() << "," << window.y();
+                EXPECT_EQ(at(drawn, emptySky).alpha(), 0);
+            }
 
             if (!level.lamp) {
                 // An unlit lamp: the round window is empty (at scale 1 its pixel
                 // also holds some of the frame), and no mark whatever was asked.
-                EXPECT_LT(at(image, lampCentre).alpha(), scale == 1.0 ? 64 : 1);
+                for (const QImage &drawn : {image, shipped})
+                    EXPECT_LT(at(drawn, lampCentre).alpha(), scale == 1.0 ? 64 : 1);
                 EXPECT_EQ(at(image, cautionInside).alpha(), 0);
                 EXPECT_EQ(at(image, criticalBar).alpha(), 0);
                 continue;

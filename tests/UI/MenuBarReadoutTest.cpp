@@ -205,10 +205,17 @@ TEST(MenuBarReadout, ColoursOfInkLampAndText)
             EXPECT_TRUE(near(mostOpaque(image, badgeArea), ink));
             EXPECT_TRUE(near(image.pixelColor(int(tower.x() * scale), int(tower.y() * scale)), ink));
             const QColor lampPixel = image.pixelColor(int(lamp.x() * scale), int(lamp.y() * scale));
-            if (c.lamp)
+            if (c.lamp) {
                 EXPECT_TRUE(near(lampPixel, *c.lamp));
-            else // at scale 1 the window's pixel also holds some of the lantern's frame
-                EXPECT_LT(lampPixel.alpha(), scale == 1.0 ? 64 : 1);
+            } else {
+                // At scale 1 the window's pixel also holds some of the lantern's
+                // frame; the tray's contour leaves the window clear.
+                const QImage shipped = MenuBarReadout::inlineImage(items, QStringLiteral("lock.shield"), c.lamp,
+                                                                   Mark::none, c.textColor, scale);
+                for (const QImage &drawn : {image, shipped})
+                    EXPECT_LT(drawn.pixelColor(int(lamp.x() * scale), int(lamp.y() * scale)).alpha(),
+                              scale == 1.0 ? 64 : 1);
+            }
         }
     }
 }
@@ -245,7 +252,35 @@ TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
         }
         // The glyph sits 2.5 lower, centred in the taller image.
         EXPECT_EQ(image.pixelColor(int(4.9 * scale), int((13.5 + 2.5) * scale)).alpha(), 255);
-        EXPECT_EQ(image.pixelColor(int(4.9 * scale), int((9.85 + 2.5) * scale)).alpha(), 0); // the band window
+        // The band window stays clear, in the tray's contour too.
+        const QImage shipped =
+            MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, red, scale);
+        for (const QImage &drawn : {image, shipped})
+            EXPECT_EQ(drawn.pixelColor(int(4.9 * scale), int((9.85 + 2.5) * scale)).alpha(), 0);
+    }
+}
+
+TEST(MenuBarReadout, ASingleStackedValueSitsWhereItsEmptyCaptionLeavesIt)
+{
+    const Item single{QStringLiteral("cpu"), QStringLiteral("42%"), QStringLiteral("100%"), std::nullopt};
+    const QFont &font = MenuBarReadout::stackValueFont();
+    const QFontMetricsF fm(font, &static_cast<const QImage &>(trayCanvas(QSizeF(1, 1), 1)));
+    const qreal right = 26 + 7 + std::ceil(widthOf(single.widest, font));
+    // An empty caption is 0 high: the value's line is at (22 − 0 − h + 1) / 2 + 0 − 1.
+    const qreal top = (22 - fm.height() + 1) / 2 - 1;
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = MenuBarReadout::stackedImage({single}, std::nullopt, std::nullopt, Mark::none, red,
+                                                          scale, plain);
+        QImage expected = trayCanvas(image.deviceIndependentSize(), scale);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(red);
+        painter.drawText(QPointF(right - fm.horizontalAdvance(single.text), top + fm.ascent()), single.text);
+        painter.end();
+        EXPECT_EQ(drawnBounds(image, 26, right + 1), drawnBounds(expected, 26, right + 1));
     }
 }
 

@@ -67,10 +67,11 @@ struct HostFixture
     int mainWindows = 0;
     int readyChecks = 0;
     int readyAfter = 0; // checks before the tray is ready
+    QRect anchor{100, 0, 24, 24};
     QList<bool> contents;  // forcesAdvanced of each content made
     PopoverHost host{*engine.engine, *engine.defaults,
                      PopoverHost::Hooks{
-                         [] { return QRect(100, 0, 24, 24); },
+                         [this] { return anchor; },
                          [this] { return ++readyChecks > readyAfter; },
                          [this](bool advanced) {
                              contents.append(advanced);
@@ -146,11 +147,11 @@ TEST(PopoverHost, HighlightSortsForThePillarAndRestoresTheUsersSort)
     EXPECT_EQ(f.sort(), QStringLiteral("energy"));
 }
 
-TEST(PopoverHost, ReopenShowsTheMainWindowNeverThePopover)
+TEST(PopoverHost, OpenWindowClosesThePopoverFirst)
 {
     HostFixture f;
     f.host.showPopover();
-    EXPECT_FALSE(f.host.applicationShouldHandleReopen());
+    f.host.openMainWindow();
     EXPECT_FALSE(f.host.isShown());
     EXPECT_EQ(f.mainWindows, 1);
 }
@@ -172,6 +173,26 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     spin(300);
     EXPECT_EQ(never.readyChecks, 3);
     EXPECT_FALSE(never.host.isShown());
+
+    // In a tray but with no place yet: it waits for the place, never opening
+    // at a corner of the screen; a tray that never tells the place gets the
+    // popover at the pointer after the last attempt.
+    HostFixture unplaced;
+    unplaced.anchor = QRect();
+    unplaced.host.showOnboardingWhenMenuBarIsReady(2);
+    EXPECT_FALSE(unplaced.host.isShown());
+    EXPECT_TRUE(waitUntil([&] { return unplaced.readyChecks == 2; }));
+    EXPECT_FALSE(unplaced.host.isShown());
+    unplaced.anchor = QRect(600, 0, 24, 24);
+    EXPECT_TRUE(waitUntil([&] { return unplaced.host.isShown(); }));
+    EXPECT_EQ(unplaced.readyChecks, 3);
+    EXPECT_EQ(unplaced.host.window().pos().y(), 24);
+
+    HostFixture untold;
+    untold.anchor = QRect();
+    untold.host.showOnboardingWhenMenuBarIsReady(2);
+    EXPECT_TRUE(waitUntil([&] { return untold.host.isShown(); }));
+    EXPECT_EQ(untold.readyChecks, 3);
 }
 
 TEST(PopoverWindow, ClosesWhenOrlicatLosesTheFocusNotForItsOwnDialog)

@@ -2,7 +2,11 @@
 #include "UI/StatusItem/TrayStatusItem.h"
 
 #include "TestArtifacts.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/TestSupport.h"
 
+#include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -346,4 +350,47 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
     const QImage stacked = imageOf(f.item.currentIcon());
     EXPECT_EQ(stacked.height(), 22);
     TestArtifacts::save(TestArtifacts::onPanels(stacked), QStringLiteral("tray-item-stacked-critical"));
+}
+
+// An embedded item sits at the screen's origin until its tray takes it: that
+// is no place to open the popover at.
+TEST(TrayStatusItem, APlaceOnScreenOnlyOnceTheTrayTellsIt)
+{
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect()), QRect());
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 0, 22, 22)), QRect());
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(1001, 1, 22, 22)), QRect(1001, 1, 22, 22));
+    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 1056, 24, 24)), QRect(0, 1056, 24, 24));
+}
+
+// Whether the host keeps wide icons is asked without waiting and followed as
+// a StatusNotifierItem watcher comes and goes.
+TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    ItemFixture f;
+    f.item.followTrayHost(bus.connection());
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_FALSE(f.item.drawsReadouts()); // an embedding tray
+
+    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), QStringLiteral("orlicat-test-tray-host"));
+    ASSERT_TRUE(host.registerService(watcher));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.drawsReadouts(); }));
+    ASSERT_TRUE(host.unregisterService(watcher));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !f.item.drawsReadouts(); }));
+
+    // A bus that does not answer holds nothing up; the answer counts when it comes.
+    ASSERT_TRUE(host.registerService(watcher));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.drawsReadouts(); }));
+    ItemFixture later;
+    bus.freezeBus(true);
+    QElapsedTimer asking;
+    asking.start();
+    later.item.followTrayHost(bus.connection());
+    EXPECT_LT(asking.elapsed(), 1000);
+    bus.freezeBus(false);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return later.item.drawsReadouts(); }));
+    QDBusConnection::disconnectFromBus(QStringLiteral("orlicat-test-tray-host"));
 }

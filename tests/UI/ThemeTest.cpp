@@ -339,9 +339,7 @@ TEST(Theme, HoverHighlightPrefersActiveOverHover)
 
     QLabel row(QStringLiteral("A row"));
     HoverHighlight *highlight = hoverHighlight(&row, 6, 4, false);
-    EXPECT_EQ(row.contentsMargins().left(), 4);
-    EXPECT_EQ(hoverHighlight(&row, 6, 4, true), highlight); // one per widget, margins grown once
-    EXPECT_EQ(row.contentsMargins().left(), 4);
+    EXPECT_EQ(hoverHighlight(&row, 6, 4, true), highlight); // one per widget
     hover(&row, true);
     EXPECT_TRUE(highlight->isHovering());
     EXPECT_EQ(highlight->fill().rgba(), withAlpha(ThemeState::shared().palette().accent, 0.18).rgba());
@@ -356,12 +354,12 @@ TEST(Theme, StripedAndPlainRowsLineUp)
     QLabel plain(QStringLiteral("First row"));
     alternateRow(&striped, true);
     alternateRow(&plain, false);
-    alternateRow(&plain, false); // again: the margins do not grow twice
+    alternateRow(&plain, false); // again: one stripe per row
+    EXPECT_EQ(plain.findChildren<AlternateRow *>().size(), 1);
     EXPECT_EQ(striped.contentsMargins(), plain.contentsMargins());
-    EXPECT_EQ(plain.contentsMargins().left(), 8);
-    EXPECT_EQ(plain.contentsMargins().right(), 8);
 
-    // The stripe paints behind the text, the plain row paints nothing there.
+    // A row on its own has nothing to bleed into: the stripe paints behind
+    // the text, the plain row paints nothing there.
     for (QLabel *row : {&striped, &plain})
         row->resize(120, 20);
     const auto cornerless = [](QWidget &row) {
@@ -372,6 +370,55 @@ TEST(Theme, StripedAndPlainRowsLineUp)
     };
     EXPECT_NE(cornerless(striped), QColor(Qt::white));
     EXPECT_EQ(cornerless(plain), QColor(Qt::white));
+}
+
+TEST(Theme, RowFillsBleedPastTheRowWhileItsTextStaysUnderTheHeader)
+{
+    QWidget panel;
+    panel.setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(20, 8, 20, 8);
+    auto *header = new QLabel(QStringLiteral("Processes"));
+    auto *plain = new QLabel(QStringLiteral("First row"));
+    auto *striped = new QLabel(QStringLiteral("Second row"));
+    auto *active = new QLabel(QStringLiteral("Chosen row"));
+    for (QLabel *label : {header, plain, striped, active}) {
+        label->setMinimumHeight(20);
+        layout->addWidget(label);
+    }
+    layout->addStretch(1);
+    alternateRow(plain, false);
+    alternateRow(striped, true);
+    hoverHighlight(active, 5, AlternateRow::bleed, true);
+    panel.resize(220, 110);
+    panel.show();
+    layout->activate();
+
+    // Every row's text starts where the header's does.
+    for (QLabel *row : {plain, striped, active}) {
+        EXPECT_EQ(row->geometry().left() + row->contentsMargins().left(),
+                  header->geometry().left() + header->contentsMargins().left());
+        EXPECT_EQ(row->geometry().right() - row->contentsMargins().right(),
+                  header->geometry().right() - header->contentsMargins().right());
+    }
+
+    // The fills reach 8 pixels past the row on both sides, and no further.
+    const QImage shot = panel.grab().toImage();
+    const auto at = [&](QWidget *row, int x) { return shot.pixelColor(x, row->geometry().center().y()); };
+    const QColor background = at(plain, 2);
+    EXPECT_EQ(at(plain, plain->x() - 4), background);
+    for (QLabel *row : {striped, active}) {
+        SCOPED_TRACE(row->text().toStdString());
+        EXPECT_NE(at(row, row->x() - 4), background);
+        EXPECT_NE(at(row, row->geometry().right() + 4), background);
+        EXPECT_EQ(at(row, row->x() - AlternateRow::bleed - 2), background);
+        EXPECT_EQ(at(row, row->geometry().right() + AlternateRow::bleed + 2), background);
+    }
+
+    // The fill goes with its row.
+    active->hide();
+    const QImage hidden = panel.grab().toImage();
+    EXPECT_EQ(hidden.pixelColor(active->x() - 4, active->geometry().center().y()), background);
 }
 
 TEST(Theme, AlertEdgeShowsWarningAndCriticalAndFadesOut)
@@ -500,7 +547,7 @@ TEST(Theme, SavesAPanelToLookAt)
         for (int i = 0; i < 3; ++i) {
             auto *row = new QLabel(QStringLiteral("Row %1").arg(i + 1));
             auto *rowBox = new QHBoxLayout;
-            rowBox->setContentsMargins(14 - AlternateRow::bleed, 0, 14 - AlternateRow::bleed, 0);
+            rowBox->setContentsMargins(14, 0, 14, 0);
             alternateRow(row, i % 2 == 1);
             rowBox->addWidget(row);
             layout->addLayout(rowBox);

@@ -1,11 +1,8 @@
-#include "UI/ContextMenu.h"
-#include "UI/Popover/PopoverHost.h"
-#include "UI/Popover/PopoverWindow.h"
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "ShellFixture.h"
 
 #include "TestArtifacts.h"
-#include "fakes/Alerts/EngineFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,15 +13,21 @@
 
 #include <gtest/gtest.h>
 
-using namespace Orlicat;
+#include <iostream>
 
-// The tray under a real X server: Xvfb with trayer as the tray host. The
-// test starts both, then runs TrayChild in a child process on the xcb
-// platform (this process is offscreen).
+using namespace Orlicat;
+using namespace Orlicat::ShellTest;
+
+// The tray under a real X server: Xvfb with trayer as the tray host, which
+// comes a few seconds after Orlicat, as a panel often does at login. The test
+// starts the server, runs TrayChild in a child process on the xcb platform
+// (this process is offscreen) and starts trayer once the child has made its
+// tray item.
 
 namespace {
 
 constexpr const char *childVariable = "ORLICAT_TRAY_CHILD";
+constexpr const char *itemMadeLine = "tray item made";
 
 template <typename F>
 bool waitUntil(F done, int ms = 5000)
@@ -60,16 +63,24 @@ int freeDisplay()
     }
 }
 
+// Runs xdotool with `arguments` to its end.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 10000);
+}
+
 } // namespace
 
-TEST(Tray, IconAppearsInARealTrayAndAClickOpensThePopoverBelowIt)
+TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
 {
     if (qEnvironmentVariableIsSet(childVariable))
         GTEST_SKIP() << "the parent half of the tray test";
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xvfb.isEmpty() || trayer.isEmpty() || xdotool.isEmpty())
+    const QString xdotoolPath = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xvfb.isEmpty() || trayer.isEmpty() || xdotoolPath.isEmpty())
         GTEST_SKIP() << "needs Xvfb, trayer and xdotool (scripts/install-deps)";
 
     const int number = freeDisplay();
@@ -86,6 +97,21 @@ TEST(Tray, IconAppearsInARealTrayAndAClickOpensThePopoverBelowIt)
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     // No session bus: Qt uses the embedded (XEmbed) tray trayer hosts.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    Helper child;
+    QProcessEnvironment childEnvironment = environment;
+    childEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    childEnvironment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    child.process.setProcessEnvironment(childEnvironment);
+    child.process.setProcessChannelMode(QProcess::MergedChannels);
+    child.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TrayChild.*")});
+    QByteArray output;
+    while (!output.contains(itemMadeLine) && child.process.waitForReadyRead(30000))
+        output += child.process.readAll();
+    ASSERT_TRUE(output.contains(itemMadeLine)) << output.constData();
+
+    // The panel comes a while after Orlicat.
+    waitUntil([] { return false; }, 2000);
     Helper tray;
     tray.process.setProcessEnvironment(environment);
     tray.process.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
@@ -96,54 +122,42 @@ TEST(Tray, IconAppearsInARealTrayAndAClickOpensThePopoverBelowIt)
     if (!tray.process.waitForStarted(5000))
         GTEST_SKIP() << "trayer did not start";
 
-    Helper child;
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
-    child.process.setProcessEnvironment(environment);
-    child.process.setProcessChannelMode(QProcess::MergedChannels);
-    child.process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=TrayChild.*")});
-    ASSERT_TRUE(child.process.waitForFinished(60000)) << "the tray child did not finish";
-    const QString output = QString::fromUtf8(child.process.readAll());
+    ASSERT_TRUE(child.process.waitForFinished(90000)) << "the tray child did not finish";
+    output += child.process.readAll();
     EXPECT_EQ(child.process.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
     std::cout << output.toStdString();
 }
 
 TEST(TrayChild, InARealTray)
 {
     if (!qEnvironmentVariableIsSet(childVariable))
-        GTEST_SKIP() << "runs only inside Tray.IconAppearsInARealTray…, on its X server";
+        GTEST_SKIP() << "runs only inside Tray.IconJoinsATrayThatComesLater…, on its X server";
 
-    ASSERT_TRUE(waitUntil([] { return TrayStatusItem::isMenuBarReady(); }, 10000)) << "no tray host on the display";
-    EXPECT_FALSE(TrayStatusItem::hostKeepsWideIcons());
+    // A first launch before the desktop has a tray.
+    ASSERT_FALSE(TrayStatusItem::isMenuBarReady()) << "the tray came before Orlicat";
+    Shell shell;
+    std::cout << itemMadeLine << std::endl;
+    TrayStatusItem &item = shell.item();
+    PopoverHost &host = shell.popover();
+    ContextMenu &menu = shell.menu();
 
-    EngineFixture engine;
-    StatusSettings settings;
-    settings.slotValues = {QStringLiteral("cpu")};
-    StatusReadings readings;
-    readings.cpuUsage = 0.37;
-    TrayStatusItem item({[&] { return settings; }, [&] { return readings; }, [] { return AlertLevel::critical; },
-                         [] {
-                             PillarStatus status;
-                             status.pillar = Pillar::memory;
-                             status.level = AlertLevel::critical;
-                             status.summary = QStringLiteral("Almost full");
-                             return QList{status};
-                         }});
-    ContextMenu menu({});
-    PopoverHost host(*engine.engine, *engine.defaults,
-                     {[&] { return item.geometry(); }, &TrayStatusItem::isMenuBarReady, nullptr, nullptr,
-                      [&] { menu.popUpAtPointer(); }});
-    item.setContextMenu(&menu);
-    QObject::connect(&item, &TrayStatusItem::clicked, &host, &PopoverHost::statusItemClicked);
-
-    item.update();
-    item.show();
-
-    // The icon is first mapped on its own, then embedded into the panel.
-    ASSERT_TRUE(waitUntil([&] { return !item.geometry().isEmpty() && item.geometry().topLeft() != QPoint(0, 0); }, 10000))
-        << "the icon never got a place in the panel";
+    // The icon joins the tray that comes later.
+    ASSERT_TRUE(waitUntil([&] { return !item.geometry().isEmpty(); }, 20000))
+        << "the icon never got a place in the tray that came after it";
+    // The panel grows to take it: its place settles after a few moves.
+    QRect settled;
+    QDeadlineTimer still(500);
+    waitUntil([&] {
+        if (item.geometry() != settled) {
+            settled = item.geometry();
+            still.setRemainingTime(500);
+        }
+        return still.hasExpired();
+    }, 10000);
+    // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(item.drawsReadouts());
     const QRect icon = item.geometry();
     std::cout << "tray icon at " << icon.x() << "," << icon.y() << " " << icon.width() << "x" << icon.height()
               << std::endl;
@@ -152,13 +166,18 @@ TEST(TrayChild, InARealTray)
     EXPECT_TRUE(screen->geometry().contains(icon)) << icon.x() << "," << icon.y() << " " << icon.width() << "x"
                                                    << icon.height();
     EXPECT_LE(icon.top(), 24); // in the panel along the top edge
-    waitUntil([] { return false; }, 300);
+
+    // Nothing opens by itself, though onboarding is not completed.
+    waitUntil([] { return false; }, 1000);
+    EXPECT_FALSE(host.isShown()) << "the popover opened by itself at " << host.window().x() << ","
+                                 << host.window().y();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-trayer"));
     TestArtifacts::save(TestArtifacts::enlarged(screen->grabWindow(0, icon.x() - 40, 0, icon.width() + 80, 30).toImage(), 4),
                         QStringLiteral("tray-xvfb-trayer-icon"));
 
-    // Real pointer clicks on the icon.
+    // Real pointer clicks on the icon, each once the previous one's keys are up.
     const auto click = [&](const QStringList &keys, const QString &button) {
+        waitUntil([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; });
         QStringList arguments{QStringLiteral("mousemove"), QString::number(icon.center().x()),
                               QString::number(icon.center().y())};
         for (const QString &key : keys)
@@ -166,18 +185,30 @@ TEST(TrayChild, InARealTray)
         arguments << QStringLiteral("click") << button;
         for (const QString &key : keys)
             arguments << QStringLiteral("keyup") << key;
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        return waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+        return xdotool(arguments);
+    };
+    const auto belowTheIcon = [&](const QRect &window) {
+        return window.top() >= icon.bottom() && window.left() <= icon.center().x()
+               && window.right() >= std::min(icon.center().x(), screen->geometry().right());
     };
 
-    // The context button and a Control-click open the menu, never the popover.
+    // A click opens the popover below the icon.
+    ASSERT_TRUE(click({}, QStringLiteral("1")));
+    ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(belowTheIcon(host.window().frameGeometry()));
+    TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-popover"));
+    EXPECT_TRUE(host.isShown()) << "the popover closed by itself";
+
+    // The context button over the open popover closes it and opens the menu below the icon.
     ASSERT_TRUE(click({}, QStringLiteral("3")));
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "the context button did not open the menu";
-    EXPECT_FALSE(host.isShown());
-    EXPECT_GE(menu.geometry().top(), icon.top());
+    EXPECT_TRUE(waitUntil([&] { return !host.isShown(); })) << "the popover stayed open under the menu";
+    EXPECT_TRUE(belowTheIcon(menu.geometry())) << "menu at " << menu.geometry().x() << "," << menu.geometry().y();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-menu"));
     menu.hide();
+
+    // A Control-click opens the menu, never the popover.
     ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
     EXPECT_FALSE(host.isShown());
@@ -186,12 +217,16 @@ TEST(TrayChild, InARealTray)
     // The next plain click, though quick enough to count as a double click, opens the popover.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
-    waitUntil([] { return false; }, 300);
+    waitUntil([] { return false; }, 500);
+    EXPECT_TRUE(host.isShown()) << "the double click closed the popover again";
 
-    const QRect popover = host.window().frameGeometry();
-    EXPECT_GE(popover.top(), icon.bottom());
-    EXPECT_LE(popover.left(), icon.center().x());
-    EXPECT_GE(popover.right(), std::min(icon.center().x(), screen->geometry().right()));
-    TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-popover"));
-    EXPECT_TRUE(host.isShown()) << "the popover closed by itself";
+    // Ctrl+Q, shown beside "Quit Orlicat", quits from the popover and from the open menu.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &host.window(); }))
+        << "the popover did not take the focus";
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    EXPECT_TRUE(waitUntil([&] { return shell.quits == 1; })) << "Ctrl+Q in the popover did nothing";
+    ASSERT_TRUE(click({}, QStringLiteral("3")));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    EXPECT_TRUE(waitUntil([&] { return shell.quits == 2; })) << "Ctrl+Q in the open menu did nothing";
 }

@@ -1,4 +1,3 @@
-#include "App/FocusFilter.h"
 #include "App/WakeHandler.h"
 
 #include "Monitors/System/ThermalMonitor.h"
@@ -6,6 +5,7 @@
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Power/PrivateBus.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -55,9 +55,11 @@ TEST(WakeHandler, RestartsHoldsRemountsAndReadsTheThermalStateInOrder)
     // A network warning held since before sleep.
     f.tick({{Pillar::network, networkWarning()}});
     f.clock.advance(50);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == 1; })); // the monitor's first look
     watcher.wake();
     EXPECT_EQ(steps, QStringList{"remount"});
-    EXPECT_EQ(state.reads, readsBefore + 1);
+    // The state is read again after the drives' remount, off the main thread.
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return state.reads == readsBefore + 1; }));
 
     // After the wake the network stays quiet: a warning that has now lasted
     // past any hold is not reported within the quiet period.
@@ -75,6 +77,46 @@ TEST(WakeHandler, RestartsHoldsRemountsAndReadsTheThermalStateInOrder)
     EXPECT_EQ(steps, (QStringList{"remount", "remount"}));
 }
 
+namespace {
+
+// What a watcher reported, in order.
+struct Reports
+{
+    explicit Reports(SleepWatcher &watcher)
+    {
+        QObject::connect(&watcher, &SleepWatcher::willSleep, [this] { seen.append(QStringLiteral("sleep")); });
+        QObject::connect(&watcher, &SleepWatcher::didWake, [this] { seen.append(QStringLiteral("wake")); });
+    }
+
+    // Runs the event loop until `count` reports came, then a little longer for any stragglers.
+    void waitFor(qsizetype count)
+    {
+        QDeadlineTimer deadline(5000);
+        while (seen.size() < count && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+
+    QStringList seen;
+};
+
+const QString loginPath = QStringLiteral("/org/freedesktop/login1");
+const QString loginManager = QStringLiteral("org.freedesktop.login1.Manager");
+
+// Has the logind mock send PrepareForSleep.
+void emitFromLogind(PrivateBus &bus, bool sleeping)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), loginPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                       QStringLiteral("EmitSignal"));
+    call << loginManager << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
+         << QVariantList{QVariant(sleeping)};
+    const QDBusMessage reply = bus.connection().call(call);
+    ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+}
+
+} // namespace
+
 TEST(LogindSleepWatcher, ReportsPrepareForSleepFromLogind)
 {
     PrivateBus bus;
@@ -83,34 +125,53 @@ TEST(LogindSleepWatcher, ReportsPrepareForSleepFromLogind)
 
     LogindSleepWatcher watcher(bus.connection());
     ASSERT_TRUE(watcher.isWatching());
-    QStringList seen;
-    QObject::connect(&watcher, &SleepWatcher::willSleep, [&] { seen.append(QStringLiteral("sleep")); });
-    QObject::connect(&watcher, &SleepWatcher::didWake, [&] { seen.append(QStringLiteral("wake")); });
+    Reports reports(watcher);
+    emitFromLogind(bus, true);
+    emitFromLogind(bus, false);
+    reports.waitFor(2);
+    EXPECT_EQ(reports.seen, (QStringList{"sleep", "wake"}));
+}
 
-    const auto emitPrepare = [&](bool sleeping) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
-        call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
-             << QStringLiteral("b") << QVariantList{QVariant(sleeping)};
-        const QDBusMessage reply = bus.connection().call(call);
-        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
-    };
-    emitPrepare(true);
-    emitPrepare(false);
-    QDeadlineTimer deadline(5000);
-    while (seen.size() < 2 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(seen, (QStringList{"sleep", "wake"}));
+TEST(LogindSleepWatcher, IgnoresPrepareForSleepFromAnyoneButLogind)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+
+    // Watching starts before logind is on the bus, as at an early login.
+    LogindSleepWatcher watcher(bus.connection());
+    ASSERT_TRUE(watcher.isWatching());
+    Reports reports(watcher);
+    if (!bus.startTemplate(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1")))
+        GTEST_SKIP() << "no logind mock: " << bus.error().toStdString();
+
+    // Any other client of the bus may send the same signal, broadcast or aimed at us.
+    const QString spooferName = QStringLiteral("orlicat-spoofer");
+    QDBusConnection spoofer = QDBusConnection::connectToBus(bus.address(), spooferName);
+    ASSERT_TRUE(spoofer.isConnected());
+    for (const bool sleeping : {true, false}) {
+        QDBusMessage broadcast = QDBusMessage::createSignal(loginPath, loginManager, QStringLiteral("PrepareForSleep"));
+        broadcast << sleeping;
+        EXPECT_TRUE(spoofer.send(broadcast));
+        QDBusMessage aimed = QDBusMessage::createTargetedSignal(bus.connection().baseService(), loginPath,
+                                                                loginManager, QStringLiteral("PrepareForSleep"));
+        aimed << sleeping;
+        EXPECT_TRUE(spoofer.send(aimed));
+    }
+    // A round trip: the bus has taken them before logind speaks.
+    spoofer.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+
+    // logind's own wake comes after them and is the only one seen.
+    emitFromLogind(bus, false);
+    reports.waitFor(1);
+    EXPECT_EQ(reports.seen, QStringList{"wake"});
+    QDBusConnection::disconnectFromBus(spooferName);
 }
 
 TEST(LogindSleepWatcher, WithoutABusWatchesNothing)
 {
     LogindSleepWatcher watcher(QDBusConnection(QStringLiteral("no such bus")));
     EXPECT_FALSE(watcher.isWatching());
-}
-
-TEST(FocusFilter, NoneOnThisDesktop)
-{
-    EXPECT_EQ(currentFocusFilter(), std::nullopt);
 }

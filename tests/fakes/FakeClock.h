@@ -16,12 +16,18 @@ public:
     QDateTime now() const override { return m_now; }
     double monotonicSeconds() const override { return m_monotonic; }
 
+    // Sets the wall clock alone, as a user or time sync would.
     void set(const QDateTime &now) { m_now = now; }
+    // Moves the wall clock alone by `seconds` (negative: back).
+    void jump(double seconds) { m_now = m_now.addMSecs(qint64(seconds * 1000.0)); }
+    // Lets time pass: both clocks move on.
     void advance(double seconds)
     {
         m_now = m_now.addMSecs(qint64(seconds * 1000.0));
         m_monotonic += seconds;
     }
+    // Lets time pass until the wall clock reads `date`.
+    void advanceTo(const QDateTime &date) { advance(double(m_now.msecsTo(date)) / 1000.0); }
 
 private:
     QDateTime m_now;

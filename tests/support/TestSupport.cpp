@@ -64,4 +64,17 @@ ScopedLanguage::~ScopedLanguage()
     installTranslations(m_previous);
 }
 
+ScopedTimeZone::ScopedTimeZone(const char *zone)
+    : m_previous(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    ::tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    qputenv("TZ", m_previous);
+    ::tzset();
+}
+
 } // namespace Orlicat::TestSupport

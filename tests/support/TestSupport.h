@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocale>
@@ -37,6 +38,20 @@ public:
 
 private:
     QLocale m_previous;
+};
+
+// Runs one scope in another time zone (TZ), as the C library and Qt's
+// system time zone see it.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    QByteArray m_previous;
 };
 
 } // namespace Orlicat::TestSupport

@@ -22,8 +22,6 @@ public:
     virtual void handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now) = 0;
     // Delivers what a silence held back, from the current statuses.
     virtual void deliverPending(const PillarStatuses &statuses, const QDateTime &now) = 0;
-    // True once after a silence ended without being reported.
-    virtual bool takeSilenceEnded(const QDateTime &now) = 0;
     // The mute end, when the notifications are muted.
     virtual std::optional<QDateTime> snoozedUntil() const = 0;
 
@@ -45,7 +43,6 @@ class NoNotificationManager final : public AbstractNotificationManager
 public:
     void handle(const PillarStatus &, NotificationKind, const QDateTime &) override {}
     void deliverPending(const PillarStatuses &, const QDateTime &) override {}
-    bool takeSilenceEnded(const QDateTime &) override { return false; }
     std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
     bool digestEnabled() const override { return false; }
     void planDigest(const QString &, const QDateTime &) override {}

@@ -7,8 +7,8 @@
 
 namespace Orlicat {
 
-// The alert profiles and the rules that switch them by running
-// applications and the hotspot state.
+// The rules that switch the alert profile by running applications and the
+// hotspot state.
 class AbstractProfileAutomation
 {
 public:
@@ -21,11 +21,6 @@ public:
     virtual void start() = 0;
     // Runs the rules; the activated profile's id, if any.
     virtual std::optional<QString> evaluate(const QSet<QString> &runningApps, bool hotspotActive) = 0;
-
-    // Saves the current limits into the active profile.
-    virtual void captureIntoActive() = 0;
-    // "<id> <name>" of each profile, in their order.
-    virtual QStringList profileNames() const = 0;
     // Tells the command-line and D-Bus verbs that the profile names changed.
     virtual void announceProfiles() = 0;
 };
@@ -39,8 +34,6 @@ public:
     void setHotspotActive(bool active) override { m_hotspot = active; }
     void start() override {}
     std::optional<QString> evaluate(const QSet<QString> &, bool) override { return std::nullopt; }
-    void captureIntoActive() override {}
-    QStringList profileNames() const override { return {}; }
     void announceProfiles() override {}
 
 private:

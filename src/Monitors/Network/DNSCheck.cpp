@@ -25,12 +25,13 @@ bool isAnswer(const std::optional<DNSProbe::Outcome> &outcome)
 
 } // namespace
 
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes)
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const QStringList &servers,
+                                            const std::atomic_bool *abandoned)
 {
-    const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
-    if (isAnswer(first) && first->milliseconds < slowAnswerMilliseconds)
+    const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
+    if ((isAnswer(first) && first->milliseconds < slowAnswerMilliseconds) || (abandoned && *abandoned))
         return first;
-    const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout);
+    const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
     return NetworkMonitor::better(first, second);
 }
 
@@ -66,7 +67,10 @@ void NetworkMonitor::probeDNS(bool force)
     m_lastDNSProbe = now;
     m_dnsInFlight = true;
     m_dnsQueue->async(
-        this, [probes = m_platform.probes] { return measureDNS(*probes); },
+        this,
+        [probes = m_platform.probes, servers = m_details.dnsServers, abandoned = m_abandoned] {
+            return measureDNS(*probes, servers, abandoned.get());
+        },
         [this](const std::optional<DNSProbe::Outcome> &outcome) { applyDNSOutcome(outcome); });
 }
 

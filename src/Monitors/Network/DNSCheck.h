@@ -2,14 +2,20 @@
 
 #include "Monitors/Network/DNSProbe.h"
 
+#include <QStringList>
+
+#include <atomic>
 #include <optional>
 
 namespace Orlicat {
 
 class NetworkProbes;
 
-// Times the system resolver with made-up names: a second lookup when the first
-// is slow or unanswered, keeping the better of the two. Blocks for up to about 5 s.
-std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes);
+// Times the connection's name server (`servers`) with made-up names: a second
+// lookup when the first is slow or unanswered, keeping the better of the two.
+// Blocks for up to about 5 s; with `abandoned` raised after the first lookup, no
+// second one is made.
+std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const QStringList &servers,
+                                            const std::atomic_bool *abandoned = nullptr);
 
 } // namespace Orlicat

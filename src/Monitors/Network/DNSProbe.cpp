@@ -5,6 +5,7 @@
 #include "Core/UniqueFd.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QRandomGenerator>
 
@@ -32,6 +33,14 @@ constexpr std::uint16_t typeA = 1;
 constexpr std::uint16_t classIN = 1;
 constexpr int rcodeNoError = 0;
 constexpr int rcodeNameError = 3; // NXDOMAIN: the expected answer for a made-up name
+constexpr std::uint16_t dnsPort = 53;
+
+// systemd-resolved's own listeners: they answer reserved names such as
+// ".invalid" themselves, so timing them says nothing about the link's servers.
+bool isLocalStub(const QString &server)
+{
+    return server == QLatin1String("127.0.0.53") || server == QLatin1String("127.0.0.54");
+}
 
 void appendBigEndian16(QByteArray &bytes, std::uint16_t value)
 {
@@ -116,9 +125,28 @@ std::optional<SocketAddress> systemNameServer()
     return server;
 }
 
-std::optional<Outcome> lookup(const QString &name, double timeout)
+std::optional<SocketAddress> nameServer(const QStringList &servers)
 {
-    const auto server = systemNameServer();
+    if (servers.isEmpty()) {
+        const std::optional<SocketAddress> system = systemNameServer();
+        if (!system || isLocalStub(system->addressText()))
+            return std::nullopt;
+        return system;
+    }
+    for (const QString &server : servers) {
+        if (isLocalStub(server))
+            continue;
+        const std::optional<SocketAddress> address = SocketAddress::fromLiteral(server);
+        // A link-local server needs its interface, which a bare address does not carry.
+        if (address && !QHostAddress(server).isLinkLocal())
+            return address->withPort(dnsPort);
+    }
+    return std::nullopt;
+}
+
+std::optional<Outcome> lookup(const QString &name, double timeout, const QStringList &servers)
+{
+    const auto server = nameServer(servers);
     if (!server)
         return std::nullopt;
     return lookup(name, timeout, *server);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -29,14 +30,21 @@ struct Outcome
 // 16 random lower-case letters and digits followed by ".invalid".
 QString uniqueName();
 
-// Asks the system resolver (its first configured name server) for the A record
+// Asks the name server chosen from `servers` (see nameServer()) for the A record
 // of `name`, waiting up to `timeout` seconds. No value when the attempt gives no
-// usable measurement: the query cannot be sent, or the server answers with an
-// error. A "no such name" answer is an answer. Blocks the calling thread.
-std::optional<Outcome> lookup(const QString &name, double timeout);
+// usable measurement: no server to ask, the query cannot be sent, or the server
+// answers with an error. A "no such name" answer is an answer. Blocks the calling thread.
+std::optional<Outcome> lookup(const QString &name, double timeout, const QStringList &servers);
 
 // The same, asking `server` (address and port).
 std::optional<Outcome> lookup(const QString &name, double timeout, const SocketAddress &server);
+
+// The server a check asks, at port 53: the first numeric address of `servers`
+// (the link's own servers) that is reachable without a zone and is not
+// systemd-resolved's local stub, which answers reserved names itself without
+// asking anyone; with no `servers`, the system resolver's first server on the
+// same terms. None when no such server is configured.
+std::optional<SocketAddress> nameServer(const QStringList &servers);
 
 // The first name server of the system resolver's configuration.
 std::optional<SocketAddress> systemNameServer();

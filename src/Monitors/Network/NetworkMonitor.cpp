@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcNetwork, "com.ketterby.Orlicat.network")
 
 namespace Orlicat {
@@ -91,7 +93,7 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
         if (!self || self->m_wifiRSSI)
             return;
         self->m_lastSignalRead.reset();
-        self->refreshSignal(self->m_clock.now());
+        self->refreshSignal();
     };
 
     connect(m_platform.pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
@@ -104,6 +106,19 @@ NetworkMonitor::~NetworkMonitor()
     *m_abandoned = true;
     stop();
     disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
+
+    // A probe may hang for its whole time-out: what runs is abandoned, not awaited.
+    SerialQueue *const queues[] = {m_pathQueue.get(), m_pingQueue.get(), m_routerQueue.get(), m_dnsQueue.get()};
+    for (SerialQueue *queue : queues)
+        queue->abandon();
+    m_signalSource->abandon();
+    const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
+    for (SerialQueue *queue : queues)
+        queue->join(deadline);
+    m_signalSource->join(deadline);
+    // A path read left running still uses its source: the source stays with it.
+    if (!m_pathQueue->join(deadline))
+        (void)m_platform.pathSource.release();
 }
 
 double NetworkMonitor::pingInterval() const
@@ -128,7 +143,7 @@ void NetworkMonitor::tick()
 {
     refreshThroughput();
     expireStaleResults();
-    refreshSignal(m_clock.now());
+    refreshSignal();
 }
 
 void NetworkMonitor::stop()
@@ -265,7 +280,7 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     // 7–10.
     schedulePings(false);
     refreshDetails();
-    refreshSignal(m_clock.now());
+    refreshSignal();
     if (pingInterval() > 0)
         sendPings(1, false);
 }
@@ -347,7 +362,8 @@ void NetworkMonitor::refreshThroughput()
         return;
     }
     const QDateTime now = m_clock.now();
-    if (m_previousCounters && m_previousCounters->wide == wide && m_previousCounters->date < now) {
+    const double uptime = m_clock.monotonicSeconds();
+    if (m_previousCounters && m_previousCounters->wide == wide && m_previousCounters->uptime < uptime) {
         const PreviousCounters &previous = *m_previousCounters;
         std::uint64_t received = 0;
         std::uint64_t sent = 0;
@@ -363,7 +379,7 @@ void NetworkMonitor::refreshThroughput()
             valid = received < narrowResetThreshold && sent < narrowResetThreshold;
         }
         if (valid) {
-            const double seconds = double(previous.date.msecsTo(now)) / 1000.0;
+            const double seconds = uptime - previous.uptime;
             assignIfChanged(m_downloadBytesPerSecond, double(received) / seconds,
                             [&] { Q_EMIT downloadBytesPerSecondChanged(); });
             assignIfChanged(m_uploadBytesPerSecond, double(sent) / seconds,
@@ -375,7 +391,7 @@ void NetworkMonitor::refreshThroughput()
             countMetered(received, sent, now);
         }
     }
-    m_previousCounters = PreviousCounters{counters->received, counters->sent, wide, now};
+    m_previousCounters = PreviousCounters{counters->received, counters->sent, wide, uptime};
 }
 
 // MARK: Details and the public address
@@ -396,15 +412,50 @@ std::optional<QString> NetworkMonitor::publicIPConnectionKey() const
 
 void NetworkMonitor::refreshDetails()
 {
-    NetworkDetails details = NetworkDetails::read(m_isConnected ? m_interfaceName : std::nullopt, *m_platform.details);
+    readDetails({});
+}
+
+void NetworkMonitor::readDetails(std::function<void()> then)
+{
+    if (then)
+        m_afterDetails.append(std::move(then));
+    // One read at a time; requests meanwhile lead to one more read afterwards.
+    if (m_detailsReadInFlight) {
+        m_detailsReadAgain = true;
+        return;
+    }
+    m_detailsReadInFlight = true;
+    m_detailsReadAgain = false;
+    const std::optional<QString> interface = m_isConnected ? m_interfaceName : std::nullopt;
+    // The sources ask NetworkManager and resolved over the system bus, which may
+    // stall for seconds: read on the path queue, never on the main thread.
+    m_pathQueue->async(
+        this, [interface, source = m_platform.details] { return NetworkDetails::read(interface, *source); },
+        [this, interface](NetworkDetails details) { applyDetails(interface, std::move(details)); });
+}
+
+void NetworkMonitor::applyDetails(const std::optional<QString> &interface, NetworkDetails details)
+{
+    m_detailsReadInFlight = false;
+    // Read for an interface the path has left meanwhile: read the current one instead.
+    if (interface != (m_isConnected ? m_interfaceName : std::nullopt)) {
+        readDetails({});
+        return;
+    }
     m_detailsReadAt = m_clock.now();
     assignIfChanged(m_details, std::move(details), [&] { Q_EMIT detailsChanged(); });
 
     const std::optional<QString> key = publicIPConnectionKey();
-    if (m_publicIPConnection && *m_publicIPConnection == key)
-        return;
-    m_publicIPConnection = key;
-    m_platform.publicIP->connectionChanged(m_isConnected, m_meteredKind);
+    if (!m_publicIPConnection || *m_publicIPConnection != key) {
+        m_publicIPConnection = key;
+        m_platform.publicIP->connectionChanged(m_isConnected, m_meteredKind);
+    }
+
+    const QList<std::function<void()>> waiting = std::exchange(m_afterDetails, {});
+    if (m_detailsReadAgain)
+        readDetails({});
+    for (const std::function<void()> &next : waiting)
+        next();
 }
 
 void NetworkMonitor::setShowsPublicIP(bool on)
@@ -422,19 +473,20 @@ void NetworkMonitor::setReadsWiFiName(bool on)
         assignIfChanged(m_wifiName, std::optional<QString>(), [&] { Q_EMIT wifiNameChanged(); });
     } else {
         m_lastSignalRead.reset();
-        refreshSignal(m_clock.now());
+        refreshSignal();
     }
 }
 
-void NetworkMonitor::refreshSignal(const QDateTime &now)
+void NetworkMonitor::refreshSignal()
 {
     if (m_isConnected && !m_wifiInterface)
         return;
     if (m_signalInFlight)
         return;
-    if (m_lastSignalRead && m_lastSignalRead->msecsTo(now) < qint64((m_signalInterval - 0.5) * 1000.0))
+    const double uptime = m_clock.monotonicSeconds();
+    if (m_lastSignalRead && uptime - *m_lastSignalRead < m_signalInterval - 0.5)
         return;
-    m_lastSignalRead = now;
+    m_lastSignalRead = uptime;
     m_signalInFlight = true;
     const int epoch = m_signalEpoch;
     const std::optional<QString> interface = m_wifiInterface;
@@ -451,7 +503,7 @@ void NetworkMonitor::applySignalReading(const std::optional<WiFiReading> &readin
 {
     m_signalInFlight = false;
     if (epoch != m_signalEpoch) {
-        refreshSignal(m_clock.now());
+        refreshSignal();
         return;
     }
     const std::optional<int> rssi

@@ -72,7 +72,7 @@ public:
         std::uint64_t received = 0;
         std::uint64_t sent = 0;
         bool wide = false;
-        QDateTime date;
+        double uptime = 0; // the clock's monotonic seconds when read
     };
 
     explicit NetworkMonitor(const Clock &clock, Platform platform = Platform::system(), QObject *parent = nullptr);
@@ -138,7 +138,8 @@ public:
 
     // Throughput and Wi-Fi signal.
     void refreshThroughput();
-    void refreshSignal(const QDateTime &now);
+    // Reads the signal unless it was read less than an interval ago.
+    void refreshSignal();
     void forgetSignal();
     std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const;
     std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const;
@@ -172,6 +173,8 @@ public:
     WiFiSignalSource &signalSource() const { return *m_signalSource; }
     // A Wi-Fi signal reading is under way.
     bool isReadingSignal() const { return m_signalInFlight; }
+    // A details reading is under way.
+    bool isReadingDetails() const { return m_detailsReadInFlight; }
 
     // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
     static QString label(std::optional<InterfaceType> type);
@@ -205,6 +208,8 @@ Q_SIGNALS:
 
 private:
     void requestPath();
+    void readDetails(std::function<void()> then);
+    void applyDetails(const std::optional<QString> &interface, NetworkDetails details);
     void applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
                             const std::optional<QString> &interface, bool readsName);
     std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
@@ -236,6 +241,7 @@ private:
     NetworkDetails m_details;
     bool m_isMeasuring = false;
     std::optional<QDateTime> m_lastMeasuredAt;
+    std::optional<double> m_lastMeasuredUptime; // the age of the results
     std::optional<int> m_detailedProgress;
     std::optional<LatencyTestResult> m_detailedResult;
     std::optional<RouterProbe> m_router;
@@ -260,7 +266,7 @@ private:
     std::optional<QDateTime> m_detailsReadAt;
     std::optional<MeteredSession> m_session;
     std::optional<QString> m_wifiInterface;
-    std::optional<QDateTime> m_lastSignalRead;
+    std::optional<double> m_lastSignalRead; // monotonic seconds
     int m_signalEpoch = 0;
     std::optional<OfflineReason> m_pathOfflineReason;
     bool m_wifiIsOff = false;
@@ -269,6 +275,10 @@ private:
 
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;
+    bool m_detailsReadInFlight = false;
+    bool m_detailsReadAgain = false;
+    // Run once details of the current interface have been stored.
+    QList<std::function<void()>> m_afterDetails;
 
     // Set when the monitor goes, so that long background jobs stop early.
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);

@@ -28,7 +28,7 @@ constexpr int recentResultsLimit = 20;
 constexpr int jitterSamples = 10;
 constexpr int typicalSamples = 5;
 constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
-constexpr qint64 staleMilliseconds = 120'000;
+constexpr double staleSeconds = 120;
 constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
 constexpr int nextCycleDelayMilliseconds = 200;
 
@@ -52,9 +52,10 @@ TCPProbe::Outcome NetworkProbes::connect(const SocketAddress &target, std::uint1
     return TCPProbe::probe(target, port, timeout);
 }
 
-std::optional<DNSProbe::Outcome> NetworkProbes::lookup(const QString &name, double timeout) const
+std::optional<DNSProbe::Outcome> NetworkProbes::lookup(const QString &name, double timeout,
+                                                      const QStringList &servers) const
 {
-    return DNSProbe::lookup(name, timeout);
+    return DNSProbe::lookup(name, timeout, servers);
 }
 
 void NetworkProbes::pause(double seconds) const
@@ -68,7 +69,8 @@ bool isRefusedBySystem(int error)
 }
 
 ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
-                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes)
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes,
+                         const std::atomic_bool *abandoned)
 {
     ProbeOutcome outcome;
     const std::optional<SocketAddress> address = probes.resolve(entry.host, resolveTimeout);
@@ -79,6 +81,8 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
     const bool isLocal = subnet && subnet->contains(*address);
 
     for (const LatencyMethod method : entry.plan) {
+        if (abandoned && *abandoned)
+            return outcome;
         if (method == LatencyMethod::icmp) {
             const ICMPPing::Outcome echo = probes.echo(*address, entry.host, sequence,
                                                        entry.inTCPMode ? icmpTimeoutInTCPMode : icmpTimeout, false);
@@ -221,10 +225,18 @@ void NetworkMonitor::sendPings(int cycles, bool requested)
     // A details reading dated in the future (the clock was set back) counts as old.
     const bool detailsFresh = m_detailsReadAt && m_detailsReadAt->msecsTo(now) >= 0
         && m_detailsReadAt->msecsTo(now) <= detailsMaxAgeMilliseconds;
+    auto measure = [this, requested, cycles] {
+        probeDNS(requested);
+        runCycle(cycles);
+    };
+    // The router, the name servers and the subnet of the cycle come from the details:
+    // the cycle waits for a fresh read, or for the read under way after a path change.
     if (requested || !detailsFresh)
-        refreshDetails();
-    probeDNS(requested);
-    runCycle(cycles);
+        readDetails(std::move(measure));
+    else if (m_detailsReadInFlight)
+        m_afterDetails.append(std::move(measure));
+    else
+        measure();
 }
 
 void NetworkMonitor::runCycle(int remaining)
@@ -247,7 +259,7 @@ void NetworkMonitor::runCycle(int remaining)
             for (const CyclePlanEntry &entry : plan) {
                 if (*abandoned)
                     break;
-                results.append({entry.host, probeTarget(entry, sequence, subnet, *probes)});
+                results.append({entry.host, probeTarget(entry, sequence, subnet, *probes, abandoned.get())});
             }
             return results;
         },
@@ -258,6 +270,7 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
+    m_lastMeasuredUptime = m_clock.monotonicSeconds();
 
     // Results of hosts that were removed meanwhile are dropped.
     for (const CycleResult &result : results) {
@@ -283,10 +296,11 @@ void NetworkMonitor::expireStaleResults()
     // Automatic pings keep the results fresh.
     if (pingInterval() > 0)
         return;
-    if (!m_lastMeasuredAt || m_lastMeasuredAt->msecsTo(m_clock.now()) <= staleMilliseconds)
+    if (!m_lastMeasuredAt || !m_lastMeasuredUptime || m_clock.monotonicSeconds() - *m_lastMeasuredUptime <= staleSeconds)
         return;
 
     m_lastMeasuredAt.reset();
+    m_lastMeasuredUptime.reset();
     Q_EMIT lastMeasuredAtChanged();
 
     for (PingTarget &target : m_targets) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -27,7 +28,9 @@ public:
     virtual ICMPPing::Outcome echo(const SocketAddress &target, const QString &host, std::uint16_t sequence,
                                    double timeout, bool quiet) const;
     virtual TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t port, double timeout) const;
-    virtual std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const;
+    // Asks the first usable of `servers`, the connection's name servers.
+    virtual std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout,
+                                                    const QStringList &servers) const;
     // The pause between the detailed latency test's probes.
     virtual void pause(double seconds) const;
 };
@@ -53,8 +56,10 @@ struct CycleResult
 // refusal); an unreachable host is a loss, never a refusal.
 bool isRefusedBySystem(int error);
 
-// Probes one target by its plan; blocks for up to the sum of the time-outs.
+// Probes one target by its plan; blocks for up to the sum of the time-outs,
+// less when `abandoned` is raised meanwhile (checked between the probes).
 ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
-                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes);
+                         const std::optional<IPv4Subnet> &subnet, const NetworkProbes &probes,
+                         const std::atomic_bool *abandoned = nullptr);
 
 } // namespace Orlicat

@@ -12,7 +12,9 @@ constexpr qint64 icmpRetryMilliseconds = 60'000;
 QList<LatencyMethod> NetworkMonitor::probePlan(const PingTarget &target, const QDateTime &now)
 {
     if (target.method == LatencyMethod::tcp) {
-        if (!target.lastICMPAttempt || target.lastICMPAttempt->msecsTo(now) >= icmpRetryMilliseconds)
+        // An attempt dated after now (the clock was set back) is due, not recent.
+        const qint64 sinceAttempt = target.lastICMPAttempt ? target.lastICMPAttempt->msecsTo(now) : 0;
+        if (!target.lastICMPAttempt || sinceAttempt < 0 || sinceAttempt >= icmpRetryMilliseconds)
             return {LatencyMethod::icmp, LatencyMethod::tcp};
         return {LatencyMethod::tcp};
     }

@@ -27,6 +27,8 @@ constexpr std::int64_t hopWaitNanoseconds = nanosecondsPerSecond;
 constexpr int silentHopLimit = 4; // the trace ends at the fifth silent hop in a row
 constexpr int packetBufferSize = 1500;
 constexpr int sendAttempts = 4;
+// How often a wait for answers looks at the cancel flag.
+constexpr std::int64_t cancelCheckNanoseconds = 50 * nanosecondsPerMillisecond;
 
 constexpr std::uint8_t echoReplyV4 = 0;
 constexpr std::uint8_t unreachableV4 = 3;
@@ -78,7 +80,8 @@ std::optional<Reply::Kind> errorKind(std::uint8_t origin, std::uint8_t type)
 class PingSocket final : public Socket
 {
 public:
-    static std::unique_ptr<PingSocket> open(const SocketAddress &target)
+    // A cancelled trace stops waiting for answers within `cancelCheckNanoseconds`.
+    static std::unique_ptr<PingSocket> open(const SocketAddress &target, IsCancelled isCancelled)
     {
         const bool isIPv6 = target.isIPv6();
         UniqueFd fd(::socket(target.family(), SOCK_DGRAM | SOCK_CLOEXEC,
@@ -106,7 +109,7 @@ public:
         const std::uint16_t identifier = isIPv6 ? ntohs(reinterpret_cast<const sockaddr_in6 *>(&local)->sin6_port)
                                                 : ntohs(reinterpret_cast<const sockaddr_in *>(&local)->sin_port);
 
-        return std::unique_ptr<PingSocket>(new PingSocket(std::move(fd), target, identifier));
+        return std::unique_ptr<PingSocket>(new PingSocket(std::move(fd), target, identifier, std::move(isCancelled)));
     }
 
     bool setHopLimit(int ttl) override
@@ -139,6 +142,8 @@ public:
     std::optional<Answer> receive(std::int64_t deadline) override
     {
         while (now() < deadline) {
+            if (m_isCancelled())
+                break;
             // Take what has arrived before waiting again; errors are queued apart
             // from the echo replies.
             bool consumed = false;
@@ -151,7 +156,7 @@ public:
             if (consumed)
                 continue;
 
-            const std::int64_t remaining = deadline - now();
+            const std::int64_t remaining = std::min(deadline - now(), cancelCheckNanoseconds);
             if (remaining <= 0)
                 break;
             pollfd waiting { m_fd.get(), POLLIN, 0 };
@@ -170,10 +175,11 @@ public:
     }
 
 private:
-    PingSocket(UniqueFd fd, const SocketAddress &target, std::uint16_t identifier)
+    PingSocket(UniqueFd fd, const SocketAddress &target, std::uint16_t identifier, IsCancelled isCancelled)
         : m_fd(std::move(fd))
         , m_target(target)
         , m_identifier(identifier)
+        , m_isCancelled(std::move(isCancelled))
     {
     }
 
@@ -224,6 +230,7 @@ private:
     const UniqueFd m_fd;
     const SocketAddress m_target;
     const std::uint16_t m_identifier;
+    const IsCancelled m_isCancelled;
 };
 
 // Waits up to a second for the answers to one hop's probes and fills in `hop`.
@@ -264,7 +271,7 @@ std::optional<double> Hop::best() const
 
 bool run(const SocketAddress &target, const IsCancelled &isCancelled, const Progress &progress)
 {
-    const std::unique_ptr<PingSocket> socket = PingSocket::open(target);
+    const std::unique_ptr<PingSocket> socket = PingSocket::open(target, isCancelled);
     if (!socket)
         return false;
     return run(*socket, isCancelled, progress);
@@ -295,7 +302,8 @@ bool run(Socket &socket, const IsCancelled &isCancelled, const Progress &progres
             sentAny = true;
             collectAnswers(socket, hop, sentAt);
         }
-        if (hop.address)
+        // A cancelled trace's hop goes nowhere: no name server is waited for it.
+        if (hop.address && !isCancelled())
             hop.name = socket.reverseName(*hop.address);
         progress(hop);
 

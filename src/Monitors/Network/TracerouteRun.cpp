@@ -24,18 +24,18 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
     : QObject(parent)
     , m_clock(clock)
     , m_resolve(resolve ? std::move(resolve) : sharedResolver())
-    , m_queue(new SerialQueue(QStringLiteral("me.orlicat.traceroute"), SerialQueue::Priority::UserInitiated))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.traceroute"),
+                                            SerialQueue::Priority::UserInitiated))
 {
 }
 
 TracerouteRun::~TracerouteRun()
 {
+    // The queue ends with its owner, never after main. The cancelled trace stops
+    // waiting for answers within 50 ms and starts no more name lookups, so the join
+    // waits at most for that or for a lookup under way (the target's: 2 s at most).
     m_cancelled->isSet = true;
-    // The trace may still wait a second for a hop or on a reverse lookup. Like a
-    // dispatch queue that outlives its owner, the queue finishes that on its own and is
-    // freed on the main thread afterwards, so that closing the page never blocks.
-    SerialQueue *queue = m_queue;
-    queue->async([queue] { SerialQueue::postToMainThread([queue] { delete queue; }); });
+    m_queue.reset();
 }
 
 void TracerouteRun::start(const QString &target)

@@ -71,7 +71,7 @@ private:
     QList<Traceroute::Hop> m_hops;
     std::optional<QDateTime> m_finishedAt;
     std::shared_ptr<CancelFlag> m_cancelled = std::make_shared<CancelFlag>();
-    SerialQueue *m_queue; // handed over at destruction: see ~TracerouteRun
+    std::unique_ptr<SerialQueue> m_queue;
 };
 
 } // namespace Orlicat

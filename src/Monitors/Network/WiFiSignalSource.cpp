@@ -47,7 +47,8 @@ WiFiSignalSource::WiFiSignalSource(std::shared_ptr<WiFiBackend> backend, const C
 
 WiFiSignalSource::~WiFiSignalSource()
 {
-    m_queue.waitUntilIdle();
+    // A read may wait on NetworkManager for seconds; it keeps the backend it uses.
+    m_queue.abandon(SerialQueue::abandonWait);
 }
 
 void WiFiSignalSource::setMonitoring(bool on)
@@ -66,27 +67,28 @@ void WiFiSignalSource::setMonitoring(bool on)
 
 void WiFiSignalSource::read(const std::optional<QString> &interface, bool readsName, Completion completion)
 {
-    WiFiBackend *backend = m_backend.get();
     QPointer<WiFiSignalSource> self(this);
-    m_queue.async([=, completion = std::move(completion)]() mutable {
+    m_queue.async([=, backend = m_backend, completion = std::move(completion)]() mutable {
         const std::optional<Reading> reading = backend->read(interface, readsName);
-        SerialQueue::postToMainThread([self, reading, interface, completion = std::move(completion)] {
-            if (self)
-                completion(self->merged(reading, interface, self->m_clock.now()));
-            else
-                completion(reading);
-        });
+        // The backend is let go on the main thread, where it lives.
+        SerialQueue::postToMainThread(
+            [self, reading, interface, completion = std::move(completion), backend = std::move(backend)] {
+                if (self)
+                    completion(self->merged(reading, interface, self->m_clock.monotonicSeconds()));
+                else
+                    completion(reading);
+            });
     });
 }
 
 std::optional<WiFiSignalSource::Reading> WiFiSignalSource::merged(const std::optional<Reading> &reading,
                                                                   const std::optional<QString> &interface,
-                                                                  const QDateTime &now) const
+                                                                  double uptime) const
 {
     if (!reading || !reading->isPoweredOn || reading->rssi || !interface)
         return reading;
     const auto found = m_announced.constFind(*interface);
-    if (found == m_announced.cend() || found->date.msecsTo(now) > qint64(announcementLifetime * 1000))
+    if (found == m_announced.cend() || uptime - found->uptime > announcementLifetime)
         return reading;
     Reading result = *reading;
     result.rssi = found->rssi;
@@ -99,7 +101,7 @@ void WiFiSignalSource::linkQualityDidChange(const QString &interface, int rssi)
     SerialQueue::postToMainThread([self, interface, rssi] {
         if (!self || !self->m_isMonitoring || rssi >= 0)
             return;
-        self->m_announced.insert(interface, {rssi, self->m_clock.now()});
+        self->m_announced.insert(interface, {rssi, self->m_clock.monotonicSeconds()});
         if (self->onAnnouncement)
             self->onAnnouncement();
     });

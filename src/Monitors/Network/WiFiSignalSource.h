@@ -32,7 +32,7 @@ public:
     struct Announcement
     {
         int rssi = 0;
-        QDateTime date;
+        double uptime = 0; // the clock's monotonic seconds when announced
     };
 
     WiFiSignalSource(std::shared_ptr<WiFiBackend> backend, const Clock &clock, QObject *parent = nullptr);
@@ -43,6 +43,10 @@ public:
 
     // Returns at once; `completion` runs later on the main thread.
     void read(const std::optional<QString> &interface, bool readsName, Completion completion);
+    // Drops reads not yet started; `join` waits for the running one until
+    // `deadline`, the destructor only briefly, and only when nobody did.
+    void abandon() { m_queue.abandon(); }
+    bool join(std::chrono::steady_clock::time_point deadline) { return m_queue.join(deadline); }
 
     const QHash<QString, Announcement> &announced() const { return m_announced; }
     void clearAnnouncements() { m_announced.clear(); }
@@ -56,13 +60,13 @@ public:
 
 private:
     std::optional<Reading> merged(const std::optional<Reading> &reading, const std::optional<QString> &interface,
-                                  const QDateTime &now) const;
+                                  double uptime) const;
 
     std::shared_ptr<WiFiBackend> m_backend;
     const Clock &m_clock;
     QHash<QString, Announcement> m_announced;
     bool m_isMonitoring = false;
-    SerialQueue m_queue; // last: finishes queued reads while the backend still exists
+    SerialQueue m_queue;
 };
 
 } // namespace Orlicat

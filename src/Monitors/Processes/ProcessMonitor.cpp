@@ -126,9 +126,9 @@ void ProcessMonitor::refresh()
     QList<ProcessUsage> rows;
     m_startTimes.clear();
     m_live.clear();
-    if (!m_listAllPIDsFailed && !m_source->sampleAll(m_samples))
-        m_listAllPIDsFailed = true; // without /proc there is nothing to sample
-    if (m_listAllPIDsFailed)
+    // A list that cannot be read (a passing EMFILE, say) empties this cycle only:
+    // every process is read from /proc, so there is nothing else to sample meanwhile.
+    if (!m_source->sampleAll(m_samples))
         m_samples.clear();
     cpuTimes.reserve(qsizetype(m_samples.size()));
     counters.reserve(qsizetype(m_samples.size()));
@@ -255,8 +255,14 @@ void ProcessMonitor::refresh()
         if (it.key() != it.value())
             ownerPids.insert(it.key().pid, it.value().pid);
     const auto byApp = NetworkUsage::byApp(m_network->takeDeltas(), ownerPids, [this](qint32 pid) {
-        const ProcessKey key = keyOfLivePid(pid).value_or(ProcessKey{pid, 0});
-        const Identity &id = identity(key);
+        const std::optional<ProcessKey> key = keyOfLivePid(pid);
+        // Gone since its traffic was counted: its pid may be another process's
+        // by now, so the name comes from the traffic's own sample.
+        if (!key) {
+            const QString name = m_network->names().value(pid, QStringLiteral("PID ") + QString::number(pid));
+            return std::make_pair(name, name);
+        }
+        const Identity &id = identity(*key);
         QString appKey = id.historyKey;
         if (appKey.startsWith(id.name + QLatin1Char('#')))
             appKey = id.name;
@@ -462,9 +468,10 @@ std::optional<QString> ProcessMonitor::bundlePath(const ProcessKey &key)
 ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey> &apps)
 {
     // A helper in its application's scope, or launched under its record.
-    if (const auto helperOf = m_appHelpers.constFind(key.pid); helperOf != m_appHelpers.cend()) {
-        if (const auto app = keyOfLivePid(*helperOf); app && apps.contains(*app))
-            return *app;
+    if (const auto helperOf = m_appHelpers.constFind(RunningProcess{key.pid, key.startTime});
+        helperOf != m_appHelpers.cend()) {
+        if (const ProcessKey app{helperOf->pid, helperOf->startTime}; apps.contains(app))
+            return app;
     }
     // Else the nearest application among the process and its ancestors,
     // provided the executable lies inside that application's install prefix.
@@ -525,14 +532,17 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
     m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
 
     const QDateTime date = m_clock.now();
+    const double uptime = m_clock.monotonicSeconds();
     // In place: a copy of every trace each cycle would cost more than the rest of the cycle.
     m_traces.modify(
         [&](QHash<ProcessKey, ProcessTrace> &traces) {
-            for (const ProcessUsage &row : std::as_const(tracked))
-                traces[row.key()].append(row, date);
+            for (const ProcessUsage &row : std::as_const(tracked)) {
+                ProcessTrace &trace = traces[row.key()];
+                trace.append(row, date);
+                trace.lastSeen = uptime;
+            }
             for (auto it = traces.begin(); it != traces.end();) {
-                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty()
-                    && it->cpu.samples().last().date.msecsTo(date) < 330'000;
+                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty() && uptime - it->lastSeen < 330;
                 it = keep ? std::next(it) : traces.erase(it);
             }
         },

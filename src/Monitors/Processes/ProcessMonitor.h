@@ -191,9 +191,8 @@ private:
     QList<QString> m_networkDeltaOrder;
     QHash<ProcessKey, ProcessKey> m_owners;
     QHash<ProcessKey, QString> m_bundlePaths;
-    bool m_listAllPIDsFailed = false;
     std::optional<QHash<ProcessKey, RunningApplication>> m_applications;
-    QHash<qint32, qint32> m_appHelpers;
+    QHash<RunningProcess, RunningProcess> m_appHelpers;
     std::optional<double> m_lastResync;
     double m_networkInterval = 10;
     std::optional<quint64> m_lastNetworkSample; // monotonic nanoseconds

@@ -78,6 +78,8 @@ struct ProcessTrace
     TimeSeries diskRead{TimeSeries::traceCapacity};
     TimeSeries diskWrite{TimeSeries::traceCapacity};
     TimeSeries energy{TimeSeries::traceCapacity};
+    // The clock's monotonic seconds of the last append: the trace's age.
+    double lastSeen = 0;
 
     // Appends the row's figures at `date`; figures that are not available are
     // left out of their series rather than recorded as zero.

@@ -2,7 +2,9 @@
 
 #include "Platform/Power/PowerSupplies.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Orlicat {
 
@@ -49,8 +51,9 @@ std::optional<double> BatteryExtras::decodeTemperature(std::optional<double> raw
 BatteryExtras BatteryExtras::fromPowerSupply(const PowerSupply &battery)
 {
     BatteryExtras extras;
-    if (const auto cycles = battery.number(QStringLiteral("cycle_count")))
-        extras.cycleCount = int(std::trunc(*cycles));
+    // Not a count: nan, infinite or negative; beyond int: clamped.
+    if (const auto cycles = battery.number(QStringLiteral("cycle_count")); cycles && *cycles >= 0)
+        extras.cycleCount = int(std::min(std::trunc(*cycles), double(std::numeric_limits<int>::max())));
 
     // The design capacity in mAh: charge counters give it directly, energy
     // counters through the design voltage.

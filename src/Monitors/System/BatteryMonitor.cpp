@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Orlicat {
 
@@ -34,20 +35,142 @@ bool isExternalSupply(const PowerSupply &supply)
     return type == "Mains" || type.startsWith("USB") || type == "Wireless";
 }
 
-const PowerSupply *internalBattery(const QList<PowerSupply> &supplies)
-{
-    for (const PowerSupply &supply : supplies) {
-        if (isType(supply, "Battery") && isOwn(supply) && supply.text(QStringLiteral("present")) != QByteArray("0"))
-            return &supply;
-    }
-    return nullptr;
-}
-
 std::optional<double> positive(std::optional<double> value)
 {
     if (value && *value > 0)
         return value;
     return std::nullopt;
+}
+
+// One amount of a battery ("now", "full", "full_design") in µWh: the energy
+// counter, else the charge counter at the design voltage.
+std::optional<double> energyOf(const PowerSupply &battery, const QString &amount)
+{
+    if (const auto energy = battery.number(QStringLiteral("energy_") + amount))
+        return energy;
+    const auto charge = battery.number(QStringLiteral("charge_") + amount);
+    const auto volts = positive(battery.number(QStringLiteral("voltage_min_design")));
+    if (charge && volts)
+        return *charge * *volts / 1e6;
+    return std::nullopt;
+}
+
+// The rate in µW: power_now, else current times voltage.
+std::optional<double> powerOf(const PowerSupply &battery)
+{
+    if (const auto power = battery.number(QStringLiteral("power_now")))
+        return std::abs(*power);
+    const auto current = battery.number(QStringLiteral("current_now"));
+    const auto voltage = battery.number(QStringLiteral("voltage_now"));
+    if (current && voltage)
+        return std::abs(*current) * std::abs(*voltage) / 1e6;
+    return std::nullopt;
+}
+
+// The status of several batteries: one that discharges or charges tells
+// where the power goes; all full is full.
+QByteArray combinedStatus(const QList<const PowerSupply *> &batteries)
+{
+    QList<QByteArray> statuses;
+    for (const PowerSupply *battery : batteries)
+        statuses.append(battery->text(QStringLiteral("status")).value_or(QByteArray()));
+    for (const char *moving : {"Discharging", "Charging"}) {
+        if (statuses.contains(QByteArray(moving)))
+            return moving;
+    }
+    if (std::all_of(statuses.cbegin(), statuses.cend(), [](const QByteArray &s) { return s == "Full"; }))
+        return "Full";
+    return statuses.contains(QByteArray("Not charging")) ? QByteArray("Not charging") : statuses.first();
+}
+
+// Sums one attribute over every battery; none unless each of them has it.
+std::optional<double> sumOf(const QList<const PowerSupply *> &batteries,
+                            const std::function<std::optional<double>(const PowerSupply &)> &value)
+{
+    double sum = 0;
+    for (const PowerSupply *battery : batteries) {
+        const auto one = value(*battery);
+        if (!one)
+            return std::nullopt;
+        sum += *one;
+    }
+    return sum;
+}
+
+void setNumber(PowerSupply &supply, const QString &attribute, std::optional<double> value)
+{
+    if (value)
+        supply.attributes.insert(attribute, QByteArray::number(*value, 'g', 17));
+}
+
+// Every internal battery of the computer as one: the amounts summed within one
+// family (charge counters when all count charge, else energies, charges turned
+// into energy at their design voltage), the rates summed, the first battery's
+// cycles and design voltage, the hottest temperature. None without a battery.
+std::optional<PowerSupply> internalBattery(const QList<PowerSupply> &supplies)
+{
+    QList<const PowerSupply *> batteries;
+    for (const PowerSupply &supply : supplies) {
+        if (isType(supply, "Battery") && isOwn(supply) && supply.text(QStringLiteral("present")) != QByteArray("0"))
+            batteries.append(&supply);
+    }
+    if (batteries.isEmpty())
+        return std::nullopt;
+    if (batteries.size() == 1)
+        return *batteries.first();
+
+    const PowerSupply &first = *batteries.first();
+    PowerSupply combined;
+    for (const PowerSupply *battery : batteries)
+        combined.name += (combined.name.isEmpty() ? QString() : QStringLiteral("+")) + battery->name;
+    combined.attributes.insert(QStringLiteral("type"), "Battery");
+    combined.attributes.insert(QStringLiteral("status"), combinedStatus(batteries));
+    for (const QString &kept : {QStringLiteral("cycle_count"), QStringLiteral("voltage_min_design")}) {
+        if (const auto value = first.text(kept))
+            combined.attributes.insert(kept, *value);
+    }
+
+    const auto number = [](const QString &attribute) {
+        return [attribute](const PowerSupply &battery) { return battery.number(attribute); };
+    };
+    const QStringList amounts = {QStringLiteral("now"), QStringLiteral("full"), QStringLiteral("full_design")};
+    const bool allCountCharge = sumOf(batteries, number(QStringLiteral("charge_now")))
+        && sumOf(batteries, number(QStringLiteral("charge_full")));
+    if (allCountCharge) {
+        for (const QString &amount : amounts) {
+            const QString attribute = QStringLiteral("charge_") + amount;
+            setNumber(combined, attribute, sumOf(batteries, number(attribute)));
+        }
+        setNumber(combined, QStringLiteral("current_now"), sumOf(batteries, [](const PowerSupply &battery) {
+                      const auto current = battery.number(QStringLiteral("current_now"));
+                      return current ? std::optional(std::abs(*current)) : std::nullopt;
+                  }));
+    } else {
+        for (const QString &amount : amounts)
+            setNumber(combined, QStringLiteral("energy_") + amount,
+                      sumOf(batteries, [&amount](const PowerSupply &battery) { return energyOf(battery, amount); }));
+    }
+    // An idle battery may leave out its rate: it adds nothing.
+    std::optional<double> power;
+    for (const PowerSupply *battery : batteries) {
+        if (const auto one = powerOf(*battery))
+            power = power.value_or(0) + *one;
+    }
+    setNumber(combined, QStringLiteral("power_now"), power);
+
+    // Without amounts to add up, the mean of the batteries' own percentages.
+    if (!combined.attributes.contains(QStringLiteral("energy_now"))
+        && !combined.attributes.contains(QStringLiteral("charge_now"))) {
+        if (const auto sum = sumOf(batteries, number(QStringLiteral("capacity"))))
+            setNumber(combined, QStringLiteral("capacity"), *sum / double(batteries.size()));
+    }
+    std::optional<double> hottest;
+    for (const PowerSupply *battery : batteries) {
+        if (const auto temp = battery->number(QStringLiteral("temp")))
+            hottest = std::max(hottest.value_or(*temp), *temp);
+    }
+    setNumber(combined, QStringLiteral("temp"), hottest);
+    return combined;
 }
 
 // Charge in percent: the kernel's capacity, else now over full of one family.
@@ -105,7 +228,7 @@ QList<Sample> newest(const TimeSeries &series, qsizetype count)
 
 std::optional<PowerSourceReading> PowerSourceReading::fromSupplies(const QList<PowerSupply> &supplies)
 {
-    const PowerSupply *battery = internalBattery(supplies);
+    const std::optional<PowerSupply> battery = internalBattery(supplies);
     if (!battery)
         return std::nullopt;
 
@@ -152,7 +275,7 @@ std::optional<int> adapterWattsFromSupplies(const QList<PowerSupply> &supplies)
 
 BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies)
 {
-    const PowerSupply *battery = internalBattery(supplies);
+    const std::optional<PowerSupply> battery = internalBattery(supplies);
     return battery ? BatteryExtras::fromPowerSupply(*battery) : BatteryExtras{};
 }
 
@@ -199,7 +322,11 @@ BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEve
         connect(events, &PowerSupplyEvents::changed, this, &BatteryMonitor::powerSourceChanged);
 }
 
-BatteryMonitor::~BatteryMonitor() = default;
+BatteryMonitor::~BatteryMonitor()
+{
+    // UPower may take seconds per device: the read is abandoned, not awaited.
+    m_accessoryQueue.abandon(SerialQueue::abandonWait);
+}
 
 void BatteryMonitor::start(double interval)
 {

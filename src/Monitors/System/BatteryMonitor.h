@@ -35,15 +35,16 @@ struct PowerSourceReading
 
     bool operator==(const PowerSourceReading &) const = default;
 
-    // The first present battery that powers the computer, with the state of
-    // the external supplies.
+    // The present batteries that power the computer, taken together, with the
+    // state of the external supplies.
     static std::optional<PowerSourceReading> fromSupplies(const QList<PowerSupply> &supplies);
 };
 
 // The charger's rated power in watts: an online USB Power Delivery source's
 // maximum voltage times its maximum current. Plain mains supplies don't say.
 std::optional<int> adapterWattsFromSupplies(const QList<PowerSupply> &supplies);
-// The facts of the battery that fromSupplies() picks; all absent without one.
+// The facts of the batteries that fromSupplies() reads, taken together; all
+// absent without one.
 BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies);
 
 class BatteryMonitor;
@@ -174,7 +175,7 @@ private:
     QPointer<QTimer> m_timer;
     double m_accessoriesReadAt = -std::numeric_limits<double>::infinity(); // monotonic seconds
     bool m_readingAccessories = false;
-    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.pmset")}; // last: finishes before the rest goes
+    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.pmset")};
 };
 
 } // namespace Orlicat

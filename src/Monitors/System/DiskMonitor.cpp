@@ -11,10 +11,10 @@
 namespace Orlicat {
 namespace {
 
-// A stage is due when it never ran or its period has passed.
-bool isDue(const std::optional<QDateTime> &last, const QDateTime &now, double period)
+// A stage is due when it never ran or its period has passed (monotonic seconds).
+bool isDue(const std::optional<double> &last, double uptime, double period)
 {
-    return !last || double(last->msecsTo(now)) / 1000.0 >= period;
+    return !last || uptime - *last >= period;
 }
 
 std::string_view view(const QByteArray &bytes)
@@ -61,7 +61,7 @@ void DiskMonitor::tick()
     refreshIOPS();
     refreshOpenFileCount();
     refreshVolume(m_clock.now());
-    refreshHealth(m_clock.now());
+    refreshHealth();
 }
 
 void DiskMonitor::beginListingVolumes()
@@ -140,12 +140,13 @@ void DiskMonitor::refreshIOPS()
 {
     const auto statistics = blockStorageStatistics(m_sources.root);
     const QDateTime now = m_clock.now();
+    const double uptime = m_clock.monotonicSeconds();
     if (!statistics)
         return;
     if (m_previousReadOps && m_previousWriteOps && m_previousTimestamp
         && statistics->drivers == m_previousDriverCount && statistics->readOperations >= *m_previousReadOps
         && statistics->writeOperations >= *m_previousWriteOps) {
-        const double elapsed = double(m_previousTimestamp->msecsTo(now)) / 1000.0;
+        const double elapsed = uptime - *m_previousTimestamp;
         if (elapsed > 0) {
             const double reads = double(statistics->readOperations - *m_previousReadOps) / elapsed;
             const double writes = double(statistics->writeOperations - *m_previousWriteOps) / elapsed;
@@ -159,7 +160,7 @@ void DiskMonitor::refreshIOPS()
     }
     m_previousReadOps = statistics->readOperations;
     m_previousWriteOps = statistics->writeOperations;
-    m_previousTimestamp = now;
+    m_previousTimestamp = uptime;
     m_previousDriverCount = statistics->drivers;
 }
 
@@ -171,8 +172,9 @@ void DiskMonitor::refreshOpenFileCount()
 
 void DiskMonitor::refreshVolume(const QDateTime &now)
 {
-    if (isDue(m_lastSpaceRead, now, spacePeriod)) {
-        m_lastSpaceRead = now;
+    const double uptime = m_clock.monotonicSeconds();
+    if (isDue(m_lastSpaceRead, uptime, spacePeriod)) {
+        m_lastSpaceRead = uptime;
         const auto space = m_sources.space ? m_sources.space->space(QStringLiteral("/")) : std::nullopt;
         if (space) {
             assignIfChanged(m_availableBytes, std::optional(space->availableBytes),
@@ -183,8 +185,8 @@ void DiskMonitor::refreshVolume(const QDateTime &now)
         }
     }
 
-    if (isDue(m_lastNameRead, now, namePeriod)) {
-        m_lastNameRead = now;
+    if (isDue(m_lastNameRead, uptime, namePeriod)) {
+        m_lastNameRead = uptime;
         const QString label = rootVolumeLabel(m_sources);
         if (!label.isEmpty() && label != m_volumeName) {
             m_volumeName = label;
@@ -195,9 +197,9 @@ void DiskMonitor::refreshVolume(const QDateTime &now)
     if (!m_watchesExternalVolumes && m_volumeListViewers < 1)
         return;
     const double period = m_volumeListViewers >= 1 ? listedVolumesPeriod : watchedVolumesPeriod;
-    if (!isDue(m_lastExternalRead, now, period))
+    if (!isDue(m_lastExternalRead, uptime, period))
         return;
-    m_lastExternalRead = now;
+    m_lastExternalRead = uptime;
     QList<ExternalVolume> volumes = externalVolumes(readMounts(m_sources));
     if (m_volumeListViewers >= 1 && m_sources.devices) {
         for (ExternalVolume &volume : volumes)
@@ -206,11 +208,12 @@ void DiskMonitor::refreshVolume(const QDateTime &now)
     setExternalVolumes(std::move(volumes));
 }
 
-void DiskMonitor::refreshHealth(const QDateTime &now)
+void DiskMonitor::refreshHealth()
 {
-    if (!isDue(m_lastHealthRead, now, healthPeriod))
+    const double uptime = m_clock.monotonicSeconds();
+    if (!isDue(m_lastHealthRead, uptime, healthPeriod))
         return;
-    m_lastHealthRead = now;
+    m_lastHealthRead = uptime;
     // The read blocks while the drive answers; the result comes back on the main thread.
     m_healthQueue.async(this, m_readHealth, [this](std::optional<SSDHealth> health) {
         assignIfChanged(m_ssdHealth, std::move(health), [this] { Q_EMIT ssdHealthChanged(); });

@@ -106,7 +106,7 @@ private:
     void refreshIOPS();
     void refreshOpenFileCount();
     void refreshVolume(const QDateTime &now);
-    void refreshHealth(const QDateTime &now);
+    void refreshHealth();
     void setExternalVolumes(QList<ExternalVolume> volumes);
 
     const Clock &m_clock;
@@ -128,15 +128,16 @@ private:
     bool m_watchesExternalVolumes = false;
 
     int m_volumeListViewers = 0;
-    std::optional<QDateTime> m_lastSpaceRead;
-    std::optional<QDateTime> m_lastNameRead;
-    std::optional<QDateTime> m_lastExternalRead;
-    std::optional<QDateTime> m_lastHealthRead;
+    // When each stage last ran, in the clock's monotonic seconds.
+    std::optional<double> m_lastSpaceRead;
+    std::optional<double> m_lastNameRead;
+    std::optional<double> m_lastExternalRead;
+    std::optional<double> m_lastHealthRead;
     SerialQueue m_healthQueue;
     QPointer<QTimer> m_timer;
     std::optional<std::uint64_t> m_previousReadOps;
     std::optional<std::uint64_t> m_previousWriteOps;
-    std::optional<QDateTime> m_previousTimestamp;
+    std::optional<double> m_previousTimestamp; // monotonic seconds
     int m_previousDriverCount = 0;
 };
 

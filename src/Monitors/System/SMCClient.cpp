@@ -2,8 +2,10 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Orlicat {
 
@@ -114,7 +116,8 @@ std::optional<int> SMC::keyCount()
     const auto value = read(*countKey);
     if (!value)
         return std::nullopt;
-    return int(std::trunc(*value));
+    // A ui32 count or a float can exceed int: clamp rather than overflow.
+    return int(std::clamp(std::trunc(*value), 0.0, double(std::numeric_limits<int>::max())));
 }
 
 std::optional<std::uint32_t> SMC::keyCode(std::uint32_t index)

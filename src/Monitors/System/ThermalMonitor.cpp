@@ -5,6 +5,7 @@
 #include "Core/Observable.h"
 #include "Core/SamplingTimer.h"
 #include "Monitors/System/BatteryExtras.h"
+#include "Platform/Thermal/ThermalSensorEvents.h"
 
 #include <QTimer>
 
@@ -29,13 +30,15 @@ std::optional<double> hottest(ThermalSensorSource &source, const QList<SensorKey
 } // namespace
 
 ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
-                               QObject *parent)
+                               ThermalSensorEvents *events, QObject *parent)
     : QObject(parent)
     , m_source(sensors)
     , m_stateSource(state)
     , m_clock(clock)
-    , m_thermalState(state.current())
 {
+    if (events)
+        connect(events, &ThermalSensorEvents::changed, this, [this] { m_rediscover = true; });
+    refresh();
 }
 
 ThermalMonitor::~ThermalMonitor()
@@ -66,7 +69,20 @@ void ThermalMonitor::stop()
 
 void ThermalMonitor::refresh()
 {
-    assignIfChanged(m_thermalState, m_stateSource.current(), [&] { Q_EMIT thermalStateChanged(); });
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    m_refreshAgain = false;
+    m_queue.async(
+        this, [&state = m_stateSource] { return state.current(); },
+        [this](ThermalState state) {
+            m_refreshing = false;
+            assignIfChanged(m_thermalState, state, [&] { Q_EMIT thermalStateChanged(); });
+            if (m_refreshAgain)
+                refresh();
+        });
 }
 
 void ThermalMonitor::readSensors()
@@ -78,7 +94,8 @@ void ThermalMonitor::readSensors()
         this,
         [this] {
             Outcome outcome;
-            if (!m_sensors)
+            // A chip came or went: what was found before may be gone or incomplete.
+            if (m_rediscover.exchange(false) || !m_sensors)
                 m_sensors = m_source.discover();
             if (!m_sensors)
                 return outcome;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QTimer;
@@ -16,10 +17,12 @@ class QTimer;
 namespace Orlicat {
 
 class Clock;
+class ThermalSensorEvents;
 
 // The machine's thermal condition: its thermal state, the hottest processor,
 // graphics and battery temperatures and the fans, with their histories.
-// Sensors are found on the first pass and read on a queue of their own.
+// Sensors are found on the first pass and after every change of the chips,
+// and read on a queue of their own.
 class ThermalMonitor final : public QObject
 {
     Q_OBJECT
@@ -44,9 +47,11 @@ public:
         QList<Fan> fans;
     };
 
-    // `sensors` is used on the monitor's queue only and must outlive it.
+    // `sensors` and `state` are used on the monitor's queue only and must
+    // outlive it; the sensors are looked for again after each of `events`'
+    // changes. The state is nominal until the first look at it is back.
     ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
-                   QObject *parent = nullptr);
+                   ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
     ~ThermalMonitor() override;
 
     ThermalState thermalState() const { return m_thermalState; }
@@ -71,7 +76,9 @@ public:
     void start(double interval);
     void stop();
 
-    // Takes the current thermal state; reads no sensors.
+    // Takes the current thermal state on the queue (the zones' files may be
+    // slow to read); reads no sensors. Asked while a look is under way, it
+    // looks once more after it.
     void refresh();
 
     // Reads a discovered set's sensors: hottest plausible processor and
@@ -115,7 +122,10 @@ private:
     TimeSeries m_fanHistory{TimeSeries::monitorCapacity};
     QPointer<QTimer> m_timer;
     bool m_reading = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
     std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
+    std::atomic<bool> m_rediscover = false;    // set on the main thread, taken on m_queue
     SerialQueue m_queue{QStringLiteral("me.orlicat.smc")}; // last: finishes its work before the rest goes
 };
 

@@ -15,8 +15,6 @@ struct Field
     bool required;
 };
 
-// The HugePages lines near the end of the file are required on purpose: a
-// file cut short is caught because they are missing.
 constexpr Field fields[] = {
     {"MemTotal", &MemInfo::memTotal, true},
     {"MemFree", &MemInfo::memFree, true},
@@ -96,9 +94,11 @@ std::optional<MemInfo> parseMemInfo(QByteArrayView text)
         if (fields[i].required && !(seen & (1u << i)))
             return std::nullopt;
     }
-    if (!hugePagesTotal || !hugePageSize)
+    // Kernels without huge-page support print neither line; one without the
+    // other is a file cut short.
+    if (hugePagesTotal.has_value() != hugePageSize.has_value())
         return std::nullopt;
-    if (!hugetlbSeen)
+    if (!hugetlbSeen && hugePagesTotal)
         info.hugetlb = *hugePagesTotal * *hugePageSize;
     if (info.swapTotal.has_value() != info.swapFree.has_value()) {
         info.swapTotal.reset();

@@ -52,7 +52,12 @@ std::optional<QList<GPUAccelerator>> DrmGPUStatisticsSource::accelerators() cons
 
         GPUPerformanceStatistics statistics;
         bool any = false;
-        if (const auto busy = readUInt(m_root, device + QStringLiteral("/gpu_busy_percent"))) {
+        // Asking a sleeping discrete GPU how busy it is may wake it up; asleep, it is idle.
+        const bool asleep = m_root.readLine(device + QStringLiteral("/power/runtime_status")) == QByteArray("suspended");
+        if (asleep && m_root.exists(device + QStringLiteral("/gpu_busy_percent"))) {
+            statistics.utilizationPercent = 0;
+            any = true;
+        } else if (const auto busy = readUInt(m_root, device + QStringLiteral("/gpu_busy_percent"))) {
             statistics.utilizationPercent = double(*busy);
             any = true;
         }

@@ -48,7 +48,8 @@ public:
 
 // The DRM devices under /sys/class/drm. Only amdgpu publishes an unprivileged
 // busy figure (gpu_busy_percent); other drivers give memory at most, so they
-// leave the monitor unavailable. Names come from the PCI id database, else the
+// leave the monitor unavailable. A device that runtime power management put
+// to sleep counts as idle without being asked. Names come from the PCI id database, else the
 // kernel driver's name.
 class DrmGPUStatisticsSource final : public GPUStatisticsSource
 {

@@ -4,6 +4,8 @@
 #include "Platform/Network/KernelNetwork.h"
 #include "Platform/Network/NetworkManagerClient.h"
 
+#include <cmath>
+
 namespace Orlicat {
 
 namespace WiFiFiles {
@@ -26,11 +28,15 @@ std::optional<int> signalLevel(const SysRoot &root, const QString &interface)
         if (level.endsWith('.'))
             level.chop(1);
         const std::optional<double> value = MachineFormat::parseDouble(std::string_view(level.constData(), size_t(level.size())));
+        if (!value)
+            return std::nullopt;
+        // Whole dBm first, so that "-.5" or "0.5" cannot pass as a level of 0 or -256.
+        const double whole = std::trunc(*value);
         // Old drivers give an unsigned byte: 256 − |dBm|.
-        if (value && *value > 0 && *value < 256)
-            return int(*value) - 256;
-        if (value && *value < 0 && *value > -256)
-            return int(*value);
+        if (whole > 0 && whole < 256)
+            return int(whole) - 256;
+        if (whole < 0 && whole > -256)
+            return int(whole);
         return std::nullopt;
     }
     return std::nullopt;

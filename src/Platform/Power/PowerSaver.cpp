@@ -1,7 +1,8 @@
 #include "Platform/Power/PowerSaver.h"
 
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace Orlicat {
@@ -39,8 +40,16 @@ void PowerProfilesPowerSaver::readActiveProfile()
 {
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Get"));
     get << service << QStringLiteral("ActiveProfile");
-    const QDBusReply<QDBusVariant> reply = m_bus.call(get, QDBus::Block, callTimeoutMs);
-    setPowerSaver(reply.isValid() && isPowerSaverProfile(reply.value().variant()));
+    const quint64 generation = ++m_generation;
+    // The answer comes back to the event loop: a daemon that hangs must not freeze it.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(get, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        if (generation != m_generation)
+            return;
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        setPowerSaver(reply.isValid() && isPowerSaverProfile(reply.value().variant()));
+    });
 }
 
 void PowerProfilesPowerSaver::propertiesChanged(const QString &interface, const QVariantMap &changed,
@@ -48,8 +57,10 @@ void PowerProfilesPowerSaver::propertiesChanged(const QString &interface, const 
 {
     if (interface != service)
         return;
-    if (const auto profile = changed.constFind(QStringLiteral("ActiveProfile")); profile != changed.constEnd())
+    if (const auto profile = changed.constFind(QStringLiteral("ActiveProfile")); profile != changed.constEnd()) {
+        ++m_generation;
         setPowerSaver(isPowerSaverProfile(*profile));
+    }
     else if (invalidated.contains(QStringLiteral("ActiveProfile")))
         readActiveProfile();
 }
@@ -58,9 +69,10 @@ void PowerProfilesPowerSaver::ownerChanged(const QString &name, const QString &,
 {
     if (name != service)
         return;
-    if (newOwner.isEmpty())
+    if (newOwner.isEmpty()) {
+        ++m_generation;
         setPowerSaver(false);
-    else
+    } else
         readActiveProfile();
 }
 

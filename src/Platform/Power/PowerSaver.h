@@ -19,7 +19,8 @@ Q_SIGNALS:
 };
 
 // power-profiles-daemon on the system bus: power saving is the active
-// profile "power-saver". Without the daemon it is off.
+// profile "power-saver". Without the daemon it is off. The profile is asked
+// for without waiting: off until the daemon answered.
 class PowerProfilesPowerSaver final : public PowerSaverSource
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ private:
 
     QDBusConnection m_bus;
     bool m_isPowerSaver = false;
+    // Counts reads and announcements: an answer older than the last of them is stale.
+    quint64 m_generation = 0;
 };
 
 } // namespace Orlicat

@@ -47,11 +47,22 @@ QList<PowerSupply> SysfsPowerSupplyReader::read() const
         PowerSupply supply;
         supply.name = name;
         const QString supplyFolder = folder + QLatin1Char('/') + name + QLatin1Char('/');
+        // A peripheral's supply (scope "Device": a mouse, a headset) is not
+        // used, and reading its figures may ask the device itself over its
+        // link: only the two fixed attributes that say so are read.
+        const auto scope = m_root.readLine(supplyFolder + QStringLiteral("scope"));
+        if (scope == QByteArray("Device")) {
+            supply.attributes.insert(QStringLiteral("scope"), *scope);
+            if (const auto type = m_root.readLine(supplyFolder + QStringLiteral("type")))
+                supply.attributes.insert(QStringLiteral("type"), *type);
+            result.append(supply);
+            continue;
+        }
         // Listing costs nothing; only present attributes are read.
         for (const QString &file : m_root.list(supplyFolder)) {
             if (!wanted.contains(file))
                 continue;
-            if (const auto value = m_root.readLine(supplyFolder + file))
+            if (const auto value = file == QLatin1String("scope") ? scope : m_root.readLine(supplyFolder + file))
                 supply.attributes.insert(file, *value);
         }
         result.append(supply);

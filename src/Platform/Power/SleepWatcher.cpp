@@ -7,8 +7,10 @@ LogindSleepWatcher::LogindSleepWatcher(QDBusConnection bus, QObject *parent)
 {
     if (!bus.isConnected())
         return;
-    // Matching on the interface and path only: logind may start after us.
-    m_watching = bus.connect(QString(), QStringLiteral("/org/freedesktop/login1"),
+    // Only logind's own signal counts: on the system bus any client may send one
+    // by the same path and name. The well-known name is followed to whichever
+    // connection owns it, so a logind that starts after us is heard too.
+    m_watching = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                              QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
                              SLOT(prepareForSleep(bool)));
 }

@@ -23,7 +23,8 @@ Q_SIGNALS:
 };
 
 // logind's PrepareForSleep signal on the system bus: true before sleep,
-// false after wake. Without a bus or logind nothing is ever reported.
+// false after wake. Signals from any other sender are ignored. Without a bus
+// or logind nothing is ever reported.
 class LogindSleepWatcher final : public SleepWatcher
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Platform/Power/UPowerDevices.h"
 
+#include "Core/SerialQueue.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -28,6 +30,9 @@ std::optional<QList<UPowerDevice>> enumerateUPowerDevices(const QDBusConnection 
 
     QList<UPowerDevice> devices;
     for (const QDBusObjectPath &path : paths.value()) {
+        // Each device may take the whole time-out: a queue let go stops here.
+        if (SerialQueue::isCurrentAbandoned())
+            return std::nullopt;
         QDBusMessage getAll = QDBusMessage::createMethodCall(service, path.path(),
                                                              QStringLiteral("org.freedesktop.DBus.Properties"),
                                                              QStringLiteral("GetAll"));

@@ -31,7 +31,8 @@ struct UPowerDevice
 };
 
 // Every device UPower knows, from EnumerateDevices on `bus`; none when the
-// daemon can't be asked. Blocks until the daemon answered (or timed out).
+// daemon can't be asked. Blocks until the daemon answered (or timed out), one
+// call per device; on an abandoned queue it gives up between devices.
 std::optional<QList<UPowerDevice>> enumerateUPowerDevices(const QDBusConnection &bus);
 
 } // namespace Orlicat

@@ -336,7 +336,8 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         for (int guard = 0; guard < 8 && root.value(top, top) != top; ++guard)
             top = root.value(top, top);
         if (top != it.key()) {
-            snapshot.helpers.insert(it.key(), top);
+            snapshot.helpers.insert(RunningProcess{it.key(), found[it.key()].startTime},
+                                    RunningProcess{top, found[top].startTime});
             continue;
         }
         const Found &f = found[it.key()];

@@ -40,11 +40,25 @@ struct RunningApplication
     bool operator==(const RunningApplication &) const = default;
 };
 
+// A process by pid and start time: a pid alone may already be another process's.
+struct RunningProcess
+{
+    qint32 pid = 0;
+    quint64 startTime = 0;
+
+    bool operator==(const RunningProcess &) const = default;
+};
+
+inline size_t qHash(const RunningProcess &ref, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, ref.pid, ref.startTime);
+}
+
 // The running applications and the helper processes that belong to them.
 struct AppSnapshot
 {
     QList<RunningApplication> applications;
-    QHash<qint32, qint32> helpers; // pid → pid of the application whose scope or launch it shares
+    QHash<RunningProcess, RunningProcess> helpers; // helper → the application whose scope or launch it shares
 };
 
 // Tells which processes are applications. An application is a desktop entry;

@@ -100,8 +100,10 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
 {
     QHash<std::uint64_t, SocketOwner> result;
     QSet<std::uint64_t> unknown;
+    QHash<std::uint64_t, double> misses; // only sockets still asked for
     QHash<qint32, bool> stillRunning; // one check per owner, however many sockets it holds
     ProcReader reader(m_root);
+    const double now = m_clock.monotonicSeconds();
     for (const std::uint64_t inode : inodes) {
         const auto known = m_known.constFind(inode);
         if (known != m_known.cend()) {
@@ -115,11 +117,23 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
                 continue;
             }
         }
+        if (const auto missed = m_misses.constFind(inode);
+            missed != m_misses.cend() && now >= *missed && now - *missed < missRetrySeconds) {
+            misses.insert(inode, *missed);
+            continue;
+        }
         unknown.insert(inode);
     }
-    if (!unknown.isEmpty())
-        result.insert(ProcSockets::owners(unknown, uid, m_root));
+    if (!unknown.isEmpty()) {
+        const QHash<std::uint64_t, SocketOwner> found = ProcSockets::owners(unknown, uid, m_root);
+        for (const std::uint64_t inode : std::as_const(unknown)) {
+            if (!found.contains(inode))
+                misses.insert(inode, now);
+        }
+        result.insert(found);
+    }
     m_known = result;
+    m_misses = std::move(misses);
     return result;
 }
 

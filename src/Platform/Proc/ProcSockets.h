@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Platform/SysRoot.h"
 
 #include <QHash>
@@ -34,17 +35,27 @@ QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_
 
 // Remembers the owners found by the last look-up: a socket that still exists
 // keeps its owner while that process lives, so only new sockets need the
-// descriptor scan. One cache per thread that reads.
+// descriptor scan. A socket no readable process holds (one of a process that
+// is not dumpable) is looked for again only after `missRetrySeconds`, not at
+// every look-up. One cache per thread that reads.
 class SocketOwnerCache
 {
 public:
-    explicit SocketOwnerCache(SysRoot root = {}) : m_root(std::move(root)) {}
+    static constexpr double missRetrySeconds = 30;
+
+    explicit SocketOwnerCache(SysRoot root = {}, const Clock &clock = Clock::system())
+        : m_root(std::move(root))
+        , m_clock(clock)
+    {
+    }
 
     QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid);
 
 private:
     SysRoot m_root;
+    const Clock &m_clock;
     QHash<std::uint64_t, SocketOwner> m_known;
+    QHash<std::uint64_t, double> m_misses; // socket → monotonic seconds of the scan that missed it
 };
 
 } // namespace Orlicat

@@ -79,7 +79,12 @@ bool isNetworkFileSystem(const QString &type)
 
 bool mayBlockOnStat(const QString &type)
 {
-    return isNetworkFileSystem(type) || type == QLatin1String("autofs");
+    // A FUSE daemon answers statfs itself (gvfs, the document portal,
+    // mergerfs, bindfs): one that hangs would hang the caller with no time-out.
+    // "fuseblk" mounts are drives the user plugged in, served from their block
+    // device, and stay.
+    const bool fuse = type == QLatin1String("fuse") || type.startsWith(QLatin1String("fuse."));
+    return fuse || isNetworkFileSystem(type) || type == QLatin1String("autofs");
 }
 
 } // namespace Orlicat

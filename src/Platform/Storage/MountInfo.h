@@ -29,7 +29,8 @@ QList<MountInfoEntry> parseMountInfo(const QByteArray &text);
 bool isNetworkFileSystem(const QString &type);
 
 // Whether statvfs on a mount of this type may block or cause side effects
-// (network servers that do not answer, automounts being triggered).
+// (network servers or FUSE daemons that do not answer, automounts being
+// triggered).
 bool mayBlockOnStat(const QString &type);
 
 } // namespace Orlicat

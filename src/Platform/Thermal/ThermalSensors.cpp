@@ -41,6 +41,30 @@ QList<std::pair<int, QString>> numbered(const QStringList &names, const QRegular
     return result;
 }
 
+// A key of a chip's file: "hwmon:<chip>/<file>", <chip> as chipOf() gives it.
+const QString hwmonKeyPrefix = QStringLiteral("hwmon:");
+
+QString hwmonKey(const QString &chip, const QString &file)
+{
+    return hwmonKeyPrefix + chip + QLatin1Char('/') + file;
+}
+
+// The chip and the file of an hwmon key; none for other keys.
+std::optional<std::pair<QString, QString>> splitHwmonKey(const QString &id)
+{
+    if (!id.startsWith(hwmonKeyPrefix))
+        return std::nullopt;
+    const qsizetype slash = id.lastIndexOf(QLatin1Char('/'));
+    if (slash < hwmonKeyPrefix.size())
+        return std::nullopt;
+    return std::pair(id.mid(hwmonKeyPrefix.size(), slash - hwmonKeyPrefix.size()), id.mid(slash + 1));
+}
+
+QString chipName(const QString &chip)
+{
+    return chip.section(QLatin1Char('|'), 0, 0);
+}
+
 bool plausibleChipTemperature(double celsius)
 {
     return celsius > 5 && celsius < 125;
@@ -78,27 +102,32 @@ std::optional<ThermalSensorSet> HwmonSensorSource::discover()
     static const QRegularExpression zoneName(QStringLiteral("^thermal_zone([0-9]+)$"));
 
     ThermalSensorSet set;
-    for (const auto &[number, chip] : numbered(m_root.list(hwmonFolder), hwmonName)) {
-        const QString folder = hwmonFolder + QLatin1Char('/') + chip;
+    findChips();
+    for (const auto &[number, folderName] : numbered(m_root.list(hwmonFolder), hwmonName)) {
+        const QString folder = hwmonFolder + QLatin1Char('/') + folderName;
+        const QString chip = chipOf(folder);
+        // Two chips alike in name and device can't be told apart once renumbered: the first one stands.
+        if (m_chipFolders.value(chip) != folder)
+            continue;
         const QStringList files = m_root.list(folder);
-        const ChipKind kind = chipKind(readText(m_root, folder + QStringLiteral("/name")));
+        const ChipKind kind = chipKind(chipName(chip));
         if (kind != ChipKind::other) {
             for (const auto &[index, file] : numbered(files, tempInput)) {
-                const SensorKey key{folder + QLatin1Char('/') + file, 1000};
+                const SensorKey key{hwmonKey(chip, file), 1000};
                 const auto value = read(key);
                 if (value && plausibleChipTemperature(*value))
                     (kind == ChipKind::cpu ? set.cpu : set.gpu).append(key);
             }
         }
         for (const auto &[index, file] : numbered(files, fanInput)) {
-            FanKeys fan{SensorKey{folder + QLatin1Char('/') + file}, std::nullopt, std::nullopt};
+            FanKeys fan{SensorKey{hwmonKey(chip, file)}, std::nullopt, std::nullopt};
             if (!read(fan.current))
                 continue;
-            const QString prefix = folder + QStringLiteral("/fan") + QString::number(index);
-            if (files.contains(QStringLiteral("fan%1_min").arg(index)))
-                fan.min = SensorKey{prefix + QStringLiteral("_min")};
-            if (files.contains(QStringLiteral("fan%1_max").arg(index)))
-                fan.max = SensorKey{prefix + QStringLiteral("_max")};
+            for (const auto &[limit, key] : {std::pair(QStringLiteral("fan%1_min"), &fan.min),
+                                             std::pair(QStringLiteral("fan%1_max"), &fan.max)}) {
+                if (files.contains(limit.arg(index)))
+                    *key = SensorKey{hwmonKey(chip, limit.arg(index))};
+            }
             set.fans.append(fan);
         }
     }
@@ -134,10 +163,53 @@ std::optional<ThermalSensorSet> HwmonSensorSource::discover()
 
 std::optional<double> HwmonSensorSource::read(const SensorKey &key)
 {
-    const auto value = readNumber(m_root, key.id);
-    if (!value || key.divisor == 0)
+    if (key.divisor == 0)
+        return std::nullopt;
+    QString path = key.id;
+    if (const auto chipAndFile = splitHwmonKey(key.id)) {
+        const std::optional<QString> folder = folderOf(chipAndFile->first);
+        if (!folder)
+            return std::nullopt;
+        path = *folder + QLatin1Char('/') + chipAndFile->second;
+    }
+    const auto value = readNumber(m_root, path);
+    if (!value)
         return std::nullopt;
     return *value / key.divisor;
+}
+
+QString HwmonSensorSource::chipOf(const QString &folder) const
+{
+    // Chips without a device of their own (virtual ones) go by their name alone.
+    return readText(m_root, folder + QStringLiteral("/name")) + QLatin1Char('|')
+        + m_root.resolvedPath(folder + QStringLiteral("/device")).value_or(QString());
+}
+
+void HwmonSensorSource::findChips()
+{
+    static const QRegularExpression hwmonName(QStringLiteral("^hwmon([0-9]+)$"));
+    m_chipFolders.clear();
+    for (const auto &[number, folderName] : numbered(m_root.list(hwmonFolder), hwmonName)) {
+        const QString folder = hwmonFolder + QLatin1Char('/') + folderName;
+        const QString chip = chipOf(folder);
+        if (!m_chipFolders.contains(chip)) // of two alike, the lower number
+            m_chipFolders.insert(chip, folder);
+    }
+}
+
+std::optional<QString> HwmonSensorSource::folderOf(const QString &chip)
+{
+    // Only the name is checked at every read, as it costs one small read: a
+    // number taken over by a chip of the same name is set right by the next
+    // discovery, which follows every hwmon event.
+    const auto known = m_chipFolders.constFind(chip);
+    if (known != m_chipFolders.cend() && readText(m_root, *known + QStringLiteral("/name")) == chipName(chip))
+        return *known;
+    findChips();
+    const auto found = m_chipFolders.constFind(chip);
+    if (found == m_chipFolders.cend())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace Orlicat

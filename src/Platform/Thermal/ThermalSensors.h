@@ -2,6 +2,7 @@
 
 #include "Platform/SysRoot.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -10,7 +11,8 @@
 namespace Orlicat {
 
 // One readable sensor of a discovered set. `id` means something to its source
-// only; `divisor` turns the raw number into degrees Celsius or rpm.
+// only and stays valid while the sensor exists; `divisor` turns the raw number
+// into degrees Celsius or rpm.
 struct SensorKey
 {
     QString id;
@@ -55,7 +57,9 @@ public:
 // Linux sensors: hwmon chips (processor from coretemp, k10temp, zenpower and
 // cpu_thermal; graphics from amdgpu, nouveau and radeon; fans from any chip),
 // the processor's thermal zone where no hwmon chip gives it, and the
-// batteries' power_supply temperature.
+// batteries' power_supply temperature. A chip's sensors are known by the
+// chip's name and its device's path: the hwmonN numbers are handed out again
+// as chips come and go, and a key follows its chip to its new number.
 class HwmonSensorSource final : public ThermalSensorSource
 {
 public:
@@ -65,7 +69,15 @@ public:
     std::optional<double> read(const SensorKey &key) override;
 
 private:
+    // "<name>|<device path>" of the chip in an hwmon folder.
+    QString chipOf(const QString &folder) const;
+    // The hwmon folder the chip is in now; looks through them all again when
+    // its last folder holds another chip.
+    std::optional<QString> folderOf(const QString &chip);
+    void findChips();
+
     SysRoot m_root;
+    QHash<QString, QString> m_chipFolders; // chip → /sys/class/hwmon/hwmonN
 };
 
 } // namespace Orlicat

@@ -22,7 +22,24 @@ QPainterPath polygon(std::initializer_list<QPointF> points)
     return path;
 }
 
+QRectF lampWindowSquare()
+{
+    return {3.95, 2.86, 1.9, 1.9};
+}
+
+QPainterPath bandWindow()
+{
+    return polygon({{3.56, 8.9}, {3.37, 10.8}, {6.42, 10.8}, {6.22, 8.9}});
+}
+
 } // namespace
+
+QPainterPath windows()
+{
+    QPainterPath path = bandWindow();
+    path.addEllipse(lampWindowSquare());
+    return path;
+}
 
 void draw(QPainter &painter, const std::optional<QColor> &lamp, Mark mark, const QColor &ink)
 {
@@ -43,7 +60,7 @@ void draw(QPainter &painter, const std::optional<QColor> &lamp, Mark mark, const
     // The lantern room with its round window cut out.
     QPainterPath lantern;
     lantern.addRect(QRectF(3.14, 2.66, 3.52, 2.28));
-    lantern.addEllipse(QRectF(3.95, 2.86, 1.9, 1.9));
+    lantern.addEllipse(lampWindowSquare());
     lantern.setFillRule(Qt::OddEvenFill);
     painter.drawPath(lantern);
 
@@ -51,7 +68,7 @@ void draw(QPainter &painter, const std::optional<QColor> &lamp, Mark mark, const
 
     // The tower, widening downwards, with its band window cut out.
     QPainterPath tower = polygon({{3.27, 5.74}, {6.49, 5.74}, {7.5, 15.97}, {2.32, 15.97}});
-    tower.addPath(polygon({{3.56, 8.9}, {3.37, 10.8}, {6.42, 10.8}, {6.22, 8.9}}));
+    tower.addPath(bandWindow());
     tower.setFillRule(Qt::OddEvenFill);
     painter.drawPath(tower);
 
@@ -83,7 +100,7 @@ QImage image(const std::optional<QColor> &lamp, Mark mark, qreal scale, const Tr
         QPainter painter(&glyph);
         draw(painter, lamp, mark, ink.ink);
     }
-    return ink.contour ? withContour(glyph, *ink.contour) : glyph;
+    return ink.contour ? withContour(glyph, *ink.contour, windows()) : glyph;
 }
 
 QIcon icon(const std::optional<QColor> &lamp, Mark mark, const TrayInk &ink)

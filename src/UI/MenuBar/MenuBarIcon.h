@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainterPath>
 #include <QSizeF>
 
 #include <optional>
@@ -22,6 +23,10 @@ enum class Mark { none, caution, critical };
 
 // The glyph's size in pixels at scale 1.
 inline constexpr QSizeF size{22, 17};
+
+// The lamp's round window and the tower's band window, in the 22 × 17 space:
+// the panel shows through them, so no contour may fill them.
+QPainterPath windows();
 
 // Draws the glyph at the painter's origin in the 22 × 17 space (y grows
 // downwards). `ink` fills the lighthouse and strokes the beam; the lamp and

@@ -47,7 +47,7 @@ QFont readoutFont(qreal pixels, QFont::Weight weight, qreal tracking = 0)
     return font;
 }
 
-// One measured line of the stacked style.
+// One measured line of the stacked style; an empty line takes no room at all.
 struct StackLine
 {
     QString text;
@@ -57,7 +57,7 @@ struct StackLine
     StackLine(QString lineText, const QFont &lineFont)
         : text(std::move(lineText))
         , font(lineFont)
-        , size(text.isEmpty() ? QSizeF() : QSizeF(widthOf(text, font), metrics(font).height()))
+        , size(text.isEmpty() ? QSizeF(0, 0) : QSizeF(widthOf(text, font), metrics(font).height()))
     {
     }
 };
@@ -104,9 +104,11 @@ QColor effectiveTextColor(const std::optional<QColor> &textColor, const TrayInk 
     return textColor.value_or(ink.ink);
 }
 
-QImage finish(const QImage &layer, const TrayInk &ink)
+// The layer in the tray's contour; `glyphOffset` is where the glyph was drawn,
+// so that its windows stay clear.
+QImage finish(const QImage &layer, const TrayInk &ink, qreal glyphOffset)
 {
-    return ink.contour ? withContour(layer, *ink.contour) : layer;
+    return ink.contour ? withContour(layer, *ink.contour, MenuBarIcon::windows().translated(0, glyphOffset)) : layer;
 }
 
 } // namespace
@@ -181,7 +183,7 @@ QImage inlineImage(const QList<Item> &items, const std::optional<QString> &badge
         cursor = right;
     }
     painter.end();
-    return finish(image, ink);
+    return finish(image, ink, 0);
 }
 
 QImage stackedImage(const QList<Item> &items, const std::optional<QString> &badge, const std::optional<QColor> &lamp,
@@ -223,8 +225,9 @@ QImage stackedImage(const QList<Item> &items, const std::optional<QString> &badg
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal glyphOffset = (stackedHeight - MenuBarIcon::size.height()) / 2;
     painter.save();
-    painter.translate(0, (stackedHeight - MenuBarIcon::size.height()) / 2);
+    painter.translate(0, glyphOffset);
     MenuBarIcon::draw(painter, lamp, mark, ink.ink);
     painter.restore();
 
@@ -246,7 +249,7 @@ QImage stackedImage(const QList<Item> &items, const std::optional<QString> &badg
         drawTextRightAligned(painter, column.lower.text, column.lower.font, text, right, lowerY);
     }
     painter.end();
-    return finish(image, ink);
+    return finish(image, ink, glyphOffset);
 }
 
 } // namespace Orlicat::MenuBarReadout

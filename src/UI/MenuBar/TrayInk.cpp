@@ -12,7 +12,7 @@ TrayInk TrayInk::standard()
     return {.ink = QColor(242, 242, 242), .contour = QColor(0, 0, 0, 150)};
 }
 
-QImage withContour(const QImage &layer, const QColor &color)
+QImage withContour(const QImage &layer, const QColor &color, const QPainterPath &keepClear)
 {
     const qreal scale = layer.devicePixelRatio();
     QImage source = layer;
@@ -35,6 +35,14 @@ QImage withContour(const QImage &layer, const QColor &color)
         QColor opaque = color;
         opaque.setAlpha(255);
         painter.fillRect(spread.rect(), opaque);
+        if (!keepClear.isEmpty()) {
+            // Not antialiased: a pixel whose centre lies in a hole is cleared wholly,
+            // a partly cleared one would still tint it.
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.scale(scale, scale);
+            painter.fillPath(keepClear, Qt::black);
+        }
     }
 
     QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainterPath>
 
 #include <functional>
 
@@ -22,8 +23,10 @@ struct TrayInk
 };
 
 // A new image of `layer` laid on a contour of `color`, one device pixel
-// wide, around everything the layer covers. Keeps the layer's pixel ratio.
-QImage withContour(const QImage &layer, const QColor &color);
+// wide, around everything the layer covers, except inside `keepClear` (in
+// the layer's logical coordinates): holes too small for a contour, like the
+// glyph's windows, stay transparent. Keeps the layer's pixel ratio.
+QImage withContour(const QImage &layer, const QColor &color, const QPainterPath &keepClear = {});
 
 // A transparent image for drawing `points` at `scale`, of 96 dpi so that
 // fonts set in points match their pixel sizes.

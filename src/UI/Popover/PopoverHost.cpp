@@ -121,15 +121,14 @@ void PopoverHost::openMainWindow()
         m_hooks.showMainWindow();
 }
 
-bool PopoverHost::applicationShouldHandleReopen()
-{
-    openMainWindow();
-    return false;
-}
-
 void PopoverHost::showOnboardingWhenMenuBarIsReady(int attemptsLeft)
 {
-    if (m_hooks.isMenuBarReady && m_hooks.isMenuBarReady()) {
+    const bool inTray = m_hooks.isMenuBarReady && m_hooks.isMenuBarReady();
+    const QRect anchor = m_hooks.anchor ? m_hooks.anchor() : QRect();
+    // Under the item once it has a place; at the pointer when the tray never
+    // tells where it is (hosts of StatusNotifierItems do not), but never
+    // before the item is in a tray, nor at a place it does not have yet.
+    if (inTray && (!anchor.isEmpty() || attemptsLeft < 1)) {
         showPopover();
         return;
     }

@@ -22,14 +22,15 @@ class UserDefaults;
 // close; keeps a process highlighted (and the process list sorted for it)
 // while the popover is open.
 //
-// How to wire (from the popover factory main.cpp hands the delegate): create it with the alert engine, the settings store and the
-// hooks below (`anchor` = the tray item's geometry, `showMainWindow` = the
-// main window at no section, `popUpContextMenu` = the context menu at the
-// pointer, `makeContent` = the popover's content, the pillar rows until the
-// dashboards come). Connect `TrayStatusItem::clicked` to `statusItemClicked`,
-// the hot key to `toggle`, a notification about a process to
-// `showPopover(pid, pillar)`, a reopen to `applicationShouldHandleReopen`,
-// and at launch, while onboarding is not completed, call
+// How to wire (from the popover factory main.cpp hands the delegate):
+// create it with the alert engine, the settings store and the hooks below
+// (`anchor` = the tray item's geometry, `isMenuBarReady` = whether the item
+// is in a tray, `makeContent` = the popover's content, the pillar rows until
+// the dashboards come, `showMainWindow` = the main window at no section,
+// `popUpContextMenu` = the context menu below the item). Connect
+// `TrayStatusItem::clicked` to `statusItemClicked`, the hot key to `toggle`,
+// a notification about a process to `showPopover(pid, pillar)`, and at
+// launch, while onboarding is not completed, call
 // `showOnboardingWhenMenuBarIsReady(25)`. `setTransient` follows the settings.
 class PopoverHost final : public QObject
 {
@@ -61,9 +62,9 @@ public:
 
     void openFromMenu();
     void openMainWindow();
-    // A second launch without a link: the main window, never the popover.
-    bool applicationShouldHandleReopen();
-    // Opens the popover as soon as the tray can show it, checking every 0.2 s.
+    // Opens the popover below the tray item as soon as the item has a place,
+    // checking every 0.2 s; after the last attempt at the pointer, if the
+    // item is in a tray by then.
     void showOnboardingWhenMenuBarIsReady(int attemptsLeft);
 
     // The default content: the pillar rows.

@@ -32,6 +32,17 @@ QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &availa
     return {x, y};
 }
 
+QPoint popoverOrigin(const QRect &anchor, const QSize &size)
+{
+    const QPoint pointer = QCursor::pos();
+    const bool known = anchor.isValid() && !anchor.isEmpty();
+    QScreen *screen = QGuiApplication::screenAt(known ? anchor.center() : pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    return popoverOrigin(anchor, size, available, pointer);
+}
+
 PopoverWindow::PopoverWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_layout(new QVBoxLayout(this))
@@ -60,13 +71,7 @@ void PopoverWindow::setContent(QWidget *content)
 void PopoverWindow::popUp(const QRect &anchor)
 {
     adjustSize();
-    const QPoint pointer = QCursor::pos();
-    const bool known = anchor.isValid() && !anchor.isEmpty();
-    QScreen *screen = QGuiApplication::screenAt(known ? anchor.center() : pointer);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    move(popoverOrigin(anchor, size(), available, pointer));
+    move(popoverOrigin(anchor, size()));
     show();
     raise();
     activateWindow();

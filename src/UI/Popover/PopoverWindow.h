@@ -15,6 +15,8 @@ namespace Orlicat {
 // its place is known, else below the pointer; moved above the anchor when
 // there is no room below, and kept inside the screen's available area.
 QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &available, const QPoint &pointer);
+// popoverOrigin() on the screen of the anchor (else of the pointer), at the pointer's position now.
+QPoint popoverOrigin(const QRect &anchor, const QSize &size);
 
 // The frameless tool window under the tray item that hosts the popover's
 // content. While transient it closes when Orlicat loses the focus, but not

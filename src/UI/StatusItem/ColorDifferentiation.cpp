@@ -1,6 +1,6 @@
 #include "UI/StatusItem/ColorDifferentiation.h"
 
-#include "UI/DesktopPortal.h"
+#include "Platform/DesktopPortal.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>

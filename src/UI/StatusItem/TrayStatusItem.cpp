@@ -5,11 +5,20 @@
 #include "UI/MenuBar/TrayInk.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
 
 namespace Orlicat {
+
+namespace {
+
+const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+} // namespace
 
 TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const MemoryMonitor &memory,
                                                      const NetworkMonitor &network, const DiskMonitor &disk,
@@ -31,11 +40,11 @@ TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const
 TrayStatusItem::TrayStatusItem(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
-    , m_drawsReadouts(hostKeepsWideIcons())
 {
     m_tray.setIcon(menuBarIcon(AlertLevel::normal));
     m_tray.setToolTip(QStringLiteral("Orlicat"));
     connect(&m_tray, &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
+    followTrayHost(QDBusConnection::sessionBus());
 }
 
 TrayStatusItem::~TrayStatusItem() = default;
@@ -45,27 +54,64 @@ bool TrayStatusItem::isMenuBarReady()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool TrayStatusItem::hostKeepsWideIcons()
+void TrayStatusItem::followTrayHost(const QDBusConnection &bus)
 {
+    delete m_hostWatcher;
+    m_hostWatcher = nullptr;
+    const quint64 generation = ++m_hostGeneration;
+    if (!bus.isConnected()) {
+        setDrawsReadouts(false);
+        return;
+    }
     // Qt shows the item as a StatusNotifierItem exactly when a watcher is on
     // the session bus; otherwise it embeds a square window in an XEmbed tray.
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()
-           && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    m_hostWatcher = new QDBusServiceWatcher(statusNotifierWatcher, bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_hostWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) { setDrawsReadouts(!newOwner.isEmpty()); });
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("NameHasOwner"));
+    ask << statusNotifierWatcher;
+    // The answer comes back to the event loop: a bus that is slow to answer must not hold up the start.
+    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(ask), m_hostWatcher);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<bool> reply = *answered;
+        if (generation == m_hostGeneration && reply.isValid())
+            setDrawsReadouts(reply.value());
+    });
 }
 
 void TrayStatusItem::show() { m_tray.show(); }
 void TrayStatusItem::hide() { m_tray.hide(); }
 bool TrayStatusItem::isVisible() const { return m_tray.isVisible(); }
-QRect TrayStatusItem::geometry() const { return m_tray.geometry(); }
+QRect TrayStatusItem::geometry() const { return placeOnScreen(m_tray.geometry()); }
+
+QRect TrayStatusItem::placeOnScreen(const QRect &reported)
+{
+    if (reported.isEmpty() || reported.topLeft() == QPoint(0, 0))
+        return {};
+    return reported;
+}
 
 void TrayStatusItem::setContextMenu(QMenu *menu)
 {
-    m_tray.setContextMenu(menu);
+    // Handed to Qt, an embedded item would pop the menu up over itself at
+    // the pointer, beside an open popover.
+    m_contextMenu = menu;
+    m_tray.setContextMenu(m_statusNotifier ? menu : nullptr);
 }
 
 void TrayStatusItem::setDrawsReadouts(bool draws)
 {
+    ++m_hostGeneration; // an answer still on its way is older than this
+    // Wide icons mean a StatusNotifierItem host, which shows Qt's menu itself.
+    if (draws != m_statusNotifier) {
+        m_statusNotifier = draws;
+        m_tray.setContextMenu(draws ? m_contextMenu.data() : nullptr);
+    }
     if (draws == m_drawsReadouts)
         return;
     m_drawsReadouts = draws;
@@ -141,12 +187,12 @@ void TrayStatusItem::activated(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::DoubleClick:
-        // Every click counts: a quick second click reports a double click
-        // and must still toggle the popover.
+        // Every click counts: a quick second click reports only a double
+        // click and must still toggle the popover.
         Q_EMIT clicked(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier));
         break;
     case QSystemTrayIcon::Context:
-        // The host pops up the context menu itself; nothing else to do.
+        Q_EMIT clicked(true);
         break;
     case QSystemTrayIcon::MiddleClick:
     case QSystemTrayIcon::Unknown:

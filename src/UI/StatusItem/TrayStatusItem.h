@@ -2,6 +2,7 @@
 
 #include "UI/StatusItem/StatusItemModel.h"
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QDBusServiceWatcher;
 class QMenu;
 
 namespace Orlicat {
@@ -24,8 +26,10 @@ namespace Orlicat {
 // delegate's library has no widgets): create it after the monitors and the alert engine with
 // `Inputs::from(...)`, call `show()`, call `update()` at the end of every
 // heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
-// preference changes, and connect `clicked(contextClick)` to
-// `PopoverHost::statusItemClicked` and `setContextMenu` to the context menu.
+// preference changes, connect `clicked(contextClick)` to
+// `PopoverHost::statusItemClicked` and hand the context menu to
+// `setContextMenu`. `show()` works before the desktop has a tray: the item
+// appears in the first tray that comes.
 class TrayStatusItem final : public QObject
 {
     Q_OBJECT
@@ -46,14 +50,17 @@ public:
                            std::function<bool()> differentiateWithoutColor);
     };
 
+    // Follows the tray host on the session bus (see followTrayHost).
     explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
     // Whether the desktop has a tray to show the item in.
     static bool isMenuBarReady();
-    // Whether the tray host shows wide icons as they are: hosts of
-    // StatusNotifierItems do, embedded (XEmbed) trays squeeze them square.
-    static bool hostKeepsWideIcons();
+    // Draws readouts exactly while the tray host keeps wide icons: hosts of
+    // StatusNotifierItems do (a watcher owns its name on `bus`), embedded
+    // (XEmbed) trays squeeze them square. Asks without waiting and follows
+    // the watcher coming and going; until the bus answered, no readouts.
+    void followTrayHost(const QDBusConnection &bus);
 
     void show();
     void hide();
@@ -74,9 +81,15 @@ public:
     // The palette whose orange and red light the lamp and colour the text.
     void setPalette(const Palette &palette);
 
+    // Hosts of StatusNotifierItems show the menu themselves; in an embedded
+    // tray a context click reaches `clicked(true)` and the caller pops it up.
     void setContextMenu(QMenu *menu);
-    // The item's place on screen; empty where the host does not tell.
+    // The item's place on screen; empty where the host does not tell or the
+    // item has no place yet.
     QRect geometry() const;
+    // `reported` as a place on screen: an embedded item is mapped at the
+    // screen's origin until its tray takes it, which is no place yet.
+    static QRect placeOnScreen(const QRect &reported);
 
     const std::optional<StatusItemState> &shownState() const { return m_state; }
     QIcon currentIcon() const { return m_tray.icon(); }
@@ -96,11 +109,17 @@ private:
     Inputs m_inputs;
     QSystemTrayIcon m_tray;
     Palette m_palette = Palette::dark();
+    // Qt chooses the kind of item once, when it is made; so do we.
+    bool m_statusNotifier = false;
+    QPointer<QMenu> m_contextMenu;
     bool m_drawsReadouts = false;
     bool m_differentiate = false;
     std::optional<StatusItemState> m_state;
     QHash<int, QIcon> m_menuBarIcons;
     int m_redraws = 0;
+    QDBusServiceWatcher *m_hostWatcher = nullptr;
+    // Counts host questions and answers: a reply older than the last change is stale.
+    quint64 m_hostGeneration = 0;
 };
 
 } // namespace Orlicat

@@ -1,12 +1,13 @@
 #include "UI/Theme/AdviceLine.h"
 
+#include "UI/Theme/Accessibility.h"
+#include "UI/Theme/ClampedText.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/ThemeState.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace Orlicat {
 
@@ -17,14 +18,12 @@ constexpr qreal bulbHeight = 9;
 AdviceLine::AdviceLine(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_bulb(new SymbolView(QStringLiteral("lightbulb"), bulbHeight, this))
-    , m_text(new QLabel(this))
+    , m_text(new WrappingLabel(text, this))
 {
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     m_text->setFont(styledFont(TextStyle::subheadline));
-    m_text->setText(text);
-    m_text->setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_text->setSizePolicy(policy);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +36,7 @@ AdviceLine::AdviceLine(const QString &text, QWidget *parent)
     layout->addLayout(bulbColumn);
     layout->addWidget(m_text, 1);
     // The bulb is decoration: screen readers read the text alone.
-    m_bulb->setAccessibleName(QString());
+    Accessibility::hide(m_bulb);
 
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &AdviceLine::applyPalette);
     applyPalette();
@@ -57,9 +56,7 @@ void AdviceLine::applyPalette()
 {
     const QColor secondary = ThemeState::shared().palette().secondary;
     m_bulb->setColor(secondary);
-    QPalette colours = m_text->palette();
-    colours.setColor(QPalette::WindowText, secondary);
-    m_text->setPalette(colours);
+    m_text->setColor(secondary);
 }
 
 } // namespace Orlicat

@@ -2,11 +2,10 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace Orlicat {
 
 class SymbolView;
+class WrappingLabel;
 
 // A piece of advice: a small light bulb and the text, wrapped, in the
 // secondary colour.
@@ -24,7 +23,7 @@ private:
     void applyPalette();
 
     SymbolView *m_bulb;
-    QLabel *m_text;
+    WrappingLabel *m_text;
 };
 
 } // namespace Orlicat

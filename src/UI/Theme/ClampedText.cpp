@@ -5,16 +5,24 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <QStyle>
+
 #include <cmath>
+#include <limits>
 
 namespace Orlicat {
 
 QStringList clampedLines(const QString &text, const QFont &font, qreal width, int maxLines)
 {
     QStringList lines;
-    if (text.isEmpty() || maxLines <= 0)
+    if (text.isEmpty())
         return lines;
-    QTextLayout layout(text, font);
+    if (maxLines <= 0)
+        maxLines = std::numeric_limits<int>::max();
+    // The layout breaks lines at line separators, not at line feeds.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -23,11 +31,12 @@ QStringList clampedLines(const QString &text, const QFont &font, qreal width, in
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             // The last line allowed takes what is left, cut to fit.
-            const QString rest = text.mid(line.textStart()).trimmed();
+            QString rest = laidOut.mid(line.textStart()).trimmed();
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
             break;
         }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(laidOut.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -46,8 +55,19 @@ void ClampedText::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    // Read like a label's text, unless the owner named the widget otherwise.
+    if (accessibleName().isEmpty() || accessibleName() == m_text)
+        setAccessibleName(text);
     m_text = text;
     updateGeometry();
+    update();
+}
+
+void ClampedText::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
     update();
 }
 
@@ -72,8 +92,13 @@ int ClampedText::heightForWidth(int width) const
 
 QSize ClampedText::sizeHint() const
 {
+    // Text that may wrap asks for no more than a popover's text column, and for
+    // the height it takes there: windows size themselves from this hint.
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.lineSpacing()))};
+    int width = int(std::ceil(metrics.horizontalAdvance(m_text)));
+    if (m_maxLines != 1)
+        width = std::min(width, preferredWrapWidth);
+    return {width, std::max(heightForWidth(width), int(std::ceil(metrics.lineSpacing())))};
 }
 
 QSize ClampedText::minimumSizeHint() const
@@ -87,9 +112,14 @@ void ClampedText::paintEvent(QPaintEvent *)
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font());
     qreal baseline = metrics.ascent();
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
     for (const QString &line : lines()) {
-        const qreal x = rightToLeft ? width() - metrics.horizontalAdvance(line) : 0;
+        const qreal free = width() - metrics.horizontalAdvance(line);
+        qreal x = 0;
+        if (horizontal & Qt::AlignRight)
+            x = free;
+        else if (horizontal & Qt::AlignHCenter)
+            x = free / 2;
         painter.drawText(QPointF(x, baseline), line);
         baseline += metrics.lineSpacing();
     }
@@ -100,6 +130,12 @@ void ClampedText::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     QWidget::changeEvent(event);
+}
+
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent)
+    : ClampedText(0, parent)
+{
+    setText(text);
 }
 
 } // namespace Orlicat

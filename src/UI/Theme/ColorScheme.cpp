@@ -1,6 +1,6 @@
 #include "UI/Theme/ColorScheme.h"
 
-#include "UI/DesktopPortal.h"
+#include "Platform/DesktopPortal.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -6,29 +6,14 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
 
 namespace Orlicat {
 
 namespace {
-
-void growHorizontalMargins(QWidget *widget, int by)
-{
-    QMargins margins = widget->contentsMargins();
-    margins.setLeft(margins.left() + by);
-    margins.setRight(margins.right() + by);
-    widget->setContentsMargins(margins);
-}
-
-void fillRounded(QWidget *widget, const QColor &color, qreal radius)
-{
-    if (!color.isValid() || color.alpha() == 0)
-        return;
-    QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
-    painter.fillPath(shape, color);
-}
 
 QColor clear()
 {
@@ -37,21 +22,173 @@ QColor clear()
 
 } // namespace
 
+// The fills behind one row, painted by a sibling widget stacked just under the
+// row and reaching past it on both sides: a fill is not clipped to the row, and
+// the row and its content keep the place their layout gives them. A row
+// without a parent has nothing to reach into: there the fills are painted
+// inside the row.
+class RowBackdrop final : public QObject
+{
+public:
+    enum class Layer { stripe, highlight }; // painted in this order
+
+    struct Fill
+    {
+        QColor color = clear();
+        qreal cornerRadius = 0;
+        int bleed = 0;
+    };
+
+    // The row's backdrop, made on first use.
+    static RowBackdrop *of(QWidget *row)
+    {
+        for (QObject *child : row->children()) {
+            if (auto *backdrop = dynamic_cast<RowBackdrop *>(child))
+                return backdrop;
+        }
+        return new RowBackdrop(row);
+    }
+
+    ~RowBackdrop() override { delete m_sibling.data(); }
+
+    void setLayer(Layer layer, const Fill &fill)
+    {
+        m_layers[size_t(layer)] = fill;
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_row)
+            return false;
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            follow();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            place();
+            break;
+        case QEvent::Paint:
+            // Under the row's own painting, which follows this filter.
+            if (!m_sibling)
+                paint(m_row, QRectF(m_row->rect()), false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Paints the fills of its row.
+    class Sibling final : public QWidget
+    {
+    public:
+        Sibling(RowBackdrop &owner, QWidget *parent)
+            : QWidget(parent)
+            , m_owner(owner)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_NoSystemBackground);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            const int bleed = m_owner.bleed();
+            m_owner.paint(this, QRectF(rect()).adjusted(bleed, 0, -bleed, 0), true);
+        }
+
+    private:
+        RowBackdrop &m_owner;
+    };
+
+    explicit RowBackdrop(QWidget *row)
+        : QObject(row)
+        , m_row(row)
+    {
+        row->installEventFilter(this);
+        follow();
+    }
+
+    int bleed() const
+    {
+        int widest = 0;
+        for (const Fill &fill : m_layers)
+            widest = std::max(widest, fill.bleed);
+        return widest;
+    }
+
+    void follow()
+    {
+        QWidget *parent = m_row->parentWidget();
+        if (!parent) {
+            delete m_sibling.data();
+        } else if (!m_sibling) {
+            m_sibling = new Sibling(*this, parent);
+        } else if (m_sibling->parentWidget() != parent) {
+            m_sibling->setParent(parent);
+        }
+        place();
+    }
+
+    void place()
+    {
+        if (!m_sibling) {
+            m_row->update();
+            return;
+        }
+        const int widest = bleed();
+        m_sibling->setGeometry(m_row->geometry().adjusted(-widest, 0, widest, 0));
+        m_sibling->setVisible(!m_row->isHidden());
+        m_sibling->stackUnder(m_row);
+        m_sibling->update();
+    }
+
+    void paint(QWidget *target, const QRectF &row, bool bleeding) const
+    {
+        QPainter painter(target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Fill &fill : m_layers) {
+            if (!fill.color.isValid() || fill.color.alpha() == 0)
+                continue;
+            const qreal reach = bleeding ? fill.bleed : 0;
+            QPainterPath shape;
+            shape.addRoundedRect(row.adjusted(-reach, 0, reach, 0), fill.cornerRadius, fill.cornerRadius);
+            painter.fillPath(shape, fill.color);
+        }
+    }
+
+    QWidget *m_row;
+    QPointer<QWidget> m_sibling;
+    std::array<Fill, 2> m_layers;
+};
+
 HoverHighlight::HoverHighlight(QWidget *target, qreal cornerRadius, qreal bleed)
     : QObject(target)
     , m_target(target)
+    , m_backdrop(RowBackdrop::of(target))
     , m_cornerRadius(cornerRadius)
+    , m_bleed(int(bleed))
 {
-    growHorizontalMargins(target, int(bleed));
     target->setAttribute(Qt::WA_Hover);
     target->installEventFilter(this);
     Theme::configure(m_fade, Theme::quick());
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_shown = value.value<QColor>();
-        m_target->update();
-    });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { show(value.value<QColor>()); });
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] { retarget(false); });
-    m_shown = fill();
+    show(fill());
+}
+
+void HoverHighlight::show(const QColor &color)
+{
+    m_shown = color;
+    m_backdrop->setLayer(RowBackdrop::Layer::highlight, {color, m_cornerRadius, m_bleed});
 }
 
 QColor HoverHighlight::fillFor(bool active, bool hovering, const Palette &palette)
@@ -82,8 +219,7 @@ void HoverHighlight::retarget(bool animated)
     const QColor target = fill();
     m_fade.stop();
     if (!animated) {
-        m_shown = target;
-        m_target->update();
+        show(target);
         return;
     }
     m_fade.setStartValue(m_shown);
@@ -104,10 +240,6 @@ bool HoverHighlight::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
-        case QEvent::Paint:
-            // Under the widget's own painting, which follows this filter.
-            fillRounded(m_target, m_shown, m_cornerRadius);
-            break;
         default:
             break;
         }
@@ -126,11 +258,9 @@ HoverHighlight *hoverHighlight(QWidget *target, qreal cornerRadius, qreal bleed,
 
 AlternateRow::AlternateRow(QWidget *row)
     : QObject(row)
-    , m_row(row)
+    , m_backdrop(RowBackdrop::of(row))
 {
-    growHorizontalMargins(row, bleed);
-    row->installEventFilter(this);
-    connect(&ThemeState::shared(), &ThemeState::paletteChanged, row, qOverload<>(&QWidget::update));
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &AlternateRow::showStripe);
 }
 
 void AlternateRow::setOn(bool on)
@@ -138,14 +268,13 @@ void AlternateRow::setOn(bool on)
     if (on == m_on)
         return;
     m_on = on;
-    m_row->update();
+    showStripe();
 }
 
-bool AlternateRow::eventFilter(QObject *watched, QEvent *event)
+void AlternateRow::showStripe()
 {
-    if (watched == m_row && event->type() == QEvent::Paint && m_on)
-        fillRounded(m_row, Theme::alternateRow(ThemeState::shared().palette()), cornerRadius);
-    return QObject::eventFilter(watched, event);
+    m_backdrop->setLayer(RowBackdrop::Layer::stripe,
+                         {m_on ? Theme::alternateRow(ThemeState::shared().palette()) : clear(), cornerRadius, bleed});
 }
 
 AlternateRow *alternateRow(QWidget *row, bool on)

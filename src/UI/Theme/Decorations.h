@@ -12,10 +12,12 @@
 
 namespace Orlicat {
 
+class RowBackdrop;
+
 // A rounded fill behind a widget: the accent while active, a light fill while
 // the pointer is over it, nothing otherwise. The fill reaches `bleed` beyond
-// the widget's content on both sides: the widget's horizontal contents
-// margins grow by `bleed`, so its parent places it `bleed` further out.
+// the widget on both sides; the widget and its content stay where its layout
+// puts them.
 class HoverHighlight final : public QObject
 {
     Q_OBJECT
@@ -39,9 +41,12 @@ protected:
 
 private:
     void retarget(bool animated);
+    void show(const QColor &color);
 
     QWidget *m_target;
+    RowBackdrop *m_backdrop;
     qreal m_cornerRadius;
+    int m_bleed;
     bool m_active = false;
     bool m_hovering = false;
     QColor m_shown;
@@ -52,8 +57,8 @@ private:
 HoverHighlight *hoverHighlight(QWidget *target, qreal cornerRadius, qreal bleed, bool active);
 
 // The stripe behind every second row of a list, reaching 8 pixels beyond the
-// row's text on both sides. Striped and plain rows get the same margins, so
-// they line up.
+// row on both sides. The row keeps its place, so striped rows, plain rows and
+// their header line up.
 class AlternateRow final : public QObject
 {
     Q_OBJECT
@@ -67,11 +72,10 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *m_row;
+    void showStripe();
+
+    RowBackdrop *m_backdrop;
     bool m_on = false;
 };
 

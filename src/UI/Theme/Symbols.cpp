@@ -153,6 +153,25 @@ void drawLightbulb(QPainter &p)
     p.drawLine(QPointF(3.0, 10.0), QPointF(5.0, 10.0));
 }
 
+void drawChevronDown(QPainter &p)
+{
+    stroke(p, 1.4);
+    p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {4.5, 4.5}, {8.0, 1.0}});
+}
+
+void drawChevronRight(QPainter &p)
+{
+    stroke(p, 1.4);
+    p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {4.5, 4.5}, {1.0, 8.0}});
+}
+
+// A wide, flat chevron: "more below".
+void drawChevronCompactDown(QPainter &p)
+{
+    stroke(p, 1.6);
+    p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {9.0, 4.0}, {17.0, 1.0}});
+}
+
 QHash<QString, Symbol> &registry()
 {
     static QHash<QString, Symbol> symbols{
@@ -167,6 +186,9 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("personalhotspot"), {QSizeF(14, 11), drawHotspot}},
         {QStringLiteral("lock.shield"), {QSizeF(11, 13), drawLockShield}},
         {QStringLiteral("lightbulb"), {QSizeF(8, 11), drawLightbulb}},
+        {QStringLiteral("chevron.down"), {QSizeF(9, 5.5), drawChevronDown}},
+        {QStringLiteral("chevron.right"), {QSizeF(5.5, 9), drawChevronRight}},
+        {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},
     };
     return symbols;
 }
@@ -199,6 +221,30 @@ std::optional<QImage> render(const QString &name, qreal scale)
     painter.setRenderHint(QPainter::Antialiasing);
     symbol->draw(painter);
     return image;
+}
+
+void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color)
+{
+    const std::optional<Symbol> symbol = find(name);
+    if (!symbol || symbol->size.isEmpty() || box.isEmpty())
+        return;
+    const qreal scale = std::min(box.width() / symbol->size.width(), box.height() / symbol->size.height());
+    const QSizeF drawn = symbol->size * scale;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer(QSize(int(std::ceil(drawn.width() * ratio)), int(std::ceil(drawn.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter ink(&layer);
+        ink.setRenderHint(QPainter::Antialiasing);
+        ink.scale(scale, scale);
+        symbol->draw(ink);
+        ink.resetTransform();
+        ink.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        ink.fillRect(QRectF(QPointF(0, 0), drawn), color);
+    }
+    painter.drawImage(QPointF(box.center().x() - drawn.width() / 2, box.center().y() - drawn.height() / 2), layer);
 }
 
 } // namespace Orlicat::Symbols

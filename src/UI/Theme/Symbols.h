@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -29,6 +31,10 @@ void add(const QString &name, Symbol symbol);
 // The symbol drawn in black on transparency at `scale` (device pixel ratio
 // `scale`); none for an unknown name.
 std::optional<QImage> render(const QString &name, qreal scale);
+// Draws the symbol in `color`, as large as fits in `box` with its aspect
+// kept, centred; sharp at the pixel ratio of the painter's device. Nothing
+// for an unknown name.
+void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color);
 
 } // namespace Symbols
 

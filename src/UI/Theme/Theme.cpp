@@ -31,6 +31,8 @@ QColor bar(const Palette &palette) { return primaryAt(palette, barOpacity); }
 QColor alternateRow(const Palette &palette) { return primaryAt(palette, alternateRowOpacity); }
 QColor gridLine(const Palette &palette) { return primaryAt(palette, gridLineOpacity); }
 QColor content(const Palette &palette) { return palette.content; }
+QColor separator(const Palette &palette) { return primaryAt(palette, separatorOpacity); }
+QColor tertiary(const Palette &palette) { return primaryAt(palette, tertiaryOpacity); }
 
 const Animation &quick()
 {

@@ -23,6 +23,8 @@ inline constexpr qreal trackOpacity = 0.08;
 inline constexpr qreal barOpacity = 0.04;
 inline constexpr qreal alternateRowOpacity = 0.035;
 inline constexpr qreal gridLineOpacity = 0.08;
+inline constexpr qreal separatorOpacity = 0.1;
+inline constexpr qreal tertiaryOpacity = 0.26;
 
 // Under a row or button while the pointer is over it.
 QColor hover(const Palette &palette);
@@ -38,6 +40,10 @@ QColor alternateRow(const Palette &palette);
 QColor gridLine(const Palette &palette);
 // The main window's page background.
 QColor content(const Palette &palette);
+// A divider line, such as the one under a table's header.
+QColor separator(const Palette &palette);
+// Text quieter than the secondary colour: placeholders such as an en dash.
+QColor tertiary(const Palette &palette);
 
 // A duration and an ease-out curve.
 struct Animation

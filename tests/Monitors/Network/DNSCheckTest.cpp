@@ -3,6 +3,7 @@
 #include "Monitors/Network/PingCycle.h"
 
 #include "fakes/Net/FakeNameServer.h"
+#include "fakes/Net/PrivateNetworkThread.h"
 #include "fakes/Net/ProbedMonitor.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,16 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
     for (const Case &c : cases) {
         TestNet::FakeProbes probes;
         probes.queueLookups(c.lookups);
-        EXPECT_EQ(measureDNS(probes), c.expected) << c.name;
+        EXPECT_EQ(measureDNS(probes, {"192.0.2.53"}), c.expected) << c.name;
         EXPECT_EQ(probes.lookups(), c.lookupsMade) << c.name;
     }
+
+    // A monitor going away makes no second lookup.
+    TestNet::FakeProbes probes;
+    probes.queueLookups({noAnswer, answered(80)});
+    const std::atomic_bool abandoned = true;
+    EXPECT_EQ(measureDNS(probes, {}, &abandoned), noAnswer);
+    EXPECT_EQ(probes.lookups(), 1);
 }
 
 TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
@@ -76,6 +84,16 @@ TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
     probed.clock.advance(30);
     probed.monitor->probeDNS(false);
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *answered(40); }));
+}
+
+TEST(DNSCheckTest, AsksTheConnectionsOwnServers)
+{
+    ProbedMonitor probed;
+    probed.connect(TestNetwork{.dnsServers = {"192.0.2.53", "192.0.2.54"}});
+    probed.fakes.probes->queueLookups({answered(20)});
+    probed.monitor->probeDNS(true);
+    ASSERT_TRUE(checked(probed, 1));
+    EXPECT_EQ(probed.fakes.probes->lookupServers(), (QList<QStringList>{{"192.0.2.53", "192.0.2.54"}}));
 }
 
 TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
@@ -117,7 +135,7 @@ class ProbesAskingServer final : public NetworkProbes
 {
 public:
     explicit ProbesAskingServer(SocketAddress server) : m_server(server) {}
-    std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const override
+    std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout, const QStringList &) const override
     {
         return DNSProbe::lookup(name, timeout, m_server);
     }
@@ -143,6 +161,31 @@ TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
     TestNet::FakeNameServer failing(TestNet::FakeNameServer::Behaviour::serverFailure);
     ASSERT_TRUE(failing.address());
     ProbesAskingServer probes(*failing.address());
-    EXPECT_EQ(measureDNS(probes), std::nullopt);
+    EXPECT_EQ(measureDNS(probes, {"127.0.0.1"}), std::nullopt);
     EXPECT_EQ(failing.queries(), 2);
+}
+
+TEST(DNSCheckTest, ALocalStubThatAnswersForItselfIsNotMeasured)
+{
+    auto network = std::make_shared<TestNet::PrivateNetworkThread>(TestNet::PrivateNetworkSetup{});
+    if (network->failure())
+        GTEST_SKIP() << "no private network namespace: " << network->failure()->toStdString();
+    // systemd-resolved's stub answers made-up names at once; the link's real server is down.
+    std::unique_ptr<TestNet::FakeNameServer> stub;
+    std::unique_ptr<TestNet::FakeNameServer> upstream;
+    network->run([&] {
+        stub = std::make_unique<TestNet::FakeNameServer>(TestNet::FakeNameServer::Behaviour::nameError,
+                                                         SocketAddress::fromLiteral("127.0.0.53")->withPort(53));
+        upstream = std::make_unique<TestNet::FakeNameServer>(TestNet::FakeNameServer::Behaviour::silent,
+                                                             SocketAddress::fromLiteral("127.0.0.2")->withPort(53));
+    });
+    ASSERT_TRUE(stub->address() && upstream->address()) << "cannot bind port 53 in the private network";
+
+    ProbedMonitor probed(std::make_shared<TestNet::PrivateNetworkProbes>(network));
+    probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.53", "127.0.0.2"}});
+    probed.monitor->probeDNS(true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }, 20'000));
+    EXPECT_EQ(probed.monitor->dns()->outcome, DNSProbe::Outcome::noAnswer());
+    EXPECT_EQ(upstream->queries(), 2);
+    EXPECT_EQ(stub->queries(), 0);
 }

@@ -106,6 +106,33 @@ TEST(DNSProbe, TheSystemResolversServerIsRead)
     EXPECT_EQ(server->port(), 53);
 }
 
+TEST(DNSProbe, AsksTheLinksOwnServerNeverResolvedsStub)
+{
+    const struct
+    {
+        QStringList servers;
+        std::optional<QString> chosen;
+    } cases[] = {
+        {{"192.0.2.1", "192.0.2.2"}, "192.0.2.1"},
+        // systemd-resolved's listeners answer reserved names themselves.
+        {{"127.0.0.53", "192.0.2.1"}, "192.0.2.1"},
+        {{"127.0.0.54", "2001:db8::1"}, "2001:db8::1"},
+        {{"127.0.0.53"}, std::nullopt},
+        // A local forwarder of the user's own is the server the system uses.
+        {{"127.0.0.1"}, "127.0.0.1"},
+        // Link-local servers cannot be reached without their interface; names are no servers.
+        {{"fe80::1", "dns.example", "192.0.2.9"}, "192.0.2.9"},
+        {{"fe80::1%eth0"}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto server = DNSProbe::nameServer(c.servers);
+        EXPECT_EQ(server ? std::optional(server->addressText()) : std::nullopt, c.chosen)
+            << c.servers.join(',').toStdString();
+        if (server)
+            EXPECT_EQ(server->port(), 53);
+    }
+}
+
 TEST(DNSProbe, PollsAtLeastOneMillisecond)
 {
     const struct

@@ -17,7 +17,7 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
         GTEST_SKIP() << "needs eth0 with a default route";
 
     NetworkMonitor monitor(Clock::system());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.interfaceName().has_value(); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.interfaceName().has_value() && !monitor.isReadingDetails(); }));
     EXPECT_TRUE(monitor.isConnected());
     EXPECT_FALSE(monitor.offlineReason());
     EXPECT_FALSE(monitor.meteredKind());

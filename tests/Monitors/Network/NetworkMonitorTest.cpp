@@ -52,9 +52,12 @@ struct NetworkMonitorTest : ::testing::Test
         monitor->onMeteredKind = [this](std::optional<MeteredKind> kind) { meteredCalls.append(kind); };
         ASSERT_TRUE(waitFor([&] { return !meteredCalls.isEmpty(); }));
         meteredCalls.clear();
+        settleDetails();
     }
 
     void report(const PathSnapshot &snapshot) { monitor->apply(ConnectionPath(snapshot)); }
+    // Details are read on the path queue: runs the event loop until they are stored.
+    void settleDetails() { ASSERT_TRUE(waitFor([&] { return !monitor->isReadingDetails(); })); }
 };
 
 } // namespace
@@ -268,18 +271,22 @@ TEST_F(NetworkMonitorTest, PublicAddressLookupFollowsTheConnectionKey)
 
     // An unchanged key asks for nothing; a change of any part asks once.
     monitor->refreshDetails();
+    settleDetails();
     EXPECT_EQ(fakes.publicIP->changes.size(), 1);
     fakes.details->addresses = QList<InterfaceAddress>{
         {"eth0", InterfaceAddress::Family::ipv4, QString("192.0.2.10"), QString("255.255.255.0"), {}, true}};
     fakes.details->gateways.insert("eth0", "192.0.2.1");
     report(path(true, {ethernet}));
+    settleDetails();
     EXPECT_EQ(fakes.publicIP->changes.size(), 2);
     EXPECT_EQ(monitor->publicIPConnectionKey(), QString("eth0|192.0.2.10|192.0.2.1||normal"));
     EXPECT_EQ(monitor->details().gateway, QString("192.0.2.1"));
     report(path(true, {ethernet}));
+    settleDetails();
     EXPECT_EQ(fakes.publicIP->changes.size(), 2);
 
     report(path(false, {}));
+    settleDetails();
     EXPECT_FALSE(monitor->publicIPConnectionKey());
     EXPECT_EQ(fakes.publicIP->changes.back(), false);
     EXPECT_FALSE(monitor->details().ipv4); // no interface while disconnected
@@ -288,11 +295,13 @@ TEST_F(NetworkMonitorTest, PublicAddressLookupFollowsTheConnectionKey)
 TEST_F(NetworkMonitorTest, EqualWritesNotifyNobody)
 {
     report(path(true, {ethernet}));
+    settleDetails();
     SignalCount connected(monitor.get(), &NetworkMonitor::isConnectedChanged);
     SignalCount name(monitor.get(), &NetworkMonitor::interfaceNameChanged);
     SignalCount type(monitor.get(), &NetworkMonitor::interfaceTypeChanged);
     SignalCount details(monitor.get(), &NetworkMonitor::detailsChanged);
     report(path(true, {ethernet}));
+    settleDetails();
     EXPECT_EQ(connected.count(), 0);
     EXPECT_EQ(name.count(), 0);
     EXPECT_EQ(type.count(), 0);

@@ -327,8 +327,16 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     monitor.expireStaleResults();
     EXPECT_TRUE(monitor.lastMeasuredAt());
 
+    // Without them, results older than 120 s go.
     monitor.setConfiguredPingInterval(0);
-    probed.clock.set(*monitor.lastMeasuredAt());
+    probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10)});
+    probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
+    monitor.sendPings(1, true);
+    ASSERT_TRUE(probed.settle());
+    ASSERT_TRUE(Fakes::waitFor([&] {
+        return monitor.router()->measuredAt == probed.clock.now() && monitor.dns()
+            && monitor.dns()->measuredAt == probed.clock.now();
+    }));
     probed.clock.advance(120);
     monitor.expireStaleResults();
     EXPECT_TRUE(monitor.lastMeasuredAt());
@@ -340,7 +348,7 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     EXPECT_FALSE(target.latencyMs);
     EXPECT_FALSE(target.lossPercent);
     EXPECT_TRUE(target.recentResults.isEmpty());
-    EXPECT_EQ(target.history.samples().size(), 1); // the history stays
+    EXPECT_EQ(target.history.samples().size(), 2); // the history stays
     ASSERT_TRUE(monitor.router());
     EXPECT_EQ(monitor.router()->address, QString("192.168.1.1"));
     EXPECT_TRUE(monitor.router()->hasAnswered);

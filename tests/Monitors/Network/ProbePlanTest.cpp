@@ -115,4 +115,12 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
             EXPECT_FALSE(call.quiet) << c.name;
         }
     }
+
+    // A monitor going away stops a target between its probes.
+    TestNet::FakeProbes probes;
+    const std::atomic_bool abandoned = true;
+    EXPECT_EQ(probeTarget(CyclePlanEntry{remote, icmpThenTCP, false}, 77, subnet, probes, &abandoned),
+              outcome(std::nullopt, LatencyMethod::icmp, std::nullopt));
+    EXPECT_TRUE(probes.echoes().isEmpty());
+    EXPECT_TRUE(probes.connects().isEmpty());
 }

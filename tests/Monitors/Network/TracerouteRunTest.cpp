@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -55,6 +56,15 @@ int tracerouteThreads()
             ++count;
     }
     return count;
+}
+
+// A joined thread can linger in /proc/self/task for a moment after the join
+// returns (the kernel reaps it just after); waits for that without an event loop.
+int tracerouteThreadsAfterJoin()
+{
+    for (int tries = 0; tries < 100 && tracerouteThreads() > 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return tracerouteThreads();
 }
 
 // Every state the run passes through.
@@ -138,6 +148,24 @@ TEST(TracerouteRunTest, CancelledRunsLateEndDoesNotEndTheNextRun)
     EXPECT_EQ(run.finishedAt(), clock.now());
 }
 
+TEST(TracerouteRunTest, DestroyedRunJoinsItsQueue)
+{
+    FakeClock clock;
+    auto resolved = std::make_shared<std::atomic<bool>>(false);
+    auto run = std::make_unique<TracerouteRun>(clock, [resolved](const QString &, double) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        *resolved = true;
+        return std::optional<SocketAddress>();
+    });
+    run->start(QStringLiteral("slow.invalid"));
+    ASSERT_TRUE(waitUntil([] { return tracerouteThreads() == 1; }));
+
+    // Nothing of the run is left once it is gone, though no event loop runs after it.
+    run.reset();
+    EXPECT_TRUE(*resolved);
+    EXPECT_EQ(tracerouteThreadsAfterJoin(), 0);
+}
+
 namespace {
 
 // Traces through the namespace chain: the run's queue is created inside its source.
@@ -202,14 +230,14 @@ TEST_F(TracerouteRunLiveTest, CancelEndsAtOnceAndDropsTheOldTracesLateHops)
     EXPECT_TRUE(run->hops()[2].reachedTarget);
 }
 
-TEST_F(TracerouteRunLiveTest, DestroyedRunLetsItsTraceEndAndFreesItsQueue)
+TEST_F(TracerouteRunLiveTest, DestroyedRunEndsItsTraceAndItsQueue)
 {
     run->start(QStringLiteral("198.18.0.1"));
     ASSERT_TRUE(waitUntil([&] { return !run->hops().isEmpty(); }));
     EXPECT_GE(tracerouteThreads(), 1);
 
-    // The trace still waits on a silent hop; its hop and end go nowhere, then the
-    // queue goes away.
+    // The trace waits on a silent hop; it stops, and its queue is gone with the run,
+    // with no event loop needed afterwards.
     run.reset();
-    EXPECT_TRUE(waitUntil([] { return tracerouteThreads() == 0; }));
+    EXPECT_EQ(tracerouteThreadsAfterJoin(), 0);
 }

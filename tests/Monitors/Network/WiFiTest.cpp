@@ -7,6 +7,10 @@
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -113,11 +117,14 @@ TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
     EXPECT_FALSE(monitor->wifiName()); // the name switch is off
 
     // Ticks at 0, 5, 9.6, 19, 19.2 s with a 10 s interval read at 0, 9.6 and 19.2 s.
-    const QDateTime base = clock.now().addSecs(100);
+    clock.advance(100);
     const int before = fakes.wifi->reads;
     int expected = before;
+    double elapsed = 0;
     for (const auto &[at, reads] : {std::pair{0.0, true}, {5.0, false}, {9.6, true}, {19.0, false}, {19.2, true}}) {
-        monitor->refreshSignal(base.addMSecs(qint64(at * 1000)));
+        clock.advance(at - elapsed);
+        elapsed = at;
+        monitor->refreshSignal();
         expected += reads ? 1 : 0;
         settle();
         EXPECT_EQ(fakes.wifi->reads, expected) << at;
@@ -139,7 +146,7 @@ TEST_F(WiFiMonitorTest, ReadingFromBeforeAWiFiChangeIsDiscarded)
 {
     clock.advance(60);
     fakes.wifi->setReading(WiFiReading{true, -70, std::nullopt});
-    monitor->refreshSignal(clock.now()); // in flight for wlan0
+    monitor->refreshSignal(); // in flight for wlan0
     monitor->apply(ConnectionPath(
         PathSnapshot{true, {{"wlan1", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
     EXPECT_FALSE(monitor->wifiRSSI());
@@ -169,6 +176,30 @@ TEST(WiFiFilesTest, LinuxBackendOnFixtureTrees)
     // This machine has no Wi-Fi: no reading, cleanly.
     if (!SysRoot::system().exists("/sys/class/ieee80211")) {
         EXPECT_FALSE(LinuxWiFiBackend().read(std::nullopt, false));
+    }
+}
+
+TEST(WiFiFilesTest, SignalLevelIsANegativeWholeDBm)
+{
+    const struct
+    {
+        const char *level;
+        std::optional<int> dBm;
+    } cases[] = {{"-56.", -56},           {"200.", -56}, {"-1.", -1},       {"255.", -1},
+                 {"-255.", -255},         {"1.", -255},  {"-56.7", -56},    {"-.5", std::nullopt},
+                 {"0.5", std::nullopt},   {"0.", std::nullopt}, {"-256.", std::nullopt},
+                 {"256.", std::nullopt},  {"nan", std::nullopt}, {"-inf", std::nullopt}};
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath("proc/net"));
+    for (const auto &c : cases) {
+        QFile file(root.filePath("proc/net/wireless"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("Inter-| sta-|   Quality        |\n face | tus | link level noise |\n"
+                              " wlan0: 0000   54.  ")
+                   + c.level + "  -256        0\n");
+        file.close();
+        EXPECT_EQ(WiFiFiles::signalLevel(SysRoot(root.path()), "wlan0"), c.dBm) << c.level;
     }
 }
 

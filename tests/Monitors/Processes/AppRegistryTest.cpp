@@ -36,7 +36,9 @@ TEST(AppRegistry, FindsApplicationsAndFoldsTheirHelpers)
     EXPECT_EQ(snapshot.applications, expected);
     // Helpers: same scope, inherited launch, child running the same program.
     // Not: a shell with a hidden entry, another user's process, kernel threads.
-    EXPECT_EQ(snapshot.helpers, (QHash<qint32, qint32>{{2010, 2000}, {3010, 3000}, {4010, 4000}}));
+    EXPECT_EQ(snapshot.helpers, (QHash<RunningProcess, RunningProcess>{{{2010, 20100}, {2000, 20000}},
+                                                               {{3010, 30100}, {3000, 30000}},
+                                                               {{4010, 40100}, {4000, 40000}}}));
 }
 
 TEST(AppRegistry, DesktopIdOfUnit)

@@ -1,10 +1,13 @@
 #include "Monitors/Processes/NetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
+#include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -343,4 +346,67 @@ TEST(NetworkUsageSampler, FailureClearsRatesAndABusySamplerDropsRequests)
     QCoreApplication::processEvents();
     EXPECT_FALSE(dropped);
     EXPECT_EQ(completions, 2);
+}
+
+namespace {
+
+// A /proc of one process whose descriptors a test sets.
+class OneProcessProc
+{
+public:
+    static constexpr qint32 pid = 4242;
+
+    OneProcessProc()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("proc/4242/fd"));
+        // Started 5000 ticks after boot (the 22nd field).
+        write(QStringLiteral("proc/4242/stat"),
+              "4242 (curl) S 1 4242 4242 0 -1 4194304 10 0 0 0 10 10 0 0 20 0 1 0 5000 1000 100 "
+              "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n");
+        write(QStringLiteral("proc/4242/comm"), "curl\n");
+    }
+
+    QString root() const { return m_dir.path(); }
+
+    void holdSocket(int fd, std::uint64_t inode)
+    {
+        ASSERT_TRUE(QFile::link(QStringLiteral("socket:[%1]").arg(inode),
+                                m_dir.filePath(QStringLiteral("proc/4242/fd/%1").arg(fd))));
+    }
+
+private:
+    void write(const QString &relative, const QByteArray &text)
+    {
+        QFile file(m_dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(SocketOwnerCache, RemembersSocketsNoProcessShowsForAWhile)
+{
+    OneProcessProc proc;
+    proc.holdSocket(3, 1);
+    FakeClock clock;
+    SocketOwnerCache cache(SysRoot(proc.root()), clock);
+    const uid_t uid = ::geteuid();
+    const SocketOwner curl{OneProcessProc::pid, 5000, QStringLiteral("curl")};
+
+    // Socket 2 belongs to a process whose descriptors cannot be read.
+    EXPECT_EQ(cache.owners({1, 2}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}}));
+
+    // It is not looked for again at every sample, even where it could now be found ...
+    proc.holdSocket(4, 2);
+    proc.holdSocket(5, 3);
+    clock.advance(10);
+    // ... while a socket never seen before is.
+    EXPECT_EQ(cache.owners({1, 2, 3}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {3, curl}}));
+
+    // Only for a while.
+    clock.advance(60);
+    EXPECT_EQ(cache.owners({1, 2, 3}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {2, curl}, {3, curl}}));
 }

@@ -136,6 +136,31 @@ TEST(ProcessMonitor, FirstCycleIsEmptyThenRatesFollow)
     EXPECT_FALSE(h.monitor->visibleCPUSum());
 }
 
+TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"), 5);
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.cycle();
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+
+    // Out of descriptors for one tick: nothing to show for it.
+    h.source->listFails = true;
+    h.source->addCpu(10, 1);
+    h.cycle();
+    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+
+    // The next ticks list again: a first sample, then rates.
+    h.source->listFails = false;
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.cycle();
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_EQ(h.monitor->heaviestCPU()->id, 10);
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+}
+
 TEST(ProcessMonitor, RankingsAndLimit)
 {
     Harness h;
@@ -218,7 +243,7 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
         {600, 60, QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, QStringLiteral("/opt/term"), true},
         {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, false},
     };
-    h.apps->snapshot.helpers = {{710, 700}};
+    h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
     h.cycle();
     const auto &owners = h.monitor->owners();
     EXPECT_EQ(owners.value({812, 81}), (ProcessKey{500, 50}));
@@ -243,6 +268,46 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
     EXPECT_FALSE(rowOf(h.monitor->tracked(), 812));
     // An application not shown in menus keeps the "<name>#<pid>" key.
     EXPECT_EQ(rowOf(h.monitor->tracked(), 700)->historyKey, QStringLiteral("Editor#700"));
+}
+
+TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
+{
+    Harness h;
+    h.source->add(700, 70, 1, QStringLiteral("editor"));
+    h.source->add(710, 71, 1, QStringLiteral("spell"));
+    h.apps->snapshot.applications = {
+        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, true}};
+    h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
+    h.cycle();
+    EXPECT_EQ(h.monitor->owners().value({710, 71}), (ProcessKey{700, 70}));
+
+    // Within the minute before the applications are read again, the helper
+    // exits and an unrelated process gets its pid.
+    h.source->processes.remove(710);
+    h.source->add(710, 75, 1, QStringLiteral("backup"));
+    h.cycle(5);
+    EXPECT_EQ(h.apps->scans, 1);
+    EXPECT_EQ(h.monitor->owners().value({710, 75}), (ProcessKey{710, 75}));
+}
+
+TEST(ProcessMonitor, TrafficOfAProcessThatIsGoneKeepsItsOwnName)
+{
+    Harness h;
+    const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    auto sample = [&](quint64 bytes) {
+        return NetworkUsage::Sample{{42, {QStringLiteral("curl"), {{f, {bytes, bytes}}}, 7}}};
+    };
+    h.setNetwork(sample(0), 100);
+    h.cycle();
+    h.setNetwork(sample(500), 102);
+    h.cycle();
+    // Pid 42 is in no listing, but another program holds it by the time its name is looked up.
+    FakeProcessSource::Process &other = h.source->add(42, 9, 1, QStringLiteral("intruder"));
+    other.listed = false;
+    h.cycle();
+    const auto totals = h.monitor->takeNetworkDeltas();
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0].name, QStringLiteral("curl"));
 }
 
 TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Orlicat;
 
 namespace {
@@ -109,4 +111,17 @@ TEST(BatteryExtras, KeepsPlausibleTenthsOfADegree)
     for (const auto &c : cases)
         EXPECT_EQ(BatteryExtras::fromPowerSupply(battery({{"temp", c.tenths}})).temperatureCelsius, c.celsius)
             << c.tenths;
+}
+
+TEST(BatteryExtras, CycleCountIsAWholeNumberWithinInt)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<int> cycles;
+    } cases[] = {{"312", 312},      {"312.9", 312}, {"0", 0},
+                 {"3e9", std::numeric_limits<int>::max()}, {"inf", std::numeric_limits<int>::max()},
+                 {"nan", std::nullopt}, {"-1", std::nullopt}, {"many", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(BatteryExtras::fromPowerSupply(battery({{"cycle_count", c.text}})).cycleCount, c.cycles) << c.text;
 }

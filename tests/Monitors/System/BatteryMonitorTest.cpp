@@ -12,7 +12,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include <gtest/gtest.h>
@@ -34,9 +36,9 @@ PowerSupply mains(bool online)
     return supply("AC", {{"type", "Mains"}, {"online", online ? "1" : "0"}});
 }
 
-PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes)
+PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes, const char *name = "BAT0")
 {
-    PowerSupply result = supply("BAT0", attributes);
+    PowerSupply result = supply(name, attributes);
     result.attributes.insert(QStringLiteral("type"), "Battery");
     return result;
 }
@@ -93,6 +95,18 @@ TEST(PowerSourceReading, ReadsLaptopFixtures)
     EXPECT_FALSE(readingOf("sensors-amd-desktop"));
 }
 
+// A peripheral's figures may be fetched from the device itself: they are not read.
+TEST(PowerSourceReading, ReadsNothingOfAPeripheralButWhatSaysSo)
+{
+    const auto supplies =
+        SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-intel-laptop")))).read();
+    const auto mouse = std::find_if(supplies.cbegin(), supplies.cend(),
+                                    [](const PowerSupply &s) { return s.name == QLatin1String("hidpp_battery_0"); });
+    ASSERT_NE(mouse, supplies.cend());
+    EXPECT_EQ(mouse->attributes, (QHash<QString, QByteArray>{{QStringLiteral("scope"), "Device"},
+                                                            {QStringLiteral("type"), "Battery"}}));
+}
+
 TEST(PowerSourceReading, DecodesTheEdgesOfABatteryEntry)
 {
     const struct
@@ -124,6 +138,61 @@ TEST(PowerSourceReading, DecodesTheEdgesOfABatteryEntry)
     int row = 0;
     for (const auto &c : cases)
         EXPECT_EQ(PowerSourceReading::fromSupplies(c.supplies), c.reading) << "row " << row++;
+}
+
+TEST(PowerSourceReading, CombinesEveryInternalBattery)
+{
+    // BAT0 full and idle, BAT1 at 12 % discharging at 9 W: 26.3 of 46.98 Wh left.
+    const auto two = readingOf("sensors-two-batteries");
+    ASSERT_TRUE(two);
+    EXPECT_NEAR(two->percent.value_or(0), 26.3 / 46.98 * 100, 1e-9);
+    EXPECT_FALSE(two->isCharging);
+    EXPECT_FALSE(two->externalPower);
+    EXPECT_EQ(two->minutesRemaining, 175); // 26.3 Wh at 9 W
+
+    const struct
+    {
+        const char *name;
+        QList<PowerSupply> supplies;
+        std::optional<PowerSourceReading> reading;
+    } cases[] = {
+        {"charge counters summed, currents summed",
+         {battery({{"status", "Discharging"}, {"charge_now", "1000000"}, {"charge_full", "2000000"},
+                   {"current_now", "500000"}}),
+          battery({{"status", "Discharging"}, {"charge_now", "500000"}, {"charge_full", "2000000"},
+                   {"current_now", "1000000"}}, "BAT1")},
+         PowerSourceReading{37.5, false, false, 60}},
+        {"a charge-counting battery joins an energy-counting one through its design voltage",
+         {battery({{"status", "Discharging"}, {"energy_now", "10000000"}, {"energy_full", "20000000"},
+                   {"power_now", "5000000"}}),
+          battery({{"status", "Discharging"}, {"charge_now", "1000000"}, {"charge_full", "2000000"},
+                   {"voltage_min_design", "10000000"}, {"current_now", "500000"}, {"voltage_now", "10000000"}},
+                  "BAT1")},
+         PowerSourceReading{50, false, false, 120}},
+        {"one charging, one full, on mains",
+         {mains(true),
+          battery({{"status", "Full"}, {"capacity", "100"}, {"energy_now", "20000000"}, {"energy_full", "20000000"}}),
+          battery({{"status", "Charging"}, {"capacity", "40"}, {"energy_now", "10000000"}, {"energy_full", "20000000"},
+                   {"power_now", "10000000"}, {"time_to_full_now", "99999"}}, "BAT1")},
+         PowerSourceReading{75, true, true, 60}},
+        {"only capacities: their mean, no minutes",
+         {battery({{"status", "Discharging"}, {"capacity", "80"}}),
+          battery({{"status", "Discharging"}, {"capacity", "40"}}, "BAT1")},
+         PowerSourceReading{60, false, false, std::nullopt}},
+        {"a battery that is not present is no part of it",
+         {battery({{"status", "Discharging"}, {"capacity", "30"}}),
+          battery({{"status", "Unknown"}, {"present", "0"}, {"capacity", "0"}}, "BAT1")},
+         PowerSourceReading{30, false, false, std::nullopt}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PowerSourceReading::fromSupplies(c.supplies), c.reading) << c.name;
+
+    // The facts: energies and rates of both, the first battery's cycles.
+    const BatteryExtras extras = extrasFromSupplies(
+        SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-two-batteries")))).read());
+    EXPECT_EQ(extras.watts, -9.0);
+    EXPECT_NEAR(extras.healthPercent.value_or(0), 46.98 / 47.88 * 100, 1e-9);
+    EXPECT_EQ(extras.cycleCount, 312);
 }
 
 TEST(PowerSourceReading, RatesOnlyAnOnlinePowerDeliverySource)
@@ -316,7 +385,7 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
                            QStringLiteral(R"({"ActiveProfile": "power-saver"})")))
         GTEST_SKIP() << bus.error().toStdString();
     PowerProfilesPowerSaver saver(bus.connection());
-    EXPECT_TRUE(saver.isPowerSaver());
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return saver.isPowerSaver(); }));
     // The one made before the daemon came notices it too.
     EXPECT_TRUE(TestSupport::spinUntil([&] { return absent.isPowerSaver(); }));
 
@@ -337,6 +406,25 @@ TEST(PowerProfilesPowerSaver, FollowsTheActiveProfile)
     // The daemon going away turns it off.
     bus.stopServices();
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !saver.isPowerSaver(); }));
+}
+
+// The profile is asked for without waiting: a daemon that hangs holds up nothing.
+TEST(PowerProfilesPowerSaver, ADaemonThatHangsDoesNotHoldUpTheCaller)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    if (!bus.startTemplate(QStringLiteral("power_profiles_daemon"), QStringLiteral("net.hadess.PowerProfiles"),
+                           QStringLiteral(R"({"ActiveProfile": "power-saver"})")))
+        GTEST_SKIP() << bus.error().toStdString();
+    bus.freezeServices(true);
+    QElapsedTimer made;
+    made.start();
+    PowerProfilesPowerSaver saver(bus.connection());
+    EXPECT_LT(made.elapsed(), 1000); // the call's own time-out is 2 s
+    EXPECT_FALSE(saver.isPowerSaver());
+    bus.freezeServices(false);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return saver.isPowerSaver(); }));
 }
 
 TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)

@@ -5,6 +5,10 @@
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -142,6 +146,29 @@ TEST(DrmGPUStatisticsSource, ReadsAmdgpuBusyPercentAndMemory)
     monitor.refresh();
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.37);
+}
+
+// Reading gpu_busy_percent may wake a discrete GPU that runtime power
+// management put to sleep: asleep, it counts as idle without being asked.
+TEST(DrmGPUStatisticsSource, ASleepingDeviceIsIdleWithoutBeingAsked)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("sys/class/drm/card0/device"));
+    ASSERT_TRUE(QDir().mkpath(device + QStringLiteral("/power")));
+    const auto write = [&](const QString &file, const QByteArray &text) {
+        QFile out(device + QLatin1Char('/') + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    };
+    write(QStringLiteral("gpu_busy_percent"), "87\n");
+    write(QStringLiteral("mem_info_vram_total"), "4294967296\n");
+    const DrmGPUStatisticsSource source(SysRoot(dir.path()), QStringLiteral("/nonexistent/pci.ids"));
+    for (const auto &[status, busy] : {std::pair{"suspended", 0.0}, {"active", 87.0}, {"", 87.0}}) {
+        write(QStringLiteral("power/runtime_status"), QByteArray(status) + '\n');
+        const auto devices = source.accelerators();
+        ASSERT_TRUE(devices && devices->size() == 1 && devices->first().statistics);
+        EXPECT_EQ(devices->first().statistics->utilizationPercent, busy) << status;
+    }
 }
 
 TEST(DrmGPUStatisticsSource, FallsBackToTheDriverName)

@@ -105,6 +105,17 @@ TEST(MemoryReaders, HugePagesOfOlderKernelsCountAsWired)
     EXPECT_EQ(c.wiredBytes, (20 + 4 + 6 + 3 * 2048) * KiB);
     EXPECT_EQ(c.cachedBytes, 260 * KiB);
 
+    // Kernels built without huge pages print none of their lines: they count as none.
+    ProcMemorySource withoutHugePages(fixture(QStringLiteral("cpumem-nohugetlb")));
+    EXPECT_EQ(withoutHugePages.physicalMemory(), 3'885'396 * KiB);
+    const MemorySnapshot small = withoutHugePages.read();
+    ASSERT_TRUE(small.composition);
+    EXPECT_EQ(small.composition->appBytes, (251'028 + 23'136) * KiB);
+    EXPECT_EQ(small.composition->wiredBytes, (25'028 + 2'344 + 6'100 + 7'816 + 528) * KiB);
+    EXPECT_EQ(small.availablePercent, 84);
+    // One of the pair without the other is a file cut short.
+    EXPECT_FALSE(parseMemInfo(text.left(text.indexOf("Hugepagesize"))));
+
     ProcMemorySource absent(fixture(QStringLiteral("cpumem-arm-biglittle")));
     EXPECT_EQ(absent.physicalMemory(), 0u);
     const MemorySnapshot nothing = absent.read();
@@ -187,7 +198,7 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
     FakeClock clock;
     const auto monitor = monitorOn(SysRoot(root.path()), clock);
     monitor->refresh();
-    const std::uint64_t used = monitor->usedBytes();
+    std::uint64_t used = monitor->usedBytes();
     const std::uint64_t swap = monitor->swapUsedBytes();
     ASSERT_EQ(used, 1'966'080'000u);
     ASSERT_EQ(monitor->pressure(), MemoryPressure::warning);
@@ -195,16 +206,24 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
     std::mt19937 random(1214);
     for (int round = 0; round < 200; ++round) {
         const qsizetype at = std::uniform_int_distribution<qsizetype>(0, meminfo.size() - 1)(random);
-        // A cut after the huge-page size loses nothing this program reads.
-        const bool harmless = meminfo.left(at).contains("Hugepagesize:       2048 kB\n");
-        write("proc/meminfo", meminfo.left(at));
+        const QByteArray kept = meminfo.left(at);
+        // A cut after the huge-page size loses nothing this program reads; one after
+        // the last required line and before the huge-page lines reads as a kernel
+        // without huge pages. Any other cut is refused and the last values stay.
+        const bool whole = kept.contains("Hugepagesize:       2048 kB\n");
+        const bool withoutHugePages
+            = kept.contains("VmallocUsed:       49040 kB\n") && !kept.contains("HugePages_Total:      20\n");
+        write("proc/meminfo", kept);
         write("proc/pressure/memory",
               pressure.left(std::uniform_int_distribution<qsizetype>(0, pressure.size() - 1)(random)));
         monitor->refresh();
-        if (!harmless) {
+        if (whole || withoutHugePages) {
+            EXPECT_LE(monitor->usedBytes(), 1'966'080'000u) << at;
+            used = monitor->usedBytes();
+        } else {
             EXPECT_EQ(monitor->usedBytes(), used) << at;
-            EXPECT_EQ(monitor->swapUsedBytes(), swap) << at;
         }
+        EXPECT_EQ(monitor->swapUsedBytes(), swap) << at;
         EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
     }
 }

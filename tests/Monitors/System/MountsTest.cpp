@@ -1,5 +1,6 @@
 #include "Monitors/System/DiskMonitor.h"
 
+#include "Platform/Storage/MountInfo.h"
 #include "fakes/Storage/FakeStorage.h"
 #include "support/TestSupport.h"
 
@@ -70,9 +71,26 @@ TEST(Mounts, ReadsTheMountTableWithSpaceAndFlags)
     EXPECT_TRUE(find(mounts, QStringLiteral("/media/alice/Installer"))->isReadOnly);
     EXPECT_FALSE(find(mounts, QStringLiteral("/home"))->isBrowsable);
 
-    // A network server that does not answer, or an automount, must never block the read.
+    // A network server or FUSE daemon that does not answer, or an automount, must never block the read.
     EXPECT_FALSE(space->asked.contains(QStringLiteral("/mnt/nas")));
     EXPECT_FALSE(space->asked.contains(QStringLiteral("/net")));
+    EXPECT_FALSE(space->asked.contains(QStringLiteral("/run/user/1000/gvfs")));
+}
+
+TEST(Mounts, StatsOnlyWhatCannotHang)
+{
+    const struct
+    {
+        const char *type;
+        bool mayBlock;
+    } cases[] = {
+        {"ext4", false},          {"vfat", false},         {"fuseblk", false}, // a plugged-in NTFS or exFAT drive
+        {"fuse", true},           {"fuse.gvfsd-fuse", true}, {"fuse.portal", true},
+        {"fuse.mergerfs", true},  {"fuse.bindfs", true},     {"nfs4", true},
+        {"cifs", true},           {"autofs", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mayBlockOnStat(QString::fromLatin1(c.type)), c.mayBlock) << c.type;
 }
 
 TEST(Mounts, ChoosesLocalBrowsableWritableNonRootVolumesSortedByName)

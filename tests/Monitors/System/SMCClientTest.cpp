@@ -114,6 +114,29 @@ TEST(SMC, TalksThroughItsParameterRecord)
     EXPECT_FALSE(smc.keyCount());
 }
 
+TEST(SMC, KeyCountStaysWithinInt)
+{
+    const struct
+    {
+        const char *type;
+        QByteArray bytes;
+        int count;
+    } cases[] = {
+        {"ui32", FakeSMCTransport::bigEndian({0x7f, 0xff, 0xff, 0xff}), std::numeric_limits<int>::max()},
+        {"ui32", FakeSMCTransport::bigEndian({0x80, 0, 0, 0}), std::numeric_limits<int>::max()},
+        {"ui32", FakeSMCTransport::bigEndian({0xff, 0xff, 0xff, 0xff}), std::numeric_limits<int>::max()},
+        {"flt ", FakeSMCTransport::flt(3e9f), std::numeric_limits<int>::max()},
+        {"flt ", FakeSMCTransport::flt(41.9f), 41},
+        {"flt ", FakeSMCTransport::flt(-2.5f), 0},
+    };
+    for (const auto &c : cases) {
+        auto state = std::make_shared<FakeSMCTransport::State>();
+        state->countKey = FakeSMCTransport::Entry{QStringLiteral("#KEY"), QString::fromLatin1(c.type), c.bytes};
+        SMC smc(std::make_unique<FakeSMCTransport>(state));
+        EXPECT_EQ(smc.keyCount(), c.count) << c.type << c.bytes.toHex().constData();
+    }
+}
+
 TEST(SMC, EncodesTheRecordLayout)
 {
     SMC::KeyData data;

@@ -1,6 +1,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 
 #include "Monitors/System/SMCSensorSource.h"
+#include "Platform/Thermal/ThermalSensorEvents.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Thermal/FakeSMCTransport.h"
 #include "fakes/Thermal/FakeThermalSources.h"
@@ -67,6 +68,47 @@ struct LinuxMachine
     ThermalZoneStateSource state{root};
     FakeClock clock;
     ThermalMonitor monitor{source, state, clock};
+};
+
+// An hwmon tree laid out as the kernel does it, empty at first: each chip's
+// folder lies below its device, /sys/class/hwmon/hwmonN links to it and the
+// chip's "device" links back to the device.
+class HwmonTree
+{
+public:
+    HwmonTree() { QDir(m_dir.path()).mkpath(QStringLiteral("sys/class/hwmon")); }
+
+    QString root() const { return m_dir.path(); }
+
+    void addChip(const QString &number, const QString &device, const QString &name,
+                 const QList<std::pair<QString, QString>> &files)
+    {
+        const QString chip = QStringLiteral("sys/devices/%1/hwmon/%2").arg(device, number);
+        QDir(m_dir.path()).mkpath(chip);
+        write(chip + QStringLiteral("/name"), name);
+        for (const auto &[file, value] : files)
+            write(chip + QLatin1Char('/') + file, value);
+        ASSERT_TRUE(QFile::link(QStringLiteral("../.."), m_dir.filePath(chip + QStringLiteral("/device"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../../devices/%1/hwmon/%2").arg(device, number),
+                                m_dir.filePath(QStringLiteral("sys/class/hwmon/") + number)));
+    }
+
+    void removeChip(const QString &number)
+    {
+        const QString link = m_dir.filePath(QStringLiteral("sys/class/hwmon/") + number);
+        QDir(QFileInfo(link).canonicalFilePath()).removeRecursively();
+        QFile::remove(link);
+    }
+
+private:
+    void write(const QString &relative, const QString &text)
+    {
+        QFile file(m_dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8() + '\n');
+    }
+
+    QTemporaryDir m_dir;
 };
 
 } // namespace
@@ -171,22 +213,31 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     EXPECT_EQ(monitor.cpuHistory().samples().size(), 2);
 }
 
-TEST(ThermalMonitor, RefreshTakesTheStateWithoutReadingSensors)
+// The zones are read on the monitor's queue, never on the main thread.
+TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
 {
     FakeThermalSensorSource source;
     FakeThermalStateSource state;
     state.state = ThermalState::fair;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
-    EXPECT_EQ(monitor.thermalState(), ThermalState::fair);
+    EXPECT_EQ(monitor.thermalState(), ThermalState::nominal); // until the first look is back
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::fair; }));
+    EXPECT_NE(state.readOn.load(), QThread::currentThread());
 
     int changes = 0;
     QObject::connect(&monitor, &ThermalMonitor::thermalStateChanged, [&] { ++changes; });
     state.state = ThermalState::critical;
+    const int before = state.reads;
     monitor.refresh();
-    monitor.refresh();
-    EXPECT_EQ(monitor.thermalState(), ThermalState::critical);
+    monitor.refresh(); // a look is under way: one more after it…
+    monitor.refresh(); // …whatever the number of asks
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == before + 2; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
+    TestSupport::spinUntil([] { return false; }, 100);
+    EXPECT_EQ(state.reads, before + 2);
     EXPECT_EQ(changes, 1);
+    EXPECT_NE(state.readOn.load(), QThread::currentThread());
     EXPECT_EQ(source.discoveries, 0);
 }
 
@@ -207,6 +258,7 @@ TEST(ThermalMonitor, LabelsEveryState)
         state.state = c.state;
         FakeClock clock;
         ThermalMonitor monitor(source, state, clock);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == c.state; }));
         EXPECT_EQ(monitor.thermalStateLabel(), QLatin1String(c.label));
         EXPECT_FALSE(monitor.stateExplanation().isEmpty());
     }
@@ -244,6 +296,48 @@ TEST(ThermalMonitor, FallsBackToThePackageThermalZone)
     EXPECT_EQ(m.monitor.cpuTemperature(), 96.0);
     EXPECT_FALSE(m.monitor.fanText());
     EXPECT_EQ(m.monitor.thermalState(), ThermalState::serious); // the disabled zone's critical trip is ignored
+}
+
+TEST(ThermalMonitor, FindsHwmonChipsThatComeLaterAndFollowsThemWhenRenumbered)
+{
+    HwmonTree tree;
+    HwmonSensorSource source{SysRoot(tree.root())};
+    FakeThermalStateSource state;
+    FakeClock clock;
+    ThermalSensorEvents events;
+    ThermalMonitor monitor(source, state, clock, &events);
+    pass(monitor);
+    EXPECT_FALSE(monitor.hasSensors());
+
+    // The driver loads later; udev tells of the new chip.
+    tree.addChip(QStringLiteral("hwmon3"), QStringLiteral("platform/coretemp.0"), QStringLiteral("coretemp"),
+                 {{QStringLiteral("temp1_input"), QStringLiteral("55000")}});
+    Q_EMIT events.changed();
+    pass(monitor);
+    EXPECT_TRUE(monitor.hasSensors());
+    EXPECT_EQ(monitor.cpuTemperature(), 55.0);
+
+    // The numbers are handed out again: the processor's chip is now hwmon5 and
+    // a graphics chip took hwmon3. Before any event arrives, the processor's
+    // sensor is still read from its own chip.
+    tree.removeChip(QStringLiteral("hwmon3"));
+    tree.addChip(QStringLiteral("hwmon5"), QStringLiteral("platform/coretemp.0"), QStringLiteral("coretemp"),
+                 {{QStringLiteral("temp1_input"), QStringLiteral("56000")}});
+    tree.addChip(QStringLiteral("hwmon3"), QStringLiteral("pci0000:00/0000:00:02.0"), QStringLiteral("amdgpu"),
+                 {{QStringLiteral("temp1_input"), QStringLiteral("71000")}});
+    pass(monitor);
+    EXPECT_EQ(monitor.cpuTemperature(), 56.0);
+    EXPECT_FALSE(monitor.gpuTemperature());
+
+    Q_EMIT events.changed();
+    pass(monitor);
+    EXPECT_EQ(monitor.cpuTemperature(), 56.0);
+    EXPECT_EQ(monitor.gpuTemperature(), 71.0);
+
+    // A chip that goes away is read no more.
+    tree.removeChip(QStringLiteral("hwmon3"));
+    pass(monitor);
+    EXPECT_FALSE(monitor.gpuTemperature());
 }
 
 TEST(ThermalMonitor, ThisMachineHasNoSensors)
@@ -330,6 +424,7 @@ TEST(ThermalMonitor, SpeaksTheUsersLanguage)
     state.state = ThermalState::critical;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
         EXPECT_EQ(monitor.thermalStateLabel(), QStringLiteral("Crítico"));

@@ -31,12 +31,28 @@ FakeNameServer::FakeNameServer(Behaviour behaviour, bool ipv6)
         in4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         length = sizeof(sockaddr_in);
     }
-    if (::bind(m_socket.get(), reinterpret_cast<sockaddr *>(&local), length) != 0)
+    listen(reinterpret_cast<sockaddr *>(&local), length);
+}
+
+FakeNameServer::FakeNameServer(Behaviour behaviour, const SocketAddress &at)
+    : m_behaviour(behaviour)
+    , m_socket(::socket(at.family(), SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    , m_stop(::eventfd(0, EFD_CLOEXEC))
+{
+    if (m_socket && m_stop)
+        listen(at.data(), at.size());
+}
+
+void FakeNameServer::listen(const sockaddr *local, socklen_t length)
+{
+    if (::bind(m_socket.get(), local, length) != 0)
         return;
-    if (::getsockname(m_socket.get(), reinterpret_cast<sockaddr *>(&local), &length) != 0)
+    sockaddr_storage bound {};
+    socklen_t boundLength = sizeof bound;
+    if (::getsockname(m_socket.get(), reinterpret_cast<sockaddr *>(&bound), &boundLength) != 0)
         return;
-    m_address = ipv6 ? SocketAddress::v6(*reinterpret_cast<sockaddr_in6 *>(&local))
-                     : SocketAddress::v4(*reinterpret_cast<sockaddr_in *>(&local));
+    m_address = bound.ss_family == AF_INET6 ? SocketAddress::v6(*reinterpret_cast<sockaddr_in6 *>(&bound))
+                                            : SocketAddress::v4(*reinterpret_cast<sockaddr_in *>(&bound));
     m_thread = std::thread([this] { serve(); });
 }
 

@@ -21,8 +21,10 @@ public:
         strayFirst,    // sends a datagram with the wrong id and a runt before the NXDOMAIN answer
     };
 
-    // On 127.0.0.1, or ::1 when `ipv6`.
+    // On 127.0.0.1, or ::1 when `ipv6`, at a free port.
     explicit FakeNameServer(Behaviour behaviour, bool ipv6 = false);
+    // At `at` (address and port), as a server of a private network.
+    FakeNameServer(Behaviour behaviour, const SocketAddress &at);
     ~FakeNameServer();
 
     FakeNameServer(const FakeNameServer &) = delete;
@@ -33,6 +35,7 @@ public:
     int queries() const { return m_queries.load(); }
 
 private:
+    void listen(const sockaddr *local, socklen_t length);
     void serve();
 
     const Behaviour m_behaviour;

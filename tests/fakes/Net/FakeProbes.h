@@ -69,6 +69,12 @@ public:
         const std::lock_guard locker(m_lock);
         return m_lookupCalls;
     }
+    // The name servers each lookup was given, in order.
+    QList<QStringList> lookupServers() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_lookupServers;
+    }
     QList<double> pauses() const
     {
         const std::lock_guard locker(m_lock);
@@ -80,6 +86,7 @@ public:
         m_echoCalls.clear();
         m_connectCalls.clear();
         m_lookupCalls = 0;
+        m_lookupServers.clear();
         m_pauses.clear();
     }
 
@@ -105,10 +112,11 @@ public:
         QList<TCPProbe::Outcome> &queued = m_connects[target.addressText()];
         return queued.isEmpty() ? TCPProbe::Outcome::timeout() : queued.takeFirst();
     }
-    std::optional<DNSProbe::Outcome> lookup(const QString &, double) const override
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &servers) const override
     {
         const std::lock_guard locker(m_lock);
         ++m_lookupCalls;
+        m_lookupServers.append(servers);
         return m_lookups.isEmpty() ? std::optional(DNSProbe::Outcome::noAnswer()) : m_lookups.takeFirst();
     }
     void pause(double seconds) const override
@@ -126,6 +134,7 @@ private:
     mutable QList<EchoCall> m_echoCalls;
     mutable QList<ConnectCall> m_connectCalls;
     mutable int m_lookupCalls = 0;
+    mutable QList<QStringList> m_lookupServers;
     mutable QList<double> m_pauses;
 };
 

@@ -73,12 +73,14 @@ TCPProbe::Outcome PrivateNetworkProbes::connect(const SocketAddress &target, std
     return outcome;
 }
 
-std::optional<DNSProbe::Outcome> PrivateNetworkProbes::lookup(const QString &name, double timeout) const
+std::optional<DNSProbe::Outcome> PrivateNetworkProbes::lookup(const QString &name, double timeout,
+                                                             const QStringList &servers) const
 {
-    if (!m_nameServer)
-        return std::nullopt;
     std::optional<DNSProbe::Outcome> outcome;
-    m_network->run([&] { outcome = DNSProbe::lookup(name, timeout, *m_nameServer); });
+    m_network->run([&] {
+        outcome = m_nameServer ? DNSProbe::lookup(name, timeout, *m_nameServer)
+                               : NetworkProbes::lookup(name, timeout, servers);
+    });
     return outcome;
 }
 

@@ -59,8 +59,9 @@ public:
     ICMPPing::Outcome echo(const SocketAddress &target, const QString &host, std::uint16_t sequence, double timeout,
                            bool quiet) const override;
     TCPProbe::Outcome connect(const SocketAddress &target, std::uint16_t port, double timeout) const override;
-    // Asks `nameServer`; no usable measurement without one.
-    std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout) const override;
+    // Asks `nameServer` when one was given, else the server chosen from `servers`.
+    std::optional<DNSProbe::Outcome> lookup(const QString &name, double timeout,
+                                            const QStringList &servers) const override;
 
 private:
     std::shared_ptr<PrivateNetworkThread> m_network;

@@ -33,11 +33,11 @@ struct ProbedMonitor
         monitor = std::make_unique<NetworkMonitor>(clock, std::move(platform));
         bool applied = false;
         monitor->onMeteredKind = [&applied](std::optional<MeteredKind>) { applied = true; };
-        EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+        EXPECT_TRUE(Fakes::waitFor([&] { return applied && !monitor->isReadingDetails(); }));
         monitor->onMeteredKind = nullptr;
     }
 
-    // Connects through "eth0" with `network`; the monitor reads its details at once.
+    // Connects through "eth0" with `network` and waits until the monitor has read its details.
     void connect(const TestNetwork &network = TestNetwork())
     {
         InterfaceAddress address;
@@ -52,6 +52,7 @@ struct ProbedMonitor
             fakes.details->gateways.insert("eth0", *network.gateway);
         fakes.details->globalDns = DnsConfiguration{network.dnsServers, {}};
         report(true);
+        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor->isReadingDetails(); }));
     }
 
     void report(bool connected, const QString &interface = "eth0")

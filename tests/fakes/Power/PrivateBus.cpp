@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+
 namespace Orlicat {
 
 namespace {
@@ -87,6 +89,7 @@ PrivateBus::PrivateBus()
 
 PrivateBus::~PrivateBus()
 {
+    freezeBus(false);
     stopServices();
     if (!m_connectionName.isEmpty())
         QDBusConnection::disconnectFromBus(m_connectionName);
@@ -147,8 +150,24 @@ bool PrivateBus::startTemplate(const QString &templateName, const QString &busNa
     return false;
 }
 
+void PrivateBus::freezeServices(bool frozen)
+{
+    for (auto &service : m_services) {
+        if (service->state() != QProcess::NotRunning)
+            ::kill(pid_t(service->processId()), frozen ? SIGSTOP : SIGCONT);
+    }
+}
+
+void PrivateBus::freezeBus(bool frozen)
+{
+    if (m_daemon.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_daemon.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
 void PrivateBus::stopServices()
 {
+    freezeServices(false); // a frozen process cannot act on its termination
+
     for (auto &service : m_services) {
         if (service->state() == QProcess::NotRunning)
             continue;

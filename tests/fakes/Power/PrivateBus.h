@@ -32,6 +32,11 @@ public:
     bool startTemplate(const QString &templateName, const QString &busName, const QString &parameters = {});
     // Stops the services started so far (their names leave the bus).
     void stopServices();
+    // Freezes (SIGSTOP) or thaws the services started so far: their names stay
+    // on the bus and calls to them go unanswered, as with a daemon that hangs.
+    void freezeServices(bool frozen);
+    // The same for the bus daemon itself: nothing on the bus answers.
+    void freezeBus(bool frozen);
 
 private:
     QTemporaryDir m_dir;

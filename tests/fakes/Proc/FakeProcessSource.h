@@ -17,6 +17,7 @@ public:
         ProcSample sample;
         QString executablePath; // empty: unreadable
         QString comm;
+        bool listed = true; // false: started after the listing, yet readable by pid
     };
 
     // Adds or replaces a process; cpu in seconds.
@@ -34,6 +35,7 @@ public:
         p.sample.io = ProcIo{};
         p.executablePath = QStringLiteral("/usr/bin/") + name;
         p.comm = name;
+        p.listed = true;
         return p;
     }
     void addCpu(qint32 pid, double seconds) { processes[pid].sample.cpuNanoseconds += quint64(seconds * 1e9); }
@@ -44,7 +46,8 @@ public:
         if (listFails)
             return false;
         for (const Process &p : std::as_const(processes))
-            samples.push_back(p.sample);
+            if (p.listed)
+                samples.push_back(p.sample);
         return true;
     }
     std::optional<QString> executablePath(qint32 pid) override

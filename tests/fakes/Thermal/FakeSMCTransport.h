@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Orlicat {
 
@@ -32,6 +33,7 @@ public:
         QSet<QString> failingReads;  // value reads answer with a non-zero result
         QSet<QString> missingInfo;   // key-info calls fail in the kernel
         bool failEveryCall = false;
+        std::optional<Entry> countKey; // "#KEY" as given here instead of the table's size
         int calls = 0;
         int indexCalls = 0;
     };
@@ -97,6 +99,8 @@ public:
 private:
     const Entry *find(std::uint32_t code) const
     {
+        if (code == SMC::code(u"#KEY") && m_state->countKey)
+            return &*m_state->countKey;
         if (code == SMC::code(u"#KEY")) {
             const auto count = unsigned(m_state->keys.size());
             m_countEntry = {QStringLiteral("#KEY"), QStringLiteral("ui32"), bigEndian({0, 0, count >> 8, count & 0xff})};

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSemaphore>
+#include <QThread>
 
 #include <atomic>
 
@@ -54,15 +55,17 @@ private:
     QHash<QString, std::optional<double>> m_values;
 };
 
-// A thermal state set by a test.
+// A thermal state set by a test; remembers the thread of its last read.
 class FakeThermalStateSource final : public ThermalStateSource
 {
 public:
-    ThermalState state = ThermalState::nominal;
-    int reads = 0;
+    std::atomic<ThermalState> state = ThermalState::nominal;
+    std::atomic<int> reads = 0;
+    std::atomic<QThread *> readOn = nullptr;
     ThermalState current() override
     {
         ++reads;
+        readOn = QThread::currentThread();
         return state;
     }
 };

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-// The desktop portal's Settings interface, read for the colour scheme and the
-// contrast the desktop asks for.
+// The desktop portal's Settings interface, read for the colour scheme, the
+// contrast and Do Not Disturb.
 namespace Orlicat::DesktopPortal {
 
 inline const QString service = QStringLiteral("org.freedesktop.portal.Desktop");

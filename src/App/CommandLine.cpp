@@ -1,0 +1,101 @@
+#include "App/CommandLine.h"
+
+#include "Alerts/Pillar.h"
+#include "App/SingleInstance.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace Orlicat {
+
+namespace {
+
+// Qt's own options, which QApplication takes off the command line later
+// (a session manager restores a program with `-session`, for one). They are
+// accepted without a word and left in place for it.
+const char *const qtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                          "qwindowgeometry", "geometry", "qwindowtitle", "title",
+                                          "qwindowicon", "icon", "session", "display", "name", "style",
+                                          "stylesheet"};
+const char *const qtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+} // namespace
+
+QString CommandLine::helpText(const QString &program)
+{
+    QStringList areas;
+    for (const Pillar pillar : allCases<Pillar>())
+        areas.append(rawValue(pillar));
+    const auto row = [](const QString &left, const QString &right) {
+        return QStringLiteral("  %1  %2\n").arg(left, -26).arg(right);
+    };
+    QString text;
+    text += tr("Usage: %1 [options] [link...]").arg(program) + QLatin1Char('\n');
+    text += tr("Keeps a quiet watch over your computer and speaks up when something is wrong.") + QLatin1String("\n\n");
+    text += tr("Options:") + QLatin1Char('\n');
+    text += row(QStringLiteral("-h, --help"), tr("Shows this help."));
+    text += row(QStringLiteral("-v, --version"), tr("Shows the version."));
+    text += QLatin1Char('\n');
+    text += tr("Links, opened in Orlicat's window:") + QLatin1Char('\n');
+    text += row(QStringLiteral("orlicat://overview"), tr("The overview"));
+    text += row(QStringLiteral("orlicat://events"), tr("The events"));
+    text += row(QStringLiteral("orlicat://summary"), tr("The weekly summary"));
+    //: %1 lists the area names, which stay in English: network, cpu, memory…
+    text += row(QStringLiteral("orlicat://pillar/<area>"), tr("One area: %1").arg(areas.join(QLatin1String(", "))));
+    return text;
+}
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("orlicat") : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char *name : qtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : qtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    CommandLine line;
+    const auto refuse = [&](const QString &message) {
+        line.exitStatus = usageError;
+        line.links.clear();
+        line.error = program + QLatin1String(": ") + message + QLatin1Char('\n')
+                     + tr("Try '%1 --help' for more information.").arg(program) + QLatin1Char('\n');
+        return line;
+    };
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return refuse(tr("unknown option '%1'").arg(unknown.first()));
+        return refuse(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        line.exitStatus = 0;
+        line.output = helpText(program);
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.exitStatus = 0;
+        line.output = program + QLatin1Char(' ') + QStringLiteral(ORLICAT_VERSION) + QLatin1Char('\n');
+        return line;
+    }
+    for (const QString &argument : parser.positionalArguments()) {
+        if (SingleInstance::acceptedLinks({argument}).isEmpty())
+            return refuse(tr("'%1' is not an orlicat:// link").arg(argument));
+        line.links.append(argument);
+    }
+    return line;
+}
+
+} // namespace Orlicat

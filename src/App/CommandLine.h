@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Orlicat {
+
+// What a launch's command line asks: to run, handing the `orlicat://` links it
+// names to the running Orlicat, or to answer and exit: the help, the version,
+// or a refusal of an option or argument it cannot take.
+struct CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
+public:
+    // The exit status of a command line that cannot be taken.
+    static constexpr int usageError = 2;
+
+    // Set when the launch answers and exits instead of running.
+    std::optional<int> exitStatus;
+    // For standard output (help, version) and standard error (refusals).
+    QString output;
+    QString error;
+    QStringList links;
+
+    // `arguments` as QCoreApplication::arguments() gives them, the program first.
+    static CommandLine parse(const QStringList &arguments);
+    static QString helpText(const QString &program);
+};
+
+} // namespace Orlicat

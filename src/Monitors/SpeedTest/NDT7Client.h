@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Core/SerialQueue.h"
+#include "Monitors/SpeedTest/NDT7.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+
+namespace Orlicat {
+
+class NDT7Worker;
+
+// How long each part of an ndt7 test may take. The defaults are the
+// protocol's; tests shorten them.
+struct NDT7Timing
+{
+    std::chrono::milliseconds download{13'000};   // from the first message
+    std::chrono::milliseconds upload{10'000};     // from the first completed send
+    std::chrono::milliseconds watchdog{23'000};   // from opening a socket
+    std::chrono::milliseconds report{250};        // between progress reports
+    std::chrono::milliseconds measurements{250};  // between kept server measurements
+    std::chrono::milliseconds locate{60'000};     // the locate request, idle and in all
+    std::chrono::milliseconds closeGrace{2'000};  // for the server to answer a close
+};
+
+// Where an ndt7 client looks for servers and whom it trusts.
+struct NDT7Options
+{
+    QUrl locateURL = NDT7::locateURL();
+    // Trusted besides the system's authorities (a test's own server).
+    QList<QSslCertificate> trustedCertificates;
+    NDT7Timing timing;
+};
+
+// One M-Lab speed test's network work: finds the nearest server, then
+// measures the download and the upload over WebSockets (wss only, the
+// server's certificate always checked). The work runs on a thread of its own
+// ("me.orlicat.ndt7"); each step's outcome arrives as one signal on the
+// thread that owns the client. One step at a time; a new step ends the last.
+class NDT7Client final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Failure = NDT7Failure;
+    using Options = NDT7Options;
+
+    // `version` names the application in the client metadata and User-Agent.
+    explicit NDT7Client(const QString &version, Options options = {}, QObject *parent = nullptr);
+    ~NDT7Client() override;
+
+    // Asks the locate service for the nearest server: located() or failed().
+    void locate();
+    // One transfer each: progress() while it runs, then transferred() or failed().
+    void download(const NDT7Server &server);
+    void upload(const NDT7Server &server);
+    // Ends the running step at once, its socket closed with 1001 (going
+    // away); it reports nothing more.
+    void cancel();
+
+Q_SIGNALS:
+    void located(const Orlicat::NDT7Server &server);
+    void transferred(const Orlicat::NDT7Transfer &transfer);
+    // Seconds since the transfer's clock started, and the mean rate so far in
+    // bytes per second (0 for the first half second); at most four a second.
+    void progress(double seconds, double bytesPerSecond);
+    void failed(const Orlicat::NDT7Failure &failure);
+
+private:
+    // Posts `deliver` back to this object's thread, dropped there when the
+    // step it belongs to has ended meanwhile.
+    template <typename Deliver>
+    void post(quint64 step, Deliver deliver);
+    quint64 begin();
+
+    SerialQueue m_queue;
+    NDT7Worker *m_worker = nullptr; // lives on m_queue's thread
+    quint64 m_step = 0;             // owner's thread
+};
+
+} // namespace Orlicat

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Settings/SettingsEnums.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace Orlicat {
+
+class UserDefaults;
+
+// Which tool measures a speed test: the system's network-quality tool or
+// M-Lab's ndt7 service. Stored in the "speedTestEngine" setting.
+enum class SpeedTestEngine { apple, mlab };
+
+template <>
+constexpr auto allCases<SpeedTestEngine>()
+{
+    return std::array{SpeedTestEngine::apple, SpeedTestEngine::mlab};
+}
+QString rawValue(SpeedTestEngine engine);
+
+// The engine the user chose in the "speedTestEngine" setting. Only the exact
+// text "apple" picks the network-quality tool; anything else, a missing key
+// included, picks M-Lab, the one engine that runs on Linux.
+SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &defaults);
+
+// One finished speed test. Rates in bytes per second, latencies in
+// milliseconds; a result without an engine counts as an M-Lab one.
+struct SpeedTestResult
+{
+    QDateTime date;
+    std::optional<double> downloadBytesPerSecond;
+    std::optional<double> uploadBytesPerSecond;
+    std::optional<double> idleLatencyMs;
+    std::optional<double> loadedLatencyMs;
+    QString server; // empty for the network-quality tool
+    std::optional<QString> city;
+    std::optional<QString> country; // a region code such as "DE"
+    qint64 transferredBytes = 0;
+    std::optional<SpeedTestEngine> engine;
+    std::optional<double> responsivenessRPM;
+
+    // Results are told apart by their date.
+    QDateTime id() const { return date; }
+    SpeedTestEngine effectiveEngine() const { return engine.value_or(SpeedTestEngine::mlab); }
+
+    // "Frankfurt, Germany": the city and the country's name in `locale`; a
+    // code the locale has no name for is shown as it is. None when both are
+    // absent or empty.
+    std::optional<QString> place(const QLocale &locale = QLocale()) const;
+
+    bool operator==(const SpeedTestResult &) const = default;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,174 @@
+#include "UI/Theme/Dialogs.h"
+
+#include "UI/Theme/ThemeState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr char confirmButtonName[] = "confirm";
+constexpr int textWidth = 300;
+
+// Dialogs open in front of the window the person is using (the popover, the
+// main window), which keeps the popover open while they answer.
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+void bringToFront(QWidget *dialog)
+{
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+// Our own words for the standard buttons, so that they follow the
+// application's language rather than Qt's.
+QString cancelText()
+{
+    return QCoreApplication::translate("Dialogs", "Cancel");
+}
+
+QString startFolder(const QString &folder)
+{
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+DialogPresenter *DialogPresenter::s_installed = nullptr;
+
+DialogPresenter::~DialogPresenter() = default;
+
+DialogPresenter &DialogPresenter::current()
+{
+    static WidgetDialogPresenter widgets;
+    return s_installed ? *s_installed : widgets;
+}
+
+DialogPresenter::Scoped::Scoped(DialogPresenter &presenter)
+    : m_previous(s_installed)
+{
+    s_installed = &presenter;
+}
+
+DialogPresenter::Scoped::~Scoped()
+{
+    s_installed = m_previous;
+}
+
+bool WidgetDialogPresenter::confirm(const ConfirmationRequest &request)
+{
+    QPointer<QMessageBox> box = Confirmation::makeBox(request, dialogParent());
+    bringToFront(box);
+    box->exec();
+    // The parent may have gone while the box was open.
+    const bool answer = box && Confirmation::confirmed(*box);
+    delete box;
+    return answer;
+}
+
+std::optional<QString> WidgetDialogPresenter::askText(const TextRequest &request)
+{
+    QPointer<QInputDialog> dialog = makeTextInputDialog(request, dialogParent());
+    bringToFront(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    std::optional<QString> answer;
+    if (dialog && accepted)
+        answer = dialog->textValue();
+    delete dialog;
+    return answer;
+}
+
+std::optional<QString> WidgetDialogPresenter::chooseFile(const FileRequest &request)
+{
+    const QString filter = request.filters.join(QStringLiteral(";;"));
+    QString path;
+    if (request.mode == FileRequest::Mode::save) {
+        const QString suggested = QDir(startFolder(request.folder)).filePath(request.suggestedName);
+        path = QFileDialog::getSaveFileName(dialogParent(), request.title, suggested, filter);
+    } else {
+        path = QFileDialog::getOpenFileName(dialogParent(), request.title, startFolder(request.folder), filter);
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> WidgetDialogPresenter::chooseFolder(const FolderRequest &request)
+{
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), request.title, startFolder(request.folder));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+namespace Confirmation {
+
+bool ask(const QString &title, const QString &message, const QString &confirm)
+{
+    return DialogPresenter::current().confirm({title, message, confirm});
+}
+
+QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::Warning);
+    // The caller's texts are shown as given (escaped, never read as markup);
+    // the title is the bold first line.
+    box->setTextFormat(Qt::RichText);
+    box->setText(QStringLiteral("<b>%1</b>").arg(request.title.toHtmlEscaped()));
+    box->setInformativeText(request.message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    box->setWindowTitle(QStringLiteral("Orlicat"));
+    // Wide enough that a title of a few words stays on one or two lines.
+    for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        if (auto *label = box->findChild<QLabel *>(QLatin1String(name)))
+            label->setMinimumWidth(textWidth);
+    }
+
+    QPushButton *confirm = box->addButton(request.confirm, QMessageBox::DestructiveRole);
+    confirm->setObjectName(QLatin1String(confirmButtonName));
+    confirm->setAutoDefault(false);
+    confirm->setDefault(false);
+    QPalette red = confirm->palette();
+    red.setColor(QPalette::ButtonText, ThemeState::shared().palette().red);
+    confirm->setPalette(red);
+
+    QPushButton *cancel = box->addButton(cancelText(), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+bool confirmed(const QMessageBox &box)
+{
+    const QAbstractButton *clicked = box.clickedButton();
+    return clicked && clicked->objectName() == QLatin1String(confirmButtonName);
+}
+
+} // namespace Confirmation
+
+QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent)
+{
+    auto *dialog = new QInputDialog(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(request.label);
+    dialog->setTextValue(request.text);
+    dialog->setOkButtonText(request.confirm.isEmpty() ? QCoreApplication::translate("Dialogs", "OK") : request.confirm);
+    dialog->setCancelButtonText(cancelText());
+    return dialog;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QInputDialog;
+class QMessageBox;
+class QWidget;
+
+namespace Orlicat {
+
+// A question before a destructive action; the texts come localised from the caller.
+struct ConfirmationRequest
+{
+    QString title;   // the bold first line
+    QString message; // the explanation under it
+    QString confirm; // the destructive verb ("Delete", "Quit app")
+
+    bool operator==(const ConfirmationRequest &) const = default;
+};
+
+// A line of text to ask for.
+struct TextRequest
+{
+    QString title;
+    QString label;
+    QString text;    // the text offered at first
+    QString confirm; // empty: the dialog's standard OK text
+
+    bool operator==(const TextRequest &) const = default;
+};
+
+// A file to open or to save.
+struct FileRequest
+{
+    enum class Mode { open, save };
+    Mode mode = Mode::open;
+    QString title;
+    QString folder;        // where the dialog starts; empty: the home folder
+    QString suggestedName; // saving: the name offered
+    QStringList filters;   // "CSV files (*.csv)"
+
+    bool operator==(const FileRequest &) const = default;
+};
+
+// A folder to choose.
+struct FolderRequest
+{
+    QString title;
+    QString folder; // where the dialog starts; empty: the home folder
+
+    bool operator==(const FolderRequest &) const = default;
+};
+
+// Asks the person something and answers when they have answered. The
+// application's presenter runs modal dialogs (the event loop keeps running
+// under them); tests install one that answers at once, so no test waits in a
+// modal loop.
+class DialogPresenter
+{
+public:
+    virtual ~DialogPresenter();
+
+    // True only when the confirm button was chosen.
+    virtual bool confirm(const ConfirmationRequest &request) = 0;
+    // None when the person cancelled.
+    virtual std::optional<QString> askText(const TextRequest &request) = 0;
+    // The absolute path chosen; none when the person cancelled.
+    virtual std::optional<QString> chooseFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> chooseFolder(const FolderRequest &request) = 0;
+
+    // The presenter in force: the last one installed, else the widgets'.
+    static DialogPresenter &current();
+
+    // Puts `presenter` in force for its own life; installs nest.
+    class Scoped
+    {
+    public:
+        explicit Scoped(DialogPresenter &presenter);
+        ~Scoped();
+        Scoped(const Scoped &) = delete;
+        Scoped &operator=(const Scoped &) = delete;
+
+    private:
+        DialogPresenter *m_previous;
+    };
+
+private:
+    static DialogPresenter *s_installed;
+};
+
+// The presenter of the running application: Qt's dialogs, modal to the
+// application, in front of the active window.
+class WidgetDialogPresenter final : public DialogPresenter
+{
+public:
+    bool confirm(const ConfirmationRequest &request) override;
+    std::optional<QString> askText(const TextRequest &request) override;
+    std::optional<QString> chooseFile(const FileRequest &request) override;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override;
+};
+
+// The one confirmation before a destructive action.
+namespace Confirmation {
+
+// Asks through the presenter in force; true only when the person chose `confirm`.
+bool ask(const QString &title, const QString &message, const QString &confirm);
+
+// The confirmation's window, not yet shown: a warning with `title` as its
+// text and `message` as its informative text; the confirm button first, red
+// and never the default; "Cancel" second, the default (Return) and the escape
+// button, so that no key confirms by accident.
+QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent = nullptr);
+// Whether the box's answer was the confirm button.
+bool confirmed(const QMessageBox &box);
+
+} // namespace Confirmation
+
+// The text-input window, not yet shown.
+QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent = nullptr);
+
+} // namespace Orlicat

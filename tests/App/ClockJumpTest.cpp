@@ -1,0 +1,404 @@
+// Every component that measures an interval or an age, run once with a
+// steady wall clock and once with the wall clock set back an hour, set back a
+// day and set forward a day at the same moment: time passes the same in all
+// four runs, so what a component does must not change. The one exception is
+// a stored wall time compared with now: a date ahead of now counts as due.
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/NetworkReading.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
+#include "History/HistoryTestSupport.h"
+#include "History/StoredSeries.h"
+#include "Monitors/Network/WiFiSignalSource.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Settings/SettingsKey.h"
+
+#include "AppDelegateTestFixture.h"
+#include "fakes/Alerts/EngineFixture.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Net/ProbedMonitor.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+#include "fakes/Proc/FakeProcessSource.h"
+#include "fakes/Storage/FakeStorage.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace Orlicat;
+
+namespace {
+
+constexpr double hour = 3600;
+constexpr double day = 86400;
+
+using TestSupport::spinUntil;
+
+// The alert engine's VPN drop: warned after 5 s, given up after 900 s.
+QString vpnDrop(double jump)
+{
+    EngineFixture f;
+    f.defaults->setValue(SettingsKey::warnOnVPNDrop, true);
+    const auto at = [&](double seconds, bool vpn) {
+        f.clock.advance(seconds);
+        NetworkReading reading;
+        reading.isConnected = true;
+        reading.hasVPN = vpn;
+        PingTarget target(QStringLiteral("1.1.1.1"));
+        target.latencyMs = 30;
+        target.lossPercent = 0;
+        target.recentResults = QList<bool>(10, true);
+        target.history.append(30, f.clock.now());
+        reading.targets = {target};
+        const PillarStatus status =
+            f.engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+        f.tick({{Pillar::network, status}});
+        return QString::fromLatin1(status.level == AlertLevel::normal ? "normal" : "warning");
+    };
+    at(0, true);
+    at(1, false);
+    at(5, false);
+    f.clock.jump(jump);
+    const QString atFifteen = at(10, false);
+    const QString before = at(884, false);
+    const QString after = at(1, false);
+    int recoveries = 0;
+    for (const EngineCall &call : f.callsOf(Pillar::network))
+        recoveries += call.notification == NotificationKind::recovery ? 1 : 0;
+    return QStringLiteral("15 s: %1, 899 s: %2, 900 s: %3, recoveries: %4")
+        .arg(atFifteen, before, after)
+        .arg(recoveries);
+}
+
+// The event store counts an open problem's time and saves it every minute.
+QString eventCounting(double jump)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QString path = dir.filePath(QStringLiteral("events.sqlite"));
+    EventStore store(path, clock);
+    store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+    const auto tick = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advance(1);
+            store.advance(clock.now());
+        }
+    };
+    tick(10);
+    clock.jump(jump);
+    tick(55);
+    store.queue().waitUntilIdle();
+    const auto saved = HistoryTest::queryInt(path, "SELECT warning_s FROM events WHERE id = 1");
+    store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
+    const ProblemEvent event = store.lastFinished().value_or(ProblemEvent());
+    return QStringLiteral("saved %1 s, counted %2 s, ends after it began: %3")
+        .arg(saved.value_or(-1))
+        .arg(event.warningSeconds)
+        .arg(event.endedAt && *event.endedAt >= event.startedAt ? "yes" : "no");
+}
+
+// One day's retention after a run that ended 100 s ago.
+QString samplePrune(double jump)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")), clock);
+    defaults.setValue(SettingsKey::historyRetentionDays, 1);
+    HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+                       std::nullopt, std::nullopt, defaults, clock);
+    store.record(QStringLiteral("cpu"), 12);
+    store.flushNow();
+    clock.advance(100);
+    clock.jump(jump);
+    store.pruneToRetention(clock.now());
+    store.queue().waitUntilIdle();
+    const auto kept =
+        HistoryTest::queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples");
+    return QStringLiteral("samples kept: %1").arg(kept.value_or(-1));
+}
+
+QString eventPrune(double jump)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QString path = dir.filePath(QStringLiteral("events.sqlite"));
+    EventStore store(path, clock);
+    store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+    clock.advance(10);
+    store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
+    clock.advance(100);
+    clock.jump(jump);
+    store.prune(clock.now(), qint64(day));
+    store.queue().waitUntilIdle();
+    return QStringLiteral("events kept: %1").arg(HistoryTest::queryInt(path, "SELECT COUNT(*) FROM events").value_or(-1));
+}
+
+// Ping results go stale 120 s after the last measurement while no automatic pings run.
+QString staleResults(double jump)
+{
+    TestNet::ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect();
+    monitor.setTargets({QStringLiteral("192.0.2.1")});
+    probed.fakes.probes->queueEcho(QStringLiteral("192.0.2.1"), {ICMPPing::Outcome::reply(10)});
+    probed.fakes.probes->queueEcho(QStringLiteral("192.168.1.1"), {ICMPPing::Outcome::reply(1)});
+    probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
+    monitor.sendPings(1, true);
+    EXPECT_TRUE(probed.settle());
+    EXPECT_TRUE(Fakes::waitFor([&] { return monitor.dns() && monitor.router()->measuredAt; }));
+    probed.clock.jump(jump);
+    const auto look = [&](double seconds) {
+        probed.clock.advance(seconds);
+        monitor.expireStaleResults();
+        return QString::fromLatin1(monitor.lastMeasuredAt() ? "current" : "cleared");
+    };
+    const QString before = look(110);
+    return QStringLiteral("110 s: %1, 121 s: %2").arg(before, look(11));
+}
+
+// A target measured over TCP tries ICMP again after 60 s.
+QString icmpRetry(double jump)
+{
+    FakeClock clock;
+    PingTarget target(QStringLiteral("192.0.2.1"));
+    target.method = LatencyMethod::tcp;
+    target.lastICMPAttempt = clock.now();
+    clock.jump(jump);
+    const auto plan = [&](double seconds) {
+        clock.advance(seconds);
+        return QString::fromLatin1(NetworkMonitor::probePlan(target, clock.now()).size() == 2 ? "ICMP, then TCP"
+                                                                                                : "TCP");
+    };
+    const QString before = plan(10);
+    return QStringLiteral("10 s: %1, 60 s: %2").arg(before, plan(50));
+}
+
+// The Wi-Fi signal is read at most once per 10 s interval (0.5 s early at most).
+QString signalReads(double jump)
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    fakes.wifi->setReading(WiFiReading{true, -60, std::nullopt});
+    NetworkMonitor monitor(clock, fakes.platform());
+    bool applied = false;
+    monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
+    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    monitor.onMeteredKind = nullptr;
+    monitor.apply(ConnectionPath(
+        PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingSignal(); }));
+    clock.jump(jump);
+    const auto look = [&](double seconds) {
+        clock.advance(seconds);
+        const int before = fakes.wifi->reads;
+        monitor.refreshSignal();
+        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingSignal(); }));
+        return QString::fromLatin1(fakes.wifi->reads > before ? "read" : "not read");
+    };
+    const QString early = look(5);
+    return QStringLiteral("5 s: %1, 10 s: %2").arg(early, look(5));
+}
+
+// An announced signal level fills a reading without one for 900 s.
+QString announcedSignal(double jump)
+{
+    FakeClock clock;
+    auto backend = std::make_shared<Fakes::FakeWiFiBackend>();
+    backend->setReading(WiFiReading{true, std::nullopt, std::nullopt});
+    WiFiSignalSource source(backend, clock);
+    source.setMonitoring(true);
+    int announcements = 0;
+    source.onAnnouncement = [&] { ++announcements; };
+    backend->announce(QStringLiteral("wlan0"), -61);
+    EXPECT_TRUE(Fakes::waitFor([&] { return announcements == 1; }));
+    clock.jump(jump);
+    const auto look = [&](double seconds) {
+        clock.advance(seconds);
+        bool done = false;
+        std::optional<WiFiReading> result;
+        source.read(QStringLiteral("wlan0"), false, [&](std::optional<WiFiReading> reading) {
+            result = reading;
+            done = true;
+        });
+        EXPECT_TRUE(Fakes::waitFor([&] { return done; }));
+        return result && result->rssi ? QStringLiteral("%1 dBm").arg(*result->rssi) : QStringLiteral("none");
+    };
+    const QString fresh = look(10);
+    return QStringLiteral("10 s: %1, 901 s: %2").arg(fresh, look(891));
+}
+
+// The disk monitor reads the free space every 29.5 s.
+QString spaceReads(double jump)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    StorageSources sources;
+    sources.root = SysRoot(dir.path());
+    auto space = std::make_shared<FakeFileSystemSpace>();
+    space->spaces[QStringLiteral("/")] = {1000, 400};
+    sources.space = space;
+    sources.devices = std::make_shared<FakeBlockDevices>();
+    DiskMonitor monitor(clock, sources, [] { return std::optional<SSDHealth>(); });
+    monitor.start(1000);
+    clock.jump(jump);
+    const auto look = [&](double seconds) {
+        clock.advance(seconds);
+        const qsizetype before = space->asked.count(QStringLiteral("/"));
+        monitor.tick();
+        return QString::fromLatin1(space->asked.count(QStringLiteral("/")) > before ? "read" : "not read");
+    };
+    const QString early = look(29);
+    const QString due = look(0.5);
+    monitor.stop();
+    return QStringLiteral("29 s: %1, 29.5 s: %2").arg(early, due);
+}
+
+// The heartbeat looks at the weekly digest at most every 30 s.
+QString digestChecks(double jump)
+{
+    ShellTest::DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.notifications->digest = true;
+    delegate->refreshDigest(true);
+    f.clock.jump(jump);
+    const auto look = [&](double seconds) {
+        f.clock.advance(seconds);
+        const qsizetype before = f.log.count(QStringLiteral("planDigest"));
+        delegate->refreshDigest(false);
+        return QString::fromLatin1(f.log.count(QStringLiteral("planDigest")) > before ? "checked" : "not checked");
+    };
+    const QString early = look(29);
+    return QStringLiteral("29 s: %1, 30 s: %2").arg(early, look(1));
+}
+
+// A cached chart series is read again once its lifetime (60 s here) has passed.
+QString cachedSeries(double jump)
+{
+    FakeClock clock;
+    SerialQueue queue(QStringLiteral("me.orlicat.test-cache"));
+    ChartLoads loads(clock);
+    StoredSeriesCache<int> cache(-1, loads, clock);
+    std::atomic<int> reads = 0;
+    const auto ask = [&] {
+        cache.series(QStringLiteral("cpu"), 60, 0, queue, [&] { return ++reads; });
+        queue.waitUntilIdle();
+        QCoreApplication::processEvents();
+    };
+    ask();
+    clock.jump(jump);
+    const auto look = [&](double seconds) {
+        clock.advance(seconds);
+        const int before = reads;
+        ask();
+        return QString::fromLatin1(reads > before ? "read again" : "cached");
+    };
+    const QString early = look(59);
+    return QStringLiteral("59 s: %1, 60 s: %2").arg(early, look(1));
+}
+
+// A live process that left every top list keeps its trace 330 s after its last sample.
+QString processTrace(double jump)
+{
+    auto source = std::make_shared<FakeProcessSource>();
+    FakeClock clock;
+    ProcessMonitor::Dependencies deps;
+    deps.source = source;
+    deps.apps = std::make_shared<FakeAppRegistry>();
+    deps.clock = &clock;
+    deps.sessionUid = 1000;
+    deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(); };
+    deps.networkUptime = [] { return 100.0; };
+    ProcessMonitor monitor(std::move(deps));
+    const ProcessKey followed{300, 1};
+    for (int i = 0; i < 13; ++i)
+        source->add(100 + i, 1, 1, QStringLiteral("busy%1").arg(i));
+    source->add(followed.pid, followed.startTime, 1, QStringLiteral("followed")).sample.footprint = 1'000'000;
+    const auto cycle = [&](double seconds) {
+        clock.advance(seconds);
+        for (int i = 0; i < 13; ++i)
+            source->addCpu(100 + i, 1);
+        monitor.refresh();
+        EXPECT_TRUE(spinUntil([&] { return !monitor.network().isRunning(); }));
+    };
+    cycle(2);
+    cycle(2);
+    EXPECT_TRUE(monitor.traces().contains(followed));
+    source->processes[followed.pid].sample.footprint = 1; // out of every top list, still running
+    cycle(2);
+    clock.jump(jump);
+    const auto look = [&](double seconds) {
+        cycle(seconds);
+        return QString::fromLatin1(monitor.traces().contains(followed) ? "kept" : "dropped");
+    };
+    const QString kept = look(300);
+    return QStringLiteral("302 s: %1, 333 s: %2").arg(kept, look(31));
+}
+
+// Throughput is the counters' difference over the time between two readings.
+QString throughput(double jump)
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor monitor(clock, fakes.platform());
+    bool applied = false;
+    monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
+    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    monitor.onMeteredKind = nullptr;
+    fakes.counters->wide.insert(QStringLiteral("eth0"), {1000, 1000});
+    monitor.apply(ConnectionPath(
+        PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false, UnsatisfiedReason::notAvailable}));
+    monitor.refreshThroughput();
+    clock.advance(2);
+    clock.jump(jump);
+    fakes.counters->wide[QStringLiteral("eth0")] = {3000, 1500};
+    monitor.refreshThroughput();
+    return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.downloadBytesPerSecond()).arg(monitor.uploadBytesPerSecond());
+}
+
+struct Row
+{
+    const char *component;
+    std::function<QString(double jump)> run;
+    QString steady;                     // with the wall clock left alone, and with every jump…
+    std::map<double, QString> otherwise; // …but these
+};
+
+} // namespace
+
+TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
+{
+    const QString allDue = QStringLiteral("10 s: ICMP, then TCP, 60 s: ICMP, then TCP");
+    const QList<Row> rows = {
+        {"alert engine: VPN drop", vpnDrop, QStringLiteral("15 s: warning, 899 s: warning, 900 s: normal, recoveries: 0"), {}},
+        {"event store: counting and saving", eventCounting,
+         QStringLiteral("saved 61 s, counted 65 s, ends after it began: yes"), {}},
+        {"history store: retention", samplePrune, QStringLiteral("samples kept: 1"), {}},
+        {"event store: retention", eventPrune, QStringLiteral("events kept: 1"), {}},
+        {"ping cycle: stale results", staleResults, QStringLiteral("110 s: current, 121 s: cleared"), {}},
+        // The last ICMP attempt is a stored date: one ahead of now is due.
+        {"probe plan: ICMP retry", icmpRetry, QStringLiteral("10 s: TCP, 60 s: ICMP, then TCP"),
+         {{-hour, allDue}, {-day, allDue}, {day, allDue}}},
+        {"network monitor: Wi-Fi signal reads", signalReads, QStringLiteral("5 s: not read, 10 s: read"), {}},
+        {"Wi-Fi signal source: announcements", announcedSignal, QStringLiteral("10 s: -61 dBm, 901 s: none"), {}},
+        {"network monitor: throughput", throughput, QStringLiteral("down 1000 B/s, up 250 B/s"), {}},
+        {"disk monitor: space reads", spaceReads, QStringLiteral("29 s: not read, 29.5 s: read"), {}},
+        {"heartbeat: digest checks", digestChecks, QStringLiteral("29 s: not checked, 30 s: checked"), {}},
+        {"stored series cache", cachedSeries, QStringLiteral("59 s: cached, 60 s: read again"), {}},
+        {"process monitor: traces", processTrace, QStringLiteral("302 s: kept, 333 s: dropped"), {}},
+    };
+    for (const Row &row : rows) {
+        for (const double jump : {0.0, -hour, -day, day}) {
+            const auto other = row.otherwise.find(jump);
+            const QString expected = other != row.otherwise.end() ? other->second : row.steady;
+            EXPECT_EQ(row.run(jump).toStdString(), expected.toStdString())
+                << row.component << ", wall clock moved by " << jump << " s";
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#include "App/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+// Each command line either runs with the links it names or answers and exits
+// with the right status, output and error.
+TEST(CommandLine, AnswersOrRunsWithTheLinks)
+{
+    struct Case
+    {
+        QStringList arguments;
+        std::optional<int> exitStatus;
+        QString output;  // contained in standard output
+        QString error;   // contained in standard error
+        QStringList links;
+    };
+    const QString usage = QStringLiteral("Usage: orlicat [options] [link...]");
+    const QString tryHelp = QStringLiteral("Try 'orlicat --help' for more information.");
+    const QList<Case> cases{
+        {{}, std::nullopt, {}, {}, {}},
+        {{"orlicat://overview", "ORLICAT://pillar/cpu"}, std::nullopt, {}, {}, {"orlicat://overview", "ORLICAT://pillar/cpu"}},
+        {{"--help"}, 0, usage, {}, {}},
+        {{"-h"}, 0, "orlicat://pillar/<area>", {}, {}},
+        {{"--help", "/etc/passwd"}, 0, usage, {}, {}},
+        {{"--version"}, 0, "orlicat " ORLICAT_VERSION "\n", {}, {}},
+        {{"-v"}, 0, "orlicat " ORLICAT_VERSION "\n", {}, {}},
+        {{"--frobnicate"}, 2, {}, "orlicat: unknown option 'frobnicate'\n" + tryHelp, {}},
+        {{"-x", "orlicat://events"}, 2, {}, "unknown option 'x'", {}},
+        {{"--help-all"}, 2, {}, "unknown option 'help-all'", {}},
+        {{"/etc/passwd"}, 2, {}, "orlicat: '/etc/passwd' is not an orlicat:// link\n" + tryHelp, {}},
+        {{"orlicat://events", "https://example.org"}, 2, {}, "'https://example.org' is not an orlicat:// link", {}},
+        {{"orlicat://" + QString(3000, QLatin1Char('a'))}, 2, {}, "is not an orlicat:// link", {}},
+        // Qt's own options pass, for QApplication to take.
+        {{"-platform", "offscreen", "-session", "1234", "-reverse", "orlicat://summary"}, std::nullopt, {}, {}, {"orlicat://summary"}},
+        {{"-platform"}, 2, {}, "-platform", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).left(80).toStdString());
+        const CommandLine line = CommandLine::parse(QStringList{QStringLiteral("/usr/bin/orlicat")} + c.arguments);
+        EXPECT_EQ(line.exitStatus, c.exitStatus);
+        EXPECT_TRUE(line.output.contains(c.output)) << line.output.toStdString();
+        EXPECT_TRUE(line.error.contains(c.error)) << line.error.toStdString();
+        EXPECT_EQ(line.output.isEmpty(), c.output.isEmpty()) << line.output.toStdString();
+        EXPECT_EQ(line.error.isEmpty(), c.error.isEmpty()) << line.error.toStdString();
+        EXPECT_EQ(line.links, c.links);
+    }
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndEveryLink)
+{
+    const QString help = CommandLine::helpText(QStringLiteral("orlicat"));
+    for (const char *expected : {"-h, --help", "-v, --version", "orlicat://overview", "orlicat://events",
+                                 "orlicat://summary", "orlicat://pillar/<area>",
+                                 "network, cpu, memory, disk, gpu, battery, thermal"})
+        EXPECT_TRUE(help.contains(QLatin1String(expected))) << expected;
+}

@@ -1,0 +1,133 @@
+#include "UI/Theme/Dialogs.h"
+#include "UI/Theme/ThemeState.h"
+
+#include "DialogFakes.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orlicat;
+
+namespace {
+
+const ConfirmationRequest quitRequest{QStringLiteral("Quit “Firefox”?"), QStringLiteral("It may ask you to save open documents first."),
+                                      QStringLiteral("Quit app")};
+
+QPushButton *confirmButton(QMessageBox &box)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        if (box.buttonRole(button) == QMessageBox::DestructiveRole)
+            return qobject_cast<QPushButton *>(button);
+    }
+    return nullptr;
+}
+
+QString shownText(const QMessageBox &box, const char *labelName)
+{
+    const auto *label = box.findChild<QLabel *>(QLatin1String(labelName));
+    if (!label)
+        return {};
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+// Shows the box without a modal loop and presses `key` in it.
+void press(QMessageBox &box, int key)
+{
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&box, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&box, &up);
+}
+
+} // namespace
+
+TEST(Confirmation, CancelIsTheDefaultAndTheEscapeButton)
+{
+    std::unique_ptr<QMessageBox> box(Confirmation::makeBox(quitRequest));
+    QPushButton *confirm = confirmButton(*box);
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_NE(box->defaultButton(), confirm);
+    EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
+    EXPECT_EQ(box->escapeButton(), box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(confirm->isDefault());
+    EXPECT_FALSE(confirm->autoDefault());
+    EXPECT_EQ(confirm->text(), QStringLiteral("Quit app"));
+    // The destructive button is drawn in red.
+    EXPECT_EQ(confirm->palette().color(QPalette::ButtonText), ThemeState::shared().palette().red);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+}
+
+TEST(Confirmation, ReturnAndEscapeNeverConfirm)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        std::unique_ptr<QMessageBox> box(Confirmation::makeBox(quitRequest));
+        press(*box, key);
+        EXPECT_FALSE(box->isVisible()) << key;
+        EXPECT_FALSE(Confirmation::confirmed(*box)) << key;
+    }
+    // Only the confirm button confirms.
+    std::unique_ptr<QMessageBox> box(Confirmation::makeBox(quitRequest));
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->show();
+    confirmButton(*box)->click();
+    EXPECT_TRUE(Confirmation::confirmed(*box));
+}
+
+TEST(Confirmation, ShowsTheCallersTextsVerbatim)
+{
+    // Markup in a name (a process, a folder) is shown as typed, never read.
+    const ConfirmationRequest request{QStringLiteral("Move “<b>notes</b> & more” to the Trash?"),
+                                      QStringLiteral("It takes up 2 GB.\nYou can put it back."), QStringLiteral("Move to Trash")};
+    std::unique_ptr<QMessageBox> box(Confirmation::makeBox(request));
+    EXPECT_EQ(shownText(*box, "qt_msgbox_label"), request.title);
+    EXPECT_EQ(shownText(*box, "qt_msgbox_informativelabel"), request.message);
+    EXPECT_EQ(confirmButton(*box)->text(), request.confirm);
+}
+
+TEST(Confirmation, AsksThroughThePresenterInForce)
+{
+    FakeDialogPresenter outer;
+    outer.confirmAnswer = true;
+    {
+        DialogPresenter::Scoped installed(outer);
+        EXPECT_TRUE(Confirmation::ask(quitRequest.title, quitRequest.message, quitRequest.confirm));
+        FakeDialogPresenter inner;
+        {
+            DialogPresenter::Scoped nested(inner);
+            EXPECT_FALSE(Confirmation::ask(QStringLiteral("Delete?"), QString(), QStringLiteral("Delete")));
+        }
+        EXPECT_EQ(&DialogPresenter::current(), &outer);
+        EXPECT_EQ(inner.confirmations.size(), 1);
+    }
+    EXPECT_EQ(outer.confirmations, QList<ConfirmationRequest>{quitRequest});
+    EXPECT_NE(dynamic_cast<WidgetDialogPresenter *>(&DialogPresenter::current()), nullptr);
+}
+
+TEST(Dialogs, TextInputOffersTheTextAndTheConfirmVerb)
+{
+    std::unique_ptr<QInputDialog> dialog(
+        makeTextInputDialog({QStringLiteral("New profile"), QStringLiteral("Name:"), QStringLiteral("Travelling"), QStringLiteral("Create")}));
+    EXPECT_EQ(dialog->textValue(), QStringLiteral("Travelling"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Name:"));
+    EXPECT_EQ(dialog->okButtonText(), QStringLiteral("Create"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New profile"));
+    EXPECT_EQ(dialog->cancelButtonText(), QStringLiteral("Cancel"));
+    std::unique_ptr<QInputDialog> plain(makeTextInputDialog({QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), QString()}));
+    EXPECT_EQ(plain->okButtonText(), QStringLiteral("OK"));
+}

@@ -1,0 +1,322 @@
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/PaintedTable.h"
+#include "UI/Theme/SegmentedPicker.h"
+#include "UI/Theme/Switch.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+
+#include "TestArtifacts.h"
+#include "fakes/CpuMemory/SignalCounter.h"
+#include "support/TestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Orlicat;
+
+namespace {
+
+void show(QWidget &widget)
+{
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
+    TestSupport::spinUntil([] { return false; }, 30);
+}
+
+void click(QWidget *widget, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+bool near(const QColor &a, const QColor &b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor over(const QColor &fill, const QColor &under)
+{
+    const float a = fill.alphaF();
+    return QColor::fromRgbF(fill.redF() * a + under.redF() * (1 - a), fill.greenF() * a + under.greenF() * (1 - a),
+                            fill.blueF() * a + under.blueF() * (1 - a));
+}
+
+} // namespace
+
+TEST(TextStyles, DigitsOfTheInterfaceFontAreOfOneWidth)
+{
+    // DejaVu Sans is what the tests and the gallery draw with.
+    QFont dejaVu(QStringLiteral("DejaVu Sans"));
+    if (QFontInfo(dejaVu).family() != QStringLiteral("DejaVu Sans"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    EXPECT_TRUE(digitsAreEqualWidth(dejaVu));
+    EXPECT_TRUE(digitsAreEqualWidth(styledFont(TextStyle::caption2)));
+    // The start check keeps a font whose digits already agree.
+    const QFont before = QApplication::font();
+    EXPECT_EQ(ensureEqualWidthDigits(), QFontInfo(before).family());
+    EXPECT_EQ(QApplication::font(), before);
+    // Sizes are pixels; the headline is bold by itself.
+    EXPECT_EQ(styledFont(TextStyle::largeTitle).pixelSize(), 26);
+    EXPECT_EQ(styledFont(TextStyle::headline).weight(), QFont::Bold);
+    EXPECT_EQ(styledFont(TextStyle::headline, QFont::Normal).weight(), QFont::Normal);
+}
+
+TEST(FitLabel, ShrinksTo85Then70PercentThenCuts)
+{
+    const QFont font = styledFont(TextStyle::body, QFont::DemiBold);
+    const QString text = QStringLiteral("Wi-Fi · Home network 5 GHz");
+    const auto widthAt = [&](qreal scale) { return QFontMetricsF(FittedText::scaled(font, scale)).horizontalAdvance(text); };
+    ASSERT_GT(widthAt(1), widthAt(0.85));
+    ASSERT_GT(widthAt(0.85), widthAt(0.7));
+
+    EXPECT_EQ(FittedText::fit(text, font, widthAt(1)), (FittedText{1, text}));
+    EXPECT_EQ(FittedText::fit(text, font, widthAt(1) - 1), (FittedText{0.85, text}));
+    EXPECT_EQ(FittedText::fit(text, font, widthAt(0.85) - 1), (FittedText{0.7, text}));
+    const FittedText cut = FittedText::fit(text, font, widthAt(0.7) - 1);
+    EXPECT_EQ(cut.scale, 0.7);
+    EXPECT_TRUE(cut.text.endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetricsF(FittedText::scaled(font, 0.7)).horizontalAdvance(cut.text), widthAt(0.7) - 1);
+    EXPECT_EQ(FittedText::scaled(font, 0.85).pixelSize(), 11);
+    EXPECT_EQ(FittedText::scaled(font, 0.7).pixelSize(), 9);
+
+    // The widget keeps a full-size line's height whatever it draws, and is read as its text.
+    FitLabel label(text);
+    label.setFont(font);
+    label.setFixedWidth(int(widthAt(0.85)) + 1);
+    EXPECT_EQ(label.fitted().scale, 0.85);
+    EXPECT_EQ(label.sizeHint().height(), int(std::ceil(QFontMetricsF(font).height())));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), text);
+}
+
+TEST(WrappingLabel, HeightFollowsWidthInALayout)
+{
+    const QString sentence = QStringLiteral(
+        "Your router answers normally, so the problem lies beyond it, with your internet provider. Restarting the "
+        "modem can help; if it goes on, contact the provider.");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new WrappingLabel(sentence);
+    label->setFont(styledFont(TextStyle::subheadline));
+    layout->addWidget(label);
+    const int line = int(std::ceil(QFontMetricsF(label->font()).lineSpacing()));
+    EXPECT_GT(label->heightForWidth(150), label->heightForWidth(300));
+    EXPECT_EQ(label->heightForWidth(5000), line);
+    // Asked for its size, a wrapping text is no wider than the popover's column.
+    EXPECT_LE(label->sizeHint().width(), ClampedText::preferredWrapWidth);
+    EXPECT_EQ(label->sizeHint().height(), label->heightForWidth(label->sizeHint().width()));
+
+    window.setFixedWidth(200);
+    window.resize(200, window.heightForWidth(200));
+    show(window);
+    EXPECT_EQ(label->height(), label->heightForWidth(200));
+    EXPECT_EQ(label->lines().join(QLatin1Char(' ')), sentence);
+    // Line feeds start new lines.
+    EXPECT_EQ(clampedLines(QStringLiteral("one\ntwo"), label->font(), 300, 0), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+TEST(Switch, LooksAndKnobFollowTheState)
+{
+    const Palette palette = Palette::light();
+    EXPECT_EQ(Switch::look(true, true, palette).track, palette.accent);
+    EXPECT_NE(Switch::look(false, true, palette).track, palette.accent);
+    EXPECT_EQ(Switch::look(true, false, palette).opacity, 0.4);
+    EXPECT_EQ(Switch::look(false, true, palette).opacity, 1.0);
+
+    Switch toggle;
+    toggle.setText(QStringLiteral("Launch at login"));
+    SignalCounter toggled(&toggle, &QAbstractButton::toggled);
+    toggle.setChecked(true); // not shown: the knob is there at once
+    EXPECT_EQ(toggle.knobPosition(), 1.0);
+    show(toggle);
+    click(&toggle, QPoint(16, 9));
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return toggle.knobPosition() == 0.0; }, 2000));
+    EXPECT_EQ(toggled.count(), 2);
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(&toggle);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Launch at login"));
+    EXPECT_TRUE(spoken->state().checkable);
+}
+
+TEST(SegmentedPicker, ChoosesOneSegment)
+{
+    SegmentedPicker picker;
+    QList<int> activated;
+    QList<int> changed;
+    QObject::connect(&picker, &SegmentedPicker::activated, [&](int index) { activated.append(index); });
+    QObject::connect(&picker, &SegmentedPicker::currentIndexChanged, [&](int index) { changed.append(index); });
+    EXPECT_EQ(picker.currentIndex(), -1);
+    picker.setOptions({QStringLiteral("1m"), QStringLiteral("5m"), QStringLiteral("1h")});
+    EXPECT_EQ(picker.currentIndex(), 0);
+    picker.setCurrentIndex(2);
+    EXPECT_EQ(picker.currentIndex(), 2);
+    picker.setCurrentIndex(7); // out of range: nothing
+    EXPECT_EQ(picker.currentIndex(), 2);
+    EXPECT_EQ(activated.count(), 0);
+
+    show(picker);
+    picker.segment(1)->click();
+    EXPECT_EQ(picker.currentIndex(), 1);
+    EXPECT_EQ(activated, QList<int>{1});
+    EXPECT_EQ(changed.last(), 1);
+    // Choosing the chosen segment again still tells the owner.
+    picker.segment(1)->click();
+    EXPECT_EQ(activated.count(), 2);
+
+    // The chosen segment is raised; the others are quieter.
+    const Palette palette = Palette::dark();
+    EXPECT_EQ(SegmentedPicker::look(true, false, palette).text, palette.primary);
+    EXPECT_EQ(SegmentedPicker::look(false, false, palette).text, palette.secondary);
+    EXPECT_EQ(SegmentedPicker::look(false, true, palette).fill, Theme::hover(palette));
+    EXPECT_EQ(picker.sizeHint().height(), SegmentedPicker::height);
+}
+
+TEST(PaintedTable, ColumnsShareWhatTheFixedOnesLeave)
+{
+    const QList<TableColumn> columns{{QStringLiteral("Name"), 0}, {QStringLiteral("CPU"), 80}, {QString(), 20}};
+    EXPECT_EQ(tableColumnSpans(columns, 300), (QList<QPair<qreal, qreal>>{{0, 200}, {200, 80}, {280, 20}}));
+    EXPECT_EQ(tableColumnSpans(columns, 50), (QList<QPair<qreal, qreal>>{{0, 0}, {0, 80}, {80, 20}}));
+    const QList<TableColumn> twoFlexible{{QStringLiteral("A"), 0}, {QStringLiteral("B"), 0}};
+    EXPECT_EQ(tableColumnSpans(twoFlexible, 100), (QList<QPair<qreal, qreal>>{{0, 50}, {50, 50}}));
+}
+
+namespace {
+
+TableModel sampleTable()
+{
+    TableModel model;
+    model.columns = {{QStringLiteral("Name"), 0}, {QStringLiteral("CPU"), 80, Qt::AlignTrailing}, {QString(), 20}};
+    model.sortColumn = 1;
+    for (const QString &name : {QStringLiteral("firefox"), QStringLiteral("gnome-shell"), QStringLiteral("code")}) {
+        TableRow row;
+        row.key = name;
+        TableCell nameCell;
+        nameCell.text = name;
+        TableCell cpu;
+        cpu.text = QStringLiteral("12.0%");
+        row.cells = {nameCell, cpu, TableCell()};
+        row.toolTip = QStringLiteral("Show process details");
+        model.rows.append(row);
+    }
+    model.rows[2].highlighted = true;
+    model.emptyText = QStringLiteral("Collecting data…");
+    return model;
+}
+
+} // namespace
+
+TEST(PaintedTable, HeaderRowsStripesAndHighlight)
+{
+    PaintedTable table;
+    table.setModel(sampleTable());
+    EXPECT_EQ(table.sizeHint().height(), 28 + 1 + 3 * 20);
+    table.resize(400, table.sizeHint().height());
+    EXPECT_EQ(table.rowAt(QPoint(50, 10)), -1); // the header
+    EXPECT_EQ(table.rowAt(QPoint(50, 29)), 0);
+    EXPECT_EQ(table.rowAt(QPoint(50, 29 + 20)), 1);
+    EXPECT_EQ(table.rowAt(QPoint(50, 29 + 60)), -1);
+    EXPECT_EQ(table.headerColumnAt(QPoint(8 + 374, 10)), -1); // the untitled column
+    EXPECT_EQ(table.headerColumnAt(QPoint(8 + 300, 10)), 1);
+
+    QImage image(table.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    table.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    TestArtifacts::save(image, QStringLiteral("painted-table"));
+    const Palette &palette = ThemeState::shared().palette();
+    // Row 0 striped, row 1 plain, row 2 highlighted; stripes reach the edges.
+    EXPECT_TRUE(near(image.pixelColor(3, 29 + 10), over(Theme::alternateRow(palette), Qt::white)));
+    EXPECT_TRUE(near(image.pixelColor(3, 29 + 30), Qt::white));
+    QColor accent = palette.accent;
+    accent.setAlphaF(0.18f);
+    EXPECT_TRUE(near(image.pixelColor(3, 29 + 50), over(accent, over(Theme::alternateRow(palette), Qt::white))));
+
+    // Empty: the header and the empty text.
+    table.setModel(TableModel{sampleTable().columns, {}, 1, QStringLiteral("Collecting data…")});
+    EXPECT_GT(table.sizeHint().height(), 29);
+    EXPECT_LT(table.sizeHint().height(), 29 + 20 + 12);
+}
+
+TEST(PaintedTable, ClicksHoverAndScreenReaders)
+{
+    PaintedTable table;
+    table.setModel(sampleTable());
+    table.resize(400, table.sizeHint().height());
+    show(table);
+    QList<QPair<int, QString>> rows;
+    QList<int> headers;
+    QObject::connect(&table, &PaintedTable::rowClicked, [&](int row, const QString &key) { rows.append({row, key}); });
+    QObject::connect(&table, &PaintedTable::headerClicked, [&](int column) { headers.append(column); });
+    click(&table, QPoint(100, 29 + 25));
+    EXPECT_EQ(rows, (QList<QPair<int, QString>>{{1, QStringLiteral("gnome-shell")}}));
+    click(&table, QPoint(8 + 300, 10));
+    EXPECT_EQ(headers, QList<int>{1});
+    click(&table, QPoint(8 + 374, 10)); // no header there
+    EXPECT_EQ(headers.count(), 1);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 29 + 5), table.mapToGlobal(QPointF(100, 34)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&table, &move);
+    EXPECT_EQ(table.hoveredRow(), 0);
+
+    // A list of rows, each read with its column titles and pressable.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::List);
+    ASSERT_EQ(spoken->childCount(), 3);
+    QAccessibleInterface *first = spoken->child(0);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("firefox, CPU 12.0%"));
+    EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("Show process details"));
+    EXPECT_EQ(spoken->indexOfChild(first), 0);
+    EXPECT_TRUE(spoken->child(2)->state().selected);
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.last().second, QStringLiteral("firefox"));
+
+    // Fewer rows: the extra row's reader is no longer valid.
+    QAccessibleInterface *third = spoken->child(2);
+    TableModel shorter = sampleTable();
+    shorter.rows.removeLast();
+    table.setModel(shorter);
+    EXPECT_FALSE(third->isValid());
+    EXPECT_EQ(spoken->childCount(), 2);
+}
+
+TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)
+{
+    QWidget view;
+    int refreshes = 0;
+    ViewRefresh refresh(&view, [&] { ++refreshes; });
+    // Hidden: inputs pile up without work.
+    refresh.schedule();
+    refresh.schedule();
+    TestSupport::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_TRUE(refresh.isStale());
+    // Shown: it catches up once, before painting.
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    EXPECT_EQ(refreshes, 1);
+    // Visible: many changes in one turn, one refresh.
+    refresh.schedule();
+    refresh.schedule();
+    refresh.schedule();
+    EXPECT_EQ(refreshes, 1);
+    TestSupport::spinUntil([] { return false; }, 20);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_FALSE(refresh.isStale());
+}

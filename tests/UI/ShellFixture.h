@@ -1,0 +1,35 @@
+#pragma once
+
+#include "App/AppDelegateTestFixture.h"
+#include "UI/ContextMenu.h"
+#include "UI/Popover/PopoverHost.h"
+#include "UI/Popover/PopoverWindow.h"
+#include "UI/ShellTray.h"
+#include "UI/StatusItem/TrayStatusItem.h"
+
+namespace Orlicat::ShellTest {
+
+// The tray as main.cpp wires it, behind a delegate on fakes, launched; each
+// quit is counted instead of ending the test.
+struct Shell
+{
+    Shell()
+    {
+        delegate = fixture.make([this](AppDelegate::Platform &p) {
+            p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
+            p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+        });
+        delegate->applicationDidFinishLaunching();
+    }
+
+    TrayStatusItem &item() const { return *tray.statusItem(); }
+    PopoverHost &popover() const { return *tray.popover(); }
+    ContextMenu &menu() const { return *tray.contextMenu(); }
+
+    DelegateFixture fixture;
+    int quits = 0;
+    ShellTray tray{[this] { ++quits; }};
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace Orlicat::ShellTest

@@ -1,0 +1,84 @@
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using namespace Orlicat::ShellTest;
+using TestSupport::spinUntil;
+
+namespace {
+
+// What the tray host reports of a click on the item.
+void activate(Shell &shell, QSystemTrayIcon::ActivationReason reason)
+{
+    Q_EMIT shell.item().trayIcon().activated(reason);
+}
+
+// A key press as the window system delivers it: shortcuts first.
+void pressCtrlQ(QWidget *receiver)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+    QApplication::sendEvent(receiver, &press);
+}
+
+} // namespace
+
+// Clicks enter where the tray host reports them: a click toggles the popover,
+// a context click closes it and opens the menu, and the menu opening by any
+// way closes it.
+TEST(ShellTray, TrayClicksOpenThePopoverOrTheMenu)
+{
+    Shell shell;
+    ASSERT_NE(shell.tray.statusItem(), nullptr);
+    ASSERT_NE(shell.tray.popover(), nullptr);
+    // Shown at once, though this desktop has no tray: it joins the first that comes.
+    EXPECT_TRUE(shell.item().isVisible());
+    EXPECT_FALSE(shell.popover().isShown());
+
+    activate(shell, QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(shell.popover().isShown());
+    // A quick second click reports only a double click.
+    activate(shell, QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(shell.popover().isShown());
+    activate(shell, QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(shell.popover().isShown());
+
+    activate(shell, QSystemTrayIcon::Context);
+    EXPECT_FALSE(shell.popover().isShown());
+    EXPECT_TRUE(spinUntil([&] { return shell.menu().isVisible(); }, 5000));
+    shell.menu().hide();
+
+    // Afterwards a plain click opens the popover again.
+    activate(shell, QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(shell.popover().isShown());
+    EXPECT_FALSE(shell.menu().isVisible());
+    // A host of StatusNotifierItems shows the menu itself.
+    Q_EMIT shell.menu().aboutToShow();
+    EXPECT_FALSE(shell.popover().isShown());
+}
+
+// "Quit Orlicat" shows Ctrl+Q: it quits from the popover and from the open menu.
+TEST(ShellTray, CtrlQQuitsFromThePopoverAndTheOpenMenu)
+{
+    Shell shell;
+    EXPECT_EQ(shell.menu().quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    activate(shell, QSystemTrayIcon::Trigger);
+    PopoverWindow *window = &shell.popover().window();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::activeWindow() == window; }, 5000));
+    pressCtrlQ(window);
+    EXPECT_EQ(shell.quits, 1);
+
+    activate(shell, QSystemTrayIcon::Context);
+    ASSERT_TRUE(spinUntil([&] { return shell.menu().isVisible(); }, 5000));
+    pressCtrlQ(&shell.menu());
+    EXPECT_EQ(shell.quits, 2);
+    EXPECT_FALSE(shell.menu().isVisible());
+
+    // The menu rebuilt for showing keeps the one quit action the popover holds.
+    Q_EMIT shell.menu().aboutToShow();
+    EXPECT_EQ(shell.menu().actions().last(), shell.menu().quitAction());
+    EXPECT_TRUE(window->actions().contains(shell.menu().quitAction()));
+}

@@ -1,0 +1,316 @@
+// Draws every registered view (Gallery.h) in light and dark at scale 1 and 2
+// into PNG files and writes an index page beside them. Fails when a view
+// cannot be drawn or Qt warns while drawing.
+//
+//   orlicat_gallery [--out FOLDER] [--only TEXT]
+//
+// --only draws the views whose "area-name" contains TEXT. Each scale is drawn
+// by a child run of this program (--scale N), since Qt fixes the scale factor
+// when it starts.
+
+#include "Gallery.h"
+
+#include "support/TestSupport.h"
+#include "UI/Theme/ColorScheme.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPalette>
+#include <QStyle>
+#include <QPixmap>
+#include <QProcess>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Orlicat;
+
+namespace {
+
+int qtWarnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray text = message.toLocal8Bit();
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        std::fprintf(stderr, "%s\n", text.constData());
+        return;
+    }
+    // The offscreen platform cannot pass a window's fixed size on; that is the
+    // platform's limit, not a fault of the view.
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    ++qtWarnings;
+    std::fprintf(stderr, "gallery: Qt warned (%s): %s\n", context.category ? context.category : "default", text.constData());
+}
+
+const QList<int> scales{1, 2};
+
+struct Scheme
+{
+    ColorScheme scheme;
+    QString name;
+};
+const QList<Scheme> schemes{{ColorScheme::light, QStringLiteral("light")}, {ColorScheme::dark, QStringLiteral("dark")}};
+
+QString fileName(const Gallery::Area &area, const Gallery::View &view, const QString &scheme, int scale)
+{
+    return QStringLiteral("%1-%2-%3@%4x.png").arg(area.id, view.name, scheme).arg(scale);
+}
+
+bool selected(const Gallery::Area &area, const Gallery::View &view, const QString &only)
+{
+    return only.isEmpty() || (area.id + QLatin1Char('-') + view.name).contains(only);
+}
+
+// A desktop palette of the scheme, as a light or a dark desktop would set it.
+QPalette desktopPalette(ColorScheme scheme)
+{
+    if (scheme == ColorScheme::light)
+        return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    QPalette palette;
+    const QColor window(45, 45, 48), text(238, 238, 238), base(30, 30, 32), button(58, 58, 62);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, button);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Highlight, QColor(10, 132, 255));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::ToolTipBase, window);
+        palette.setColor(group, QPalette::ToolTipText, text);
+        palette.setColor(group, QPalette::Light, QColor(80, 80, 84));
+        palette.setColor(group, QPalette::Midlight, QColor(66, 66, 70));
+        palette.setColor(group, QPalette::Mid, QColor(40, 40, 42));
+        palette.setColor(group, QPalette::Dark, QColor(24, 24, 26));
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+        palette.setColor(group, QPalette::PlaceholderText, QColor(140, 140, 140));
+        palette.setColor(group, QPalette::Link, QColor(80, 160, 255));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::Window, window);
+    palette.setColor(QPalette::Disabled, QPalette::Base, base);
+    palette.setColor(QPalette::Disabled, QPalette::Button, button);
+    return palette;
+}
+
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// The view's image once its fades and slides have ended: grabbed again until
+// two grabs 40 ms apart agree (at most a second).
+QPixmap settledGrab(QWidget &widget)
+{
+    QImage last = widget.grab().toImage();
+    const QDeadlineTimer deadline(1000);
+    while (!deadline.hasExpired()) {
+        const QDeadlineTimer pause(40);
+        while (!pause.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QImage next = widget.grab().toImage();
+        if (next == last)
+            break;
+        last = next;
+    }
+    return QPixmap::fromImage(last);
+}
+
+// Draws one view on its surface; a null pixmap when it cannot be made.
+QPixmap draw(const Gallery::View &view)
+{
+    QWidget *made = view.make ? view.make() : nullptr;
+    if (!made)
+        return {};
+    std::unique_ptr<QWidget> shown;
+    if (view.surface == Gallery::Surface::own) {
+        shown.reset(made);
+    } else {
+        shown = std::make_unique<QWidget>();
+        const Palette &palette = ThemeState::shared().palette();
+        QPalette surface = shown->palette();
+        surface.setColor(QPalette::Window, view.surface == Gallery::Surface::window
+                                               ? Theme::content(palette)
+                                               : QApplication::palette().color(QPalette::Window));
+        shown->setPalette(surface);
+        shown->setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(shown.get());
+        const int margin = view.width > 0 ? 0 : 12;
+        layout->setContentsMargins(margin, margin, margin, margin);
+        layout->addWidget(made);
+        if (view.width > 0)
+            shown->setFixedWidth(view.width);
+    }
+    shown->setAttribute(Qt::WA_DontShowOnScreen);
+    shown->show();
+    settle();
+    // A window sizes itself from its size hint's width; at a fixed width the
+    // height must follow that width.
+    if (view.width > 0 && shown->hasHeightForWidth())
+        shown->resize(view.width, shown->heightForWidth(view.width));
+    else
+        shown->adjustSize();
+    settle();
+    return settledGrab(*shown);
+}
+
+int drawAll(const QDir &out, int scale, const QString &only)
+{
+    int failures = 0;
+    for (const Scheme &scheme : schemes) {
+        QApplication::setPalette(desktopPalette(scheme.scheme));
+        settle();
+        for (const Gallery::Area *area : Gallery::areas()) {
+            for (const Gallery::View &view : area->views) {
+                if (!selected(*area, view, only))
+                    continue;
+                const QString name = fileName(*area, view, scheme.name, scale);
+                const QPixmap pixmap = draw(view);
+                if (pixmap.isNull() || !pixmap.save(out.filePath(name), "PNG")) {
+                    std::fprintf(stderr, "gallery: could not draw %s\n", qPrintable(name));
+                    ++failures;
+                }
+            }
+        }
+    }
+    return failures;
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The index page: per area, each view in light and dark at both scales, the
+// 2× images shown at their 1× size.
+bool writeIndex(const QDir &out, const QString &only)
+{
+    QFile file(out.filePath(QStringLiteral("index.html")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream html(&file);
+    html << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Orlicat view gallery</title>\n"
+            "<style>body{font-family:sans-serif;background:#8a8a8e;color:#111;margin:24px}"
+            "h2{margin-top:40px;border-bottom:1px solid #555}h3{font-size:14px;margin:24px 0 8px}"
+            ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
+            "figure{margin:0}figcaption{font-size:11px;color:#222;margin-top:2px}"
+            "img{display:block;box-shadow:0 1px 4px rgba(0,0,0,.35)}</style></head><body>\n"
+            "<h1>Orlicat view gallery</h1>\n";
+    for (const Gallery::Area *area : Gallery::areas()) {
+        QString section;
+        for (const Gallery::View &view : area->views) {
+            if (!selected(*area, view, only))
+                continue;
+            section += QStringLiteral("<h3 id=\"%1-%2\">%3 <small>(%1-%2)</small></h3>\n<div class=\"row\">\n")
+                           .arg(area->id, view.name, escaped(view.caption));
+            for (const Scheme &scheme : schemes) {
+                for (const int scale : scales) {
+                    const QString name = fileName(*area, view, scheme.name, scale);
+                    const QSize size = QImageReader(out.filePath(name)).size();
+                    section += QStringLiteral("<figure><img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
+                                              "<figcaption>%5 · %6×</figcaption></figure>\n")
+                                   .arg(name)
+                                   .arg(size.width() / scale)
+                                   .arg(size.height() / scale)
+                                   .arg(escaped(view.caption), scheme.name)
+                                   .arg(scale);
+                }
+            }
+            section += QStringLiteral("</div>\n");
+        }
+        if (!section.isEmpty())
+            html << "<h2>" << escaped(area->title) << "</h2>\n" << section;
+    }
+    html << "</body></html>\n";
+    return file.error() == QFile::NoError;
+}
+
+// Draws each scale in a child run, then writes the index.
+int runAll(const QString &program, const QDir &out, const QString &only)
+{
+    for (const int scale : scales) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        QStringList arguments{QStringLiteral("--out"), out.absolutePath(), QStringLiteral("--scale"), QString::number(scale)};
+        if (!only.isEmpty())
+            arguments << QStringLiteral("--only") << only;
+        child.start(program, arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "gallery: drawing at scale %d failed\n", scale);
+            return 1;
+        }
+    }
+    if (!writeIndex(out, only)) {
+        std::fprintf(stderr, "gallery: could not write the index page\n");
+        return 1;
+    }
+    std::printf("gallery: %s\n", qPrintable(out.filePath(QStringLiteral("index.html"))));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    QCommandLineParser parser;
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the images."), QStringLiteral("folder"));
+    const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("Draw at this scale only."), QStringLiteral("scale"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Only views whose name contains this."), QStringLiteral("text"));
+    parser.addOptions({outOption, scaleOption, onlyOption});
+    parser.process(arguments);
+    const QString only = parser.value(onlyOption);
+
+    if (!parser.isSet(scaleOption)) {
+        QCoreApplication app(argc, argv);
+        const QString folder = parser.isSet(outOption)
+                                   ? parser.value(outOption)
+                                   : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
+        QDir out(folder);
+        if (!out.mkpath(QStringLiteral("."))) {
+            std::fprintf(stderr, "gallery: cannot make %s\n", qPrintable(folder));
+            return 1;
+        }
+        return runAll(QCoreApplication::applicationFilePath(), out, only);
+    }
+
+    qInstallMessageHandler(countWarnings);
+    TestSupport::prepareEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orlicat"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
+    ensureEqualWidthDigits();
+    const QDir out(parser.value(outOption));
+    const int failures = drawAll(out, parser.value(scaleOption).toInt(), only);
+    if (qtWarnings > 0)
+        std::fprintf(stderr, "gallery: Qt warned %d time(s) while drawing\n", qtWarnings);
+    return failures == 0 && qtWarnings == 0 ? 0 : 1;
+}
