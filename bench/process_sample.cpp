@@ -1,7 +1,8 @@
 // One process sample with N idle children running besides the machine's own
 // processes (N = 0, 300, 1000, 3000): the reading of /proc alone and the
-// monitor's whole cycle, in steady state, plus a first pass of a new reader
-// and the reading of the running applications.
+// monitor's whole cycle, in steady state, against the bare stat reads beneath
+// them; plus a first pass of a new reader and the reading of the running
+// applications.
 // `cpu_us_per_process` is this thread's processor time of one sample divided
 // by the processes sampled.
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -104,6 +108,29 @@ void BM_ReadAllProcesses(benchmark::State &state)
     });
 }
 
+// The floor under any sample: one read of each process's stat through a
+// descriptor kept open, nothing parsed, nothing else read. What the kernel
+// charges for generating the file bounds how cheap a sample can get.
+void BM_StatReadsAlone(benchmark::State &state)
+{
+    IdleChildren children(int(state.range(0)));
+    std::vector<qint32> pids;
+    ProcReader().listPids(pids);
+    const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<UniqueFd> files;
+    files.reserve(pids.size());
+    for (const qint32 pid : pids) {
+        const std::string path = std::to_string(pid) + "/stat";
+        if (UniqueFd fd(::openat(proc.get(), path.c_str(), O_RDONLY | O_CLOEXEC)); fd.isValid())
+            files.push_back(std::move(fd));
+    }
+    char buffer[4096];
+    measure(state, [&] {
+        for (const UniqueFd &fd : files)
+            benchmark::DoNotOptimize(::pread(fd.get(), buffer, sizeof buffer, 0));
+    });
+}
+
 // A new reader's first pass: every file of every process opened and read.
 void BM_FirstPass(benchmark::State &state)
 {
@@ -146,6 +173,7 @@ const bool openFileLimitRaised = [] {
 } // namespace
 
 BENCHMARK(BM_ReadAllProcesses)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StatReadsAlone)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstPass)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullSample)->Arg(0)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunningApplications)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -21,11 +21,14 @@ ProcProcessSource::ProcProcessSource(SysRoot root, long clockTicksPerSecond, int
     }
 }
 
+bool ProcProcessSource::changed(const Entry &entry, const ProcStat &stat)
+{
+    return !entry.details || stat.cpuTicks() != entry.detailsTicks || stat.residentPages != entry.detailsPages;
+}
+
 bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
 {
-    if (!entry.details)
-        return true;
-    if (stat.cpuTicks() != entry.detailsTicks || stat.residentPages != entry.detailsPages)
+    if (changed(entry, stat))
         return true;
     // Spread over the passes by pid, so that no pass reads them all.
     return (m_pass + unsigned(entry.pid)) % detailsRefreshPasses == 0;
@@ -45,7 +48,11 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     samples.reserve(m_pids.size());
     m_next.clear();
     m_next.reserve(m_pids.size());
-    int keptCount = 0;
+    // Every process's stat descriptor comes first; status and io descriptors
+    // are kept with what the budget leaves over.
+    const int spare = m_budget - int(m_pids.size());
+    int keptStat = 0;
+    int keptMore = 0;
     auto previous = m_entries.begin();
     for (const qint32 pid : m_pids) {
         while (previous != m_entries.end() && previous->pid < pid)
@@ -57,7 +64,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             entry.pid = pid;
 
         ProcHandles &handles = entry.handles;
-        const bool keepStat = handles.stat.isValid() || keptCount < m_budget;
+        const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
         const auto stat = m_reader.readStat(pid, keepStat ? &handles.stat : nullptr);
         if (!stat)
             continue; // gone: its entry goes with what it kept
@@ -69,25 +76,28 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             entry.details.reset();
         }
         const bool fresh = needsDetails(entry, *stat);
+        // A kept descriptor pins a page of the kernel's: status and io stay open while the process
+        // keeps running, and close once it has slept a while (or the budget runs short).
+        entry.idlePasses = changed(entry, *stat) ? 0 : entry.idlePasses + 1;
+        const bool keepMore = entry.idlePasses <= keepIdlePasses && keptMore + 2 <= spare;
+        if (!keepMore) {
+            handles.status.reset();
+            handles.io.reset();
+        }
         if (fresh) {
-            const bool keepMore = keptCount + handles.count() + 2 <= m_budget;
-            UniqueFd *status = keepMore || handles.status.isValid() ? &handles.status : nullptr;
-            UniqueFd *io = keepMore || handles.io.isValid() ? &handles.io : nullptr;
-            auto details = m_reader.readDetails(pid, *stat, status, io);
+            auto details = m_reader.readDetails(pid, *stat, keepMore ? &handles.status : nullptr,
+                                                keepMore ? &handles.io : nullptr);
             if (!details)
                 continue; // vanished between the reads
             entry.details = std::move(details);
             entry.detailsTicks = stat->cpuTicks();
             entry.detailsPages = stat->residentPages;
-        } else {
-            // Idle: these descriptors wait for nothing until it runs again.
-            handles.status.reset();
-            handles.io.reset();
         }
         ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
         sample.detailsFresh = fresh;
         samples.push_back(std::move(sample));
-        keptCount += handles.count();
+        keptStat += int(handles.stat.isValid());
+        keptMore += int(handles.status.isValid()) + int(handles.io.isValid());
         m_next.push_back(std::move(entry));
     }
     std::swap(m_entries, m_next);

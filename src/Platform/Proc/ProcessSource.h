@@ -32,7 +32,7 @@ public:
 // status and io only when the process has run or its resident pages have
 // changed since they were last read, when it is new, and now and then all the
 // same. Keeps the stat descriptor of each process open between passes (and
-// the others while the process is busy), within a budget of descriptors.
+// the others while the process keeps running), within a budget of descriptors.
 class ProcProcessSource final : public ProcessSource
 {
 public:
@@ -58,7 +58,12 @@ private:
         std::optional<ProcDetails> details;
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
+        unsigned idlePasses = 0; // passes since stat last showed a change
     };
+    // Passes a process may sit unchanged before its status and io descriptors close.
+    static constexpr unsigned keepIdlePasses = 5;
+    // Whether stat shows the process has run or its resident pages changed since its details were read.
+    static bool changed(const Entry &entry, const ProcStat &stat);
     bool needsDetails(const Entry &entry, const ProcStat &stat) const;
 
     ProcReader m_reader;

@@ -259,8 +259,20 @@ TEST(ProcProcessSource, RereadsStatusAndIoWhenStatShowsAChange)
         EXPECT_TRUE(sample.detailsFresh);
         EXPECT_EQ(sample.footprint, 123u * 1024);
 
+        // It runs again after sleeping long enough for its kept descriptors to close.
+        for (int pass = 0; pass < 8; ++pass)
+            onlySample(source);
+        tree.setStat(12, 5, 101);
+        tree.setStatus(321);
+        tree.setIo(70, 80);
+        sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.footprint, 321u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, 70u);
+
         // Another process under the same pid with the same ticks and pages: nothing carries over.
-        tree.setStat(11, 6, 101);
+        tree.setStat(12, 6, 101);
         tree.setStatus(77);
         tree.setIo(0, 5);
         sample = onlySample(source);
