@@ -9,6 +9,7 @@
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/SharedContainer.h"
+#include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/UserDefaults.h"
@@ -72,6 +73,14 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
     }
+
+    // The process sampler keeps a descriptor per process open: a thousand
+    // processes would not fit the usual soft limit of 1024.
+    if (const auto limit = raiseOpenFileLimit(); limit && limit->after != limit->before)
+        qCInfo(lcApp) << "Orlicat: open-files limit raised from" << quint64(limit->before) << "to"
+                      << quint64(limit->after);
+    else if (limit)
+        qCInfo(lcApp) << "Orlicat: open-files limit" << quint64(limit->after);
 
     AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
     platform.widgetBridge = std::make_unique<WidgetBridge>(

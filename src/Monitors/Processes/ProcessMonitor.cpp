@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <unistd.h>
 
@@ -50,6 +51,7 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
     , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
 {
+    m_networkInterval = dependencies.networkInterval;
     if (dependencies.watchLaunches) {
         auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
         connect(watcher, &AppLaunchWatcher::applicationsChanged, this, &ProcessMonitor::applicationsChanged);
@@ -84,6 +86,7 @@ void ProcessMonitor::stop()
     }
     // The previous counters stay: the first sample after a restart measures the whole pause.
     m_network->reset();
+    m_lastNetworkSample.reset();
 }
 
 bool ProcessMonitor::isRunning() const
@@ -129,6 +132,7 @@ void ProcessMonitor::refresh()
         m_samples.clear();
     cpuTimes.reserve(qsizetype(m_samples.size()));
     counters.reserve(qsizetype(m_samples.size()));
+    rows.reserve(qsizetype(m_samples.size()));
     for (const ProcSample &sample : m_samples) {
         const ProcessKey key{sample.pid, sample.startTime};
         const bool system = isSystemProcess(sample.uid, sample.kernelThread, m_sessionUid);
@@ -137,10 +141,13 @@ void ProcessMonitor::refresh()
         cpuTimes.insert(key, sample.cpuNanoseconds);
         if (!system)
             visibleTimes.insert(key, sample.cpuNanoseconds);
+        const auto before = m_previousCounters.constFind(key);
+        const bool carried = !sample.detailsFresh && before != m_previousCounters.cend();
+        const quint64 readAt = carried ? before->readAt : now;
         const ResourceCounters now{sample.footprint,
                                    sample.io ? std::optional<quint64>(sample.io->readBytes) : std::nullopt,
                                    sample.io ? std::optional<quint64>(sample.io->writeBytes) : std::nullopt,
-                                   sample.energyNanojoules};
+                                   sample.energyNanojoules, readAt};
         counters.insert(key, now);
 
         const auto previous = m_previousCPUTime.constFind(key);
@@ -151,19 +158,22 @@ void ProcessMonitor::refresh()
         row.startTime = sample.startTime;
         row.cpuPercent = double(sample.cpuNanoseconds - *previous) / (elapsed * 1e9) * 100.0;
         row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
-        if (const auto before = m_previousCounters.constFind(key); before != m_previousCounters.cend()) {
-            // Disk counters come in pairs (or not at all); one going backwards spoils both.
+        if (before != m_previousCounters.cend()) {
+            // Disk counters come in pairs (or not at all); one going backwards spoils both. Counters
+            // carried over from an earlier read are unchanged; fresh ones are set against the
+            // last read, which is the previous cycle unless the process sat idle since.
             if (now.diskRead && now.diskWrite && before->diskRead && before->diskWrite) {
                 const bool forward = *now.diskRead >= *before->diskRead && *now.diskWrite >= *before->diskWrite;
-                row.diskRead = forward ? double(*now.diskRead - *before->diskRead) / elapsed : 0.0;
-                row.diskWrite = forward ? double(*now.diskWrite - *before->diskWrite) / elapsed : 0.0;
+                const double span = now.readAt > before->readAt ? double(now.readAt - before->readAt) / 1e9 : elapsed;
+                row.diskRead = forward && !carried ? double(*now.diskRead - *before->diskRead) / span : 0.0;
+                row.diskWrite = forward && !carried ? double(*now.diskWrite - *before->diskWrite) / span : 0.0;
             }
             if (now.energyNanojoules && before->energyNanojoules)
                 row.energyWatts = *now.energyNanojoules >= *before->energyNanojoules
                     ? double(*now.energyNanojoules - *before->energyNanojoules) / elapsed / 1e9
                     : 0.0;
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
 
     // 4.–5.
@@ -174,9 +184,14 @@ void ProcessMonitor::refresh()
     m_previousCounters = std::move(counters);
     m_previousTimestamp = now;
 
-    // 6. Network: the last completed sample's rates; the next one starts now.
+    // 6. Network: the last completed sample's rates; the next one starts now, or
+    // once the network interval has passed since the last one started.
     const QHash<qint32, NetworkUsage::Rate> rates = m_network->rates();
-    m_network->sample();
+    if (!m_lastNetworkSample || now < *m_lastNetworkSample
+        || double(now - *m_lastNetworkSample) / 1e9 >= m_networkInterval) {
+        m_lastNetworkSample = now;
+        m_network->sample();
+    }
 
     // 7.–9. Applications and owners.
     const QSet<ProcessKey> apps = applications();
@@ -189,6 +204,7 @@ void ProcessMonitor::refresh()
     // 10.–12. Group by owner.
     QHash<ProcessKey, qsizetype> groupIndex;
     QList<ProcessUsage> grouped;
+    grouped.reserve(rows.size() + rates.size());
     auto groupOf = [&](const ProcessKey &key) -> ProcessUsage & {
         const ProcessKey owner = m_owners.value(key, key);
         auto it = groupIndex.constFind(owner);
@@ -197,7 +213,7 @@ void ProcessMonitor::refresh()
             fresh.id = owner.pid;
             fresh.startTime = owner.startTime;
             it = groupIndex.insert(owner, grouped.size());
-            grouped.append(fresh);
+            grouped.append(std::move(fresh));
         }
         return grouped[*it];
     };
@@ -264,9 +280,7 @@ void ProcessMonitor::refresh()
     }
 
     // 16.–19. Publish.
-    QList<ProcessUsage> top = ranked(grouped, m_sort.get());
-    if (top.size() > m_limit.get())
-        top.resize(m_limit.get());
+    QList<ProcessUsage> top = ranked(grouped, m_sort.get(), m_limit.get());
     for (ProcessUsage &row : top)
         row = completed(row);
     m_topProcesses.set(std::move(top), [this] { Q_EMIT topProcessesChanged(); });
@@ -285,9 +299,7 @@ void ProcessMonitor::refresh()
         [this] { Q_EMIT heaviestMemoryChanged(); });
 
     auto topFive = [&](ProcessSort sort) {
-        QList<ProcessUsage> list = ranked(grouped, sort);
-        if (list.size() > 5)
-            list.resize(5);
+        QList<ProcessUsage> list = ranked(grouped, sort, 5);
         for (ProcessUsage &row : list)
             row = completed(row);
         return list;
@@ -329,6 +341,11 @@ QList<AppNetworkTotals::Usage> ProcessMonitor::takeNetworkDeltas()
 
 QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, ProcessSort sort)
 {
+    return ranked(rows, sort, rows.size());
+}
+
+QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, ProcessSort sort, qsizetype count)
+{
     auto key = [sort](const ProcessUsage &row) -> double {
         switch (sort) {
         case ProcessSort::cpu: return row.cpuPercent;
@@ -339,13 +356,32 @@ QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, Proc
         }
         return 0;
     };
+    // Keys and positions, not rows, are ordered: only the rows kept are copied.
+    // Equal keys keep their input order, as a stable sort would.
+    struct Ranked
+    {
+        double key;
+        qsizetype index;
+    };
+    std::vector<Ranked> order;
+    order.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const double value = key(rows[i]);
+        if (sort == ProcessSort::cpu || sort == ProcessSort::memory || value > 0)
+            order.push_back({value, i});
+    }
+    const auto before = [](const Ranked &a, const Ranked &b) {
+        return a.key > b.key || (!(b.key > a.key) && a.index < b.index);
+    };
+    const auto kept = order.begin() + std::clamp<qsizetype>(count, 0, qsizetype(order.size()));
+    if (kept == order.end())
+        std::sort(order.begin(), order.end(), before);
+    else
+        std::partial_sort(order.begin(), kept, order.end(), before);
     QList<ProcessUsage> result;
-    result.reserve(rows.size());
-    for (const ProcessUsage &row : rows)
-        if (sort == ProcessSort::cpu || sort == ProcessSort::memory || key(row) > 0)
-            result.append(row);
-    std::stable_sort(result.begin(), result.end(),
-                     [&key](const ProcessUsage &a, const ProcessUsage &b) { return key(a) > key(b); });
+    result.reserve(kept - order.begin());
+    for (auto it = order.begin(); it != kept; ++it)
+        result.append(rows[it->index]);
     return result;
 }
 
@@ -483,9 +519,8 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
 {
     QSet<ProcessKey> wanted;
     for (ProcessSort sort : allCases<ProcessSort>()) {
-        const QList<ProcessUsage> list = ranked(rows, sort);
-        for (qsizetype i = 0; i < std::min<qsizetype>(12, list.size()); ++i)
-            wanted.insert(list[i].key());
+        for (const ProcessUsage &row : ranked(rows, sort, 12))
+            wanted.insert(row.key());
     }
     if (m_pinnedPID.get())
         wanted.insert(*m_pinnedPID.get());

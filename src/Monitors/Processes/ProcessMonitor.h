@@ -40,6 +40,7 @@ public:
         std::optional<quint64> diskRead;
         std::optional<quint64> diskWrite;
         std::optional<quint64> energyNanojoules;
+        quint64 readAt = 0; // when the disk counters were read (monotonic nanoseconds)
     };
 
     // What the monitor reads from outside; null members get the real machine's.
@@ -53,6 +54,9 @@ public:
         std::optional<uid_t> sessionUid;
         // Listen to the session's application launches (else: read them once a minute).
         bool watchLaunches = false;
+        // Seconds between two per-process network samples: the socket scan walks
+        // every TCP socket of the machine, so it does not run at every cycle.
+        double networkInterval = 10;
     };
 
     explicit ProcessMonitor(QObject *parent = nullptr);
@@ -73,6 +77,8 @@ public:
     void setUnresponsive(const QSet<ProcessKey> &processes);
 
     static QList<ProcessUsage> ranked(const QList<ProcessUsage> &rows, ProcessSort sort);
+    // The first `count` rows of ranked(rows, sort), without ordering the rest.
+    static QList<ProcessUsage> ranked(const QList<ProcessUsage> &rows, ProcessSort sort, qsizetype count);
     static std::optional<double> visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
                                                const QHash<ProcessKey, quint64> &current, double elapsed);
 
@@ -188,6 +194,8 @@ private:
     std::optional<QHash<ProcessKey, RunningApplication>> m_applications;
     QHash<RunningProcess, RunningProcess> m_appHelpers;
     std::optional<double> m_lastResync;
+    double m_networkInterval = 10;
+    std::optional<quint64> m_lastNetworkSample; // monotonic nanoseconds
 
     // The current cycle's live processes, by pid.
     QHash<qint32, quint64> m_startTimes;

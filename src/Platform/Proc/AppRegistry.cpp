@@ -37,12 +37,19 @@ QString unescapeUnit(const QString &text)
     return out;
 }
 
+// Scanned in place: every process is read once a minute, most have long environments.
 QByteArray environValue(const QByteArray &environ, const QByteArray &name)
 {
-    const QByteArray prefix = name + '=';
-    for (const QByteArray &entry : environ.split('\0'))
-        if (entry.startsWith(prefix))
-            return entry.mid(prefix.size());
+    const QByteArrayView text(environ);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\0', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView entry = text.sliced(start, end - start);
+        if (entry.size() > name.size() && entry.startsWith(name) && entry[name.size()] == '=')
+            return entry.sliced(name.size() + 1).toByteArray();
+        start = end + 1;
+    }
     return {};
 }
 

@@ -56,6 +56,28 @@ std::optional<quint64> parseKilobytes(std::string_view value)
     return kb * 1024;
 }
 
+// "<pid>/<leaf>", a path relative to /proc: one lookup, no handle on the process's folder.
+class PidPath
+{
+public:
+    PidPath(qint32 pid, std::string_view leaf)
+    {
+        const auto [end, ec] = std::to_chars(m_text, m_text + 16, pid);
+        m_valid = pid > 0 && ec == std::errc() && leaf.size() + 2 <= size_t(m_text + sizeof m_text - end);
+        if (!m_valid)
+            return;
+        *end = '/';
+        std::memcpy(end + 1, leaf.data(), leaf.size());
+        end[1 + leaf.size()] = '\0';
+    }
+    bool isValid() const { return m_valid; }
+    const char *get() const { return m_text; }
+
+private:
+    char m_text[48];
+    bool m_valid = false;
+};
+
 } // namespace
 
 bool ProcStat::isKernelThread() const
@@ -122,24 +144,6 @@ bool ProcReader::listPids(std::vector<qint32> &pids) const
     return true;
 }
 
-UniqueFd ProcReader::openPidDir(qint32 pid) const
-{
-    if (!m_proc || pid <= 0)
-        return {};
-    char name[16];
-    const auto [end, ec] = std::to_chars(name, name + sizeof name - 1, pid);
-    *end = '\0';
-    return UniqueFd(::openat(m_proc.get(), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-std::optional<std::string_view> ProcReader::readAt(int dirFd, const char *name)
-{
-    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return std::nullopt;
-    return readFd(fd.get());
-}
-
 std::optional<std::string_view> ProcReader::readFd(int fd)
 {
     // From the start each time: kernel files are generated afresh at offset 0.
@@ -173,12 +177,13 @@ std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
     if (!parseSigned(nextField(head), stat.pid))
         return std::nullopt;
     std::string_view rest = text.substr(close + 1);
-    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 12 majflt, 14 utime,
-    // 15 stime, 20 num_threads, 22 starttime, 23 vsize. Kernels before 2.6 end at 22.
-    for (int field = 3; field <= 23; ++field) {
+    // Field numbers as in proc(5): 3 state, 4 ppid, 9 flags, 12 majflt, 14 utime, 15 stime, 20 num_threads,
+    // 22 starttime, 23 vsize, 24 rss. Kernels before 2.6 end at 22; the resident pages only tell the sampler
+    // that memory changed.
+    for (int field = 3; field <= 24; ++field) {
         const std::string_view value = nextField(rest);
         if (value.empty()) {
-            if (field == 23)
+            if (field > 22)
                 break;
             return std::nullopt;
         }
@@ -192,6 +197,7 @@ std::optional<ProcStat> ProcReader::parseStat(std::string_view text)
         case 20: if (!parseSigned(value, stat.threadCount)) return std::nullopt; break;
         case 22: if (!parseUnsigned(value, stat.startTime)) return std::nullopt; break;
         case 23: if (!parseUnsigned(value, stat.virtualBytes)) return std::nullopt; break;
+        case 24: if (!parseUnsigned(value, stat.residentPages)) return std::nullopt; break;
         default: break;
         }
     }
@@ -255,105 +261,110 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
     return io;
 }
 
+std::optional<std::string_view> ProcReader::readKept(qint32 pid, std::string_view leaf, UniqueFd *kept)
+{
+    // A kept descriptor of a dead process fails; the file is then opened afresh.
+    if (kept && kept->isValid()) {
+        if (auto text = readFd(kept->get()))
+            return text;
+        kept->reset();
+    }
+    const PidPath path(pid, leaf);
+    if (!m_proc || !path.isValid())
+        return std::nullopt;
+    UniqueFd fd(::openat(m_proc.get(), path.get(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    auto text = readFd(fd.get());
+    if (text && kept)
+        *kept = std::move(fd);
+    return text;
+}
+
+std::optional<ProcStat> ProcReader::readStat(qint32 pid, UniqueFd *kept)
+{
+    const auto text = readKept(pid, "stat", kept);
+    return text ? parseStat(*text) : std::nullopt;
+}
+
+std::optional<ProcDetails> ProcReader::readDetails(qint32 pid, const ProcStat &stat, UniqueFd *keptStatus,
+                                                   UniqueFd *keptIo)
+{
+    // Kernel threads have no memory and no io of their own, and run as root.
+    if (stat.isKernelThread())
+        return ProcDetails{};
+    const auto statusText = readKept(pid, "status", keptStatus);
+    const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
+    if (!status)
+        return std::nullopt; // vanished since its stat was read
+    ProcDetails details;
+    details.uid = status->uid;
+    details.residentSize = status->vmRss.value_or(0);
+    details.footprint = status->footprint();
+    // Another user's io is readable only with privileges.
+    if (m_euid == 0 || details.uid == m_euid) {
+        if (const auto ioText = readKept(pid, "io", keptIo))
+            details.io = parseIo(*ioText);
+    }
+    return details;
+}
+
+ProcSample ProcReader::sampleOf(qint32 pid, const ProcStat &stat, const ProcDetails &details) const
+{
+    ProcSample sample;
+    sample.pid = pid;
+    sample.startTime = stat.startTime;
+    sample.ppid = stat.ppid;
+    sample.kernelThread = stat.isKernelThread();
+    sample.cpuNanoseconds = quint64((__uint128_t(stat.cpuTicks()) * 1'000'000'000u) / quint64(m_ticks));
+    sample.uid = details.uid;
+    sample.footprint = details.footprint;
+    sample.residentSize = details.residentSize;
+    sample.io = details.io;
+    return sample;
+}
+
 std::optional<ProcSample> ProcReader::sample(qint32 pid, ProcHandles *handles)
 {
-    // Paths relative to /proc ("1234/stat"), no handle on the folder. A
-    // process that ends between two reads fails the next one.
-    if (!m_proc || pid <= 0)
-        return std::nullopt;
-    char path[32];
-    const auto [end, ec] = std::to_chars(path, path + 16, pid);
-    char *const leaf = end;
-
-    // Through a kept descriptor when there is one (a dead process's fails, and
-    // the file is opened afresh), else by path; new descriptors are kept when asked.
-    auto read = [&](UniqueFd *kept, const char *name, size_t nameSize) -> std::optional<std::string_view> {
-        if (kept && kept->isValid()) {
-            if (auto text = readFd(kept->get()))
-                return text;
-            kept->reset();
-        }
-        std::memcpy(leaf, name, nameSize);
-        UniqueFd fd(::openat(m_proc.get(), path, O_RDONLY | O_CLOEXEC));
-        if (!fd)
-            return std::nullopt;
-        auto text = readFd(fd.get());
-        if (text && kept)
-            *kept = std::move(fd);
-        return text;
-    };
-
-    const auto statText = read(handles ? &handles->stat : nullptr, "/stat", 6);
-    const auto parsed = statText ? parseStat(*statText) : std::nullopt;
-    if (!parsed) {
+    const auto stat = readStat(pid, handles ? &handles->stat : nullptr);
+    if (!stat) {
         if (handles)
             *handles = ProcHandles{}; // gone: nothing kept is of use
         return std::nullopt;
     }
-    if (handles && handles->startTime != parsed->startTime) {
+    if (handles && handles->startTime != stat->startTime) {
         // Another process under the same pid: nothing kept belongs to it.
         handles->status.reset();
         handles->io.reset();
-        handles->startTime = parsed->startTime;
+        handles->startTime = stat->startTime;
     }
-
-    ProcSample sample;
-    sample.pid = pid;
-    sample.startTime = parsed->startTime;
-    sample.ppid = parsed->ppid;
-    sample.kernelThread = parsed->isKernelThread();
-    const quint64 ticks = parsed->utimeTicks + parsed->stimeTicks;
-    sample.cpuNanoseconds = quint64((__uint128_t(ticks) * 1'000'000'000u) / quint64(m_ticks));
-
-    const auto statusText = read(handles ? &handles->status : nullptr, "/status", 8);
-    const auto status = statusText ? parseStatus(*statusText) : std::nullopt;
-    if (!status)
-        return std::nullopt; // vanished between the two reads
-    sample.uid = status->uid;
-    sample.residentSize = status->vmRss.value_or(0);
-    sample.footprint = status->footprint();
-
-    // Kernel threads have no io of their own; another user's io is readable only with privileges.
-    if (!sample.kernelThread && (m_euid == 0 || sample.uid == m_euid)) {
-        if (const auto ioText = read(handles ? &handles->io : nullptr, "/io", 4))
-            sample.io = parseIo(*ioText);
-    }
-    return sample;
+    const auto details =
+        readDetails(pid, *stat, handles ? &handles->status : nullptr, handles ? &handles->io : nullptr);
+    if (!details)
+        return std::nullopt;
+    return sampleOf(pid, *stat, *details);
 }
 
 std::optional<ProcStat> ProcReader::stat(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "stat");
-    return text ? parseStat(*text) : std::nullopt;
+    return readStat(pid, nullptr);
 }
 
 std::optional<ProcStatus> ProcReader::status(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "status");
+    const auto text = readKept(pid, "status", nullptr);
     return text ? parseStatus(*text) : std::nullopt;
 }
 
 std::optional<ProcIo> ProcReader::io(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), "io");
+    const auto text = readKept(pid, "io", nullptr);
     return text ? parseIo(*text) : std::nullopt;
 }
 
 QString ProcReader::comm(qint32 pid)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return {};
-    const auto text = readAt(dir.get(), "comm");
+    const auto text = readKept(pid, "comm", nullptr);
     if (!text)
         return {};
     std::string_view name = *text;
@@ -364,11 +375,11 @@ QString ProcReader::comm(qint32 pid)
 
 std::optional<QString> ProcReader::executablePath(qint32 pid) const
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
+    const PidPath link(pid, "exe");
+    if (!m_proc || !link.isValid())
         return std::nullopt;
     char target[4096];
-    const ssize_t n = ::readlinkat(dir.get(), "exe", target, sizeof target);
+    const ssize_t n = ::readlinkat(m_proc.get(), link.get(), target, sizeof target);
     if (n <= 0 || size_t(n) >= sizeof target)
         return std::nullopt;
     std::string_view path(target, size_t(n));
@@ -395,10 +406,7 @@ QString ProcReader::executableName(qint32 pid)
 
 std::optional<QByteArray> ProcReader::readFile(qint32 pid, const char *name)
 {
-    const UniqueFd dir = openPidDir(pid);
-    if (!dir)
-        return std::nullopt;
-    const auto text = readAt(dir.get(), name);
+    const auto text = readKept(pid, name, nullptr);
     if (!text)
         return std::nullopt;
     return QByteArray(text->data(), qsizetype(text->size()));

@@ -28,8 +28,10 @@ struct ProcStat
     qint32 threadCount = 0;
     quint64 startTime = 0; // clock ticks after boot
     quint64 virtualBytes = 0;
+    quint64 residentPages = 0;
 
     bool isKernelThread() const;
+    quint64 cpuTicks() const { return utimeTicks + stimeTicks; }
 };
 
 // The fields of /proc/<pid>/status the process subsystem uses (bytes).
@@ -51,6 +53,16 @@ struct ProcIo
     quint64 writeBytes = 0;
 };
 
+// What a process's status and io tell. They change only while the process
+// runs or its resident pages change, so a pass may carry them over.
+struct ProcDetails
+{
+    uid_t uid = 0;
+    quint64 footprint = 0;    // RssAnon + RssShmem, else VmRSS
+    quint64 residentSize = 0; // VmRSS
+    std::optional<ProcIo> io; // absent when unreadable (another user's process)
+};
+
 // What one sampling pass reads of one process.
 struct ProcSample
 {
@@ -64,6 +76,9 @@ struct ProcSample
     quint64 residentSize = 0; // VmRSS
     std::optional<ProcIo> io; // absent when unreadable (another user's process)
     std::optional<quint64> energyNanojoules; // Linux keeps no such counter: always absent from /proc
+    // Whether uid, memory and io were read in this pass; else they are carried
+    // over from the pass that last read them.
+    bool detailsFresh = true;
 };
 
 // Descriptors on one process's stat, status and io, kept open between
@@ -98,6 +113,11 @@ public:
     // status is unreadable; io is absent where it cannot be read. With
     // `handles`, reads through the descriptors kept there and keeps new ones.
     std::optional<ProcSample> sample(qint32 pid, ProcHandles *handles = nullptr);
+    // The two halves of a sample: stat through `kept` (or opened afresh and,
+    // with `kept`, kept), then status and io of the process it describes.
+    std::optional<ProcStat> readStat(qint32 pid, UniqueFd *kept);
+    std::optional<ProcDetails> readDetails(qint32 pid, const ProcStat &stat, UniqueFd *keptStatus, UniqueFd *keptIo);
+    ProcSample sampleOf(qint32 pid, const ProcStat &stat, const ProcDetails &details) const;
 
     std::optional<ProcStat> stat(qint32 pid);
     std::optional<ProcStatus> status(qint32 pid);
@@ -118,10 +138,11 @@ public:
     static std::optional<ProcIo> parseIo(std::string_view text);
 
 private:
-    UniqueFd openPidDir(qint32 pid) const;
-    // Reads `name` below `dirFd` into m_buffer; the view is valid until the next read.
-    std::optional<std::string_view> readAt(int dirFd, const char *name);
+    // Reads the whole file into m_buffer; the view is valid until the next read.
     std::optional<std::string_view> readFd(int fd);
+    // Reads "<pid>/<leaf>" through `kept` when it holds a descriptor, else
+    // opens it afresh (and keeps it there when asked).
+    std::optional<std::string_view> readKept(qint32 pid, std::string_view leaf, UniqueFd *kept);
 
     SysRoot m_root;
     UniqueFd m_proc;

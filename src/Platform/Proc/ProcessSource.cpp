@@ -13,40 +13,95 @@ ProcProcessSource::ProcProcessSource(SysRoot root, long clockTicksPerSecond, int
     , m_budget(descriptorBudget)
 {
     if (m_budget < 0) {
+        // Half the limit: the rest of the program needs descriptors too.
         rlimit limit{};
         m_budget = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-            ? int(std::min<rlim_t>(limit.rlim_cur / 4, 16384))
+            ? int(std::min<rlim_t>(limit.rlim_cur / 2, 32768))
             : 256;
     }
+}
+
+bool ProcProcessSource::changed(const Entry &entry, const ProcStat &stat)
+{
+    return !entry.details || stat.cpuTicks() != entry.detailsTicks || stat.residentPages != entry.detailsPages;
+}
+
+bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
+{
+    if (changed(entry, stat))
+        return true;
+    // Spread over the passes by pid, so that no pass reads them all.
+    return (m_pass + unsigned(entry.pid)) % detailsRefreshPasses == 0;
 }
 
 bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
 {
     samples.clear();
     if (!m_reader.listPids(m_pids) || m_pids.empty()) {
-        m_handles.clear();
+        m_entries.clear();
         return false;
     }
+    // /proc lists in pid order; the entries are matched to the list in one walk.
+    if (!std::is_sorted(m_pids.begin(), m_pids.end()))
+        std::sort(m_pids.begin(), m_pids.end());
+    ++m_pass;
     samples.reserve(m_pids.size());
-    std::unordered_map<qint32, ProcHandles> kept;
-    kept.reserve(m_pids.size());
-    int keptCount = 0;
+    m_next.clear();
+    m_next.reserve(m_pids.size());
+    // Every process's stat descriptor comes first; status and io descriptors
+    // are kept with what the budget leaves over.
+    const int spare = m_budget - int(m_pids.size());
+    int keptStat = 0;
+    int keptMore = 0;
+    auto previous = m_entries.begin();
     for (const qint32 pid : m_pids) {
-        ProcHandles handles;
-        if (const auto it = m_handles.find(pid); it != m_handles.end())
-            handles = std::move(it->second);
-        // Keep descriptors only while within the budget (3 per process at most).
-        const bool keep = handles.count() > 0 || keptCount + 3 <= m_budget;
-        auto sample = m_reader.sample(pid, keep ? &handles : nullptr);
-        if (sample)
-            samples.push_back(*sample);
-        if (sample && handles.count() > 0) {
-            keptCount += handles.count();
-            kept.emplace(pid, std::move(handles));
+        while (previous != m_entries.end() && previous->pid < pid)
+            ++previous;
+        Entry entry;
+        if (previous != m_entries.end() && previous->pid == pid)
+            entry = std::move(*previous++);
+        else
+            entry.pid = pid;
+
+        ProcHandles &handles = entry.handles;
+        const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
+        const auto stat = m_reader.readStat(pid, keepStat ? &handles.stat : nullptr);
+        if (!stat)
+            continue; // gone: its entry goes with what it kept
+        if (handles.startTime != stat->startTime) {
+            // Another process under the same pid: nothing kept belongs to it.
+            handles.status.reset();
+            handles.io.reset();
+            handles.startTime = stat->startTime;
+            entry.details.reset();
         }
+        const bool fresh = needsDetails(entry, *stat);
+        // A kept descriptor pins a page of the kernel's: status and io stay open while the process
+        // keeps running, and close once it has slept a while (or the budget runs short).
+        entry.idlePasses = changed(entry, *stat) ? 0 : entry.idlePasses + 1;
+        const bool keepMore = entry.idlePasses <= keepIdlePasses && keptMore + 2 <= spare;
+        if (!keepMore) {
+            handles.status.reset();
+            handles.io.reset();
+        }
+        if (fresh) {
+            auto details = m_reader.readDetails(pid, *stat, keepMore ? &handles.status : nullptr,
+                                                keepMore ? &handles.io : nullptr);
+            if (!details)
+                continue; // vanished between the reads
+            entry.details = std::move(details);
+            entry.detailsTicks = stat->cpuTicks();
+            entry.detailsPages = stat->residentPages;
+        }
+        ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
+        sample.detailsFresh = fresh;
+        samples.push_back(std::move(sample));
+        keptStat += int(handles.stat.isValid());
+        keptMore += int(handles.status.isValid()) + int(handles.io.isValid());
+        m_next.push_back(std::move(entry));
     }
-    // Descriptors of processes that have gone close here.
-    m_handles = std::move(kept);
+    std::swap(m_entries, m_next);
+    m_next.clear(); // descriptors of processes that have gone close here
     return true;
 }
 

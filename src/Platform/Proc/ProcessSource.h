@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Orlicat {
@@ -29,11 +28,15 @@ public:
     virtual qint32 ownPid() const = 0;
 };
 
-// Reads /proc under a root folder. Keeps the descriptors of each process's
-// files open between passes, within a quarter of the open-files limit.
+// Reads /proc under a root folder. Every pass reads each process's stat; its
+// status and io only when the process has run or its resident pages have
+// changed since they were last read, when it is new, and now and then all the
+// same. Keeps the stat descriptor of each process open between passes (and
+// the others while the process keeps running), within a budget of descriptors.
 class ProcProcessSource final : public ProcessSource
 {
 public:
+    // `descriptorBudget`: how many descriptors it may keep open; -1: half the open-files limit.
     explicit ProcProcessSource(SysRoot root = {}, long clockTicksPerSecond = 0, int descriptorBudget = -1);
 
     bool sampleAll(std::vector<ProcSample> &samples) override;
@@ -42,11 +45,33 @@ public:
     bool exists(qint32 pid, quint64 startTime) override;
     qint32 ownPid() const override;
 
+    // Every how many passes an idle process's status and io are read all the
+    // same: what changes without the process running a whole clock tick.
+    static constexpr unsigned detailsRefreshPasses = 30;
+
 private:
+    // What is kept of one process between passes.
+    struct Entry
+    {
+        qint32 pid = 0;
+        ProcHandles handles; // handles.startTime tells which process the rest belongs to
+        std::optional<ProcDetails> details;
+        quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
+        quint64 detailsPages = 0;
+        unsigned idlePasses = 0; // passes since stat last showed a change
+    };
+    // Passes a process may sit unchanged before its status and io descriptors close.
+    static constexpr unsigned keepIdlePasses = 5;
+    // Whether stat shows the process has run or its resident pages changed since its details were read.
+    static bool changed(const Entry &entry, const ProcStat &stat);
+    bool needsDetails(const Entry &entry, const ProcStat &stat) const;
+
     ProcReader m_reader;
-    std::vector<qint32> m_pids; // reused between passes
-    std::unordered_map<qint32, ProcHandles> m_handles;
+    std::vector<qint32> m_pids;   // reused between passes
+    std::vector<Entry> m_entries; // ascending by pid
+    std::vector<Entry> m_next;    // the next pass's entries, reused
     int m_budget = 0;
+    unsigned m_pass = 0;
 };
 
 } // namespace Orlicat

@@ -3,6 +3,10 @@
 #include "Platform/Proc/ProcessSource.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +21,52 @@ namespace {
 SysRoot fixture(const char *name)
 {
     return SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)));
+}
+
+// One process, 310, in a /proc tree the test rewrites between passes. Files
+// are rewritten in place, so kept descriptors read the new text as they
+// would on a real machine.
+class OneProcessTree
+{
+public:
+    OneProcessTree() { QDir(m_root.path()).mkpath(QStringLiteral("proc/310")); }
+
+    SysRoot root() const { return SysRoot(m_root.path()); }
+    void setStat(quint64 ticks, quint64 startTime, quint64 residentPages)
+    {
+        write("stat", QStringLiteral("310 (tool) S 1 310 310 0 -1 4194304 0 0 0 0 %1 0 0 0 20 0 1 0 %2 1000 %3 0 0 0\n")
+                          .arg(ticks)
+                          .arg(startTime)
+                          .arg(residentPages));
+    }
+    void setStatus(quint64 rssAnonKb)
+    {
+        write("status", QStringLiteral("Name:\ttool\nUid:\t%1\t%1\t%1\t%1\nVmRSS:\t%2 kB\nRssAnon:\t%2 kB\n"
+                                       "RssFile:\t0 kB\nRssShmem:\t0 kB\n")
+                            .arg(::geteuid())
+                            .arg(rssAnonKb));
+    }
+    void setIo(quint64 readBytes, quint64 writeBytes)
+    {
+        write("io", QStringLiteral("rchar: 0\nwchar: 0\nread_bytes: %1\nwrite_bytes: %2\n").arg(readBytes).arg(writeBytes));
+    }
+
+private:
+    void write(const char *name, const QString &text)
+    {
+        QFile file(m_root.filePath(QStringLiteral("proc/310/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toLatin1());
+    }
+    QTemporaryDir m_root;
+};
+
+ProcSample onlySample(ProcProcessSource &source)
+{
+    std::vector<ProcSample> samples;
+    EXPECT_TRUE(source.sampleAll(samples));
+    EXPECT_EQ(samples.size(), 1u);
+    return samples.empty() ? ProcSample{} : samples.front();
 }
 
 } // namespace
@@ -172,4 +222,93 @@ TEST(ProcProcessSource, SamplesAlikeWhateverTheDescriptorBudget)
     ProcProcessSource missing(SysRoot(QStringLiteral("/nonexistent-root")), 100);
     std::vector<ProcSample> samples;
     EXPECT_FALSE(missing.sampleAll(samples));
+}
+
+// Status and io are read again exactly when stat shows the process changed;
+// what is carried over meanwhile is what the last read gave.
+TEST(ProcProcessSource, RereadsStatusAndIoWhenStatShowsAChange)
+{
+    for (const int budget : {0, 1000}) { // opened afresh and through kept descriptors alike
+        SCOPED_TRACE(budget);
+        OneProcessTree tree;
+        tree.setStat(10, 5, 100);
+        tree.setStatus(400);
+        tree.setIo(1, 2);
+        ProcProcessSource source(tree.root(), 100, budget);
+        ProcSample sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.footprint, 400u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, 1u);
+
+        // Unchanged stat: the last read stands (a real kernel changes neither file meanwhile).
+        tree.setStatus(999);
+        tree.setIo(50, 60);
+        sample = onlySample(source);
+        EXPECT_FALSE(sample.detailsFresh);
+        EXPECT_EQ(sample.footprint, 400u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, 1u);
+
+        // It ran a tick.
+        tree.setStat(11, 5, 100);
+        sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.cpuNanoseconds, 110'000'000u);
+        EXPECT_EQ(sample.footprint, 999u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, 50u);
+        EXPECT_EQ(sample.io->writeBytes, 60u);
+
+        // Its resident pages changed without a tick.
+        tree.setStatus(123);
+        tree.setStat(11, 5, 101);
+        sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.footprint, 123u * 1024);
+
+        // It runs again after sleeping long enough for its kept descriptors to close.
+        for (int pass = 0; pass < 8; ++pass)
+            onlySample(source);
+        tree.setStat(12, 5, 101);
+        tree.setStatus(321);
+        tree.setIo(70, 80);
+        sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.footprint, 321u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, 70u);
+
+        // Another process under the same pid with the same ticks and pages: nothing carries over.
+        tree.setStat(12, 6, 101);
+        tree.setStatus(77);
+        tree.setIo(0, 5);
+        sample = onlySample(source);
+        EXPECT_TRUE(sample.detailsFresh);
+        EXPECT_EQ(sample.startTime, 6u);
+        EXPECT_EQ(sample.footprint, 77u * 1024);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->writeBytes, 5u);
+    }
+}
+
+// What changes while a process runs less than a tick shows within a bounded number of passes.
+TEST(ProcProcessSource, RereadsAnIdleProcessNowAndThen)
+{
+    OneProcessTree tree;
+    tree.setStat(10, 5, 100);
+    tree.setStatus(400);
+    tree.setIo(1, 2);
+    ProcProcessSource source(tree.root(), 100, 1000);
+    onlySample(source);
+    tree.setIo(3, 4);
+    unsigned passes = 0;
+    ProcSample sample;
+    do {
+        sample = onlySample(source);
+        ++passes;
+    } while (!sample.detailsFresh && passes <= ProcProcessSource::detailsRefreshPasses);
+    EXPECT_TRUE(sample.detailsFresh);
+    ASSERT_TRUE(sample.io);
+    EXPECT_EQ(sample.io->readBytes, 3u);
 }

@@ -27,6 +27,7 @@ struct NetworkScript
     NetworkUsage::Sample next;
     bool fail = false;
     double uptime = 100;
+    int reads = 0;
 };
 
 struct Harness
@@ -37,9 +38,11 @@ struct Harness
     FakeClock clock;
     std::unique_ptr<ProcessMonitor> monitor;
 
-    Harness()
+    // Network samples every cycle unless a network interval is given.
+    explicit Harness(double networkInterval = 0)
     {
         ProcessMonitor::Dependencies deps;
+        deps.networkInterval = networkInterval;
         deps.source = source;
         deps.apps = apps;
         deps.clock = &clock;
@@ -47,6 +50,7 @@ struct Harness
         auto script = network;
         deps.networkRead = [script]() -> std::optional<NetworkUsage::Sample> {
             std::lock_guard lock(script->mutex);
+            ++script->reads;
             if (script->fail)
                 return std::nullopt;
             return script->next;
@@ -401,6 +405,57 @@ TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)
     h.cycle();
     h.cycle();
     EXPECT_TRUE(h.monitor->topNetwork().isEmpty());
+}
+
+TEST(ProcessMonitor, TheSocketScanRunsAtItsOwnInterval)
+{
+    Harness h(10);
+    h.source->add(10, 1, 1, QStringLiteral("curl"));
+    const auto reads = [&] {
+        std::lock_guard lock(h.network->mutex);
+        return h.network->reads;
+    };
+    h.cycle(); // the first cycle starts one
+    EXPECT_EQ(reads(), 1);
+    for (int i = 0; i < 4; ++i)
+        h.cycle(2);
+    EXPECT_EQ(reads(), 1); // 8 s later: not yet
+    h.cycle(2);
+    EXPECT_EQ(reads(), 2);
+    // A restart starts one at once.
+    h.monitor->stop();
+    h.clock.advance(1);
+    h.monitor->start(2.0);
+    h.monitor->stop();
+    EXPECT_TRUE(spinUntil([&] { return !h.monitor->network().isRunning(); }));
+    EXPECT_EQ(reads(), 3);
+}
+
+// A process that sat idle keeps the disk counters of its last read: no traffic
+// meanwhile, and the next read spreads its difference over the time since.
+TEST(ProcessMonitor, DiskRatesSpanTheTimeSinceTheCountersWereRead)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("writer"));
+    ProcSample &sample = h.source->processes[10].sample;
+    h.cycle();
+    sample.detailsFresh = false;
+    h.cycle(2);
+    const ProcessUsage *idle = rowOf(h.monitor->tracked(), 10);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->diskRead, 0.0); // known to be zero, not "not available"
+    EXPECT_EQ(idle->diskWrite, 0.0);
+
+    sample.detailsFresh = true;
+    sample.io = ProcIo{4000, 8000};
+    h.cycle(2);
+    ASSERT_TRUE(rowOf(h.monitor->topDisk(), 10));
+    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskRead, 1000.0); // 4000 bytes over 4 s, not 2
+    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskWrite, 2000.0);
+    sample.io = ProcIo{6000, 8000};
+    h.cycle(2);
+    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskRead, 1000.0);
+    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskWrite, 0.0);
 }
 
 TEST(ProcessMonitor, TracksTopProcessesAndPrunesTraces)
