@@ -258,4 +258,55 @@ QString signedBytes(double bytes)
     return (x >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + magnitude;
 }
 
+QString calendarSpan(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+    const QDate start = std::min(from, to);
+    const QDate end = std::max(from, to);
+    // Whole calendar units, largest first: what is left over is dropped.
+    int years = 0;
+    while (start.addYears(years + 1) <= end)
+        ++years;
+    const QDate afterYears = start.addYears(years);
+    int months = 0;
+    while (afterYears.addMonths(months + 1) <= end)
+        ++months;
+    const qint64 days = afterYears.addMonths(months).daysTo(end);
+
+    const auto unit = [](qint64 n, const char *one, const char *many) {
+        if (n == 1)
+            return QCoreApplication::translate("Format", one);
+        return QCoreApplication::translate("Format", many).arg(number(double(n), 0));
+    };
+    if (years > 0)
+        return unit(years, "1 year", "%1 years");
+    if (months > 0)
+        return unit(months, "1 month", "%1 months");
+    if (days >= 7)
+        return unit(days / 7, "1 week", "%1 weeks");
+    return unit(days, "1 day", "%1 days");
+}
+
+QString monthAndYear(const QDate &date)
+{
+    const QLocale locale;
+    const std::lock_guard lock(formattersLock);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale loc = icuLocale(locale);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(loc, status));
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString pattern = generator->getBestPattern(u"yMMMM", status);
+        icu::SimpleDateFormat formatter(pattern, loc, status);
+        if (U_SUCCESS(status)) {
+            // Noon UTC of the day, read in UTC: the same calendar day in every zone.
+            formatter.adoptTimeZone(icu::TimeZone::createTimeZone(u"UTC"));
+            icu::UnicodeString text;
+            formatter.format(UDate(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()), text);
+            return fromIcu(text);
+        }
+    }
+    return locale.toString(date, QStringLiteral("MMMM yyyy"));
+}
+
 } // namespace Orlicat::Format
