@@ -274,18 +274,21 @@ QString calendarSpan(const QDate &from, const QDate &to)
         ++months;
     const qint64 days = afterYears.addMonths(months).daysTo(end);
 
-    const auto unit = [](qint64 n, const char *one, const char *many) {
-        if (n == 1)
-            return QCoreApplication::translate("Format", one);
-        return QCoreApplication::translate("Format", many).arg(number(double(n), 0));
-    };
-    if (years > 0)
-        return unit(years, "1 year", "%1 years");
-    if (months > 0)
-        return unit(months, "1 month", "%1 months");
-    if (days >= 7)
-        return unit(days / 7, "1 week", "%1 weeks");
-    return unit(days, "1 day", "%1 days");
+    const auto count = [](qint64 n) { return number(double(n), 0); };
+    if (years > 0) {
+        return years == 1 ? QCoreApplication::translate("Format", "1 year")
+                          : QCoreApplication::translate("Format", "%1 years").arg(count(years));
+    }
+    if (months > 0) {
+        return months == 1 ? QCoreApplication::translate("Format", "1 month")
+                           : QCoreApplication::translate("Format", "%1 months").arg(count(months));
+    }
+    if (days >= 7) {
+        return days / 7 == 1 ? QCoreApplication::translate("Format", "1 week")
+                             : QCoreApplication::translate("Format", "%1 weeks").arg(count(days / 7));
+    }
+    return days == 1 ? QCoreApplication::translate("Format", "1 day")
+                     : QCoreApplication::translate("Format", "%1 days").arg(count(days));
 }
 
 QString monthAndYear(const QDate &date)

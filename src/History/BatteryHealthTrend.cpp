@@ -10,11 +10,6 @@
 namespace Orlicat {
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Orlicat::BatteryHealthTrend", text);
-}
-
 // Health is a percentage: far from the limits of int, but a damaged row must
 // not make the conversion undefined.
 int wholePoints(double value)
@@ -49,14 +44,17 @@ std::optional<QString> BatteryHealthTrend::sentence(const QList<Sample> &days)
     const QString points = Format::number(double(trend->points), 0);
     switch (trend->direction) {
     case Direction::up:
-        return trend->points == 1 ? tr("Up 1 point in %1").arg(span) : tr("Up %1 points in %2").arg(points, span);
+        if (trend->points == 1)
+            return QCoreApplication::translate("BatteryHealthTrend", "Up 1 point in %1").arg(span);
+        return QCoreApplication::translate("BatteryHealthTrend", "Up %1 points in %2").arg(points, span);
     case Direction::down:
-        return trend->points == 1 ? tr("Down 1 point in %1").arg(span)
-                                  : tr("Down %1 points in %2").arg(points, span);
+        if (trend->points == 1)
+            return QCoreApplication::translate("BatteryHealthTrend", "Down 1 point in %1").arg(span);
+        return QCoreApplication::translate("BatteryHealthTrend", "Down %1 points in %2").arg(points, span);
     case Direction::unchanged:
         break;
     }
-    return tr("Unchanged since %1").arg(Format::monthAndYear(first));
+    return QCoreApplication::translate("BatteryHealthTrend", "Unchanged since %1").arg(Format::monthAndYear(first));
 }
 
 } // namespace Orlicat

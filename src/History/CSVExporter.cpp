@@ -45,14 +45,10 @@ QString timestamp(const QDateTime &date)
     return timestamp(Sqlite::seconds(date));
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Orlicat::CSVExporter", text);
-}
-
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return tr("The file “%1” could not be saved: %2").arg(QFileInfo(path).fileName(), reason);
+    return QCoreApplication::translate("CSVExporter", "The file “%1” could not be saved: %2")
+        .arg(QFileInfo(path).fileName(), reason);
 }
 
 // Collects rows and writes them out in chunks; after a failed write later

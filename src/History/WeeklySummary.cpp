@@ -14,11 +14,6 @@ namespace {
 
 constexpr qint64 weekSeconds = 604800;
 
-QString tr(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("Orlicat::WeeklySummary", text, comment);
-}
-
 QString count(int n)
 {
     return Format::number(double(n), 0);
@@ -129,25 +124,26 @@ std::optional<QString> WeeklySummary::comparison() const
 
     QString first;
     if (n == 1)
-        first = tr("1 problem this week");
+        first = QCoreApplication::translate("WeeklySummary", "1 problem this week");
     else if (n == 0)
-        first = tr("No problems this week");
+        first = QCoreApplication::translate("WeeklySummary", "No problems this week");
     else
-        first = tr("%1 problems this week").arg(count(n));
+        first = QCoreApplication::translate("WeeklySummary", "%1 problems this week").arg(count(n));
 
     QString second;
     if (d == -1)
-        second = tr("1 fewer than last week");
+        second = QCoreApplication::translate("WeeklySummary", "1 fewer than last week");
     else if (d == 1)
-        second = tr("1 more than last week");
+        second = QCoreApplication::translate("WeeklySummary", "1 more than last week");
     else if (d == 0)
-        second = tr("the same as last week");
+        second = QCoreApplication::translate("WeeklySummary", "the same as last week");
     else if (d < 0)
-        second = tr("%1 fewer than last week").arg(count(-d));
+        second = QCoreApplication::translate("WeeklySummary", "%1 fewer than last week").arg(count(-d));
     else
-        second = tr("%1 more than last week").arg(count(d));
+        second = QCoreApplication::translate("WeeklySummary", "%1 more than last week").arg(count(d));
 
-    return tr("%1 (%2).", "Problems this week, then how that compares with last week").arg(first, second);
+    //: Problems this week, then how that compares with last week
+    return QCoreApplication::translate("WeeklySummary", "%1 (%2).").arg(first, second);
 }
 
 QString WeeklySummary::headline() const
@@ -156,10 +152,12 @@ QString WeeklySummary::headline() const
         return *compared;
     const int n = current.problemCount();
     if (n == 0)
-        return tr("A quiet week: no problems.");
+        return QCoreApplication::translate("WeeklySummary", "A quiet week: no problems.");
     if (n == 1)
-        return tr("1 problem in the last 7 days, %1 in total.").arg(spanOf(current));
-    return tr("%1 problems in the last 7 days, %2 in total.").arg(count(n), spanOf(current));
+        return QCoreApplication::translate("WeeklySummary", "1 problem in the last 7 days, %1 in total.")
+            .arg(spanOf(current));
+    return QCoreApplication::translate("WeeklySummary", "%1 problems in the last 7 days, %2 in total.")
+        .arg(count(n), spanOf(current));
 }
 
 QString WeeklySummary::compactText() const
@@ -176,19 +174,20 @@ QString WeeklySummary::notificationBody() const
 {
     QStringList parts{headline()};
     if (const auto pillar = mostAffected())
-        parts.append(tr("Most affected: %1.").arg(casualName(*pillar)));
+        parts.append(QCoreApplication::translate("WeeklySummary", "Most affected: %1.").arg(casualName(*pillar)));
     if (current.dataBytes > 0)
-        parts.append(tr("Data used: %1.").arg(dataText(current.dataBytes)));
+        parts.append(
+            QCoreApplication::translate("WeeklySummary", "Data used: %1.").arg(dataText(current.dataBytes)));
     return parts.join(QLatin1Char(' '));
 }
 
 QString WeeklySummary::problemsText(int n)
 {
     if (n == 1)
-        return tr("1 problem");
+        return QCoreApplication::translate("WeeklySummary", "1 problem");
     if (n == 0)
-        return tr("No problems");
-    return tr("%1 problems").arg(count(n));
+        return QCoreApplication::translate("WeeklySummary", "No problems");
+    return QCoreApplication::translate("WeeklySummary", "%1 problems").arg(count(n));
 }
 
 QString WeeklySummary::dataText(double bytes)
