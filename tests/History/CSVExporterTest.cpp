@@ -203,7 +203,7 @@ TEST_F(CSVExporterTest, ALargeExportIsWrittenWhole)
     const QStringList lines = readAll(out).split(u'\n');
     ASSERT_EQ(lines.size(), 5002); // header, rows, and the empty piece after the last line feed
     EXPECT_GT(QFileInfo(out).size(), Csv::chunkBytes * 2);
-    EXPECT_EQ(lines[5000], QStringLiteral("2023-11-14T22:36:59Z,memoryUsed,4999.5,"));
+    EXPECT_EQ(lines[5000], QStringLiteral("2023-11-14T23:36:39Z,memoryUsed,4999.5,"));
 }
 
 TEST_F(CSVExporterTest, EventsRoundTheirTimeAndKeepOpenEventsOpen)

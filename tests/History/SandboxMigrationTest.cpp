@@ -131,8 +131,9 @@ TEST_F(SandboxMigrationTest, ARetryAfterAPartialFailureKeepsWhatWasBroughtAndWri
     report = run(QStringLiteral("1.1"));
     EXPECT_EQ(report.failures, QStringList());
     EXPECT_EQ(read(current(QStringLiteral("events.sqlite"))), "written since");
-    if (unreadable)
+    if (unreadable) {
         EXPECT_EQ(report.copied, QStringList{QStringLiteral("history.sqlite")});
+    }
     EXPECT_EQ(report.preferences, QStringList{QStringLiteral("launchAtLogin")});
     EXPECT_EQ(defaults.intValue(QStringLiteral("historyRetentionDays")), 14) << "a setting made here wins";
     EXPECT_TRUE(defaults.boolValue(QStringLiteral("launchAtLogin")));
