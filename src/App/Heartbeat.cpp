@@ -30,6 +30,7 @@ namespace {
 
 constexpr double drainCheckSeconds = 600;
 constexpr double digestCheckSeconds = 30;
+constexpr double weeklySummaryLifetime = 3600;
 
 QString latencyKey(LatencyMethod method)
 {
@@ -331,7 +332,10 @@ std::optional<ProblemEvent> AppDelegate::lastEvent() const
 
 std::optional<QString> AppDelegate::weeklySummaryBody() const
 {
-    return std::nullopt;
+    const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+    if (!entry->isLoaded())
+        return std::nullopt;
+    return entry->value().notificationBody();
 }
 
 void AppDelegate::record(const QString &metric, double value)

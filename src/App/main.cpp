@@ -4,6 +4,7 @@
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
+#include "History/SandboxMigration.h"
 #include "Intents/AppControlHost.h"
 #include "Intents/ControlService.h"
 #include "Intents/WidgetBridge.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
     }
+    // Only the one running instance, and before any database is open.
+    SandboxMigration::runAtLaunch();
 
     // The process sampler keeps a descriptor per process open: a thousand
     // processes would not fit the usual soft limit of 1024.

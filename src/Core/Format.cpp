@@ -258,4 +258,58 @@ QString signedBytes(double bytes)
     return (x >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + magnitude;
 }
 
+QString calendarSpan(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return {};
+    const QDate start = std::min(from, to);
+    const QDate end = std::max(from, to);
+    // Whole calendar units, largest first: what is left over is dropped.
+    int years = 0;
+    while (start.addYears(years + 1) <= end)
+        ++years;
+    const QDate afterYears = start.addYears(years);
+    int months = 0;
+    while (afterYears.addMonths(months + 1) <= end)
+        ++months;
+    const qint64 days = afterYears.addMonths(months).daysTo(end);
+
+    const auto count = [](qint64 n) { return number(double(n), 0); };
+    if (years > 0) {
+        return years == 1 ? QCoreApplication::translate("Format", "1 year")
+                          : QCoreApplication::translate("Format", "%1 years").arg(count(years));
+    }
+    if (months > 0) {
+        return months == 1 ? QCoreApplication::translate("Format", "1 month")
+                           : QCoreApplication::translate("Format", "%1 months").arg(count(months));
+    }
+    if (days >= 7) {
+        return days / 7 == 1 ? QCoreApplication::translate("Format", "1 week")
+                             : QCoreApplication::translate("Format", "%1 weeks").arg(count(days / 7));
+    }
+    return days == 1 ? QCoreApplication::translate("Format", "1 day")
+                     : QCoreApplication::translate("Format", "%1 days").arg(count(days));
+}
+
+QString monthAndYear(const QDate &date)
+{
+    const QLocale locale;
+    const std::lock_guard lock(formattersLock);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale loc = icuLocale(locale);
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(loc, status));
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString pattern = generator->getBestPattern(u"yMMMM", status);
+        icu::SimpleDateFormat formatter(pattern, loc, status);
+        if (U_SUCCESS(status)) {
+            // Noon UTC of the day, read in UTC: the same calendar day in every zone.
+            formatter.adoptTimeZone(icu::TimeZone::createTimeZone(u"UTC"));
+            icu::UnicodeString text;
+            formatter.format(UDate(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()), text);
+            return fromIcu(text);
+        }
+    }
+    return locale.toString(date, QStringLiteral("MMMM yyyy"));
+}
+
 } // namespace Orlicat::Format

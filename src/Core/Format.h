@@ -29,6 +29,11 @@ QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone = QTimeZone
 QString uptime(double seconds);
 // "0 s", "42 s", then as uptime from one minute on.
 QString span(double seconds);
+// The time from one day to another in its largest whole unit: "3 weeks",
+// "2 months", "1 year", "0 days".
+QString calendarSpan(const QDate &from, const QDate &to);
+// The full month name and the year, in the locale's order: "March 2026".
+QString monthAndYear(const QDate &date);
 // "< 1 KB/s", "12 KB/s", "1.0 MB/s" (1024-based).
 QString processRate(double bytesPerSecond);
 // "+0 MB", "−1.5 GB" (1024-based, U+2212 for minus).

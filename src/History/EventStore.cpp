@@ -464,10 +464,16 @@ QList<ProblemEvent> EventStore::readEventsOnQueue(const QDateTime &from, const Q
 std::optional<QString> EventStore::forEachEvent(const QDateTime &from, const QDateTime &to,
                                                 const std::function<void(const ProblemEvent &)> &body) const
 {
-    if (!QFileInfo::exists(m_url))
+    return forEachEvent(m_url, from, to, body);
+}
+
+std::optional<QString> EventStore::forEachEvent(const QString &url, const QDateTime &from, const QDateTime &to,
+                                                const std::function<void(const ProblemEvent &)> &body)
+{
+    if (!QFileInfo::exists(url))
         return std::nullopt;
     sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteConnection db(raw);
     if (opened != SQLITE_OK)
         return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");

@@ -54,6 +54,8 @@ public:
     // The open events, newest start first.
     const QList<ProblemEvent> &ongoing() const { return m_ongoing; }
     const std::optional<ProblemEvent> &lastFinished() const { return m_lastFinished; }
+    // The open events with their time counted up to this moment, newest start first.
+    QList<ProblemEvent> ongoingSnapshot() const;
 
     struct Recent
     {
@@ -69,6 +71,10 @@ public:
     // through a read-only connection of its own; the error text on failure.
     std::optional<QString> forEachEvent(const QDateTime &from, const QDateTime &to,
                                         const std::function<void(const ProblemEvent &)> &body) const;
+    // The same over the events file at `url`; needs no store, so that a reader
+    // off the main thread never touches one.
+    static std::optional<QString> forEachEvent(const QString &url, const QDateTime &from, const QDateTime &to,
+                                               const std::function<void(const ProblemEvent &)> &body);
     std::optional<QDateTime> readLogStart();
 
     // Deletes events that ended (or were last saved) more than
@@ -111,7 +117,6 @@ private:
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
     void retryUnsaved();
     void publish();
-    QList<ProblemEvent> ongoingSnapshot() const;
     static void applyTickRule(Open &open, double uptime);
     static void raiseLevel(ProblemEvent &event, const PillarStatus &status);
     static std::optional<ProblemEvent> event(sqlite3_stmt *row);

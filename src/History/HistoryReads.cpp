@@ -4,6 +4,8 @@
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 
+#include <algorithm>
+
 namespace Orlicat {
 namespace {
 
@@ -204,6 +206,48 @@ QList<BatteryHealthDay> HistoryStore::readBatteryHealth()
         }
     });
     return days;
+}
+
+StoredSeriesCache<WeeklySummary>::Entry HistoryStore::weeklySummary(double lifetime)
+{
+    QList<ProblemEvent> ongoing = m_events->ongoingSnapshot();
+    return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue, [this, ongoing = std::move(ongoing)] {
+        return readWeeklySummary(ongoing, m_clock.now());
+    });
+}
+
+WeeklySummary HistoryStore::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
+{
+    WeeklySummary::Inputs in;
+    in.now = now;
+    const QDateTime weekStart = WeeklySummary::weekStart(now);
+    const QDateTime previousStart = WeeklySummary::weekStart(weekStart);
+    const QDateTime end = now.addSecs(1);
+
+    in.events = m_events->readEvents(previousStart, end);
+    for (const ProblemEvent &open : ongoing) {
+        const bool stored = std::any_of(in.events.cbegin(), in.events.cend(),
+                                        [&](const ProblemEvent &event) { return event.id == open.id; });
+        if (!stored)
+            in.events.append(open);
+    }
+
+    const auto data = [this](const QDateTime &from, const QDateTime &to) {
+        return readTotal(HistoryMetric::networkDown, from, to) + readTotal(HistoryMetric::networkUp, from, to);
+    };
+    // The first target's plain keys; TCP only where ICMP measured nothing.
+    const auto latency = [this](const QDateTime &from, const QDateTime &to) {
+        if (auto median = readMedian(rawValue(HistoryMetric::latency), from, to))
+            return median;
+        return readMedian(rawValue(HistoryMetric::latencyTCP), from, to);
+    };
+    in.dataBytes = data(weekStart, end);
+    in.previousDataBytes = data(previousStart, weekStart);
+    in.latencyMs = latency(weekStart, end);
+    in.previousLatencyMs = latency(previousStart, weekStart);
+    in.hasPrevious = retentionDays() >= 14 && readHasSamples(HistoryMetric::cpu, previousStart, weekStart);
+    in.logStart = m_events->readLogStart();
+    return WeeklySummary::compute(in);
 }
 
 } // namespace Orlicat

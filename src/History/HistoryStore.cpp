@@ -101,11 +101,14 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_queue(QStringLiteral("me.orlicat.history"))
     , m_loads(clock)
     , m_stored(QList<Sample>{}, m_loads, clock)
+    , m_summaryLoads(clock)
+    , m_summaries(WeeklySummary::empty(), m_summaryLoads, clock)
 {
     m_processes = ProcessHistory::create(processesURL, m_loads, clock);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
     m_speedTests = std::make_unique<SpeedTestStore>(
         speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);
+    m_events->setOnChange([this] { m_summaries.invalidate(unusedAfter); });
 
     m_queue.sync([this] {
         auto opened = openDatabase(m_url, schema());
@@ -295,6 +298,7 @@ void HistoryStore::deleteAll()
         Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM battery_health_daily; VACUUM");
     });
     m_stored.removeAll();
+    m_summaries.removeAll();
 }
 
 quint64 HistoryStore::fileSizeBytes() const

@@ -11,6 +11,7 @@
 #include "History/SpeedTestStore.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
+#include "History/WeeklySummary.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -137,6 +138,13 @@ public:
     StoredSeriesCache<QList<Sample>>::Entry batteryHealthHistory();
     QList<BatteryHealthDay> readBatteryHealth();
 
+    // The summary of the last seven days, cached under "week"; the open
+    // events are taken now, on the main thread, and the read runs on the
+    // queue. Observe the entry's value.
+    StoredSeriesCache<WeeklySummary>::Entry weeklySummary(double lifetime);
+    // The uncached computation behind it; synchronous.
+    WeeklySummary readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now);
+
 Q_SIGNALS:
     void lastErrorChanged();
 
@@ -167,6 +175,9 @@ private:
     SerialQueue m_queue;
     ChartLoads m_loads;
     StoredSeriesCache<QList<Sample>> m_stored;
+    // The summary has loads of its own, so that it never holds the charts back.
+    ChartLoads m_summaryLoads;
+    StoredSeriesCache<WeeklySummary> m_summaries;
     std::unique_ptr<ProcessHistory> m_processes;
     std::unique_ptr<EventStore> m_events;
     std::unique_ptr<SpeedTestStore> m_speedTests;

@@ -490,10 +490,16 @@ quint64 ProcessHistory::fileSizeBytes() const
 std::optional<QString> ProcessHistory::forEachRow(const QDateTime &from, const QDateTime &to,
                                                   const RowBody &body) const
 {
-    if (!QFileInfo::exists(m_url))
+    return forEachRow(m_url, from, to, body);
+}
+
+std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDateTime &from, const QDateTime &to,
+                                                  const RowBody &body)
+{
+    if (!QFileInfo::exists(url))
         return std::nullopt;
     sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteConnection db(raw);
     if (opened != SQLITE_OK)
         return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");

@@ -119,6 +119,9 @@ public:
     // Every stored sample in [from, to], grouped by process, through a
     // read-only connection of its own; the error text on failure.
     std::optional<QString> forEachRow(const QDateTime &from, const QDateTime &to, const RowBody &body) const;
+    // The same over the file at `url`, without a store.
+    static std::optional<QString> forEachRow(const QString &url, const QDateTime &from, const QDateTime &to,
+                                             const RowBody &body);
 
     static qint64 bucketSeconds(TimeRange range, int maxPoints);
 

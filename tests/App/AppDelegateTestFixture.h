@@ -43,10 +43,15 @@ public:
     void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
     std::optional<QDateTime> snoozedUntil() const override { return snoozed; }
     bool digestEnabled() const override { return digest; }
-    void planDigest(const QString &, const QDateTime &) override { m_log.add("planDigest"); }
+    void planDigest(const QString &body, const QDateTime &) override
+    {
+        m_log.add("planDigest");
+        digestBody = body;
+    }
     void cancelDigest() override { m_log.add("cancelDigest"); }
 
     bool digest = false;
+    QString digestBody;
     std::optional<QDateTime> snoozed;
 
 private:

@@ -65,6 +65,23 @@ TEST(Heartbeat, DigestRefreshIsGatedUnlessForced)
     EXPECT_EQ(f.log.count("planDigest"), 2);
 }
 
+// The digest carries a fixed text until the week's summary has loaded, then the summary.
+TEST(Heartbeat, DigestBodyIsTheSummaryOnceItHasLoaded)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.notifications->digest = true;
+
+    delegate->refreshDigest(true);
+    EXPECT_EQ(f.notifications->digestBody,
+              QStringLiteral("Your summary of the last 7 days is ready. Open Orlicat to see it."));
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        delegate->refreshDigest(true);
+        return f.notifications->digestBody == QStringLiteral("A quiet week: no problems.");
+    }));
+}
+
 // With a battery and a graphics device all seven pillars are evaluated and
 // their samples written.
 TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)

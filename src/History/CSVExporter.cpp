@@ -1,0 +1,251 @@
+#include "History/CSVExporter.h"
+
+#include "Core/MachineFormat.h"
+#include "Core/SerialQueue.h"
+#include "History/EventStore.h"
+#include "History/HistoryStore.h"
+#include "History/ProcessHistory.h"
+#include "History/Sqlite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThreadPool>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace Orlicat::CSVExporter {
+namespace {
+
+constexpr qint64 distantPastSeconds = -62135596800; // 1 January of year 1, UTC
+
+struct Window
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+Window window(std::optional<TimeRange> range, const QDateTime &now)
+{
+    const qint64 end = Sqlite::seconds(now);
+    return {range ? end - span(*range) : distantPastSeconds, end};
+}
+
+// ISO 8601 in UTC without fractions: 2026-12-13T18:45:32Z.
+QString timestamp(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+}
+
+QString timestamp(const QDateTime &date)
+{
+    return timestamp(Sqlite::seconds(date));
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("CSVExporter", "The file “%1” could not be saved: %2")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+// Collects rows and writes them out in chunks; after a failed write later
+// rows are dropped and the first error is kept.
+class ChunkedWriter
+{
+public:
+    explicit ChunkedWriter(QFile &file)
+        : m_file(file)
+    {
+        m_buffer.reserve(chunkBytes + 4096);
+    }
+
+    void append(const QString &text)
+    {
+        if (m_error)
+            return;
+        m_buffer += text.toUtf8();
+        if (m_buffer.size() >= chunkBytes)
+            writeOut();
+    }
+
+    Result finish()
+    {
+        if (!m_error)
+            writeOut();
+        return m_error;
+    }
+
+private:
+    void writeOut()
+    {
+        if (m_file.write(m_buffer) != m_buffer.size())
+            m_error = cannotWrite(m_file.fileName(), m_file.errorString());
+        m_buffer.resize(0); // keeps the capacity
+    }
+
+    QFile &m_file;
+    QByteArray m_buffer;
+    Result m_error;
+};
+
+} // namespace
+
+Panel::~Panel() = default;
+
+Sources Sources::of(HistoryStore &store)
+{
+    return {store.url(), store.processes().url(), store.events().url()};
+}
+
+QString field(const QString &text)
+{
+    QString result = text;
+    if (!result.isEmpty()) {
+        const QChar first = result.front();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+            result.prepend(u'\'');
+    }
+    if (result.contains(u',') || result.contains(u'"') || result.contains(u'\n') || result.contains(u'\r')) {
+        result.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + result + u'"';
+    }
+    return result;
+}
+
+QString valueText(double value)
+{
+    QString text = MachineFormat::number(value);
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString proposedFileName(Content content, const QDateTime &now)
+{
+    // File names are machine text: digits of the C locale, the local time.
+    const QString stamp = QLocale::c().toString(now.toLocalTime(), QStringLiteral("yyyy-MM-dd-HHmm"));
+    return QStringLiteral("Orlicat-") + stamp + (content == Content::events ? QStringLiteral("-events") : QString())
+        + QStringLiteral(".csv");
+}
+
+Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range, const QString &path,
+                          const QDateTime &now)
+{
+    const Window w = window(range, now);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return cannotWrite(path, file.errorString());
+    ChunkedWriter out(file);
+    out.append(QStringLiteral("timestamp,metric,value,process\n"));
+
+    {
+        sqlite3 *raw = nullptr;
+        const int opened =
+            sqlite3_open_v2(QFile::encodeName(sources.history).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        SqliteConnection db(raw);
+        if (opened != SQLITE_OK)
+            return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+        // The store keeps writing through its own connection meanwhile.
+        sqlite3_busy_timeout(db.get(), 5000);
+        auto statement =
+            Sqlite::prepare(db.get(), "SELECT metric, ts, value FROM samples WHERE ts >= ? AND ts <= ? ORDER BY rowid");
+        if (!statement)
+            return Sqlite::errorMessage(db.get());
+        sqlite3_stmt *s = statement.get();
+        sqlite3_bind_int64(s, 1, w.from);
+        sqlite3_bind_int64(s, 2, w.to);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto metric = Sqlite::columnOptionalText(s, 0);
+            if (!metric)
+                continue;
+            out.append(timestamp(sqlite3_column_int64(s, 1)) + u',' + field(*metric) + u','
+                       + valueText(sqlite3_column_double(s, 2)) + QStringLiteral(",\n"));
+        }
+        if (step != SQLITE_DONE)
+            return Sqlite::errorMessage(db.get());
+    }
+
+    static const std::array<QString, 7> names{
+        QStringLiteral("processCPU"),      QStringLiteral("processMemory"),    QStringLiteral("processNetworkIn"),
+        QStringLiteral("processNetworkOut"), QStringLiteral("processDiskRead"), QStringLiteral("processDiskWrite"),
+        QStringLiteral("processEnergy")};
+    const auto failed = ProcessHistory::forEachRow(
+        sources.processes, Sqlite::date(w.from), Sqlite::date(w.to),
+        [&](const QString &key, const QString &name, const QDateTime &date, const ProcessHistory::Values &v) {
+            // A key of the name and "#<pid>" tells processes of one name apart.
+            const QString label = field(key.startsWith(name + u'#') ? key : name);
+            const QString when = timestamp(date) + u',';
+            const std::array<double, 7> values{v.cpu,      v.memory,    v.networkIn, v.networkOut,
+                                               v.diskRead, v.diskWrite, v.energy};
+            QString lines;
+            for (size_t i = 0; i < names.size(); ++i)
+                lines += when + names[i] + u',' + valueText(values[i]) + u',' + label + u'\n';
+            out.append(lines);
+        });
+    if (failed)
+        return failed;
+    return out.finish();
+}
+
+Result exportEvents(const Sources &sources, std::optional<TimeRange> range, const QString &path, const QDateTime &now)
+{
+    const Window w = window(range, now);
+    QString text = QStringLiteral("start,end,seconds,area,level,title,message,process,notification\n");
+    const auto failed =
+        EventStore::forEachEvent(sources.events, Sqlite::date(w.from), Sqlite::date(w.to), [&](const ProblemEvent &e) {
+            const double seconds = e.warningSeconds + e.criticalSeconds;
+            const QStringList fields{
+                timestamp(e.startedAt),
+                e.endedAt ? timestamp(*e.endedAt) : QString(),
+                MachineFormat::number(std::int64_t(std::isfinite(seconds) ? std::llround(seconds) : 0)),
+                rawValue(e.pillar),
+                e.level == AlertLevel::critical ? QStringLiteral("critical") : QStringLiteral("warning"),
+                field(e.title),
+                field(e.message),
+                e.culprit ? field(*e.culprit) : QString(),
+                rawValue(e.delivery),
+            };
+            text += fields.join(u',') + u'\n';
+        });
+    if (failed)
+        return failed; // the file is left as it was
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return cannotWrite(path, file.errorString());
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return cannotWrite(path, file.errorString());
+    return std::nullopt;
+}
+
+void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,
+                     std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished)
+{
+    const QDateTime asked = QDateTime::currentDateTime();
+    const auto path = panel->chooseFile(proposedFileName(content, asked));
+    if (!path || path->isEmpty())
+        return;
+    // Whatever was recorded until now belongs in the file.
+    store.flushNow();
+    const Sources sources = Sources::of(store);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QThreadPool::globalInstance()->start([sources, range, content, path = *path, now, panel = std::move(panel),
+                                          finished = std::move(finished)]() mutable {
+        Result result = content == Content::events ? exportEvents(sources, range, path, now)
+                                                   : exportMeasurements(sources, range, path, now);
+        SerialQueue::postToMainThread(
+            [result = std::move(result), panel = std::move(panel), finished = std::move(finished)] {
+                if (result)
+                    panel->showError(*result);
+                if (finished)
+                    finished(result);
+            });
+    });
+}
+
+} // namespace Orlicat::CSVExporter
