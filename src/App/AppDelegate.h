@@ -189,6 +189,7 @@ public:
     // command-line verbs read it; the heartbeat asks it whether a silence ended.
     SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
     UserDefaults &defaults() const { return m_defaults; }
+    const Clock &clock() const { return m_clock; }
     HistoryStore &historyStore() const { return *m_historyStore; }
     AbstractMainWindow &mainWindow();
 
