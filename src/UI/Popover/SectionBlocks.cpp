@@ -153,8 +153,13 @@ MetricSection::MetricSection(ProcessActions::Environment actions, UserDefaults &
 
     auto *valueLine = new QHBoxLayout;
     valueLine->setSpacing(4);
-    valueLine->addWidget(m_value, 0, Qt::AlignBaseline);
-    valueLine->addWidget(m_unit, 0, Qt::AlignBaseline);
+    // Our labels report no baseline: the unit sits on the value's baseline by
+    // standing on the bottom, raised by the difference of the two descents.
+    valueLine->addWidget(m_value, 0, Qt::AlignBottom);
+    valueLine->addWidget(m_unit, 0, Qt::AlignBottom);
+    const int raise = QFontMetrics(styledFont(TextStyle::title, QFont::Bold)).descent()
+                      - QFontMetrics(styledFont(TextStyle::subheadline)).descent();
+    unit->setContentsMargins(0, 0, 0, std::max(0, raise));
     valueLine->addStretch(1);
 
     auto *leftColumn = new QWidget;

@@ -373,12 +373,9 @@ public:
             m_sparkline->setVisible(row.showsTrend);
             m_sparkline->setLevel(row.level);
         }
-        if (row.showsTrend)
-            m_levelBox->setFixedWidth(60);
-        else {
-            m_levelBox->setMinimumWidth(0);
-            m_levelBox->setMaximumWidth(QWIDGETSIZE_MAX);
-        }
+        // 60 pixels line the levels up beside the trend lines; a longer level
+        // word (wider Linux fonts, translations) widens it rather than shrinking.
+        m_levelBox->setMinimumWidth(row.showsTrend ? 60 : 0);
         m_advice->setText(row.advice.value_or(QString()));
         m_advice->setVisible(row.advice.has_value());
         m_action->setAction(row.action);
