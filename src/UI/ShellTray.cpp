@@ -7,8 +7,9 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
+#include "History/HistoryStore.h"
 #include "UI/Popover/PopoverHost.h"
-#include "UI/Popover/PopoverPages.h"
+#include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
@@ -74,13 +75,48 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &deleg
     return std::make_unique<StatusItemAdapter>(std::move(item));
 }
 
+SilenceControls ShellTray::silenceControls(AppDelegate &delegate)
+{
+    return {&delegate.defaults(), &delegate.silenceCenter(), &delegate.clock()};
+}
+
+PopoverSources ShellTray::popoverSources(AppDelegate &delegate)
+{
+    PopoverSources sources;
+    sources.engine = &delegate.alertEngine();
+    sources.network = &delegate.networkMonitor();
+    sources.cpu = &delegate.cpuMonitor();
+    sources.events = &delegate.historyStore().events();
+    sources.sparklines = {&delegate.cpuMonitor(), &delegate.memoryMonitor(), &delegate.diskMonitor(),
+                          &delegate.networkMonitor(), &delegate.gpuMonitor()};
+    sources.silence = silenceControls(delegate);
+    sources.defaults = &delegate.defaults();
+    sources.clock = &delegate.clock();
+    sources.processActions = ProcessActions::Environment::system(&delegate.processMonitor());
+    return sources;
+}
+
+PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
+{
+    PopoverActions actions;
+    actions.openWindow = [this] {
+        if (m_popover)
+            m_popover->openMainWindow();
+    };
+    actions.openSection = [&delegate](const WindowSection &section) { delegate.openSection(section); };
+    actions.quit = m_quit;
+    return actions;
+}
+
 std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
 {
     PopoverHost::Hooks hooks;
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
-    hooks.makeContent = [&delegate](bool) { return new PopoverPages(PreferencesContext::from(delegate)); };
+    hooks.makeContent = [this, &delegate](bool forcesAdvanced) -> QWidget * {
+        return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), {}, forcesAdvanced);
+    };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)
@@ -94,6 +130,8 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     actions.openPopover = [popover] { popover->openFromMenu(); };
     actions.openWindow = [popover] { popover->openMainWindow(); };
     actions.quit = m_quit;
+    const SilenceControls silence = silenceControls(delegate);
+    actions.silenceItems = [silence](QMenu *menu) { return SilenceMenu::items(silence, menu); };
     m_menu = std::make_unique<ContextMenu>(std::move(actions));
     // However the menu opens (a host of StatusNotifierItems shows it itself,
     // announced by `aboutToShow` too), the popover closes first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Seams/StatusItemSeam.h"
+#include "UI/Popover/SimpleDashboard.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     ContextMenu *contextMenu() const { return m_menu.get(); }
 
 private:
+    static SilenceControls silenceControls(AppDelegate &delegate);
+    static PopoverSources popoverSources(AppDelegate &delegate);
+    PopoverActions popoverActions(AppDelegate &delegate);
+
     std::function<void()> m_quit;
     TrayStatusItem *m_item = nullptr;
     PopoverHost *m_popover = nullptr;

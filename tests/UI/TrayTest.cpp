@@ -2,6 +2,7 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "UI/Popover/SimpleDashboard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -159,6 +160,10 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(belowTheIcon(host.window().frameGeometry()));
+    // The popover holds the Simple dashboard, 340 pixels wide.
+    ASSERT_NE(host.window().content(), nullptr);
+    EXPECT_NE(host.window().content()->findChild<SimpleDashboard *>(), nullptr);
+    EXPECT_EQ(host.window().width(), SimpleDashboard::popoverWidth);
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-popover"));
     EXPECT_TRUE(host.isShown()) << "the popover closed by itself";
 

@@ -82,6 +82,9 @@ public:
     static std::optional<double> visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
                                                const QHash<ProcessKey, quint64> &current, double elapsed);
 
+    // The name the monitor shows for this process instance, as the quit check compares it.
+    QString currentName(qint32 pid, quint64 startTime) { return identity({pid, startTime}).name; }
+
     const QList<ProcessUsage> &topProcesses() const { return m_topProcesses.get(); }
     const std::optional<ProcessUsage> &heaviestCPU() const { return m_heaviestCPU.get(); }
     const std::optional<ProcessUsage> &heaviestMemory() const { return m_heaviestMemory.get(); }

@@ -68,9 +68,39 @@ void PopoverWindow::setContent(QWidget *content)
         m_layout->addWidget(content);
 }
 
+QSize PopoverWindow::fittedSize() const
+{
+    // Content whose height follows its width (wrapped sentences) is measured
+    // at the width it asks for; adjustSize() would take its height for
+    // another width.
+    const QSize hint = sizeHint();
+    const int width = std::max(hint.width(), minimumWidth());
+    const int height = hasHeightForWidth() ? heightForWidth(width) : hint.height();
+    return {width, std::max(height, 1)};
+}
+
+void PopoverWindow::fitContent()
+{
+    const QSize size = fittedSize();
+    if (size != this->size())
+        resize(size);
+}
+
+bool PopoverWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A row, banner or screen that comes or goes changes the height.
+    if (event->type() == QEvent::LayoutRequest && m_content)
+        fitContent();
+    return handled;
+}
+
 void PopoverWindow::popUp(const QRect &anchor)
 {
-    adjustSize();
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    resize(fittedSize());
     move(popoverOrigin(anchor, size()));
     show();
     raise();

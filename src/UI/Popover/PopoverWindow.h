@@ -36,6 +36,11 @@ public:
     // Shows the window at `anchor` (the tray item's geometry, empty when unknown).
     void popUp(const QRect &anchor);
 
+    // Resizes to the content's height at its width, keeping the top-left corner.
+    void fitContent();
+    // The size the window takes for its content.
+    QSize fittedSize() const;
+
     bool isTransient() const { return m_transient; }
     void setTransient(bool transient) { m_transient = transient; }
 
@@ -44,6 +49,7 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool event(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -179,6 +179,67 @@ void drawChevronCompactDown(QPainter &p)
     p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {9.0, 4.0}, {17.0, 1.0}});
 }
 
+void drawWifi(QPainter &p)
+{
+    stroke(p, 1.4);
+    const QPointF base(7.0, 11.0);
+    for (const qreal r : {4.2, 7.6, 11.0})
+        p.drawArc(QRectF(base.x() - r, base.y() - r, 2 * r, 2 * r), 50 * 16, 80 * 16);
+    fill(p);
+    p.drawEllipse(base + QPointF(0, -0.6), 1.2, 1.2);
+}
+
+void drawEllipsisCircle(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawEllipse(QRectF(0.8, 0.8, 12.4, 12.4));
+    fill(p);
+    for (const qreal x : {4.2, 7.0, 9.8})
+        p.drawEllipse(QPointF(x, 7.0), 0.9, 0.9);
+}
+
+void drawMacWindow(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawRoundedRect(QRectF(0.8, 0.8, 13.4, 10.4), 1.8, 1.8);
+    p.drawLine(QPointF(0.8, 3.8), QPointF(14.2, 3.8));
+    fill(p);
+    for (const qreal x : {2.6, 4.4})
+        p.drawEllipse(QPointF(x, 2.3), 0.55, 0.55);
+}
+
+void drawBellSlash(QPainter &p)
+{
+    stroke(p, 1.1);
+    QPainterPath bell;
+    bell.moveTo(2.0, 9.4);
+    bell.lineTo(3.0, 8.0);
+    bell.lineTo(3.0, 5.4);
+    bell.cubicTo(3.0, 2.8, 4.8, 1.4, 6.5, 1.4);
+    bell.cubicTo(8.2, 1.4, 10.0, 2.8, 10.0, 5.4);
+    bell.lineTo(10.0, 8.0);
+    bell.lineTo(11.0, 9.4);
+    bell.closeSubpath();
+    p.drawPath(bell);
+    p.drawLine(QPointF(5.4, 11.2), QPointF(7.6, 11.2));
+    p.drawLine(QPointF(1.0, 1.0), QPointF(12.0, 12.0));
+}
+
+void drawClockArrow(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawArc(QRectF(1.2, 1.2, 11.6, 11.6), 200 * 16, -310 * 16);
+    p.drawPolyline(QList<QPointF>{{0.6, 4.6}, {1.6, 7.2}, {3.9, 5.6}});
+    p.drawPolyline(QList<QPointF>{{7.0, 3.8}, {7.0, 7.0}, {9.2, 8.4}});
+}
+
+void drawChartAxes(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawPolyline(QList<QPointF>{{1.0, 0.8}, {1.0, 11.2}, {13.2, 11.2}});
+    p.drawPolyline(QList<QPointF>{{2.8, 8.6}, {5.4, 5.0}, {8.0, 7.4}, {12.4, 2.2}});
+}
+
 QHash<QString, Symbol> &registry()
 {
     static QHash<QString, Symbol> symbols{
@@ -197,6 +258,12 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("chevron.right"), {QSizeF(5.5, 9), drawChevronRight}},
         {QStringLiteral("chevron.left"), {QSizeF(7.5, 11), drawChevronLeft}},
         {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},
+        {QStringLiteral("wifi"), {QSizeF(14, 12), drawWifi}},
+        {QStringLiteral("ellipsis.circle"), {QSizeF(14, 14), drawEllipsisCircle}},
+        {QStringLiteral("macwindow"), {QSizeF(15, 12), drawMacWindow}},
+        {QStringLiteral("bell.slash"), {QSizeF(13, 13), drawBellSlash}},
+        {QStringLiteral("clock.arrow.circlepath"), {QSizeF(14, 14), drawClockArrow}},
+        {QStringLiteral("chart.xyaxis.line"), {QSizeF(14, 12), drawChartAxes}},
     };
     return symbols;
 }

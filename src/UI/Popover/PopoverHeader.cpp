@@ -1,0 +1,242 @@
+#include "UI/Popover/PopoverHeader.h"
+
+#include "Core/Clock.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "UI/Theme/AppBrand.h"
+#include "UI/Theme/ButtonStyles.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/StatusDot.h"
+#include "UI/Theme/Symbols.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace Orlicat {
+
+PopoverHeader::Model PopoverHeader::model(const ConnectionFacts &facts, bool showsInterfaceName,
+                                          const Palette &palette)
+{
+    return {facts.isConnected ? palette.green : palette.red,
+            StatusTexts::connectionLabel(facts, showsInterfaceName, !showsInterfaceName)};
+}
+
+PopoverHeader::PopoverHeader(NetworkMonitor *network, bool showsInterfaceName, QWidget *parent)
+    : QWidget(parent)
+    , m_network(network)
+    , m_showsInterfaceName(showsInterfaceName)
+    , m_dot(new StatusDot)
+    , m_line(new FitLabel)
+    , m_actions(new QHBoxLayout)
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    setFixedHeight(44);
+    m_dot->setDiameter(6);
+    m_line->setFont(styledFont(TextStyle::subheadline));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 0, 9, 0);
+    layout->setSpacing(6);
+    layout->addWidget(new AppBrand(false));
+    layout->addSpacing(2);
+    layout->addWidget(m_dot, 0, Qt::AlignVCenter);
+    layout->addWidget(m_line, 1, Qt::AlignVCenter);
+    layout->addSpacing(8);
+    m_actions->setSpacing(2);
+    layout->addLayout(m_actions);
+    if (m_network) {
+        for (auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::interfaceTypeChanged,
+                            &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::wifiNameChanged})
+            connect(m_network, signal, m_refresh, &ViewRefresh::schedule);
+    }
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, m_refresh, &ViewRefresh::schedule);
+    refresh();
+}
+
+void PopoverHeader::addAction(QWidget *action)
+{
+    m_actions->addWidget(action, 0, Qt::AlignVCenter);
+}
+
+void PopoverHeader::setFacts(const ConnectionFacts &facts)
+{
+    m_facts = facts;
+    m_refresh->schedule();
+}
+
+void PopoverHeader::refreshNow()
+{
+    refresh();
+}
+
+void PopoverHeader::refresh()
+{
+    const ConnectionFacts facts = m_facts ? *m_facts : m_network ? ConnectionFacts::of(*m_network) : ConnectionFacts();
+    const Palette &palette = ThemeState::shared().palette();
+    const Model next = model(facts, m_showsInterfaceName, palette);
+    m_line->setColor(palette.secondary);
+    if (next == m_model)
+        return;
+    m_model = next;
+    m_dot->setColor(m_model.dotColor);
+    m_line->setText(m_model.line);
+}
+
+MoreMenu::MoreMenu(std::function<void(QMenu *)> populate, QWidget *parent)
+    : QToolButton(parent)
+    , m_populate(std::move(populate))
+    , m_menu(new QMenu(this))
+{
+    setPopupMode(QToolButton::InstantPopup);
+    setMenu(m_menu);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(tr("More"));
+    setAccessibleName(tr("More"));
+    setAttribute(Qt::WA_Hover);
+    // Built when it opens, so that the entries are current and never doubled.
+    connect(m_menu, &QMenu::aboutToShow, this, &MoreMenu::rebuild);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
+}
+
+void MoreMenu::rebuild()
+{
+    const QList<QAction *> old = m_menu->actions();
+    m_menu->clear();
+    for (QAction *action : old) {
+        if (action->parent() == m_menu)
+            delete action;
+    }
+    if (m_populate)
+        m_populate(m_menu);
+}
+
+bool MoreMenu::event(QEvent *event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
+        m_hovering = event->type() == QEvent::HoverEnter;
+        update();
+    }
+    return QToolButton::event(event);
+}
+
+void MoreMenu::paintEvent(QPaintEvent *)
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const IconButtonStyle::Look look = IconButtonStyle::look(m_hovering, isDown(), isEnabled(), palette);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    const QRectF frame(QRectF(rect()).center() - QPointF(12, 11), QSizeF(24, 22));
+    if (look.background.alpha() > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(frame, 5, 5);
+        painter.fillPath(shape, look.background);
+    }
+    Symbols::paint(painter, QStringLiteral("ellipsis.circle"), QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)),
+                   look.foreground);
+}
+
+IconButton *makeOpenWindowButton(std::function<void()> action, QWidget *parent)
+{
+    auto *button = new IconButton(parent);
+    if (const std::optional<QImage> glyph = Symbols::render(QStringLiteral("macwindow"), 2))
+        button->setIcon(QIcon(QPixmap::fromImage(*glyph)));
+    button->setIconSize(QSize(15, 12));
+    button->setToolTip(PopoverHeader::tr("Open Window"));
+    button->setAccessibleName(PopoverHeader::tr("Open Window"));
+    QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+QList<QDateTime> UpdatedLabel::ticks(const std::optional<QDateTime> &after)
+{
+    QList<QDateTime> dates;
+    if (!after)
+        return dates;
+    QList<int> offsets;
+    for (int s = 1; s <= 30; ++s)
+        offsets.append(s);
+    for (int s = 40; s <= 300; s += 10)
+        offsets.append(s);
+    for (const int offset : offsets)
+        dates.append(after->addMSecs(qint64(offset) * 1000 + 500));
+    return dates;
+}
+
+UpdatedLabel::UpdatedLabel(CPUMonitor &cpu, const Clock &clock, QWidget *parent)
+    : QWidget(parent)
+    , m_cpu(cpu)
+    , m_clock(clock)
+    , m_label(new FitLabel)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        redraw();
+        scheduleNext();
+    });
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_label);
+    connect(&m_cpu, &CPUMonitor::userHistoryChanged, this, &UpdatedLabel::rebuild);
+    rebuild();
+}
+
+QString UpdatedLabel::text() const
+{
+    return m_label->text();
+}
+
+void UpdatedLabel::setColor(const QColor &color)
+{
+    m_label->setColor(color);
+}
+
+void UpdatedLabel::setFont(const QFont &font)
+{
+    m_label->setFont(font);
+}
+
+void UpdatedLabel::rebuild()
+{
+    const QList<Sample> &samples = m_cpu.userHistory().samples();
+    m_ticks = ticks(samples.isEmpty() ? std::nullopt : std::optional<QDateTime>(samples.last().date));
+    redraw();
+    scheduleNext();
+}
+
+void UpdatedLabel::redraw()
+{
+    m_label->setText(StatusTexts::updatedLabel(m_cpu, m_clock.now()));
+}
+
+void UpdatedLabel::scheduleNext()
+{
+    const QDateTime now = m_clock.now();
+    while (!m_ticks.isEmpty() && m_ticks.first() <= now)
+        m_ticks.removeFirst();
+    m_timer->stop();
+    if (m_ticks.isEmpty()) {
+        m_next.reset();
+        return;
+    }
+    m_next = m_ticks.first();
+    m_timer->start(int(std::clamp<qint64>(now.msecsTo(*m_next), 0, 301'000)));
+}
+
+} // namespace Orlicat

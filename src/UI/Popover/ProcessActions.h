@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Alerts/AdviceAction.h"
+#include "Monitors/Processes/ProcessControl.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace Orlicat {
+
+class ProcessMonitor;
+class TextLinkButton;
+class UserDefaults;
+
+// The one safe way the interface quits another process: the pid must still
+// be the same process under the same name, the person confirms, and a
+// process that has not exited three seconds after the request is handed to
+// force quit.
+namespace ProcessActions {
+
+// What the sequences reach of the machine; tests replace parts.
+struct Environment
+{
+    // The process that has this pid now, with a pidfd on it; none when gone.
+    std::function<std::optional<ProcessControl::Target>(qint32 pid)> target;
+    // The name the process monitor shows for that process instance.
+    std::function<QString(qint32 pid, quint64 startTime)> nameOf;
+    std::function<ProcessTerminationResult(const ProcessControl::Target &, bool force)> terminate;
+    std::function<void(const ProcessControl::Target &, double timeout, QObject *context,
+                       std::function<void(bool exited)>)>
+        waitForExit;
+    // Shows a confirmation; true when the person chose `confirm`.
+    std::function<bool(const QString &title, const QString &message, const QString &confirm)> ask;
+    // The system's alert sound for a refused or failed request.
+    std::function<void()> beep;
+
+    // This machine, names from `processes` (the running program's monitor).
+    static Environment system(ProcessMonitor *processes);
+};
+
+inline constexpr double exitWait = 3;
+
+// The identity check: the target when `process` still runs under its name.
+std::optional<ProcessControl::Target> check(const ProcessRef &process, const Environment &environment);
+
+// Quit: check, confirm, SIGTERM, then wait; `stalled` runs (on the main
+// thread, at most once, and only while `context` lives) when the process is
+// still there after the wait.
+void quit(const ProcessRef &process, const Environment &environment, QObject *context, std::function<void()> stalled);
+// Force quit: check, confirm, SIGKILL. Returns false when the person declined.
+bool forceQuit(const ProcessRef &process, const Environment &environment);
+// Adds the drive's key to the muted drives once; a malformed list counts as empty.
+void muteUSBDrive(const QString &key, UserDefaults &defaults);
+
+} // namespace ProcessActions
+
+// The link under a piece of advice that acts on it: "Quit <name>…",
+// "Force quit…" or "Don't show again for this drive". A quit whose process
+// has not exited after three seconds turns the link into "Force quit…".
+class AdviceActionButton final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AdviceActionButton(ProcessActions::Environment environment, UserDefaults &defaults, QWidget *parent = nullptr);
+
+    // The text shown for an action, given the pid of a stalled quit.
+    static QString text(const AdviceAction &action, std::optional<qint32> stalledPID);
+
+    std::optional<AdviceAction> action() const { return m_action; }
+    void setAction(const std::optional<AdviceAction> &action);
+    std::optional<qint32> stalledPID() const { return m_stalledPID; }
+    TextLinkButton *button() const { return m_button; }
+
+    // What a click does; public for tests.
+    void trigger();
+
+private:
+    void applyText();
+
+    ProcessActions::Environment m_environment;
+    UserDefaults &m_defaults;
+    TextLinkButton *m_button;
+    std::optional<AdviceAction> m_action;
+    std::optional<qint32> m_stalledPID;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "Alerts/PillarStatus.h"
+#include "App/Seams/WindowSection.h"
+#include "History/ProblemEvent.h"
+#include "Settings/AlertProfile.h"
+#include "UI/Charts/Sparkline.h"
+#include "UI/Popover/ProcessActions.h"
+#include "UI/Popover/SilenceMenu.h"
+#include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Palette.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class AdviceLine;
+class AlertEngine;
+class ClampedText;
+class CPUMonitor;
+class EventStore;
+class FitLabel;
+class NetworkMonitor;
+class PopoverHeader;
+class StatusDot;
+class StoredSeriesNotifier;
+class StatusHeadline;
+class SymbolView;
+class TextLinkButton;
+class ViewRefresh;
+
+// Where the popover's views go and what they do; the popover root fills it
+// from the application shell.
+struct PopoverActions
+{
+    std::function<void()> openPreferences;
+    // Empty while there is no Advanced dashboard to show.
+    std::function<void()> showDetails;
+    std::function<void()> openWindow;
+    std::function<void(const WindowSection &)> openSection;
+    std::function<void()> startSpeedTest;
+    std::function<void()> checkForUpdates;
+    // Ends the program through its ordered shutdown.
+    std::function<void()> quit;
+};
+
+// The shared objects the popover reads; any pointer may be null.
+struct PopoverSources
+{
+    AlertEngine *engine = nullptr;
+    NetworkMonitor *network = nullptr;
+    CPUMonitor *cpu = nullptr;
+    EventStore *events = nullptr;
+    SparklineSources sparklines;
+    SilenceControls silence;
+    UserDefaults *defaults = nullptr;
+    const Clock *clock = nullptr;
+    ProcessActions::Environment processActions;
+    std::function<bool()> speedTestRunning;
+    bool canCheckForUpdates = false;
+};
+
+// Everything the Simple dashboard shows, read at one moment.
+struct SimpleDashboardInputs
+{
+    ConnectionFacts connection;
+    AlertLevel worstLevel = AlertLevel::normal;
+    QString overview;
+    QList<PillarStatus> statuses; // in pillar order
+    double pingInterval = 0;
+    bool isMeasuring = false;
+    std::optional<QDateTime> lastMeasuredAt;
+    QStringList vpns;
+    QStringList vpnNames;
+    std::optional<ProblemEvent> lastEvent;
+    QDateTime now;
+    bool showsTrends = true;
+    bool speedTestRunning = false;
+    bool canCheckForUpdates = false;
+    bool hasDetails = false; // an Advanced dashboard exists to switch to
+
+    static SimpleDashboardInputs read(const PopoverSources &sources, bool hasDetails);
+};
+
+// One pillar row.
+struct PillarRowModel
+{
+    Pillar pillar = Pillar::network;
+    QString symbol;
+    QString title;
+    QString summary;
+    AlertLevel level = AlertLevel::normal;
+    QColor dotColor;
+    QString levelText;
+    QColor levelColor;
+    std::optional<QString> advice;
+    std::optional<AdviceAction> action;
+    bool showsTrend = true;
+    bool latencyButton = false; // "Test now" under the Internet row
+    bool speedTestRow = false;  // the running test under the Internet row
+    bool dividerBelow = true;
+
+    bool operator==(const PillarRowModel &) const = default;
+};
+
+// The last-problem row: the newest problem, or the way into the history.
+struct LastProblemModel
+{
+    QString title;
+    QString line;
+    std::optional<QString> when;
+    WindowSection target;
+
+    bool operator==(const LastProblemModel &) const = default;
+};
+
+// What the Simple dashboard shows below its header.
+struct SimpleDashboardModel
+{
+    QList<PillarRowModel> rows;
+    std::optional<QString> vpnText; // the VPN row's sentence; none: no row
+    LastProblemModel lastProblem;
+    bool showsDetailsButton = false;
+
+    bool operator==(const SimpleDashboardModel &) const = default;
+};
+
+// One entry of the dashboard's "More" menu.
+struct MoreMenuEntry
+{
+    enum class Act {
+        openWindow, machine, devices, diskSpace, speedTest, events, summary, settings, checkForUpdates,
+        showDetails, profile, separator, silence, quit
+    };
+
+    Act act = Act::separator;
+    QString text;
+    bool enabled = true;
+    bool checked = false;
+    QUuid profile;
+
+    bool operator==(const MoreMenuEntry &) const = default;
+};
+
+// The row and level words of the Simple dashboard.
+namespace SimpleRows {
+
+QString symbol(Pillar pillar);
+PillarRowModel pillarRow(const PillarStatus &status, bool showsTrend, const Palette &palette);
+// "A VPN is active." or "Connected through Work, Home."
+QString vpnText(const QStringList &names);
+LastProblemModel lastProblem(const std::optional<ProblemEvent> &event, const QDateTime &now);
+
+} // namespace SimpleRows
+
+// The popover's everyday content: one row per pillar with its level and
+// trend line, the silence banner, a VPN row, the last problem, and a footer.
+class SimpleDashboard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int popoverWidth = 340;
+    static constexpr int textInset = 44;
+
+    static SimpleDashboardModel model(const SimpleDashboardInputs &inputs, const Palette &palette);
+    // The "More" menu: destinations, settings, alert profiles, silences, quit.
+    static QList<MoreMenuEntry> menuEntries(const SimpleDashboardInputs &inputs, const QList<AlertProfile> &profiles,
+                                            const QUuid &activeProfile);
+
+    SimpleDashboard(PopoverSources sources, PopoverActions actions, QWidget *parent = nullptr);
+    ~SimpleDashboard() override;
+
+    // Replaces where the inputs come from (the gallery shows fixed states).
+    void setReader(std::function<SimpleDashboardInputs()> read);
+    const SimpleDashboardModel &shown() const { return m_model; }
+    PopoverHeader *header() const { return m_header; }
+    SilenceBanner *banner() const { return m_banner; }
+    QWidget *row(Pillar pillar) const;
+    // Fills `menu` with the "More" entries of this moment.
+    void populateMenu(QMenu *menu);
+    void refreshNow();
+
+private:
+    class PillarRow;
+    class ClickableRow;
+
+    void refresh();
+    void applyRows(const SimpleDashboardModel &model);
+    void applyPalette();
+
+    PopoverSources m_sources;
+    PopoverActions m_actions;
+    std::function<SimpleDashboardInputs()> m_read;
+    bool m_customReader = false;
+    PopoverHeader *m_header;
+    StatusHeadline *m_headline;
+    SilenceBanner *m_banner;
+    QVBoxLayout *m_rows;
+    QHash<Pillar, PillarRow *> m_pillarRows;
+    QWidget *m_vpnDivider;
+    ClickableRow *m_vpnRow;
+    ClickableRow *m_lastRow;
+    TextLinkButton *m_detailsButton;
+    QWidget *m_footer;
+    SimpleDashboardModel m_model;
+    std::shared_ptr<StoredSeriesNotifier> m_recentEntry; // keeps the recent-events read observed
+    ViewRefresh *m_refresh;
+};
+
+} // namespace Orlicat

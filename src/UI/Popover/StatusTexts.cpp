@@ -1,0 +1,148 @@
+#include "UI/Popover/StatusTexts.h"
+
+#include "Core/Format.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "UI/Theme/Palette.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+const QString separator = QStringLiteral(" · ");
+
+
+} // namespace
+
+ConnectionFacts ConnectionFacts::of(const NetworkMonitor &network)
+{
+    return {network.isConnected(), network.interfaceType(), network.wifiName(), network.interfaceName()};
+}
+
+namespace StatusTexts {
+
+QString batteryPowerText(const BatteryMonitor &battery)
+{
+    return batteryPowerText(battery.isCharging(), battery.externalPower(), battery.extras().watts,
+                            battery.minutesRemaining());
+}
+
+QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
+                         std::optional<int> minutesRemaining)
+{
+    std::optional<QString> wattsPart;
+    if (watts && std::isfinite(*watts))
+        wattsPart = Format::number(std::abs(*watts), 1) + QStringLiteral(" W");
+    QString text;
+    if (isCharging)
+        text = wattsPart ? QCoreApplication::translate("StatusTexts", "Charging · %1").arg(*wattsPart)
+                         : QCoreApplication::translate("StatusTexts", "Charging");
+    else if (externalPower)
+        text = QCoreApplication::translate("StatusTexts", "On power");
+    else
+        text = wattsPart ? QCoreApplication::translate("StatusTexts", "Discharging · %1").arg(*wattsPart)
+                         : QCoreApplication::translate("StatusTexts", "On battery");
+    if (minutesRemaining)
+        text += separator + Format::duration(*minutesRemaining);
+    return text;
+}
+
+std::optional<QString> batteryHealthText(const BatteryExtras &extras)
+{
+    QStringList parts;
+    if (extras.cycleCount)
+        parts.append(
+            QCoreApplication::translate("StatusTexts", "%1 cycles").arg(Format::number(*extras.cycleCount, 0)));
+    if (extras.healthPercent)
+        parts.append(QCoreApplication::translate("StatusTexts", "Health %1")
+                         .arg(Format::number(*extras.healthPercent, 0) + QLatin1Char('%')));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(separator);
+}
+
+QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette)
+{
+    return memorySegments(memory.appBytes(), memory.wiredBytes(), memory.compressedBytes(), memory.freeBytes(),
+                          palette);
+}
+
+QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
+                                    std::uint64_t free, const Palette &palette)
+{
+    QColor halfAccent = palette.accent;
+    halfAccent.setAlphaF(0.5);
+    QColor faintPrimary = palette.primary;
+    faintPrimary.setAlphaF(0.12);
+    //: Memory used by applications (a short legend label)
+    return {{QCoreApplication::translate("StatusTexts", "App"), app, palette.accent},
+            //: Memory the kernel keeps for itself (a short legend label)
+            {QCoreApplication::translate("StatusTexts", "Wired"), wired, halfAccent},
+            //: Compressed memory (a short legend label)
+            {QCoreApplication::translate("StatusTexts", "Comp."), compressed, QColor(142, 142, 147)},
+            {QCoreApplication::translate("StatusTexts", "Free"), free, faintPrimary}};
+}
+
+QString connectionLabel(const ConnectionFacts &facts, bool detailed, bool includingName)
+{
+    if (!facts.isConnected)
+        return QCoreApplication::translate("StatusTexts", "No connection");
+    QStringList parts{facts.interfaceType};
+    if (includingName && facts.wifiName)
+        parts.append(*facts.wifiName);
+    if (detailed && facts.interfaceName)
+        parts.append(*facts.interfaceName);
+    return parts.join(separator);
+}
+
+std::optional<QString> routerNote(const RouterProbe &router)
+{
+    if (router.isBlocked)
+        return QCoreApplication::translate(
+            "StatusTexts",
+            "The system isn't letting Orlicat reach your router, so it can't tell whether a problem is on "
+            "your network. Check the firewall settings for Orlicat.");
+    if (!router.hasAnswered && router.recentResults.size() >= 3)
+        return QCoreApplication::translate(
+            "StatusTexts",
+            "Your router doesn't answer pings, so Orlicat can't tell whether a problem is on your network.");
+    return std::nullopt;
+}
+
+QString routerValueText(const RouterProbe &router)
+{
+    if (router.isBlocked)
+        //: Router check: the system denied access to the local network
+        return QCoreApplication::translate("StatusTexts", "not allowed");
+    if (router.latencyMs)
+        return Format::number(*router.latencyMs, *router.latencyMs < 10 ? 1 : 0) + QStringLiteral(" ms");
+    if (!router.measuredAt)
+        return QStringLiteral("\u2014");
+    //: Router or DNS check: nothing answered
+    return QCoreApplication::translate("StatusTexts", "no reply");
+}
+
+QString updatedLabel(const std::optional<QDateTime> &newestSample, const QDateTime &now)
+{
+    if (!newestSample)
+        return QCoreApplication::translate("StatusTexts", "Starting\u2026");
+    const qint64 seconds = std::max<qint64>(0, newestSample->msecsTo(now) / 1000);
+    return QCoreApplication::translate("StatusTexts", "Updated %1 s ago").arg(Format::number(double(seconds), 0));
+}
+
+QString updatedLabel(const CPUMonitor &cpu, const QDateTime &now)
+{
+    const QList<Sample> &samples = cpu.userHistory().samples();
+    return updatedLabel(samples.isEmpty() ? std::nullopt : std::optional<QDateTime>(samples.last().date), now);
+}
+
+} // namespace StatusTexts
+
+} // namespace Orlicat

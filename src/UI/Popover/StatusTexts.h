@@ -1,0 +1,59 @@
+#pragma once
+
+#include "UI/Theme/MemoryCompositionBar.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Orlicat {
+
+class BatteryMonitor;
+class CPUMonitor;
+class MemoryMonitor;
+class NetworkMonitor;
+struct BatteryExtras;
+struct Palette;
+struct RouterProbe;
+
+// What the connection line reads of the network monitor.
+struct ConnectionFacts
+{
+    bool isConnected = false;
+    QString interfaceType;
+    std::optional<QString> wifiName;
+    std::optional<QString> interfaceName;
+
+    bool operator==(const ConnectionFacts &) const = default;
+
+    static ConnectionFacts of(const NetworkMonitor &network);
+};
+
+// The status texts shared by the popover and the main window's pages.
+namespace StatusTexts {
+
+// "Charging · 45.2 W · 1h 30min", "On power", "On battery" …
+QString batteryPowerText(const BatteryMonitor &battery);
+QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,
+                         std::optional<int> minutesRemaining);
+// "812 cycles · Health 91%"; none when neither is known.
+std::optional<QString> batteryHealthText(const BatteryExtras &extras);
+// App, Wired, Comp., Free: the four parts of the memory composition bar.
+QList<MemorySegment> memorySegments(const MemoryMonitor &memory, const Palette &palette);
+QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed,
+                                    std::uint64_t free, const Palette &palette);
+// "No connection", else the link kind with the network name and/or the interface.
+QString connectionLabel(const ConnectionFacts &facts, bool detailed, bool includingName);
+// Why the router's figure says little; none when it says enough.
+std::optional<QString> routerNote(const RouterProbe &router);
+// "3.2 ms", "not allowed", "no reply" or an em dash.
+QString routerValueText(const RouterProbe &router);
+// "Starting…" before the first sample, else "Updated 4 s ago".
+QString updatedLabel(const std::optional<QDateTime> &newestSample, const QDateTime &now);
+QString updatedLabel(const CPUMonitor &cpu, const QDateTime &now);
+
+} // namespace StatusTexts
+
+} // namespace Orlicat

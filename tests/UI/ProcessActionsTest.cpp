@@ -1,0 +1,142 @@
+// The quit sequence on real child processes: a quit that ends the child, a
+// child that ignores SIGTERM and turns the button into "Force quit…", and a
+// reference whose pid now names another instance, which sends nothing.
+
+#include "UI/Popover/ProcessActions.h"
+
+#include "DialogFakes.h"
+#include "Monitors/Processes/ProcessInspector.h"
+#include "UI/Theme/ButtonStyles.h"
+#include "fakes/Alerts/EngineFixture.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace Orlicat;
+using TestSupport::spinUntil;
+
+namespace {
+
+// A child that runs `sleep`, optionally ignoring SIGTERM; killed at the end.
+struct Child
+{
+    explicit Child(bool ignoresTerm)
+    {
+        if (ignoresTerm)
+            // An ignored signal stays ignored across exec.
+            process.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec /bin/sleep 60")});
+        else
+            process.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+        process.waitForStarted();
+        pid = qint32(process.processId());
+        // Wait for the exec, so that the name is the one the test expects.
+        spinUntil([&] { return ProcessInspector::executableName(pid) == QStringLiteral("sleep"); }, 5000);
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    ProcessRef ref() const
+    {
+        return {pid, ProcessControl::startTime(pid).value_or(0), QStringLiteral("sleep"), QStringLiteral("sleep")};
+    }
+    bool running() const { return ::kill(pid, 0) == 0 && process.state() != QProcess::NotRunning; }
+
+    QProcess process;
+    qint32 pid = 0;
+};
+
+struct Harness
+{
+    Harness()
+        : environment(ProcessActions::Environment::system(nullptr))
+    {
+        environment.beep = [this] { ++beeps; };
+    }
+    EngineFixture fixture;
+    FakeDialogPresenter dialogs;
+    DialogPresenter::Scoped installed{dialogs};
+    ProcessActions::Environment environment;
+    int beeps = 0;
+};
+
+} // namespace
+
+TEST(ProcessActionsLive, QuitWithConfirmationEndsTheChild)
+{
+    Harness h;
+    Child child(false);
+    ASSERT_TRUE(child.running());
+    h.dialogs.confirmAnswer = true;
+    AdviceActionButton button(h.environment, *h.fixture.defaults);
+    button.setAction(AdviceAction::quit(child.ref()));
+    EXPECT_EQ(button.button()->text(), QStringLiteral("Quit sleep\u2026"));
+    button.trigger();
+    ASSERT_EQ(h.dialogs.confirmations.size(), 1);
+    EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
+    EXPECT_TRUE(child.process.waitForFinished(5000));
+    EXPECT_EQ(child.process.exitStatus(), QProcess::CrashExit) << "ended by a signal";
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(button.button()->text(), QStringLiteral("Quit sleep\u2026")) << "no stall";
+    EXPECT_EQ(h.beeps, 0);
+}
+
+TEST(ProcessActionsLive, AChildThatIgnoresQuitTurnsTheButtonIntoForceQuit)
+{
+    Harness h;
+    Child child(true);
+    ASSERT_TRUE(child.running());
+    h.dialogs.confirmAnswer = true;
+    AdviceActionButton button(h.environment, *h.fixture.defaults);
+    button.setAction(AdviceAction::quit(child.ref()));
+    button.trigger();
+    ASSERT_TRUE(spinUntil([&] { return button.stalledPID().has_value(); }, 10'000));
+    EXPECT_EQ(button.button()->text(), QStringLiteral("Force quit\u2026"));
+    EXPECT_TRUE(child.running());
+
+    // Declining the force quit turns it back.
+    h.dialogs.confirmAnswer = false;
+    button.trigger();
+    ASSERT_EQ(h.dialogs.confirmations.size(), 2);
+    EXPECT_EQ(h.dialogs.confirmations.last().title, QStringLiteral("Force sleep to quit?"));
+    EXPECT_EQ(button.button()->text(), QStringLiteral("Quit sleep\u2026"));
+    EXPECT_TRUE(child.running());
+
+    // Confirming it ends the child silently.
+    button.setAction(AdviceAction::forceQuit(child.ref()));
+    h.dialogs.confirmAnswer = true;
+    button.trigger();
+    EXPECT_TRUE(child.process.waitForFinished(5000));
+    EXPECT_EQ(h.beeps, 0);
+}
+
+TEST(ProcessActionsLive, AReferenceToAnotherInstanceOrNameSendsNothing)
+{
+    Harness h;
+    Child child(false);
+    ASSERT_TRUE(child.running());
+    h.dialogs.confirmAnswer = true;
+    ProcessRef recycled = child.ref();
+    recycled.startTime += 1; // the pid was given to a later process
+    ProcessRef renamed = child.ref();
+    renamed.name = QStringLiteral("Firefox");
+    for (const ProcessRef &ref : {recycled, renamed}) {
+        AdviceActionButton button(h.environment, *h.fixture.defaults);
+        button.setAction(AdviceAction::quit(ref));
+        button.trigger();
+        button.setAction(AdviceAction::forceQuit(ref));
+        button.trigger();
+    }
+    EXPECT_TRUE(h.dialogs.confirmations.isEmpty()) << "no dialog";
+    EXPECT_EQ(h.beeps, 0) << "no sound";
+    spinUntil([] { return false; }, 300);
+    EXPECT_TRUE(child.running());
+}
