@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <sys/types.h>
@@ -30,6 +31,13 @@ namespace SockDiag {
 
 // None when the netlink socket cannot be used.
 std::optional<std::vector<TcpSocketInfo>> dumpTcp();
+
+// Where a dump stands after one datagram of the kernel's answer.
+enum class DumpState { more, done, failed };
+
+// Appends the sockets of one datagram of a SOCK_DIAG_BY_FAMILY dump to `out`.
+// `datagram` must be aligned for nlmsghdr.
+DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInfo> &out);
 
 } // namespace SockDiag
 
