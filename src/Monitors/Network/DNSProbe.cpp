@@ -109,6 +109,19 @@ int pollMilliseconds(std::int64_t remainingNanoseconds)
     return int(std::min<std::int64_t>(milliseconds, INT_MAX - 1)) + 1;
 }
 
+ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id)
+{
+    if (datagram.size() < headerSize)
+        return ReplyKind::unrelated;
+    const auto byte = [&](qsizetype index) { return std::uint8_t(datagram[index]); };
+    const std::uint16_t replyId = std::uint16_t((byte(0) << 8) | byte(1));
+    const bool isResponse = (byte(2) & 0x80) != 0;
+    if (replyId != id || !isResponse)
+        return ReplyKind::unrelated;
+    const int rcode = byte(3) & 0x0F;
+    return rcode == rcodeNoError || rcode == rcodeNameError ? ReplyKind::answer : ReplyKind::error;
+}
+
 std::optional<SocketAddress> systemNameServer()
 {
     struct __res_state state {};
@@ -193,18 +206,14 @@ std::optional<Outcome> lookup(const QString &name, double timeout, const SocketA
         }
         const std::int64_t answeredAt = uptimeNanoseconds();
 
-        // Not an answer to this query: keep waiting.
-        if (received < headerSize)
+        switch (replyKind(QByteArrayView(reinterpret_cast<const char *>(reply), received), id)) {
+        case ReplyKind::unrelated:
             continue;
-        const std::uint16_t replyId = std::uint16_t((reply[0] << 8) | reply[1]);
-        const bool isResponse = (reply[2] & 0x80) != 0;
-        if (replyId != id || !isResponse)
-            continue;
-
-        const int rcode = reply[3] & 0x0F;
-        if (rcode != rcodeNoError && rcode != rcodeNameError)
+        case ReplyKind::error:
             return std::nullopt;
-        return Outcome::answered(double(answeredAt - start) / 1e6);
+        case ReplyKind::answer:
+            return Outcome::answered(double(answeredAt - start) / 1e6);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,14 @@ std::optional<SocketAddress> systemNameServer();
 
 // The poll time-out for the time left: whole milliseconds, truncated, plus one.
 int pollMilliseconds(std::int64_t remainingNanoseconds);
+
+// What a datagram from the server says about the query numbered `id`.
+enum class ReplyKind {
+    unrelated, // too short, another query's or not a response: keep waiting
+    answer,    // an answer, "no such name" included
+    error,     // the server failed or refused
+};
+ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id);
 
 } // namespace DNSProbe
 

@@ -56,49 +56,13 @@ bool dumpFamily(int fd, std::uint8_t family, std::uint32_t states, bool counters
         }
         if (n == 0)
             return false;
-        int remaining = int(n);
-        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer.data()); NLMSG_OK(header, remaining);
-             header = NLMSG_NEXT(header, remaining)) {
-            if (header->nlmsg_type == NLMSG_DONE)
-                return true;
-            if (header->nlmsg_type == NLMSG_ERROR)
-                return false;
-            if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
-                || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
-                continue;
-            const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
-            if (diag->idiag_inode == 0)
-                continue;
-
-            TcpSocketInfo socket;
-            socket.inode = diag->idiag_inode;
-            socket.uid = diag->idiag_uid;
-            socket.family = diag->idiag_family;
-            const size_t addressSize = diag->idiag_family == AF_INET ? 4 : 16;
-            std::memcpy(socket.localAddress.data(), diag->id.idiag_src, addressSize);
-            std::memcpy(socket.remoteAddress.data(), diag->id.idiag_dst, addressSize);
-            socket.localPort = ntohs(diag->id.idiag_sport);
-            socket.remotePort = ntohs(diag->id.idiag_dport);
-
-            bool haveCounters = false;
-            int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof(*diag)));
-            for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<inet_diag_msg *>(diag + 1));
-                 RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
-                if (attribute->rta_type != INET_DIAG_INFO)
-                    continue;
-                // Older kernels send a shorter tcp_info: use what is there.
-                tcp_info info{};
-                const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
-                std::memcpy(&info, RTA_DATA(attribute), length);
-                if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
-                    // The kernel counts the acknowledged SYN as one byte sent.
-                    socket.bytesAcked = info.tcpi_bytes_acked > 0 ? info.tcpi_bytes_acked - 1 : 0;
-                    socket.bytesReceived = info.tcpi_bytes_received;
-                    haveCounters = true;
-                }
-            }
-            if (haveCounters || !counters)
-                out.push_back(socket);
+        switch (parseDatagram(std::span<const char>(buffer.data(), size_t(n)), out, counters)) {
+        case DumpState::more:
+            continue;
+        case DumpState::done:
+            return true;
+        case DumpState::failed:
+            return false;
         }
     }
 }
@@ -118,6 +82,55 @@ std::optional<std::vector<TcpSocketInfo>> dump(std::uint32_t states, bool counte
 }
 
 } // namespace
+
+DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInfo> &out, bool counters)
+{
+    int remaining = int(datagram.size());
+    for (auto *header = reinterpret_cast<const nlmsghdr *>(datagram.data()); NLMSG_OK(header, remaining);
+         header = NLMSG_NEXT(header, remaining)) {
+        if (header->nlmsg_type == NLMSG_DONE)
+            return DumpState::done;
+        if (header->nlmsg_type == NLMSG_ERROR)
+            return DumpState::failed;
+        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
+            || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            continue;
+        const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+        if (diag->idiag_inode == 0)
+            continue;
+
+        TcpSocketInfo socket;
+        socket.inode = diag->idiag_inode;
+        socket.uid = diag->idiag_uid;
+        socket.family = diag->idiag_family;
+        const size_t addressSize = diag->idiag_family == AF_INET ? 4 : 16;
+        std::memcpy(socket.localAddress.data(), diag->id.idiag_src, addressSize);
+        std::memcpy(socket.remoteAddress.data(), diag->id.idiag_dst, addressSize);
+        socket.localPort = ntohs(diag->id.idiag_sport);
+        socket.remotePort = ntohs(diag->id.idiag_dport);
+
+        bool haveCounters = false;
+        int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof(*diag)));
+        for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<inet_diag_msg *>(diag + 1));
+             RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
+            if (attribute->rta_type != INET_DIAG_INFO)
+                continue;
+            // Older kernels send a shorter tcp_info: use what is there.
+            tcp_info info{};
+            const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
+            std::memcpy(&info, RTA_DATA(attribute), length);
+            if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+                // The kernel counts the acknowledged SYN as one byte sent.
+                socket.bytesAcked = info.tcpi_bytes_acked > 0 ? info.tcpi_bytes_acked - 1 : 0;
+                socket.bytesReceived = info.tcpi_bytes_received;
+                haveCounters = true;
+            }
+        }
+        if (haveCounters || !counters)
+            out.push_back(socket);
+    }
+    return DumpState::more;
+}
 
 std::optional<std::vector<TcpSocketInfo>> dumpTcp()
 {

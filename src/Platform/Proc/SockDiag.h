@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <sys/types.h>
@@ -33,6 +34,14 @@ namespace SockDiag {
 std::optional<std::vector<TcpSocketInfo>> dumpTcp();
 // The listening TCP sockets (IPv4 and IPv6), without byte counters.
 std::optional<std::vector<TcpSocketInfo>> dumpListeningTcp();
+
+// Where a dump stands after one datagram of the kernel's answer.
+enum class DumpState { more, done, failed };
+
+// Appends the sockets of one datagram of a SOCK_DIAG_BY_FAMILY dump to `out`; with `counters`,
+// only those whose byte counters came along.
+// `datagram` must be aligned for nlmsghdr.
+DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInfo> &out, bool counters = true);
 
 } // namespace SockDiag
 

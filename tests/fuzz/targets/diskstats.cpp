@@ -1,0 +1,21 @@
+// /proc/diskstats (with the /sys/block devices it is checked against) and
+// /proc/sys/fs/file-nr.
+#include "FuzzRoot.h"
+#include "FuzzTarget.h"
+#include "Monitors/System/DiskMonitor.h"
+
+namespace Orlicat::Fuzz {
+namespace {
+
+void run(Input input)
+{
+    static FuzzRoot root;
+    root.write(input);
+    DiskMonitor::blockStorageStatistics(root.root());
+    DiskMonitor::openFiles(root.root());
+}
+
+const Registration registration{"diskstats", run};
+
+} // namespace
+} // namespace Orlicat::Fuzz
