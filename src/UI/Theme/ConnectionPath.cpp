@@ -11,9 +11,12 @@
 #include "UI/Theme/ThemeState.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace Orlicat {
 
@@ -202,8 +205,10 @@ ConnectionPathNode::ConnectionPathNode(bool isFirst, bool isLast, QWidget *paren
     captionRow->setSpacing(5);
     captionRow->addStretch(1);
     m_dot->setDiameter(7);
-    captionRow->addWidget(m_dot, 0, Qt::AlignVCenter);
     m_caption->setFont(styledFont(TextStyle::subheadline));
+    // As tall as the caption's first line, so the dot sits beside it.
+    m_dot->setFixedSize(7, int(std::ceil(QFontMetricsF(m_caption->font()).height())));
+    captionRow->addWidget(m_dot, 0, Qt::AlignTop);
     m_caption->setAlignment(Qt::AlignHCenter);
     captionRow->addWidget(m_caption, 0);
     captionRow->addStretch(1);
@@ -226,6 +231,8 @@ void ConnectionPathNode::setNode(const ConnectionPathStops::Node &node)
     m_node = node;
     m_title->setText(node.title);
     m_caption->setText(node.stop.caption.text());
+    // No wider than one line of it, so the dot stays next to the text.
+    m_caption->setMaximumWidth(int(std::ceil(QFontMetricsF(m_caption->font()).horizontalAdvance(m_caption->text()))) + 1);
     m_dot->setVisible(node.stop.level != AlertLevel::normal);
     m_tags->setText(node.tags.join(QStringLiteral(" \u00b7 ")));
     m_tags->setVisible(!node.tags.isEmpty());
@@ -239,8 +246,9 @@ void ConnectionPathNode::applyColors()
     const Palette &palette = ThemeState::shared().palette();
     const QColor color = levelColor(m_node.stop.level, palette);
     m_caption->setColor(color);
-    m_dot->setColor(color);
-    m_dot->fade().stop();
+    // The dot shows only off the normal level; its first colour is the level's own.
+    if (m_node.stop.level != AlertLevel::normal)
+        m_dot->setColor(color);
     m_tags->setColor(palette.secondary);
     update();
 }
