@@ -218,6 +218,30 @@ QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone)
     return formatDate(dateFormatters(QLocale()).timeWithSeconds.get(), date, zone);
 }
 
+QString dateWithSkeleton(const QDateTime &date, const QString &skeleton, const QTimeZone &zone)
+{
+    // One formatter per locale and skeleton, kept for the run like the others.
+    static std::map<std::pair<QString, QString>, std::unique_ptr<icu::SimpleDateFormat>> cache;
+    const QLocale locale;
+    const std::lock_guard lock(formattersLock);
+    auto found = cache.find({locale.name(), skeleton});
+    if (found == cache.end()) {
+        const icu::Locale loc = icuLocale(locale);
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(loc, status));
+        std::unique_ptr<icu::SimpleDateFormat> formatter;
+        if (U_SUCCESS(status)) {
+            const icu::UnicodeString pattern = generator->getBestPattern(toIcu(skeleton), status);
+            formatter = std::make_unique<icu::SimpleDateFormat>(pattern, loc, status);
+            if (U_FAILURE(status))
+                formatter.reset();
+        }
+        found = cache.emplace(std::make_pair(locale.name(), skeleton), std::move(formatter)).first;
+    }
+    return formatDate(found->second.get(), date, zone);
+}
+
 QString uptime(double seconds)
 {
     const std::int64_t n = clampedSeconds(std::trunc(seconds));

@@ -25,6 +25,9 @@ QString when(const QDateTime &date, const QDateTime &now,
              const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The time of day with seconds, in the locale's 12- or 24-hour form.
 QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The date in the locale's best pattern for an ICU skeleton ("jm", "EEEd").
+QString dateWithSkeleton(const QDateTime &date, const QString &skeleton,
+                         const QTimeZone &zone = QTimeZone::systemTimeZone());
 // "23h 59min", "8d 15h".
 QString uptime(double seconds);
 // "0 s", "42 s", then as uptime from one minute on.

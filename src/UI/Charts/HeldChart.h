@@ -81,6 +81,8 @@ protected:
     virtual void paintPlot(QPainter &painter, const Plot &plot, QSizeF size, const Palette &palette) const = 0;
 
     void schedule() { m_refresh->schedule(); }
+    // Called after the shown plot changed, before the repaint.
+    virtual void shownChanged() {}
 
     void paintEvent(QPaintEvent *) override
     {
@@ -99,6 +101,7 @@ private:
             return;
         m_shown = std::move(next);
         ++m_changes;
+        shownChanged();
         update();
     }
 

@@ -179,16 +179,6 @@ void drawChevronCompactDown(QPainter &p)
     p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {9.0, 4.0}, {17.0, 1.0}});
 }
 
-void drawWifi(QPainter &p)
-{
-    stroke(p, 1.4);
-    const QPointF base(7.0, 11.0);
-    for (const qreal r : {4.2, 7.6, 11.0})
-        p.drawArc(QRectF(base.x() - r, base.y() - r, 2 * r, 2 * r), 50 * 16, 80 * 16);
-    fill(p);
-    p.drawEllipse(base + QPointF(0, -0.6), 1.2, 1.2);
-}
-
 void drawEllipsisCircle(QPainter &p)
 {
     stroke(p, 1.2);
@@ -240,6 +230,98 @@ void drawChartAxes(QPainter &p)
     p.drawPolyline(QList<QPointF>{{2.8, 8.6}, {5.4, 5.0}, {8.0, 7.4}, {12.4, 2.2}});
 }
 
+// The stops of the connection path.
+void drawLaptop(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(2.4, 1.0, 11.2, 7.6), 1.2, 1.2);
+    p.drawLine(QPointF(0.6, 10.6), QPointF(15.4, 10.6));
+}
+
+void drawDesktop(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 0.8, 14.4, 9.4), 1.2, 1.2);
+    p.drawLine(QPointF(8.0, 10.2), QPointF(8.0, 12.4));
+    p.drawLine(QPointF(5.0, 12.6), QPointF(11.0, 12.6));
+}
+
+// Three arcs over a dot, opening upwards from the dot at the bottom.
+void drawWifiArcs(QPainter &p)
+{
+    const QPointF centre(8.0, 11.0);
+    stroke(p, 1.4);
+    for (const qreal radius : {3.6, 6.6, 9.6})
+        p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 50 * 16, 80 * 16);
+    fill(p);
+    p.drawEllipse(centre, 1.2, 1.2);
+}
+
+void drawWifi(QPainter &p)
+{
+    drawWifiArcs(p);
+}
+
+void drawWifiSlash(QPainter &p)
+{
+    drawWifiArcs(p);
+    // The bar is cut out of the arcs with a gap on each side, then drawn.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    stroke(p, 3.2);
+    p.drawLine(QPointF(2.0, 0.8), QPointF(14.0, 12.2));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    stroke(p, 1.4);
+    p.drawLine(QPointF(2.0, 0.8), QPointF(14.0, 12.2));
+}
+
+void drawCableConnector(QPainter &p)
+{
+    // A plug seen from the front: body, contacts, and the cable below.
+    stroke(p);
+    p.drawRoundedRect(QRectF(2.0, 0.8, 10.0, 7.4), 1.2, 1.2);
+    p.drawLine(QPointF(4.6, 8.2), QPointF(4.6, 10.0));
+    p.drawLine(QPointF(9.4, 8.2), QPointF(9.4, 10.0));
+    p.drawRect(QRectF(4.6, 10.0, 4.8, 1.6));
+    fill(p);
+    for (const qreal at : {4.2, 6.2, 8.2})
+        p.drawRect(QRectF(at, 2.8, 1.4, 2.6));
+}
+
+void drawNetwork(QPainter &p)
+{
+    // Three linked nodes.
+    stroke(p, 1.1);
+    p.drawLine(QPointF(7.0, 3.0), QPointF(2.8, 10.4));
+    p.drawLine(QPointF(7.0, 3.0), QPointF(11.2, 10.4));
+    p.drawLine(QPointF(2.8, 10.4), QPointF(11.2, 10.4));
+    fill(p);
+    for (const QPointF at : {QPointF(7.0, 2.6), QPointF(2.6, 10.6), QPointF(11.4, 10.6)})
+        p.drawEllipse(at, 2.0, 2.0);
+}
+
+void drawWifiRouter(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 7.4, 14.4, 5.0), 1.4, 1.4);
+    p.drawLine(QPointF(11.6, 7.4), QPointF(11.6, 3.6)); // the antenna
+    p.drawArc(QRectF(8.4, 0.6, 6.4, 6.4), 30 * 16, 120 * 16);
+    fill(p);
+    for (const qreal at : {3.4, 5.8})
+        p.drawEllipse(QPointF(at, 9.9), 0.9, 0.9);
+}
+
+void drawGlobe(QPainter &p)
+{
+    stroke(p, 1.1);
+    const QRectF ball(0.8, 0.8, 12.4, 12.4);
+    p.drawEllipse(ball);
+    p.drawEllipse(QRectF(4.2, 0.8, 5.6, 12.4)); // a meridian
+    p.drawLine(QPointF(7.0, 0.8), QPointF(7.0, 13.2));
+    p.drawLine(QPointF(0.8, 7.0), QPointF(13.2, 7.0));
+    p.drawLine(QPointF(2.0, 3.9), QPointF(12.0, 3.9));
+    p.drawLine(QPointF(2.0, 10.1), QPointF(12.0, 10.1));
+}
+
 QHash<QString, Symbol> &registry()
 {
     static QHash<QString, Symbol> symbols{
@@ -258,12 +340,19 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("chevron.right"), {QSizeF(5.5, 9), drawChevronRight}},
         {QStringLiteral("chevron.left"), {QSizeF(7.5, 11), drawChevronLeft}},
         {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},
-        {QStringLiteral("wifi"), {QSizeF(14, 12), drawWifi}},
         {QStringLiteral("ellipsis.circle"), {QSizeF(14, 14), drawEllipsisCircle}},
         {QStringLiteral("macwindow"), {QSizeF(15, 12), drawMacWindow}},
         {QStringLiteral("bell.slash"), {QSizeF(13, 13), drawBellSlash}},
         {QStringLiteral("clock.arrow.circlepath"), {QSizeF(14, 14), drawClockArrow}},
         {QStringLiteral("chart.xyaxis.line"), {QSizeF(14, 12), drawChartAxes}},
+        {QStringLiteral("laptopcomputer"), {QSizeF(16, 11.4), drawLaptop}},
+        {QStringLiteral("desktopcomputer"), {QSizeF(16, 13.2), drawDesktop}},
+        {QStringLiteral("wifi"), {QSizeF(16, 12.4), drawWifi}},
+        {QStringLiteral("wifi.slash"), {QSizeF(16, 13), drawWifiSlash}},
+        {QStringLiteral("cable.connector"), {QSizeF(14, 12.4), drawCableConnector}},
+        {QStringLiteral("network"), {QSizeF(14, 13.4), drawNetwork}},
+        {QStringLiteral("wifi.router"), {QSizeF(16, 13.2), drawWifiRouter}},
+        {QStringLiteral("globe"), {QSizeF(14, 14), drawGlobe}},
     };
     return symbols;
 }

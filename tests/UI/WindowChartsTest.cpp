@@ -1,0 +1,376 @@
+#include "Core/Format.h"
+#include "History/ChartLoads.h"
+#include "UI/Charts/DailyDataChart.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Theme/Accessibility.h"
+#include "UI/Theme/ConnectionPath.h"
+
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+constexpr double MiB = 1024.0 * 1024.0;
+constexpr double GiB = 1024.0 * MiB;
+
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+QList<Sample> samples(const QList<double> &values, int secondsApart = 1, const QDateTime &first = start)
+{
+    QList<Sample> result;
+    for (int i = 0; i < values.size(); ++i)
+        result.append({i, first.addSecs(qint64(i) * secondsApart), values.at(i)});
+    return result;
+}
+
+// Sets the default locale for one test and puts the previous one back.
+class LocaleGuard
+{
+public:
+    explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(m_previous); }
+
+private:
+    QLocale m_previous;
+};
+
+TrendChartPlot plotOf(QList<TrendSeries> series, std::optional<double> yMax = std::nullopt,
+                      std::optional<double> threshold = std::nullopt, bool stacked = false)
+{
+    TrendChartPlot plot;
+    plot.series = std::move(series);
+    plot.domain = {start, start.addSecs(60)};
+    plot.yMax = yMax;
+    plot.threshold = threshold;
+    plot.stacked = stacked;
+    return plot;
+}
+
+TEST(TrendChartPlot, ScaleFollowsDataLimitAndFixedTop)
+{
+    struct Case
+    {
+        QList<double> values;
+        std::optional<double> yMax;
+        std::optional<double> threshold;
+        double top;
+    };
+    const QList<Case> cases{
+        {{2, 4, 3}, std::nullopt, std::nullopt, 4.4},
+        {{2, 4, 3}, std::nullopt, 5, 6.6}, // the limit line keeps room above it
+        {{0, 0, 0}, std::nullopt, std::nullopt, 1},
+        {{50, 150}, 100, std::nullopt, 100},
+        {{}, std::nullopt, std::nullopt, 1},
+    };
+    for (const Case &c : cases) {
+        const TrendChartPlot plot = plotOf({{QStringLiteral("A"), samples(c.values), Qt::blue}}, c.yMax, c.threshold);
+        EXPECT_NEAR(plot.top(), c.top, 1e-9) << c.values.size();
+        const ChartSpec spec = plot.chart(std::nullopt);
+        EXPECT_EQ(spec.yUpper, plot.top());
+        EXPECT_EQ(spec.threshold, c.threshold);
+        EXPECT_TRUE(spec.showsXAxis && spec.showsYAxis);
+        EXPECT_FALSE(spec.thresholdLeading);
+        ASSERT_EQ(spec.layers.size(), 1);
+        EXPECT_EQ(spec.layers.first().areaOpacity, 0.08);
+    }
+}
+
+TEST(TrendChartPlot, StacksByPositionAndFillsOnlyWhereAsked)
+{
+    const TrendChartPlot stacked = plotOf({{QStringLiteral("A"), samples({1, 2}), Qt::blue},
+                                           {QStringLiteral("B"), samples({3, 4, 5}), Qt::red}},
+                                          std::nullopt, std::nullopt, true);
+    const QList<ChartLayer> layers = stacked.layers();
+    ASSERT_EQ(layers.size(), 2);
+    EXPECT_EQ(layers.at(1).points.at(0).low, 1);
+    EXPECT_EQ(layers.at(1).points.at(0).high, 4);
+    EXPECT_EQ(layers.at(1).points.at(1).low, 2);
+    EXPECT_EQ(layers.at(1).points.at(1).high, 6);
+    // Beyond the shorter series below it, a point starts again from the bottom.
+    EXPECT_EQ(layers.at(1).points.at(2).low, 0);
+    EXPECT_EQ(layers.at(1).points.at(2).high, 5);
+    EXPECT_EQ(layers.at(0).areaOpacity, 0.35);
+    EXPECT_EQ(layers.at(1).areaOpacity, 0.35);
+    EXPECT_NEAR(stacked.top(), 6.6, 1e-9);
+
+    TrendChartPlot lines = stacked;
+    lines.stacked = false;
+    for (const ChartLayer &layer : lines.layers()) {
+        EXPECT_EQ(layer.areaOpacity, 0);
+        EXPECT_TRUE(layer.showsLine);
+    }
+    EXPECT_EQ(lines.layers().at(1).points.at(0).low, 0);
+}
+
+TEST(TrendChartPlot, NearestSampleTakesTheEarlierOnATie)
+{
+    const QList<Sample> values = samples({10, 20, 30}, 10);
+    EXPECT_EQ(nearest(values, start.addSecs(5)), 10);     // half-way
+    EXPECT_EQ(nearest(values, start.addMSecs(5001)), 20); // just past half-way
+    EXPECT_EQ(nearest(values, start.addSecs(500)), 30);
+    EXPECT_EQ(nearest({}, start), std::nullopt);
+}
+
+TEST(TrendChartPlot, CaptionIsLegendAndReadout)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime hover = start.addSecs(1);
+
+    TrendChartPlot one = plotOf({{QStringLiteral("Memory"), samples({2, 4, 3}), Qt::blue}});
+    one.format = [](double v) { return Format::number(v, 0) + QStringLiteral("%"); };
+    EXPECT_EQ(one.caption(std::nullopt), TrendCaption{});
+    const TrendCaption hovered = one.caption(hover);
+    ASSERT_TRUE(hovered.date);
+    EXPECT_EQ(*hovered.date, readoutFormat(TimeRange::oneMinute, hover));
+    ASSERT_EQ(hovered.items.size(), 1);
+    EXPECT_FALSE(hovered.items.first().showsSwatch);
+    EXPECT_EQ(hovered.items.first().value, QStringLiteral("4%"));
+
+    // Two series: swatches and names always; a series without samples gives no value.
+    const TrendChartPlot two = plotOf({{QStringLiteral("Read"), samples({5, 7}), Qt::blue},
+                                       {QStringLiteral("Write"), {}, Qt::red}});
+    const TrendCaption legend = two.caption(std::nullopt);
+    ASSERT_EQ(legend.items.size(), 2);
+    EXPECT_TRUE(legend.items.at(0).showsSwatch && legend.items.at(1).showsSwatch);
+    EXPECT_FALSE(legend.items.at(0).value);
+    const TrendCaption readout = two.caption(hover);
+    EXPECT_EQ(readout.items.at(0).value, QStringLiteral("7"));
+    EXPECT_FALSE(readout.items.at(1).value);
+
+    EXPECT_EQ(two.accessibleName(), QStringLiteral("Read, Write"));
+    EXPECT_EQ(two.accessibleValue(), QStringLiteral("Read 7"));
+}
+
+TEST(TrendChartPlot, RangeDateFormats)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime date(QDate(2026, 5, 14), QTime(15, 4, 5), QTimeZone::systemTimeZone());
+    // Week: weekday and day on the axis; the read-out adds hour and minute.
+    const QString axis = axisFormat(TimeRange::week, date);
+    EXPECT_TRUE(axis.contains(QStringLiteral("Thu")) && axis.contains(QStringLiteral("14"))) << axis.toStdString();
+    EXPECT_FALSE(axis.contains(QStringLiteral("3:04")));
+    const QString readout = readoutFormat(TimeRange::week, date);
+    EXPECT_TRUE(readout.contains(QStringLiteral("Thu")) && readout.contains(QStringLiteral("3:04")))
+        << readout.toStdString();
+    EXPECT_FALSE(readout.contains(QStringLiteral(":05")));
+    // ICU puts a narrow no-break space before the marker.
+    const auto plain = [](QString text) { return text.replace(QChar(0x202F), QLatin1Char(' ')); };
+    EXPECT_EQ(plain(axisFormat(TimeRange::oneHour, date)), QStringLiteral("3:04 PM"));
+    EXPECT_EQ(plain(axisFormat(TimeRange::oneMinute, date)), QStringLiteral("3:04:05 PM"));
+    EXPECT_EQ(plain(readoutFormat(TimeRange::day, date)), QStringLiteral("3:04:05 PM"));
+}
+
+TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
+{
+    FakeClock clock(start.addSecs(60));
+    TrendChart chart(clock);
+    chart.resize(400, 140);
+    auto *placeholder = new QLabel(QStringLiteral("empty"));
+    chart.setPlaceholder(placeholder);
+    chart.setSeries({{QStringLiteral("CPU"), {}, Qt::blue}}, TimeRange::oneMinute);
+    chart.refresher().flush();
+    EXPECT_FALSE(placeholder->isHidden());
+
+    const QList<TrendSeries> series{{QStringLiteral("CPU"), samples({10, 30, 20}, 20), Qt::blue}};
+    chart.setSeries(series, TimeRange::oneMinute);
+    chart.refresher().flush();
+    EXPECT_TRUE(placeholder->isHidden());
+    const int changes = chart.changes();
+    // Only the format changed: nothing to redraw.
+    chart.setSeries(series, TimeRange::oneMinute, 0, std::nullopt, std::nullopt, false, false,
+                    [](double v) { return QString::number(v) + QStringLiteral(" %"); });
+    chart.refresher().flush();
+    EXPECT_EQ(chart.changes(), changes);
+    EXPECT_EQ(chart.accessibleName(), QStringLiteral("CPU"));
+    EXPECT_EQ(Accessibility::value(&chart), QStringLiteral("CPU 20"));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 80), chart.mapToGlobal(QPointF(5, 80)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&chart, &move);
+    ASSERT_TRUE(chart.hoverDate());
+    EXPECT_LE(std::abs(chart.hoverDate()->secsTo(start)), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&chart, &leave);
+    EXPECT_FALSE(chart.hoverDate());
+}
+
+TEST(TrendChart, EmptyChartCountsAsNoDataWhileHeld)
+{
+    FakeClock clock(start);
+    ChartLoads loads(clock);
+    loads.begin();
+    TrendChart chart(clock);
+    chart.setChartLoads(&loads);
+    chart.setSeries({}, TimeRange::oneMinute);
+    chart.refresher().flush();
+    ASSERT_TRUE(chart.shown());
+    EXPECT_EQ(chart.shown()->opacity, 0);
+}
+
+TEST(DailyDataPlot, ByteAxisLabelsAreBinary)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<std::pair<double, QString>> cases{
+        {1'610'612'736, QStringLiteral("1.5 GB")},
+        {524'288'000, QStringLiteral("500 MB")},
+        {0, QStringLiteral("0 MB")},
+        {-4096, QStringLiteral("0 MB")},
+        {GiB, QStringLiteral("1.0 GB")},
+        {GiB - 1, QStringLiteral("1,024 MB")},
+        {NAN, QStringLiteral("0 MB")},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(DailyDataPlot::byteLabel(value), text) << value;
+}
+
+TEST(DailyDataPlot, AboutThreeRoundTicksCoverThePeak)
+{
+    const QList<std::pair<double, QList<double>>> cases{
+        {5 * MiB, {0, 2 * MiB, 4 * MiB, 6 * MiB}},
+        {1.5 * GiB, {0, 0.5 * GiB, 1 * GiB, 1.5 * GiB}},
+        {700 * MiB, {0, 250 * MiB, 500 * MiB, 750 * MiB}},
+        {12 * GiB, {0, 5 * GiB, 10 * GiB, 15 * GiB}},
+        {1, {0, MiB}},
+    };
+    for (const auto &[peak, ticks] : cases)
+        EXPECT_EQ(DailyDataPlot::byteTicks(peak), ticks) << peak;
+    EXPECT_LE(DailyDataPlot::byteTicks(1e30).size(), 4);
+}
+
+TEST(DailyDataPlot, DataAndDays)
+{
+    EXPECT_FALSE((DailyDataPlot{{}, {}}.hasData()));
+    EXPECT_FALSE((DailyDataPlot{samples({0, 0}, 86400), samples({0}, 86400)}.hasData()));
+    EXPECT_TRUE((DailyDataPlot{samples({5 * MiB}), {}}.hasData()));
+
+    const QTimeZone utc = QTimeZone::utc();
+    const QDateTime noon(QDate(2026, 5, 11), QTime(12, 0), utc);
+    QList<Sample> download = samples({1, 2, 3, 4, 5, 6, 7}, 86400, noon);
+    download.append({99, noon.addSecs(3600), 10});  // a second sample on the first day adds up
+    const QList<Sample> upload = samples({1}, 86400, noon.addDays(9)); // leaves a gap
+    const QList<DailyDataPlot::Day> days = DailyDataPlot{download, upload}.days(utc);
+    ASSERT_EQ(days.size(), 10);
+    EXPECT_EQ(days.first(), (DailyDataPlot::Day{QDate(2026, 5, 11), 11, 0}));
+    EXPECT_EQ(days.at(7), (DailyDataPlot::Day{QDate(2026, 5, 18), 0, 0}));
+    EXPECT_EQ(days.last(), (DailyDataPlot::Day{QDate(2026, 5, 20), 0, 1}));
+
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString label = DailyDataPlot::dayLabel(QDate(2026, 5, 11));
+    EXPECT_TRUE(label.contains(QStringLiteral("Mon")) && label.contains(QStringLiteral("11"))) << label.toStdString();
+}
+
+TEST(DailyDataChart, PlaceholderWhileAllZero)
+{
+    DailyDataChart chart;
+    auto *placeholder = new QLabel;
+    chart.setPlaceholder(placeholder);
+    chart.setData(samples({0, 0}, 86400), {});
+    chart.refresher().flush();
+    EXPECT_FALSE(placeholder->isHidden());
+    chart.setData(samples({0, 5 * MiB}, 86400), {});
+    chart.refresher().flush();
+    EXPECT_TRUE(placeholder->isHidden());
+}
+
+using Stops = ConnectionPathStops;
+using Caption = Stops::Caption;
+
+TEST(ConnectionPath, CaptionTexts)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Caption::latency(9.96).text(), QStringLiteral("10.0 ms"));
+    EXPECT_EQ(Caption::latency(10.4).text(), QStringLiteral("10 ms"));
+    EXPECT_EQ(Caption::of(Caption::Kind::unknown).text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(Caption::signal(WiFiQuality::weak).text(), QStringLiteral("Weak signal"));
+    EXPECT_NE(Caption::latency(4.2), Caption::latency(4.3));
+    EXPECT_EQ(Caption::of(Caption::Kind::off), (Caption{Caption::Kind::off, WiFiQuality::weak, 7}));
+    const LocaleGuard portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(Caption::latency(4.2).text(), QStringLiteral("4,2 ms"));
+}
+
+TEST(ConnectionPath, SpokenLabels)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case
+    {
+        QString title;
+        QStringList tags;
+        Stops::Stop stop;
+        QString spoken;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Router"), {}, {AlertLevel::normal, Caption::latency(4.2)}, QStringLiteral("Router: 4.2 ms, working")},
+        {QStringLiteral("Wi-Fi"), {}, {AlertLevel::warning, Caption::signal(WiFiQuality::weak)},
+         QStringLiteral("Wi-Fi: Weak signal, needs attention")},
+        {QStringLiteral("Internet"), {QStringLiteral("DNS")}, {AlertLevel::critical, Caption::of(Caption::Kind::noResponse)},
+         QStringLiteral("Internet, DNS: No response, problem")},
+        {QStringLiteral("Router"), {}, {AlertLevel::critical, Caption::of(Caption::Kind::unknown)},
+         QStringLiteral("Router: not checked")},
+        {QStringLiteral("Router"), {}, {AlertLevel::normal, Caption::of(Caption::Kind::working)},
+         QStringLiteral("Router: working")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ((Stops::Node{2, c.title, {}, c.stop, c.tags}.accessibilityLabel()), c.spoken);
+}
+
+TEST(ConnectionPath, NodesBySymbolAndTags)
+{
+    Stops path;
+    path.link = Stops::Link::wifi;
+    path.connection.caption = Caption::of(Caption::Kind::off);
+    path.blamesDNS = true;
+    path.hasVPN = true;
+    QList<Stops::Node> nodes = path.nodes(QStringLiteral("laptopcomputer"));
+    ASSERT_EQ(nodes.size(), 4);
+    EXPECT_EQ(nodes.at(0).symbol, QStringLiteral("laptopcomputer"));
+    EXPECT_EQ(nodes.at(1).symbol, QStringLiteral("wifi.slash"));
+    EXPECT_EQ(nodes.at(3).tags, (QStringList{QStringLiteral("DNS"), QStringLiteral("VPN")}));
+    for (int id = 0; id < 4; ++id)
+        EXPECT_EQ(nodes.at(id).id, id);
+
+    // Off keeps the normal symbol on other links.
+    path.link = Stops::Link::wired;
+    EXPECT_EQ(path.nodes({}).at(1).symbol, QStringLiteral("cable.connector"));
+    path.link = Stops::Link::other;
+    EXPECT_EQ(path.nodes({}).at(1).symbol, QStringLiteral("network"));
+    path.blamesDNS = false;
+    path.hasVPN = false;
+    EXPECT_TRUE(path.nodes({}).at(3).tags.isEmpty());
+}
+
+TEST(ConnectionPathDiagram, SpeaksEachStopAndKeepsEqualColumns)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    ConnectionPathDiagram diagram;
+    Stops path{Stops::Link::wifi, {AlertLevel::normal, Caption::of(Caption::Kind::working)},
+               {AlertLevel::warning, Caption::signal(WiFiQuality::weak)},
+               {AlertLevel::normal, Caption::latency(4.2)},
+               {AlertLevel::critical, Caption::of(Caption::Kind::noResponse)}, true, true};
+    diagram.setPath(path, QStringLiteral("desktopcomputer"));
+    diagram.resize(560, 120);
+    diagram.show();
+    QApplication::processEvents();
+
+    const QStringList expected{QStringLiteral("This computer: working"), QStringLiteral("Wi-Fi: Weak signal, needs attention"),
+                               QStringLiteral("Router: 4.2 ms, working"),
+                               QStringLiteral("Internet, DNS, VPN: No response, problem")};
+    const QList<QWidget *> nodes = diagram.nodeWidgets();
+    ASSERT_EQ(nodes.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(nodes.at(i));
+        ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->text(QAccessible::Name), expected.at(i));
+        EXPECT_NEAR(nodes.at(i)->width(), nodes.at(0)->width(), 1);
+    }
+}
+
+} // namespace
