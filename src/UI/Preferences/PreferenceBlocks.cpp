@@ -153,28 +153,6 @@ bool PreferenceBlock::event(QEvent *event)
     return handled;
 }
 
-SectionLabel::SectionLabel(const QString &text, QWidget *parent)
-    : QWidget(parent)
-    , m_text(new ClampedText(0, this))
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_text);
-    m_text->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
-    m_text->setText(text);
-    PreferencesLayout::followPalette(this, [this](const Palette &palette) { m_text->setColor(palette.secondary); });
-}
-
-QString SectionLabel::text() const
-{
-    return m_text->text();
-}
-
-void SectionLabel::setText(const QString &text)
-{
-    m_text->setText(text);
-}
-
 NoteText::NoteText(const QString &text, QWidget *parent)
     : ClampedText(0, parent)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/ClampedText.h"
 #include "UI/Theme/Palette.h"
 
@@ -49,20 +50,6 @@ protected:
 
 private:
     std::optional<bool> m_wide;
-};
-
-// A group's caption in the popover: the subheadline font, semibold, secondary.
-class SectionLabel final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit SectionLabel(const QString &text = {}, QWidget *parent = nullptr);
-    QString text() const;
-    void setText(const QString &text);
-
-private:
-    ClampedText *m_text;
 };
 
 // An explanatory text of the form: subheadline, secondary, wrapped over as
