@@ -20,6 +20,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -47,6 +48,21 @@ public:
     {
         // Answers later, while the event loop runs.
         QTimer::singleShot(50, context, [done] { done(QStringLiteral("Latency to 192.0.2.1: 12 ms.")); });
+    }
+};
+
+// Never answers a latency test; keeps where the wait lives.
+class WaitingHost final : public ControlHost
+{
+public:
+    bool asked = false;
+    QPointer<QObject> wait;
+
+    QString setNotificationsMuted(bool) override { return {}; }
+    void testLatency(QObject *context, std::function<void(const QString &)>) override
+    {
+        asked = true;
+        wait = context;
     }
 };
 
@@ -179,6 +195,28 @@ struct HostFixture
 };
 
 } // namespace
+
+TEST(ControlChannel, ALatencyCallerThatLeavesEndsTheWait)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    WaitingHost host;
+    ControlHostRegistry::setHost(&host);
+    ControlService service(c.app);
+    ASSERT_TRUE(service.registerObject());
+
+    QDBusConnection leaving = QDBusConnection::connectToBus(c.bus.address(), QStringLiteral("control-leaving"));
+    leaving.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
+                                                     QString::fromLatin1(ControlService::objectPath),
+                                                     QString::fromLatin1(ControlService::interfaceName),
+                                                     QStringLiteral("TestLatency")));
+    ASSERT_TRUE(spinUntil([&] { return host.asked; }));
+    ASSERT_FALSE(host.wait.isNull());
+    QDBusConnection::disconnectFromBus(QStringLiteral("control-leaving"));
+    EXPECT_TRUE(spinUntil([&] { return host.wait.isNull(); }));
+}
 
 TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)
 {
