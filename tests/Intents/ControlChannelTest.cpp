@@ -207,11 +207,14 @@ TEST(ControlChannel, ALatencyCallerThatLeavesEndsTheWait)
     ControlService service(c.app);
     ASSERT_TRUE(service.registerObject());
 
-    QDBusConnection leaving = QDBusConnection::connectToBus(c.bus.address(), QStringLiteral("control-leaving"));
-    leaving.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
-                                                     QString::fromLatin1(ControlService::objectPath),
-                                                     QString::fromLatin1(ControlService::interfaceName),
-                                                     QStringLiteral("TestLatency")));
+    {
+        // Scoped: the caller leaves the bus only once nothing holds its connection.
+        QDBusConnection leaving = QDBusConnection::connectToBus(c.bus.address(), QStringLiteral("control-leaving"));
+        leaving.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
+                                                         QString::fromLatin1(ControlService::objectPath),
+                                                         QString::fromLatin1(ControlService::interfaceName),
+                                                         QStringLiteral("TestLatency")));
+    }
     ASSERT_TRUE(spinUntil([&] { return host.asked; }));
     ASSERT_FALSE(host.wait.isNull());
     QDBusConnection::disconnectFromBus(QStringLiteral("control-leaving"));
