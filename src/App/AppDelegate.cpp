@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "Intents/AppIntentHost.h"
 #include "Intents/WidgetBridge.h"
 
 #include "Settings/AppLanguage.h"
@@ -188,7 +189,16 @@ void AppDelegate::applicationDidFinishLaunching()
     installTranslations(locale(appLanguageAtLaunch(m_defaults)));
 
     const QPointer<AppDelegate> self(this);
-    m_intentHost = m_platform.makeIntentHost ? m_platform.makeIntentHost(*this) : std::make_unique<NoIntentHost>();
+    // Other programs (the widget, a user's scripts) find the host through
+    // the weak slots while it lives.
+    m_intentHost = std::make_unique<AppIntentHost>(
+        m_defaults, *m_silenceCenter, *m_alertEngine, *m_networkMonitor, m_clock,
+        [this, self](const WindowSection &section) {
+            if (self)
+                openSection(section);
+        });
+    IntentEnvironment::setActions(m_intentHost.get());
+    ControlHostRegistry::setHost(m_intentHost.get());
 
     m_alertEngine->setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
         if (self)

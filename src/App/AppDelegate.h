@@ -6,7 +6,6 @@
 #include "History/ProblemEvent.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
-#include "App/Seams/IntentHostSeam.h"
 #include "App/Seams/MainWindowSeam.h"
 #include "App/Seams/NotificationSeam.h"
 #include "App/Seams/ProfileAutomationSeam.h"
@@ -35,6 +34,8 @@
 class QTimer;
 
 namespace Orlicat {
+
+class AppIntentHost;
 
 class NotificationServer;
 
@@ -129,7 +130,6 @@ public:
         std::unique_ptr<AbstractHotkey> hotkey;
         std::unique_ptr<AbstractUpdateCenter> updateCenter;
         // Made at launch, in their place in the launch order.
-        std::function<std::unique_ptr<AbstractIntentHost>(AppDelegate &)> makeIntentHost;
         std::function<std::unique_ptr<AbstractStatusItem>(AppDelegate &)> makeStatusItem;
         std::function<std::unique_ptr<AbstractPopover>(AppDelegate &)> makePopover;
         std::function<std::unique_ptr<AbstractMainWindow>(AppDelegate &)> makeMainWindow;
@@ -260,7 +260,7 @@ private:
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
     std::unique_ptr<HistoryStore> m_historyStore;
     std::unique_ptr<AbstractWidgetBridge> m_widgetBridge;
-    std::unique_ptr<AbstractIntentHost> m_intentHost;
+    std::unique_ptr<AppIntentHost> m_intentHost;
     std::unique_ptr<AbstractProfileAutomation> m_profileAutomation;
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
     std::unique_ptr<WakeHandler> m_wakeHandler;

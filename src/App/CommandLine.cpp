@@ -31,10 +31,15 @@ QString CommandLine::helpText(const QString &program)
     };
     QString text;
     text += tr("Usage: %1 [options] [link...]").arg(program) + QLatin1Char('\n');
+    text += tr("       %1 <command> [arguments]").arg(program) + QLatin1Char('\n');
     text += tr("Keeps a quiet watch over your computer and speaks up when something is wrong.") + QLatin1String("\n\n");
     text += tr("Options:") + QLatin1Char('\n');
     text += row(QStringLiteral("-h, --help"), tr("Shows this help."));
     text += row(QStringLiteral("-v, --version"), tr("Shows the version."));
+    text += QLatin1Char('\n');
+    text += tr("Commands for the running Orlicat:") + QLatin1Char('\n');
+    for (const auto &[usage, what] : IntentCommand::helpRows())
+        text += usage.size() > 26 ? QStringLiteral("  %1\n").arg(usage) + row(QString(), what) : row(usage, what);
     text += QLatin1Char('\n');
     text += tr("Links, opened in Orlicat's window:") + QLatin1Char('\n');
     text += row(QStringLiteral("orlicat://overview"), tr("The overview"));
@@ -74,6 +79,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                      + tr("Try '%1 --help' for more information.").arg(program) + QLatin1Char('\n');
         return line;
     };
+    // A verb takes the rest of the line as its own arguments.
+    if (arguments.size() > 1) {
+        if (const std::optional<IntentCommand::Verb> verb = IntentCommand::verb(arguments.at(1))) {
+            std::variant<IntentCommand, QString> command = IntentCommand::parse(*verb, arguments.mid(2));
+            if (const QString *why = std::get_if<QString>(&command))
+                return refuse(*why);
+            line.command = std::get<IntentCommand>(std::move(command));
+            return line;
+        }
+    }
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Intents/IntentCommand.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,8 @@
 namespace Orlicat {
 
 // What a launch's command line asks: to run, handing the `orlicat://` links it
-// names to the running Orlicat, or to answer and exit: the help, the version,
-// or a refusal of an option or argument it cannot take.
+// names to the running Orlicat; a verb for the running Orlicat; or to answer
+// and exit: the help, the version, or a refusal of what it cannot take.
 struct CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
@@ -25,6 +27,8 @@ public:
     QString output;
     QString error;
     QStringList links;
+    // A verb to hand to the running Orlicat instead of starting.
+    std::optional<IntentCommand> command;
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.
     static CommandLine parse(const QStringList &arguments);

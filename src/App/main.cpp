@@ -1,11 +1,10 @@
 #include "App/AppDelegate.h"
 #include "App/CommandLine.h"
-#include "Core/Clock.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
 #include "History/SandboxMigration.h"
-#include "Intents/AppControlHost.h"
+#include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
@@ -44,7 +43,16 @@ CommandLine readCommandLine(int &argc, char **argv)
         const UserDefaults settings(UserDefaults::standardPath());
         installTranslations(locale(currentAppLanguage(settings)));
     }
-    return CommandLine::parse(QCoreApplication::arguments());
+    CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+    if (line.command) {
+        const std::optional<QDBusConnection> bus = SingleInstance::sessionBus();
+        ControlClient client(bus ? *bus : QDBusConnection(QString()));
+        const IntentCommand::Outcome outcome = line.command->run(client);
+        line.exitStatus = outcome.exitStatus;
+        line.output = outcome.output;
+        line.error = outcome.error;
+    }
+    return line;
 }
 
 } // namespace
@@ -110,10 +118,8 @@ int main(int argc, char *argv[])
 
     delegate.applicationDidFinishLaunching();
 
-    // The widget's controls reach this instance over the session bus only.
-    AppControlHost controlHost(delegate.defaults(), delegate.silenceCenter(), delegate.networkMonitor(),
-                               Clock::system());
-    ControlHostRegistry::setHost(&controlHost);
+    // The widget's controls and the command line's verbs reach this instance
+    // over the session bus only.
     std::optional<ControlService> controls;
     if (const std::optional<QDBusConnection> bus = SingleInstance::sessionBus()) {
         controls.emplace(*bus);

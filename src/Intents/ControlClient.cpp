@@ -2,6 +2,7 @@
 
 #include "App/SingleInstance.h"
 #include "Intents/ControlService.h"
+#include "Settings/UuidText.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -39,7 +40,33 @@ QString ControlClient::notRunningText()
 
 ControlClient::Answer ControlClient::setNotificationsMuted(bool muted)
 {
-    return call(QStringLiteral("SetNotificationsMuted"), {muted}, pollIntervalMs * 20);
+    return call(QStringLiteral("SetNotificationsMuted"), {muted}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::status()
+{
+    return call(QStringLiteral("Status"), {}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::profiles()
+{
+    return call(QStringLiteral("Profiles"), {}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::activateProfile(const QUuid &id)
+{
+    return call(QStringLiteral("ActivateProfile"), {UuidText::canonical(id)}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::openPage(const QString &page)
+{
+    return call(QStringLiteral("OpenPage"), {page}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications)
+{
+    return call(QStringLiteral("ApplyFocus"),
+                {profileID ? UuidText::canonical(*profileID) : QString(), mutesNotifications}, callTimeoutMs);
 }
 
 ControlClient::Answer ControlClient::testLatency()
@@ -58,8 +85,17 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
             QString::fromLatin1(ControlService::interfaceName), method);
         message.setArguments(arguments);
         const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1)
-            return {true, reply.arguments().constFirst().toString()};
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            Answer answer{true, {}, {}};
+            if (!reply.arguments().isEmpty()) {
+                const QVariant value = reply.arguments().constFirst();
+                if (value.metaType() == QMetaType::fromType<QStringList>())
+                    answer.lines = value.toStringList();
+                else
+                    answer.text = value.toString();
+            }
+            return answer;
+        }
         if (reply.type() == QDBusMessage::ErrorMessage && !notThereYet(reply))
             return {false, reply.errorMessage()};
         if (deadline.hasExpired())

@@ -20,8 +20,9 @@ public:
     // as a sentence.
     virtual QString setNotificationsMuted(bool muted) = 0;
     // Runs the on-demand latency test and hands `done` the sentence to show;
-    // offline, unanswered and timed-out tests are sentences too.
-    virtual void testLatency(std::function<void(const QString &)> done) = 0;
+    // offline, unanswered and timed-out tests are sentences too. The wait
+    // lives in `context`: deleting it ends the wait without an answer.
+    virtual void testLatency(QObject *context, std::function<void(const QString &)> done) = 0;
 };
 
 // Where the control service finds the host; held weakly, the application owns it.

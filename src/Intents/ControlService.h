@@ -6,9 +6,11 @@
 
 namespace Orlicat {
 
-// The widget controls' verbs on the session bus, beside the single-instance
-// object of `me.orlicat.Orlicat`: only these two, only for callers of the same
-// user, and only while a control host is registered.
+class IntentActions;
+
+// The widget controls' and the command line's verbs on the session bus, beside
+// the single-instance object of `me.orlicat.Orlicat`: only these, only for
+// callers of the same user, and only while a host is registered.
 class ControlService final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
     static constexpr auto interfaceName = "me.orlicat.Orlicat.Control";
     static constexpr auto notRunningError = "me.orlicat.Orlicat.Error.NotRunning";
     static constexpr auto accessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
+    static constexpr auto invalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
+    static constexpr auto profileNotFoundError = "me.orlicat.Orlicat.Error.ProfileNotFound";
 
     explicit ControlService(QDBusConnection bus, QObject *parent = nullptr);
     ~ControlService() override;
@@ -31,10 +35,23 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString SetNotificationsMuted(bool muted);
     // Answers the latency sentence when the test has finished.
     Q_SCRIPTABLE QString TestLatency();
+    // The overview sentence on the first line, then one line per pillar.
+    Q_SCRIPTABLE QString Status();
+    // The stored profiles, each as its id, a space and its name.
+    Q_SCRIPTABLE QStringList Profiles();
+    // Activates the profile with this canonical id; answers the sentence naming it.
+    Q_SCRIPTABLE QString ActivateProfile(const QString &id);
+    // Shows the main window at one of the pages' raw values.
+    Q_SCRIPTABLE void OpenPage(const QString &page);
+    // What Do Not Disturb would ask: a profile id (empty: keep the profile) and muting.
+    Q_SCRIPTABLE void ApplyFocus(const QString &profileID, bool mutesNotifications);
 
 private:
     // Refuses callers of another user; sends the error itself.
     bool callerAllowed();
+    // The intent host, or none after sending the not-ready error.
+    IntentActions *actions();
+    void refuseArgument(const QString &why);
 
     QDBusConnection m_bus;
     bool m_registered = false;

@@ -53,6 +53,52 @@ TEST(CommandLine, HelpListsTheOptionsAndEveryLink)
     const QString help = CommandLine::helpText(QStringLiteral("orlicat"));
     for (const char *expected : {"-h, --help", "-v, --version", "orlicat://overview", "orlicat://events",
                                  "orlicat://summary", "orlicat://pillar/<area>",
-                                 "network, cpu, memory, disk, gpu, battery, thermal"})
+                                 "network, cpu, memory, disk, gpu, battery, thermal", "status", "profiles",
+                                 "profile <id|name>", "mute", "unmute", "open [page]", "test-latency",
+                                 "focus [--profile <id|name>] [--mute]"})
         EXPECT_TRUE(help.contains(QLatin1String(expected))) << expected;
+}
+
+// A verb takes the rest of the line; what it cannot take is refused before
+// anything reaches the running Orlicat.
+TEST(CommandLine, VerbsAndTheirArguments)
+{
+    struct Case
+    {
+        QStringList arguments;
+        std::optional<IntentCommand::Verb> verb;
+        QString error; // contained in standard error when refused
+    };
+    using Verb = IntentCommand::Verb;
+    const QList<Case> cases{
+        {{"status"}, Verb::status, {}},
+        {{"profiles"}, Verb::profiles, {}},
+        {{"profile", "Gaming"}, Verb::profile, {}},
+        {{"profile"}, std::nullopt, "'profile' needs a profile id or name"},
+        {{"profile", "a", "b"}, std::nullopt, "unexpected argument 'b'"},
+        {{"mute"}, Verb::mute, {}},
+        {{"unmute", "--now"}, std::nullopt, "unexpected argument '--now'"},
+        {{"open"}, Verb::open, {}},
+        {{"open", "thermal"}, Verb::open, {}},
+        {{"open", "Thermal"}, std::nullopt, "unknown page 'Thermal'"},
+        {{"open", "../etc"}, std::nullopt, "unknown page"},
+        {{"test-latency"}, Verb::testLatency, {}},
+        {{"focus"}, Verb::focus, {}},
+        {{"focus", "--mute", "--profile", "Quiet"}, Verb::focus, {}},
+        {{"focus", "--profile=Quiet"}, Verb::focus, {}},
+        {{"focus", "--profile"}, std::nullopt, "'--profile' needs a profile id or name"},
+        {{"focus", "--loud"}, std::nullopt, "unexpected argument '--loud'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const CommandLine line = CommandLine::parse(QStringList{QStringLiteral("orlicat")} + c.arguments);
+        ASSERT_EQ(line.command.has_value(), c.verb.has_value());
+        if (c.verb) {
+            EXPECT_EQ(line.command->verb(), *c.verb);
+            EXPECT_FALSE(line.exitStatus);
+        } else {
+            EXPECT_EQ(line.exitStatus, CommandLine::usageError);
+            EXPECT_TRUE(line.error.contains(c.error)) << line.error.toStdString();
+        }
+    }
 }

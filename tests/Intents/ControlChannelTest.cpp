@@ -1,9 +1,14 @@
-#include "Intents/AppControlHost.h"
+#include "Intents/AppIntentHost.h"
 #include "Intents/ControlClient.h"
 #include "Intents/ControlHost.h"
 #include "Intents/ControlService.h"
 
+#include "Alerts/AlertEngine.h"
+#include "Alerts/FocusFilterPlan.h"
 #include "Alerts/SilenceCenter.h"
+#include "Monitors/Network/ConnectionPath.h"
+#include "Monitors/Network/MeteredSession.h"
+#include "Settings/ProfileStore.h"
 #include "App/SingleInstance.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
@@ -15,6 +20,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,10 +44,25 @@ public:
         muted.append(value);
         return value ? QStringLiteral("muted") : QStringLiteral("on");
     }
-    void testLatency(std::function<void(const QString &)> done) override
+    void testLatency(QObject *context, std::function<void(const QString &)> done) override
     {
         // Answers later, while the event loop runs.
-        QTimer::singleShot(50, this, [done] { done(QStringLiteral("Latency to 192.0.2.1: 12 ms.")); });
+        QTimer::singleShot(50, context, [done] { done(QStringLiteral("Latency to 192.0.2.1: 12 ms.")); });
+    }
+};
+
+// Never answers a latency test; keeps where the wait lives.
+class WaitingHost final : public ControlHost
+{
+public:
+    bool asked = false;
+    QPointer<QObject> wait;
+
+    QString setNotificationsMuted(bool) override { return {}; }
+    void testLatency(QObject *context, std::function<void(const QString &)>) override
+    {
+        asked = true;
+        wait = context;
     }
 };
 
@@ -155,24 +176,124 @@ TEST(ControlChannel, AHostThatComesWhileTheClientWaitsIsUsed)
     EXPECT_EQ(host.muted, QList<bool>{true});
 }
 
-TEST(AppControlHost, MutesForAnHourAndEndsTheMute)
+namespace {
+
+// The application's host over a fresh settings file, no monitors running.
+struct HostFixture
 {
     QTemporaryDir dir;
     FakeClock clock;
-    UserDefaults defaults(dir.filePath("settings.json"), clock);
-    SettingsDefault::registerDefaults(defaults);
-    SilenceCenter silences(defaults, clock.now());
+    UserDefaults defaults{dir.filePath("settings.json"), clock};
+    bool registered = (SettingsDefault::registerDefaults(defaults), true);
+    SilenceCenter silences{defaults, clock.now()};
+    AlertEngine engine{defaults, clock};
     Fakes::FakeNetwork fakes;
-    NetworkMonitor network(clock, fakes.platform());
-    AppControlHost host(defaults, silences, network, clock);
+    NetworkMonitor network{clock, fakes.platform()};
+    QList<WindowSection> opened;
+    AppIntentHost host{defaults, silences, engine, network, clock,
+                       [this](const WindowSection &section) { opened.append(section); }};
+};
 
-    const QString muted = host.setNotificationsMuted(true);
-    EXPECT_DOUBLE_EQ(defaults.doubleValue(SettingsKey::notificationsSnoozedUntil),
-                     double(clock.now().toSecsSinceEpoch()) + 3600.0);
-    ASSERT_TRUE(silences.active());
-    EXPECT_EQ(muted, SilenceCenter::label(*silences.active()));
+} // namespace
 
-    EXPECT_EQ(host.setNotificationsMuted(false), "Notifications are back on.");
-    EXPECT_FALSE(silences.active());
-    EXPECT_FALSE(defaults.persistentValue(SettingsKey::notificationsSnoozedUntil).isValid());
+TEST(ControlChannel, ALatencyCallerThatLeavesEndsTheWait)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    WaitingHost host;
+    ControlHostRegistry::setHost(&host);
+    ControlService service(c.app);
+    ASSERT_TRUE(service.registerObject());
+
+    {
+        // Scoped: the caller leaves the bus only once nothing holds its connection.
+        QDBusConnection leaving = QDBusConnection::connectToBus(c.bus.address(), QStringLiteral("control-leaving"));
+        leaving.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
+                                                         QString::fromLatin1(ControlService::objectPath),
+                                                         QString::fromLatin1(ControlService::interfaceName),
+                                                         QStringLiteral("TestLatency")));
+    }
+    ASSERT_TRUE(spinUntil([&] { return host.asked; }));
+    ASSERT_FALSE(host.wait.isNull());
+    QDBusConnection::disconnectFromBus(QStringLiteral("control-leaving"));
+    EXPECT_TRUE(spinUntil([&] { return host.wait.isNull(); }));
+}
+
+TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)
+{
+    HostFixture f;
+    const QString muted = f.host.setNotificationsMuted(true);
+    EXPECT_DOUBLE_EQ(f.defaults.doubleValue(SettingsKey::notificationsSnoozedUntil),
+                     double(f.clock.now().toSecsSinceEpoch()) + 3600.0);
+    ASSERT_TRUE(f.silences.active());
+    EXPECT_EQ(muted, SilenceCenter::label(*f.silences.active()));
+
+    EXPECT_EQ(f.host.setNotificationsMuted(false), "Notifications are back on.");
+    EXPECT_FALSE(f.silences.active());
+    EXPECT_FALSE(f.defaults.persistentValue(SettingsKey::notificationsSnoozedUntil).isValid());
+}
+
+TEST(AppIntentHost, ActivatesOnlyAStoredProfile)
+{
+    HostFixture f;
+    const QList<AlertProfile> profiles = f.host.profiles();
+    ASSERT_GE(profiles.size(), 2); // the built-in ones on a fresh installation
+    const QUuid before = ProfileStore::activeID(f.defaults);
+
+    EXPECT_FALSE(f.host.activateProfile(QUuid::createUuid()));
+    EXPECT_EQ(ProfileStore::activeID(f.defaults), before);
+
+    const AlertProfile &other = profiles.at(profiles.first().id == before ? 1 : 0);
+    const std::optional<AlertProfile> activated = f.host.activateProfile(other.id);
+    ASSERT_TRUE(activated);
+    EXPECT_EQ(activated->name, other.name);
+    EXPECT_EQ(ProfileStore::activeID(f.defaults), other.id);
+}
+
+TEST(AppIntentHost, LatencyWhileOfflineAnswersAtOnceWithoutPinging)
+{
+    HostFixture f;
+    f.network.apply(ConnectionPath(PathSnapshot{false, {}, true, false, UnsatisfiedReason::notAvailable}));
+    ASSERT_FALSE(f.network.isConnected());
+    std::optional<QString> answer;
+    QObject context;
+    f.host.testLatency(&context, [&](const QString &sentence) { answer = sentence; });
+    EXPECT_EQ(answer, QString("No internet connection."));
+    EXPECT_FALSE(f.network.isMeasuring());
+}
+
+TEST(IntentReport, Sentences)
+{
+    StatusReport report{QStringLiteral("All is well."), {}};
+    PillarStatus memory;
+    memory.pillar = Pillar::memory;
+    memory.level = AlertLevel::warning;
+    memory.summary = QStringLiteral("Getting full");
+    report.statuses.append(memory);
+    EXPECT_EQ(IntentReport::status(report), "All is well.\nMemory (Attention): Getting full");
+
+    using Kind = LatencyIntentOutcome::Kind;
+    struct Case
+    {
+        LatencyIntentOutcome outcome;
+        std::optional<MeteredKind> metered;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{Kind::answered, "1.1.1.1", "12 ms"}, std::nullopt, "Latency to 1.1.1.1: 12 ms."},
+        {{Kind::answered, "1.1.1.1", "12 ms"}, MeteredKind::hotspot,
+         "Latency to 1.1.1.1: 12 ms. This connection is metered (" + label(MeteredKind::hotspot) + ")."},
+        {{Kind::unanswered, "1.1.1.1", {}}, std::nullopt, "1.1.1.1 didn't answer."},
+        {{Kind::offline, {}, {}}, MeteredKind::hotspot, "No internet connection."},
+        {{Kind::timedOut, {}, {}}, std::nullopt, "The test didn't finish in time. Try again in a moment."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IntentReport::latency(c.outcome, c.metered), c.expected);
+
+    EXPECT_EQ(AppIntentHost::focusLogLine(FocusRequest::none(), false),
+              "Orlicat: Focus filter off, muted: false, profile changed: false");
+    EXPECT_EQ(AppIntentHost::focusLogLine({QUuid::createUuid(), true}, true),
+              "Orlicat: Focus filter on, muted: true, profile changed: true");
 }

@@ -11,7 +11,6 @@ void run(Input input)
 {
     const QString address = text(input);
     if (const std::optional<WidgetRoute> route = WidgetRoute::parse(address)) {
-        route->pillar();
         route->url();
     }
     WidgetRoute::first({QUrl(address, QUrl::StrictMode), QUrl::fromUserInput(address)});

@@ -1,0 +1,211 @@
+#include "Intents/AppIntentHost.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/FocusFilterPlan.h"
+#include "Alerts/PillarSlot.h"
+#include "Alerts/SilenceCenter.h"
+#include "Core/Clock.h"
+#include "Core/Logging.h"
+#include "Monitors/Network/MeteredSession.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Settings/ProfileStore.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr double muteSeconds = 3600.0;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AppIntentHost", text);
+}
+
+} // namespace
+
+namespace IntentReport {
+
+QString status(const StatusReport &report)
+{
+    QStringList lines{report.overview};
+    for (const PillarStatus &status : report.statuses)
+        lines.append(casualName(status.pillar) + QLatin1String(" (") + label(status.level) + QLatin1String("): ")
+                     + status.summary);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString latency(const LatencyIntentOutcome &outcome, std::optional<MeteredKind> metered)
+{
+    QString sentence;
+    switch (outcome.kind) {
+    case LatencyIntentOutcome::Kind::answered:
+        sentence = tr("Latency to %1: %2.").arg(outcome.host, outcome.latency);
+        break;
+    case LatencyIntentOutcome::Kind::unanswered:
+        sentence = tr("%1 didn't answer.").arg(outcome.host);
+        break;
+    case LatencyIntentOutcome::Kind::offline:
+        return tr("No internet connection.");
+    case LatencyIntentOutcome::Kind::timedOut:
+        sentence = tr("The test didn't finish in time. Try again in a moment.");
+        break;
+    }
+    if (metered)
+        sentence += QLatin1Char(' ') + tr("This connection is metered (%1).").arg(label(*metered));
+    return sentence;
+}
+
+QString unmuted(const std::optional<Silence> &remaining)
+{
+    if (!remaining)
+        return tr("Notifications are back on.");
+    return tr("The 1-hour mute is off.") + QLatin1Char(' ') + SilenceCenter::label(*remaining) + QLatin1Char('.');
+}
+
+QString profileActivated(const QString &name)
+{
+    return tr("Alert profile: %1.").arg(name);
+}
+
+QString profileNotFound()
+{
+    return tr("That profile no longer exists. Choose another one.");
+}
+
+} // namespace IntentReport
+
+AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts,
+                             NetworkMonitor &network, const Clock &clock,
+                             std::function<void(const WindowSection &)> openSection, QObject *parent)
+    : IntentActions(parent)
+    , m_defaults(defaults)
+    , m_silences(silences)
+    , m_alerts(alerts)
+    , m_network(network)
+    , m_clock(clock)
+    , m_openSection(std::move(openSection))
+{
+}
+
+QString AppIntentHost::setNotificationsMuted(bool muted)
+{
+    const QDateTime now = m_clock.now();
+    if (muted) {
+        m_defaults.setValue(SettingsKey::notificationsSnoozedUntil,
+                            double(now.toMSecsSinceEpoch()) / 1000.0 + muteSeconds);
+        m_silences.refresh(now);
+        if (const std::optional<Silence> active = m_silences.active())
+            return SilenceCenter::label(*active);
+        return tr("Notifications are on.");
+    }
+    m_defaults.remove(SettingsKey::notificationsSnoozedUntil);
+    m_silences.refresh(now);
+    return IntentReport::unmuted(m_silences.active());
+}
+
+LatencyIntentOutcome AppIntentHost::latencyOutcome(bool answered) const
+{
+    if (!m_network.isConnected())
+        return {LatencyIntentOutcome::Kind::offline, {}, {}};
+    if (!answered || m_network.targets().isEmpty())
+        return {LatencyIntentOutcome::Kind::timedOut, {}, {}};
+    const PingTarget &first = m_network.targets().constFirst();
+    if (const std::optional<QString> latency = first.latencyText())
+        return {LatencyIntentOutcome::Kind::answered, first.host, *latency};
+    return {LatencyIntentOutcome::Kind::unanswered, first.host, {}};
+}
+
+void AppIntentHost::testLatency(QObject *context, std::function<void(const QString &)> done)
+{
+    const std::optional<MeteredKind> startingKind = m_network.meteredKind();
+    const auto answer = [this, startingKind](const LatencyIntentOutcome &outcome) {
+        const std::optional<MeteredKind> current = m_network.meteredKind();
+        return IntentReport::latency(outcome, current ? current : startingKind);
+    };
+    if (!m_network.isConnected()) {
+        done(answer(latencyOutcome(false)));
+        return;
+    }
+    const std::optional<QDateTime> before = m_network.lastMeasuredAt();
+    m_network.sendPings(latencyCycles, true);
+
+    // Waits on events, never in a loop: the measurement's end, a lost
+    // connection or the deadline, whichever comes first; then the wait goes.
+    auto wait = new QObject(context);
+    auto over = std::make_shared<bool>(false);
+    const auto finish = [wait, over, done, answer, this](bool answered) {
+        if (std::exchange(*over, true))
+            return;
+        const QString sentence = answer(latencyOutcome(answered));
+        wait->disconnect();
+        m_network.disconnect(wait);
+        wait->deleteLater();
+        done(sentence);
+    };
+    const auto check = [this, before, finish] {
+        if (!m_network.isConnected())
+            finish(false);
+        else if (!m_network.isMeasuring() && m_network.lastMeasuredAt() != before)
+            finish(true);
+    };
+    connect(&m_network, &NetworkMonitor::isMeasuringChanged, wait, check);
+    connect(&m_network, &NetworkMonitor::lastMeasuredAtChanged, wait, check);
+    connect(&m_network, &NetworkMonitor::isConnectedChanged, wait, check);
+    QTimer::singleShot(latencyTimeoutMs, wait, [finish] { finish(false); });
+}
+
+StatusReport AppIntentHost::statusReport() const
+{
+    StatusReport report{m_alerts.overviewSentence(), {}};
+    for (const Pillar pillar : m_alerts.pillars()) {
+        if (const PillarSlot *slot = m_alerts.slot(pillar); slot && slot->status())
+            report.statuses.append(*slot->status());
+    }
+    return report;
+}
+
+QList<AlertProfile> AppIntentHost::profiles() const
+{
+    return ProfileStore::profiles(m_defaults);
+}
+
+std::optional<AlertProfile> AppIntentHost::activateProfile(const QUuid &id)
+{
+    for (const AlertProfile &profile : ProfileStore::profiles(m_defaults)) {
+        if (profile.id == id) {
+            ProfileStore::activate(id, m_defaults);
+            return profile;
+        }
+    }
+    return std::nullopt;
+}
+
+QString AppIntentHost::focusLogLine(const FocusRequest &request, bool profileChanged)
+{
+    return QLatin1String("Orlicat: Focus filter ") + QLatin1String(request.isActive() ? "on" : "off")
+           + QLatin1String(", muted: ") + QLatin1String(request.mutesNotifications ? "true" : "false")
+           + QLatin1String(", profile changed: ") + QLatin1String(profileChanged ? "true" : "false");
+}
+
+void AppIntentHost::applyFocus(const FocusRequest &request)
+{
+    const std::optional<QUuid> activated =
+        FocusFilterStore::apply(request, m_defaults, m_silences, m_clock.now());
+    qCInfo(lcApp).noquote() << focusLogLine(request, activated.has_value());
+}
+
+void AppIntentHost::openSection(const WindowSection &section)
+{
+    if (m_openSection)
+        m_openSection(section);
+}
+
+} // namespace Orlicat

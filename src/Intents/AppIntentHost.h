@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Intents/IntentActions.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <optional>
+
+namespace Orlicat {
+
+class AlertEngine;
+class Clock;
+class NetworkMonitor;
+class SilenceCenter;
+class UserDefaults;
+enum class MeteredKind;
+struct Silence;
+
+// How an on-demand latency test ended.
+struct LatencyIntentOutcome
+{
+    enum class Kind { answered, unanswered, offline, timedOut };
+
+    Kind kind = Kind::timedOut;
+    QString host;
+    QString latency; // for `answered`
+};
+
+// The wording of the answers the verbs give.
+namespace IntentReport {
+QString status(const StatusReport &report);
+QString latency(const LatencyIntentOutcome &outcome, std::optional<MeteredKind> metered);
+QString unmuted(const std::optional<Silence> &remaining);
+// "Alert profile: <name>."
+QString profileActivated(const QString &name);
+QString profileNotFound();
+} // namespace IntentReport
+
+// The running application's side of the verbs and the widget's controls.
+class AppIntentHost final : public IntentActions
+{
+    Q_OBJECT
+
+public:
+    static constexpr int latencyCycles = 3;
+    static constexpr int latencyTimeoutMs = 20000;
+
+    AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts, NetworkMonitor &network,
+                  const Clock &clock, std::function<void(const WindowSection &)> openSection,
+                  QObject *parent = nullptr);
+
+    QString setNotificationsMuted(bool muted) override;
+    void testLatency(QObject *context, std::function<void(const QString &)> done) override;
+    StatusReport statusReport() const override;
+    QList<AlertProfile> profiles() const override;
+    std::optional<AlertProfile> activateProfile(const QUuid &id) override;
+    void applyFocus(const FocusRequest &request) override;
+    void openSection(const WindowSection &section) override;
+
+    // The plain log line of an applied Do Not Disturb request.
+    static QString focusLogLine(const FocusRequest &request, bool profileChanged);
+
+private:
+    LatencyIntentOutcome latencyOutcome(bool answered) const;
+
+    UserDefaults &m_defaults;
+    SilenceCenter &m_silences;
+    AlertEngine &m_alerts;
+    NetworkMonitor &m_network;
+    const Clock &m_clock;
+    std::function<void(const WindowSection &)> m_openSection;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Alerts/PillarStatus.h"
+#include "App/Seams/WindowSection.h"
+#include "Intents/ControlHost.h"
+#include "Settings/AlertProfile.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUuid>
+
+#include <optional>
+
+namespace Orlicat {
+
+struct FocusRequest;
+
+// The overview sentence and the current status of each evaluated pillar, in
+// the engine's order.
+struct StatusReport
+{
+    QString overview;
+    QList<PillarStatus> statuses;
+};
+
+// What the command-line verbs ask of the running application beyond the
+// widget's controls. Main thread.
+class IntentActions : public ControlHost
+{
+    Q_OBJECT
+
+public:
+    using ControlHost::ControlHost;
+
+    virtual StatusReport statusReport() const = 0;
+    // The stored profiles, in stored order (the built-in ones on a fresh installation).
+    virtual QList<AlertProfile> profiles() const = 0;
+    // Activates the stored profile with `id` and returns it as it was; none
+    // when no profile has that id, and nothing changes.
+    virtual std::optional<AlertProfile> activateProfile(const QUuid &id) = 0;
+    virtual void applyFocus(const FocusRequest &request) = 0;
+    virtual void openSection(const WindowSection &section) = 0;
+};
+
+// Where the control service finds the intent host; held weakly, the
+// application owns it.
+class IntentEnvironment
+{
+public:
+    static IntentActions *actions() { return slot(); }
+    static void setActions(IntentActions *actions) { slot() = actions; }
+
+private:
+    static QPointer<IntentActions> &slot()
+    {
+        static QPointer<IntentActions> actions;
+        return actions;
+    }
+};
+
+} // namespace Orlicat
