@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "TestArtifacts.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,16 +54,6 @@ struct Helper
     }
 };
 
-// A display number no X server holds now.
-int freeDisplay()
-{
-    for (int n = 90 + int(QCoreApplication::applicationPid() % 200);; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    }
-}
-
 // Runs xdotool with `arguments` to its end.
 bool xdotool(const QStringList &arguments)
 {
@@ -83,13 +74,9 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     if (xvfb.isEmpty() || trayer.isEmpty() || xdotoolPath.isEmpty())
         GTEST_SKIP() << "needs Xvfb, trayer and xdotool (scripts/install-deps)";
 
-    const int number = freeDisplay();
-    const QString display = QStringLiteral(":%1").arg(number);
-    Helper server;
-    server.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.process.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000))
+    const TestSupport::XvfbServer server;
+    const QString display = server.display();
+    if (!server.isRunning())
         GTEST_SKIP() << "Xvfb did not start on " << display.toStdString();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,6 @@
 #include "Monitors/Network/PublicIPLookup.h"
 
-#include "Monitors/SpeedTest/NDT7TestServers.h"
+#include "fakes/SpeedTest/NDT7TestServers.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
