@@ -41,6 +41,11 @@
 #include "App/DoNotDisturbFilter.h"
 #include "App/NotificationManager.h"
 #include "App/OrderedShutdown.h"
+#include "App/AppResponsiveness.h"
+#include "App/ProfileAutomationCenter.h"
+#include "Platform/Display/WindowPinger.h"
+#include "Platform/Proc/AppLaunchWatcher.h"
+#include "Platform/Proc/AppRegistry.h"
 #include "App/WakeHandler.h"
 #include "Shared/WidgetRoute.h"
 
@@ -107,6 +112,11 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.bootDate = AlertEngine::systemBootDate();
     platform.canTerminate = ProcessControl::terminationCheck();
     platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
+    platform.responsiveness =
+        std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
+    platform.profileAutomation = std::make_unique<ProfileAutomationCenter>(
+        *platform.defaults, std::make_shared<LinuxAppRegistry>(platform.root),
+        new AppLaunchWatcher(QDBusConnection::sessionBus()));
     return platform;
 }
 

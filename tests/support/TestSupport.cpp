@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <ctime>
@@ -78,6 +79,35 @@ ScopedTimeZone::~ScopedTimeZone()
 {
     qputenv("TZ", m_previous);
     ::tzset();
+}
+
+XvfbServer::XvfbServer()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return;
+    // A display number no X server holds now.
+    int number = 90 + int(QCoreApplication::applicationPid() % 200);
+    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+           || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    m_display = QStringLiteral(":%1").arg(number);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+    m_running = spinUntil([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; })
+        && m_process.state() != QProcess::NotRunning;
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
 }
 
 } // namespace Orlicat::TestSupport

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocale>
+#include <QProcess>
 #include <QString>
 
 namespace Orlicat::TestSupport {
@@ -52,6 +53,26 @@ public:
 
 private:
     QByteArray m_previous;
+};
+
+// An Xvfb server of its own on a free display, stopped at the end of the
+// scope. `isRunning()` is false when Xvfb is missing or did not start.
+class XvfbServer
+{
+public:
+    XvfbServer();
+    ~XvfbServer();
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool isRunning() const { return m_running; }
+    // ":<number>", as DISPLAY takes it.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QString m_display;
+    bool m_running = false;
 };
 
 } // namespace Orlicat::TestSupport

@@ -1,0 +1,140 @@
+#include "Platform/Display/WindowPinger.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QSet>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <poll.h>
+
+namespace Orlicat {
+
+namespace {
+
+struct ConnectionCloser
+{
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply *reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const auto reply =
+        owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit items of a property; empty when it is missing or of another type.
+QList<quint32> property(xcb_connection_t *c, xcb_get_property_cookie_t cookie, xcb_atom_t type)
+{
+    const auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return {};
+    const auto *items = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return QList<quint32>(items, items + count);
+}
+
+struct Candidate
+{
+    xcb_window_t window;
+    qint32 pid;
+};
+
+} // namespace
+
+X11WindowPinger::X11WindowPinger(QByteArray display) : m_display(std::move(display)) {}
+
+std::optional<QHash<qint32, bool>> X11WindowPinger::ping(qint32 ownPid, std::chrono::milliseconds timeout)
+{
+    const Connection connection(xcb_connect(m_display.isEmpty() ? nullptr : m_display.constData(), nullptr));
+    xcb_connection_t *const c = connection.get();
+    if (xcb_connection_has_error(c))
+        return std::nullopt;
+    const xcb_screen_t *const screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return std::nullopt;
+    const xcb_window_t root = screen->root;
+    const xcb_atom_t clientList = atom(c, "_NET_CLIENT_LIST");
+    const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t pingAtom = atom(c, "_NET_WM_PING");
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    if (clientList == XCB_ATOM_NONE || protocols == XCB_ATOM_NONE || pingAtom == XCB_ATOM_NONE)
+        return std::nullopt;
+
+    // Answers go to the root window, to whoever listens for its substructure.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+
+    const QList<quint32> windows = property(
+        c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1 << 16), XCB_ATOM_WINDOW);
+    // Ask for every window's properties first, then read the replies: one round trip.
+    QList<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    for (const quint32 window : windows)
+        cookies.append({xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 64),
+                        xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1)});
+    QList<Candidate> candidates;
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const QList<quint32> listed = property(c, cookies[i].first, XCB_ATOM_ATOM);
+        const QList<quint32> pid = property(c, cookies[i].second, XCB_ATOM_CARDINAL);
+        if (!listed.contains(pingAtom) || pid.isEmpty() || qint32(pid.first()) <= 0 || qint32(pid.first()) == ownPid)
+            continue;
+        candidates.append({windows[i], qint32(pid.first())});
+    }
+
+    QSet<xcb_window_t> waiting;
+    for (const Candidate &candidate : candidates) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = candidate.window;
+        event.type = protocols;
+        event.data.data32[0] = pingAtom;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        event.data.data32[2] = candidate.window;
+        xcb_send_event(c, 0, candidate.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        waiting.insert(candidate.window);
+    }
+    xcb_flush(c);
+
+    const QDeadlineTimer deadline(timeout);
+    QSet<xcb_window_t> answered;
+    while (!waiting.isEmpty() && !xcb_connection_has_error(c)) {
+        while (auto event = owned(xcb_poll_for_event(c))) {
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                continue;
+            const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event.get());
+            if (message->type == protocols && message->format == 32 && message->data.data32[0] == pingAtom
+                && waiting.remove(message->data.data32[2]))
+                answered.insert(message->data.data32[2]);
+        }
+        if (waiting.isEmpty() || deadline.hasExpired())
+            break;
+        pollfd descriptor{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&descriptor, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+
+    QHash<qint32, bool> results;
+    for (const Candidate &candidate : candidates) {
+        if (!results.contains(candidate.pid))
+            results.insert(candidate.pid, answered.contains(candidate.window));
+    }
+    return results;
+}
+
+} // namespace Orlicat
