@@ -226,12 +226,12 @@ void PreferenceGroup::applyPalette(const Palette &palette)
 {
     // The wide section's header reads like a heading; the popover's caption stays quiet.
     if (isWide()) {
-        m_caption->findChild<ClampedText *>()->setFont(styledFont(TextStyle::headline));
-        m_caption->findChild<ClampedText *>()->setColor(palette.primary);
+        m_caption->setFont(styledFont(TextStyle::headline));
+        m_caption->setColor(palette.primary);
         m_footnote->setColor(palette.secondary);
     } else {
-        m_caption->findChild<ClampedText *>()->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
-        m_caption->findChild<ClampedText *>()->setColor(palette.secondary);
+        m_caption->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
+        m_caption->setColor(palette.secondary);
         m_footnote->setColor(Theme::tertiary(palette));
     }
 }
