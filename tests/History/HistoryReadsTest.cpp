@@ -79,7 +79,11 @@ TEST_F(HistoryReadsTest, DailyTotalsFollowLocalDaysOfTheirRealLength)
 TEST_F(HistoryReadsTest, DataTodayComesFromTheStoredRows)
 {
     EXPECT_EQ(store->dataToday(), std::make_pair(0.0, 0.0)); // before the load
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->dailyTotals(HistoryMetric::networkDown, 1)->isLoaded(); }));
+    // Both first loads must have landed: one landing after the clock moves on would count as fresh.
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        return store->dailyTotals(HistoryMetric::networkDown, 1)->isLoaded()
+            && store->dailyTotals(HistoryMetric::networkUp, 1)->isLoaded();
+    }));
     EXPECT_EQ(store->dataToday(), std::make_pair(0.0, 0.0)); // no rows today
 
     // Rows written by the store itself: ten seconds of 100 B/s down, 10 B/s up.
