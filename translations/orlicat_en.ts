@@ -45,13 +45,58 @@
     </message>
 </context>
 <context>
-    <name>AppControlHost</name>
+    <name>BatteryHealthTrend</name>
     <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <source>Up 1 point in %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No internet connection.</source>
+        <source>Up %1 points in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down 1 point in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Down %1 points in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unchanged since %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CPUTemperatureLimitRows</name>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSVExportPanel</name>
+    <message>
+        <source>Export events…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSVExporter</name>
+    <message>
+        <source>The file “%1” could not be saved: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -117,6 +162,14 @@
         <source>&apos;%1&apos; is not an orlicat:// link</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>       %1 &lt;command&gt; [arguments]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands for the running Orlicat:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -141,6 +194,17 @@
     <name>CoreStrip</name>
     <message>
         <source>Per-core usage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DailyDataChart</name>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -172,6 +236,37 @@
     </message>
     <message>
         <source>Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMonitor</name>
+    <message>
+        <source>Unknown device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA3 Enterprise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA3 Personal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA2 Enterprise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA Enterprise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA2 Personal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WPA Personal</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -241,6 +336,90 @@
     <message>
         <source>%1d %2h</source>
         <extracomment>Uptime, e.g. 8d 15h</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 weeks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IntentCommand</name>
+    <message>
+        <source>Tells how the computer is doing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the alert profiles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes the alert profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mutes notifications for 1 hour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turns notifications back on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens a page: %1.</source>
+        <extracomment>%1 lists the page names, which stay in English: overview, network…</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tests the latency of the connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets what Do Not Disturb would: a profile, muted notifications.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;profile&apos; needs a profile id or name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown page &apos;%1&apos;; the pages are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -447,6 +626,21 @@
     </message>
     <message>
         <source>Cellular</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AdviceActionButton</name>
+    <message>
+        <source>Force quit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again for this drive</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1105,29 +1299,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppControlHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1152,6 +1323,117 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppIntentHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::CPUTemperatureLimitRows</name>
+    <message>
+        <source>CPU temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops</name>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Caption</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Node</name>
+    <message>
+        <source>not checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>
@@ -1163,6 +1445,64 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::DailyDataChart</name>
+    <message>
+        <source>Data per day</source>
+        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::EmptyChart</name>
+    <message>
+        <source>Collecting data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chart fills in as Orlicat records this metric.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::IntentReport</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1210,6 +1550,20 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::MoreMenu</name>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MutedDrivesRow</name>
+    <message>
+        <source>Show tips again for muted drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::NotificationManager</name>
     <message>
         <source>%1: back to normal</source>
@@ -1237,6 +1591,75 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverHeader</name>
+    <message>
+        <source>Open Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PopoverPages</name>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesFooter</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore all settings?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your settings and custom profiles go back to the defaults. This can&apos;t be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesForm</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesView</name>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesWindow</name>
+    <message>
+        <source>Orlicat Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceBanner</name>
+    <message>
+        <source>Turn back on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::SilenceCenter</name>
     <message>
         <source>Notifications muted until %1</source>
@@ -1257,6 +1680,99 @@
     </message>
     <message>
         <source>until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SimpleDashboard</name>
+    <message>
+        <source>Open Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk space…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SlotRow</name>
+    <message>
+        <source>Indicator</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestCenter</name>
+    <message>
+        <source>M-Lab has no test server available right now. Try again in a few minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the test server. Check the connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speed test didn&apos;t finish. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test stopped: the connection became a hotspot or switched to Low Data Mode, and the test uses a lot of data.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1367,10 +1883,110 @@
     </message>
 </context>
 <context>
+    <name>PreferencesForm</name>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap (share of RAM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tray icon</source>
+        <extracomment>The settings group of the tray item (the macOS menu bar&apos;s counterpart)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert thresholds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help and privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProblemEvent</name>
     <message>
         <source>ongoing</source>
         <extracomment>An event that hasn&apos;t ended yet</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessActions</name>
+    <message>
+        <source>Quit %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It may ask you to save open documents first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <extracomment>Button that quits another app (not Orlicat)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force %1 to quit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsaved changes in %1 will be lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1406,6 +2022,303 @@
     </message>
 </context>
 <context>
+    <name>ProfileRule</name>
+    <message>
+        <source>When %1 is open</source>
+        <extracomment>A profile rule; %1 is an application&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Responsiveness</name>
+    <message>
+        <source>High</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calls stay responsive even while downloading.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fine for everyday use; heavy downloads may cause brief delays in calls.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calls and browsing may lag when something is downloading or uploading.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotes</name>
+    <message>
+        <source>Icon missing from the panel? Some desktops hide tray icons or need an extension to show them; on GNOME, turn on the AppIndicator extension.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>While your computer is in Power Saver mode, Orlicat measures every %1 s at most, to save energy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat is measuring every %1 s instead, and checks apps and the battery less often, to save energy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat checks apps and the battery less often, to save energy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do Not Disturb is muting Orlicat. Notifications come back when it ends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow location access…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The network name comes from the system. Orlicat doesn&apos;t use or keep your location; it only shows the name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t check apps yet. Allow it in Settings → Accessibility.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows when an app has stopped responding, so you can force it to quit. Orlicat only checks whether each app answers; it doesn&apos;t read or control them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications are off for Orlicat. Turn them on in Settings → Notifications.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t send notifications until you allow them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow notifications…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before the computer sleeps, drives plugged into it are unmounted so they can lose power safely, and they are mounted again when it wakes. A drive in use stays mounted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last sleep: in use, so left mounted: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last sleep: %1 volumes unmounted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SilenceMenu</name>
+    <message>
+        <source>Mute notifications for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn notifications back on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change quiet hours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDashboard</name>
+    <message>
+        <source>A VPN is active.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected through %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SlotRow</name>
+    <message>
+        <source>Indicator %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SnoozeRow</name>
+    <message>
+        <source>Turn back on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take a break from notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestPlan</name>
+    <message>
+        <source>about %1 of data, like the last test</source>
+        <extracomment>%1 is an amount of data such as &quot;700 MB&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from %1 to more than %2 of data, depending on the speed</source>
+        <extracomment>%1 and %2 are amounts of data such as &quot;25 MB&quot; and &quot;1.0 GB&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeedVerdict</name>
+    <message>
+        <source>Good for video calls and 4K streaming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good for video calls and HD streaming</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fine for browsing and music; video may stutter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow: pages and videos will take a while</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calls may lag while something else is downloading.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Charging · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On power</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discharging · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cycles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App</source>
+        <extracomment>Memory used by applications (a short legend label)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <extracomment>Memory the kernel keeps for itself (a short legend label)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comp.</source>
+        <extracomment>Compressed memory (a short legend label)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router doesn&apos;t answer pings, so Orlicat can&apos;t tell whether a problem is on your network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied access to the local network</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <extracomment>Router or DNS check: nothing answered</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated %1 s ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UIMode</name>
     <message>
         <source>Simple</source>
@@ -1420,6 +2333,78 @@
     <name>USBDriveWatcher</name>
     <message>
         <source>USB drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WeeklySummary</name>
+    <message>
+        <source>1 problem this week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No problems this week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 problems this week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 fewer than last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 more than last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the same as last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 fewer than last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more than last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2).</source>
+        <extracomment>Problems this week, then how that compares with last week</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A quiet week: no problems.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 problem in the last 7 days, %1 in total.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 problems in the last 7 days, %2 in total.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Most affected: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data used: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -45,14 +45,59 @@
     </message>
 </context>
 <context>
-    <name>AppControlHost</name>
+    <name>BatteryHealthTrend</name>
     <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
-        <translation>La prueba no terminó a tiempo. Vuelve a intentarlo en un momento.</translation>
+        <source>Up 1 point in %1</source>
+        <translation>Subió 1 punto en %1</translation>
     </message>
     <message>
-        <source>No internet connection.</source>
-        <translation>Sin conexión a internet.</translation>
+        <source>Up %1 points in %2</source>
+        <translation>Subió %1 puntos en %2</translation>
+    </message>
+    <message>
+        <source>Down 1 point in %1</source>
+        <translation>Bajó 1 punto en %1</translation>
+    </message>
+    <message>
+        <source>Down %1 points in %2</source>
+        <translation>Bajó %1 puntos en %2</translation>
+    </message>
+    <message>
+        <source>Unchanged since %1</source>
+        <translation>Sin cambios desde %1</translation>
+    </message>
+</context>
+<context>
+    <name>CPUTemperatureLimitRows</name>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+</context>
+<context>
+    <name>CSVExportPanel</name>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>La exportación falló</translation>
+    </message>
+</context>
+<context>
+    <name>CSVExporter</name>
+    <message>
+        <source>The file “%1” could not be saved: %2</source>
+        <translation>No se pudo guardar el archivo “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -117,6 +162,14 @@
         <source>&apos;%1&apos; is not an orlicat:// link</source>
         <translation>&apos;%1&apos; no es un enlace orlicat://</translation>
     </message>
+    <message>
+        <source>       %1 &lt;command&gt; [arguments]</source>
+        <translation>       %1 &lt;orden&gt; [argumentos]</translation>
+    </message>
+    <message>
+        <source>Commands for the running Orlicat:</source>
+        <translation>Órdenes para Orlicat en ejecución:</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -142,6 +195,17 @@
     <message>
         <source>Per-core usage</source>
         <translation>Uso por núcleo</translation>
+    </message>
+</context>
+<context>
+    <name>DailyDataChart</name>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
     </message>
 </context>
 <context>
@@ -173,6 +237,37 @@
     <message>
         <source>Events</source>
         <translation>Eventos</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMonitor</name>
+    <message>
+        <source>Unknown device</source>
+        <translation>Dispositivo desconocido</translation>
+    </message>
+    <message>
+        <source>WPA3 Enterprise</source>
+        <translation>WPA3 Empresa</translation>
+    </message>
+    <message>
+        <source>WPA3 Personal</source>
+        <translation>WPA3 Personal</translation>
+    </message>
+    <message>
+        <source>WPA2 Enterprise</source>
+        <translation>WPA2 Empresa</translation>
+    </message>
+    <message>
+        <source>WPA Enterprise</source>
+        <translation>WPA Empresa</translation>
+    </message>
+    <message>
+        <source>WPA2 Personal</source>
+        <translation>WPA2 Personal</translation>
+    </message>
+    <message>
+        <source>WPA Personal</source>
+        <translation>WPA Personal</translation>
     </message>
 </context>
 <context>
@@ -242,6 +337,90 @@
         <source>%1d %2h</source>
         <extracomment>Uptime, e.g. 8d 15h</extracomment>
         <translation>%1d %2h</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 año</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 años</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 mes</translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation>%1 meses</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 semana</translation>
+    </message>
+    <message>
+        <source>%1 weeks</source>
+        <translation>%1 semanas</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 día</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 días</translation>
+    </message>
+</context>
+<context>
+    <name>IntentCommand</name>
+    <message>
+        <source>Tells how the computer is doing.</source>
+        <translation>Indica cómo está el equipo.</translation>
+    </message>
+    <message>
+        <source>Lists the alert profiles.</source>
+        <translation>Muestra los perfiles de alertas.</translation>
+    </message>
+    <message>
+        <source>Changes the alert profile.</source>
+        <translation>Cambia el perfil de alertas.</translation>
+    </message>
+    <message>
+        <source>Mutes notifications for 1 hour.</source>
+        <translation>Silencia las notificaciones durante 1 hora.</translation>
+    </message>
+    <message>
+        <source>Turns notifications back on.</source>
+        <translation>Vuelve a activar las notificaciones.</translation>
+    </message>
+    <message>
+        <source>Opens a page: %1.</source>
+        <extracomment>%1 lists the page names, which stay in English: overview, network…</extracomment>
+        <translation>Abre una página: %1.</translation>
+    </message>
+    <message>
+        <source>Tests the latency of the connection.</source>
+        <translation>Prueba la latencia de la conexión.</translation>
+    </message>
+    <message>
+        <source>Sets what Do Not Disturb would: a profile, muted notifications.</source>
+        <translation>Aplica lo que aplicaría No molestar: un perfil, notificaciones silenciadas.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argumento inesperado &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;profile&apos; needs a profile id or name</source>
+        <translation>&apos;profile&apos; necesita el id o el nombre de un perfil</translation>
+    </message>
+    <message>
+        <source>unknown page &apos;%1&apos;; the pages are: %2</source>
+        <translation>página desconocida &apos;%1&apos;; las páginas son: %2</translation>
+    </message>
+    <message>
+        <source>&apos;--profile&apos; needs a profile id or name</source>
+        <translation>&apos;--profile&apos; necesita el id o el nombre de un perfil</translation>
     </message>
 </context>
 <context>
@@ -448,6 +627,21 @@
     <message>
         <source>Cellular</source>
         <translation>Celular</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AdviceActionButton</name>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forzar salida…</translation>
+    </message>
+    <message>
+        <source>Quit %1…</source>
+        <translation>Salir de %1…</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again for this drive</source>
+        <translation>No volver a mostrar para esta unidad</translation>
     </message>
 </context>
 <context>
@@ -1105,29 +1299,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppControlHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation>Las notificaciones están activadas.</translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation>Las notificaciones vuelven a estar activadas.</translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation>El silencio de 1 hora está desactivado.</translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation>%1 no respondió.</translation>
-    </message>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation>Latencia a %1: %2.</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1152,6 +1323,117 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppIntentHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>Las notificaciones están activadas.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::CPUTemperatureLimitRows</name>
+    <message>
+        <source>CPU temperature</source>
+        <translation>Temperatura de la CPU</translation>
+    </message>
+    <message>
+        <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
+        <translation>Desactivado por defecto: que un ordenador se caliente con trabajo pesado es normal, y el sistema ya lo protege ralentizándolo cuando hace falta. Pon un límite solo si quieres que te avisen de todos modos.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops</name>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Caption</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Señal fuerte</translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Buena señal</translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Señal débil</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation>Funciona</translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation>Bloqueado por el sistema</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation>La VPN está desactivada</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Node</name>
+    <message>
+        <source>not checked</source>
+        <translation>no comprobado</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>funciona</translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <translation>requiere atención</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problema</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>
@@ -1164,6 +1446,64 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Salir de Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::DailyDataChart</name>
+    <message>
+        <source>Data per day</source>
+        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
+        <translation>Datos por día</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::EmptyChart</name>
+    <message>
+        <source>Collecting data</source>
+        <translation>Recopilando datos</translation>
+    </message>
+    <message>
+        <source>The chart fills in as Orlicat records this metric.</source>
+        <translation>El gráfico se completa a medida que Orlicat registra esta métrica.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::IntentReport</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latencia a %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 no respondió.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sin conexión a internet.</translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>La prueba no terminó a tiempo. Vuelve a intentarlo en un momento.</translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation>Esta conexión es de uso medido (%1).</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>Las notificaciones vuelven a estar activadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>El silencio de 1 hora está desactivado.</translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation>Perfil de alertas: %1.</translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
+        <translation>Ese perfil ya no existe. Elige otro.</translation>
     </message>
 </context>
 <context>
@@ -1210,6 +1550,20 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::MoreMenu</name>
+    <message>
+        <source>More</source>
+        <translation>Más</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MutedDrivesRow</name>
+    <message>
+        <source>Show tips again for muted drives</source>
+        <translation>Volver a mostrar los consejos de las unidades silenciadas</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::NotificationManager</name>
     <message>
         <source>%1: back to normal</source>
@@ -1237,6 +1591,75 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverHeader</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PopoverPages</name>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesFooter</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restaurar valores predeterminados</translation>
+    </message>
+    <message>
+        <source>Restore all settings?</source>
+        <translation>¿Restaurar toda la configuración?</translation>
+    </message>
+    <message>
+        <source>Your settings and custom profiles go back to the defaults. This can&apos;t be undone.</source>
+        <translation>Tu configuración y tus perfiles personalizados vuelven a los valores predeterminados. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesForm</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restaurar valores predeterminados</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesView</name>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configuración</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesWindow</name>
+    <message>
+        <source>Orlicat Settings</source>
+        <translation>Configuración de Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceBanner</name>
+    <message>
+        <source>Turn back on</source>
+        <translation>Volver a activar</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::SilenceCenter</name>
     <message>
         <source>Notifications muted until %1</source>
@@ -1258,6 +1681,99 @@
     <message>
         <source>until %1</source>
         <translation>hasta %1</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SimpleDashboard</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk space…</source>
+        <translation>Espacio en disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Probar velocidad de internet…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumen semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Midiendo…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Probar ahora</translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation>Medido a las %1</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Activa</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SlotRow</name>
+    <message>
+        <source>Indicator</source>
+        <translation>Indicador</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestCenter</name>
+    <message>
+        <source>M-Lab has no test server available right now. Try again in a few minutes.</source>
+        <translation>M-Lab no tiene ningún servidor de prueba disponible ahora mismo. Inténtalo de nuevo en unos minutos.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the test server. Check the connection and try again.</source>
+        <translation>No se pudo contactar con el servidor de prueba. Comprueba la conexión e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The speed test didn&apos;t finish. Try again.</source>
+        <translation>La prueba de velocidad no terminó. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Test stopped: the connection became a hotspot or switched to Low Data Mode, and the test uses a lot of data.</source>
+        <translation>Prueba detenida: la conexión pasó a ser un punto de acceso o cambió al Modo de datos reducidos, y la prueba usa muchos datos.</translation>
     </message>
 </context>
 <context>
@@ -1367,11 +1883,111 @@
     </message>
 </context>
 <context>
+    <name>PreferencesForm</name>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Swap (share of RAM)</source>
+        <translation>Swap (parte de la RAM)</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Pérdida de paquetes</translation>
+    </message>
+    <message>
+        <source>Free disk</source>
+        <translation>Disco libre</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interfaz</translation>
+    </message>
+    <message>
+        <source>Advanced view</source>
+        <translation>Vista avanzada</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+    <message>
+        <source>Tray icon</source>
+        <extracomment>The settings group of the tray item (the macOS menu bar&apos;s counterpart)</extracomment>
+        <translation>Icono en la bandeja</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation>Monitorización</translation>
+    </message>
+    <message>
+        <source>Alert thresholds</source>
+        <translation>Umbrales de alerta</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Help and privacy</source>
+        <translation>Ayuda y privacidad</translation>
+    </message>
+</context>
+<context>
     <name>ProblemEvent</name>
     <message>
         <source>ongoing</source>
         <extracomment>An event that hasn&apos;t ended yet</extracomment>
         <translation>en curso</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessActions</name>
+    <message>
+        <source>Quit %1?</source>
+        <translation>¿Salir de %1?</translation>
+    </message>
+    <message>
+        <source>It may ask you to save open documents first.</source>
+        <translation>Puede que te pida guardar primero los documentos abiertos.</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <extracomment>Button that quits another app (not Orlicat)</extracomment>
+        <translation>Salir de la app</translation>
+    </message>
+    <message>
+        <source>Force %1 to quit?</source>
+        <translation>¿Forzar la salida de %1?</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in %1 will be lost.</source>
+        <translation>Se perderán los cambios sin guardar en %1.</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forzar salida</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +2022,303 @@
     </message>
 </context>
 <context>
+    <name>ProfileRule</name>
+    <message>
+        <source>When %1 is open</source>
+        <extracomment>A profile rule; %1 is an application&apos;s name</extracomment>
+        <translation>Cuando %1 esté abierto</translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
+        <translation>Cuando esté conectado a un punto de acceso</translation>
+    </message>
+</context>
+<context>
+    <name>Responsiveness</name>
+    <message>
+        <source>High</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Calls stay responsive even while downloading.</source>
+        <translation>Las llamadas siguen respondiendo bien incluso durante las descargas.</translation>
+    </message>
+    <message>
+        <source>Fine for everyday use; heavy downloads may cause brief delays in calls.</source>
+        <translation>Bien para el uso diario; las descargas grandes pueden causar breves retrasos en las llamadas.</translation>
+    </message>
+    <message>
+        <source>Calls and browsing may lag when something is downloading or uploading.</source>
+        <translation>Las llamadas y la navegación pueden ir con retraso cuando algo se está descargando o subiendo.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotes</name>
+    <message>
+        <source>Icon missing from the panel? Some desktops hide tray icons or need an extension to show them; on GNOME, turn on the AppIndicator extension.</source>
+        <translation>¿Falta el icono en el panel? Algunos escritorios ocultan los iconos de la bandeja o necesitan una extensión para mostrarlos; en GNOME, activa la extensión AppIndicator.</translation>
+    </message>
+    <message>
+        <source>While your computer is in Power Saver mode, Orlicat measures every %1 s at most, to save energy.</source>
+        <translation>Mientras el ordenador esté en modo de ahorro de energía, Orlicat mide como mucho cada %1 s, para ahorrar energía.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat is measuring every %1 s instead, and checks apps and the battery less often, to save energy.</source>
+        <translation>El ahorro de energía está activado: Orlicat mide cada %1 s y revisa las apps y la batería con menos frecuencia, para ahorrar energía.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat checks apps and the battery less often, to save energy.</source>
+        <translation>El ahorro de energía está activado: Orlicat revisa las apps y la batería con menos frecuencia, para ahorrar energía.</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb is muting Orlicat. Notifications come back when it ends.</source>
+        <translation>No molestar está silenciando Orlicat. Las notificaciones vuelven cuando termine.</translation>
+    </message>
+    <message>
+        <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
+        <translation>Orlicat puede cambiar de perfil de alertas o silenciarse mientras el No molestar del escritorio esté activado.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
+        <translation>Orlicat no puede mostrar el nombre de la red hasta que permitas el acceso a la ubicación.</translation>
+    </message>
+    <message>
+        <source>Allow location access…</source>
+        <translation>Permitir acceso a la ubicación…</translation>
+    </message>
+    <message>
+        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
+        <translation>El acceso a la ubicación está desactivado para Orlicat, así que el sistema no le da el nombre de la red. Permítelo en Configuración → Privacidad → Servicios de ubicación.</translation>
+    </message>
+    <message>
+        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
+        <translation>El acceso a la ubicación está restringido en este ordenador, así que no se puede mostrar el nombre de la red.</translation>
+    </message>
+    <message>
+        <source>The network name comes from the system. Orlicat doesn&apos;t use or keep your location; it only shows the name.</source>
+        <translation>El nombre de la red lo da el sistema. Orlicat no usa ni guarda tu ubicación; solo muestra el nombre.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t check apps yet. Allow it in Settings → Accessibility.</source>
+        <translation>Orlicat aún no puede comprobar las apps. Permítelo en Configuración → Accesibilidad.</translation>
+    </message>
+    <message>
+        <source>Shows when an app has stopped responding, so you can force it to quit. Orlicat only checks whether each app answers; it doesn&apos;t read or control them.</source>
+        <translation>Muestra cuándo una app ha dejado de responder, para que puedas forzar su cierre. Orlicat solo comprueba si cada app responde; no las lee ni las controla.</translation>
+    </message>
+    <message>
+        <source>Notifications are off for Orlicat. Turn them on in Settings → Notifications.</source>
+        <translation>Las notificaciones están desactivadas para Orlicat. Actívalas en Configuración → Notificaciones.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t send notifications until you allow them.</source>
+        <translation>Orlicat no puede enviar notificaciones hasta que las permitas.</translation>
+    </message>
+    <message>
+        <source>Allow notifications…</source>
+        <translation>Permitir notificaciones…</translation>
+    </message>
+    <message>
+        <source>Before the computer sleeps, drives plugged into it are unmounted so they can lose power safely, and they are mounted again when it wakes. A drive in use stays mounted.</source>
+        <translation>Antes de que el ordenador entre en reposo, las unidades conectadas se desmontan para que puedan quedarse sin corriente con seguridad, y se vuelven a montar al despertar. Una unidad en uso sigue montada.</translation>
+    </message>
+    <message>
+        <source>Last sleep: in use, so left mounted: %1.</source>
+        <translation>Último reposo: en uso, así que siguen montadas: %1.</translation>
+    </message>
+    <message>
+        <source>Last sleep: %1 volumes unmounted.</source>
+        <translation>Último reposo: %1 volúmenes desmontados.</translation>
+    </message>
+</context>
+<context>
+    <name>SilenceMenu</name>
+    <message>
+        <source>Mute notifications for 1 hour</source>
+        <translation>Silenciar notificaciones durante 1 hora</translation>
+    </message>
+    <message>
+        <source>Turn notifications back on</source>
+        <translation>Reactivar notificaciones</translation>
+    </message>
+    <message>
+        <source>Change quiet hours…</source>
+        <translation>Cambiar horas de silencio…</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDashboard</name>
+    <message>
+        <source>A VPN is active.</source>
+        <translation>Hay una VPN activa.</translation>
+    </message>
+    <message>
+        <source>Connected through %1.</source>
+        <translation>Conectado a través de %1.</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>No hay problemas registrados</translation>
+    </message>
+    <message>
+        <source>Last problem</source>
+        <translation>Último problema</translation>
+    </message>
+</context>
+<context>
+    <name>SlotRow</name>
+    <message>
+        <source>Indicator %1</source>
+        <translation>Indicador %1</translation>
+    </message>
+</context>
+<context>
+    <name>SnoozeRow</name>
+    <message>
+        <source>Turn back on</source>
+        <translation>Volver a activar</translation>
+    </message>
+    <message>
+        <source>Take a break from notifications</source>
+        <translation>Tomarse un descanso de las notificaciones</translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation>Silenciar durante 1 hora</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestPlan</name>
+    <message>
+        <source>about %1 of data, like the last test</source>
+        <extracomment>%1 is an amount of data such as &quot;700 MB&quot;</extracomment>
+        <translation>unos %1 de datos, como en la última prueba</translation>
+    </message>
+    <message>
+        <source>from %1 to more than %2 of data, depending on the speed</source>
+        <extracomment>%1 and %2 are amounts of data such as &quot;25 MB&quot; and &quot;1.0 GB&quot;</extracomment>
+        <translation>de %1 a más de %2 de datos, según la velocidad</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedVerdict</name>
+    <message>
+        <source>Good for video calls and 4K streaming</source>
+        <translation>Buena para videollamadas y streaming en 4K</translation>
+    </message>
+    <message>
+        <source>Good for video calls and HD streaming</source>
+        <translation>Buena para videollamadas y streaming en HD</translation>
+    </message>
+    <message>
+        <source>Fine for browsing and music; video may stutter</source>
+        <translation>Bien para navegar y escuchar música; el vídeo puede entrecortarse</translation>
+    </message>
+    <message>
+        <source>Slow: pages and videos will take a while</source>
+        <translation>Lenta: las páginas y los vídeos tardarán</translation>
+    </message>
+    <message>
+        <source>Calls may lag while something else is downloading.</source>
+        <translation>Las llamadas pueden ir con retraso mientras se descarga otra cosa.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Charging · %1</source>
+        <translation>Cargando · %1</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>On power</source>
+        <translation>Conectado a la corriente</translation>
+    </message>
+    <message>
+        <source>Discharging · %1</source>
+        <translation>Descargando · %1</translation>
+    </message>
+    <message>
+        <source>On battery</source>
+        <translation>Con batería</translation>
+    </message>
+    <message>
+        <source>%1 cycles</source>
+        <translation>%1 ciclos</translation>
+    </message>
+    <message>
+        <source>Health %1</source>
+        <translation>Salud %1</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <extracomment>Memory used by applications (a short legend label)</extracomment>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <extracomment>Memory the kernel keeps for itself (a short legend label)</extracomment>
+        <translation>Fija</translation>
+    </message>
+    <message>
+        <source>Comp.</source>
+        <extracomment>Compressed memory (a short legend label)</extracomment>
+        <translation>Comp.</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
+        <translation>El sistema no deja que Orlicat llegue a tu router, así que no puede saber si un problema está en tu red. Revisa la configuración del cortafuegos para Orlicat.</translation>
+    </message>
+    <message>
+        <source>Your router doesn&apos;t answer pings, so Orlicat can&apos;t tell whether a problem is on your network.</source>
+        <translation>Tu router no responde a los pings, así que Orlicat no puede saber si un problema está en tu red.</translation>
+    </message>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied access to the local network</extracomment>
+        <translation>no permitido</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <extracomment>Router or DNS check: nothing answered</extracomment>
+        <translation>sin respuesta</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Updated %1 s ago</source>
+        <translation>Actualizado hace %1 s</translation>
+    </message>
+</context>
+<context>
     <name>UIMode</name>
     <message>
         <source>Simple</source>
@@ -1421,6 +2334,78 @@
     <message>
         <source>USB drive</source>
         <translation>Unidad USB</translation>
+    </message>
+</context>
+<context>
+    <name>WeeklySummary</name>
+    <message>
+        <source>1 problem this week</source>
+        <translation>1 problema esta semana</translation>
+    </message>
+    <message>
+        <source>No problems this week</source>
+        <translation>Ningún problema esta semana</translation>
+    </message>
+    <message>
+        <source>%1 problems this week</source>
+        <translation>%1 problemas esta semana</translation>
+    </message>
+    <message>
+        <source>1 fewer than last week</source>
+        <translation>1 menos que la semana pasada</translation>
+    </message>
+    <message>
+        <source>1 more than last week</source>
+        <translation>1 más que la semana pasada</translation>
+    </message>
+    <message>
+        <source>the same as last week</source>
+        <translation>lo mismo que la semana pasada</translation>
+    </message>
+    <message>
+        <source>%1 fewer than last week</source>
+        <translation>%1 menos que la semana pasada</translation>
+    </message>
+    <message>
+        <source>%1 more than last week</source>
+        <translation>%1 más que la semana pasada</translation>
+    </message>
+    <message>
+        <source>%1 (%2).</source>
+        <extracomment>Problems this week, then how that compares with last week</extracomment>
+        <translation>%1 (%2).</translation>
+    </message>
+    <message>
+        <source>A quiet week: no problems.</source>
+        <translation>Una semana tranquila: ningún problema.</translation>
+    </message>
+    <message>
+        <source>1 problem in the last 7 days, %1 in total.</source>
+        <translation>1 problema en los últimos 7 días, %1 en total.</translation>
+    </message>
+    <message>
+        <source>%1 problems in the last 7 days, %2 in total.</source>
+        <translation>%1 problemas en los últimos 7 días, %2 en total.</translation>
+    </message>
+    <message>
+        <source>Most affected: %1.</source>
+        <translation>Más afectado: %1.</translation>
+    </message>
+    <message>
+        <source>Data used: %1.</source>
+        <translation>Datos usados: %1.</translation>
+    </message>
+    <message>
+        <source>1 problem</source>
+        <translation>1 problema</translation>
+    </message>
+    <message>
+        <source>No problems</source>
+        <translation>Ningún problema</translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
+        <translation>%1 problemas</translation>
     </message>
 </context>
 <context>

@@ -45,14 +45,59 @@
     </message>
 </context>
 <context>
-    <name>AppControlHost</name>
+    <name>BatteryHealthTrend</name>
     <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
-        <translation>O teste não terminou a tempo. Tente de novo daqui a pouco.</translation>
+        <source>Up 1 point in %1</source>
+        <translation>Subiu 1 ponto em %1</translation>
     </message>
     <message>
-        <source>No internet connection.</source>
-        <translation>Sem ligação à internet.</translation>
+        <source>Up %1 points in %2</source>
+        <translation>Subiu %1 pontos em %2</translation>
+    </message>
+    <message>
+        <source>Down 1 point in %1</source>
+        <translation>Desceu 1 ponto em %1</translation>
+    </message>
+    <message>
+        <source>Down %1 points in %2</source>
+        <translation>Desceu %1 pontos em %2</translation>
+    </message>
+    <message>
+        <source>Unchanged since %1</source>
+        <translation>Inalterada desde %1</translation>
+    </message>
+</context>
+<context>
+    <name>CPUTemperatureLimitRows</name>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+</context>
+<context>
+    <name>CSVExportPanel</name>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Arquivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>The export failed</source>
+        <translation>A exportação falhou</translation>
+    </message>
+</context>
+<context>
+    <name>CSVExporter</name>
+    <message>
+        <source>The file “%1” could not be saved: %2</source>
+        <translation>Não foi possível salvar o arquivo “%1”: %2</translation>
     </message>
 </context>
 <context>
@@ -117,6 +162,14 @@
         <source>&apos;%1&apos; is not an orlicat:// link</source>
         <translation>&apos;%1&apos; não é um link orlicat://</translation>
     </message>
+    <message>
+        <source>       %1 &lt;command&gt; [arguments]</source>
+        <translation>       %1 &lt;comando&gt; [argumentos]</translation>
+    </message>
+    <message>
+        <source>Commands for the running Orlicat:</source>
+        <translation>Comandos para o Orlicat em execução:</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -142,6 +195,17 @@
     <message>
         <source>Per-core usage</source>
         <translation>Uso por núcleo</translation>
+    </message>
+</context>
+<context>
+    <name>DailyDataChart</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
     </message>
 </context>
 <context>
@@ -173,6 +237,37 @@
     <message>
         <source>Events</source>
         <translation>Eventos</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMonitor</name>
+    <message>
+        <source>Unknown device</source>
+        <translation>Dispositivo desconhecido</translation>
+    </message>
+    <message>
+        <source>WPA3 Enterprise</source>
+        <translation>WPA3 Empresarial</translation>
+    </message>
+    <message>
+        <source>WPA3 Personal</source>
+        <translation>WPA3 Pessoal</translation>
+    </message>
+    <message>
+        <source>WPA2 Enterprise</source>
+        <translation>WPA2 Empresarial</translation>
+    </message>
+    <message>
+        <source>WPA Enterprise</source>
+        <translation>WPA Empresarial</translation>
+    </message>
+    <message>
+        <source>WPA2 Personal</source>
+        <translation>WPA2 Pessoal</translation>
+    </message>
+    <message>
+        <source>WPA Personal</source>
+        <translation>WPA Pessoal</translation>
     </message>
 </context>
 <context>
@@ -242,6 +337,90 @@
         <source>%1d %2h</source>
         <extracomment>Uptime, e.g. 8d 15h</extracomment>
         <translation>%1d %2h</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 ano</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 anos</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 mês</translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation>%1 meses</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 semana</translation>
+    </message>
+    <message>
+        <source>%1 weeks</source>
+        <translation>%1 semanas</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 dia</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 dias</translation>
+    </message>
+</context>
+<context>
+    <name>IntentCommand</name>
+    <message>
+        <source>Tells how the computer is doing.</source>
+        <translation>Diz como está o computador.</translation>
+    </message>
+    <message>
+        <source>Lists the alert profiles.</source>
+        <translation>Lista os perfis de alertas.</translation>
+    </message>
+    <message>
+        <source>Changes the alert profile.</source>
+        <translation>Muda o perfil de alertas.</translation>
+    </message>
+    <message>
+        <source>Mutes notifications for 1 hour.</source>
+        <translation>Silencia as notificações durante 1 hora.</translation>
+    </message>
+    <message>
+        <source>Turns notifications back on.</source>
+        <translation>Volta a ativar as notificações.</translation>
+    </message>
+    <message>
+        <source>Opens a page: %1.</source>
+        <extracomment>%1 lists the page names, which stay in English: overview, network…</extracomment>
+        <translation>Abre uma página: %1.</translation>
+    </message>
+    <message>
+        <source>Tests the latency of the connection.</source>
+        <translation>Testa a latência da ligação.</translation>
+    </message>
+    <message>
+        <source>Sets what Do Not Disturb would: a profile, muted notifications.</source>
+        <translation>Aplica o que o Não incomodar aplicaria: um perfil, notificações silenciadas.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argumento inesperado &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;profile&apos; needs a profile id or name</source>
+        <translation>&apos;profile&apos; precisa do id ou do nome de um perfil</translation>
+    </message>
+    <message>
+        <source>unknown page &apos;%1&apos;; the pages are: %2</source>
+        <translation>página desconhecida &apos;%1&apos;; as páginas são: %2</translation>
+    </message>
+    <message>
+        <source>&apos;--profile&apos; needs a profile id or name</source>
+        <translation>&apos;--profile&apos; precisa do id ou do nome de um perfil</translation>
     </message>
 </context>
 <context>
@@ -448,6 +627,21 @@
     <message>
         <source>Cellular</source>
         <translation>Celular</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AdviceActionButton</name>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forçar encerramento…</translation>
+    </message>
+    <message>
+        <source>Quit %1…</source>
+        <translation>Encerrar %1…</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again for this drive</source>
+        <translation>Não mostrar de novo para esta unidade</translation>
     </message>
 </context>
 <context>
@@ -1105,29 +1299,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppControlHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation>As notificações estão ativadas.</translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation>As notificações voltaram a estar ativadas.</translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation>O silêncio de 1 hora foi desativado.</translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation>%1 não respondeu.</translation>
-    </message>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation>Latência para %1: %2.</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1152,6 +1323,117 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AppIntentHost</name>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>As notificações estão ativadas.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::CPUTemperatureLimitRows</name>
+    <message>
+        <source>CPU temperature</source>
+        <translation>Temperatura da CPU</translation>
+    </message>
+    <message>
+        <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
+        <translation>Desligado por padrão: um computador esquentando sob trabalho pesado é normal, e o sistema já o protege desacelerando quando preciso. Defina um limite só se quiser ser avisado mesmo assim.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops</name>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este computador</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Caption</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal forte</translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal bom</translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal fraco</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation>Funcionando</translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation>Bloqueado pelo sistema</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation>Sem resposta</translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation>A VPN está desligada</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ConnectionPathStops::Node</name>
+    <message>
+        <source>not checked</source>
+        <translation>não verificado</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <translation>funcionando</translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <translation>requer atenção</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>problema</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::ContextMenu</name>
     <message>
         <source>Open Orlicat</source>
@@ -1164,6 +1446,64 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Sair do Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::DailyDataChart</name>
+    <message>
+        <source>Data per day</source>
+        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
+        <translation>Dados por dia</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::EmptyChart</name>
+    <message>
+        <source>Collecting data</source>
+        <translation>Coletando dados</translation>
+    </message>
+    <message>
+        <source>The chart fills in as Orlicat records this metric.</source>
+        <translation>O gráfico se completa à medida que o Orlicat registra esta métrica.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::IntentReport</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latência para %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 não respondeu.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sem ligação à internet.</translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>O teste não terminou a tempo. Tente de novo daqui a pouco.</translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation>Esta ligação é limitada (%1).</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>As notificações voltaram a estar ativadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>O silêncio de 1 hora foi desativado.</translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation>Perfil de alertas: %1.</translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
+        <translation>Esse perfil já não existe. Escolha outro.</translation>
     </message>
 </context>
 <context>
@@ -1210,6 +1550,20 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::MoreMenu</name>
+    <message>
+        <source>More</source>
+        <translation>Mais</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::MutedDrivesRow</name>
+    <message>
+        <source>Show tips again for muted drives</source>
+        <translation>Mostrar de novo as dicas das unidades silenciadas</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::NotificationManager</name>
     <message>
         <source>%1: back to normal</source>
@@ -1237,6 +1591,75 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverHeader</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir Janela</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PopoverPages</name>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesFooter</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Restore all settings?</source>
+        <translation>Restaurar todas as configurações?</translation>
+    </message>
+    <message>
+        <source>Your settings and custom profiles go back to the defaults. This can&apos;t be undone.</source>
+        <translation>Suas configurações e perfis personalizados voltam ao padrão. Isso não pode ser desfeito.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesForm</name>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesView</name>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::PreferencesWindow</name>
+    <message>
+        <source>Orlicat Settings</source>
+        <translation>Configurações do Orlicat</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SilenceBanner</name>
+    <message>
+        <source>Turn back on</source>
+        <translation>Reativar</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::SilenceCenter</name>
     <message>
         <source>Notifications muted until %1</source>
@@ -1258,6 +1681,99 @@
     <message>
         <source>until %1</source>
         <translation>até %1</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SimpleDashboard</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir Janela</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este Computador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk space…</source>
+        <translation>Espaço em disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Testar Velocidade da Internet…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumo semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar Atualizações…</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Mostrar detalhes</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Encerrar Orlicat</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Medindo…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Testar agora</translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation>Medido às %1</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Ativa</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Encerrar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SlotRow</name>
+    <message>
+        <source>Indicator</source>
+        <translation>Indicador</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SpeedTestCenter</name>
+    <message>
+        <source>M-Lab has no test server available right now. Try again in a few minutes.</source>
+        <translation>O M-Lab não tem nenhum servidor de teste disponível no momento. Tente novamente em alguns minutos.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the test server. Check the connection and try again.</source>
+        <translation>Não foi possível alcançar o servidor de teste. Verifique a conexão e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The speed test didn&apos;t finish. Try again.</source>
+        <translation>O teste de velocidade não terminou. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>Test stopped: the connection became a hotspot or switched to Low Data Mode, and the test uses a lot of data.</source>
+        <translation>Teste interrompido: a conexão passou a ser um ponto de acesso ou mudou para o Modo Poucos Dados, e o teste usa muitos dados.</translation>
     </message>
 </context>
 <context>
@@ -1367,11 +1883,111 @@
     </message>
 </context>
 <context>
+    <name>PreferencesForm</name>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Swap (share of RAM)</source>
+        <translation>Swap (parte da RAM)</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Perda de pacotes</translation>
+    </message>
+    <message>
+        <source>Free disk</source>
+        <translation>Disco livre</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Advanced view</source>
+        <translation>Visão avançada</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+    <message>
+        <source>Tray icon</source>
+        <extracomment>The settings group of the tray item (the macOS menu bar&apos;s counterpart)</extracomment>
+        <translation>Ícone na bandeja</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation>Monitoramento</translation>
+    </message>
+    <message>
+        <source>Alert thresholds</source>
+        <translation>Limites de alerta</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Atualizações</translation>
+    </message>
+    <message>
+        <source>Help and privacy</source>
+        <translation>Ajuda e privacidade</translation>
+    </message>
+</context>
+<context>
     <name>ProblemEvent</name>
     <message>
         <source>ongoing</source>
         <extracomment>An event that hasn&apos;t ended yet</extracomment>
         <translation>em andamento</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessActions</name>
+    <message>
+        <source>Quit %1?</source>
+        <translation>Encerrar %1?</translation>
+    </message>
+    <message>
+        <source>It may ask you to save open documents first.</source>
+        <translation>Ele pode pedir que você salve documentos abertos antes.</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <extracomment>Button that quits another app (not Orlicat)</extracomment>
+        <translation>Encerrar app</translation>
+    </message>
+    <message>
+        <source>Force %1 to quit?</source>
+        <translation>Forçar o encerramento de %1?</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in %1 will be lost.</source>
+        <translation>Alterações não salvas em %1 serão perdidas.</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forçar Encerramento</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +2022,303 @@
     </message>
 </context>
 <context>
+    <name>ProfileRule</name>
+    <message>
+        <source>When %1 is open</source>
+        <extracomment>A profile rule; %1 is an application&apos;s name</extracomment>
+        <translation>Quando %1 estiver aberto</translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
+        <translation>Quando ligado a um hotspot</translation>
+    </message>
+</context>
+<context>
+    <name>Responsiveness</name>
+    <message>
+        <source>High</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <extracomment>Responsiveness of the connection under load</extracomment>
+        <translation>Baixa</translation>
+    </message>
+    <message>
+        <source>Calls stay responsive even while downloading.</source>
+        <translation>As chamadas continuam ágeis mesmo durante downloads.</translation>
+    </message>
+    <message>
+        <source>Fine for everyday use; heavy downloads may cause brief delays in calls.</source>
+        <translation>Bom para o uso diário; downloads pesados podem causar breves atrasos nas chamadas.</translation>
+    </message>
+    <message>
+        <source>Calls and browsing may lag when something is downloading or uploading.</source>
+        <translation>Chamadas e navegação podem atrasar quando algo estiver sendo baixado ou enviado.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsNotes</name>
+    <message>
+        <source>Icon missing from the panel? Some desktops hide tray icons or need an extension to show them; on GNOME, turn on the AppIndicator extension.</source>
+        <translation>O ícone sumiu do painel? Alguns ambientes de trabalho escondem os ícones da bandeja ou precisam de uma extensão para mostrá-los; no GNOME, ative a extensão AppIndicator.</translation>
+    </message>
+    <message>
+        <source>While your computer is in Power Saver mode, Orlicat measures every %1 s at most, to save energy.</source>
+        <translation>Enquanto seu computador estiver no modo Economia de energia, o Orlicat mede no máximo a cada %1 s, para economizar energia.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat is measuring every %1 s instead, and checks apps and the battery less often, to save energy.</source>
+        <translation>A Economia de energia está ativa: o Orlicat está medindo a cada %1 s e verifica os apps e a bateria com menos frequência, para economizar energia.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on: Orlicat checks apps and the battery less often, to save energy.</source>
+        <translation>A Economia de energia está ativa: o Orlicat verifica os apps e a bateria com menos frequência, para economizar energia.</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb is muting Orlicat. Notifications come back when it ends.</source>
+        <translation>O Não incomodar está silenciando o Orlicat. As notificações voltam quando ele terminar.</translation>
+    </message>
+    <message>
+        <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
+        <translation>O Orlicat pode trocar de perfil de alertas ou se silenciar enquanto o Não incomodar da área de trabalho estiver ativo.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
+        <translation>O Orlicat não pode mostrar o nome da rede até você permitir o acesso à localização.</translation>
+    </message>
+    <message>
+        <source>Allow location access…</source>
+        <translation>Permitir acesso à localização…</translation>
+    </message>
+    <message>
+        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
+        <translation>O acesso à localização está desligado para o Orlicat, então o sistema não lhe dá o nome da rede. Permita em Configurações → Privacidade → Serviços de localização.</translation>
+    </message>
+    <message>
+        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
+        <translation>O acesso à localização está restrito neste computador, então o nome da rede não pode ser mostrado.</translation>
+    </message>
+    <message>
+        <source>The network name comes from the system. Orlicat doesn&apos;t use or keep your location; it only shows the name.</source>
+        <translation>O nome da rede vem do sistema. O Orlicat não usa nem guarda sua localização; só mostra o nome.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t check apps yet. Allow it in Settings → Accessibility.</source>
+        <translation>O Orlicat ainda não pode verificar os apps. Permita em Configurações → Acessibilidade.</translation>
+    </message>
+    <message>
+        <source>Shows when an app has stopped responding, so you can force it to quit. Orlicat only checks whether each app answers; it doesn&apos;t read or control them.</source>
+        <translation>Mostra quando um app parou de responder, para você forçar o encerramento. O Orlicat só verifica se cada app responde; não os lê nem os controla.</translation>
+    </message>
+    <message>
+        <source>Notifications are off for Orlicat. Turn them on in Settings → Notifications.</source>
+        <translation>As notificações estão desligadas para o Orlicat. Ative-as em Configurações → Notificações.</translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t send notifications until you allow them.</source>
+        <translation>O Orlicat não pode enviar notificações até você permiti-las.</translation>
+    </message>
+    <message>
+        <source>Allow notifications…</source>
+        <translation>Permitir notificações…</translation>
+    </message>
+    <message>
+        <source>Before the computer sleeps, drives plugged into it are unmounted so they can lose power safely, and they are mounted again when it wakes. A drive in use stays mounted.</source>
+        <translation>Antes de o computador entrar em repouso, as unidades conectadas a ele são desmontadas para poderem perder energia com segurança, e são montadas de novo quando ele desperta. Uma unidade em uso continua montada.</translation>
+    </message>
+    <message>
+        <source>Last sleep: in use, so left mounted: %1.</source>
+        <translation>Último repouso: em uso, então continuaram montadas: %1.</translation>
+    </message>
+    <message>
+        <source>Last sleep: %1 volumes unmounted.</source>
+        <translation>Último repouso: %1 volumes desmontados.</translation>
+    </message>
+</context>
+<context>
+    <name>SilenceMenu</name>
+    <message>
+        <source>Mute notifications for 1 hour</source>
+        <translation>Silenciar notificações por 1 hora</translation>
+    </message>
+    <message>
+        <source>Turn notifications back on</source>
+        <translation>Reativar notificações</translation>
+    </message>
+    <message>
+        <source>Change quiet hours…</source>
+        <translation>Alterar horário de silêncio…</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleDashboard</name>
+    <message>
+        <source>A VPN is active.</source>
+        <translation>Uma VPN está ativa.</translation>
+    </message>
+    <message>
+        <source>Connected through %1.</source>
+        <translation>Conectado via %1.</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>Nenhum problema registrado</translation>
+    </message>
+    <message>
+        <source>Last problem</source>
+        <translation>Último problema</translation>
+    </message>
+</context>
+<context>
+    <name>SlotRow</name>
+    <message>
+        <source>Indicator %1</source>
+        <translation>Indicador %1</translation>
+    </message>
+</context>
+<context>
+    <name>SnoozeRow</name>
+    <message>
+        <source>Turn back on</source>
+        <translation>Reativar</translation>
+    </message>
+    <message>
+        <source>Take a break from notifications</source>
+        <translation>Fazer uma pausa nas notificações</translation>
+    </message>
+    <message>
+        <source>Mute for 1 hour</source>
+        <translation>Silenciar por 1 hora</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestPlan</name>
+    <message>
+        <source>about %1 of data, like the last test</source>
+        <extracomment>%1 is an amount of data such as &quot;700 MB&quot;</extracomment>
+        <translation>cerca de %1 de dados, como no último teste</translation>
+    </message>
+    <message>
+        <source>from %1 to more than %2 of data, depending on the speed</source>
+        <extracomment>%1 and %2 are amounts of data such as &quot;25 MB&quot; and &quot;1.0 GB&quot;</extracomment>
+        <translation>de %1 a mais de %2 de dados, dependendo da velocidade</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedVerdict</name>
+    <message>
+        <source>Good for video calls and 4K streaming</source>
+        <translation>Bom para videochamadas e streaming em 4K</translation>
+    </message>
+    <message>
+        <source>Good for video calls and HD streaming</source>
+        <translation>Bom para videochamadas e streaming em HD</translation>
+    </message>
+    <message>
+        <source>Fine for browsing and music; video may stutter</source>
+        <translation>Bom para navegar e ouvir música; vídeos podem travar</translation>
+    </message>
+    <message>
+        <source>Slow: pages and videos will take a while</source>
+        <translation>Lenta: páginas e vídeos vão demorar</translation>
+    </message>
+    <message>
+        <source>Calls may lag while something else is downloading.</source>
+        <translation>As chamadas podem atrasar enquanto outra coisa estiver sendo baixada.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Charging · %1</source>
+        <translation>Carregando · %1</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Carregando</translation>
+    </message>
+    <message>
+        <source>On power</source>
+        <translation>Na tomada</translation>
+    </message>
+    <message>
+        <source>Discharging · %1</source>
+        <translation>Descarregando · %1</translation>
+    </message>
+    <message>
+        <source>On battery</source>
+        <translation>Na bateria</translation>
+    </message>
+    <message>
+        <source>%1 cycles</source>
+        <translation>%1 ciclos</translation>
+    </message>
+    <message>
+        <source>Health %1</source>
+        <translation>Saúde %1</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <extracomment>Memory used by applications (a short legend label)</extracomment>
+        <translation>Apps</translation>
+    </message>
+    <message>
+        <source>Wired</source>
+        <extracomment>Memory the kernel keeps for itself (a short legend label)</extracomment>
+        <translation>Fixa</translation>
+    </message>
+    <message>
+        <source>Comp.</source>
+        <extracomment>Compressed memory (a short legend label)</extracomment>
+        <translation>Comp.</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Livre</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sem conexão</translation>
+    </message>
+    <message>
+        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
+        <translation>O sistema não está deixando o Orlicat alcançar o seu roteador, então ele não consegue dizer se um problema está na sua rede. Verifique as configurações do firewall para o Orlicat.</translation>
+    </message>
+    <message>
+        <source>Your router doesn&apos;t answer pings, so Orlicat can&apos;t tell whether a problem is on your network.</source>
+        <translation>Seu roteador não responde a pings, então o Orlicat não consegue dizer se um problema está na sua rede.</translation>
+    </message>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied access to the local network</extracomment>
+        <translation>não permitido</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <extracomment>Router or DNS check: nothing answered</extracomment>
+        <translation>sem resposta</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <source>Updated %1 s ago</source>
+        <translation>Atualizado há %1 s</translation>
+    </message>
+</context>
+<context>
     <name>UIMode</name>
     <message>
         <source>Simple</source>
@@ -1421,6 +2334,78 @@
     <message>
         <source>USB drive</source>
         <translation>Unidade USB</translation>
+    </message>
+</context>
+<context>
+    <name>WeeklySummary</name>
+    <message>
+        <source>1 problem this week</source>
+        <translation>1 problema esta semana</translation>
+    </message>
+    <message>
+        <source>No problems this week</source>
+        <translation>Nenhum problema esta semana</translation>
+    </message>
+    <message>
+        <source>%1 problems this week</source>
+        <translation>%1 problemas esta semana</translation>
+    </message>
+    <message>
+        <source>1 fewer than last week</source>
+        <translation>menos 1 do que na semana passada</translation>
+    </message>
+    <message>
+        <source>1 more than last week</source>
+        <translation>mais 1 do que na semana passada</translation>
+    </message>
+    <message>
+        <source>the same as last week</source>
+        <translation>o mesmo que na semana passada</translation>
+    </message>
+    <message>
+        <source>%1 fewer than last week</source>
+        <translation>menos %1 do que na semana passada</translation>
+    </message>
+    <message>
+        <source>%1 more than last week</source>
+        <translation>mais %1 do que na semana passada</translation>
+    </message>
+    <message>
+        <source>%1 (%2).</source>
+        <extracomment>Problems this week, then how that compares with last week</extracomment>
+        <translation>%1 (%2).</translation>
+    </message>
+    <message>
+        <source>A quiet week: no problems.</source>
+        <translation>Uma semana tranquila: nenhum problema.</translation>
+    </message>
+    <message>
+        <source>1 problem in the last 7 days, %1 in total.</source>
+        <translation>1 problema nos últimos 7 dias, %1 no total.</translation>
+    </message>
+    <message>
+        <source>%1 problems in the last 7 days, %2 in total.</source>
+        <translation>%1 problemas nos últimos 7 dias, %2 no total.</translation>
+    </message>
+    <message>
+        <source>Most affected: %1.</source>
+        <translation>Mais afetado: %1.</translation>
+    </message>
+    <message>
+        <source>Data used: %1.</source>
+        <translation>Dados usados: %1.</translation>
+    </message>
+    <message>
+        <source>1 problem</source>
+        <translation>1 problema</translation>
+    </message>
+    <message>
+        <source>No problems</source>
+        <translation>Nenhum problema</translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
+        <translation>%1 problemas</translation>
     </message>
 </context>
 <context>
