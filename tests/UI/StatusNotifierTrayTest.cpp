@@ -225,10 +225,10 @@ TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
                      << " (scripts/install-deps: xvfb, dbus, xdotool, haskell-status-notifier-item-utils, "
                         "haskell-gtk-sni-tray-utils)";
 
-    Helper server;
-    const QString display = startXvfb(server, QStandardPaths::findExecutable(QStringLiteral("Xvfb")));
-    if (display.isEmpty())
+    const TestSupport::XvfbServer server;
+    if (!server.isRunning())
         GTEST_SKIP() << "Xvfb did not start";
+    const QString display = server.display();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);

@@ -50,10 +50,10 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     if (xvfb.isEmpty() || trayer.isEmpty() || xdotoolPath.isEmpty())
         GTEST_SKIP() << "needs Xvfb, trayer and xdotool (scripts/install-deps)";
 
-    Helper server;
-    const QString display = startXvfb(server, xvfb);
-    if (display.isEmpty())
+    const TestSupport::XvfbServer server;
+    if (!server.isRunning())
         GTEST_SKIP() << "Xvfb did not start";
+    const QString display = server.display();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);

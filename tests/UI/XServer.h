@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-// Helpers of the tray tests that run a real X server (Xvfb) with a real tray
-// host, and the test's second half in a child process on the xcb platform.
+// Helpers of the tray tests that run a real tray host on an Xvfb server
+// (TestSupport::XvfbServer), and the test's second half in a child process
+// on the xcb platform.
 namespace Orlicat::XServer {
 
 // A helper process that is stopped when the test ends.
@@ -28,30 +29,6 @@ struct Helper
         }
     }
 };
-
-// A display number no X server holds now.
-inline int freeDisplay()
-{
-    for (int n = 90 + int(QCoreApplication::applicationPid() % 200);; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    }
-}
-
-// Starts Xvfb in `server` on a free display of 1024 × 600; returns the
-// display's name (":93"), empty when the server did not come up.
-inline QString startXvfb(Helper &server, const QString &xvfb)
-{
-    const int number = freeDisplay();
-    const QString display = QStringLiteral(":%1").arg(number);
-    server.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.process.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!TestSupport::spinUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }))
-        return {};
-    return display;
-}
 
 // Runs xdotool with `arguments` to its end.
 inline bool xdotool(const QStringList &arguments)
