@@ -3,6 +3,9 @@
 
 #include "Gallery.h"
 
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
@@ -25,6 +28,10 @@ public:
     {
         AppDelegate &delegate = *m_stage->delegate;
         delegate.tick();
+        // No heartbeat after this one: two pillars stay in trouble, for their dots.
+        delegate.applicationWillTerminate();
+        delegate.alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::warning);
+        delegate.alertEngine().slot(Pillar::disk)->setLevel(AlertLevel::critical);
         PreferencesContext preferences;
         preferences.defaults = &delegate.defaults();
         preferences.clock = &delegate.clock();
@@ -37,6 +44,7 @@ public:
         MainMenu::Actions menu;
         menu.showSection = [](const WindowSection &) {};
         m_window = new MainWindow(MonitorSet::from(delegate), *m_model, m_pages, m_stage->machine, menu, this);
+        m_window->setWindowFlags(Qt::Widget); // drawn inside the stage, not as a window of its own
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_window);

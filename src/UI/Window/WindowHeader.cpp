@@ -95,10 +95,9 @@ void ToolbarButton::applyPalette()
 {
     const Palette &colors = themePalette();
     setIcon(symbolIcon(m_label.symbol, colors.secondary));
-    QPalette text = QToolButton::palette();
-    text.setColor(QPalette::ButtonText, colors.secondary);
-    text.setColor(QPalette::WindowText, colors.secondary);
-    setPalette(text);
+    // The symbol says what the button does: no menu arrow beside it.
+    setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: none; width: 0px; }")
+                      .arg(colors.secondary.name(QColor::HexArgb)));
 }
 
 WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget *parent)
