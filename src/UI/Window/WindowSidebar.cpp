@@ -55,6 +55,7 @@ SidebarRow::SidebarRow(const SidebarModel::Row &row, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(row.title);
+    setAccessibleDescription(row.dot ? label(*row.dot) : QString());
     setFont(styledFont(TextStyle::body));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

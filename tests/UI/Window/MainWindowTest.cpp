@@ -4,6 +4,7 @@
 #include "UI/Window/WindowTestFixture.h"
 
 #include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Settings/SettingsKey.h"
@@ -162,6 +163,13 @@ TEST(MainWindow, SidebarSelectsAndFollowsTheSection)
         EXPECT_EQ(sidebar->row(WindowSection::ofPillar(pillar)) != nullptr,
                   stage.delegate->alertEngine().pillars().contains(pillar))
             << rawValue(pillar).toStdString();
+
+    // A pillar in trouble gets a dot, and screen readers hear its level.
+    stage.delegate->alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::critical);
+    sidebar->refreshNow();
+    EXPECT_EQ(memory->row().dot, AlertLevel::critical);
+    EXPECT_EQ(memory->accessibleDescription(), QStringLiteral("Critical"));
+    EXPECT_EQ(sidebar->row(WindowSection::ofPillar(Pillar::memory)), memory); // the same row, repainted
 
     const NetworkMonitor &network = stage.delegate->networkMonitor();
     const Palette &colors = ThemeState::shared().palette();
