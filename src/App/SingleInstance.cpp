@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace Orlicat {
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int handOverTimeoutMs = 2000;
 constexpr qsizetype maxLinkLength = 2048;
 constexpr qsizetype maxLinks = 16;
 constexpr qint64 maxMessageBytes = 64 * 1024;
+constexpr qsizetype maxTokenLength = 256;
 
 } // namespace
 
@@ -101,6 +104,12 @@ SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
     const std::optional<QStringList> message = handOver(links);
     if (!message)
         return Role::secondary;
+    if (const std::optional<QString> token = launchActivationToken()) {
+        QDBusMessage activate = QDBusMessage::createMethodCall(
+            service, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
+        activate << *token;
+        m_bus->call(activate, QDBus::BlockWithGui, handOverTimeoutMs);
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(objectPath),
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Open"));
     call << *message;
@@ -165,6 +174,28 @@ void SingleInstance::readConnection()
         if (socket->bytesAvailable() > 0)
             deliver();
     }
+}
+
+std::optional<QString> SingleInstance::launchActivationToken()
+{
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!isActivationToken(token))
+        return std::nullopt;
+    return token;
+}
+
+bool SingleInstance::isActivationToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > maxTokenLength)
+        return false;
+    return std::all_of(token.cbegin(), token.cend(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+void SingleInstance::Activate(const QString &token)
+{
+    if (isActivationToken(token))
+        Q_EMIT activationTokenReceived(token);
 }
 
 void SingleInstance::Open(const QStringList &links)

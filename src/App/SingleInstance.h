@@ -49,10 +49,21 @@ Q_SIGNALS:
     void linksReceived(const QStringList &links);
     // A later launch came without a link: the program was opened again.
     void reopenRequested();
+    // A later launch handed over the desktop's token for raising a window
+    // (Wayland's XDG activation); it comes before that launch's links.
+    void activationTokenReceived(const QString &token);
 
 public Q_SLOTS:
     // The bus method a later launch calls; no links means a reopen.
     Q_SCRIPTABLE void Open(const QStringList &links);
+    // The bus method by which a later launch hands over its activation token;
+    // anything but a short printable token is dropped.
+    Q_SCRIPTABLE void Activate(const QString &token);
+
+public:
+    // The token this launch was started with, when it is one worth handing over.
+    static std::optional<QString> launchActivationToken();
+    static bool isActivationToken(const QString &token);
 
 private:
     // What to send the running instance: none when nothing is left to say.

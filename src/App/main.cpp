@@ -15,8 +15,10 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/Theme/Fonts.h"
-#include "UI/Preferences/PreferencesWindow.h"
+#include "UI/Preferences/PreferencesForm.h"
 #include "UI/ShellTray.h"
+#include "UI/Window/MainWindowController.h"
+#include "UI/Window/StandardPages.h"
 
 #include <QApplication>
 
@@ -100,11 +102,17 @@ int main(int argc, char *argv[])
     platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
     platform.makeMainWindow = [](AppDelegate &delegate) {
-        return std::make_unique<PreferencesWindowController>(PreferencesContext::from(delegate));
+        return std::make_unique<MainWindowController>(MonitorSet::from(delegate),
+                                                      standardWindowPages(PreferencesContext::from(delegate)));
     };
     AppDelegate delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
+    });
+    // Wayland raises a window only with the token of the launch that asked;
+    // Qt hands the one in the environment to the next activation.
+    QObject::connect(&instance, &SingleInstance::activationTokenReceived, &delegate, [](const QString &token) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
     });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);

@@ -102,3 +102,39 @@ TEST(SingleInstance, SecondLaunchHandsItsLinksOverTheSessionBus)
     EXPECT_EQ(received.count(), 1);
     EXPECT_FALSE(QFile::exists(runtime.filePath("orlicat/instance")));
 }
+
+// A launch from a Wayland launcher carries the token that lets the running
+// instance raise its window; it arrives before the links.
+TEST(SingleInstance, SecondLaunchHandsOverItsActivationToken)
+{
+    EXPECT_TRUE(SingleInstance::isActivationToken(QStringLiteral("kwin-1234_abc.DEF")));
+    for (const QString &bad : {QString(), QStringLiteral("two words"), QStringLiteral("tab\there"),
+                               QString(300, QLatin1Char('a')), QStringLiteral("caf\u00e9")})
+        EXPECT_FALSE(SingleInstance::isActivationToken(bad)) << bad.toStdString();
+
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "token-one");
+    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "token-two");
+    ASSERT_TRUE(one.isConnected() && two.isConnected());
+    QTemporaryDir runtime;
+    SingleInstance first(one, runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QStringList order;
+    QObject::connect(&first, &SingleInstance::activationTokenReceived,
+                     [&](const QString &token) { order.append("token:" + token); });
+    QObject::connect(&first, &SingleInstance::linksReceived,
+                     [&](const QStringList &links) { order.append("links:" + links.join(',')); });
+
+    const QByteArray previous = qgetenv("XDG_ACTIVATION_TOKEN");
+    qputenv("XDG_ACTIVATION_TOKEN", "launcher-token-7");
+    SingleInstance second(two, runtime.path());
+    EXPECT_EQ(second.claim({"orlicat://pillar/cpu"}), SingleInstance::Role::secondary);
+    if (previous.isNull())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    else
+        qputenv("XDG_ACTIVATION_TOKEN", previous);
+    ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, QStringList({"token:launcher-token-7", "links:orlicat://pillar/cpu"}));
+}

@@ -1,0 +1,235 @@
+#include "UI/Window/MainWindowController.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Core/AppInfo.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/DeviceMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/MachineInfo.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Popover/SilenceMenu.h"
+#include "UI/Theme/AppBrand.h"
+#include "UI/Window/WindowGeometry.h"
+#include "UI/Window/WindowSections.h"
+#include "UI/Window/WindowShell.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int openRows = 30;
+constexpr int closedRows = 5;
+
+bool placesItself()
+{
+    // Wayland lets no window choose its position.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+MainWindow::MainWindow(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages,
+                       const MachineInfo &machine, const MainMenu::Actions &menu, QWidget *parent)
+    : QMainWindow(parent)
+    , m_shell(new WindowShell(monitors, model, pages, machine))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setCentralWidget(m_shell);
+    if (menu.showSection) {
+        MainMenu::install(menuBar(), menu);
+        if (AlertEngine *alerts = monitors.alerts) {
+            const auto available = menu.isAvailable;
+            connect(alerts, &AlertEngine::pillarsChanged, this,
+                    [this, available] { MainMenu::validate(menuBar(), available); });
+        }
+    }
+    const auto retitle = [this, &model] { setWindowTitle(WindowSections::title(model.section())); };
+    retitle();
+    connect(&model, &MainWindowModel::sectionChanged, this, retitle);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    Q_EMIT closing();
+    QMainWindow::closeEvent(event);
+}
+
+MainWindowController::MainWindowController(MonitorSet monitors, WindowPages pages, Hooks hooks,
+                                           std::unique_ptr<DeviceMonitor> devices, QObject *parent)
+    : QObject(parent)
+    , m_monitors(monitors)
+    , m_pages(std::move(pages))
+    , m_hooks(std::move(hooks))
+    , m_model(std::move(devices))
+{
+    // A window still open when the program ends keeps its frame too.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_window)
+            saveFrame();
+    });
+}
+
+MainWindowController::~MainWindowController()
+{
+    delete m_window;
+}
+
+void MainWindowController::installMainMenu()
+{
+    if (m_menuInstalled)
+        return;
+    m_menuInstalled = true;
+    if (m_window)
+        MainMenu::install(m_window->menuBar(), menuActions());
+}
+
+void MainWindowController::show(std::optional<WindowSection> section)
+{
+    if (section)
+        m_model.setSection(*section);
+    if (!m_window)
+        m_window = makeWindow();
+    if (ProcessMonitor *processes = m_monitors.processes; processes && processes->limit() != openRows)
+        processes->setLimit(openRows);
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+QRect MainWindowController::initialFrame() const
+{
+    std::optional<QRect> saved;
+    if (const UserDefaults *defaults = m_monitors.defaults)
+        if (const std::optional<QString> text = defaults->stringValue(WindowGeometry::frameKey))
+            saved = WindowGeometry::parse(*text);
+    return WindowGeometry::initialFrame(saved, availableGeometry());
+}
+
+MainWindow *MainWindowController::makeWindow()
+{
+    const MachineInfo &machine = m_hooks.machine ? *m_hooks.machine : MachineInfo::shared();
+    auto *window = new MainWindow(m_monitors, m_model, m_pages, machine,
+                                  m_menuInstalled ? menuActions() : MainMenu::Actions{});
+    window->setMinimumSize(WindowGeometry::minimumSize(availableGeometry()));
+    const QRect frame = initialFrame();
+    if (placesItself())
+        window->setGeometry(frame);
+    else
+        window->resize(frame.size());
+    connect(window, &MainWindow::closing, this, &MainWindowController::windowWillClose);
+    return window;
+}
+
+void MainWindowController::windowWillClose()
+{
+    if (!m_window)
+        return;
+    saveFrame();
+    if (ProcessMonitor *processes = m_monitors.processes) {
+        if (processes->limit() != closedRows)
+            processes->setLimit(closedRows);
+        processes->pin(std::nullopt);
+    }
+    Q_EMIT m_model.windowClosed();
+    m_model.devices().stopAll();
+    if (DiskMonitor *disk = m_monitors.disk)
+        disk->endListingVolumes(true);
+    // Dropped once the close has been handled; the next show makes a new one.
+    MainWindow *closing = m_window;
+    m_window = nullptr;
+    closing->deleteLater();
+}
+
+void MainWindowController::saveFrame()
+{
+    if (!m_window || !m_monitors.defaults || m_window->isMinimized() || m_window->isMaximized()
+        || m_window->isFullScreen())
+        return;
+    m_monitors.defaults->setValue(WindowGeometry::frameKey, WindowGeometry::format(m_window->geometry()));
+}
+
+std::optional<QRect> MainWindowController::availableGeometry() const
+{
+    if (m_hooks.availableGeometry)
+        return m_hooks.availableGeometry();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return std::nullopt;
+}
+
+MainMenu::Actions MainWindowController::menuActions()
+{
+    MainMenu::Actions actions;
+    actions.showSection = [this](const WindowSection &section) { show(section); };
+    actions.testNow = [this] {
+        if (NetworkMonitor *network = m_monitors.network)
+            network->sendPings(3, true);
+    };
+    actions.preferences = [this] { show(WindowSection::of(WindowSection::Kind::preferences)); };
+    actions.about = [this] {
+        if (m_hooks.about) {
+            m_hooks.about(m_window);
+            return;
+        }
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::translate("MainMenu", "About Orlicat"),
+                                    QStringLiteral("Orlicat\n%1").arg(AppInfo::versionAndBuild()),
+                                    QMessageBox::Ok, m_window);
+        box->setIconPixmap(QPixmap::fromImage(AppIconArt::image(64)));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+    const auto openURL = [this](const QUrl &url) {
+        if (m_hooks.openURL)
+            m_hooks.openURL(url);
+        else
+            QDesktopServices::openUrl(url);
+    };
+    actions.help = [openURL] { openURL(AppInfo::supportURL()); };
+    actions.privacyPolicy = [openURL] { openURL(AppInfo::privacyURL()); };
+    actions.quit = [this] {
+        if (m_hooks.quit)
+            m_hooks.quit();
+        else
+            QCoreApplication::quit();
+    };
+    actions.toggleSidebar = [this] {
+        if (m_window)
+            m_window->shell()->toggleSidebar();
+    };
+    actions.minimize = [this] {
+        if (m_window)
+            m_window->showMinimized();
+    };
+    actions.zoom = [this] {
+        if (m_window)
+            m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
+    };
+    actions.close = [this] {
+        if (m_window)
+            m_window->close();
+    };
+    actions.isAvailable = [this](const WindowSection &section) {
+        if (section.kind != WindowSection::Kind::pillar || !section.pillar)
+            return true;
+        return m_monitors.alerts && m_monitors.alerts->pillars().contains(*section.pillar);
+    };
+    if (m_monitors.silence && m_monitors.defaults && m_monitors.clock) {
+        const SilenceControls controls{m_monitors.defaults, m_monitors.silence, m_monitors.clock};
+        actions.silence = [controls] { return controls; };
+    }
+    return actions;
+}
+
+} // namespace Orlicat

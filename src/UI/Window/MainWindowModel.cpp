@@ -1,0 +1,46 @@
+#include "UI/Window/MainWindowModel.h"
+
+#include "Monitors/System/DeviceMonitor.h"
+
+namespace Orlicat {
+
+MainWindowModel::MainWindowModel(std::unique_ptr<DeviceMonitor> devices, QObject *parent)
+    : QObject(parent)
+    , m_devices(devices ? std::move(devices) : std::make_unique<DeviceMonitor>())
+{
+}
+
+MainWindowModel::~MainWindowModel() = default;
+
+void MainWindowModel::setSection(const WindowSection &section)
+{
+    if (m_section == section)
+        return;
+    m_section = section;
+    Q_EMIT sectionChanged();
+}
+
+void MainWindowModel::setEventPillar(std::optional<Pillar> pillar)
+{
+    if (m_eventPillar == pillar)
+        return;
+    m_eventPillar = pillar;
+    Q_EMIT eventPillarChanged();
+}
+
+void MainWindowModel::setEventLevel(std::optional<AlertLevel> level)
+{
+    if (m_eventLevel == level)
+        return;
+    m_eventLevel = level;
+    Q_EMIT eventLevelChanged();
+}
+
+void MainWindowModel::showEvents(std::optional<Pillar> pillar)
+{
+    setEventPillar(pillar);
+    setEventLevel(std::nullopt);
+    setSection(WindowSection::of(WindowSection::Kind::events));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,50 @@
+#pragma once
+
+namespace Orlicat {
+
+class AlertEngine;
+class AppDelegate;
+class BatteryMonitor;
+class CPUMonitor;
+class Clock;
+class DiskMonitor;
+class DisplayMonitor;
+class GPUMonitor;
+class HistoryStore;
+class MemoryMonitor;
+class NetworkMonitor;
+class ProcessMonitor;
+class SilenceCenter;
+class SpeedTestCenter;
+class ThermalMonitor;
+class USBDriveWatcher;
+class UserDefaults;
+
+// The long-lived objects the main window and its pages read, shared, never
+// owned: the twelve monitors and stores, and the settings, clock and centres
+// the pages act through. Copied freely into the controller, shell and pages.
+struct MonitorSet
+{
+    CPUMonitor *cpu = nullptr;
+    MemoryMonitor *memory = nullptr;
+    DiskMonitor *disk = nullptr;
+    NetworkMonitor *network = nullptr;
+    ProcessMonitor *processes = nullptr;
+    GPUMonitor *gpu = nullptr;
+    BatteryMonitor *battery = nullptr;
+    ThermalMonitor *thermal = nullptr;
+    AlertEngine *alerts = nullptr;
+    HistoryStore *history = nullptr;
+    USBDriveWatcher *usbDrives = nullptr;
+    DisplayMonitor *displays = nullptr;
+
+    UserDefaults *defaults = nullptr;
+    const Clock *clock = nullptr;
+    SilenceCenter *silence = nullptr;       // none: no silence menu
+    SpeedTestCenter *speedTests = nullptr;  // none: no speed tests
+
+    // The running program's.
+    static MonitorSet from(AppDelegate &delegate);
+};
+
+} // namespace Orlicat

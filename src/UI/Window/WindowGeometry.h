@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// Where and how large the main window opens: the saved frame when it still
+// suits the screen, else the default size centred. Frames are client areas.
+namespace Orlicat::WindowGeometry {
+
+inline constexpr QSize preferredSize{1180, 780};
+inline constexpr QSize smallestSize{900, 600};
+// The settings key the frame is kept under.
+inline const QString frameKey = QStringLiteral("OrlicatMainWindow");
+
+// 1180 × 780, each side at most the available side less 40; without a
+// screen, 1180 × 760.
+QSize defaultSize(const std::optional<QRect> &available);
+// 900 × 600, never more than the available area.
+QSize minimumSize(const std::optional<QRect> &available);
+// The saved frame moved and shrunk into the available area; the default
+// size centred when nothing is saved, when the saved frame is below the
+// minimum or when it lies off every part of the area.
+QRect initialFrame(const std::optional<QRect> &saved, const std::optional<QRect> &available);
+
+// "x y width height" in the C locale; none for anything else or an empty size.
+std::optional<QRect> parse(const QString &text);
+QString format(const QRect &frame);
+
+} // namespace Orlicat::WindowGeometry

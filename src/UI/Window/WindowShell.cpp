@@ -1,0 +1,99 @@
+#include "UI/Window/WindowShell.h"
+
+#include "Monitors/System/MachineInfo.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Window/MainWindowModel.h"
+#include "UI/Window/WindowHeader.h"
+#include "UI/Window/WindowSidebar.h"
+
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages,
+                         const MachineInfo &machine, QWidget *parent)
+    : QWidget(parent)
+    , m_monitors(monitors)
+    , m_model(model)
+    , m_pages(pages)
+    , m_splitter(new QSplitter(Qt::Horizontal))
+    , m_sidebar(new WindowSidebar({monitors.alerts, monitors.network, monitors.cpu, monitors.clock}, model, machine))
+    , m_header(new WindowHeader(monitors, model))
+    , m_pageHost(new QWidget)
+    , m_pageLayout(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("windowShell"));
+    m_sidebar->setMinimumWidth(sidebarMinimum);
+    m_sidebar->setMaximumWidth(sidebarMaximum);
+
+    m_pageHost->setObjectName(QStringLiteral("pageHost"));
+    m_pageHost->setAutoFillBackground(true);
+    m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageLayout->setSpacing(0);
+    m_pageHost->setLayout(m_pageLayout);
+
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    columnLayout->addWidget(m_header);
+    columnLayout->addWidget(m_pageHost, 1);
+    column->setMinimumWidth(400);
+
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(column);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setHandleWidth(1);
+    m_splitter->setSizes({sidebarIdeal, 1000});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    const auto applyPalette = [this] {
+        const Palette &colors = ThemeState::shared().palette();
+        for (QWidget *surface : {static_cast<QWidget *>(m_pageHost), static_cast<QWidget *>(m_header)}) {
+            QPalette page = surface->palette();
+            page.setColor(QPalette::Window, Theme::content(colors));
+            surface->setPalette(page);
+            surface->setAutoFillBackground(true);
+        }
+        QPalette handle = m_splitter->palette();
+        handle.setColor(QPalette::Window, Theme::separator(colors));
+        m_splitter->setPalette(handle);
+    };
+    applyPalette();
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, applyPalette);
+    connect(&m_model, &MainWindowModel::sectionChanged, this, &WindowShell::showSection);
+    showSection();
+}
+
+WindowShell::~WindowShell()
+{
+    // The page goes first, while the header it may have added items to still stands.
+    delete m_page;
+}
+
+void WindowShell::toggleSidebar()
+{
+    m_sidebar->setVisible(!m_sidebar->isVisible());
+}
+
+void WindowShell::showSection()
+{
+    const WindowSection section = m_model.section();
+    delete m_page;
+    m_header->setSection(section);
+    PageContext context{m_monitors, &m_model, section, m_header};
+    m_page = m_pages.make(context);
+    m_page->setParent(m_pageHost);
+    m_pageLayout->addWidget(m_page);
+    m_page->show();
+}
+
+} // namespace Orlicat

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "UI/Window/MonitorSet.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QSplitter;
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class MainWindowModel;
+class WindowHeader;
+class WindowSidebar;
+struct MachineInfo;
+
+// What the main window shows: the sidebar beside the page column, which
+// holds the page header with its toolbar and the page of the model's
+// section. Every change of section makes a fresh page.
+class WindowShell final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sidebarMinimum = 190;
+    static constexpr int sidebarIdeal = 240;
+    static constexpr int sidebarMaximum = 300;
+
+    WindowShell(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
+                QWidget *parent = nullptr);
+    ~WindowShell() override;
+
+    WindowSidebar *sidebar() const { return m_sidebar; }
+    WindowHeader *header() const { return m_header; }
+    QSplitter *splitter() const { return m_splitter; }
+    // The page shown now.
+    QWidget *page() const { return m_page; }
+
+    void toggleSidebar();
+
+private:
+    void showSection();
+
+    MonitorSet m_monitors;
+    MainWindowModel &m_model;
+    const WindowPages &m_pages;
+    QSplitter *m_splitter;
+    WindowSidebar *m_sidebar;
+    WindowHeader *m_header;
+    QWidget *m_pageHost;
+    QVBoxLayout *m_pageLayout;
+    QPointer<QWidget> m_page;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,412 @@
+#include "UI/Window/WindowSidebar.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/MachineInfo.h"
+#include "UI/Popover/PopoverHeader.h"
+#include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/AppBrand.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/StatusDot.h"
+#include "UI/Theme/Symbols.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/MainWindowModel.h"
+#include "UI/Window/WindowSections.h"
+#include "UI/Window/WindowSymbols.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int rowHeight = 28;
+constexpr int rowInset = 8; // the highlight's distance from the column's edges
+constexpr int dotSize = 7;
+
+const Palette &themePalette()
+{
+    return ThemeState::shared().palette();
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(color.alphaF() * alpha);
+    return color;
+}
+
+} // namespace
+
+SidebarRow::SidebarRow(const SidebarModel::Row &row, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_row(row)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(row.title);
+    setAccessibleDescription(row.dot ? label(*row.dot) : QString());
+    setFont(styledFont(TextStyle::body));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarRow::setRow(const SidebarModel::Row &row)
+{
+    if (m_row == row)
+        return;
+    m_row = row;
+    setAccessibleName(row.title);
+    setAccessibleDescription(row.dot ? label(*row.dot) : QString());
+    update();
+}
+
+void SidebarRow::setCurrent(bool current)
+{
+    if (m_current == current)
+        return;
+    m_current = current;
+    update();
+}
+
+QSize SidebarRow::sizeHint() const
+{
+    return {160, rowHeight};
+}
+
+bool SidebarRow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter: m_hovering = true; update(); break;
+    case QEvent::Leave: m_hovering = false; update(); break;
+    default: break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SidebarRow::paintEvent(QPaintEvent *)
+{
+    const Palette &colors = themePalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(rowInset, 1, -rowInset, -1);
+    if (m_current || m_hovering || hasFocus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_current ? withAlpha(colors.accent, 0.18) : Theme::hover(colors));
+        p.drawRoundedRect(box, 6, 6);
+    }
+    const QRectF symbolBox(box.left() + 8, box.center().y() - 7, 16, 14);
+    Symbols::paint(p, m_row.symbol, symbolBox, m_current ? colors.accent : colors.secondary);
+
+    qreal right = box.right() - 8;
+    if (m_row.dot) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::dotColor(*m_row.dot, colors));
+        p.drawEllipse(QRectF(right - dotSize, box.center().y() - dotSize / 2.0, dotSize, dotSize));
+        right -= dotSize + 4;
+    }
+    p.setPen(colors.primary);
+    p.setFont(font());
+    const QRectF textBox(symbolBox.right() + 8, box.top(), right - symbolBox.right() - 8, box.height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading,
+               fontMetrics().elidedText(m_row.title, Qt::ElideRight, int(textBox.width())));
+}
+
+SidebarUserButton::SidebarUserButton(const SidebarFooter &user, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_user(user)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(QCoreApplication::translate("WindowSidebar", "This Computer"));
+    setAccessibleName(user.userName);
+    setAccessibleDescription(toolTip());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(40);
+}
+
+QImage SidebarUserButton::avatar(const SidebarFooter &user, int side, qreal scale)
+{
+    const Palette &colors = themePalette();
+    QImage image(QSize(side, side) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF square(0, 0, side, side);
+    QPainterPath circle;
+    circle.addEllipse(square);
+    QImage picture;
+    if (!user.imagePath.isEmpty()) {
+        QImageReader reader(user.imagePath);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+    }
+    if (!picture.isNull()) {
+        // Fill the square, cropping the longer side.
+        const QSize scaled = picture.size().scaled(image.size(), Qt::KeepAspectRatioByExpanding);
+        picture = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        p.setClipPath(circle);
+        p.drawImage(QRectF(0, 0, side, side), picture,
+                    QRectF((scaled.width() - image.width()) / 2.0, (scaled.height() - image.height()) / 2.0,
+                           image.width(), image.height()));
+        p.setClipping(false);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::track(colors));
+        p.drawPath(circle);
+        p.setPen(colors.secondary);
+        p.setFont(pixelFont(side * 0.4, QFont::DemiBold));
+        p.drawText(square, Qt::AlignCenter, user.initials);
+    }
+    p.setPen(QPen(withAlpha(colors.primary, 0.12), 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(square.adjusted(0.25, 0.25, -0.25, -0.25));
+    return image;
+}
+
+bool SidebarUserButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter: m_hovering = true; update(); break;
+    case QEvent::Leave: m_hovering = false; update(); break;
+    default: break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SidebarUserButton::paintEvent(QPaintEvent *)
+{
+    const Palette &colors = themePalette();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(rowInset, 0, -rowInset, 0);
+    if (m_hovering || isDown() || hasFocus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(isDown() ? Theme::selection(colors) : Theme::hover(colors));
+        p.drawRoundedRect(box, 6, 6);
+    }
+    constexpr int side = 26;
+    const QRectF picture(box.left() + 8, box.center().y() - side / 2.0, side, side);
+    // The picture is read from disk once per scale and scheme, not at every paint.
+    const QString key = QStringLiteral("%1/%2").arg(devicePixelRatioF()).arg(colors.primary.name());
+    if (key != m_avatarKey) {
+        m_avatar = avatar(m_user, side, devicePixelRatioF());
+        m_avatarKey = key;
+    }
+    p.drawImage(picture, m_avatar);
+
+    const qreal textLeft = picture.right() + 8;
+    const qreal textWidth = box.right() - 8 - textLeft;
+    const QFont nameFont = styledFont(TextStyle::callout, QFont::DemiBold);
+    const QFont detailFont = styledFont(TextStyle::caption);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF detailMetrics(detailFont);
+    const qreal height = nameMetrics.height() + 1 + detailMetrics.height();
+    qreal top = box.center().y() - height / 2;
+    p.setFont(nameFont);
+    p.setPen(colors.primary);
+    p.drawText(QRectF(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeading | Qt::AlignVCenter,
+               nameMetrics.elidedText(m_user.userName, Qt::ElideRight, textWidth));
+    top += nameMetrics.height() + 1;
+    p.setFont(detailFont);
+    p.setPen(colors.secondary);
+    p.drawText(QRectF(textLeft, top, textWidth, detailMetrics.height()), Qt::AlignLeading | Qt::AlignVCenter,
+               detailMetrics.elidedText(m_user.userDetail, Qt::ElideRight, textWidth));
+}
+
+WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const MachineInfo &machine, QWidget *parent)
+    : QWidget(parent)
+    , m_sources(sources)
+    , m_model(model)
+    , m_machine(machine)
+    , m_rowsLayout(new QVBoxLayout)
+    , m_connectionDot(new StatusDot)
+    , m_connection(new FitLabel)
+    , m_user(new SidebarUserButton(SidebarFooter::user(machine)))
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    WindowSymbols::ensure();
+    setObjectName(QStringLiteral("windowSidebar"));
+    m_footer = SidebarFooter::user(machine);
+
+    auto *brand = new AppBrand(true);
+    auto *brandBar = new QWidget;
+    auto *brandLayout = new QVBoxLayout(brandBar);
+    brandLayout->setContentsMargins(16, 12, 16, 8);
+    brandLayout->addWidget(brand, 0, Qt::AlignLeading);
+
+    auto *list = new QWidget;
+    list->setAutoFillBackground(false);
+    list->setLayout(m_rowsLayout);
+    m_rowsLayout->setContentsMargins(0, 4, 0, 8);
+    m_rowsLayout->setSpacing(0);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sidebarRows"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAttribute(Qt::WA_TranslucentBackground);
+
+    // The connection line and when the processor was last sampled.
+    auto *connectionRow = new QHBoxLayout;
+    connectionRow->setSpacing(6);
+    m_connectionDot->setDiameter(6);
+    m_connection->setFont(styledFont(TextStyle::caption));
+    connectionRow->addWidget(m_connectionDot, 0, Qt::AlignVCenter);
+    connectionRow->addWidget(m_connection, 1);
+    auto *connection = new QVBoxLayout;
+    connection->setContentsMargins(16, 0, 16, 0);
+    connection->setSpacing(3);
+    connection->addLayout(connectionRow);
+    if (m_sources.cpu && m_sources.clock) {
+        m_updated = new UpdatedLabel(*m_sources.cpu, *m_sources.clock);
+        m_updated->setFont(styledFont(TextStyle::caption));
+        connection->addWidget(m_updated);
+    }
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(0, 8, 0, 8);
+    footer->setSpacing(6);
+    footer->addLayout(connection);
+    footer->addWidget(m_user);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(brandBar);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(footer);
+
+    connect(m_user, &QAbstractButton::clicked, this,
+            [this] { m_model.setSection(WindowSection::of(WindowSection::Kind::machine)); });
+    connect(&m_model, &MainWindowModel::sectionChanged, this, &WindowSidebar::markCurrent);
+    if (AlertEngine *alerts = m_sources.alerts) {
+        connect(alerts, &AlertEngine::pillarsChanged, m_refresh, &ViewRefresh::schedule);
+        for (const Pillar pillar : allCases<Pillar>())
+            if (PillarSlot *slot = alerts->slot(pillar))
+                connect(slot, &PillarSlot::levelChanged, m_refresh, &ViewRefresh::schedule);
+    }
+    if (NetworkMonitor *network = m_sources.network) {
+        for (const auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::interfaceTypeChanged,
+                                  &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::wifiNameChanged})
+            connect(network, signal, m_refresh, &ViewRefresh::schedule);
+    }
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &WindowSidebar::applyPalette);
+    applyPalette();
+    refresh();
+}
+
+SidebarRow *WindowSidebar::row(const WindowSection &section) const
+{
+    for (SidebarRow *row : m_rows)
+        if (row->row().section == section)
+            return row;
+    return nullptr;
+}
+
+void WindowSidebar::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void WindowSidebar::refresh()
+{
+    const AlertEngine *alerts = m_sources.alerts;
+    const SidebarModel model = SidebarModel::build(
+        alerts ? alerts->pillars() : QList<Pillar>(),
+        [alerts](Pillar pillar) { return alerts ? alerts->level(pillar) : AlertLevel::normal; }, m_machine);
+    if (!model.sameRows(m_shown)) {
+        m_shown = model;
+        rebuildRows();
+    } else if (model != m_shown) {
+        m_shown = model;
+        const QList<SidebarModel::Row> rows = model.rows();
+        for (qsizetype i = 0; i < rows.size() && i < m_rows.size(); ++i)
+            m_rows[i]->setRow(rows[i]);
+    }
+
+    SidebarFooter footer = m_footer;
+    if (const NetworkMonitor *network = m_sources.network) {
+        footer.isConnected = network->isConnected();
+        footer.connection = StatusTexts::connectionLabel(ConnectionFacts::of(*network), true, true);
+    } else {
+        footer.connection = StatusTexts::connectionLabel({}, true, true);
+    }
+    m_footer = footer;
+    m_connection->setText(footer.connection);
+    m_connection->setToolTip(footer.connection);
+    applyPalette();
+}
+
+void WindowSidebar::rebuildRows()
+{
+    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rows.clear();
+    m_headers.clear();
+    for (const SidebarModel::Group &group : m_shown.groups) {
+        if (!group.header.isEmpty()) {
+            auto *header = new QLabel(group.header);
+            header->setTextFormat(Qt::PlainText);
+            header->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
+            header->setContentsMargins(16, 12, 16, 4);
+            m_headers.append(header);
+            m_rowsLayout->addWidget(header);
+        }
+        for (const SidebarModel::Row &entry : group.rows) {
+            auto *row = new SidebarRow(entry);
+            const WindowSection section = entry.section;
+            connect(row, &QAbstractButton::clicked, this, [this, section] { m_model.setSection(section); });
+            m_rows.append(row);
+            m_rowsLayout->addWidget(row);
+        }
+    }
+    m_rowsLayout->addStretch(1);
+    markCurrent();
+    applyPalette();
+}
+
+void WindowSidebar::markCurrent()
+{
+    const WindowSection current = WindowSections::sidebarRow(m_model.section());
+    for (SidebarRow *row : m_rows)
+        row->setCurrent(row->row().section == current);
+}
+
+void WindowSidebar::applyPalette()
+{
+    const Palette &colors = themePalette();
+    for (QLabel *header : m_headers) {
+        QPalette text = header->palette();
+        text.setColor(QPalette::WindowText, colors.secondary);
+        header->setPalette(text);
+    }
+    m_connectionDot->setColor(m_footer.isConnected ? colors.green : colors.red);
+    m_connection->setColor(colors.secondary);
+    if (m_updated)
+        m_updated->setColor(Theme::tertiary(colors));
+    update();
+}
+
+void WindowSidebar::paintEvent(QPaintEvent *)
+{
+    const Palette &colors = themePalette();
+    QPainter p(this);
+    p.fillRect(rect(), colors.content);
+    p.fillRect(rect(), Theme::bar(colors));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,151 @@
+#include "UI/Window/WindowSymbols.h"
+
+#include "UI/Theme/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Orlicat::WindowSymbols {
+
+namespace {
+
+void stroke(QPainter &p, qreal width = 1.2)
+{
+    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+void fill(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+}
+
+void drawGrid(QPainter &p)
+{
+    stroke(p);
+    for (const qreal x : {0.8, 7.6})
+        for (const qreal y : {0.8, 7.6})
+            p.drawRoundedRect(QRectF(x, y, 5.6, 5.6), 1.2, 1.2);
+}
+
+// Three bulleted lines, in a frame (`framed`) or under a clipboard's clip.
+void drawList(QPainter &p, bool clipboard)
+{
+    stroke(p);
+    if (clipboard) {
+        p.drawRoundedRect(QRectF(1.0, 1.8, 11.0, 12.4), 1.6, 1.6);
+        fill(p);
+        p.drawRoundedRect(QRectF(4.0, 0.4, 5.0, 2.6), 0.8, 0.8);
+    } else {
+        p.drawRoundedRect(QRectF(0.8, 0.8, 14.4, 11.4), 1.8, 1.8);
+    }
+    const qreal left = clipboard ? 3.4 : 3.6;
+    const qreal top = clipboard ? 5.4 : 3.8;
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = top + row * 2.8;
+        fill(p);
+        p.drawEllipse(QPointF(left, y), 0.75, 0.75);
+        stroke(p, 1.1);
+        p.drawLine(QPointF(left + 1.9, y), QPointF(clipboard ? 9.8 : 12.6, y));
+    }
+}
+
+void drawCalendar(QPainter &p)
+{
+    stroke(p);
+    p.drawRoundedRect(QRectF(0.8, 1.8, 12.4, 11.4), 1.8, 1.8);
+    p.drawLine(QPointF(0.8, 5.0), QPointF(13.2, 5.0));
+    p.drawLine(QPointF(4.0, 0.6), QPointF(4.0, 2.8));
+    p.drawLine(QPointF(10.0, 0.6), QPointF(10.0, 2.8));
+    fill(p);
+    for (const qreal x : {3.6, 7.0, 10.4})
+        for (const qreal y : {7.6, 10.4})
+            p.drawEllipse(QPointF(x, y), 0.75, 0.75);
+}
+
+void drawGear(QPainter &p)
+{
+    const QPointF centre(7.0, 7.0);
+    QPainterPath gear;
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const qreal angle = M_PI * 2 * (i + 0.5) / (teeth * 2);
+        const qreal radius = i % 2 == 0 ? 6.4 : 5.0;
+        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+        if (i == 0)
+            gear.moveTo(point);
+        else
+            gear.lineTo(point);
+    }
+    gear.closeSubpath();
+    stroke(p, 1.1);
+    p.drawPath(gear);
+    p.drawEllipse(centre, 2.0, 2.0);
+}
+
+void drawBell(QPainter &p)
+{
+    stroke(p, 1.1);
+    QPainterPath bell;
+    bell.moveTo(2.0, 9.4);
+    bell.lineTo(3.0, 8.0);
+    bell.lineTo(3.0, 5.4);
+    bell.cubicTo(3.0, 2.8, 4.8, 1.4, 6.5, 1.4);
+    bell.cubicTo(8.2, 1.4, 10.0, 2.8, 10.0, 5.4);
+    bell.lineTo(10.0, 8.0);
+    bell.lineTo(11.0, 9.4);
+    bell.closeSubpath();
+    p.drawPath(bell);
+    p.drawLine(QPointF(5.4, 11.2), QPointF(7.6, 11.2));
+}
+
+void drawFilter(QPainter &p)
+{
+    stroke(p, 1.3);
+    p.drawLine(QPointF(0.8, 1.5), QPointF(13.2, 1.5));
+    p.drawLine(QPointF(3.0, 5.5), QPointF(11.0, 5.5));
+    p.drawLine(QPointF(5.4, 9.5), QPointF(8.6, 9.5));
+}
+
+void drawShare(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawPolyline(QList<QPointF>{{4.0, 5.6}, {1.2, 5.6}, {1.2, 14.2}, {10.8, 14.2}, {10.8, 5.6}, {8.0, 5.6}});
+    p.drawLine(QPointF(6.0, 0.8), QPointF(6.0, 9.6));
+    p.drawPolyline(QList<QPointF>{{3.4, 3.2}, {6.0, 0.8}, {8.6, 3.2}});
+}
+
+void drawSliders(QPainter &p)
+{
+    stroke(p, 1.2);
+    const struct { qreal y; qreal knob; } rows[] = {{2.0, 9.6}, {6.5, 4.0}, {11.0, 8.0}};
+    for (const auto &row : rows) {
+        p.drawLine(QPointF(0.8, row.y), QPointF(row.knob - 1.8, row.y));
+        p.drawLine(QPointF(row.knob + 1.8, row.y), QPointF(13.2, row.y));
+        p.drawEllipse(QPointF(row.knob, row.y), 1.6, 1.6);
+    }
+}
+
+} // namespace
+
+void ensure()
+{
+    static const bool added = [] {
+        Symbols::add(QStringLiteral("square.grid.2x2"), {QSizeF(14, 14), drawGrid});
+        Symbols::add(QStringLiteral("list.bullet.rectangle"), {QSizeF(16, 13), [](QPainter &p) { drawList(p, false); }});
+        Symbols::add(QStringLiteral("list.bullet.clipboard"), {QSizeF(13, 15), [](QPainter &p) { drawList(p, true); }});
+        Symbols::add(QStringLiteral("calendar"), {QSizeF(14, 14), drawCalendar});
+        Symbols::add(QStringLiteral("gearshape"), {QSizeF(14, 14), drawGear});
+        Symbols::add(QStringLiteral("bell"), {QSizeF(13, 13), drawBell});
+        Symbols::add(QStringLiteral("line.3.horizontal.decrease"), {QSizeF(14, 11), drawFilter});
+        Symbols::add(QStringLiteral("square.and.arrow.up"), {QSizeF(12, 15), drawShare});
+        Symbols::add(QStringLiteral("slider.horizontal.3"), {QSizeF(14, 13), drawSliders});
+        return true;
+    }();
+    Q_UNUSED(added);
+}
+
+} // namespace Orlicat::WindowSymbols

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "App/AppDelegateTestFixture.h"
+#include "Monitors/System/DeviceMonitor.h"
+#include "Monitors/System/MachineInfo.h"
+#include "UI/Window/MainWindowController.h"
+#include "fakes/Devices/FakeDeviceReaders.h"
+
+#include <QUrl>
+
+namespace Orlicat::WindowTest {
+
+// A launched delegate on fakes whose main window is the real controller with
+// the given pages, on a screen of a chosen size, for a sample user.
+struct Stage
+{
+    explicit Stage(WindowPages pages = {}, QRect screen = QRect(0, 0, 1920, 1080))
+        : available(screen)
+    {
+        machine.chassisType = 10;
+        machine.userFullName = QStringLiteral("Ana Beatriz Souza");
+        machine.userShortName = QStringLiteral("ana");
+        machine.computerName = QStringLiteral("ana-laptop");
+        delegate = fixture.make([this, pages](AppDelegate::Platform &p) {
+            p.makeMainWindow = [this, pages](AppDelegate &d) {
+                MainWindowController::Hooks hooks;
+                hooks.availableGeometry = [this] { return available; };
+                hooks.machine = &machine;
+                hooks.openURL = [this](const QUrl &url) { opened.append(url); };
+                hooks.quit = [this] { ++quits; };
+                hooks.about = [this](QWidget *) { ++abouts; };
+                auto made = std::make_unique<MainWindowController>(MonitorSet::from(d), pages, hooks,
+                                                                   std::make_unique<DeviceMonitor>(devices));
+                controller = made.get();
+                return made;
+            };
+        });
+        delegate->applicationDidFinishLaunching();
+    }
+
+    ShellTest::DelegateFixture fixture;
+    std::optional<QRect> available;
+    MachineInfo machine;
+    std::shared_ptr<FakeDeviceReaders> devices = std::make_shared<FakeDeviceReaders>();
+    QList<QUrl> opened;
+    int quits = 0;
+    int abouts = 0;
+    MainWindowController *controller = nullptr;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace Orlicat::WindowTest

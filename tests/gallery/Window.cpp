@@ -1,0 +1,93 @@
+// The main window at each of its sections, with the pages it has so far
+// (placeholders for the rest), under its menu bar.
+
+#include "Gallery.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+
+#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Window/MainWindowController.h"
+#include "UI/Window/StandardPages.h"
+#include "UI/Window/WindowSections.h"
+#include "UI/Window/WindowTestFixture.h"
+
+#include <QVBoxLayout>
+
+using namespace Orlicat;
+
+namespace {
+
+// A window on a launched delegate of fakes, drawn at a fixed size. It owns
+// the delegate, which must outlive the window.
+class WindowStage final : public QWidget
+{
+public:
+    explicit WindowStage(const WindowSection &section)
+        : m_stage(std::make_unique<WindowTest::Stage>())
+    {
+        AppDelegate &delegate = *m_stage->delegate;
+        delegate.tick();
+        // No heartbeat after this one: two pillars stay in trouble, for their dots.
+        delegate.applicationWillTerminate();
+        delegate.alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::warning);
+        delegate.alertEngine().slot(Pillar::disk)->setLevel(AlertLevel::critical);
+        PreferencesContext preferences;
+        preferences.defaults = &delegate.defaults();
+        preferences.clock = &delegate.clock();
+        preferences.historyStore = &delegate.historyStore();
+        preferences.thermal = &delegate.thermalMonitor();
+        preferences.silenceCenter = &delegate.silenceCenter();
+        m_pages = standardWindowPages(preferences);
+        m_model = std::make_unique<MainWindowModel>(std::make_unique<DeviceMonitor>(m_stage->devices));
+        m_model->setSection(section);
+        MainMenu::Actions menu;
+        menu.showSection = [](const WindowSection &) {};
+        m_window = new MainWindow(MonitorSet::from(delegate), *m_model, m_pages, m_stage->machine, menu, this);
+        m_window->setWindowFlags(Qt::Widget); // drawn inside the stage, not as a window of its own
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_window);
+        setFixedSize(1000, 660);
+    }
+
+    ~WindowStage() override { delete m_window; }
+
+private:
+    std::unique_ptr<WindowTest::Stage> m_stage;
+    WindowPages m_pages;
+    std::unique_ptr<MainWindowModel> m_model;
+    MainWindow *m_window;
+};
+
+QString stem(const WindowSection &section)
+{
+    switch (section.kind) {
+    case WindowSection::Kind::overview: return QStringLiteral("overview");
+    case WindowSection::Kind::pillar: return QStringLiteral("pillar-") + rawValue(*section.pillar);
+    case WindowSection::Kind::processes: return QStringLiteral("processes");
+    case WindowSection::Kind::process: return QStringLiteral("process");
+    case WindowSection::Kind::machine: return QStringLiteral("machine");
+    case WindowSection::Kind::devices: return QStringLiteral("devices");
+    case WindowSection::Kind::events: return QStringLiteral("events");
+    case WindowSection::Kind::summary: return QStringLiteral("summary");
+    case WindowSection::Kind::preferences: return QStringLiteral("preferences");
+    }
+    return {};
+}
+
+QList<Gallery::View> views()
+{
+    QList<WindowSection> sections = WindowSections::pageSections();
+    sections.insert(sections.indexOf(WindowSection::of(WindowSection::Kind::processes)) + 1,
+                    WindowSection::ofProcess(ProcessRef{4242, 77, QStringLiteral("Firefox"), QStringLiteral("firefox")}));
+    QList<Gallery::View> all;
+    for (const WindowSection &section : sections)
+        all.append({stem(section), QStringLiteral("The window at ") + WindowSections::title(section),
+                    [section] { return new WindowStage(section); }, 0, Gallery::Surface::own});
+    return all;
+}
+
+const Gallery::Area window{QStringLiteral("window"), QStringLiteral("Main window"), views()};
+
+} // namespace
