@@ -11,6 +11,7 @@
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/PopoverWindow.h"
+#include "UI/SpeedTest/SpeedTestFlow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
 
@@ -93,6 +94,10 @@ PopoverSources ShellTray::popoverSources(AppDelegate &delegate)
     sources.defaults = &delegate.defaults();
     sources.clock = &delegate.clock();
     sources.processActions = ProcessActions::Environment::system(&delegate.processMonitor());
+    SpeedTestCenter *speedTests = &delegate.speedTestCenter();
+    sources.speedTestRunning = [speedTests] { return !speedTests->isIdle(); };
+    sources.speedTests = {speedTests, &delegate.networkMonitor(), delegate.powerSaver(), &delegate.clock(),
+                          SpeedTestFlow::starter(delegate.networkMonitor(), *speedTests, delegate.defaults())};
     return sources;
 }
 
@@ -104,6 +109,8 @@ PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
             m_popover->openMainWindow();
     };
     actions.openSection = [&delegate](const WindowSection &section) { delegate.openSection(section); };
+    actions.startSpeedTest =
+        SpeedTestFlow::starter(delegate.networkMonitor(), delegate.speedTestCenter(), delegate.defaults());
     actions.quit = m_quit;
     return actions;
 }

@@ -8,17 +8,22 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace Orlicat {
 
 class FakeDialogPresenter final : public DialogPresenter
 {
 public:
     bool confirmAnswer = false;
+    // Answers each alert; none set: every alert is closed without an answer.
+    std::function<std::optional<int>(const AlertRequest &)> alertAnswer;
     std::optional<QString> textAnswer;
     std::optional<QString> fileAnswer;
     std::optional<QString> folderAnswer;
 
     QList<ConfirmationRequest> confirmations;
+    QList<AlertRequest> alerts;
     QList<TextRequest> textRequests;
     QList<FileRequest> fileRequests;
     QList<FolderRequest> folderRequests;
@@ -27,6 +32,11 @@ public:
     {
         confirmations.append(request);
         return confirmAnswer;
+    }
+    std::optional<int> ask(const AlertRequest &request) override
+    {
+        alerts.append(request);
+        return alertAnswer ? alertAnswer(request) : std::nullopt;
     }
     std::optional<QString> askText(const TextRequest &request) override
     {

@@ -131,3 +131,31 @@ TEST(Dialogs, TextInputOffersTheTextAndTheConfirmVerb)
     std::unique_ptr<QInputDialog> plain(makeTextInputDialog({QStringLiteral("Rename"), QStringLiteral("Name:"), QString(), QString()}));
     EXPECT_EQ(plain->okButtonText(), QStringLiteral("OK"));
 }
+
+// Return chooses the first answer, Escape the second; every button answers its index.
+TEST(Dialogs, AlertAnswersWithTheChosenButtonsIndex)
+{
+    const AlertRequest request{QStringLiteral("Run the <b>test</b>?"), QStringLiteral("It uses data."),
+                               {QStringLiteral("Run Test"), QStringLiteral("Cancel"), QStringLiteral("More")}};
+    const struct
+    {
+        int key;
+        std::optional<int> answer;
+    } keys[] = {{Qt::Key_Return, 0}, {Qt::Key_Escape, 1}};
+    for (const auto &c : keys) {
+        std::unique_ptr<QMessageBox> box(makeAlertBox(request));
+        press(*box, c.key);
+        EXPECT_FALSE(box->isVisible()) << c.key;
+        EXPECT_EQ(alertAnswer(*box), c.answer) << c.key;
+    }
+    std::unique_ptr<QMessageBox> box(makeAlertBox(request));
+    EXPECT_EQ(shownText(*box, "qt_msgbox_label"), request.title);
+    EXPECT_EQ(alertAnswer(*box), std::nullopt);
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->show();
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == QStringLiteral("More"))
+            button->click();
+    }
+    EXPECT_EQ(alertAnswer(*box), 2);
+}

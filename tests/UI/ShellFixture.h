@@ -13,11 +13,14 @@ namespace Orlicat::ShellTest {
 // quit is counted instead of ending the test.
 struct Shell
 {
-    Shell()
+    // `adjust` changes the platform further (engines, fakes) before the delegate is made.
+    explicit Shell(const std::function<void(AppDelegate::Platform &)> &adjust = {})
     {
-        delegate = fixture.make([this](AppDelegate::Platform &p) {
+        delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
             p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
             p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+            if (adjust)
+                adjust(p);
         });
         delegate->applicationDidFinishLaunching();
     }

@@ -127,6 +127,11 @@ void SpeedTestCenter::connectionChanged(std::optional<MeteredKind> metered)
     setFailure(Failure::metered);
 }
 
+QList<SpeedTestResult> SpeedTestCenter::results() const
+{
+    return m_store ? m_store->results() : QList<SpeedTestResult>();
+}
+
 std::optional<SpeedTestResult> SpeedTestCenter::latest() const
 {
     if (!m_store || m_store->results().isEmpty())

@@ -82,6 +82,8 @@ public:
     std::optional<double> liveRate() const { return m_liveRate; }
     std::optional<Failure> failure() const { return m_failure; }
 
+    // The stored results, newest first; none without a store.
+    QList<SpeedTestResult> results() const;
     // The newest stored result, of any engine or of `engine` (none counts as M-Lab).
     std::optional<SpeedTestResult> latest() const;
     std::optional<SpeedTestResult> latest(SpeedTestEngine engine) const;

@@ -18,14 +18,6 @@ double megabits(double bytesPerSecond)
 constexpr double mebibyte = 1024.0 * 1024.0;
 constexpr double gibibyte = 1024.0 * mebibyte;
 
-// "1.5 GB" from a gibibyte up, else "700 MB"; the unit is not translated.
-QString size(double bytes)
-{
-    if (bytes / gibibyte >= 1)
-        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
-}
-
 } // namespace
 
 std::optional<SpeedVerdict> grade(const SpeedTestResult &result)
@@ -113,6 +105,14 @@ QString sentence(Responsiveness level)
 
 namespace SpeedTestPlan {
 
+QString sizeText(double bytes)
+{
+    // The unit is not translated.
+    if (bytes / gibibyte >= 1)
+        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
+    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
+}
+
 std::optional<qint64> estimatedBytes(const std::optional<SpeedTestResult> &last, SpeedTestEngine engine)
 {
     if (!last || last->effectiveEngine() != engine || last->transferredBytes <= 0)
@@ -125,13 +125,13 @@ QString estimateText(const std::optional<SpeedTestResult> &last, SpeedTestEngine
     if (const std::optional<qint64> bytes = estimatedBytes(last, engine))
         //: %1 is an amount of data such as "700 MB"
         return QCoreApplication::translate("SpeedTestPlan", "about %1 of data, like the last test")
-            .arg(size(double(*bytes)));
+            .arg(sizeText(double(*bytes)));
     const bool mlab = engine == SpeedTestEngine::mlab;
     const double low = mlab ? 25 * mebibyte : 30 * mebibyte;
     const double high = mlab ? gibibyte : 2 * gibibyte;
     //: %1 and %2 are amounts of data such as "25 MB" and "1.0 GB"
     return QCoreApplication::translate("SpeedTestPlan", "from %1 to more than %2 of data, depending on the speed")
-        .arg(size(low), size(high));
+        .arg(sizeText(low), sizeText(high));
 }
 
 } // namespace SpeedTestPlan

@@ -37,6 +37,9 @@ QString sentence(Responsiveness level);
 // About how much data a speed test will use, told before it starts.
 namespace SpeedTestPlan {
 
+// An amount of data: "1.5 GB" from a gibibyte up, else "700 MB" (1024-based).
+QString sizeText(double bytes);
+
 // What the last test of `engine` moved; none without one of that engine or when it counted nothing.
 std::optional<qint64> estimatedBytes(const std::optional<SpeedTestResult> &last, SpeedTestEngine engine);
 // "about 700 MB of data, like the last test", or the engine's usual range.

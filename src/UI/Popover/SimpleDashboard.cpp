@@ -11,6 +11,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/PopoverHeader.h"
+#include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Theme/AdviceLine.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/ClampedText.h"
@@ -107,6 +108,8 @@ SimpleDashboardInputs SimpleDashboardInputs::read(const PopoverSources &sources,
         in.showsTrends = !trends.isValid() || trends.toBool();
     }
     in.speedTestRunning = sources.speedTestRunning && sources.speedTestRunning();
+    if (sources.speedTests.center)
+        in.speedTestRowVisible = SpeedTestRow::isVisibleFor(SpeedTestInputs::read(sources.speedTests));
     in.canCheckForUpdates = sources.canCheckForUpdates;
     in.hasDetails = hasDetails;
     return in;
@@ -175,7 +178,7 @@ SimpleDashboardModel SimpleDashboard::model(const SimpleDashboardInputs &inputs,
         PillarRowModel row = SimpleRows::pillarRow(status, inputs.showsTrends, palette);
         if (status.pillar == Pillar::network) {
             row.latencyButton = inputs.pingInterval == 0 && inputs.connection.isConnected;
-            row.speedTestRow = inputs.speedTestRunning;
+            row.speedTestRow = inputs.speedTestRunning || inputs.speedTestRowVisible;
         }
         model.rows.append(row);
     }
@@ -297,6 +300,7 @@ public:
         , m_tools(new QWidget(this))
         , m_testNow(new TextLinkButton(QString(), true))
         , m_measured(new FitLabel)
+        , m_speedTest(new QWidget(this))
         , m_divider(new Divider(textInset, this))
     {
         setObjectName(rawValue(pillar));
@@ -347,11 +351,21 @@ public:
                 m_sources.network->sendPings(3, true);
         });
 
+        // The speed-test row, under an inset divider, while it has something to show.
+        auto *speedTest = new QVBoxLayout(m_speedTest);
+        speedTest->setContentsMargins(0, 0, 0, 0);
+        speedTest->setSpacing(0);
+        speedTest->addWidget(new Divider(textInset));
+        if (pillar == Pillar::network && sources.speedTests.center)
+            speedTest->addWidget(new SpeedTestRow(sources.speedTests));
+        m_speedTest->hide();
+
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         layout->addWidget(m_stack);
         layout->addWidget(m_tools);
+        layout->addWidget(m_speedTest);
         layout->addWidget(m_divider);
     }
 
@@ -381,6 +395,7 @@ public:
         m_action->setAction(row.action);
         m_edge->setLevel(row.level);
         m_tools->setVisible(row.latencyButton);
+        m_speedTest->setVisible(row.speedTestRow && m_speedTest->findChild<SpeedTestRow *>());
         m_divider->setVisible(row.dividerBelow);
         m_button->setAccessibleName(row.title + QStringLiteral(", ") + row.levelText);
         m_button->setAccessibleDescription(row.summary);
@@ -418,6 +433,7 @@ private:
     QWidget *m_tools;
     TextLinkButton *m_testNow;
     FitLabel *m_measured;
+    QWidget *m_speedTest;
     Divider *m_divider;
     PillarRowModel m_shown;
     Palette m_shownPalette;
@@ -529,6 +545,11 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
                             &NetworkMonitor::pausesOnMeteredChanged, &NetworkMonitor::meteredKindChanged,
                             &NetworkMonitor::isMeasuringChanged, &NetworkMonitor::lastMeasuredAtChanged})
             connect(network, signal, m_refresh, &ViewRefresh::schedule);
+    }
+    if (SpeedTestCenter *center = m_sources.speedTests.center) {
+        for (auto signal : {&SpeedTestCenter::phaseChanged, &SpeedTestCenter::failureChanged,
+                            &SpeedTestCenter::latestChanged})
+            connect(center, signal, m_refresh, &ViewRefresh::schedule);
     }
     if (EventStore *events = m_sources.events) {
         connect(events, &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
@@ -691,7 +712,7 @@ void SimpleDashboard::populateMenu(QMenu *menu)
         case Act::devices: run = section(WindowSection::Kind::devices); break;
         case Act::diskSpace: run = section(WindowSection::Kind::pillar, Pillar::disk); break;
         case Act::speedTest:
-            // Until a speed-test flow is wired in, the entry is shown but cannot start one.
+            // Without a start flow (the gallery, tests) the entry is shown but cannot start one.
             action->setEnabled(entry.enabled && bool(m_actions.startSpeedTest));
             run = call(m_actions.startSpeedTest);
             break;

@@ -8,6 +8,7 @@
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Popover/StatusTexts.h"
+#include "UI/SpeedTest/SpeedTestModels.h"
 #include "UI/Theme/Palette.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,8 @@ struct PopoverSources
     const Clock *clock = nullptr;
     ProcessActions::Environment processActions;
     std::function<bool()> speedTestRunning;
+    // The speed tests the Internet row shows and starts; no centre: no speed row.
+    SpeedTestSources speedTests;
     bool canCheckForUpdates = false;
 };
 
@@ -88,6 +91,7 @@ struct SimpleDashboardInputs
     QDateTime now;
     bool showsTrends = true;
     bool speedTestRunning = false;
+    bool speedTestRowVisible = false; // a test runs, or a result or failure is there to show
     bool canCheckForUpdates = false;
     bool hasDetails = false; // an Advanced dashboard exists to switch to
 
@@ -109,7 +113,7 @@ struct PillarRowModel
     std::optional<AdviceAction> action;
     bool showsTrend = true;
     bool latencyButton = false; // "Test now" under the Internet row
-    bool speedTestRow = false;  // the running test under the Internet row
+    bool speedTestRow = false;  // the speed-test row under the Internet row
     bool dividerBelow = true;
 
     bool operator==(const PillarRowModel &) const = default;

@@ -16,6 +16,7 @@ namespace Orlicat {
 namespace {
 
 constexpr char confirmButtonName[] = "confirm";
+constexpr char alertIndexProperty[] = "alertIndex";
 constexpr int textWidth = 300;
 
 // Dialogs open in front of the window the person is using (the popover, the
@@ -38,6 +39,24 @@ void bringToFront(QWidget *dialog)
 QString cancelText()
 {
     return QCoreApplication::translate("Dialogs", "Cancel");
+}
+
+// A box with the caller's texts shown as given (escaped, never read as
+// markup), the title as the bold first line.
+QMessageBox *makeMessageBox(QMessageBox::Icon icon, const QString &title, const QString &message, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setIcon(icon);
+    box->setTextFormat(Qt::RichText);
+    box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
+    box->setInformativeText(message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    box->setWindowTitle(QStringLiteral("Orlicat"));
+    // Wide enough that a title of a few words stays on one or two lines.
+    for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        if (auto *label = box->findChild<QLabel *>(QLatin1String(name)))
+            label->setMinimumWidth(textWidth);
+    }
+    return box;
 }
 
 QString startFolder(const QString &folder)
@@ -75,6 +94,16 @@ bool WidgetDialogPresenter::confirm(const ConfirmationRequest &request)
     box->exec();
     // The parent may have gone while the box was open.
     const bool answer = box && Confirmation::confirmed(*box);
+    delete box;
+    return answer;
+}
+
+std::optional<int> WidgetDialogPresenter::ask(const AlertRequest &request)
+{
+    QPointer<QMessageBox> box = makeAlertBox(request, dialogParent());
+    bringToFront(box);
+    box->exec();
+    const std::optional<int> answer = box ? alertAnswer(*box) : std::nullopt;
     delete box;
     return answer;
 }
@@ -123,19 +152,7 @@ bool ask(const QString &title, const QString &message, const QString &confirm)
 
 QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent)
 {
-    auto *box = new QMessageBox(parent);
-    box->setIcon(QMessageBox::Warning);
-    // The caller's texts are shown as given (escaped, never read as markup);
-    // the title is the bold first line.
-    box->setTextFormat(Qt::RichText);
-    box->setText(QStringLiteral("<b>%1</b>").arg(request.title.toHtmlEscaped()));
-    box->setInformativeText(request.message.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    box->setWindowTitle(QStringLiteral("Orlicat"));
-    // Wide enough that a title of a few words stays on one or two lines.
-    for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto *label = box->findChild<QLabel *>(QLatin1String(name)))
-            label->setMinimumWidth(textWidth);
-    }
+    QMessageBox *box = makeMessageBox(QMessageBox::Warning, request.title, request.message, parent);
 
     QPushButton *confirm = box->addButton(request.confirm, QMessageBox::DestructiveRole);
     confirm->setObjectName(QLatin1String(confirmButtonName));
@@ -158,6 +175,32 @@ bool confirmed(const QMessageBox &box)
 }
 
 } // namespace Confirmation
+
+QMessageBox *makeAlertBox(const AlertRequest &request, QWidget *parent)
+{
+    QMessageBox *box = makeMessageBox(QMessageBox::Question, request.title, request.message, parent);
+    for (int i = 0; i < request.buttons.size(); ++i) {
+        const QMessageBox::ButtonRole role = i == 0   ? QMessageBox::AcceptRole
+                                             : i == 1 ? QMessageBox::RejectRole
+                                                      : QMessageBox::ActionRole;
+        QPushButton *button = box->addButton(request.buttons.at(i), role);
+        button->setProperty(alertIndexProperty, i);
+        if (i == 0)
+            box->setDefaultButton(button);
+        else if (i == 1)
+            box->setEscapeButton(button);
+    }
+    return box;
+}
+
+std::optional<int> alertAnswer(const QMessageBox &box)
+{
+    const QAbstractButton *clicked = box.clickedButton();
+    if (!clicked)
+        return std::nullopt;
+    const QVariant index = clicked->property(alertIndexProperty);
+    return index.isValid() ? std::optional<int>(index.toInt()) : std::nullopt;
+}
 
 QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent)
 {

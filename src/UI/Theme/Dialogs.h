@@ -21,6 +21,17 @@ struct ConfirmationRequest
     bool operator==(const ConfirmationRequest &) const = default;
 };
 
+// A question with a few answers (a consent, "Run it anyway?"); the texts
+// come localised from the caller. The first button is the default (Return).
+struct AlertRequest
+{
+    QString title;       // the bold first line
+    QString message;     // the explanation under it
+    QStringList buttons; // in the order offered
+
+    bool operator==(const AlertRequest &) const = default;
+};
+
 // A line of text to ask for.
 struct TextRequest
 {
@@ -65,6 +76,8 @@ public:
 
     // True only when the confirm button was chosen.
     virtual bool confirm(const ConfirmationRequest &request) = 0;
+    // The index of the button chosen; none when the alert was closed without one.
+    virtual std::optional<int> ask(const AlertRequest &request) = 0;
     // None when the person cancelled.
     virtual std::optional<QString> askText(const TextRequest &request) = 0;
     // The absolute path chosen; none when the person cancelled.
@@ -97,6 +110,7 @@ class WidgetDialogPresenter final : public DialogPresenter
 {
 public:
     bool confirm(const ConfirmationRequest &request) override;
+    std::optional<int> ask(const AlertRequest &request) override;
     std::optional<QString> askText(const TextRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseFolder(const FolderRequest &request) override;
@@ -117,6 +131,14 @@ QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent = nullp
 bool confirmed(const QMessageBox &box);
 
 } // namespace Confirmation
+
+// The alert's window, not yet shown: `title` as its text, `message` as its
+// informative text, the buttons of the request with the first the default
+// (Return) and the second, when there is one, the escape button; the desktop's
+// style decides their places.
+QMessageBox *makeAlertBox(const AlertRequest &request, QWidget *parent = nullptr);
+// The request's index of the box's answer; none when no button of the request was chosen.
+std::optional<int> alertAnswer(const QMessageBox &box);
 
 // The text-input window, not yet shown.
 QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent = nullptr);

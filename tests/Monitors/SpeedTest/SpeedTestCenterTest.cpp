@@ -3,6 +3,7 @@
 #include "Monitors/SpeedTest/NDT7Client.h"
 #include "Monitors/SpeedTest/SpeedTestResultSink.h"
 #include "fakes/FakeClock.h"
+#include "fakes/SpeedTest/FakeSpeedTest.h"
 #include "support/TestSupport.h"
 
 #include <QPointer>
@@ -14,29 +15,6 @@ using Phase = SpeedTestCenter::Phase;
 using Failure = SpeedTestCenter::Failure;
 
 namespace {
-
-// An ndt7 client the test speaks for: it records the steps asked of it, and
-// the test emits the outcomes.
-class FakeNDT7Client final : public AbstractNDT7Client
-{
-public:
-    explicit FakeNDT7Client(QStringList &calls) : m_calls(calls) {}
-    void locate() override { m_calls.append(QStringLiteral("locate")); }
-    void download(const NDT7Server &server) override { m_calls.append(QStringLiteral("download ") + server.hostname); }
-    void upload(const NDT7Server &server) override { m_calls.append(QStringLiteral("upload ") + server.hostname); }
-    void cancel() override { m_calls.append(QStringLiteral("cancel")); }
-
-private:
-    QStringList &m_calls;
-};
-
-class FakeSink final : public SpeedTestResultSink
-{
-public:
-    const QList<SpeedTestResult> &results() const override { return list; }
-    void add(const SpeedTestResult &result) override { list.prepend(result); }
-    QList<SpeedTestResult> list;
-};
 
 NDT7Server server()
 {
@@ -98,7 +76,7 @@ struct Bench
     }
 
     FakeClock clock;
-    FakeSink sink;
+    FakeSpeedTestSink sink;
     QStringList calls;
     QPointer<AbstractNDT7Client> client;
     int clientsMade = 0;
