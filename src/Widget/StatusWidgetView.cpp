@@ -40,7 +40,8 @@ void StatusWidgetView::paintEvent(QPaintEvent *)
     const Palette &colours = ThemeState::shared().palette();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // Our own surface colour, so that the text colours always read on it.
+    painter.fillRect(rect(), Theme::content(colours));
     for (const WidgetItem &item : m_layout.items) {
         if (item.mark) {
             item.mark->draw(painter, item.rect, colours);
