@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shared/AppBus.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QStringList>
@@ -21,9 +23,9 @@ class SingleInstance final : public QObject
     Q_CLASSINFO("D-Bus Interface", "me.orlicat.Orlicat.Instance")
 
 public:
-    static constexpr auto serviceName = "me.orlicat.Orlicat";
-    static constexpr auto objectPath = "/me/orlicat/Orlicat";
-    static constexpr auto interfaceName = "me.orlicat.Orlicat.Instance";
+    static constexpr auto serviceName = AppBus::serviceName;
+    static constexpr auto objectPath = AppBus::instancePath;
+    static constexpr auto interfaceName = AppBus::instanceInterface;
 
     enum class Role { primary, secondary };
 

@@ -3,29 +3,13 @@
 #include "App/SingleInstance.h"
 #include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
+#include "Shared/AppBus.h"
 
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QThread>
 
 namespace Orlicat {
-
-namespace {
-
-// Orlicat is not there yet, or has not finished launching.
-bool notThereYet(const QDBusMessage &reply)
-{
-    const QString name = reply.errorName();
-    return name == QDBusError::errorString(QDBusError::ServiceUnknown)
-           || name == QDBusError::errorString(QDBusError::UnknownObject)
-           || name == QDBusError::errorString(QDBusError::UnknownInterface)
-           || name == QDBusError::errorString(QDBusError::UnknownMethod)
-           || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
-           || name == QLatin1String(ControlService::notRunningError);
-}
-
-} // namespace
 
 ControlClient::ControlClient(QDBusConnection bus, int hostTimeoutMs)
     : m_bus(std::move(bus))
@@ -35,7 +19,7 @@ ControlClient::ControlClient(QDBusConnection bus, int hostTimeoutMs)
 
 QString ControlClient::notRunningText()
 {
-    return tr("Open Orlicat first, then try again.");
+    return AppBus::notRunningText();
 }
 
 ControlClient::Answer ControlClient::setNotificationsMuted(bool muted)
@@ -96,7 +80,7 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
             }
             return answer;
         }
-        if (reply.type() == QDBusMessage::ErrorMessage && !notThereYet(reply))
+        if (reply.type() == QDBusMessage::ErrorMessage && !AppBus::isNotThereYet(reply.errorName()))
             return {false, reply.errorMessage()};
         if (deadline.hasExpired())
             return {false, notRunningText()};

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "Shared/AppBus.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <QStringList>
@@ -14,15 +15,11 @@ namespace Orlicat {
 // Orlicat over the session bus, waiting up to `hostTimeoutMs` for it to answer.
 class ControlClient
 {
-    Q_DECLARE_TR_FUNCTIONS(ControlClient)
-
 public:
-    static constexpr int hostTimeoutMs = 5000;
-    static constexpr int pollIntervalMs = 100;
-    // The latency test itself may take up to 20 s once Orlicat has it; the
-    // bus's own 25 s default would cut a slow answer short.
-    static constexpr int latencyTimeoutMs = 30000;
-    static constexpr int callTimeoutMs = 2000;
+    static constexpr int hostTimeoutMs = AppBus::hostTimeoutMs;
+    static constexpr int pollIntervalMs = AppBus::pollIntervalMs;
+    static constexpr int latencyTimeoutMs = AppBus::latencyTimeoutMs;
+    static constexpr int callTimeoutMs = AppBus::callTimeoutMs;
 
     struct Answer
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shared/AppBus.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -17,9 +19,9 @@ class ControlService final : public QObject, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "me.orlicat.Orlicat.Control")
 
 public:
-    static constexpr auto objectPath = "/me/orlicat/Orlicat/Control";
-    static constexpr auto interfaceName = "me.orlicat.Orlicat.Control";
-    static constexpr auto notRunningError = "me.orlicat.Orlicat.Error.NotRunning";
+    static constexpr auto objectPath = AppBus::controlPath;
+    static constexpr auto interfaceName = AppBus::controlInterface;
+    static constexpr auto notRunningError = AppBus::notRunningError;
     static constexpr auto accessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
     static constexpr auto invalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
     static constexpr auto profileNotFoundError = "me.orlicat.Orlicat.Error.ProfileNotFound";

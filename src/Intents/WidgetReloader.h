@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Shared/AppBus.h"
+
 #include <QDBusConnection>
 #include <QString>
 
@@ -24,8 +26,8 @@ public:
 class DBusWidgetReloader final : public WidgetReloader
 {
 public:
-    static constexpr auto objectPath = "/me/orlicat/Orlicat/Widget";
-    static constexpr auto interfaceName = "me.orlicat.Orlicat.Widget";
+    static constexpr auto objectPath = AppBus::widgetPath;
+    static constexpr auto interfaceName = AppBus::widgetInterface;
 
     // No bus: the requests go nowhere and the widget finds the file by itself.
     explicit DBusWidgetReloader(std::optional<QDBusConnection> bus) : m_bus(std::move(bus)) {}

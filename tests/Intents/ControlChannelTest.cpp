@@ -14,6 +14,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Intents/FakeControlHost.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/TestSupport.h"
@@ -32,24 +33,6 @@ using namespace Orlicat;
 using Orlicat::TestSupport::spinUntil;
 
 namespace {
-
-// Answers the verbs and remembers what it was asked.
-class FakeHost final : public ControlHost
-{
-public:
-    QList<bool> muted;
-
-    QString setNotificationsMuted(bool value) override
-    {
-        muted.append(value);
-        return value ? QStringLiteral("muted") : QStringLiteral("on");
-    }
-    void testLatency(QObject *context, std::function<void(const QString &)> done) override
-    {
-        // Answers later, while the event loop runs.
-        QTimer::singleShot(50, context, [done] { done(QStringLiteral("Latency to 192.0.2.1: 12 ms.")); });
-    }
-};
 
 // Never answers a latency test; keeps where the wait lives.
 class WaitingHost final : public ControlHost
@@ -101,7 +84,7 @@ TEST(ControlChannel, TheVerbsReachTheHostOverTheSessionBus)
     if (!c.bus.isRunning())
         GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
     ASSERT_TRUE(c.claimName());
-    FakeHost host;
+    Fakes::FakeControlHost host;
     ControlHostRegistry::setHost(&host);
     ControlService service(c.app);
     ASSERT_TRUE(service.registerObject());
@@ -163,7 +146,7 @@ TEST(ControlChannel, AHostThatComesWhileTheClientWaitsIsUsed)
     Channel c;
     if (!c.bus.isRunning())
         GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
-    FakeHost host;
+    Fakes::FakeControlHost host;
     ControlService service(c.app);
     QTimer::singleShot(400, [&] {
         c.claimName();

@@ -1,4 +1,5 @@
 #include "fakes/Power/PrivateBus.h"
+#include "support/RunningOrlicat.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -7,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 using namespace Orlicat;
+using Orlicat::TestSupport::environmentOn;
+using Orlicat::TestSupport::RunningOrlicat;
 
 namespace {
 
@@ -19,18 +20,6 @@ struct VerbRun
     QString output;
     QString error;
 };
-
-// The program's environment on a test's own session bus, offscreen; without
-// an address, the test process's bus address, which leads nowhere.
-QProcessEnvironment environmentOn(const QString &busAddress)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("com.ketterby.Orlicat.*=true"));
-    if (!busAddress.isEmpty())
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-    return env;
-}
 
 VerbRun runVerb(const QProcessEnvironment &env, const QStringList &arguments)
 {
@@ -48,52 +37,6 @@ VerbRun runVerb(const QProcessEnvironment &env, const QStringList &arguments)
     run.error = QString::fromLocal8Bit(verb.readAllStandardError());
     return run;
 }
-
-// Orlicat running offscreen on a private session bus, its log collected.
-class RunningOrlicat
-{
-public:
-    RunningOrlicat()
-    {
-        if (!m_bus.isRunning()) {
-            m_why = QStringLiteral("no private bus: ") + m_bus.error();
-            return;
-        }
-        m_app.setProcessEnvironment(env());
-        m_app.setProcessChannelMode(QProcess::MergedChannels);
-        m_app.start(QStringLiteral(ORLICAT_PROGRAM), {});
-        if (!m_app.waitForStarted(5000) || !waitForLog("Orlicat: running, version"))
-            m_why = QStringLiteral("Orlicat did not start: ") + QString::fromLocal8Bit(m_log);
-    }
-
-    ~RunningOrlicat()
-    {
-        if (m_app.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_app.processId()), SIGTERM);
-        if (!m_app.waitForFinished(10000))
-            m_app.kill();
-        m_app.waitForFinished(5000);
-    }
-
-    QString whyNot() const { return m_why; }
-    QProcessEnvironment env() const { return environmentOn(m_bus.address()); }
-    bool isRunning() const { return m_app.state() == QProcess::Running; }
-
-    bool waitForLog(const char *text)
-    {
-        while (!m_log.contains(text) && m_app.waitForReadyRead(10000))
-            m_log += m_app.readAll();
-        m_log += m_app.readAll();
-        return m_log.contains(text);
-    }
-
-private:
-    PrivateBus m_bus;
-    QProcess m_app;
-    QByteArray m_log;
-    QString m_why;
-};
 
 } // namespace
 

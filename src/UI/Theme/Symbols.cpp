@@ -198,7 +198,7 @@ void drawMacWindow(QPainter &p)
         p.drawEllipse(QPointF(x, 2.3), 0.55, 0.55);
 }
 
-void drawBellSlash(QPainter &p)
+void drawBell(QPainter &p)
 {
     stroke(p, 1.1);
     QPainterPath bell;
@@ -212,7 +212,69 @@ void drawBellSlash(QPainter &p)
     bell.closeSubpath();
     p.drawPath(bell);
     p.drawLine(QPointF(5.4, 11.2), QPointF(7.6, 11.2));
+}
+
+void drawBellSlash(QPainter &p)
+{
+    drawBell(p);
     p.drawLine(QPointF(1.0, 1.0), QPointF(12.0, 12.0));
+}
+
+void drawStopwatch(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawEllipse(QPointF(6.5, 8.2), 5.2, 5.2);
+    p.drawLine(QPointF(6.5, 1.6), QPointF(6.5, 3.0)); // the stem
+    p.drawLine(QPointF(4.8, 0.8), QPointF(8.2, 0.8)); // its button
+    p.drawLine(QPointF(10.6, 3.4), QPointF(11.6, 2.4));
+    p.drawLine(QPointF(6.5, 8.2), QPointF(8.6, 5.6)); // the hand
+}
+
+void drawClipboardList(QPainter &p)
+{
+    stroke(p, 1.1);
+    p.drawRoundedRect(QRectF(0.8, 1.8, 9.4, 11.6), 1.4, 1.4);
+    fill(p);
+    p.drawRoundedRect(QRectF(3.0, 0.4, 5.0, 2.6), 0.8, 0.8); // the clip
+    for (const qreal at : {5.8, 8.3, 10.8})
+        p.drawEllipse(QPointF(3.3, at), 0.75, 0.75);
+    stroke(p, 1.0);
+    for (const qreal at : {5.8, 8.3, 10.8})
+        p.drawLine(QPointF(5.0, at), QPointF(8.2, at));
+}
+
+// A filled shape with an exclamation mark left open in its middle, centred on `x`.
+void fillWithExclamation(QPainter &p, QPainterPath shape, qreal x, qreal top, qreal bottom)
+{
+    shape.setFillRule(Qt::OddEvenFill);
+    const qreal dot = 1.5;
+    shape.addRoundedRect(QRectF(x - 0.75, top, 1.5, bottom - top - dot - 1.0), 0.7, 0.7);
+    shape.addEllipse(QPointF(x, bottom - dot / 2), dot / 2 + 0.05, dot / 2 + 0.05);
+    fill(p);
+    p.drawPath(shape);
+}
+
+void drawTriangleExclamation(QPainter &p)
+{
+    QPainterPath triangle;
+    triangle.moveTo(6.5, 0.4);
+    triangle.lineTo(12.8, 11.6);
+    triangle.lineTo(0.2, 11.6);
+    triangle.closeSubpath();
+    fillWithExclamation(p, triangle, 6.5, 4.0, 10.4);
+}
+
+void drawOctagonExclamation(QPainter &p)
+{
+    QPainterPath octagon;
+    const QPointF centre(6.5, 6.5);
+    for (int corner = 0; corner < 8; ++corner) {
+        const qreal angle = (22.5 + 45.0 * corner) * M_PI / 180.0;
+        const QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * 6.5;
+        corner == 0 ? octagon.moveTo(point) : octagon.lineTo(point);
+    }
+    octagon.closeSubpath();
+    fillWithExclamation(p, octagon, 6.5, 2.8, 10.2);
 }
 
 void drawClockArrow(QPainter &p)
@@ -342,7 +404,12 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},
         {QStringLiteral("ellipsis.circle"), {QSizeF(14, 14), drawEllipsisCircle}},
         {QStringLiteral("macwindow"), {QSizeF(15, 12), drawMacWindow}},
+        {QStringLiteral("bell"), {QSizeF(13, 13), drawBell}},
         {QStringLiteral("bell.slash"), {QSizeF(13, 13), drawBellSlash}},
+        {QStringLiteral("stopwatch"), {QSizeF(13, 14), drawStopwatch}},
+        {QStringLiteral("list.bullet.clipboard"), {QSizeF(11, 14), drawClipboardList}},
+        {QStringLiteral("exclamationmark.triangle.fill"), {QSizeF(13, 12), drawTriangleExclamation}},
+        {QStringLiteral("exclamationmark.octagon.fill"), {QSizeF(13, 13), drawOctagonExclamation}},
         {QStringLiteral("clock.arrow.circlepath"), {QSizeF(14, 14), drawClockArrow}},
         {QStringLiteral("chart.xyaxis.line"), {QSizeF(14, 12), drawChartAxes}},
         {QStringLiteral("laptopcomputer"), {QSizeF(16, 11.4), drawLaptop}},

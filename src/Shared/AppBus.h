@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+
+namespace Orlicat {
+
+// Where the running application answers on the session bus: the names both
+// programs use, so that the widget needs none of the application's code.
+namespace AppBus {
+
+inline constexpr auto serviceName = "me.orlicat.Orlicat";
+
+// The single-instance object; `Open(as links)` hands deep links over.
+inline constexpr auto instancePath = "/me/orlicat/Orlicat";
+inline constexpr auto instanceInterface = "me.orlicat.Orlicat.Instance";
+
+// The control verbs of the widget and the command line.
+inline constexpr auto controlPath = "/me/orlicat/Orlicat/Control";
+inline constexpr auto controlInterface = "me.orlicat.Orlicat.Control";
+inline constexpr auto notRunningError = "me.orlicat.Orlicat.Error.NotRunning";
+
+// The reload signals `ReloadTimelines(s kind)` and `ReloadControls(s kind)`.
+inline constexpr auto widgetPath = "/me/orlicat/Orlicat/Widget";
+inline constexpr auto widgetInterface = "me.orlicat.Orlicat.Widget";
+
+// How long a control waits for Orlicat to be there and ready, asking every 100 ms.
+inline constexpr int hostTimeoutMs = 5000;
+inline constexpr int pollIntervalMs = 100;
+// One call's answer; the latency test itself may take 20 s once Orlicat has it,
+// and the bus's own 25 s default would cut a slow answer short.
+inline constexpr int callTimeoutMs = 2000;
+inline constexpr int latencyTimeoutMs = 30000;
+
+// Whether an error answer means Orlicat is not there yet, or has not finished
+// launching, so that a caller may ask again.
+bool isNotThereYet(const QString &errorName);
+
+// "Open Orlicat first, then try again."
+QString notRunningText();
+
+} // namespace AppBus
+
+} // namespace Orlicat

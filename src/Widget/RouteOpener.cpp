@@ -1,0 +1,70 @@
+#include "Widget/RouteOpener.h"
+
+#include "Core/Logging.h"
+#include "Shared/AppBus.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int handOverTimeoutMs = 2000;
+
+} // namespace
+
+RouteOpener::RouteOpener(std::optional<QDBusConnection> bus, QString program, QObject *parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
+    , m_program(std::move(program))
+    , m_launcher([](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    })
+{
+}
+
+QString RouteOpener::siblingProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orlicat"));
+}
+
+void RouteOpener::open(const WidgetRoute &route)
+{
+    const QUrl url = route.url();
+    if (!m_bus || !m_bus->isConnected()) {
+        launch(url);
+        return;
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(AppBus::serviceName),
+                                                          QString::fromLatin1(AppBus::instancePath),
+                                                          QString::fromLatin1(AppBus::instanceInterface),
+                                                          QStringLiteral("Open"));
+    message << QStringList{url.toString()};
+    auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, handOverTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, url] {
+        watcher->deleteLater();
+        // Orlicat is not running: start it with the link, as the desktop would.
+        if (watcher->isError() && AppBus::isNotThereYet(watcher->error().name()))
+            launch(url);
+        else if (watcher->isError())
+            qCWarning(lcApp) << "Orlicat did not take the link:" << watcher->error().message();
+    });
+}
+
+void RouteOpener::launch(const QUrl &url)
+{
+    const QFileInfo program(m_program);
+    if (program.isAbsolute() && program.isExecutable() && m_launcher(m_program, {url.toString()}))
+        return;
+    // Not installed beside us: the desktop's handler of orlicat:// links.
+    if (!QDesktopServices::openUrl(url))
+        qCWarning(lcApp) << "could not start Orlicat for" << url.toString();
+}
+
+} // namespace Orlicat

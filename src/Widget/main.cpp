@@ -1,0 +1,53 @@
+// orlicat-widget: Orlicat's status on the desktop, in one of three sizes.
+
+#include "Core/Translations.h"
+#include "UI/Theme/Fonts.h"
+#include "Widget/RouteOpener.h"
+#include "Widget/WidgetFamily.h"
+#include "Widget/WidgetWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+
+#include <cstdio>
+
+using namespace Orlicat;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orlicat-widget"));
+    QApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("orlicat"));
+    installTranslations(QLocale::system());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("WidgetProgram", "Your computer's state at a glance, in plain words."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QCoreApplication::translate("WidgetProgram", "The widget's size: small, medium or large."),
+                                  QStringLiteral("size"), QStringLiteral("medium"));
+    parser.addOption(size);
+    parser.process(app);
+
+    const std::optional<WidgetFamily> family = widgetFamily(parser.value(size));
+    if (!family) {
+        std::fputs(qPrintable(QCoreApplication::translate("WidgetProgram", "Unknown size “%1”: use small, medium or large.")
+                                  .arg(parser.value(size))
+                              + QLatin1Char('\n')),
+                   stderr);
+        return 2;
+    }
+    ensureEqualWidthDigits();
+
+    WidgetWindow::Services services;
+    if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected())
+        services.bus = bus;
+    services.program = RouteOpener::siblingProgram();
+    WidgetWindow window(*family, std::move(services));
+    window.showOnDesktop();
+    return app.exec();
+}

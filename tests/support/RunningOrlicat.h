@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fakes/Power/PrivateBus.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace Orlicat::TestSupport {
+
+// The program's environment on a test's own session bus, offscreen; without
+// an address, the test process's bus address, which leads nowhere.
+QProcessEnvironment environmentOn(const QString &busAddress);
+
+// Orlicat running offscreen on a private session bus, its log collected.
+class RunningOrlicat
+{
+public:
+    RunningOrlicat();
+    ~RunningOrlicat();
+    RunningOrlicat(const RunningOrlicat &) = delete;
+    RunningOrlicat &operator=(const RunningOrlicat &) = delete;
+
+    // Why it is not running; empty when it is.
+    QString whyNot() const { return m_why; }
+    QProcessEnvironment env() const { return environmentOn(m_bus.address()); }
+    bool isRunning() const { return m_app.state() == QProcess::Running; }
+    const PrivateBus &bus() const { return m_bus; }
+
+    // Waits up to 10 s between outputs for `text` in the log.
+    bool waitForLog(const char *text);
+
+private:
+    PrivateBus m_bus;
+    QProcess m_app;
+    QByteArray m_log;
+    QString m_why;
+};
+
+} // namespace Orlicat::TestSupport
