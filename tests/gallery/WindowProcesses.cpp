@@ -217,7 +217,7 @@ QWidget *processPage(bool ended)
         stage->run(1);
     }
     page->refresher().flush();
-    page->setMinimumHeight(1500);
+    page->setMinimumHeight(2000);
     return page;
 }
 

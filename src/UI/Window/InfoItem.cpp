@@ -2,6 +2,7 @@
 
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Divider.h"
+#include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/ThemeState.h"
 
@@ -36,12 +37,10 @@ InfoRow::InfoRow(const QString &label, QWidget *value, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *caption = new QLabel(label);
-    caption->setTextFormat(Qt::PlainText);
+    // One line: a long label shrinks, then is cut.
+    auto *caption = new FitLabel(label);
     caption->setFont(styledFont(TextStyle::callout));
-    QPalette colours = caption->palette();
-    colours.setColor(QPalette::WindowText, ThemeState::shared().palette().secondary);
-    caption->setPalette(colours);
+    caption->setColor(ThemeState::shared().palette().secondary);
     caption->setFixedWidth(150);
     row->addWidget(caption, 0, Qt::AlignTop);
     row->addWidget(value, 1, Qt::AlignTop);

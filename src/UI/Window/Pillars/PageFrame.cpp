@@ -138,18 +138,28 @@ PageHero::PageHero(ProcessActions::Environment actions, UserDefaults &defaults, 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 16, 20, 16);
     row->setSpacing(12);
-    auto *leading = new QHBoxLayout;
+    // The figure and its unit, the unit lifted to sit near the figure's baseline.
+    auto *leadingBox = new QWidget;
+    auto *leading = new QHBoxLayout(leadingBox);
+    leading->setContentsMargins(0, 0, 0, 0);
     leading->setSpacing(5);
-    leading->addWidget(m_value, 0, Qt::AlignBaseline);
-    leading->addWidget(m_unit, 0, Qt::AlignBottom);
-    row->addLayout(leading, 1);
+    m_value->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    leading->addWidget(m_value, 0, Qt::AlignBottom);
+    auto *unitBox = new QWidget;
+    auto *unitColumn = new QVBoxLayout(unitBox);
+    unitColumn->setContentsMargins(0, 0, 0, 6);
+    m_unit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    unitColumn->addWidget(m_unit);
+    leading->addWidget(unitBox, 0, Qt::AlignBottom);
+    leading->addStretch(1);
+    row->addWidget(leadingBox, 1, Qt::AlignTop);
     row->addSpacing(16);
 
     auto *trailing = new QVBoxLayout(m_trailing);
     trailing->setContentsMargins(0, 0, 0, 0);
     trailing->setSpacing(4);
     trailing->addWidget(m_status);
-    trailing->addWidget(m_advice);
+    trailing->addWidget(m_advice, 0, Qt::AlignTrailing);
     trailing->addWidget(m_action, 0, Qt::AlignTrailing);
     m_trailing->setMaximumWidth(360);
     row->addWidget(m_trailing, 1, Qt::AlignTop);

@@ -193,8 +193,10 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
         tr("1m and 5m are live. Longer ranges come from the history Orlicat saves once a minute, while it is "
            "running, for the processes using the most CPU, memory, network, disk or energy."));
     footnote->setFont(styledFont(TextStyle::caption));
-    footnote->setContentsMargins(20, 0, 20, 12);
-    column->addWidget(footnote);
+    auto *footnotePad = new QVBoxLayout;
+    footnotePad->setContentsMargins(20, 0, 20, 12);
+    footnotePad->addWidget(footnote);
+    column->addLayout(footnotePad);
     column->addWidget(new Divider);
     m_factsSlot = new QVBoxLayout;
     m_factsSlot->setContentsMargins(0, 0, 0, 0);
