@@ -384,7 +384,12 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
                 if (m_services.reveal)
                     m_services.reveal(file);
             });
-            group->addExtra(new InfoRow(QString(), show));
+            auto *link = new QWidget;
+            auto *linkRow = new QHBoxLayout(link);
+            linkRow->setContentsMargins(0, 0, 0, 0);
+            linkRow->addWidget(show);
+            linkRow->addStretch(1);
+            group->addExtra(new InfoRow(QString(), link));
             if (launchAgent)
                 group->addExtra(new InfoRow(tr("Background"), backgroundItem(*launchAgent)));
         }
