@@ -4,55 +4,20 @@
 
 #include "UI/Popover/ProcessActions.h"
 
+#include "ChildProcess.h"
 #include "DialogFakes.h"
-#include "Monitors/Processes/ProcessInspector.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "support/TestSupport.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 using namespace Orlicat;
 using TestSupport::spinUntil;
 
 namespace {
 
-// A child that runs `sleep`, optionally ignoring SIGTERM; killed at the end.
-struct Child
-{
-    explicit Child(bool ignoresTerm)
-    {
-        if (ignoresTerm)
-            // An ignored signal stays ignored across exec.
-            process.start(QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("trap '' TERM; exec /bin/sleep 60")});
-        else
-            process.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
-        process.waitForStarted();
-        pid = qint32(process.processId());
-        // Wait for the exec, so that the name is the one the test expects.
-        spinUntil([&] { return ProcessInspector::executableName(pid) == QStringLiteral("sleep"); }, 5000);
-    }
-    ~Child()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-    ProcessRef ref() const
-    {
-        return {pid, ProcessControl::startTime(pid).value_or(0), QStringLiteral("sleep"), QStringLiteral("sleep")};
-    }
-    bool running() const { return ::kill(pid, 0) == 0 && process.state() != QProcess::NotRunning; }
-
-    QProcess process;
-    qint32 pid = 0;
-};
+using Child = ChildProcess;
 
 struct Harness
 {

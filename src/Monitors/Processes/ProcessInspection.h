@@ -38,6 +38,8 @@ public:
     void start(qint32 pid, double interval);
     // One refresh of the started pid (the timer's action; tests call it directly).
     void refresh();
+    // No further refresh; the details stay as they are.
+    void stop() { stopTimer(); }
     bool isRunning() const { return !m_timer.isNull(); }
 
     // Absent before the first successful refresh; kept when the process ends.

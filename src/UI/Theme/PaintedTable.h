@@ -39,6 +39,15 @@ struct TableCell
     bool operator==(const TableCell &) const = default;
 };
 
+// A cell of text alone, in `color` (invalid: the primary colour).
+inline TableCell textCell(const QString &text, const QColor &color = {})
+{
+    TableCell cell;
+    cell.text = text;
+    cell.color = color;
+    return cell;
+}
+
 // One row, identified by `key` (a process, an event).
 struct TableRow
 {

@@ -188,6 +188,28 @@ void drawEllipsisCircle(QPainter &p)
         p.drawEllipse(QPointF(x, 7.0), 0.9, 0.9);
 }
 
+void drawGearshape(QPainter &p)
+{
+    // Eight teeth around a ring with a hole.
+    QPainterPath gear;
+    const QPointF c(7.0, 7.0);
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * M_PI / 4;
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotateRadians(a);
+        QPainterPath tooth;
+        tooth.addRoundedRect(QRectF(-1.4, -6.6, 2.8, 3.0), 0.6, 0.6);
+        gear.addPath(t.map(tooth));
+    }
+    gear.addEllipse(c, 4.9, 4.9);
+    gear.setFillRule(Qt::WindingFill);
+    QPainterPath hole;
+    hole.addEllipse(c, 2.0, 2.0);
+    fill(p);
+    p.drawPath(gear.simplified().subtracted(hole));
+}
+
 void drawMacWindow(QPainter &p)
 {
     stroke(p, 1.2);
@@ -405,6 +427,7 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("ellipsis.circle"), {QSizeF(14, 14), drawEllipsisCircle}},
         {QStringLiteral("macwindow"), {QSizeF(15, 12), drawMacWindow}},
         {QStringLiteral("bell"), {QSizeF(13, 13), drawBell}},
+        {QStringLiteral("gearshape"), {QSizeF(14, 14), drawGearshape}},
         {QStringLiteral("bell.slash"), {QSizeF(13, 13), drawBellSlash}},
         {QStringLiteral("stopwatch"), {QSizeF(13, 14), drawStopwatch}},
         {QStringLiteral("list.bullet.clipboard"), {QSizeF(11, 14), drawClipboardList}},

@@ -1,0 +1,91 @@
+#include "UI/Window/Pillars/ProcessPageToolbar.h"
+
+#include "UI/Theme/Symbols.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Window/Pillars/ProcessDetailPage.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace Orlicat {
+
+namespace {
+
+QIcon symbolIcon(const QString &symbol, const QColor &color)
+{
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(16, 16) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        Symbols::paint(painter, symbol, QRectF(0, 0, 16, 16), color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+ProcessPageToolbar::ProcessPageToolbar(ProcessDetailPage &page, QWidget *parent)
+    : QWidget(parent)
+    , m_page(&page)
+    , m_row(new QHBoxLayout(this))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(2);
+    connect(&page, &ProcessDetailPage::toolbarItemsChanged, this, &ProcessPageToolbar::rebuild);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &ProcessPageToolbar::rebuild);
+    rebuild();
+}
+
+void ProcessPageToolbar::rebuild()
+{
+    // A click may be what changed the items: its button goes once the click is over.
+    while (QLayoutItem *item = m_row->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (!m_page)
+        return;
+    const QColor ink = ThemeState::shared().palette().primary;
+    for (const PageToolbarItem &item : m_page->toolbarItems()) {
+        auto *button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setText(item.text);
+        button->setToolTip(item.toolTip.isEmpty() ? item.text : item.toolTip);
+        button->setAccessibleName(item.text);
+        // A symbol we draw, else the text alone.
+        if (Symbols::find(item.symbol)) {
+            button->setIcon(symbolIcon(item.symbol, ink));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        const QPointer<ProcessDetailPage> page = m_page;
+        connect(button, &QToolButton::clicked, this, [page, id = item.id] {
+            if (page)
+                page->triggerToolbarItem(id);
+        });
+        if (!item.menu.isEmpty()) {
+            auto *menu = new QMenu(button);
+            for (const PageToolbarItem &entry : item.menu)
+                menu->addAction(entry.text, this, [page, id = entry.id] {
+                    if (page)
+                        page->triggerToolbarItem(id);
+                });
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        m_row->addWidget(button);
+    }
+}
+
+} // namespace Orlicat

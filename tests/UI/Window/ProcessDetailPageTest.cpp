@@ -1,0 +1,393 @@
+// The process page: its texts, figures, facts and toolbar items; the pin it
+// holds while shown; and its actions on real child processes (quit, force
+// quit after a quit that did not end the child, nothing for a recycled pid),
+// and the copy.
+
+#include "UI/Window/Pillars/ProcessDetailPage.h"
+
+#include "../ChildProcess.h"
+#include "../DialogFakes.h"
+#include "Core/Format.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Platform/Display/ApplicationWindows.h"
+#include "Settings/SettingsKey.h"
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "fakes/Alerts/EngineFixture.h"
+#include "fakes/Proc/FakeProcessInfoSource.h"
+#include "fakes/Proc/FakeProcessSource.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using TestSupport::spinUntil;
+
+namespace {
+
+QStringList ids(const QList<PageToolbarItem> &items)
+{
+    QStringList result;
+    for (const PageToolbarItem &item : items)
+        result.append(item.id);
+    return result;
+}
+
+class FakeWindows final : public ApplicationWindows
+{
+public:
+    QSet<qint32> withWindows;
+    QList<qint32> activated;
+    std::optional<bool> hasWindow(qint32 pid) override { return withWindows.contains(pid); }
+    bool activate(qint32 pid) override
+    {
+        activated.append(pid);
+        return true;
+    }
+};
+
+// A monitor over a fake process table, a history store and page services
+// that record what they are asked.
+struct PageHarness
+{
+    EngineFixture fixture;
+    std::shared_ptr<FakeProcessSource> source = std::make_shared<FakeProcessSource>();
+    std::unique_ptr<ProcessMonitor> monitor;
+    std::unique_ptr<HistoryStore> history;
+    std::shared_ptr<FakeWindows> windows = std::make_shared<FakeWindows>();
+    std::shared_ptr<FakeProcessInfoSource> info; // none: the real machine's
+    FakeDialogPresenter dialogs;
+    DialogPresenter::Scoped installed{dialogs};
+    QStringList copies;
+    QStringList revealed;
+    int beeps = 0;
+
+    explicit PageHarness(bool realProcesses = false)
+    {
+        if (realProcesses) {
+            monitor = std::make_unique<ProcessMonitor>();
+        } else {
+            ProcessMonitor::Dependencies deps;
+            deps.source = source;
+            deps.apps = std::make_shared<FakeAppRegistry>();
+            deps.clock = &fixture.clock;
+            deps.sessionUid = 1000;
+            monitor = std::make_unique<ProcessMonitor>(deps);
+            info = std::make_shared<FakeProcessInfoSource>();
+        }
+        history = std::make_unique<HistoryStore>(fixture.dir.filePath(QStringLiteral("history.sqlite")),
+                                                 fixture.dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                                 std::nullopt, *fixture.defaults, fixture.clock);
+    }
+
+    ProcessPageServices services(bool canTerminate = true)
+    {
+        ProcessPageServices s = ProcessPageServices::system(nullptr, {});
+        s.actions.beep = [this] { ++beeps; };
+        s.canTerminate = [canTerminate](qint32) { return canTerminate; };
+        s.windows = windows;
+        s.copy = [this](const QString &text) { copies.append(text); };
+        s.reveal = [this](const QString &path) { revealed.append(path); };
+        s.inspection.source = info;
+        return s;
+    }
+
+    std::unique_ptr<ProcessDetailPage> page(const ProcessRef &process, bool canTerminate = true)
+    {
+        auto page = std::make_unique<ProcessDetailPage>(process, *monitor, *history, 8ull << 30, *fixture.defaults,
+                                                        fixture.clock, services(canTerminate));
+        page->resize(800, 600);
+        return page;
+    }
+};
+
+ProcessDetails details(qint32 pid)
+{
+    ProcessDetails d;
+    d.pid = pid;
+    d.parentPID = 1;
+    d.user = QStringLiteral("ana");
+    d.cpuTime = 3725;
+    d.threadCount = 4;
+    d.openFileCount = 0;
+    d.listeningPorts = QList<int>{};
+    d.residentBytes = 2'500'000;
+    d.path = QStringLiteral("/usr/bin/worker");
+    return d;
+}
+
+} // namespace
+
+TEST(ProcessPageModel, SubtitleCPUTimeAndLiveFigures)
+{
+    const ProcessRef ref{42, 9, QStringLiteral("worker"), QStringLiteral("worker")};
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    ProcessDetails d = details(42);
+    d.startDate = now.addSecs(-3 * 3600 - 300);
+    EXPECT_EQ(ProcessPage::subtitle(ref, false, d, now),
+              QStringLiteral("PID 42 \u00b7 Running for ") + Format::uptime(3 * 3600 + 300));
+    EXPECT_EQ(ProcessPage::subtitle(ref, true, d, now), QStringLiteral("PID 42 \u00b7 Ended"));
+    EXPECT_EQ(ProcessPage::subtitle(ref, false, std::nullopt, now), QStringLiteral("PID 42"));
+
+    EXPECT_EQ(ProcessPage::cpuTime(59.94), QStringLiteral("59.9 s"));
+    EXPECT_EQ(ProcessPage::cpuTime(3725), Format::duration(62) + QStringLiteral(" 5 s"));
+
+    const Palette palette = Palette::light();
+    ProcessUsage live;
+    live.id = 42;
+    live.startTime = 9;
+    live.cpuPercent = 120;
+    live.memoryBytes = 1ull << 30;
+    const auto value = [](const QList<Stat> &stats, int i) { return stats.at(i).value; };
+    QList<Stat> stats = ProcessPage::liveStats(live, false, d, 80, 0, palette);
+    ASSERT_EQ(stats.size(), 7);
+    EXPECT_EQ(stats.at(0).color, palette.red);
+    EXPECT_EQ(value(stats, 1), QStringLiteral("1.0 GB"));
+    EXPECT_EQ(value(stats, 2), Format::processRate(0)) << "no traffic is a rate of 0, not a dash";
+    EXPECT_EQ(value(stats, 3), QStringLiteral("\u2014")) << "disk I/O Linux cannot read";
+    EXPECT_EQ(value(stats, 4), QStringLiteral("\u2014")) << "energy Linux cannot read";
+    EXPECT_EQ(value(stats, 5), Format::number(double(1ull << 30) * 100, 1) + QStringLiteral("%")) << "against 1 byte";
+    EXPECT_EQ(value(stats, 6), QStringLiteral("4"));
+    live.cpuPercent = 80;
+    live.energyWatts = 0;
+    EXPECT_EQ(ProcessPage::liveStats(live, false, d, 80, 1, palette).at(0).color, palette.orange);
+    EXPECT_EQ(ProcessPage::liveStats(live, false, d, 80, 1, palette).at(4).value, QStringLiteral("0.0 W"));
+    live.cpuPercent = 79.9;
+    EXPECT_FALSE(ProcessPage::liveStats(live, false, d, 80, 1, palette).at(0).color.isValid());
+
+    stats = ProcessPage::liveStats(std::nullopt, true, d, 80, 1, palette);
+    for (const Stat &stat : stats)
+        EXPECT_EQ(stat.value, QStringLiteral("\u2014")) << stat.label.toStdString();
+}
+
+TEST(ProcessPageModel, FactsAndCopy)
+{
+    const ProcessRef ref{42, 9, QStringLiteral("worker"), QStringLiteral("worker")};
+    EXPECT_EQ(ProcessPage::copyText(ref, std::nullopt), QStringLiteral("worker\n\nPROCESS\nPID: 42"));
+
+    const QList<InfoSection> sections = ProcessPage::sections(ref, details(42));
+    QStringList titles;
+    for (const InfoSection &section : sections)
+        titles.append(section.title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Process"), QStringLiteral("Memory"), QStringLiteral("Application")}))
+        << "no disk figures: no Disk section";
+    QStringList labels;
+    for (const InfoItem &item : sections.first().items)
+        labels.append(item.label + QLatin1Char('=') + item.value);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("PID=42"), QStringLiteral("Parent process=1"),
+                                   QStringLiteral("User=ana"), QStringLiteral("CPU time=") + ProcessPage::cpuTime(3725),
+                                   QStringLiteral("Threads=4"), QStringLiteral("Open files=0")}))
+        << "an unknown parent name shows the pid; no ports, no line";
+
+    ProcessDetails named = details(42);
+    named.parentName = QStringLiteral("init");
+    EXPECT_EQ(ProcessPage::sections(ref, named).first().items.at(1).value, QStringLiteral("init (1)"));
+
+    const QString text = ProcessPage::copyText(ref, details(42));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("worker\n\nPROCESS\nPID: 42\nParent process: 1\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nAPPLICATION\nPath: /usr/bin/worker")));
+}
+
+TEST(ProcessPageModel, ToolbarItems)
+{
+    using S = ProcessPage::ToolbarState;
+    const QString bring = ProcessPage::bringToFrontItem, quit = ProcessPage::quitItem,
+                  force = ProcessPage::forceQuitItem, monitor = ProcessPage::systemMonitorItem,
+                  copy = ProcessPage::copyItem;
+    const struct
+    {
+        S state;
+        QStringList ids;
+    } cases[] = {
+        {S{}, {monitor, copy}},
+        {S{true, true}, {bring, quit, monitor, copy}},
+        {S{true, true, true}, {monitor, copy}},                   // ended
+        {S{false, true, false, true}, {force, monitor, copy}},    // quit stalled
+        {S{false, true, false, false, true}, {force, monitor, copy}}, // unresponsive
+        {S{true, false}, {bring, monitor, copy}},                 // may not be quit
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ids(ProcessPage::toolbarItems(c.state)), c.ids) << c.ids.join(u',').toStdString();
+
+    const QList<PageToolbarItem> items = ProcessPage::toolbarItems(S{false, true});
+    EXPECT_EQ(items.first().text, QStringLiteral("Quit app"));
+    ASSERT_EQ(items.first().menu.size(), 1);
+    EXPECT_EQ(items.first().menu.first().id, ProcessPage::forceQuitMenuItem);
+    S copied;
+    copied.copied = true;
+    EXPECT_EQ(ProcessPage::toolbarItems(copied).last().text, QStringLiteral("Copied"));
+}
+
+TEST(ProcessPageModel, ChartSamplesPreferTheStoredSeries)
+{
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    ProcessTrace trace;
+    for (int i = 0; i < 100; ++i)
+        trace.cpu.append(10, now.addSecs(i - 100));
+    EXPECT_EQ(ProcessPage::samples(ProcessMetric::cpu, std::nullopt, &trace, TimeRange::fiveMinutes, now).size(), 100);
+    EXPECT_LE(ProcessPage::samples(ProcessMetric::cpu, std::nullopt, &trace, TimeRange::day, now).size(),
+              ProcessPage::liveChartPoints);
+    EXPECT_FALSE(ProcessPage::samples(ProcessMetric::cpu, std::nullopt, &trace, TimeRange::day, now).isEmpty())
+        << "the live trace until the stored read arrives";
+    EXPECT_TRUE(ProcessPage::samples(ProcessMetric::cpu, ProcessHistory::Series{}, &trace, TimeRange::day, now).isEmpty())
+        << "a loaded stored series wins, even empty";
+    EXPECT_TRUE(ProcessPage::samples(ProcessMetric::memory, std::nullopt, nullptr, TimeRange::oneMinute, now).isEmpty());
+    EXPECT_FALSE(ProcessPage::readsStoredSeries(TimeRange::fiveMinutes));
+    EXPECT_TRUE(ProcessPage::readsStoredSeries(TimeRange::oneHour));
+}
+
+TEST(ProcessDetailPage, PinsWhileShownAndLeavesAnotherPageAlone)
+{
+    PageHarness h;
+    h.source->add(100, 5, 1, QStringLiteral("first"));
+    h.source->add(200, 6, 1, QStringLiteral("second"));
+    h.info->processes[100].name = QStringLiteral("first");
+    h.info->processes[200].name = QStringLiteral("second");
+    const ProcessRef first{100, 5, QStringLiteral("first"), QStringLiteral("first")};
+    const ProcessRef second{200, 6, QStringLiteral("second"), QStringLiteral("second")};
+
+    auto one = h.page(first);
+    one->show();
+    EXPECT_EQ(h.monitor->pinnedPID(), first.key());
+    EXPECT_TRUE(one->inspection().isRunning());
+
+    // The window moves to another process: the new page pins first, then the old one goes.
+    auto two = h.page(second);
+    two->show();
+    EXPECT_EQ(h.monitor->pinnedPID(), second.key());
+    one.reset();
+    EXPECT_EQ(h.monitor->pinnedPID(), second.key()) << "another page's pin stays";
+    two->hide();
+    EXPECT_FALSE(h.monitor->pinnedPID()) << "its own pin goes";
+    EXPECT_FALSE(two->inspection().isRunning());
+}
+
+TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
+{
+    PageHarness h;
+    h.source->add(100, 5, 1, QStringLiteral("worker"));
+    h.windows->withWindows.insert(100);
+    const ProcessRef ref{100, 5, QStringLiteral("worker"), QStringLiteral("worker")};
+    auto page = h.page(ref);
+    page->show();
+    h.monitor->refresh();
+    page->refresher().flush();
+    EXPECT_TRUE(page->isWindowedApp());
+    EXPECT_EQ(ids(page->toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
+                                                      ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
+    page->triggerToolbarItem(ProcessPage::bringToFrontItem);
+    EXPECT_EQ(h.windows->activated, QList<qint32>{100});
+    EXPECT_FALSE(page->notice()->isVisibleTo(page.get()));
+
+    h.source->processes.remove(100);
+    h.fixture.clock.advance(2);
+    h.monitor->refresh();
+    ASSERT_TRUE(h.monitor->pinnedEnded());
+    page->refresher().flush();
+    EXPECT_TRUE(page->notice()->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->subtitleLabel()->text().endsWith(QStringLiteral("Ended")));
+    EXPECT_EQ(ids(page->toolbarItems()), (QStringList{ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
+    page->triggerToolbarItem(ProcessPage::quitItem);
+    EXPECT_TRUE(h.dialogs.confirmations.isEmpty()) << "an item not offered does nothing";
+}
+
+TEST(ProcessDetailPage, CopyShowsCopiedForTwoSeconds)
+{
+    PageHarness h;
+    const ProcessRef ref{100, 5, QStringLiteral("worker"), QStringLiteral("worker")};
+    auto page = h.page(ref, false);
+    page->show();
+    page->refresher().flush();
+    page->triggerToolbarItem(ProcessPage::copyItem);
+    ASSERT_EQ(h.copies.size(), 1);
+    EXPECT_TRUE(h.copies.first().startsWith(QStringLiteral("worker\n\nPROCESS\nPID: 100")));
+    page->refresher().flush();
+    EXPECT_EQ(page->toolbarItems().last().text, QStringLiteral("Copied"));
+    EXPECT_TRUE(spinUntil([&] {
+        page->refresher().flush();
+        return page->toolbarItems().last().text == QStringLiteral("Copy");
+    }, 5000));
+}
+
+TEST(ProcessDetailPageLive, QuitEndsTheChildAfterConfirmation)
+{
+    PageHarness h(true);
+    ChildProcess child(false);
+    ASSERT_TRUE(child.running());
+    auto page = h.page(child.ref());
+    page->show();
+    page->refresher().flush();
+    EXPECT_TRUE(page->canTerminate());
+    h.dialogs.confirmAnswer = true;
+    page->triggerToolbarItem(ProcessPage::quitItem);
+    ASSERT_EQ(h.dialogs.confirmations.size(), 1);
+    EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
+    EXPECT_TRUE(child.process.waitForFinished(5000));
+    spinUntil([] { return false; }, 300);
+    EXPECT_FALSE(page->quitStalled());
+    EXPECT_EQ(h.beeps, 0);
+}
+
+TEST(ProcessDetailPageLive, AChildThatIgnoresQuitGetsForceQuitAfterThreeSeconds)
+{
+    PageHarness h(true);
+    ChildProcess child(true);
+    ASSERT_TRUE(child.running());
+    auto page = h.page(child.ref());
+    page->show();
+    page->refresher().flush();
+    h.dialogs.confirmAnswer = true;
+    page->triggerToolbarItem(ProcessPage::quitItem);
+    ASSERT_TRUE(spinUntil([&] { return page->quitStalled(); }, 10'000));
+    page->refresher().flush();
+    EXPECT_TRUE(ids(page->toolbarItems()).contains(ProcessPage::forceQuitItem));
+    EXPECT_FALSE(ids(page->toolbarItems()).contains(ProcessPage::quitItem));
+    EXPECT_TRUE(child.running());
+
+    // Declining the force quit brings the quit menu back.
+    h.dialogs.confirmAnswer = false;
+    page->triggerToolbarItem(ProcessPage::forceQuitItem);
+    EXPECT_EQ(h.dialogs.confirmations.last().title, QStringLiteral("Force sleep to quit?"));
+    EXPECT_FALSE(page->quitStalled());
+    EXPECT_TRUE(child.running());
+
+    // The menu's force quit ends it.
+    page->refresher().flush();
+    h.dialogs.confirmAnswer = true;
+    page->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
+    EXPECT_TRUE(child.process.waitForFinished(5000));
+    EXPECT_EQ(h.beeps, 0);
+}
+
+TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
+{
+    PageHarness h(true);
+    ChildProcess child(false);
+    ASSERT_TRUE(child.running());
+    h.dialogs.confirmAnswer = true;
+
+    // The same pid, started at another time: another process now.
+    ProcessRef recycled = child.ref();
+    recycled.startTime += 1;
+    auto page = h.page(recycled);
+    page->show();
+    page->refresher().flush();
+    page->triggerToolbarItem(ProcessPage::quitItem);
+    EXPECT_TRUE(h.dialogs.confirmations.isEmpty());
+
+    // The pid under another program's name.
+    ProcessRef renamed = child.ref();
+    renamed.name = QStringLiteral("editor");
+    auto other = h.page(renamed);
+    other->show();
+    other->refresher().flush();
+    other->triggerToolbarItem(ProcessPage::quitItem);
+    other->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
+    EXPECT_TRUE(h.dialogs.confirmations.isEmpty());
+    spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(child.running());
+    EXPECT_EQ(h.beeps, 0);
+}
