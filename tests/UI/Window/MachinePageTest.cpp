@@ -9,6 +9,9 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <memory>
 #include <QMenu>
 #include <QToolButton>
 
@@ -26,7 +29,10 @@ struct Page
         MachinePageSources sources;
         sources.info = &info;
         sources.clock = &clock;
-        sources.readLive = [live] { return live; };
+        sources.readLive = [live, reads = liveReads] {
+            ++*reads;
+            return live;
+        };
         page = std::make_unique<MachinePage>(sources, clipboard);
         page->resize(900, 700);
     }
@@ -40,6 +46,7 @@ struct Page
     }
 
     MachineInfo info;
+    std::shared_ptr<std::atomic<int>> liveReads = std::make_shared<std::atomic<int>>(0);
     FakeClock clock{MachineFixture::now()};
     MachineFixture::RecordingClipboard clipboard;
     std::unique_ptr<MachinePage> page;
@@ -87,13 +94,13 @@ TEST(MachinePageTest, CopiesWithAndWithoutIdentifiersAndSaysCopiedForTwoSecondsF
 
     QElapsedTimer elapsed;
     elapsed.start();
-    TestSupport::spinUntil([&] { return elapsed.elapsed() >= 1000; });
+    TestSupport::spinUntil([&] { return elapsed.elapsed() >= 1500; });
     actions[1]->trigger();
     EXPECT_FALSE(p.clipboard.copies[1].contains(QStringLiteral("PF3XK2QZ")));
     EXPECT_TRUE(p.clipboard.copies[1].contains(QStringLiteral("HARDWARE\nModel: ThinkPad X1 Carbon Gen 11")));
     // Back to "Copy" two seconds after the first copy, not the second.
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !p.page->isCopied(); }, 5000));
-    EXPECT_LT(elapsed.elapsed(), 2900);
+    EXPECT_LT(elapsed.elapsed(), 3400); // a restarted feedback would last until 3500
     EXPECT_EQ(button->text(), QStringLiteral("Copy"));
 
     actions[4]->trigger(); // the full diagnostic without identifiers
@@ -101,4 +108,22 @@ TEST(MachinePageTest, CopiesWithAndWithoutIdentifiersAndSaysCopiedForTwoSecondsF
     EXPECT_TRUE(p.clipboard.copies[2].startsWith(QStringLiteral("Orlicat ")));
     EXPECT_FALSE(p.clipboard.copies[2].contains(QStringLiteral("marta-thinkpad")));
     EXPECT_TRUE(p.clipboard.copies[2].contains(QStringLiteral("No problems recorded.")));
+}
+
+TEST(MachinePageTest, TheLiveRoundRunsOnlyWhileShownAndStartsAtOnceOnReturn)
+{
+    Page p(MachineFixture::info());
+    EXPECT_FALSE(p.page->isRefreshing());
+    EXPECT_EQ(*p.liveReads, 0);
+    p.page->show();
+    p.page->waitForLiveFacts();
+    QCoreApplication::processEvents(); // its result, already posted
+    EXPECT_TRUE(p.page->isRefreshing());
+    EXPECT_EQ(*p.liveReads, 1);
+    p.page->hide();
+    EXPECT_FALSE(p.page->isRefreshing());
+    // Back on screen: a read at once, not five seconds later.
+    p.page->show();
+    p.page->waitForLiveFacts();
+    EXPECT_EQ(*p.liveReads, 2);
 }

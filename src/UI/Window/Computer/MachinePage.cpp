@@ -390,6 +390,11 @@ void MachinePage::readLiveFacts()
     });
 }
 
+bool MachinePage::isRefreshing() const
+{
+    return m_timer->isActive();
+}
+
 void MachinePage::waitForLiveFacts()
 {
     m_liveQueue.waitUntilIdle();

@@ -135,6 +135,8 @@ public:
     DiagnosticReporter &reporter() const { return *m_reporter; }
     void refreshNow();
     void waitForLiveFacts();
+    // The 5-second round runs (only while the page shows).
+    bool isRefreshing() const;
 
 Q_SIGNALS:
     // The diagnostic text was put on the clipboard.
