@@ -20,7 +20,7 @@
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
-#include "UI/Window/InfoItem.h"
+#include "UI/Window/InfoViews.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
@@ -374,7 +374,8 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
     const std::optional<QString> path = details ? details->path : std::nullopt;
     QList<QWidget *> groups;
     for (const InfoSection &section : sections) {
-        auto *group = new InfoGroup(section);
+        auto *group = new InfoGroup(section.title);
+        group->setItems(section.items);
         const bool isApplication = path && std::any_of(section.items.cbegin(), section.items.cend(),
                                                        [&](const InfoItem &item) { return item.value == *path; });
         if (isApplication) {
@@ -395,7 +396,9 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
         }
         groups.append(group);
     }
-    m_facts = new GroupGrid(groups);
+    auto *grid = new GroupGrid;
+    grid->setChildren(groups);
+    m_facts = grid;
     m_factsSlot->addWidget(m_facts);
 }
 

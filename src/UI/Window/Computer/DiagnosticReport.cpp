@@ -1,0 +1,185 @@
+#include "UI/Window/Computer/DiagnosticReport.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/Pillar.h"
+#include "Core/AppInfo.h"
+#include "Core/Format.h"
+#include "History/EventStore.h"
+#include "Settings/SettingsEnums.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int processLines = 5;
+constexpr int eventLines = 10;
+const QString separator = QStringLiteral(" \u00B7 ");
+
+QString memoryText(quint64 bytes)
+{
+    const double gigabytes = double(bytes) / 1073741824.0;
+    if (gigabytes >= 1)
+        return Format::number(gigabytes, 1) + QStringLiteral(" GB");
+    return Format::number(double(bytes) / 1048576.0, 0) + QStringLiteral(" MB");
+}
+
+QString dateText(const QDateTime &date, const QTimeZone &zone)
+{
+    return Format::dateWithSkeleton(date, QStringLiteral("yMMMdjm"), zone);
+}
+
+} // namespace
+
+QString DiagnosticReport::text(bool redact) const
+{
+    QStringList blocks;
+    blocks.append(QStringLiteral("Orlicat ") + version + QLatin1Char('\n') + dateText(date, zone));
+
+    if (const QString machineText = InfoItem::plainText(machine, !redact); !machineText.isEmpty())
+        blocks.append(machineText);
+
+    if (!statuses.isEmpty()) {
+        QStringList lines{QCoreApplication::translate("DiagnosticReport", "Current status").toUpper()};
+        for (const PillarStatus &status : statuses) {
+            QString line
+                = casualName(status.pillar) + QStringLiteral(": ") + label(status.level) + separator + status.summary;
+            if (redact && status.pillar == Pillar::disk)
+                line = withoutVolumeNames(line);
+            lines.append(line);
+        }
+        blocks.append(lines.join(QLatin1Char('\n')));
+    }
+
+    const QString noReadings = QCoreApplication::translate("DiagnosticReport", "No process readings yet.");
+    const auto processBlock = [&](const QString &title, auto greater, auto figure) {
+        QStringList lines{title.toUpper()};
+        QList<ProcessUsage> sorted = processes;
+        std::stable_sort(sorted.begin(), sorted.end(), greater);
+        for (qsizetype i = 0; i < std::min<qsizetype>(processLines, sorted.size()); ++i)
+            lines.append(sorted[i].name + QStringLiteral(": ") + figure(sorted[i]));
+        if (processes.isEmpty())
+            lines.append(noReadings);
+        blocks.append(lines.join(QLatin1Char('\n')));
+    };
+    processBlock(
+        QCoreApplication::translate("DiagnosticReport", "Top processes by CPU"),
+        [](const ProcessUsage &a, const ProcessUsage &b) { return a.cpuPercent > b.cpuPercent; },
+        [](const ProcessUsage &p) { return Format::number(p.cpuPercent, 1) + QLatin1Char('%'); });
+    processBlock(
+        QCoreApplication::translate("DiagnosticReport", "Top processes by memory"),
+        [](const ProcessUsage &a, const ProcessUsage &b) { return a.memoryBytes > b.memoryBytes; },
+        [](const ProcessUsage &p) { return memoryText(p.memoryBytes); });
+
+    QStringList eventBlock{QCoreApplication::translate("DiagnosticReport", "Recent events").toUpper()};
+    for (qsizetype i = 0; i < std::min<qsizetype>(eventLines, events.size()); ++i) {
+        const QString eventLine = line(events[i]);
+        eventBlock.append(redact && events[i].pillar == Pillar::disk ? withoutVolumeNames(eventLine) : eventLine);
+    }
+    if (events.isEmpty())
+        eventBlock.append(QCoreApplication::translate("DiagnosticReport", "No problems recorded."));
+    blocks.append(eventBlock.join(QLatin1Char('\n')));
+
+    QString result = blocks.join(QStringLiteral("\n\n"));
+    if (redact && homePath.size() >= 2)
+        result.replace(homePath, QStringLiteral("~"));
+    return result;
+}
+
+QString DiagnosticReport::line(const ProblemEvent &event) const
+{
+    const QString duration = event.isOngoing()
+        //: An event that hasn't ended yet
+        ? QCoreApplication::translate("DiagnosticReport", "ongoing")
+        : Format::span(event.warningSeconds + event.criticalSeconds);
+    QString title = event.title;
+    if (event.culprit)
+        title += QStringLiteral(" (") + *event.culprit + QLatin1Char(')');
+    return QStringList{dateText(event.startedAt, zone), casualName(event.pillar), label(event.level), duration, title}
+        .join(separator);
+}
+
+QString DiagnosticReport::withoutVolumeNames(const QString &text) const
+{
+    // The disk monitor's name for a volume without one, so that name is never replaced.
+    const QString word = QCoreApplication::translate("DiskMonitor", "Disk");
+    QStringList names;
+    for (const QString &name : volumeNames) {
+        if (!name.isEmpty() && name != word)
+            names.append(name);
+    }
+    std::stable_sort(
+        names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QString result = text;
+    for (const QString &name : std::as_const(names))
+        result.replace(name, word, Qt::CaseSensitive);
+    return result;
+}
+
+DiagnosticReporter::DiagnosticReporter(QObject *parent)
+    : QObject(parent)
+    , m_queue(QStringLiteral("me.orlicat.diagnostic"))
+{ }
+
+DiagnosticReporter::~DiagnosticReporter() = default;
+
+DiagnosticReport DiagnosticReporter::gather(QList<InfoSection> machine, const AlertEngine *alerts,
+    QList<ProcessUsage> processes, const EventStore *events, QStringList volumeNames, const QDateTime &now)
+{
+    DiagnosticReport report;
+    report.version = AppInfo::versionAndBuild();
+    report.date = now;
+    report.machine = std::move(machine);
+    if (alerts) {
+        for (const Pillar pillar : alerts->pillars()) {
+            if (auto status = alerts->status(pillar))
+                report.statuses.append(*status);
+        }
+    }
+    report.processes = std::move(processes);
+    if (events)
+        report.events = events->ongoingSnapshot();
+    report.homePath = QDir::homePath();
+    report.volumeNames = std::move(volumeNames);
+    return report;
+}
+
+void DiagnosticReporter::request(
+    DiagnosticReport report, FinishedEvents finished, bool redactIdentifiers, std::function<void(const QString &)> done)
+{
+    const std::uint64_t generation = ++m_generation;
+    m_queue.async(
+        this,
+        [report = std::move(report), finished = std::move(finished), redactIdentifiers]() mutable {
+            if (finished)
+                report.events += finished(eventLines);
+            return report.text(redactIdentifiers);
+        },
+        [this, generation, done = std::move(done)](const QString &text) {
+            if (generation == m_generation)
+                done(text);
+        });
+}
+
+DiagnosticReporter::FinishedEvents DiagnosticReporter::finishedEvents(EventStore *events)
+{
+    if (!events)
+        return {};
+    // The store lives as long as the program; its own queue serialises the read.
+    return [events](int limit) {
+        return events->readEvents(QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
+            QDateTime(QDate(9999, 12, 31), QTime(23, 59), QTimeZone::utc()), limit);
+    };
+}
+
+void DiagnosticReporter::waitUntilIdle()
+{
+    m_queue.waitUntilIdle();
+}
+
+} // namespace Orlicat

@@ -1,0 +1,160 @@
+// The diagnostic report: its text in English and Portuguese with and without
+// identifiers, what redaction replaces, and the worker that builds it.
+
+#include "UI/Window/Computer/DiagnosticReport.h"
+#include "Alerts/Pillar.h"
+#include "Core/Format.h"
+#include "Settings/SettingsEnums.h"
+#include "fakes/Window/MachineFixture.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+
+namespace {
+
+QString dateText(const QDateTime &date)
+{
+    return Format::dateWithSkeleton(date, QStringLiteral("yMMMdjm"), QTimeZone::utc());
+}
+
+QString t(const char *context, const char *source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+// The report's lines after the machine block, in the current language.
+QString tail(bool redacted)
+{
+    using MachineFixture::now;
+    const QString dot = QStringLiteral(" \u00B7 ");
+    const QString disk = redacted ? t("DiskMonitor", "Disk") : QStringLiteral("Marta Data Backup");
+    const QString diskEvent = redacted ? t("DiskMonitor", "Disk") : QStringLiteral("Marta Data");
+    const QString home = redacted ? QStringLiteral("~") : QStringLiteral("/home/marta");
+    return t("DiagnosticReport", "Current status").toUpper() + QLatin1Char('\n') + casualName(Pillar::network)
+        + QStringLiteral(": ") + label(AlertLevel::normal) + dot + QStringLiteral("Stable \u00B7 18 ms\n")
+        + casualName(Pillar::disk) + QStringLiteral(": ") + label(AlertLevel::warning) + dot + disk
+        + QStringLiteral(" is almost full\n\n") + t("DiagnosticReport", "Top processes by CPU").toUpper()
+        + QStringLiteral("\ncode: ") + Format::number(30.2, 1) + QStringLiteral("%\nfirefox-esr: ")
+        + Format::number(12.5, 1) + QStringLiteral("%\npipewire: ") + Format::number(0.4, 1) + QStringLiteral("%\n\n")
+        + t("DiagnosticReport", "Top processes by memory").toUpper() + QStringLiteral("\nfirefox-esr: ")
+        + Format::number(1, 1) + QStringLiteral(" GB\ncode: ") + Format::number(1024, 0)
+        + QStringLiteral(" MB\npipewire: 50 MB\n\n") + t("DiagnosticReport", "Recent events").toUpper()
+        + QLatin1Char('\n') + dateText(now().addSecs(-600)) + dot + casualName(Pillar::disk) + dot
+        + label(AlertLevel::warning) + dot + t("DiagnosticReport", "ongoing") + dot + diskEvent
+        + QStringLiteral(" is almost full\n") + dateText(now().addSecs(-7200)) + dot + casualName(Pillar::cpu) + dot
+        + label(AlertLevel::critical) + dot + Format::span(90) + dot + QStringLiteral("The processor is busy (") + home
+        + QStringLiteral("/.local/bin/sync)");
+}
+
+} // namespace
+
+TEST(DiagnosticReportTest, EnglishTextWithAndWithoutIdentifiers)
+{
+    const DiagnosticReport report = MachineFixture::report();
+    const QString header = QStringLiteral("Orlicat 1.0 (7)\nMay 14, 2026, 12:34\u202FPM\n\n");
+    EXPECT_EQ(
+        report.text(false), header + InfoItem::plainText(report.machine, true) + QStringLiteral("\n\n") + tail(false));
+    EXPECT_EQ(
+        report.text(true), header + InfoItem::plainText(report.machine, false) + QStringLiteral("\n\n") + tail(true));
+    // The figures as written out, so that a change of the helpers shows here too.
+    EXPECT_TRUE(tail(false).contains(QStringLiteral("code: 30.2%\nfirefox-esr: 12.5%")));
+    EXPECT_TRUE(tail(false).contains(QStringLiteral("firefox-esr: 1.0 GB\ncode: 1,024 MB\npipewire: 50 MB")));
+    EXPECT_TRUE(
+        tail(true).endsWith(QStringLiteral("Processor · Critical · 1min · The processor is busy (~/.local/bin/sync)")));
+    EXPECT_TRUE(tail(true).contains(QStringLiteral("Disk: Attention · Disk is almost full\n")));
+}
+
+TEST(DiagnosticReportTest, PortugueseTextWithAndWithoutIdentifiers)
+{
+    const TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    const DiagnosticReport report = [] {
+        DiagnosticReport r = MachineFixture::report();
+        r.machine = MachineSummary::sections(MachineFixture::snapshot()); // labels in Portuguese
+        return r;
+    }();
+    const QString header
+        = QStringLiteral("Orlicat 1.0 (7)\n") + dateText(MachineFixture::now()) + QStringLiteral("\n\n");
+    for (const bool redact : {false, true}) {
+        EXPECT_EQ(report.text(redact),
+            header + InfoItem::plainText(report.machine, !redact) + QStringLiteral("\n\n") + tail(redact));
+    }
+    EXPECT_TRUE(report.text(false).contains(QStringLiteral("firefox-esr: 12,5%")));
+    EXPECT_TRUE(report.text(false).contains(QStringLiteral("firefox-esr: 1,0 GB")));
+    EXPECT_TRUE(
+        report.text(false).contains(casualName(Pillar::network) + QStringLiteral(": ") + label(AlertLevel::normal)));
+}
+
+TEST(DiagnosticReportTest, WithoutIdentifiersNothingPlantedSurvives)
+{
+    const QString text = MachineFixture::report().text(true);
+    for (const QString &planted : MachineFixture::plantedIdentifiers())
+        EXPECT_FALSE(text.contains(planted)) << qPrintable(planted) << "\n" << qPrintable(text);
+    // And the variant with identifiers keeps every one.
+    const QString full = MachineFixture::report().text(false);
+    for (const QString &planted : MachineFixture::plantedIdentifiers())
+        EXPECT_TRUE(full.contains(planted)) << qPrintable(planted);
+}
+
+TEST(DiagnosticReportTest, EmptyBlocksAndRedactionEdges)
+{
+    DiagnosticReport report;
+    report.version = QStringLiteral("1.0 (7)");
+    report.date = MachineFixture::now();
+    report.zone = QTimeZone::utc();
+    report.homePath = QStringLiteral("/");
+    // Before the first evaluation: no status block, no machine block.
+    EXPECT_EQ(report.text(true),
+        QStringLiteral("Orlicat 1.0 (7)\nMay 14, 2026, 12:34\u202FPM\n\n"
+                       "TOP PROCESSES BY CPU\nNo process readings yet.\n\n"
+                       "TOP PROCESSES BY MEMORY\nNo process readings yet.\n\n"
+                       "RECENT EVENTS\nNo problems recorded."));
+
+    // A name equal to the word for a disk, or empty, replaces nothing; the
+    // longer of two overlapping names goes whole.
+    report.volumeNames
+        = {QStringLiteral("Data"), QStringLiteral(""), QStringLiteral("Disk"), QStringLiteral("Data Backup")};
+    EXPECT_EQ(report.withoutVolumeNames(QStringLiteral("Data Backup and Data on Disk")),
+        QStringLiteral("Disk and Disk on Disk"));
+}
+
+TEST(DiagnosticReportTest, WorkerAddsFinishedEventsAfterOngoingOnesAndDropsSupersededRequests)
+{
+    DiagnosticReporter reporter;
+    DiagnosticReport report = MachineFixture::report();
+    report.events.resize(1); // one ongoing event
+    QList<ProblemEvent> finished;
+    for (int i = 0; i < 11; ++i) {
+        finished.append(MachineFixture::event(100 + i, Pillar::memory, AlertLevel::warning,
+            MachineFixture::now().addSecs(-3600 * (i + 1)), 60, QStringLiteral("Finished %1").arg(i)));
+    }
+    QSemaphore release;
+    int askedLimit = 0;
+    auto slowRead = [&](int limit) {
+        askedLimit = limit;
+        release.acquire();
+        return finished.mid(0, limit);
+    };
+    QStringList delivered;
+    reporter.request(report, slowRead, false, [&](const QString &text) { delivered.append(text); });
+    reporter.request(report, slowRead, true, [&](const QString &text) { delivered.append(text); });
+    release.release(2);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !delivered.isEmpty(); }));
+    reporter.waitUntilIdle();
+    QCoreApplication::processEvents();
+
+    // Only the later request (without identifiers) arrives.
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_FALSE(delivered[0].contains(QStringLiteral("marta-thinkpad")));
+    EXPECT_EQ(askedLimit, 10);
+    const QString events = delivered[0].section(QStringLiteral("RECENT EVENTS\n"), 1);
+    const QStringList lines = events.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("ongoing")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Finished 0")));
+    EXPECT_TRUE(lines[9].endsWith(QStringLiteral("Finished 8")));
+}
