@@ -17,7 +17,7 @@ constexpr int folders = 1000;
 constexpr int filesPerFolder = 100;
 
 // Made once per run; removed at exit.
-const QString &tree()
+QString tree()
 {
     static QTemporaryDir dir;
     static const bool made = [] {
