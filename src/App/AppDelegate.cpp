@@ -47,6 +47,7 @@
 #include "Platform/Proc/AppLaunchWatcher.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "App/WakeHandler.h"
+#include "Monitors/Storage/SleepUnmounter.h"
 #include "Shared/WidgetRoute.h"
 
 #include <QDBusConnection>
@@ -64,6 +65,22 @@ class NoScreens final : public ScreenSource
 {
 public:
     QList<ScreenDescription> screens() const override { return {}; }
+};
+
+// Unmounts the plugged-in drives around sleep through UDisks2 and logind.
+class SystemSleepUnmounter final : public AbstractSleepUnmounter
+{
+public:
+    SystemSleepUnmounter() : m_unmounter(SleepUnmounter::Setup::system()) {}
+    void setEnabled(bool enabled) override { m_unmounter.setEnabled(enabled); }
+    void systemDidWake(std::function<void(const QStringList &)> done) override
+    {
+        m_unmounter.systemDidWake(std::move(done));
+    }
+    std::optional<SleepUnmountResult> lastResult() const override { return m_unmounter.lastResult(); }
+
+private:
+    SleepUnmounter m_unmounter;
 };
 
 // The data folder of the history databases and the notifications' own state.
@@ -105,6 +122,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
+    platform.sleepUnmounter = std::make_unique<SystemSleepUnmounter>();
     platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.notificationServer = std::make_unique<NotificationServer>(QDBusConnection::sessionBus());
     platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Monitors/Storage/SleepUnmountResult.h"
+
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Orlicat {
 
@@ -13,6 +16,8 @@ public:
     virtual ~AbstractSleepUnmounter() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual void systemDidWake(std::function<void(const QStringList &names)> done) = 0;
+    // What the last unmounting before sleep did, for the preferences.
+    virtual std::optional<SleepUnmountResult> lastResult() const { return std::nullopt; }
 };
 
 // Unmounts nothing.

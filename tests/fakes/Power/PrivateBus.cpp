@@ -111,6 +111,18 @@ QDBusConnection PrivateBus::connection() const
 
 bool PrivateBus::startTemplate(const QString &templateName, const QString &busName, const QString &parameters)
 {
+    QStringList arguments = {QStringLiteral("--template"), templateName};
+    if (!parameters.isEmpty())
+        arguments << QStringLiteral("--parameters") << parameters;
+    if (startMock(arguments, busName))
+        return true;
+    if (isRunning() || m_error.startsWith(QLatin1String("dbusmock's")))
+        m_error = QStringLiteral("dbusmock's %1 template never appeared on the bus").arg(templateName);
+    return false;
+}
+
+bool PrivateBus::startMock(const QStringList &mockArguments, const QString &busName)
+{
     if (!isRunning())
         return false;
     const QString python = pythonWithDbusmock();
@@ -123,10 +135,7 @@ bool PrivateBus::startTemplate(const QString &templateName, const QString &busNa
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     process->setProcessEnvironment(environment);
-    QStringList arguments = {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                             templateName};
-    if (!parameters.isEmpty())
-        arguments << QStringLiteral("--parameters") << parameters;
+    const QStringList arguments = QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + mockArguments;
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start(python, arguments);
@@ -146,7 +155,7 @@ bool PrivateBus::startTemplate(const QString &templateName, const QString &busNa
             break;
         QThread::msleep(50);
     }
-    m_error = QStringLiteral("dbusmock's %1 template never appeared on the bus").arg(templateName);
+    m_error = QStringLiteral("dbusmock's %1 never appeared on the bus").arg(busName);
     return false;
 }
 

@@ -30,6 +30,8 @@ public:
     // Starts `python3 -m dbusmock --template <name>` and waits until it owns
     // `busName`. `parameters` is the template's JSON parameter object.
     bool startTemplate(const QString &templateName, const QString &busName, const QString &parameters = {});
+    // Starts `python3 -m dbusmock <arguments>` (no template) and waits until it owns `busName`.
+    bool startMock(const QStringList &arguments, const QString &busName);
     // Stops the services started so far (their names leave the bus).
     void stopServices();
     // Freezes (SIGSTOP) or thaws the services started so far: their names stay
