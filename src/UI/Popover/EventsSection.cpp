@@ -56,6 +56,8 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_title->setFont(styledFont(TextStyle::subheadline));
         m_trailing->setTextFormat(Qt::PlainText);
+        // Inside a button a label would take the button's text role.
+        m_trailing->setForegroundRole(QPalette::WindowText);
         m_trailing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 2, 0, 2);

@@ -76,6 +76,8 @@ QLabel *column()
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFont(pixelFont(10.5, QFont::Normal));
+    // Inside a button a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
