@@ -22,7 +22,8 @@ MiddleElidedLabel::MiddleElidedLabel(QWidget *parent)
     : QWidget(parent)
 {
     setFont(styledFont(TextStyle::subheadline));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Never wider than its text, so what follows it stays close.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void MiddleElidedLabel::setText(const QString &text)

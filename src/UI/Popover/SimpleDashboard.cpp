@@ -654,7 +654,7 @@ void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const Po
         case Act::devices: run = section(WindowSection::Kind::devices); break;
         case Act::diskSpace: run = section(WindowSection::Kind::pillar, Pillar::disk); break;
         case Act::speedTest:
-            // Until a speed-test flow is wired in, the entry is shown but cannot start one.
+            // Without a start flow (the gallery, tests) the entry is shown but cannot start one.
             action->setEnabled(entry.enabled && bool(actions.startSpeedTest));
             run = call(actions.startSpeedTest);
             break;
