@@ -1,13 +1,17 @@
 #include "UI/ShellTray.h"
 
 #include "App/AppDelegate.h"
+#include "App/NotificationManager.h"
 #include "Settings/UserDefaults.h"
+#include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
 #include "History/HistoryStore.h"
+#include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/PopoverWindow.h"
@@ -16,6 +20,8 @@
 #include "UI/StatusItem/TrayStatusItem.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
 
 namespace Orlicat {
 
@@ -112,6 +118,16 @@ PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
     actions.startSpeedTest =
         SpeedTestFlow::starter(delegate.networkMonitor(), delegate.speedTestCenter(), delegate.defaults());
     actions.quit = m_quit;
+    actions.traceRoute = [&delegate] {
+        delegate.openSection({WindowSection::Kind::pillar, Pillar::network, {}});
+        // The page gets a moment to appear; the request stands even if the popover closes meanwhile.
+        QTimer::singleShot(500, &delegate, [&delegate] { delegate.mainWindow().requestTraceroute(); });
+    };
+    actions.openSystemMonitor = [] {
+        const QString monitor = NotificationManager::findSystemMonitor();
+        if (!monitor.isEmpty())
+            QProcess::startDetached(monitor, {});
+    };
     return actions;
 }
 
@@ -122,7 +138,14 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
     hooks.makeContent = [this, &delegate](bool forcesAdvanced) -> QWidget * {
-        return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), {}, forcesAdvanced);
+        PopoverRoot::Screens screens;
+        screens.advanced = [&delegate](const PopoverSources &sources, const PopoverActions &actions) -> QWidget * {
+            return new AdvancedDashboard(sources, actions,
+                                         {&delegate.memoryMonitor(), &delegate.diskMonitor(), &delegate.gpuMonitor(),
+                                          &delegate.batteryMonitor(), &delegate.thermalMonitor(),
+                                          &delegate.processMonitor(), &delegate.historyStore()});
+        };
+        return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), std::move(screens), forcesAdvanced);
     };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
     hooks.popUpContextMenu = [this, item] {

@@ -12,6 +12,9 @@ public:
     virtual ~AbstractMainWindow() = default;
     virtual void installMainMenu() = 0;
     virtual void show(std::optional<WindowSection> section) = 0;
+    // Leaves a request to trace the route, which the network page takes up
+    // when it shows (at once when it already does). None by default.
+    virtual void requestTraceroute() {}
 };
 
 // No window yet: nothing to show.

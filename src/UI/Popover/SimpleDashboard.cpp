@@ -10,7 +10,9 @@
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "UI/Popover/PopoverChrome.h"
 #include "UI/Popover/PopoverHeader.h"
+#include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Theme/AdviceLine.h"
 #include "UI/Theme/ButtonStyles.h"
@@ -33,50 +35,6 @@
 #include <QVBoxLayout>
 
 namespace Orlicat {
-
-namespace {
-
-// A hairline in the separator colour, starting `inset` pixels in.
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(int inset, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_inset(inset)
-    {
-        setFixedHeight(1);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(QRect(m_inset, 0, width() - m_inset, 1), Theme::separator(ThemeState::shared().palette()));
-    }
-
-private:
-    int m_inset;
-};
-
-// A bar filled with the theme's bar colour under a hairline.
-class FooterBar final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const Palette &palette = ThemeState::shared().palette();
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::bar(palette));
-        painter.fillRect(QRect(0, 0, width(), 1), Theme::separator(palette));
-    }
-};
-
-} // namespace
 
 SimpleDashboardInputs SimpleDashboardInputs::read(const PopoverSources &sources, bool hasDetails)
 {
@@ -499,7 +457,7 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     auto *quit = new TextLinkButton(tr("Quit"), false);
     for (TextLinkButton *button : {m_detailsButton, quit})
         button->setFont(styledFont(TextStyle::caption));
-    auto *footer = new QHBoxLayout(m_footer);
+    QHBoxLayout *footer = static_cast<FooterBar *>(m_footer)->row();
     footer->setContentsMargins(14, 8, 14, 8);
     footer->setSpacing(8);
     footer->addWidget(m_detailsButton);
@@ -674,18 +632,23 @@ void SimpleDashboard::applyRows(const SimpleDashboardModel &model)
 
 void SimpleDashboard::populateMenu(QMenu *menu)
 {
-    const SimpleDashboardInputs inputs = m_read();
     QList<AlertProfile> profiles;
     QUuid active;
     if (m_sources.defaults) {
         profiles = ProfileStore::profiles(*m_sources.defaults);
         active = ProfileStore::activeID(*m_sources.defaults);
     }
+    populateMoreMenu(menu, menuEntries(m_read(), profiles, active), m_sources, m_actions);
+}
+
+void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const PopoverSources &sources,
+                      const PopoverActions &actions)
+{
     using Act = MoreMenuEntry::Act;
-    auto section = [this](WindowSection::Kind kind, std::optional<Pillar> pillar = {}) {
-        return [this, kind, pillar] {
-            if (m_actions.openSection)
-                m_actions.openSection({kind, pillar, {}});
+    auto section = [&actions](WindowSection::Kind kind, std::optional<Pillar> pillar = {}) {
+        return [open = actions.openSection, kind, pillar] {
+            if (open)
+                open({kind, pillar, {}});
         };
     };
     auto call = [](const std::function<void()> &action) {
@@ -694,38 +657,48 @@ void SimpleDashboard::populateMenu(QMenu *menu)
                 action();
         };
     };
-    for (const MoreMenuEntry &entry : menuEntries(inputs, profiles, active)) {
+    for (const MoreMenuEntry &entry : entries) {
         if (entry.act == Act::separator) {
             menu->addSeparator();
             continue;
         }
         if (entry.act == Act::silence) {
-            menu->addActions(SilenceMenu::items(m_sources.silence, menu, m_actions.openPreferences));
+            menu->addActions(SilenceMenu::items(sources.silence, menu, actions.openPreferences));
             continue;
         }
         QAction *action = menu->addAction(entry.text);
         action->setEnabled(entry.enabled);
         std::function<void()> run;
         switch (entry.act) {
-        case Act::openWindow: run = call(m_actions.openWindow); break;
+        case Act::openWindow: run = call(actions.openWindow); break;
         case Act::machine: run = section(WindowSection::Kind::machine); break;
         case Act::devices: run = section(WindowSection::Kind::devices); break;
         case Act::diskSpace: run = section(WindowSection::Kind::pillar, Pillar::disk); break;
         case Act::speedTest:
             // Without a start flow (the gallery, tests) the entry is shown but cannot start one.
-            action->setEnabled(entry.enabled && bool(m_actions.startSpeedTest));
-            run = call(m_actions.startSpeedTest);
+            action->setEnabled(entry.enabled && bool(actions.startSpeedTest));
+            run = call(actions.startSpeedTest);
             break;
+        case Act::traceRoute: run = call(actions.traceRoute); break;
         case Act::events: run = section(WindowSection::Kind::events); break;
         case Act::summary: run = section(WindowSection::Kind::summary); break;
-        case Act::settings: run = call(m_actions.openPreferences); break;
-        case Act::checkForUpdates: run = call(m_actions.checkForUpdates); break;
-        case Act::showDetails: run = call(m_actions.showDetails); break;
-        case Act::quit: run = call(m_actions.quit); break;
+        case Act::settings: run = call(actions.openPreferences); break;
+        case Act::checkForUpdates: run = call(actions.checkForUpdates); break;
+        case Act::showDetails: run = call(actions.showDetails); break;
+        case Act::systemMonitor: run = call(actions.openSystemMonitor); break;
+        case Act::quit: run = call(actions.quit); break;
+        case Act::simpleView: {
+            UserDefaults *defaults = sources.defaults;
+            run = [defaults] {
+                if (defaults)
+                    defaults->setValue(SettingsKey::uiMode, rawValue(UIMode::simple));
+            };
+            break;
+        }
         case Act::profile: {
             action->setCheckable(true);
             action->setChecked(entry.checked);
-            UserDefaults *defaults = m_sources.defaults;
+            UserDefaults *defaults = sources.defaults;
             const QUuid id = entry.profile;
             run = [defaults, id] {
                 if (defaults)
@@ -737,7 +710,7 @@ void SimpleDashboard::populateMenu(QMenu *menu)
         case Act::silence:
             break;
         }
-        connect(action, &QAction::triggered, menu, [run] { run(); });
+        QObject::connect(action, &QAction::triggered, menu, [run] { run(); });
     }
 }
 

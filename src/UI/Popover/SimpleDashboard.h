@@ -52,6 +52,9 @@ struct PopoverActions
     std::function<void()> openWindow;
     std::function<void(const WindowSection &)> openSection;
     std::function<void()> startSpeedTest;
+    // Opens the network page and asks it to trace the route.
+    std::function<void()> traceRoute;
+    std::function<void()> openSystemMonitor;
     std::function<void()> checkForUpdates;
     // Ends the program through its ordered shutdown.
     std::function<void()> quit;
@@ -146,7 +149,7 @@ struct MoreMenuEntry
 {
     enum class Act {
         openWindow, machine, devices, diskSpace, speedTest, events, summary, settings, checkForUpdates,
-        showDetails, profile, separator, silence, quit
+        showDetails, profile, separator, silence, quit, traceRoute, simpleView, systemMonitor
     };
 
     Act act = Act::separator;
@@ -157,6 +160,11 @@ struct MoreMenuEntry
 
     bool operator==(const MoreMenuEntry &) const = default;
 };
+
+// Fills `menu` with the entries, each wired to the popover's actions; the
+// silence entry stands for the silence menu items.
+void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const PopoverSources &sources,
+                      const PopoverActions &actions);
 
 // The row and level words of the Simple dashboard.
 namespace SimpleRows {

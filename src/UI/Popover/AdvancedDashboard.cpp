@@ -1,0 +1,540 @@
+#include "UI/Popover/AdvancedDashboard.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/SilenceCenter.h"
+#include "Core/Clock.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Settings/ProfileStore.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Popover/EventsSection.h"
+#include "UI/Popover/PopoverChrome.h"
+#include "UI/Popover/PopoverHeader.h"
+#include "UI/Popover/ProcessSection.h"
+#include "UI/Popover/SectionView.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Theme/ButtonStyles.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/MenuPicker.h"
+#include "UI/Theme/ScrollIfTall.h"
+#include "UI/Theme/StatusHeadline.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+namespace Orlicat {
+
+namespace AdvancedLayout {
+
+std::optional<Pillar> pillarOf(DashboardSection section)
+{
+    switch (section) {
+    case DashboardSection::network: return Pillar::network;
+    case DashboardSection::cpu: return Pillar::cpu;
+    case DashboardSection::memory: return Pillar::memory;
+    case DashboardSection::disk: return Pillar::disk;
+    case DashboardSection::gpu: return Pillar::gpu;
+    case DashboardSection::battery: return Pillar::battery;
+    case DashboardSection::thermal: return Pillar::thermal;
+    case DashboardSection::processes:
+    case DashboardSection::events: break;
+    }
+    return std::nullopt;
+}
+
+QList<DashboardSection> visibleSections(const QString &order, const QString &hidden, bool hasBattery,
+                                        bool gpuAvailable, const std::function<AlertLevel(Pillar)> &level)
+{
+    const QSet<DashboardSection> hiddenSet = DashboardSections::hidden(hidden);
+    QList<DashboardSection> shown;
+    for (const DashboardSection section : DashboardSections::order(order)) {
+        if (section == DashboardSection::battery && !hasBattery)
+            continue;
+        if (section == DashboardSection::gpu && !gpuAvailable)
+            continue;
+        if (hiddenSet.contains(section)) {
+            const std::optional<Pillar> pillar = pillarOf(section);
+            if (!pillar || !level || level(*pillar) == AlertLevel::normal)
+                continue;
+        }
+        shown.append(section);
+    }
+    return shown;
+}
+
+qreal reservedHeight(AlertLevel worst, bool silenced)
+{
+    return (worst == AlertLevel::normal ? 94 : 128) + (silenced ? 31 : 0);
+}
+
+} // namespace AdvancedLayout
+
+namespace {
+
+// Connects each of `signals` of `sender` to `receiver`'s schedule.
+template <typename Sender, typename Receiver>
+void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, Receiver *receiver)
+{
+    if (!sender)
+        return;
+    for (auto signal : changes)
+        QObject::connect(sender, signal, receiver, &Receiver::schedule);
+}
+
+} // namespace
+
+QList<MoreMenuEntry> AdvancedDashboard::menuEntries(bool isConnected, bool speedTestRunning, bool canCheckForUpdates,
+                                                    const QList<AlertProfile> &profiles, const QUuid &activeProfile)
+{
+    using Act = MoreMenuEntry::Act;
+    const auto item = [](Act act, const QString &text = {}, bool enabled = true) {
+        MoreMenuEntry entry;
+        entry.act = act;
+        entry.text = text;
+        entry.enabled = enabled;
+        return entry;
+    };
+    QList<MoreMenuEntry> entries{
+        item(Act::openWindow, tr("Open Window")),
+        item(Act::machine, tr("This Computer")),
+        item(Act::devices, tr("Devices")),
+        item(Act::diskSpace, tr("Disk space\u2026")),
+        item(Act::speedTest, tr("Test Internet Speed\u2026"), isConnected && !speedTestRunning),
+        item(Act::traceRoute, tr("Trace Route\u2026"), isConnected),
+        item(Act::events, tr("Events")),
+        item(Act::summary, tr("Weekly summary")),
+        item(Act::settings, tr("Settings\u2026")),
+    };
+    if (canCheckForUpdates)
+        entries.append(item(Act::checkForUpdates, tr("Check for Updates\u2026")));
+    entries.append(item(Act::simpleView, tr("Simple view")));
+    for (const AlertProfile &profile : profiles) {
+        MoreMenuEntry entry = item(Act::profile, profile.name);
+        entry.checked = profile.id == activeProfile;
+        entry.profile = profile.id;
+        entries.append(entry);
+    }
+    entries.append(item(Act::systemMonitor, tr("Open System Monitor")));
+    entries.append(item(Act::separator));
+    entries.append(item(Act::silence));
+    entries.append(item(Act::separator));
+    entries.append(item(Act::quit, tr("Quit Orlicat")));
+    return entries;
+}
+
+AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions actions, AdvancedMonitors monitors,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_sources(std::move(sources))
+    , m_actions(std::move(actions))
+    , m_monitors(monitors)
+    , m_header(new PopoverHeader(m_sources.network, true))
+    , m_range(new MenuPicker(tr("Time range")))
+    , m_banner(new SilenceBanner(m_sources.silence, m_actions.openPreferences))
+    , m_headline(new StatusHeadline(true))
+    , m_headlineBox(new QWidget)
+    , m_content(new QWidget)
+    , m_blocks(new QVBoxLayout)
+    , m_empty(new QLabel(tr("Every section is hidden. Choose what to show in Settings.")))
+    , m_scroll(nullptr)
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    setObjectName(QStringLiteral("advancedDashboard"));
+    setFixedWidth(popoverWidth);
+
+    // The ranges read the same in every language.
+    QStringList ranges;
+    for (const TimeRange range : allCases<TimeRange>())
+        ranges.append(rawValue(range));
+    m_range->setOptions(ranges);
+    connect(m_range, &MenuPicker::activated, this, &AdvancedDashboard::chooseRange);
+    m_header->addAction(m_range);
+    m_header->addAction(makeOpenWindowButton(m_actions.openWindow));
+    m_header->addAction(new MoreMenu([this](QMenu *menu) { populateMenu(menu); }));
+
+    auto *headlineLayout = new QVBoxLayout(m_headlineBox);
+    headlineLayout->setContentsMargins(0, 0, 0, 0);
+    headlineLayout->setSpacing(0);
+    headlineLayout->addWidget(m_headline);
+    headlineLayout->addWidget(new Divider(0));
+
+    m_empty->setObjectName(QStringLiteral("emptyText"));
+    m_empty->setWordWrap(true);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setFont(styledFont(TextStyle::subheadline));
+    m_empty->setContentsMargins(14, 14, 14, 14);
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_blocks->setContentsMargins(0, 0, 0, 0);
+    m_blocks->setSpacing(0);
+    contentLayout->addLayout(m_blocks);
+    contentLayout->addWidget(m_empty);
+    m_scroll = new ScrollIfTall(m_content, AdvancedLayout::reservedHeight(AlertLevel::normal, false));
+
+    // Footer: the sample's age … "Open System Monitor" | "Quit".
+    auto *footer = new FooterBar;
+    QHBoxLayout *footerLayout = footer->row();
+    footerLayout->setContentsMargins(14, 8, 14, 8);
+    footerLayout->setSpacing(8);
+    const QFont caption = styledFont(TextStyle::caption);
+    const QColor secondary = ThemeState::shared().palette().secondary;
+    if (m_sources.cpu && m_sources.clock) {
+        auto *updated = new UpdatedLabel(*m_sources.cpu, *m_sources.clock);
+        updated->setFont(caption);
+        updated->setColor(secondary);
+        connect(&ThemeState::shared(), &ThemeState::paletteChanged, updated,
+                [updated] { updated->setColor(ThemeState::shared().palette().secondary); });
+        footerLayout->addWidget(updated, 1);
+    } else {
+        footerLayout->addStretch(1);
+    }
+    auto *monitor = new TextLinkButton(tr("Open System Monitor"), false);
+    auto *quit = new TextLinkButton(tr("Quit"), false);
+    for (TextLinkButton *button : {monitor, quit})
+        button->setFont(caption);
+    footerLayout->addWidget(monitor);
+    footerLayout->addWidget(Divider::vertical(10), 0, Qt::AlignVCenter);
+    footerLayout->addWidget(quit);
+    connect(monitor, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.openSystemMonitor)
+            m_actions.openSystemMonitor();
+    });
+    connect(quit, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.quit)
+            m_actions.quit();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addWidget(new Divider(0));
+    layout->addWidget(m_banner);
+    layout->addWidget(m_headlineBox);
+    layout->addWidget(m_scroll);
+    layout->addWidget(footer);
+
+    if (AlertEngine *engine = m_sources.engine) {
+        watch(engine, {&AlertEngine::worstLevelChanged, &AlertEngine::overviewSentenceChanged}, m_refresh);
+        for (const Pillar pillar : allCases<Pillar>())
+            watch(engine->slot(pillar), {&PillarSlot::levelChanged}, m_refresh);
+    }
+    watch(m_monitors.battery, {&BatteryMonitor::hasBatteryChanged}, m_refresh);
+    watch(m_monitors.gpu, {&GPUMonitor::isAvailableChanged}, m_refresh);
+    watch(m_sources.silence.center, {&SilenceCenter::activeChanged}, m_refresh);
+    if (m_sources.defaults)
+        connect(m_sources.defaults, &UserDefaults::changed, this, [this](const QString &key) {
+            if (key == SettingsKey::advancedSectionOrder || key == SettingsKey::advancedHiddenSections)
+                m_refresh->schedule();
+            if (key == SettingsKey::timeRange) {
+                m_refresh->schedule();
+                for (QWidget *section : std::as_const(m_sections))
+                    if (auto *pillar = qobject_cast<PillarSectionView *>(section))
+                        pillar->schedule();
+            }
+        });
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
+        QPalette palette = m_empty->palette();
+        palette.setColor(QPalette::WindowText, ThemeState::shared().palette().secondary);
+        m_empty->setPalette(palette);
+    });
+    QPalette emptyPalette = m_empty->palette();
+    emptyPalette.setColor(QPalette::WindowText, secondary);
+    m_empty->setPalette(emptyPalette);
+    refresh();
+}
+
+AdvancedDashboard::~AdvancedDashboard() = default;
+
+TimeRange AdvancedDashboard::range() const
+{
+    if (!m_sources.defaults)
+        return TimeRange::fiveMinutes;
+    return fromRaw<TimeRange>(m_sources.defaults->stringValue(SettingsKey::timeRange).value_or(QString()))
+        .value_or(TimeRange::fiveMinutes);
+}
+
+double AdvancedDashboard::setting(const QString &key, double fallback) const
+{
+    if (!m_sources.defaults || !m_sources.defaults->value(key).isValid())
+        return fallback;
+    return m_sources.defaults->doubleValue(key);
+}
+
+void AdvancedDashboard::chooseRange(int index)
+{
+    const auto ranges = allCases<TimeRange>();
+    if (index >= 0 && index < int(ranges.size()) && m_sources.defaults)
+        m_sources.defaults->setValue(SettingsKey::timeRange, rawValue(ranges[index]));
+}
+
+bool AdvancedDashboard::isPresent(DashboardSection section) const
+{
+    if (m_present)
+        return m_present(section);
+    if (section == DashboardSection::battery)
+        return m_monitors.battery && m_monitors.battery->hasBattery();
+    if (section == DashboardSection::gpu)
+        return m_monitors.gpu && m_monitors.gpu->isAvailable();
+    return true;
+}
+
+AlertLevel AdvancedDashboard::levelOf(Pillar pillar) const
+{
+    if (m_level)
+        return m_level(pillar);
+    return m_sources.engine ? m_sources.engine->level(pillar) : AlertLevel::normal;
+}
+
+void AdvancedDashboard::setSectionReader(DashboardSection section, std::function<SectionModel(SectionSeries &)> read)
+{
+    m_readers.insert(section, read);
+    if (auto *view = qobject_cast<PillarSectionView *>(m_sections.value(section)))
+        view->setReader(std::move(read));
+}
+
+void AdvancedDashboard::setLayoutReader(std::function<bool(DashboardSection)> present,
+                                        std::function<AlertLevel(Pillar)> level)
+{
+    m_present = std::move(present);
+    m_level = std::move(level);
+    m_refresh->schedule();
+}
+
+void AdvancedDashboard::refreshNow()
+{
+    m_refresh->schedule();
+    m_refresh->flush();
+    m_header->refreshNow();
+    m_banner->refreshNow();
+    for (QWidget *section : std::as_const(m_sections)) {
+        if (auto *pillar = qobject_cast<PillarSectionView *>(section))
+            pillar->refreshNow();
+        else if (auto *processes = qobject_cast<ProcessSection *>(section))
+            processes->refreshNow();
+        else if (auto *events = qobject_cast<EventsSection *>(section))
+            events->refreshNow();
+    }
+}
+
+PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
+{
+    auto *view = new PillarSectionView(m_sources.processActions, *m_sources.defaults,
+                                       m_sources.clock ? *m_sources.clock : Clock::system(), m_monitors.history);
+    AlertEngine *engine = m_sources.engine;
+    if (const std::optional<Pillar> pillar = AdvancedLayout::pillarOf(section); engine && pillar) {
+        watch(engine->slot(*pillar),
+              {&PillarSlot::statusChanged, &PillarSlot::levelChanged, &PillarSlot::adviceChanged,
+               &PillarSlot::actionChanged},
+              view);
+    }
+    const auto rangeOf = [this] { return range(); };
+    std::function<SectionModel(SectionSeries &)> read;
+    switch (section) {
+    case DashboardSection::network:
+        if (NetworkMonitor *network = m_sources.network) {
+            using N = NetworkMonitor;
+            watch(network,
+                  {&N::targetsChanged, &N::isConnectedChanged, &N::routerChanged, &N::dnsChanged, &N::detailsChanged,
+                   &N::meteredKindChanged, &N::sessionChanged, &N::wifiRSSIChanged, &N::wifiNameChanged,
+                   &N::downloadBytesPerSecondChanged, &N::uploadBytesPerSecondChanged, &N::downloadHistoryChanged,
+                   &N::isMeasuringChanged},
+                  view);
+            if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->publicIP()))
+                watch(lookup,
+                      {&PublicIPLookup::isEnabledChanged, &PublicIPLookup::ipv4Changed, &PublicIPLookup::ipv6Changed,
+                       &PublicIPLookup::isCheckingChanged},
+                      view);
+            watch(engine, {&AlertEngine::pillarsChanged}, view);
+            view->setLatencyTest([network] { network->sendPings(3, true); });
+            read = [this, network, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::network(
+                    NetworkSectionInputs::read(*network, engine, m_monitors.history, series, rangeOf(),
+                                               setting(SettingsKey::latencyLimit, 150)),
+                    ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::cpu:
+        if (CPUMonitor *cpu = m_sources.cpu) {
+            watch(cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
+                  view);
+            read = [this, cpu, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::cpu(
+                    CPUSectionInputs::read(*cpu, engine, series, rangeOf(), setting(SettingsKey::cpuLimit, 80)),
+                    ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::memory:
+        if (MemoryMonitor *memory = m_monitors.memory) {
+            using M = MemoryMonitor;
+            watch(memory,
+                  {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
+                   &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+                  view);
+            read = [memory, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::memory(MemorySectionInputs::read(*memory, engine, series, rangeOf()),
+                                              ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::disk:
+        if (DiskMonitor *disk = m_monitors.disk) {
+            using D = DiskMonitor;
+            watch(disk,
+                  {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
+                   &D::availableBytesChanged, &D::purgeableBytesChanged, &D::externalVolumesChanged,
+                   &D::ssdHealthChanged, &D::openFileCountChanged},
+                  view);
+            watch(engine, {&AlertEngine::pillarsChanged}, view);
+            read = [disk, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::disk(DiskSectionInputs::read(*disk, engine, series, rangeOf()),
+                                            ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::gpu:
+        if (GPUMonitor *gpu = m_monitors.gpu) {
+            watch(gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
+                  view);
+            read = [gpu, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::gpu(GPUSectionInputs::read(*gpu, engine, series, rangeOf()),
+                                           ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::battery:
+        if (BatteryMonitor *battery = m_monitors.battery) {
+            using B = BatteryMonitor;
+            watch(battery,
+                  {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
+                   &B::extrasChanged, &B::isLowPowerModeChanged, &B::accessoriesChanged, &B::percentHistoryChanged,
+                   &B::sensorTemperatureChanged},
+                  view);
+            read = [battery, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::battery(BatterySectionInputs::read(*battery, engine, series, rangeOf()),
+                                               ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::thermal:
+        if (ThermalMonitor *thermal = m_monitors.thermal) {
+            using T = ThermalMonitor;
+            watch(thermal,
+                  {&T::thermalStateChanged, &T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged,
+                   &T::cpuHistoryChanged},
+                  view);
+            read = [thermal, engine, rangeOf](SectionSeries &series) {
+                return PillarSections::thermal(ThermalSectionInputs::read(*thermal, engine, series, rangeOf()),
+                                               ThemeState::shared().palette());
+            };
+        }
+        break;
+    case DashboardSection::processes:
+    case DashboardSection::events:
+        break;
+    }
+    if (m_readers.contains(section))
+        read = m_readers.value(section);
+    view->setReader(read);
+    return view;
+}
+
+QWidget *AdvancedDashboard::makeSection(DashboardSection section)
+{
+    QWidget *widget = nullptr;
+    switch (section) {
+    case DashboardSection::processes:
+        widget = new ProcessSection(m_monitors.processes, m_sources.engine, m_sources.defaults, m_actions.openSection);
+        break;
+    case DashboardSection::events:
+        widget = new EventsSection(m_monitors.history, m_sources.clock ? *m_sources.clock : Clock::system(),
+                                   m_actions.openSection);
+        break;
+    default:
+        widget = makePillar(section);
+        break;
+    }
+    widget->setObjectName(rawValue(section));
+    scrollBreak(widget);
+    return widget;
+}
+
+void AdvancedDashboard::refresh()
+{
+    const AlertLevel worst = m_sources.engine ? m_sources.engine->worstLevel() : AlertLevel::normal;
+    const bool silenced = m_sources.silence.active().has_value();
+    m_headline->setStatus(worst, m_sources.engine ? m_sources.engine->overviewSentence() : QString());
+    m_headlineBox->setVisible(worst != AlertLevel::normal);
+    m_scroll->setReserved(AdvancedLayout::reservedHeight(worst, silenced));
+
+    const auto ranges = allCases<TimeRange>();
+    m_range->setCurrentIndex(int(std::find(ranges.begin(), ranges.end(), range()) - ranges.begin()));
+
+    QString order = DashboardSections::defaultOrder();
+    QString hidden;
+    if (m_sources.defaults) {
+        order = m_sources.defaults->stringValue(SettingsKey::advancedSectionOrder).value_or(order);
+        hidden = m_sources.defaults->stringValue(SettingsKey::advancedHiddenSections).value_or(QString());
+    }
+    const QList<DashboardSection> next = AdvancedLayout::visibleSections(
+        order, hidden, isPresent(DashboardSection::battery), isPresent(DashboardSection::gpu),
+        [this](Pillar pillar) { return levelOf(pillar); });
+    m_empty->setVisible(next.isEmpty());
+    if (next == m_shown)
+        return;
+    m_shown = next;
+    // Blocks are kept; the list is laid out again only when it changed.
+    while (m_blocks->count() > 0)
+        m_blocks->takeAt(0);
+    for (QWidget *widget : std::as_const(m_sections))
+        widget->hide();
+    for (QWidget *divider : std::as_const(m_dividers))
+        divider->hide();
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        const DashboardSection section = next.at(i);
+        QWidget *&widget = m_sections[section];
+        if (!widget) {
+            widget = makeSection(section);
+            m_dividers.insert(section, new Divider(0));
+        }
+        m_blocks->addWidget(widget);
+        widget->show();
+        QWidget *divider = m_dividers.value(section);
+        m_blocks->addWidget(divider);
+        divider->setVisible(i + 1 < next.size());
+    }
+}
+
+void AdvancedDashboard::populateMenu(QMenu *menu)
+{
+    QList<AlertProfile> profiles;
+    QUuid active;
+    if (m_sources.defaults) {
+        profiles = ProfileStore::profiles(*m_sources.defaults);
+        active = ProfileStore::activeID(*m_sources.defaults);
+    }
+    const bool connected = m_sources.network && m_sources.network->isConnected();
+    const bool running = m_sources.speedTestRunning && m_sources.speedTestRunning();
+    populateMoreMenu(menu, menuEntries(connected, running, m_sources.canCheckForUpdates, profiles, active), m_sources,
+                     m_actions);
+}
+
+} // namespace Orlicat
