@@ -13,6 +13,7 @@
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
 #include "UI/Theme/SegmentedPicker.h"
+#include "UI/Theme/Switch.h"
 
 #include "support/TestSupport.h"
 
@@ -590,4 +591,18 @@ TEST(PreferenceGroups, HelpLinks)
     FormLinks::setOpener(previous);
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened[1].host(), "www.measurementlab.net");
+}
+
+// A switch that follows a setting changed elsewhere (its signals blocked)
+// shows the new state: its knob moves without a toggled signal.
+TEST(PreferenceGroups, SwitchesShowFollowedValues)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    auto *notify = static_cast<Switch *>(switchOf(row(form.group(GroupSlot::notifications), "Warn when something goes wrong")));
+    EXPECT_TRUE(notify->isChecked());
+    EXPECT_EQ(notify->knobPosition(), 1.0);
+    f.defaults->setValue(K::notificationsEnabled, false);
+    EXPECT_FALSE(notify->isChecked());
+    EXPECT_EQ(notify->knobPosition(), 0.0);
 }
