@@ -196,6 +196,8 @@ public:
     // The desktop's Power Saver state; none when nothing tells it.
     PowerSaverSource *powerSaver() const { return m_platform.powerSaver.get(); }
     HistoryStore &historyStore() const { return *m_historyStore; }
+    // The update feed; one that cannot check leaves the settings' updates group out.
+    AbstractUpdateCenter *updateCenter() const { return m_platform.updateCenter.get(); }
     AbstractMainWindow &mainWindow();
 
     std::optional<SamplingPlan> activePlan() const { return m_activePlan; }

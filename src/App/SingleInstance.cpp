@@ -5,6 +5,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDataStream>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -85,25 +87,43 @@ std::optional<QStringList> SingleInstance::handOver(const QStringList &links)
     return accepted;
 }
 
-SingleInstance::Role SingleInstance::claim(const QStringList &links)
+SingleInstance::Role SingleInstance::claim(const QStringList &links, std::chrono::milliseconds waitForRelease)
 {
-    return m_bus ? claimBus(links) : claimSocket(links);
+    // Before the event loop runs: a relaunched Orlicat polls until the one it replaces has quit.
+    const QDeadlineTimer deadline(waitForRelease);
+    for (;;) {
+        if (m_bus ? takeBusName() : listenIfFree())
+            return Role::primary;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(100);
+    }
+    if (m_bus)
+        handOverBus(links);
+    else
+        handOverSocket(links);
+    return Role::secondary;
 }
 
-SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
+bool SingleInstance::takeBusName()
 {
     QDBusConnectionInterface *names = m_bus->interface();
-    const QString service = QString::fromLatin1(serviceName);
-    const auto reply = names->registerService(service, QDBusConnectionInterface::DontQueueService,
+    const auto reply = names->registerService(QString::fromLatin1(serviceName),
+                                              QDBusConnectionInterface::DontQueueService,
                                               QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_ownsName = true;
-        m_bus->registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
-        return Role::primary;
-    }
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        return false;
+    m_ownsName = true;
+    m_bus->registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+    return true;
+}
+
+void SingleInstance::handOverBus(const QStringList &links)
+{
     const std::optional<QStringList> message = handOver(links);
     if (!message)
-        return Role::secondary;
+        return;
+    const QString service = QString::fromLatin1(serviceName);
     if (const std::optional<QString> token = launchActivationToken()) {
         QDBusMessage activate = QDBusMessage::createMethodCall(
             service, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
@@ -116,10 +136,9 @@ SingleInstance::Role SingleInstance::claimBus(const QStringList &links)
     const QDBusMessage answer = m_bus->call(call, QDBus::BlockWithGui, handOverTimeoutMs);
     if (answer.type() == QDBusMessage::ErrorMessage)
         qCWarning(lcApp) << "the running Orlicat did not take the links:" << answer.errorMessage();
-    return Role::secondary;
 }
 
-SingleInstance::Role SingleInstance::claimSocket(const QStringList &links)
+bool SingleInstance::listenIfFree()
 {
     const QString folder = m_runtimeDirectory + QStringLiteral("/orlicat");
     QDir().mkpath(folder);
@@ -129,19 +148,9 @@ SingleInstance::Role SingleInstance::claimSocket(const QStringList &links)
     QLocalSocket probe;
     probe.connectToServer(socketPath());
     if (probe.waitForConnected(handOverTimeoutMs)) {
-        if (const std::optional<QStringList> handed = handOver(links)) {
-            QByteArray message;
-            QDataStream stream(&message, QIODevice::WriteOnly);
-            stream << *handed;
-            probe.write(message);
-            probe.waitForBytesWritten(handOverTimeoutMs);
-        }
-        probe.disconnectFromServer();
-        if (probe.state() != QLocalSocket::UnconnectedState)
-            probe.waitForDisconnected(handOverTimeoutMs);
-        return Role::secondary;
+        probe.abort();
+        return false;
     }
-
     // Nobody answers: a socket left by a program that died is removed.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
@@ -149,7 +158,25 @@ SingleInstance::Role SingleInstance::claimSocket(const QStringList &links)
     if (!m_server->listen(socketPath()))
         qCWarning(lcApp) << "cannot listen for later launches:" << m_server->errorString();
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
-    return Role::primary;
+    return true;
+}
+
+void SingleInstance::handOverSocket(const QStringList &links)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketPath());
+    if (!probe.waitForConnected(handOverTimeoutMs))
+        return;
+    if (const std::optional<QStringList> handed = handOver(links)) {
+        QByteArray message;
+        QDataStream stream(&message, QIODevice::WriteOnly);
+        stream << *handed;
+        probe.write(message);
+        probe.waitForBytesWritten(handOverTimeoutMs);
+    }
+    probe.disconnectFromServer();
+    if (probe.state() != QLocalSocket::UnconnectedState)
+        probe.waitForDisconnected(handOverTimeoutMs);
 }
 
 void SingleInstance::readConnection()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 class QLocalServer;
@@ -38,8 +39,9 @@ public:
     static QString runtimeDirectory();
 
     // Becomes the running instance, or hands `links` to the one that runs
-    // (none: a reopen).
-    Role claim(const QStringList &links);
+    // (none: a reopen). A relaunch waits up to `waitForRelease` for the
+    // instance it replaces to let go before it hands over.
+    Role claim(const QStringList &links, std::chrono::milliseconds waitForRelease = {});
 
     // Only `orlicat://` links of sane length pass; anything else is dropped.
     static QStringList acceptedLinks(const QStringList &arguments);
@@ -70,8 +72,10 @@ public:
 private:
     // What to send the running instance: none when nothing is left to say.
     static std::optional<QStringList> handOver(const QStringList &links);
-    Role claimBus(const QStringList &links);
-    Role claimSocket(const QStringList &links);
+    bool takeBusName();
+    void handOverBus(const QStringList &links);
+    bool listenIfFree();
+    void handOverSocket(const QStringList &links);
     void readConnection();
 
     std::optional<QDBusConnection> m_bus;

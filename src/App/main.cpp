@@ -9,6 +9,7 @@
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/SharedContainer.h"
+#include "Platform/Desktop/Relaunch.h"
 #include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
@@ -79,8 +80,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false); // lives in the tray, not in a window
     ensureEqualWidthDigits(); // figures that change every second must not jitter
 
+    // Started by "Restart now": the instance it replaces is still quitting.
+    const std::chrono::milliseconds waitForRelease{Relaunch::takeReplacedProcess() ? 10'000 : 0};
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
-    if (instance.claim(line.links) == SingleInstance::Role::secondary) {
+    if (instance.claim(line.links, waitForRelease) == SingleInstance::Role::secondary) {
         qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
     }

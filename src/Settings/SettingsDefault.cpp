@@ -102,7 +102,8 @@ void migrateLegacyPingTarget(UserDefaults &defaults)
 
 bool isHostNameOrIPv4(const QString &entry)
 {
-    if (entry.isEmpty() || entry.size() > 253)
+    // A leading dash would read as an option to any tool the target is handed to.
+    if (entry.isEmpty() || entry.size() > 253 || entry.startsWith(QLatin1Char('-')))
         return false;
     return std::all_of(entry.cbegin(), entry.cend(), [](QChar c) {
         return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.'

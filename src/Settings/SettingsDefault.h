@@ -41,8 +41,8 @@ double currentRefreshInterval(const UserDefaults &defaults = UserDefaults::stand
 // Seconds between automatic pings: 0 (on demand only), 1, 5, 15, 30 or 60.
 double currentLatencyInterval(const UserDefaults &defaults = UserDefaults::standard());
 // Whether `entry` (already trimmed) can be pinged: a host name or IPv4
-// address of letters, digits, dots, dashes and underscores (at most 253),
-// or an IPv6 address outside fe80::/10.
+// address of letters, digits, dots, dashes and underscores (at most 253,
+// not starting with a dash), or an IPv6 address outside fe80::/10.
 bool isUsablePingTarget(const QString &entry);
 
 // The processor temperature limits offered, in degrees Celsius.

@@ -3,12 +3,21 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace Orlicat;
 using TestSupport::spinUntil;
@@ -137,4 +146,34 @@ TEST(SingleInstance, SecondLaunchHandsOverItsActivationToken)
         qputenv("XDG_ACTIVATION_TOKEN", previous);
     ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }, 5000));
     EXPECT_EQ(order, QStringList({"token:launcher-token-7", "links:orlicat://pillar/cpu"}));
+}
+
+// A relaunch waits for the instance it replaces: while that one still
+// listens the new one polls, and it takes the running role once the old one
+// has let go; without the wait it would have handed over and exited.
+TEST(SingleInstance, RelaunchWaitsForTheReplacedInstanceToLetGo)
+{
+    QTemporaryDir runtime;
+    SingleInstance replacement(std::nullopt, runtime.path());
+    ASSERT_TRUE(QDir().mkpath(runtime.filePath("orlicat")));
+    // The instance being replaced: a listening socket that closes a little later.
+    const QByteArray path = QFile::encodeName(replacement.socketPath());
+    const int old = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(old, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(old, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(old, 4), 0);
+    std::thread quitting([old, path] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ::close(old);
+        ::unlink(path.constData());
+    });
+    EXPECT_EQ(replacement.claim({}, std::chrono::milliseconds(5000)), SingleInstance::Role::primary);
+    quitting.join();
+
+    // With nobody letting go, the wait ends and the launch hands over as before.
+    SingleInstance late(std::nullopt, runtime.path());
+    EXPECT_EQ(late.claim({}, std::chrono::milliseconds(300)), SingleInstance::Role::secondary);
 }

@@ -5,6 +5,7 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "fakes/FakeClock.h"
+#include "Settings/AppLanguage.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -184,6 +185,82 @@ QWidget *footer()
     box->layout()->addWidget(new PreferencesFooter(sampleDefaults(box)));
     return box;
 }
+
+// One group of a full form as the popover shows it; the rest of the form stays
+// hidden behind it. `prepare` sets the settings that show the group's optional rows.
+QWidget *group(GroupSlot slot, std::function<void(UserDefaults &)> prepare = {})
+{
+    QWidget *box = holder();
+    PreferencesContext context = sampleContext(box);
+    context.readNotificationStatus = [](QObject *, NotificationPermission::Answer done) {
+        done(NotificationAuthorization::authorized);
+    };
+    context.listAlertScripts = [] { return std::optional<QStringList>(QStringList{QStringLiteral("lights-red")}); };
+    context.startNewInstance = [] { return false; };
+    if (prepare)
+        prepare(*context.defaults);
+    auto *form = new PreferencesForm(context, false, box);
+    form->hide();
+    form->flush();
+    box->layout()->addWidget(form->group(slot));
+    return box;
+}
+
+const Gallery::Area groups{QStringLiteral("settings-groups"), QStringLiteral("Settings groups"), {
+    {QStringLiteral("interface"), QStringLiteral("Interface"), [] { return group(GroupSlot::interface); }},
+    {QStringLiteral("advanced-view"), QStringLiteral("Advanced view: events first, CPU hidden"),
+     [] {
+         return group(GroupSlot::advancedView, [](UserDefaults &d) {
+             d.setValue(SettingsKey::advancedSectionOrder, QStringLiteral("events,cpu"));
+             d.setValue(SettingsKey::advancedHiddenSections, QStringLiteral("cpu"));
+         });
+     }},
+    {QStringLiteral("tray"), QStringLiteral("Tray icon, quiet, indicator for what is wrong"),
+     [] { return group(GroupSlot::menuBar, [](UserDefaults &d) { d.setValue(SettingsKey::autoRevealAlertMetric, true); }); }},
+    {QStringLiteral("notifications"), QStringLiteral("Notifications, every optional row shown, a script gone"),
+     [] {
+         return group(GroupSlot::notifications, [](UserDefaults &d) {
+             d.setValue(SettingsKey::remindersEnabled, true);
+             d.setValue(SettingsKey::quietHoursEnabled, true);
+             d.setValue(SettingsKey::weeklyDigestEnabled, true);
+             d.setValue(SettingsKey::alertShortcutName, QStringLiteral("lights"));
+         });
+     }},
+    {QStringLiteral("notifications-off"), QStringLiteral("Notifications off: rows disabled, weekly summary usable"),
+     [] {
+         return group(GroupSlot::notifications, [](UserDefaults &d) {
+             d.setValue(SettingsKey::notificationsEnabled, false);
+             d.setValue(SettingsKey::weeklyDigestEnabled, true);
+         });
+     }},
+    {QStringLiteral("monitoring"), QStringLiteral("Monitoring, two ping targets, latency every 15 s"),
+     [] {
+         return group(GroupSlot::monitoring, [](UserDefaults &d) {
+             d.setValue(SettingsKey::pingTargets, QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("example.org")});
+             d.setValue(SettingsKey::latencyInterval, 15.0);
+         });
+     }},
+    {QStringLiteral("monitoring-on-demand"), QStringLiteral("Monitoring, pings on demand"),
+     [] { return group(GroupSlot::monitoring); }},
+    {QStringLiteral("thresholds"), QStringLiteral("Alert thresholds, a drive muted, VPN warning on"),
+     [] {
+         return group(GroupSlot::alertThresholds, [](UserDefaults &d) {
+             d.setValue(SettingsKey::mutedUSBDrives, QStringList{QStringLiteral("drive-1")});
+             d.setValue(SettingsKey::warnOnVPNDrop, true);
+         });
+     }},
+    {QStringLiteral("history"), QStringLiteral("History, 1 day"),
+     [] { return group(GroupSlot::history, [](UserDefaults &d) { d.setValue(SettingsKey::historyRetentionDays, 1); }); }},
+    {QStringLiteral("general"), QStringLiteral("General, another language chosen, unmount on sleep"),
+     [] {
+         return group(GroupSlot::general, [](UserDefaults &d) {
+             appLanguageAtLaunch(d);
+             apply(AppLanguage::pt, d);
+             d.setValue(SettingsKey::unmountOnSleep, true);
+         });
+     }},
+    {QStringLiteral("help"), QStringLiteral("Help and privacy"), [] { return group(GroupSlot::helpAndPrivacy); }},
+}};
 
 const Gallery::Area area{QStringLiteral("settings"), QStringLiteral("Settings"), {
     {QStringLiteral("screen"), QStringLiteral("The popover's settings screen, fresh installation"), screen},

@@ -2,12 +2,14 @@
 
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Theme/Symbols.h"
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -376,6 +378,16 @@ void FooterBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Theme::bar(palette));
     painter.fillRect(QRect(0, 0, width(), 1), Theme::separator(palette));
+}
+
+QIcon formSymbolIcon(const QString &name, QSize size, const QRectF &box)
+{
+    QPixmap pixmap(size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    Symbols::paint(painter, name, box, Qt::black);
+    return QIcon(pixmap);
 }
 
 namespace FormLinks {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QIcon;
 class QHBoxLayout;
 class QPushButton;
 class QUrl;
@@ -189,6 +190,10 @@ protected:
 private:
     QHBoxLayout *m_row;
 };
+
+// A drawn symbol as a button icon of `size`, centred in it; the icon button
+// colours it.
+QIcon formSymbolIcon(const QString &name, QSize size, const QRectF &box);
 
 // Opens a page of the form's links (support, privacy) in the default browser.
 // The opener is replaceable so tests open nothing.

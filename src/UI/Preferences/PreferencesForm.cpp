@@ -1,7 +1,15 @@
 #include "UI/Preferences/PreferencesForm.h"
 
 #include "Alerts/SilenceCenter.h"
+#include "App/AlertScriptRunner.h"
 #include "App/AppDelegate.h"
+#include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
+#include "Platform/Desktop/AutostartEntry.h"
+#include "Platform/Desktop/FileManager.h"
+#include "Platform/Desktop/Relaunch.h"
+#include "UI/Preferences/GroupModels.h"
+#include "UI/Preferences/SectionLayoutEditor.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/ThermalMonitor.h"
@@ -22,6 +30,7 @@
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -29,37 +38,6 @@
 #include <QVBoxLayout>
 
 namespace Orlicat {
-
-namespace {
-
-// The limits of the "Alert thresholds" group, in its order.
-struct LimitSpec
-{
-    const char *label;
-    bool translated;
-    QString key;
-    LimitScale scale;
-    const char *suffix;
-    double fallback;
-};
-
-QList<LimitSpec> limitSpecs()
-{
-    namespace K = SettingsKey;
-    return {
-        {"CPU", false, K::cpuLimit, {10, 100, 5}, "%", 80},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Memory"), true, K::memoryLimit, {10, 100, 5}, "%", 85},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Swap (share of RAM)"), true, K::swapLimit, {5, 200, 5}, "%",
-         SettingsDefault::swapLimit()},
-        {"GPU", false, K::gpuLimit, {10, 100, 5}, "%", 90},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Latency"), true, K::latencyLimit, {20, 500, 10}, " ms", 150},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Packet loss"), true, K::lossLimit, {1, 20, 1}, "%", 2},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Free disk"), true, K::diskFreeLimit, {2, 50, 1}, "%", 10},
-        {QT_TRANSLATE_NOOP("PreferencesForm", "Battery"), true, K::batteryLowLimit, {5, 50, 5}, "%", 15},
-    };
-}
-
-} // namespace
 
 PreferencesContext PreferencesContext::from(AppDelegate &delegate)
 {
@@ -73,6 +51,22 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
+    const QString scripts = AlertScriptRunner::Setup::user().scriptsFolder;
+    context.listAlertScripts = [scripts] { return AlertScriptRunner::listScripts(scripts); };
+    context.speedTestEngines.clear();
+    for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
+        if (delegate.speedTestCenter().offers(engine))
+            context.speedTestEngines.append(rawValue(engine));
+    }
+    context.publicIPHost = PublicIPLookupOptions().ipv4URL.host();
+    context.loginItem = std::make_shared<AutostartEntry>(AutostartEntry::user());
+    context.revealFile = [](const QString &path) {
+        FileManager::showItem(QDBusConnection::sessionBus(), path,
+                              [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
+    };
+    context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
+    context.quit = [] { QCoreApplication::quit(); };
+    context.updateCenter = delegate.updateCenter();
     return context;
 }
 
@@ -84,6 +78,8 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     , m_refresh(new ViewRefresh(this, [this] { refreshNotes(); }))
     , m_pingTargets(SettingsDefault::currentPingTargets(*context.defaults))
     , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
+    , m_language(currentAppLanguage(*context.defaults))
+    , m_launchAtLogin(context.loginItem && context.loginItem->isEnabled())
 {
     setProperty("preferencesWideLayout", wide);
     buildGroups();
@@ -143,66 +139,41 @@ void PreferencesForm::buildGroups()
 
 void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
 {
-    namespace K = SettingsKey;
     switch (slot) {
-    case GroupSlot::menuBar: {
-        const QList<std::pair<QString, MenuBarMetric>> order{
-            {K::menuBarSlot1, MenuBarMetric::cpu}, {K::menuBarSlot2, MenuBarMetric::none},
-            {K::menuBarSlot3, MenuBarMetric::none}};
-        for (int i = 0; i < order.size(); ++i)
-            group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second));
-        auto *note = new SettingsNote;
-        note->setText(SettingsNotes::menuBarVisibility());
-        group.addRow(note);
+    case GroupSlot::interface:
+        fillInterface(group);
         break;
-    }
+    case GroupSlot::advancedView:
+        group.setFootnote(GroupTexts::advancedViewFootnote());
+        group.addRow(new SectionLayoutEditor(m_defaults));
+        break;
+    case GroupSlot::alertProfile:
+        // The profile controls come with the profile editor; until then the group has no rows.
+        group.setFootnote(GroupTexts::alertProfileFootnote());
+        break;
+    case GroupSlot::menuBar:
+        fillMenuBar(group);
+        break;
     case GroupSlot::notifications:
-        m_permissionNote = new SettingsNote(SettingsNote::Arrangement::inline_);
-        connect(m_permissionNote, &SettingsNote::actionTriggered, this,
-                &PreferencesForm::requestNotificationPermission);
-        group.addRow(m_permissionNote);
-        if (m_context.silenceCenter && m_context.clock) {
-            group.addRow(new SnoozeRow(m_defaults, *m_context.silenceCenter, *m_context.clock));
-            group.addRow(SettingsNote::focusFilter(*m_context.silenceCenter));
-        }
+        fillNotifications(group);
         break;
     case GroupSlot::monitoring:
-        m_lowPowerNote = new SettingsNote;
-        m_wifiNote = new SettingsNote;
-        connect(m_wifiNote, &SettingsNote::actionTriggered, this, [] { LocationPermission::shared().activate(); });
-        m_unresponsiveNote = new SettingsNote;
-        for (QWidget *note : {m_lowPowerNote, m_wifiNote, m_unresponsiveNote})
-            group.addRow(note);
+        fillMonitoring(group);
         break;
-    case GroupSlot::alertThresholds: {
-        for (const LimitSpec &limit : limitSpecs()) {
-            const QString label = limit.translated ? tr(limit.label) : QString::fromLatin1(limit.label);
-            group.addRow(new LimitRow(m_defaults, label, limit.key, limit.scale, QString::fromUtf8(limit.suffix),
-                                      limit.fallback));
-        }
-        group.addRow(new MutedDrivesRow(m_defaults));
-        auto *temperature = new CPUTemperatureLimitRows(m_defaults);
-        group.addRow(temperature);
-        ThermalMonitor *thermal = m_context.thermal;
-        // The rows appear when the sensors are found.
-        const auto follow = [temperature, thermal] { setPresent(temperature, thermal && thermal->hasCPUSensor()); };
-        follow();
-        if (thermal)
-            connect(thermal, &ThermalMonitor::hasCPUSensorChanged, temperature, follow);
+    case GroupSlot::alertThresholds:
+        fillAlertThresholds(group);
         break;
-    }
-    case GroupSlot::general: {
-        auto *note = new SettingsNote;
-        note->setText(SettingsNotes::sleepUnmount(std::nullopt));
-        group.addRow(note);
-        break;
-    }
-    case GroupSlot::interface:
-    case GroupSlot::advancedView:
-    case GroupSlot::alertProfile:
     case GroupSlot::history:
+        fillHistory(group);
+        break;
+    case GroupSlot::general:
+        fillGeneral(group);
+        break;
     case GroupSlot::updates:
+        fillUpdates(group);
+        break;
     case GroupSlot::helpAndPrivacy:
+        fillHelpAndPrivacy(group);
         break;
     }
 }
@@ -232,13 +203,13 @@ void PreferencesForm::applyLayout(bool wide)
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
     }
-    // A group is present once it has rows; updates never are: the system's
-    // packages update Orlicat. A separator parts two present groups in the popover.
+    // A group is present once it has rows (updates only when an updater can
+    // check). A separator parts two present groups in the popover.
     bool anyBefore = false;
     const QList<GroupSlot> order = groupSlots();
     for (int i = 0; i < order.size(); ++i) {
         PreferenceGroup *group = m_groups.value(order[i]);
-        const bool present = order[i] != GroupSlot::updates && group->body()->layout()->count() > 0;
+        const bool present = group->body()->layout()->count() > 0;
         setPresent(group, present);
         if (i > 0)
             setPresent(m_separators[i - 1], !wide && present && anyBefore);
@@ -314,7 +285,12 @@ void PreferencesForm::refreshNotes()
                                                 LocationPermission::shared().access()));
     // Linux asks no permission to see whether an app answers.
     m_unresponsiveNote->setText(SettingsNotes::unresponsiveApps(detecting, true));
-    m_permissionNote->setNote(SettingsNotes::notificationPermission(m_notificationStatus));
+    // One permission note at a time: under the notifications switch, else under the weekly summary's.
+    const NoteModel permission = SettingsNotes::notificationPermission(m_notificationStatus);
+    const bool notifying = SettingBinding::readBool(m_defaults, SettingsKey::notificationsEnabled, true);
+    const bool digest = SettingBinding::readBool(m_defaults, SettingsKey::weeklyDigestEnabled, false);
+    m_permissionNote->setNote(notifying ? permission : NoteModel());
+    m_digestPermissionNote->setNote(!notifying && digest ? permission : NoteModel());
     // Notes come and go: the groups present follow their rows.
     applyLayout(isWide());
 }
@@ -323,8 +299,13 @@ void PreferencesForm::showEvent(QShowEvent *event)
 {
     PreferenceBlock::showEvent(event);
     refreshNotificationStatus();
-    if (m_context.historyStore)
-        m_historySize = m_context.historyStore->fileSizeBytes();
+    if (m_context.historyStore) {
+        const quint64 size = m_context.historyStore->fileSizeBytes();
+        if (size != m_historySize) {
+            m_historySize = size;
+            Q_EMIT historySizeChanged();
+        }
+    }
     if (!m_pingTargetsEdited) {
         const QStringList stored = SettingsDefault::currentPingTargets(m_defaults);
         if (stored != m_pingTargets) {
@@ -373,21 +354,6 @@ bool PreferencesFooter::resetDefaults(UserDefaults &defaults)
     return true;
 }
 
-namespace {
-
-// The Back button's chevron, drawn as an icon so the icon button colours it.
-QIcon backIcon()
-{
-    QPixmap pixmap(QSize(20, 18) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    Symbols::paint(painter, QStringLiteral("chevron.left"), QRectF(6, 3, 8, 12), Qt::black);
-    return QIcon(pixmap);
-}
-
-} // namespace
-
 PreferencesView::PreferencesView(const PreferencesContext &context, std::function<void()> onBack, QWidget *parent)
     : QWidget(parent)
     , m_form(new PreferencesForm(context, false))
@@ -398,7 +364,7 @@ PreferencesView::PreferencesView(const PreferencesContext &context, std::functio
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(7, 0, 14, 0);
     headerRow->setSpacing(4);
-    m_back->setIcon(backIcon());
+    m_back->setIcon(formSymbolIcon(QStringLiteral("chevron.left"), QSize(20, 18), QRectF(6, 3, 8, 12)));
     m_back->setIconSize(QSize(20, 18));
     m_back->setToolTip(tr("Back"));
     m_back->setAccessibleName(tr("Back"));

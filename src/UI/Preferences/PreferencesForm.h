@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Notifications/NotificationPermission.h"
+#include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesModel.h"
 
@@ -8,13 +9,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace Orlicat {
 
+class AbstractUpdateCenter;
+class AlertShortcutRows;
 class AppDelegate;
+class AutostartEntry;
 class Clock;
 class HistoryStore;
 class PowerSaverSource;
@@ -35,6 +40,22 @@ struct PreferencesContext
     PowerSaverSource *powerSaver = nullptr;   // none: Power Saver is never on
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
+    // Lists the user's alert scripts (off the event loop); none: the list is never read.
+    std::function<std::optional<QStringList>()> listAlertScripts;
+    // The speed-test services this computer offers, by stored value.
+    QStringList speedTestEngines{QStringLiteral("mlab")};
+    // The host the public-IP lookup asks over IPv4.
+    QString publicIPHost{QStringLiteral("api4.ipify.org")};
+    // Launch at login; none: the switch stays off and changes nothing.
+    std::shared_ptr<AutostartEntry> loginItem;
+    // Shows the history database in the file manager.
+    std::function<void(const QString &path)> revealFile;
+    // Starts a new Orlicat for "Restart now"; whether it started. None: no button.
+    std::function<bool()> startNewInstance;
+    // Quits this Orlicat once the new one has started.
+    std::function<void()> quit;
+    // Automatic update checks; none, or one that cannot check: no updates group.
+    AbstractUpdateCenter *updateCenter = nullptr;
 
     // The running program's: its settings, clock, stores and monitors; the
     // permission from the session bus.
@@ -64,12 +85,32 @@ public:
     bool pingTargetsEdited() const { return m_pingTargetsEdited; }
     // Replaces the working copy of the ping targets (the Monitoring group's editor).
     void setPingTargets(const QStringList &targets);
+    // The editor's edits: typing into entry `index` marks the copy edited;
+    // a new entry is empty and unsaved; a removal is saved at once.
+    void setPingTarget(int index, const QString &text);
+    void addPingTarget();
+    void removePingTarget(int index);
     // Stores the working copy when it was edited: trimmed, only usable
     // entries, never empty.
     void savePingTargets();
     quint64 historySize() const { return m_historySize; }
     std::optional<NotificationAuthorization> notificationStatus() const { return m_notificationStatus; }
     bool lowPowerMode() const { return m_lowPowerMode; }
+
+    AppLanguage language() const { return m_language; }
+    // Stores `language` for the next start; the restart row shows while it
+    // differs from the language of this run.
+    void setLanguage(AppLanguage language);
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    std::optional<QString> launchAtLoginError() const { return m_launchAtLoginError; }
+    // Brings the autostart entry in line with `enabled`; a failure shows as
+    // the General group's footnote.
+    void setLaunchAtLogin(bool enabled);
+    // Starts a new Orlicat and quits this one once it started.
+    void relaunch();
+    // Asks first; when confirmed, every history is deleted and the size reads 0.
+    void confirmDeleteHistory();
+    QString historyFootnote() const;
 
     void refreshNotificationStatus();
     // Linux asks no permission: the status is read again.
@@ -85,6 +126,9 @@ Q_SIGNALS:
     void notificationStatusChanged();
     void lowPowerModeChanged();
     void pingTargetsChanged();
+    void languageChanged();
+    void launchAtLoginChanged();
+    void historySizeChanged();
 
 protected:
     void applyLayout(bool wide) override;
@@ -96,6 +140,17 @@ private:
     void relayoutTree();
     void buildGroups();
     void fillGroup(GroupSlot slot, PreferenceGroup &group);
+    void fillInterface(PreferenceGroup &group);
+    void fillMenuBar(PreferenceGroup &group);
+    void fillNotifications(PreferenceGroup &group);
+    void fillMonitoring(PreferenceGroup &group);
+    void fillAlertThresholds(PreferenceGroup &group);
+    void fillHistory(PreferenceGroup &group);
+    void fillGeneral(PreferenceGroup &group);
+    void fillUpdates(PreferenceGroup &group);
+    void fillHelpAndPrivacy(PreferenceGroup &group);
+    // The permission rule of the notification switches: ask when never asked.
+    void askPermissionIfUndetermined();
     void placeGroups();
     void refreshNotes();
     void preferencesDidReset();
@@ -112,12 +167,16 @@ private:
     SettingsNote *m_wifiNote = nullptr;
     SettingsNote *m_unresponsiveNote = nullptr;
     SettingsNote *m_permissionNote = nullptr;
+    SettingsNote *m_digestPermissionNote = nullptr;
 
     QStringList m_pingTargets;
     bool m_pingTargetsEdited = false;
     quint64 m_historySize = 0;
     std::optional<NotificationAuthorization> m_notificationStatus;
     bool m_lowPowerMode = false;
+    AppLanguage m_language = AppLanguage::system;
+    bool m_launchAtLogin = false;
+    std::optional<QString> m_launchAtLoginError;
 };
 
 // The line at the bottom of the popover's settings: the version and "Restore defaults".

@@ -1,6 +1,7 @@
 #include "UI/Preferences/SettingBinding.h"
 
 #include "Settings/UserDefaults.h"
+#include "UI/Theme/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -113,6 +114,32 @@ void bindChoice(UserDefaults &defaults, QComboBox *box, const QString &key, cons
     QObject::connect(box, &QComboBox::activated, box, [&defaults, box, key](int index) {
         if (index >= 0)
             defaults.setValue(key, box->itemData(index));
+    });
+}
+
+void bindSegments(UserDefaults &defaults, SegmentedPicker *picker, const QList<QVariant> &values, const QString &key,
+                  const QVariant &fallback)
+{
+    follow(defaults, key, picker, [&defaults, picker, values, key, fallback] {
+        const QVariant value = read(defaults, key, fallback);
+        const auto indexOf = [&values](const QVariant &wanted) {
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (same(values[i], wanted))
+                    return int(i);
+            }
+            return -1;
+        };
+        int index = indexOf(value);
+        if (index < 0)
+            index = indexOf(fallback);
+        if (picker->currentIndex() == index || index < 0)
+            return;
+        const QSignalBlocker quiet(picker);
+        picker->setCurrentIndex(index);
+    });
+    QObject::connect(picker, &SegmentedPicker::activated, picker, [&defaults, values, key](int index) {
+        if (index >= 0 && index < values.size())
+            defaults.setValue(key, values[index]);
     });
 }
 

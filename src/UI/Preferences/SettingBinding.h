@@ -11,6 +11,7 @@ class QObject;
 
 namespace Orlicat {
 
+class SegmentedPicker;
 class UserDefaults;
 
 // How the settings form's controls are tied to the settings: a control writes
@@ -39,6 +40,10 @@ void bindSwitch(UserDefaults &defaults, QAbstractButton *toggle, const QString &
 // A pop-up list whose items carry their stored values as item data. A stored
 // value that no item carries shows no choice.
 void bindChoice(UserDefaults &defaults, QComboBox *box, const QString &key, const QVariant &fallback);
+// A segmented picker whose segment i stores `values[i]`. A stored value that
+// no segment carries shows the segment of `fallback`.
+void bindSegments(UserDefaults &defaults, SegmentedPicker *picker, const QList<QVariant> &values,
+                  const QString &key, const QVariant &fallback);
 
 } // namespace SettingBinding
 

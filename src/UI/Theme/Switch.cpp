@@ -56,6 +56,18 @@ Switch::Switch(QWidget *parent)
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
 }
 
+void Switch::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    // Set with its signals blocked (a setting followed from elsewhere): no
+    // toggled() moves the knob, so it goes to its place here.
+    if (signalsBlocked()) {
+        m_slide.stop();
+        m_position = isChecked() ? 1 : 0;
+        update();
+    }
+}
+
 void Switch::focusInEvent(QFocusEvent *event)
 {
     // The ring shows where the keyboard is, not where the pointer clicked.

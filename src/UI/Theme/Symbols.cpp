@@ -159,6 +159,25 @@ void drawChevronDown(QPainter &p)
     p.drawPolyline(QList<QPointF>{{1.0, 1.0}, {4.5, 4.5}, {8.0, 1.0}});
 }
 
+void drawChevronUp(QPainter &p)
+{
+    stroke(p, 1.4);
+    p.drawPolyline(QList<QPointF>{{1.0, 4.5}, {4.5, 1.0}, {8.0, 4.5}});
+}
+
+void drawMinusCircle(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawEllipse(QRectF(0.8, 0.8, 11.4, 11.4));
+    p.drawLine(QPointF(3.8, 6.5), QPointF(9.2, 6.5));
+}
+
+void drawPlusCircle(QPainter &p)
+{
+    drawMinusCircle(p);
+    p.drawLine(QPointF(6.5, 3.8), QPointF(6.5, 9.2));
+}
+
 void drawChevronRight(QPainter &p)
 {
     stroke(p, 1.4);
@@ -441,6 +460,9 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("lock.shield"), {QSizeF(11, 13), drawLockShield}},
         {QStringLiteral("lightbulb"), {QSizeF(8, 11), drawLightbulb}},
         {QStringLiteral("chevron.down"), {QSizeF(9, 5.5), drawChevronDown}},
+        {QStringLiteral("chevron.up"), {QSizeF(9, 5.5), drawChevronUp}},
+        {QStringLiteral("minus.circle"), {QSizeF(13, 13), drawMinusCircle}},
+        {QStringLiteral("plus.circle"), {QSizeF(13, 13), drawPlusCircle}},
         {QStringLiteral("chevron.right"), {QSizeF(5.5, 9), drawChevronRight}},
         {QStringLiteral("chevron.left"), {QSizeF(7.5, 11), drawChevronLeft}},
         {QStringLiteral("chevron.compact.down"), {QSizeF(18, 5), drawChevronCompactDown}},

@@ -1,0 +1,295 @@
+#include "UI/Preferences/GroupModels.h"
+
+#include "Core/Format.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace Orlicat {
+
+namespace {
+
+// A whole number and a unit: the same in every language.
+QString unitLabel(double value, const char *unit)
+{
+    return Format::number(value, 0) + QLatin1String(unit);
+}
+
+} // namespace
+
+namespace PreferenceOptions {
+
+QList<ChoiceEntry> alertDelay()
+{
+    QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "Automatic"), 0.0}};
+    for (const double seconds : {10.0, 30.0, 60.0, 120.0, 300.0, 600.0}) {
+        const QString label =
+            seconds < 60 ? unitLabel(seconds, " s") : unitLabel(double(qint64(seconds) / 60), " min");
+        entries.append({label, seconds});
+    }
+    return entries;
+}
+
+QList<ChoiceEntry> reminderHours()
+{
+    QList<ChoiceEntry> entries;
+    for (const double hours : {1.0, 2.0, 4.0, 8.0, 24.0}) {
+        const QString label =
+            hours == 1 ? QCoreApplication::translate("PreferencesForm", "1 hour") : QCoreApplication::translate("PreferencesForm", "%1 hours").arg(Format::number(hours, 0));
+        entries.append({label, hours});
+    }
+    return entries;
+}
+
+QList<ChoiceEntry> weekdays(const QLocale &locale)
+{
+    // Qt counts Monday as 1 and Sunday as 7; the setting counts Sunday as 1.
+    const int first = int(locale.firstDayOfWeek());
+    QList<ChoiceEntry> entries;
+    for (int k = 0; k < 7; ++k) {
+        const int day = (first - 1 + k) % 7 + 1;
+        QString name = locale.standaloneDayName(day, QLocale::LongFormat);
+        if (!name.isEmpty())
+            name = locale.toUpper(name.left(1)) + name.mid(1);
+        entries.append({name, qint64(day % 7 + 1)});
+    }
+    return entries;
+}
+
+QList<ChoiceEntry> latencyInterval()
+{
+    return {{QCoreApplication::translate("PreferencesForm", "On demand"), 0.0},
+            {QCoreApplication::translate("PreferencesForm", "Always on (1 s)"), 1.0},
+            {unitLabel(5, " s"), 5.0},
+            {unitLabel(15, " s"), 15.0},
+            {unitLabel(30, " s"), 30.0},
+            {unitLabel(1, " min"), 60.0}};
+}
+
+QList<ChoiceEntry> refreshInterval()
+{
+    return {{unitLabel(1, " s"), 1.0}, {unitLabel(2, " s"), 2.0}, {unitLabel(5, " s"), 5.0}};
+}
+
+QList<ChoiceEntry> dataLimit()
+{
+    QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "No limit"), 0.0}};
+    for (const double gigabytes : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0})
+        entries.append({unitLabel(gigabytes, " GB"), gigabytes});
+    return entries;
+}
+
+QList<ChoiceEntry> meteredDataLimit()
+{
+    QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "No limit"), 0.0}};
+    for (const double megabytes : {100.0, 250.0, 500.0, 1024.0, 2048.0, 5120.0, 10240.0}) {
+        const QString label = megabytes < 1024 ? unitLabel(megabytes, " MB")
+                                               : unitLabel(double(qint64(megabytes) / 1024), " GB");
+        entries.append({label, megabytes});
+    }
+    return entries;
+}
+
+QList<ChoiceEntry> retentionDays()
+{
+    return {{QCoreApplication::translate("PreferencesForm", "1 day"), qint64(1)}, {QCoreApplication::translate("PreferencesForm", "7 days"), qint64(7)}, {QCoreApplication::translate("PreferencesForm", "30 days"), qint64(30)},
+            {QCoreApplication::translate("PreferencesForm", "90 days"), qint64(90)}};
+}
+
+QList<ChoiceEntry> languages()
+{
+    return {{QCoreApplication::translate("PreferencesForm", "System default"), rawValue(AppLanguage::system)},
+            {QStringLiteral("English"), rawValue(AppLanguage::en)},
+            {QStringLiteral("Português"), rawValue(AppLanguage::pt)},
+            {QStringLiteral("Español"), rawValue(AppLanguage::es)}};
+}
+
+QList<ChoiceEntry> speedTestEngines(const QStringList &offered)
+{
+    QList<ChoiceEntry> entries;
+    if (offered.contains(QStringLiteral("apple")))
+        //: The speed test of the system's own network-quality tool
+        entries.append({QCoreApplication::translate("PreferencesForm", "System tool"), QStringLiteral("apple")});
+    if (offered.contains(QStringLiteral("mlab")))
+        entries.append({QStringLiteral("M-Lab"), QStringLiteral("mlab")});
+    return entries;
+}
+
+QList<ChoiceEntry> uiModes()
+{
+    QList<ChoiceEntry> entries;
+    for (const UIMode mode : allCases<UIMode>())
+        entries.append({label(mode), rawValue(mode)});
+    return entries;
+}
+
+QList<ChoiceEntry> menuBarStyles()
+{
+    QList<ChoiceEntry> entries;
+    for (const MenuBarStyle style : allCases<MenuBarStyle>())
+        entries.append({label(style), rawValue(style)});
+    return entries;
+}
+
+} // namespace PreferenceOptions
+
+namespace GroupTexts {
+
+QString interfaceFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Simple shows each area's status in plain words. Advanced shows charts, numbers and processes.");
+}
+
+QString advancedViewFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Choose which sections the Advanced view shows, and in what order. A hidden section comes back while "
+              "it has a problem.");
+}
+
+QString alertProfileFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Thresholds, the quiet tray icon and notification options below belong to the active profile. Switch "
+              "profiles here or from the ⋯ menu.");
+}
+
+QString menuBarFootnote(bool quietMenuBar, bool autoRevealAlertMetric)
+{
+    if (!quietMenuBar)
+        return QCoreApplication::translate("PreferencesForm", "Up to 3 indicators next to the icon, always in this order. With none, only the icon is shown.");
+    if (autoRevealAlertMetric)
+        return QCoreApplication::translate("PreferencesForm", "Only the icon is shown until something crosses a threshold; then the indicator for what is wrong "
+                  "appears next to it, in color. The colored dot on the icon always signals a problem.");
+    return QCoreApplication::translate("PreferencesForm", "Only the icon is shown until something crosses a threshold; then the indicators below appear, in "
+              "color and in this order. The colored dot on the icon always signals a problem.");
+}
+
+QString notificationsFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Automatic waits 2 min for the processor, 1 min for graphics, 30 s for the thermal state and 15 s for "
+              "the internet, so brief spikes don't notify. Memory, disk and battery always notify right away.");
+}
+
+QString monitoringFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Up to %1 ping targets. The first one is shown in Simple mode and in the tray; \"Internet is down\" "
+              "only fires when all of them fail.")
+        .arg(Format::number(5, 0));
+}
+
+QString alertThresholdsFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Above the threshold: amber. Well above it: red. For free disk and battery, below the threshold. A "
+              "Wi-Fi signal at or below its threshold counts as weak, which only adds a tip.")
+        + QLatin1Char(' ')
+        + QCoreApplication::translate("PreferencesForm", "Swap is memory the system moved to disk, as a share of RAM. Over its threshold, or growing 1 GB in 30 "
+             "minutes: amber only; red only with the disk almost full.");
+}
+
+QString publicIPNote(const QString &host)
+{
+    return QCoreApplication::translate("PreferencesForm", "To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer "
+              "and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any "
+              "website does, and says it keeps no logs.")
+        .arg(host);
+}
+
+QString speedTestNote(const QString &engine)
+{
+    if (engine == QLatin1String("apple"))
+        return QCoreApplication::translate("PreferencesForm", "Uses the network quality test built into the system. It also measures responsiveness, and its "
+                  "results are not published as open data.");
+    return QCoreApplication::translate("PreferencesForm", "Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including "
+              "your IP address.");
+}
+
+QString helpFootnote()
+{
+    return QCoreApplication::translate("PreferencesForm", "Orlicat collects no data. Everything it measures stays on your computer. Two optional features use "
+              "outside services, only when you turn them on or ask: the public IP address (ipify) and the speed "
+              "test (M-Lab, which publishes each result with your IP address).");
+}
+
+} // namespace GroupTexts
+
+quint64 historyEstimateBytes(qint64 storedDays)
+{
+    // The stores keep 7 days below 1 and read the setting as an int: the same
+    // here, so the product below stays far inside 64 bits.
+    const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
+    return quint64(days) * 86'400 * 84 + quint64(days) * 8'640 * 27 * 55;
+}
+
+QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError)
+{
+    const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
+    const quint64 estimate = historyEstimateBytes(days);
+    const double gigabytes = double(estimate) / double(1ULL << 30);
+    const QString size = gigabytes >= 1 ? Format::number(gigabytes, 1) + QStringLiteral(" GB")
+                                        : Format::number(double(estimate) / double(1ULL << 20), 0)
+                                              + QStringLiteral(" MB");
+    QString text = QCoreApplication::translate("PreferencesForm", "About %1 for %2 days; the file now uses %3. Longer retention uses more disk.")
+                       .arg(size, Format::number(double(days), 0), Format::storage(historySize));
+    if (days <= 29)
+        text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "Events are kept for %1 days.").arg(Format::number(30, 0));
+    if (lastError)
+        text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "History is off: %1").arg(*lastError);
+    return text;
+}
+
+namespace SectionLayout {
+
+QList<DashboardSection> moved(const QList<DashboardSection> &order, DashboardSection section, int delta)
+{
+    const qsizetype i = order.indexOf(section);
+    if (i < 0)
+        return order;
+    const qsizetype j = i + delta;
+    if (j < 0 || j >= order.size())
+        return order;
+    QList<DashboardSection> result = order;
+    result.swapItemsAt(i, j);
+    return result;
+}
+
+QString hiddenText(const QSet<DashboardSection> &hidden, DashboardSection section, bool visible)
+{
+    QSet<DashboardSection> next = hidden;
+    if (visible)
+        next.remove(section);
+    else
+        next.insert(section);
+    QList<DashboardSection> ordered;
+    for (const DashboardSection candidate : allCases<DashboardSection>()) {
+        if (next.contains(candidate))
+            ordered.append(candidate);
+    }
+    return DashboardSections::encode(ordered);
+}
+
+} // namespace SectionLayout
+
+AlertScriptChoice AlertScriptChoice::make(const QString &name, const std::optional<QStringList> &installed)
+{
+    AlertScriptChoice choice;
+    choice.isMissing = !name.isEmpty() && installed && !installed->contains(name);
+    choice.entries.append({QCoreApplication::translate("AlertShortcutRows", "None"), QString()});
+    if (!name.isEmpty() && (!installed || !installed->contains(name))) {
+        const QString label =
+            choice.isMissing ? QCoreApplication::translate("AlertShortcutRows", "%1 (missing)").arg(name) : name;
+        choice.entries.append({label, name});
+    }
+    for (const QString &script : installed.value_or(QStringList()))
+        choice.entries.append({script, script});
+    choice.note = choice.isMissing
+        ? QCoreApplication::translate("AlertShortcutRows",
+              "This script is no longer in the scripts folder, so nothing will run. Pick another one or None.")
+        : QCoreApplication::translate("AlertShortcutRows",
+              "Runs when a critical alert notification is sent, at most once every 10 minutes, and never while "
+              "notifications are muted. The script receives only the area, the level and the notification "
+              "title.");
+    return choice;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class FormActionButton;
+class PreferencesForm;
+
+// The ping targets being edited: one field with a remove button per entry of
+// the form's working copy, and "Add target" while fewer than five. Typing
+// marks the copy edited; Return and a removal store it.
+class PingTargetEditor final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int maxTargets = 5;
+
+    explicit PingTargetEditor(PreferencesForm &form, QWidget *parent = nullptr);
+
+    QList<QLineEdit *> fields() const;
+    QAbstractButton *removeButton(int index) const;
+    FormActionButton *addButton() const { return m_add; }
+
+private:
+    void show();
+
+    PreferencesForm &m_form;
+    QVBoxLayout *m_rows;
+    FormActionButton *m_add;
+};
+
+} // namespace Orlicat

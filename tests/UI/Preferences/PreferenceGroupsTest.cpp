@@ -1,0 +1,608 @@
+#include "PreferencesFixture.h"
+
+#include "../DialogFakes.h"
+#include "Platform/Desktop/AutostartEntry.h"
+#include "Platform/KeyFile.h"
+#include "Settings/AppLanguage.h"
+#include "Settings/SettingsKey.h"
+#include "UI/Preferences/AlertShortcutRows.h"
+#include "UI/Preferences/GroupModels.h"
+#include "UI/Preferences/PingTargetEditor.h"
+#include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Preferences/SectionLayoutEditor.h"
+#include "UI/Preferences/SettingRows.h"
+#include "UI/Preferences/SettingsNotes.h"
+#include "UI/Theme/SegmentedPicker.h"
+#include "UI/Theme/Switch.h"
+
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace Orlicat;
+
+namespace K = SettingsKey;
+
+namespace {
+
+QStringList labels(const QList<ChoiceEntry> &entries)
+{
+    QStringList shown;
+    for (const ChoiceEntry &entry : entries)
+        shown.append(entry.label);
+    return shown;
+}
+
+// The row of `group` whose label is `label`, among every row below it.
+PreferenceRow *row(const PreferenceGroup *group, const QString &label)
+{
+    for (PreferenceRow *candidate : group->findChildren<PreferenceRow *>()) {
+        if (candidate->label() == label)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Whether `widget` would show with its form: hidden neither itself nor by a parent up to the group.
+bool present(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at && !qobject_cast<const PreferenceGroup *>(at); at = at->parentWidget()) {
+        if (at->isHidden())
+            return false;
+    }
+    return true;
+}
+
+QAbstractButton *switchOf(const PreferenceRow *row)
+{
+    return row->findChild<QAbstractButton *>();
+}
+
+bool hasNote(const PreferenceGroup *group, const QString &start)
+{
+    for (NoteText *note : group->findChildren<NoteText *>()) {
+        if (note->text().startsWith(start) && present(note))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The pickers' option labels: whole numbers with their unit as they stand,
+// word labels translated, each storing the value the setting expects.
+TEST(PreferenceOptions, LabelsAndValues)
+{
+    EXPECT_EQ(labels(PreferenceOptions::alertDelay()),
+              (QStringList{"Automatic", "10 s", "30 s", "1 min", "2 min", "5 min", "10 min"}));
+    EXPECT_EQ(PreferenceOptions::alertDelay().first().value, QVariant(0.0));
+    EXPECT_EQ(labels(PreferenceOptions::reminderHours()),
+              (QStringList{"1 hour", "2 hours", "4 hours", "8 hours", "24 hours"}));
+    EXPECT_EQ(labels(PreferenceOptions::meteredDataLimit()),
+              (QStringList{"No limit", "100 MB", "250 MB", "500 MB", "1 GB", "2 GB", "5 GB", "10 GB"}));
+    EXPECT_EQ(PreferenceOptions::meteredDataLimit()[4].value, QVariant(1024.0));
+    EXPECT_EQ(labels(PreferenceOptions::dataLimit()),
+              (QStringList{"No limit", "1 GB", "2 GB", "5 GB", "10 GB", "20 GB", "50 GB", "100 GB"}));
+    EXPECT_EQ(labels(PreferenceOptions::latencyInterval()),
+              (QStringList{"On demand", "Always on (1 s)", "5 s", "15 s", "30 s", "1 min"}));
+    EXPECT_EQ(labels(PreferenceOptions::languages()), (QStringList{"System default", "English", "Português", "Español"}));
+    // Linux has no network-quality tool: only M-Lab is offered then.
+    EXPECT_EQ(labels(PreferenceOptions::speedTestEngines({"mlab"})), (QStringList{"M-Lab"}));
+}
+
+// The weekday list starts at the locale's first day of the week and stores
+// 1 for Sunday whatever the order.
+TEST(PreferenceOptions, WeekdaysFollowTheLocale)
+{
+    const QList<ChoiceEntry> us = PreferenceOptions::weekdays(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(us.size(), 7);
+    EXPECT_EQ(us.first().label, "Sunday");
+    EXPECT_EQ(us.first().value, QVariant(qint64(1)));
+    EXPECT_EQ(us.last().label, "Saturday");
+    EXPECT_EQ(us.last().value, QVariant(qint64(7)));
+
+    const QList<ChoiceEntry> pt = PreferenceOptions::weekdays(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(pt.size(), 7);
+    EXPECT_EQ(pt.first().value, QVariant(qint64(2))); // Monday
+    EXPECT_TRUE(pt.first().label.at(0).isUpper()) << pt.first().label.toStdString();
+    EXPECT_EQ(pt.last().value, QVariant(qint64(1))); // Sunday
+}
+
+// The footnote's estimate, the events' own 30 days, a store error, and
+// stored values no picker offers: none overflows or reads as nonsense.
+TEST(HistoryFootnote, EstimateAndClamp)
+{
+    struct Case
+    {
+        qint64 days;
+        const char *start;
+        bool eventsSentence;
+    };
+    const Case cases[] = {
+        {1, "About 19 MB for 1 days;", true},
+        {7, "About 134 MB for 7 days;", true},
+        {30, "About 575 MB for 30 days;", false},
+        {90, "About 1.7 GB for 90 days;", false},
+        {0, "About 134 MB for 7 days;", true},   // the stores keep 7 days below 1
+        {-5, "About 134 MB for 7 days;", true},
+    };
+    for (const Case &c : cases) {
+        const QString text = historyFootnote(c.days, 0, std::nullopt);
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.start))) << c.days << ": " << text.toStdString();
+        EXPECT_EQ(text.contains("Events are kept for 30 days."), c.eventsSentence) << c.days;
+    }
+    // A huge stored value is read as the stores read it, an int: the product stays positive and finite.
+    EXPECT_EQ(historyEstimateBytes(LLONG_MAX), historyEstimateBytes(INT_MAX));
+    EXPECT_EQ(historyEstimateBytes(INT_MAX), quint64(INT_MAX) * 20'088'000ULL);
+    const QString huge = historyFootnote(LLONG_MAX, 0, std::nullopt);
+    EXPECT_FALSE(huge.contains(QLatin1Char('-'))) << huge.toStdString();
+    EXPECT_TRUE(huge.contains("2,147,483,647 days")) << huge.toStdString();
+
+    const QString failing = historyFootnote(30, 25'000'000, QStringLiteral("disk I/O error"));
+    EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error")) << failing.toStdString();
+    EXPECT_TRUE(failing.contains("the file now uses 25 MB")) << failing.toStdString();
+}
+
+// The section editor: defaults, a partial or odd stored order, moving and
+// hiding, as the Advanced dashboard reads them.
+TEST(SectionLayoutEditor, OrderAndVisibility)
+{
+    PreferencesFixture f;
+    SectionLayoutEditor editor(*f.defaults);
+    QStringList shown;
+    for (PreferenceRow *r : editor.rows())
+        shown.append(r->label());
+    EXPECT_EQ(shown, (QStringList{"Network", "CPU", "Memory", "Disk", "GPU", "Battery", "Thermal", "Processes",
+                                  "Events"}));
+    EXPECT_FALSE(editor.upButton(DashboardSection::network)->isEnabled());
+    EXPECT_FALSE(editor.downButton(DashboardSection::events)->isEnabled());
+    EXPECT_TRUE(editor.visibleSwitch(DashboardSection::events)->isChecked());
+
+    editor.upButton(DashboardSection::disk)->click(); // the fourth moves up: third and fourth swap
+    EXPECT_EQ(f.defaults->stringValue(K::advancedSectionOrder),
+              QStringLiteral("network,cpu,disk,memory,gpu,battery,thermal,processes,events"));
+
+    editor.visibleSwitch(DashboardSection::events)->click();
+    editor.visibleSwitch(DashboardSection::cpu)->click();
+    EXPECT_EQ(f.defaults->stringValue(K::advancedHiddenSections), QStringLiteral("cpu,events"));
+    // A hidden section keeps its place and still moves.
+    editor.upButton(DashboardSection::cpu)->click();
+    EXPECT_TRUE(f.defaults->stringValue(K::advancedSectionOrder)->startsWith("cpu,network"));
+    editor.visibleSwitch(DashboardSection::events)->click();
+    editor.visibleSwitch(DashboardSection::cpu)->click();
+    EXPECT_EQ(f.defaults->stringValue(K::advancedHiddenSections), QString());
+
+    // Written elsewhere: only events and cpu, and nonsense; every section exactly once.
+    f.defaults->setValue(K::advancedSectionOrder, QStringLiteral("events,cpu,bogus,cpu"));
+    shown.clear();
+    for (PreferenceRow *r : editor.rows())
+        shown.append(r->label());
+    EXPECT_EQ(shown, (QStringList{"Events", "CPU", "Network", "Memory", "Disk", "GPU", "Battery", "Thermal",
+                                  "Processes"}));
+    EXPECT_FALSE(editor.upButton(DashboardSection::events)->isEnabled());
+    EXPECT_FALSE(editor.downButton(DashboardSection::processes)->isEnabled());
+}
+
+// The alert script picker before and after the list is read, with a chosen
+// script that is there, gone, or differs only in case.
+TEST(AlertShortcutRows, ChoiceTable)
+{
+    const auto entries = [](const QString &name, const std::optional<QStringList> &installed) {
+        return labels(AlertScriptChoice::make(name, installed).entries);
+    };
+    EXPECT_EQ(entries("", QStringList{"backup", "lights"}), (QStringList{"None", "backup", "lights"}));
+    EXPECT_EQ(entries("lights", std::nullopt), (QStringList{"None", "lights"}));
+    EXPECT_FALSE(AlertScriptChoice::make("lights", std::nullopt).isMissing);
+    EXPECT_EQ(entries("Lights", QStringList{"lights"}), (QStringList{"None", "Lights (missing)", "lights"}));
+    EXPECT_TRUE(AlertScriptChoice::make("Lights", QStringList{"lights"}).isMissing);
+    EXPECT_TRUE(AlertScriptChoice::make("gone", QStringList{}).note.startsWith("This script is no longer"));
+    EXPECT_EQ(entries("lights", QStringList{"lights"}), (QStringList{"None", "lights"}));
+
+    PreferencesFixture f;
+    f.defaults->setValue(K::alertShortcutName, QStringLiteral("gone"));
+    AlertShortcutRows rows(*f.defaults, [] { return std::optional<QStringList>(QStringList{"backup"}); });
+    EXPECT_EQ(rows.picker()->currentText(), "gone");
+    rows.show(); // reads the list off the event loop
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return rows.installed().has_value(); }));
+    EXPECT_EQ(rows.picker()->currentText(), "gone (missing)");
+    EXPECT_TRUE(rows.note()->text().startsWith("This script is no longer"));
+    rows.picker()->activated(0);
+    EXPECT_EQ(f.defaults->stringValue(K::alertShortcutName), QString());
+    EXPECT_TRUE(rows.note()->text().startsWith("Runs when a critical alert"));
+}
+
+// What is stored as a ping target: host names, IPv4, IPv6 outside fe80::/10;
+// never a text that a tool could take for an option.
+TEST(PingTargets, ValidationTable)
+{
+    const QString host253 = QString(253, QLatin1Char('a'));
+    const QString host254 = QString(254, QLatin1Char('a'));
+    const std::pair<QString, bool> cases[] = {
+        {"1.1.1.1", true},         {"example.org", true},    {"my_host-2.lan", true},   {host253, true},
+        {host254, false},          {"", false},              {"a b", false},            {"bad!", false},
+        {"50%", false},            {"a/b", false},           {"2001:db8::1", true},     {"::ffff:192.0.2.1", true},
+        {"fe80::1", false},        {"febf::1", false},       {"fec0::1", true},         {"fe80::1%en0", false},
+        {"-c1", false},            {"-", false},             {"--help", false},         {"a-b", true},
+    };
+    for (const auto &[entry, usable] : cases)
+        EXPECT_EQ(SettingsDefault::isUsablePingTarget(entry), usable) << entry.toStdString();
+}
+
+// The editor: typing marks the working copy without storing it; Return or a
+// removal stores it trimmed and checked; one entry cannot be removed; five
+// leave no "Add target".
+TEST(PingTargets, EditorSavesAtDefinedMoments)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    PingTargetEditor *editor = form.findChild<PingTargetEditor *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->fields().size(), 1);
+    EXPECT_FALSE(editor->removeButton(0)->isEnabled());
+
+    editor->addButton()->click();
+    ASSERT_EQ(editor->fields().size(), 2);
+    EXPECT_FALSE(form.pingTargetsEdited());
+    QLineEdit *second = editor->fields()[1];
+    second->setFocus();
+    second->insert(QStringLiteral("  example.org \n"));
+    second->textEdited(second->text());
+    EXPECT_TRUE(form.pingTargetsEdited());
+    EXPECT_FALSE(f.defaults->persistentValue(K::pingTargets).isValid());
+    second->returnPressed();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org"}));
+    EXPECT_EQ(second->text(), "  example.org \n"); // the field is left as typed
+
+    // A leading dash, a duplicate and nonsense: only what can be pinged is stored, duplicates kept.
+    for (const QString &text : {QStringLiteral("-c 5"), QStringLiteral("1.1.1.1"), QStringLiteral("-bad")}) {
+        editor->addButton()->click();
+        QLineEdit *field = editor->fields().last();
+        field->setText(text);
+        field->textEdited(text);
+    }
+    ASSERT_EQ(editor->fields().size(), 5);
+    EXPECT_TRUE(editor->addButton()->isHidden());
+    editor->removeButton(4)->click();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org", "1.1.1.1"}));
+    EXPECT_FALSE(editor->addButton()->isHidden());
+
+    // All unusable: the default target is stored.
+    PreferencesForm other(f.context());
+    PingTargetEditor *otherEditor = other.findChild<PingTargetEditor *>();
+    for (int i = otherEditor->fields().size() - 1; i > 0; --i)
+        otherEditor->removeButton(i)->click();
+    otherEditor->fields()[0]->setText("--help");
+    otherEditor->fields()[0]->textEdited("--help");
+    other.savePingTargets();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1"}));
+}
+
+// The tray group: the quiet switch takes the indicator row away (keeping its
+// value) and picks the footnote.
+TEST(PreferenceGroups, TrayRowsAndFootnote)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    PreferenceGroup *tray = form.group(GroupSlot::menuBar);
+    PreferenceRow *reveal = row(tray, "Show only the indicator for what is wrong");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_TRUE(present(reveal));
+    EXPECT_TRUE(tray->footnote()->contains("then the indicators below appear"));
+    switchOf(reveal)->click();
+    EXPECT_TRUE(tray->footnote()->contains("then the indicator for what is wrong appears"));
+
+    switchOf(row(tray, "Only show when there's a problem"))->click();
+    EXPECT_FALSE(present(reveal));
+    EXPECT_TRUE(tray->footnote()->startsWith("Up to 3 indicators"));
+    EXPECT_TRUE(f.defaults->boolValue(K::autoRevealAlertMetric));
+    f.defaults->setValue(K::quietMenuBar, true);
+    EXPECT_TRUE(present(reveal));
+    EXPECT_TRUE(switchOf(reveal)->isChecked());
+
+    // The mode is a segmented picker that writes at once.
+    PreferenceGroup *interface = form.group(GroupSlot::interface);
+    auto *mode = row(interface, "Mode")->findChild<SegmentedPicker *>();
+    ASSERT_NE(mode, nullptr);
+    mode->segment(1)->click();
+    EXPECT_EQ(f.defaults->stringValue(K::uiMode), QStringLiteral("advanced"));
+    EXPECT_TRUE(f.defaults->boolValue(K::simpleTrends));
+}
+
+// Notifications off: the rows stay but are disabled, the Do Not Disturb text
+// goes, the weekly summary stays usable; conditional rows follow their switches.
+TEST(PreferenceGroups, NotificationRows)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    PreferenceGroup *group = form.group(GroupSlot::notifications);
+    PreferenceRow *every = row(group, "Remind every");
+    ASSERT_NE(every, nullptr);
+    EXPECT_FALSE(present(every));
+    switchOf(row(group, "Remind me while the problem continues"))->click();
+    EXPECT_TRUE(present(every));
+    EXPECT_FALSE(present(row(group, "From")));
+    switchOf(row(group, "Quiet hours"))->click();
+    EXPECT_TRUE(present(row(group, "From")));
+    EXPECT_TRUE(present(row(group, "Until")));
+    EXPECT_TRUE(hasNote(group, "While Do Not Disturb is on"));
+
+    switchOf(row(group, "Warn when something goes wrong"))->click();
+    EXPECT_FALSE(f.defaults->boolValue(K::notificationsEnabled));
+    for (const char *label : {"Only for critical problems", "Notify only if it lasts", "Remind every",
+                              "Also tell me when it's back to normal", "Quiet hours", "From", "Until",
+                              "Run a script on critical alerts"}) {
+        PreferenceRow *r = row(group, label);
+        ASSERT_NE(r, nullptr) << label;
+        EXPECT_TRUE(present(r)) << label;
+        EXPECT_FALSE(r->isEnabledTo(group)) << label;
+    }
+    EXPECT_FALSE(hasNote(group, "While Do Not Disturb is on"));
+    PreferenceRow *digest = row(group, "Weekly summary notification");
+    EXPECT_TRUE(digest->isEnabledTo(group));
+    EXPECT_FALSE(present(row(group, "Day")));
+    switchOf(digest)->click();
+    EXPECT_TRUE(present(row(group, "Day")));
+    EXPECT_TRUE(row(group, "Day")->isEnabledTo(group));
+    auto *day = row(group, "Day")->findChild<QComboBox *>();
+    EXPECT_EQ(day->count(), 7);
+    EXPECT_EQ(day->currentData(), QVariant(qint64(2))); // Monday
+}
+
+// The permission rule: turning notifications on asks only while never asked,
+// and a single permission note shows, under the switch that is on.
+TEST(PreferenceGroups, NotificationPermissionRule)
+{
+    PreferencesFixture f;
+    f.defaults->setValue(K::notificationsEnabled, false);
+    int reads = 0;
+    PreferencesContext context = f.context();
+    std::optional<NotificationAuthorization> status = NotificationAuthorization::notDetermined;
+    context.readNotificationStatus = [&](QObject *, NotificationPermission::Answer done) {
+        ++reads;
+        done(status);
+    };
+    PreferencesForm form(context);
+    form.refreshNotificationStatus();
+    form.flush();
+    const int before = reads;
+    PreferenceGroup *group = form.group(GroupSlot::notifications);
+    switchOf(row(group, "Weekly summary notification"))->click();
+    EXPECT_EQ(reads, before + 1); // asked (then read again)
+    QCoreApplication::processEvents();
+    form.flush();
+    QList<SettingsNote *> shownNotes;
+    for (SettingsNote *note : group->findChildren<SettingsNote *>()) {
+        if (present(note) && note->note().text.startsWith("Orlicat can't send notifications"))
+            shownNotes.append(note);
+    }
+    EXPECT_EQ(shownNotes.size(), 1);
+
+    status = NotificationAuthorization::denied;
+    form.refreshNotificationStatus();
+    const int denied = reads;
+    switchOf(row(group, "Warn when something goes wrong"))->click();
+    EXPECT_EQ(reads, denied); // a refusal is not asked again
+}
+
+// Monitoring: the on-demand note and the disabled pause follow the latency
+// interval; the service note follows the service.
+TEST(PreferenceGroups, MonitoringRows)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    PreferenceGroup *group = form.group(GroupSlot::monitoring);
+    EXPECT_TRUE(group->footnote()->startsWith("Up to 5 ping targets."));
+    PreferenceRow *pause = row(group, "Pause automatic tests on a hotspot or a metered connection");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(hasNote(group, "Orlicat only sends pings"));
+    EXPECT_FALSE(pause->isEnabledTo(group));
+    f.defaults->setValue(K::latencyInterval, 15.0);
+    EXPECT_FALSE(hasNote(group, "Orlicat only sends pings"));
+    EXPECT_TRUE(pause->isEnabledTo(group));
+    EXPECT_EQ(row(group, "Check latency")->findChild<QComboBox *>()->currentText(), "15 s");
+    EXPECT_TRUE(hasNote(group, "To know it, Orlicat asks ipify (api4.ipify.org)"));
+    EXPECT_TRUE(hasNote(group, "Uses Measurement Lab"));
+}
+
+// Thresholds: the rows under a switch come and go with it and keep their values.
+TEST(PreferenceGroups, ThresholdRows)
+{
+    PreferencesFixture f;
+    f.defaults->setValue(K::batteryHealthLimit, 70.0);
+    PreferencesForm form(f.context());
+    PreferenceGroup *group = form.group(GroupSlot::alertThresholds);
+    auto *health = static_cast<LimitRow *>(row(group, "Battery health"));
+    ASSERT_NE(health, nullptr);
+    EXPECT_TRUE(present(health));
+    switchOf(row(group, "Battery health and charger tips"))->click();
+    EXPECT_FALSE(present(health));
+    switchOf(row(group, "Battery health and charger tips"))->click();
+    EXPECT_TRUE(present(health));
+    EXPECT_EQ(health->valueText(), "70%");
+
+    auto *wifi = static_cast<LimitRow *>(row(group, "Wi-Fi signal"));
+    EXPECT_EQ(wifi->slider()->maximum() - wifi->slider()->minimum() + 1, 9); // -90 … -50 dBm in 5s
+    EXPECT_FALSE(hasNote(group, "Warns when a VPN"));
+    switchOf(row(group, "Warn when the VPN disconnects"))->click();
+    EXPECT_TRUE(hasNote(group, "Warns when a VPN"));
+    EXPECT_EQ(row(group, "Data per hotspot session")->findChild<QComboBox *>()->currentText(), "No limit");
+    EXPECT_FALSE(present(row(group, "CPU temperature"))); // no sensor
+}
+
+// History: the footnote follows the retention; deleting asks first and reads
+// 0 bytes afterwards; declining changes nothing.
+TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    PreferenceGroup *group = form.group(GroupSlot::history);
+    EXPECT_TRUE(group->footnote()->startsWith("About 134 MB for 7 days;"));
+    row(group, "Keep data for")->findChild<QComboBox *>()->activated(3);
+    EXPECT_EQ(f.defaults->intValue(K::historyRetentionDays), 90);
+    EXPECT_TRUE(group->footnote()->startsWith("About 1.7 GB for 90 days;"));
+
+    FakeDialogPresenter dialogs;
+    DialogPresenter::Scoped installed(dialogs);
+    form.confirmDeleteHistory();
+    ASSERT_EQ(dialogs.confirmations.size(), 1);
+    EXPECT_EQ(dialogs.confirmations[0].title, "Delete all history?");
+    EXPECT_EQ(dialogs.confirmations[0].confirm, "Delete");
+    dialogs.confirmAnswer = true;
+    form.confirmDeleteHistory();
+    EXPECT_EQ(form.historySize(), 0u);
+    EXPECT_TRUE(group->footnote()->contains("the file now uses 0 KB")) << group->footnote()->toStdString();
+}
+
+// The autostart entry in a temporary HOME: written, read back (its Exec
+// quoted so an odd path survives), switched off by the desktop's keys, removed.
+TEST(AutostartEntry, WrittenReadAndRemoved)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("config/autostart");
+    const QString program = QStringLiteral("/opt/my apps/or\"li$cat%1");
+    AutostartEntry entry(folder, program);
+    EXPECT_FALSE(entry.isEnabled());
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_TRUE(entry.isEnabled());
+    QFile file(entry.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const KeyFile parsed = KeyFile::parse(file.readAll(), KeyFile::Syntax::DesktopEntry);
+    const QString exec = parsed.value(u"Desktop Entry", u"Exec").value_or(QString());
+    QString unescaped = desktopExecWords(exec).value(0);
+    unescaped.replace(QLatin1String("%%"), QLatin1String("%"));
+    EXPECT_EQ(unescaped, program) << exec.toStdString();
+    file.close();
+
+    for (const QByteArray &off : {QByteArray("Hidden=true\n"), QByteArray("X-GNOME-Autostart-enabled=false\n")}) {
+        QFile edited(entry.path());
+        ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+        edited.write("[Desktop Entry]\nType=Application\nExec=orlicat\n" + off);
+        edited.close();
+        EXPECT_FALSE(entry.isEnabled()) << off.constData();
+    }
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt);
+    EXPECT_FALSE(QFile::exists(entry.path()));
+    EXPECT_EQ(entry.setEnabled(false), std::nullopt); // already off: nothing to do
+
+    // A folder that cannot be made: the error comes back.
+    QFile blocker(home.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AutostartEntry blocked(home.filePath("blocked/autostart"), program);
+    EXPECT_TRUE(blocked.setEnabled(true).has_value());
+    EXPECT_FALSE(blocked.isEnabled());
+}
+
+// The launch-at-login switch: the entry follows it; a failure turns the
+// switch back and shows "Couldn't change: …" as the General footnote.
+TEST(PreferenceGroups, LaunchAtLogin)
+{
+    PreferencesFixture f;
+    QTemporaryDir home;
+    PreferencesContext context = f.context();
+    context.loginItem = std::make_shared<AutostartEntry>(home.filePath("autostart"), QStringLiteral("/usr/bin/orlicat"));
+    PreferencesForm form(context);
+    PreferenceGroup *general = form.group(GroupSlot::general);
+    QAbstractButton *login = switchOf(row(general, "Launch at login"));
+    EXPECT_FALSE(login->isChecked());
+    login->click();
+    EXPECT_TRUE(form.launchAtLogin());
+    EXPECT_TRUE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
+    EXPECT_FALSE(general->footnote().has_value());
+    login->click();
+    EXPECT_FALSE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
+
+    QFile blocker(home.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    context.loginItem = std::make_shared<AutostartEntry>(home.filePath("file/autostart"), QStringLiteral("/x"));
+    PreferencesForm failing(context);
+    QAbstractButton *failingSwitch = switchOf(row(failing.group(GroupSlot::general), "Launch at login"));
+    failingSwitch->click();
+    EXPECT_FALSE(failingSwitch->isChecked());
+    ASSERT_TRUE(failing.group(GroupSlot::general)->footnote().has_value());
+    EXPECT_TRUE(failing.group(GroupSlot::general)->footnote()->startsWith("Couldn't change: "));
+}
+
+// The language picker stores the choice for the next start and offers the
+// restart while it differs from this run's; "Restart now" starts a new
+// Orlicat and quits only once that started.
+TEST(PreferenceGroups, LanguageAndRelaunch)
+{
+    PreferencesFixture f;
+    appLanguageAtLaunch(*f.defaults); // this run's language: the system's
+    int starts = 0;
+    int quits = 0;
+    bool startWorks = false;
+    PreferencesContext context = f.context();
+    context.startNewInstance = [&] {
+        ++starts;
+        return startWorks;
+    };
+    context.quit = [&] { ++quits; };
+    PreferencesForm form(context);
+    PreferenceGroup *general = form.group(GroupSlot::general);
+    auto *picker = row(general, "Language")->findChild<QComboBox *>();
+    QPushButton *restart = general->findChild<QPushButton *>();
+    ASSERT_NE(restart, nullptr);
+    EXPECT_FALSE(present(restart));
+
+    picker->activated(3); // Español
+    EXPECT_EQ(currentAppLanguage(*f.defaults), AppLanguage::es);
+    EXPECT_TRUE(present(restart));
+    restart->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(quits, 0); // the new one did not start: this one keeps running
+
+    startWorks = true;
+    restart->click();
+    EXPECT_EQ(quits, 0); // queued: after the click is over
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 1);
+
+    picker->activated(0); // back to the system's language
+    EXPECT_FALSE(f.defaults->persistentValue(K::languages).isValid());
+    EXPECT_FALSE(present(restart));
+}
+
+// The help links open their pages through the form's opener.
+TEST(PreferenceGroups, HelpLinks)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    QList<QUrl> opened;
+    const FormLinks::Opener previous = FormLinks::setOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    PreferenceGroup *help = form.group(GroupSlot::helpAndPrivacy);
+    for (const char *label : {"Privacy Policy", "Speed test privacy (M-Lab)", "Support"})
+        row(help, label)->findChild<FormActionButton *>()->click();
+    FormLinks::setOpener(previous);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[1].host(), "www.measurementlab.net");
+}
+
+// A switch that follows a setting changed elsewhere (its signals blocked)
+// shows the new state: its knob moves without a toggled signal.
+TEST(PreferenceGroups, SwitchesShowFollowedValues)
+{
+    PreferencesFixture f;
+    PreferencesForm form(f.context());
+    auto *notify = static_cast<Switch *>(switchOf(row(form.group(GroupSlot::notifications), "Warn when something goes wrong")));
+    EXPECT_TRUE(notify->isChecked());
+    EXPECT_EQ(notify->knobPosition(), 1.0);
+    f.defaults->setValue(K::notificationsEnabled, false);
+    EXPECT_FALSE(notify->isChecked());
+    EXPECT_EQ(notify->knobPosition(), 0.0);
+}
