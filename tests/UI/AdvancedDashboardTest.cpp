@@ -500,7 +500,7 @@ TEST(AdvancedDashboardView, OneDividerBetweenBlocksAndNoneAfterTheLast)
     QWidget *content = view.scroller()->content();
     int dividers = 0;
     for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        dividers += child->inherits("Orlicat::Divider") && !child->isHidden() ? 1 : 0;
+        dividers += child->inherits("Orlicat::PopoverDivider") && !child->isHidden() ? 1 : 0;
     EXPECT_EQ(dividers, shown.size() - 1);
 }
 

@@ -171,7 +171,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     headlineLayout->setContentsMargins(0, 0, 0, 0);
     headlineLayout->setSpacing(0);
     headlineLayout->addWidget(m_headline);
-    headlineLayout->addWidget(new Divider(0));
+    headlineLayout->addWidget(new PopoverDivider(0));
 
     m_empty->setObjectName(QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
@@ -209,7 +209,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     for (TextLinkButton *button : {monitor, quit})
         button->setFont(caption);
     footerLayout->addWidget(monitor);
-    footerLayout->addWidget(Divider::vertical(10), 0, Qt::AlignVCenter);
+    footerLayout->addWidget(PopoverDivider::vertical(10), 0, Qt::AlignVCenter);
     footerLayout->addWidget(quit);
     connect(monitor, &QAbstractButton::clicked, this, [this] {
         if (m_actions.openSystemMonitor)
@@ -224,7 +224,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(new Divider(0));
+    layout->addWidget(new PopoverDivider(0));
     layout->addWidget(m_banner);
     layout->addWidget(m_headlineBox);
     layout->addWidget(m_scroll);
@@ -513,7 +513,7 @@ void AdvancedDashboard::refresh()
         QWidget *&widget = m_sections[section];
         if (!widget) {
             widget = makeSection(section);
-            m_dividers.insert(section, new Divider(0));
+            m_dividers.insert(section, new PopoverDivider(0));
         }
         m_blocks->addWidget(widget);
         widget->show();

@@ -7,7 +7,7 @@
 
 namespace Orlicat {
 
-Divider::Divider(int inset, QWidget *parent)
+PopoverDivider::PopoverDivider(int inset, QWidget *parent)
     : QWidget(parent)
     , m_inset(inset)
 {
@@ -16,15 +16,15 @@ Divider::Divider(int inset, QWidget *parent)
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, qOverload<>(&QWidget::update));
 }
 
-Divider *Divider::vertical(int height, QWidget *parent)
+PopoverDivider *PopoverDivider::vertical(int height, QWidget *parent)
 {
-    auto *rule = new Divider(0, parent);
+    auto *rule = new PopoverDivider(0, parent);
     rule->m_vertical = true;
     rule->setFixedSize(1, height);
     return rule;
 }
 
-void Divider::paintEvent(QPaintEvent *)
+void PopoverDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QColor color = Theme::separator(ThemeState::shared().palette());

@@ -6,14 +6,14 @@ namespace Orlicat {
 
 // A hairline in the separator colour, starting `inset` pixels in; horizontal
 // by default, or a vertical rule of the given height.
-class Divider final : public QWidget
+class PopoverDivider final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Divider(int inset, QWidget *parent = nullptr);
+    explicit PopoverDivider(int inset, QWidget *parent = nullptr);
     // A vertical rule `height` pixels high.
-    static Divider *vertical(int height, QWidget *parent = nullptr);
+    static PopoverDivider *vertical(int height, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

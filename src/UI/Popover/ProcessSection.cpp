@@ -100,6 +100,7 @@ ProcessSectionModel ProcessSectionModel::make(const QList<ProcessUsage> &top, Pr
     for (const ProcessUsage &usage : top.mid(0, maxRows)) {
         ProcessRowModel row;
         row.pid = usage.id;
+        row.process = ProcessRef{usage.id, usage.startTime, usage.name, usage.historyKey};
         row.name = usage.name;
         row.icon = usage.icon;
         row.isUnresponsive = usage.isUnresponsive;
@@ -356,7 +357,7 @@ void ProcessSection::refresh()
         const qsizetype index = m_rows.size();
         connect(row, &QAbstractButton::clicked, this, [this, index] {
             if (index < m_model.rows.size() && m_openSection)
-                m_openSection({WindowSection::Kind::process, {}, m_model.rows.at(index).pid});
+                m_openSection(WindowSection::ofProcess(m_model.rows.at(index).process));
         });
         m_rowLayout->addWidget(row);
         m_rows.append(row);

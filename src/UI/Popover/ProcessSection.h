@@ -28,6 +28,7 @@ class ViewRefresh;
 struct ProcessRowModel
 {
     qint32 pid = 0;
+    ProcessRef process; // what a click opens
     QString name;
     QString icon; // theme icon name or file; empty: the generic symbol
     bool isUnresponsive = false;

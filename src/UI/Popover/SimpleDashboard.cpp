@@ -259,7 +259,7 @@ public:
         , m_testNow(new TextLinkButton(QString(), true))
         , m_measured(new FitLabel)
         , m_speedTest(new QWidget(this))
-        , m_divider(new Divider(textInset, this))
+        , m_divider(new PopoverDivider(textInset, this))
     {
         setObjectName(rawValue(pillar));
         m_button->setObjectName(QStringLiteral("rowButton"));
@@ -313,7 +313,7 @@ public:
         auto *speedTest = new QVBoxLayout(m_speedTest);
         speedTest->setContentsMargins(0, 0, 0, 0);
         speedTest->setSpacing(0);
-        speedTest->addWidget(new Divider(textInset));
+        speedTest->addWidget(new PopoverDivider(textInset));
         if (pillar == Pillar::network && sources.speedTests.center)
             speedTest->addWidget(new SpeedTestRow(sources.speedTests));
         m_speedTest->hide();
@@ -392,7 +392,7 @@ private:
     TextLinkButton *m_testNow;
     FitLabel *m_measured;
     QWidget *m_speedTest;
-    Divider *m_divider;
+    PopoverDivider *m_divider;
     PillarRowModel m_shown;
     Palette m_shownPalette;
 };
@@ -405,7 +405,7 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     , m_headline(new StatusHeadline(false))
     , m_banner(new SilenceBanner(m_sources.silence, m_actions.openPreferences))
     , m_rows(new QVBoxLayout)
-    , m_vpnDivider(new Divider(textInset))
+    , m_vpnDivider(new PopoverDivider(textInset))
     , m_vpnRow(new ClickableRow(QStringLiteral("lock.shield")))
     , m_lastRow(new ClickableRow(QStringLiteral("clock.arrow.circlepath")))
     , m_detailsButton(new TextLinkButton(tr("Show details"), false))
@@ -478,14 +478,14 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
-    layout->addWidget(new Divider(0));
+    layout->addWidget(new PopoverDivider(0));
     layout->addWidget(m_headline);
-    layout->addWidget(new Divider(0));
+    layout->addWidget(new PopoverDivider(0));
     layout->addWidget(m_banner);
     layout->addLayout(m_rows);
     layout->addWidget(m_vpnDivider);
     layout->addWidget(m_vpnRow);
-    layout->addWidget(new Divider(0));
+    layout->addWidget(new PopoverDivider(0));
     layout->addWidget(m_lastRow);
     layout->addWidget(m_footer);
 

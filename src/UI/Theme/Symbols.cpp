@@ -326,26 +326,6 @@ void drawClockArrow(QPainter &p)
     p.drawPolyline(QList<QPointF>{{7.0, 3.8}, {7.0, 7.0}, {9.2, 8.4}});
 }
 
-void drawGearshape(QPainter &p)
-{
-    // Eight teeth around a ring with a hole.
-    QPainterPath gear;
-    const QPointF centre(7, 7);
-    for (int i = 0; i < 8; ++i) {
-        QTransform turn;
-        turn.translate(centre.x(), centre.y());
-        turn.rotate(i * 45.0);
-        QPainterPath tooth;
-        tooth.addRoundedRect(QRectF(-1.4, -6.6, 2.8, 3.2), 0.6, 0.6);
-        gear.addPath(turn.map(tooth));
-    }
-    gear.addEllipse(centre, 4.8, 4.8);
-    QPainterPath hole;
-    hole.addEllipse(centre, 2.0, 2.0);
-    fill(p);
-    p.drawPath(gear.simplified().subtracted(hole));
-}
-
 void drawChartAxes(QPainter &p)
 {
     stroke(p, 1.2);
@@ -477,7 +457,6 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("exclamationmark.octagon.fill"), {QSizeF(13, 13), drawOctagonExclamation}},
         {QStringLiteral("clock.arrow.circlepath"), {QSizeF(14, 14), drawClockArrow}},
         {QStringLiteral("chart.xyaxis.line"), {QSizeF(14, 12), drawChartAxes}},
-        {QStringLiteral("gearshape"), {QSizeF(14, 14), drawGearshape}},
         {QStringLiteral("laptopcomputer"), {QSizeF(16, 11.4), drawLaptop}},
         {QStringLiteral("desktopcomputer"), {QSizeF(16, 13.2), drawDesktop}},
         {QStringLiteral("wifi"), {QSizeF(16, 12.4), drawWifi}},
