@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace Orlicat {
 
 namespace {
@@ -120,8 +122,10 @@ void EventRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int lineHeight = lineMetrics.height();
 
     // The right-hand stack keeps its width; the title and message take what is left.
-    const int levelWidth = lineMetrics.horizontalAdvance(row.levelText);
-    const int whenWidth = lineMetrics.horizontalAdvance(row.whenText);
+    // Rounded up with a pixel to spare, so that a fractional advance never elides them.
+    const QFontMetricsF exact(line);
+    const int levelWidth = int(std::ceil(exact.horizontalAdvance(row.levelText))) + 1;
+    const int whenWidth = int(std::ceil(exact.horizontalAdvance(row.whenText))) + 1;
     const int topWidth = dotSize + dotSpacing + levelWidth + dotSpacing + whenWidth;
     const int rightWidth = std::min(std::max(topWidth, lineMetrics.horizontalAdvance(row.detail)),
                                     std::max(0, content.right() - x - minimumSpacer));
@@ -148,8 +152,7 @@ void EventRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->drawText(QRect(right, stackTop, levelWidth, lineHeight), Qt::AlignLeading | Qt::AlignVCenter, row.levelText);
     right += levelWidth + dotSpacing;
     painter->setPen(palette.secondary);
-    painter->drawText(QRect(right, stackTop, std::max(0, rightEdge - right), lineHeight), Qt::AlignLeading | Qt::AlignVCenter,
-                      lineMetrics.elidedText(row.whenText, Qt::ElideRight, std::max(0, rightEdge - right)));
+    painter->drawText(QRect(right, stackTop, whenWidth, lineHeight), Qt::AlignLeading | Qt::AlignVCenter, row.whenText);
     painter->drawText(QRect(rightEdge - rightWidth, stackTop + lineHeight + lineSpacing, rightWidth, lineHeight),
                       Qt::AlignTrailing | Qt::AlignVCenter, lineMetrics.elidedText(row.detail, Qt::ElideRight, rightWidth));
     painter->restore();

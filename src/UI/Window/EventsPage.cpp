@@ -33,7 +33,9 @@ EventsEmptyState::EventsEmptyState(QWidget *parent)
     m_description->setFont(styledFont(TextStyle::callout));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
+    m_description->setMinimumWidth(340);
     m_description->setMaximumWidth(420);
+    m_description->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(m_showAll, &QPushButton::clicked, this, &EventsEmptyState::showAllRequested);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &EventsEmptyState::applyPalette);
     show(EventsViewModel::Content::nothingRecorded);
@@ -58,7 +60,12 @@ void EventsEmptyState::show(EventsViewModel::Content content)
     column->addSpacing(10);
     column->addWidget(m_label);
     column->addSpacing(4);
-    column->addWidget(m_description, 0, Qt::AlignHCenter);
+    // Between stretches, so that the wrapped description is as wide as it may be.
+    auto *description = new QHBoxLayout;
+    description->addStretch(1);
+    description->addWidget(m_description);
+    description->addStretch(1);
+    column->addLayout(description);
     column->addSpacing(12);
     column->addWidget(m_showAll, 0, Qt::AlignHCenter);
     column->addStretch(1);
