@@ -3,12 +3,22 @@
 #include "App/NotificationManager.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "UI/Preferences/PreferencesPage.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/MachineInfo.h"
+#include "Platform/Devices/DeviceReaders.h"
+#include "UI/Platform/QtScreenSource.h"
+#include "UI/Window/Computer/DevicesPage.h"
+#include "UI/Window/Computer/MachinePage.h"
+#include "UI/Window/EventsPage.h"
+#include "UI/Window/MainWindowModel.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
+#include "UI/Window/TextClipboard.h"
 
 #include <QProcess>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace Orlicat {
 
@@ -44,6 +54,36 @@ QWidget *processPage(const PageContext &context)
     return page;
 }
 
+QWidget *machinePage(const PageContext &context)
+{
+    static SystemClipboard clipboard;
+    const MonitorSet &monitors = context.monitors;
+    auto *screens = new QtScreenSource;
+    MachinePageSources sources;
+    sources.info = &MachineInfo::shared();
+    sources.disk = monitors.disk;
+    sources.battery = monitors.battery;
+    sources.gpu = monitors.gpu;
+    sources.network = monitors.network;
+    sources.alerts = monitors.alerts;
+    sources.processes = monitors.processes;
+    sources.events = monitors.history ? &monitors.history->events() : nullptr;
+    sources.screens = screens;
+    sources.clock = monitors.clock;
+    sources.readLive = MachinePageSources::systemLiveFacts(LinuxDeviceReaders::system());
+    auto *page = new MachinePage(std::move(sources), clipboard);
+    // The last child: gone only after the page's own views.
+    screens->setParent(page);
+    return page;
+}
+
+QWidget *devicesPage(const PageContext &context)
+{
+    const MonitorSet &monitors = context.monitors;
+    return new DevicesPage(context.model->devices(), *monitors.battery, *monitors.disk, *monitors.usbDrives,
+                           *monitors.displays);
+}
+
 } // namespace
 
 WindowPages standardWindowPages(const PreferencesContext &preferences)
@@ -53,6 +93,9 @@ WindowPages standardWindowPages(const PreferencesContext &preferences)
     pages.set(Kind::preferences, [preferences](const PageContext &) { return new PreferencesPage(preferences); });
     pages.set(Kind::processes, processesPage);
     pages.set(Kind::process, processPage);
+    pages.set(Kind::machine, machinePage);
+    pages.set(Kind::devices, devicesPage);
+    pages.set(Kind::events, [](const PageContext &context) { return EventsPage::make(context); });
     return pages;
 }
 

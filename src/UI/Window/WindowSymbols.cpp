@@ -110,6 +110,22 @@ void drawFilter(QPainter &p)
     p.drawLine(QPointF(5.4, 9.5), QPointF(8.6, 9.5));
 }
 
+void drawCheckmarkCircle(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawEllipse(QRectF(0.6, 0.6, 12.8, 12.8));
+    p.drawPolyline(QList<QPointF>{{4.2, 7.2}, {6.2, 9.2}, {9.8, 4.8}});
+}
+
+void drawFilterCircle(QPainter &p)
+{
+    stroke(p, 1.2);
+    p.drawEllipse(QRectF(0.6, 0.6, 12.8, 12.8));
+    p.drawLine(QPointF(3.8, 4.8), QPointF(10.2, 4.8));
+    p.drawLine(QPointF(5.0, 7.0), QPointF(9.0, 7.0));
+    p.drawLine(QPointF(6.2, 9.2), QPointF(7.8, 9.2));
+}
+
 void drawShare(QPainter &p)
 {
     stroke(p, 1.2);
@@ -141,6 +157,8 @@ void ensure()
         Symbols::add(QStringLiteral("gearshape"), {QSizeF(14, 14), drawGear});
         Symbols::add(QStringLiteral("bell"), {QSizeF(13, 13), drawBell});
         Symbols::add(QStringLiteral("line.3.horizontal.decrease"), {QSizeF(14, 11), drawFilter});
+        Symbols::add(QStringLiteral("checkmark.circle"), {QSizeF(14, 14), drawCheckmarkCircle});
+        Symbols::add(QStringLiteral("line.3.horizontal.decrease.circle"), {QSizeF(14, 14), drawFilterCircle});
         Symbols::add(QStringLiteral("square.and.arrow.up"), {QSizeF(12, 15), drawShare});
         Symbols::add(QStringLiteral("slider.horizontal.3"), {QSizeF(14, 13), drawSliders});
         return true;
