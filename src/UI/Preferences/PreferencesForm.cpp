@@ -2,6 +2,7 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AppDelegate.h"
+#include "App/GlobalHotkey.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/ThermalMonitor.h"
@@ -9,6 +10,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "UI/Preferences/HotkeyRecorder.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
@@ -70,6 +72,7 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.thermal = &delegate.thermalMonitor();
     context.silenceCenter = &delegate.silenceCenter();
     context.powerSaver = delegate.powerSaver();
+    context.hotkey = dynamic_cast<GlobalHotkey *>(&delegate.hotkey());
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
@@ -192,6 +195,7 @@ void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
         break;
     }
     case GroupSlot::general: {
+        group.addRow(new HotkeyRows(m_defaults, m_context.hotkey));
         auto *note = new SettingsNote;
         note->setText(SettingsNotes::sleepUnmount(std::nullopt));
         group.addRow(note);

@@ -16,6 +16,7 @@ namespace Orlicat {
 
 class AppDelegate;
 class Clock;
+class GlobalHotkey;
 class HistoryStore;
 class PowerSaverSource;
 class SettingsNote;
@@ -33,6 +34,7 @@ struct PreferencesContext
     ThermalMonitor *thermal = nullptr;        // none: no processor temperature sensor
     SilenceCenter *silenceCenter = nullptr;   // none: no mute row and no Do Not Disturb note
     PowerSaverSource *powerSaver = nullptr;   // none: Power Saver is never on
+    GlobalHotkey *hotkey = nullptr;           // none: no global shortcut on this desktop
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
 
