@@ -9,6 +9,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Core/Translations.h"
+#include "App/GlobalHotkey.h"
 #include "App/UpdateCenter.h"
 #include "Core/AppInfo.h"
 #include "Settings/UserDefaults.h"
@@ -44,6 +45,7 @@
 #include "App/AppResponsiveness.h"
 #include "App/ProfileAutomationCenter.h"
 #include "Platform/Display/WindowPinger.h"
+#include "Platform/Hotkey/X11HotkeyRegistrar.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "App/WakeHandler.h"
@@ -132,6 +134,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
     platform.responsiveness =
         std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
+    platform.hotkey = std::make_unique<GlobalHotkey>(std::make_unique<X11HotkeyRegistrar>(), *platform.defaults);
     platform.profileAutomation = std::make_unique<ProfileAutomationCenter>(
         *platform.defaults, std::make_shared<LinuxAppRegistry>(platform.root),
         new AppLaunchWatcher(QDBusConnection::sessionBus()));

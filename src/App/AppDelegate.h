@@ -188,6 +188,7 @@ public:
     AlertEngine &alertEngine() const { return *m_alertEngine; }
     // The one speed-test centre: the speed-test views start and read it.
     SpeedTestCenter &speedTestCenter() const { return *m_speedTestCenter; }
+    AbstractHotkey &hotkey() const { return *m_platform.hotkey; }
     // The one silence centre of the program: the menus, the window and the
     // command-line verbs read it; the heartbeat asks it whether a silence ended.
     SilenceCenter &silenceCenter() const { return *m_silenceCenter; }

@@ -70,6 +70,7 @@ QVariantMap defaultsTable()
         {K::detectUnresponsiveApps, false},
         {K::popoverHotkeyKeyCode, -1},
         {K::popoverHotkeyModifiers, 0},
+        {K::popoverHotkeyFormat, 0},
         {K::warnOnVPNDrop, false},
         {K::cpuTempLimit, 0.0},
         {K::alertShortcutName, QString()},

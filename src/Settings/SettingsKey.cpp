@@ -59,6 +59,7 @@ const QStringList &all()
         detectUnresponsiveApps,
         popoverHotkeyKeyCode,
         popoverHotkeyModifiers,
+        popoverHotkeyFormat,
         warnOnVPNDrop,
         cpuTempLimit,
         alertShortcutName,

@@ -61,6 +61,7 @@ inline const QString advancedHiddenSections = QStringLiteral("advancedHiddenSect
 inline const QString detectUnresponsiveApps = QStringLiteral("detectUnresponsiveApps");
 inline const QString popoverHotkeyKeyCode = QStringLiteral("popoverHotkeyKeyCode");
 inline const QString popoverHotkeyModifiers = QStringLiteral("popoverHotkeyModifiers");
+inline const QString popoverHotkeyFormat = QStringLiteral("popoverHotkeyFormat");
 inline const QString warnOnVPNDrop = QStringLiteral("warnOnVPNDrop");
 inline const QString cpuTempLimit = QStringLiteral("cpuTempLimit");
 inline const QString alertShortcutName = QStringLiteral("alertShortcutName");

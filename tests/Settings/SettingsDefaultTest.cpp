@@ -92,6 +92,7 @@ const QList<std::pair<QString, QVariant>> &expectedDefaults()
         {QStringLiteral("detectUnresponsiveApps"), false},
         {QStringLiteral("popoverHotkeyKeyCode"), qint64(-1)},
         {QStringLiteral("popoverHotkeyModifiers"), qint64(0)},
+        {QStringLiteral("popoverHotkeyFormat"), qint64(0)},
         {QStringLiteral("warnOnVPNDrop"), false},
         {QStringLiteral("cpuTempLimit"), 0.0},
         {QStringLiteral("alertShortcutName"), QString()},
@@ -132,7 +133,7 @@ TEST(SettingsKey, AllIsTheTableWithoutOnboardingThenTheSlots)
         expected.append(row.first);
     expected.removeAll(QStringLiteral("hasCompletedOnboarding"));
     EXPECT_EQ(SettingsKey::all(), expected);
-    EXPECT_EQ(SettingsKey::all().size(), 63);
+    EXPECT_EQ(SettingsKey::all().size(), 64);
 }
 
 // A fresh installation reads every registered default, and registration

@@ -3,6 +3,7 @@
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
 #include "App/AppDelegate.h"
+#include "App/GlobalHotkey.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Platform/Desktop/AutostartEntry.h"
@@ -48,6 +49,7 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.thermal = &delegate.thermalMonitor();
     context.silenceCenter = &delegate.silenceCenter();
     context.powerSaver = delegate.powerSaver();
+    context.hotkey = dynamic_cast<GlobalHotkey *>(&delegate.hotkey());
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };

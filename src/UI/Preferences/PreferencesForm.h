@@ -21,6 +21,7 @@ class AlertShortcutRows;
 class AppDelegate;
 class AutostartEntry;
 class Clock;
+class GlobalHotkey;
 class HistoryStore;
 class PowerSaverSource;
 class SettingsNote;
@@ -38,6 +39,7 @@ struct PreferencesContext
     ThermalMonitor *thermal = nullptr;        // none: no processor temperature sensor
     SilenceCenter *silenceCenter = nullptr;   // none: no mute row and no Do Not Disturb note
     PowerSaverSource *powerSaver = nullptr;   // none: Power Saver is never on
+    GlobalHotkey *hotkey = nullptr;           // none: no global shortcut on this desktop
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
     // Lists the user's alert scripts (off the event loop); none: the list is never read.

@@ -16,6 +16,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Preferences/AlertShortcutRows.h"
 #include "UI/Preferences/GroupModels.h"
+#include "UI/Preferences/HotkeyRecorder.h"
 #include "UI/Preferences/PingTargetEditor.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Preferences/SettingRows.h"
@@ -447,6 +448,7 @@ void PreferencesForm::fillGeneral(PreferenceGroup &group)
     footnote();
     connect(this, &PreferencesForm::launchAtLoginChanged, &group, footnote);
 
+    group.addRow(new HotkeyRows(m_defaults, m_context.hotkey));
     QComboBox *languages = makeChoice(PreferenceOptions::languages(), tr("Language"));
     group.addRow(new PreferenceRow(tr("Language"), languages));
     compactWidth(languages, 120);
