@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>ActiveProcessesBlock</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalles del proceso</translation>
+    </message>
+</context>
+<context>
     <name>AlertLevel</name>
     <message>
         <source>Normal</source>
@@ -38,10 +49,36 @@
     </message>
 </context>
 <context>
+    <name>AlertShortcutRows</name>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1 (no encontrado)</translation>
+    </message>
+    <message>
+        <source>This script is no longer in the scripts folder, so nothing will run. Pick another one or None.</source>
+        <translation>Este script ya no está en la carpeta de scripts, así que no se ejecutará nada. Elige otro o Ninguno.</translation>
+    </message>
+    <message>
+        <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
+        <translation>Se ejecuta cuando se envía una notificación de alerta crítica, como mucho una vez cada 10 minutos, y nunca con las notificaciones silenciadas. El script recibe solo el área, el nivel y el título de la notificación.</translation>
+    </message>
+</context>
+<context>
     <name>AppBrand</name>
     <message>
         <source>Version %1</source>
         <translation>Versión %1</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>No se puede crear la carpeta %1.</translation>
     </message>
 </context>
 <context>
@@ -240,6 +277,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceGroupView</name>
+    <message>
+        <source>None connected.</source>
+        <translation>Ninguno conectado.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceMonitor</name>
     <message>
         <source>Unknown device</source>
@@ -268,6 +312,137 @@
     <message>
         <source>WPA Personal</source>
         <translation>WPA Personal</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesPage</name>
+    <message>
+        <source>Looks like %1</source>
+        <translation>Se ve como %1</translation>
+    </message>
+    <message>
+        <source>scaled</source>
+        <extracomment>A display drawn at a lower resolution than its panel&apos;s</extracomment>
+        <translation>escalado</translation>
+    </message>
+    <message>
+        <source>Rendered at %1 for a %2 panel</source>
+        <translation>Renderizado a %1 para un panel de %2</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Ratón</translation>
+    </message>
+    <message>
+        <source>Game controller</source>
+        <translation>Mando de juego</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Accessory</source>
+        <translation>Accesorio</translation>
+    </message>
+    <message>
+        <source>Input and output</source>
+        <translation>Entrada y salida</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <extracomment>An audio device inside the computer</extracomment>
+        <translation>Integrado</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <extracomment>An audio device connected some other way</extracomment>
+        <translation>Otro</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Interno</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Externo</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Drive on a USB 2 connection</source>
+        <translation>Unidad en una conexión USB 2</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Accessory batteries</source>
+        <translation>Baterías de accesorios</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Almacenamiento</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free space of a volume, e.g. &quot;12 GB free&quot;</extracomment>
+        <translation>%1 libres</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticReport</name>
+    <message>
+        <source>Current status</source>
+        <translation>Estado actual</translation>
+    </message>
+    <message>
+        <source>No process readings yet.</source>
+        <translation>Aún no hay lecturas de procesos.</translation>
+    </message>
+    <message>
+        <source>Top processes by CPU</source>
+        <translation>Procesos que más usan la CPU</translation>
+    </message>
+    <message>
+        <source>Top processes by memory</source>
+        <translation>Procesos que más usan memoria</translation>
+    </message>
+    <message>
+        <source>Recent events</source>
+        <translation>Eventos recientes</translation>
+    </message>
+    <message>
+        <source>No problems recorded.</source>
+        <translation>No se ha registrado ningún problema.</translation>
+    </message>
+    <message>
+        <source>ongoing</source>
+        <extracomment>An event that hasn&apos;t ended yet</extracomment>
+        <translation>en curso</translation>
     </message>
 </context>
 <context>
@@ -319,6 +494,40 @@
     <message>
         <source>External display</source>
         <translation>Pantalla externa</translation>
+    </message>
+</context>
+<context>
+    <name>FolderShortcut</name>
+    <message>
+        <source>Downloads</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Descargas</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Escritorio</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <extracomment>The user&apos;s home folder</extracomment>
+        <translation>Carpeta personal</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTrash</name>
+    <message>
+        <source>You don&apos;t have permission to move “%1” to the Trash.</source>
+        <translation>No tienes permiso para mover «%1» a la Papelera.</translation>
+    </message>
+    <message>
+        <source>This item changed or is no longer there, so nothing was moved.</source>
+        <translation>Este elemento cambió o ya no está, así que no se movió nada.</translation>
     </message>
 </context>
 <context>
@@ -421,6 +630,323 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; necesita el id o el nombre de un perfil</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCombo</name>
+    <message>
+        <source>Use at least two of Ctrl, Alt and Super.</source>
+        <translation>Usa al menos dos de Ctrl, Alt y Super.</translation>
+    </message>
+    <message>
+        <source>Your desktop already uses that shortcut.</source>
+        <translation>Tu escritorio ya usa ese atajo.</translation>
+    </message>
+    <message>
+        <source>That shortcut is already in use.</source>
+        <translation>Ese atajo ya está en uso.</translation>
+    </message>
+    <message>
+        <source>Not active: another app is using it.</source>
+        <translation>Inactivo: otra aplicación lo está usando.</translation>
+    </message>
+    <message>
+        <source>Not active: this combination can&apos;t be used. Choose another one.</source>
+        <translation>Inactivo: esta combinación no se puede usar. Elige otra.</translation>
+    </message>
+    <message>
+        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
+        <translation>Un atajo global no está disponible en este escritorio. En la configuración de teclado de tu escritorio, añade un atajo personalizado que ejecute “orlicat open overview”.</translation>
+    </message>
+</context>
+<context>
+    <name>LatencyControl</name>
+    <message>
+        <source>Test latency</source>
+        <translation>Probar latencia</translation>
+    </message>
+</context>
+<context>
+    <name>MachinePage</name>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Leaves out the serial number, computer name, user, volume names, Wi-Fi network name, and the network&apos;s addresses (IP, router, DNS, MAC). A VPN or proxy is only mentioned as in use.</source>
+        <translation>Omite el número de serie, el nombre del ordenador, el usuario, los nombres de los volúmenes, el nombre de la red wifi y las direcciones de la red (IP, router, DNS, MAC). Una VPN o un proxy solo se indica como en uso.</translation>
+    </message>
+    <message>
+        <source>Copy without identifiers</source>
+        <translation>Copiar sin identificadores</translation>
+    </message>
+    <message>
+        <source>Copy full diagnostic</source>
+        <translation>Copiar diagnóstico completo</translation>
+    </message>
+    <message>
+        <source>Copy full diagnostic without identifiers</source>
+        <translation>Copiar diagnóstico completo sin identificadores</translation>
+    </message>
+</context>
+<context>
+    <name>MachineSummary</name>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Almacenamiento</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Pantallas</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Peripherals</source>
+        <translation>Periféricos</translation>
+    </message>
+    <message>
+        <source>Language &amp; Region</source>
+        <translation>Idioma y región</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Fabricante</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Procesador</translation>
+    </message>
+    <message>
+        <source>Cores</source>
+        <translation>Núcleos</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Número de serie</translation>
+    </message>
+    <message>
+        <source>%1 (%2 performance, %3 efficiency)</source>
+        <extracomment>Cores line: total (performance, efficiency)</extracomment>
+        <translation>%1 (%2 de rendimiento, %3 de eficiencia)</translation>
+    </message>
+    <message>
+        <source>Computer name</source>
+        <translation>Nombre del ordenador</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>Tiempo encendido</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>Capacidad</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Estado de la unidad</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Carga</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <extracomment>Battery cycles: count of design count</extracomment>
+        <translation>Ciclos</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Design capacity</source>
+        <translation>Capacidad de diseño</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Adaptador de corriente</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Conexión</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation>Red wifi</translation>
+    </message>
+    <message>
+        <source>PHY mode</source>
+        <translation>Modo PHY</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Frecuencia</translation>
+    </message>
+    <message>
+        <source>Link rate</source>
+        <translation>Velocidad del enlace</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>Cámaras</translation>
+    </message>
+    <message>
+        <source>Card reader</source>
+        <translation>Lector de tarjetas</translation>
+    </message>
+    <message>
+        <source>Public IP address</source>
+        <translation>Dirección IP pública</translation>
+    </message>
+    <message>
+        <source>Public IPv6 address</source>
+        <translation>Dirección IPv6 pública</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>About Orlicat</source>
+        <translation>Acerca de Orlicat</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Visualización</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>Mostrar u ocultar la barra lateral</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Probar ahora</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Orlicat Help</source>
+        <translation>Ayuda de Orlicat</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
     </message>
 </context>
 <context>
@@ -559,6 +1085,26 @@
     </message>
 </context>
 <context>
+    <name>MuteControl</name>
+    <message>
+        <source>Mute notifications</source>
+        <translation>Silenciar notificaciones</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <extracomment>The mute&apos;s end, a time of day such as 14:05.</extracomment>
+        <translation>Hasta las %1</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Activado</translation>
+    </message>
+</context>
+<context>
     <name>NetworkDetails</name>
     <message>
         <source>Auto-config (PAC)</source>
@@ -627,6 +1173,108 @@
     <message>
         <source>Cellular</source>
         <translation>Celular</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat</name>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energía</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AdvancedDashboard</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk space…</source>
+        <translation>Espacio en disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Probar velocidad de internet…</translation>
+    </message>
+    <message>
+        <source>Trace Route…</source>
+        <translation>Trazar ruta…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumen semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Simple view</source>
+        <translation>Vista simple</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir el Monitor del sistema</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Intervalo de tiempo</translation>
+    </message>
+    <message>
+        <source>Every section is hidden. Choose what to show in Settings.</source>
+        <translation>Todas las secciones están ocultas. Elige qué mostrar en Configuración.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1947,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AlertShortcutRows</name>
+    <message>
+        <source>Run a script on critical alerts</source>
+        <translation>Ejecutar un script en alertas críticas</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1468,6 +2123,82 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::EventsEmptyState</name>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todo</translation>
+    </message>
+    <message>
+        <source>No events match these filters</source>
+        <translation>Ningún evento coincide con estos filtros</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>No hay problemas registrados</translation>
+    </message>
+    <message>
+        <source>Choose another area or level in the toolbar.</source>
+        <translation>Elige otra área u otro nivel en la barra de herramientas.</translation>
+    </message>
+    <message>
+        <source>When something stays over a limit, it shows up here: what happened, when, and for how long.</source>
+        <translation>Cuando algo se mantiene por encima de un límite, aparece aquí: qué pasó, cuándo y durante cuánto tiempo.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::EventsSection</name>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todo</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>No hay problemas registrados</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::FolderScanner</name>
+    <message>
+        <source>Analyze</source>
+        <translation>Analizar</translation>
+    </message>
+    <message>
+        <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
+        <translation>Elige una carpeta para ver qué ocupa más espacio. Orlicat solo lee tamaños. No cambia nada a menos que elijas Mover a la Papelera, y puedes recuperar el elemento desde la Papelera.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::HotkeyRows</name>
+    <message>
+        <source>Click, then press the shortcut. Esc cancels and Delete removes it.</source>
+        <translation>Haz clic y pulsa el atajo. Esc cancela y Suprimir lo elimina.</translation>
+    </message>
+    <message>
+        <source>Open Orlicat with a keyboard shortcut</source>
+        <translation>Abrir Orlicat con un atajo de teclado</translation>
+    </message>
+    <message>
+        <source>Remove shortcut</source>
+        <translation>Eliminar atajo</translation>
+    </message>
+    <message>
+        <source>Type shortcut…</source>
+        <translation>Pulsa el atajo…</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::IntentReport</name>
     <message>
         <source>Latency to %1: %2.</source>
@@ -1591,6 +2322,21 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PingTargetEditor</name>
+    <message>
+        <source>Add target</source>
+        <translation>Añadir destino</translation>
+    </message>
+    <message>
+        <source>Ping target</source>
+        <translation>Destino de ping</translation>
+    </message>
+    <message>
+        <source>Remove target</source>
+        <translation>Quitar destino</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::PopoverHeader</name>
     <message>
         <source>Open Window</source>
@@ -1629,6 +2375,234 @@
         <source>Restore defaults</source>
         <translation>Restaurar valores predeterminados</translation>
     </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Show trends in Simple mode</source>
+        <translation>Mostrar tendencias en el modo Sencillo</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Only show when there&apos;s a problem</source>
+        <translation>Mostrar solo cuando haya un problema</translation>
+    </message>
+    <message>
+        <source>Show only the indicator for what is wrong</source>
+        <translation>Mostrar solo el indicador de lo que va mal</translation>
+    </message>
+    <message>
+        <source>Show a symbol for VPN or hotspot</source>
+        <translation>Mostrar un símbolo para VPN o punto de acceso</translation>
+    </message>
+    <message>
+        <source>Warn when something goes wrong</source>
+        <translation>Avisar cuando algo vaya mal</translation>
+    </message>
+    <message>
+        <source>Only for critical problems</source>
+        <translation>Solo para problemas críticos</translation>
+    </message>
+    <message>
+        <source>Notify only if it lasts</source>
+        <translation>Notificar solo si dura</translation>
+    </message>
+    <message>
+        <source>Remind me while the problem continues</source>
+        <translation>Recordármelo mientras el problema continúe</translation>
+    </message>
+    <message>
+        <source>Remind every</source>
+        <translation>Recordar cada</translation>
+    </message>
+    <message>
+        <source>Also tell me when it&apos;s back to normal</source>
+        <translation>Avisarme también cuando vuelva a la normalidad</translation>
+    </message>
+    <message>
+        <source>While Do Not Disturb is on, the desktop may hold Orlicat&apos;s notifications back, critical problems included. The tray icon still shows them.</source>
+        <translation>Con No molestar activado, el escritorio puede retener las notificaciones de Orlicat, incluidos los problemas críticos. El icono de la bandeja los sigue mostrando.</translation>
+    </message>
+    <message>
+        <source>Quiet hours</source>
+        <translation>Horas de silencio</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>During quiet hours and while muted, nothing is delivered, critical problems included. The tray icon still shows them, and you&apos;re told when the quiet ends if the problem is still there.</source>
+        <translation>Durante las horas de silencio y mientras está silenciado no se entrega nada, incluidos los problemas críticos. El icono de la bandeja los sigue mostrando y se te avisa cuando termina el silencio si el problema sigue ahí.</translation>
+    </message>
+    <message>
+        <source>Weekly summary notification</source>
+        <translation>Notificación de resumen semanal</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Once a week, a notification with the summary of your last 7 days. If that time falls in quiet hours or while muted, it waits for them to end.</source>
+        <translation>Una vez a la semana, una notificación con el resumen de tus últimos 7 días. Si esa hora cae en horas de silencio o mientras está silenciado, espera a que terminen.</translation>
+    </message>
+    <message>
+        <source>Check latency</source>
+        <translation>Comprobar latencia</translation>
+    </message>
+    <message>
+        <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
+        <translation>Orlicat solo envía pings cuando pulsas &quot;Probar ahora&quot; en la página Red o en el panel.</translation>
+    </message>
+    <message>
+        <source>Pause automatic tests on a hotspot or a metered connection</source>
+        <translation>Pausar las pruebas automáticas en un punto de acceso o una conexión medida</translation>
+    </message>
+    <message>
+        <source>Show the Wi-Fi network name</source>
+        <translation>Mostrar el nombre de la red Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Show the public IP address</source>
+        <translation>Mostrar la dirección IP pública</translation>
+    </message>
+    <message>
+        <source>Speed test service</source>
+        <translation>Servicio de prueba de velocidad</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>Detect unresponsive apps</source>
+        <translation>Detectar apps que no responden</translation>
+    </message>
+    <message>
+        <source>Data per day</source>
+        <translation>Datos por día</translation>
+    </message>
+    <message>
+        <source>Data per hotspot session</source>
+        <translation>Datos por sesión de punto de acceso</translation>
+    </message>
+    <message>
+        <source>Warn about external disks that are almost full</source>
+        <translation>Avisar de discos externos casi llenos</translation>
+    </message>
+    <message>
+        <source>Battery health and charger tips</source>
+        <translation>Consejos sobre salud de la batería y cargador</translation>
+    </message>
+    <message>
+        <source>Tips about slow drive connections and scaled displays</source>
+        <translation>Consejos sobre conexiones lentas de unidades y pantallas escaladas</translation>
+    </message>
+    <message>
+        <source>Warn when the VPN disconnects</source>
+        <translation>Avisar cuando la VPN se desconecte</translation>
+    </message>
+    <message>
+        <source>Warns when a VPN that was connected stops while your computer stays online. Quick reconnections are ignored, and the warning clears on its own after 15 minutes.</source>
+        <translation>Avisa cuando una VPN que estaba conectada se detiene mientras tu ordenador sigue en línea. Las reconexiones rápidas se ignoran y el aviso desaparece solo tras 15 minutos.</translation>
+    </message>
+    <message>
+        <source>Keep data for</source>
+        <translation>Guardar datos durante</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Delete history…</source>
+        <translation>Eliminar historial…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Delete all history?</source>
+        <translation>¿Eliminar todo el historial?</translation>
+    </message>
+    <message>
+        <source>Charts for 24h and 7d, the events log, the weekly summary and the speed test results will start over. This can&apos;t be undone.</source>
+        <translation>Los gráficos de 24h y 7d, el registro de eventos, el resumen semanal y los resultados de las pruebas de velocidad empezarán de cero. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Restart Orlicat to apply the language.</source>
+        <translation>Reinicia Orlicat para aplicar el idioma.</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Unmount external drives when the computer sleeps</source>
+        <translation>Desmontar unidades externas cuando el ordenador se suspenda</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t change: %1</source>
+        <translation>No se pudo cambiar: %1</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+    <message>
+        <source>Speed test privacy (M-Lab)</source>
+        <translation>Privacidad de la prueba de velocidad (M-Lab)</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Soporte</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::PreferencesView</name>
@@ -1642,10 +2616,163 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::PreferencesWindow</name>
+    <name>Orlicat::ProcessPage</name>
     <message>
-        <source>Orlicat Settings</source>
-        <translation>Configuración de Orlicat</translation>
+        <source>Ended</source>
+        <comment>Process state: no longer running</comment>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Running for %1</source>
+        <translation>En ejecución desde hace %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>Seconds, after a duration in minutes</comment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energía</translation>
+    </message>
+    <message>
+        <source>Share of memory</source>
+        <translation>Parte de la memoria</translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation>Hilos</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Proceso</translation>
+    </message>
+    <message>
+        <source>Parent process</source>
+        <translation>Proceso padre</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>CPU time</source>
+        <translation>Tiempo de CPU</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Listening ports</source>
+        <translation>Puertos a la escucha</translation>
+    </message>
+    <message>
+        <source>Memory (System Monitor)</source>
+        <translation>Memoria (Monitor del sistema)</translation>
+    </message>
+    <message>
+        <source>Real memory</source>
+        <translation>Memoria real</translation>
+    </message>
+    <message>
+        <source>Virtual memory</source>
+        <translation>Memoria virtual</translation>
+    </message>
+    <message>
+        <source>Page-ins</source>
+        <translation>Páginas leídas</translation>
+    </message>
+    <message>
+        <source>Read since it started</source>
+        <translation>Leído desde el inicio</translation>
+    </message>
+    <message>
+        <source>Written since it started</source>
+        <translation>Escrito desde el inicio</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Aplicación</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Architecture</source>
+        <translation>Arquitectura</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation>Traer al frente</translation>
+    </message>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forzar salida…</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <comment>Button that quits another app (not Orlicat)</comment>
+        <translation>Salir de la app</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir el Monitor del sistema</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProcessSection</name>
+    <message>
+        <source>Sort by</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Procesos</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SectionLayoutEditor</name>
+    <message>
+        <source>Move up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Bajar</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +2972,52 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::WidgetWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::WindowHeader</name>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Back to Processes</source>
+        <translation>Volver a Procesos</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Intervalo de tiempo</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+    <message>
+        <source>All areas</source>
+        <translation>Todas las áreas</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>All levels</source>
+        <translation>Todos los niveles</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
     <name>Pillar</name>
     <message>
         <source>Internet</source>
@@ -1873,6 +3046,150 @@
     <message>
         <source>Thermal state</source>
         <translation>Estado térmico</translation>
+    </message>
+</context>
+<context>
+    <name>PillarSections</name>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>Loss %1</source>
+        <translation>Pérdida %1</translation>
+    </message>
+    <message>
+        <source>Jitter %1</source>
+        <translation>Jitter %1</translation>
+    </message>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Aún sin medir</translation>
+    </message>
+    <message>
+        <source>Latency unavailable</source>
+        <translation>Latencia no disponible</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Midiendo…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Probar ahora</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Puerta de enlace</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <comment>Router or DNS check: nothing answered</comment>
+        <translation>sin respuesta</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Public IP</source>
+        <translation>IP pública</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>▲ above %1</source>
+        <translation>▲ por encima de %1</translation>
+    </message>
+    <message>
+        <source>User %1 · System %2</source>
+        <translation>Usuario %1 · Sistema %2</translation>
+    </message>
+    <message>
+        <source>Swap %1 · %2 in 1 h</source>
+        <translation>Swap %1 · %2 en 1 h</translation>
+    </message>
+    <message>
+        <source>Swap %1</source>
+        <translation>Swap %1</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Presión:</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>IOPS read / write</source>
+        <translation>IOPS lectura / escritura</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Salud de la unidad</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Memory in use %1</source>
+        <translation>Memoria en uso %1</translation>
+    </message>
+    <message>
+        <source>Graphics</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Temperature %1</source>
+        <translation>Temperatura %1</translation>
+    </message>
+    <message>
+        <source>Computer using %1</source>
+        <translation>Ordenador usando %1</translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation>Ahorro de energía</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>Térmico</translation>
+    </message>
+    <message>
+        <source>CPU · %1</source>
+        <translation>CPU · %1</translation>
+    </message>
+    <message>
+        <source>GPU %1</source>
+        <translation>GPU %1</translation>
     </message>
 </context>
 <context>
@@ -1953,6 +3270,135 @@
         <source>Help and privacy</source>
         <translation>Ayuda y privacidad</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 hora</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 horas</translation>
+    </message>
+    <message>
+        <source>On demand</source>
+        <translation>A petición</translation>
+    </message>
+    <message>
+        <source>Always on (1 s)</source>
+        <translation>Siempre activo (1 s)</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Sin límite</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 día</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 días</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 días</translation>
+    </message>
+    <message>
+        <source>90 days</source>
+        <translation>90 días</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>System tool</source>
+        <extracomment>The speed test of the system&apos;s own network-quality tool</extracomment>
+        <translation>Herramienta del sistema</translation>
+    </message>
+    <message>
+        <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
+        <translation>El modo Sencillo muestra el estado de cada área con palabras sencillas. El Avanzado muestra gráficos, cifras y procesos.</translation>
+    </message>
+    <message>
+        <source>Choose which sections the Advanced view shows, and in what order. A hidden section comes back while it has a problem.</source>
+        <translation>Elige qué secciones muestra la vista Avanzada y en qué orden. Una sección oculta vuelve a aparecer mientras tenga un problema.</translation>
+    </message>
+    <message>
+        <source>Thresholds, the quiet tray icon and notification options below belong to the active profile. Switch profiles here or from the ⋯ menu.</source>
+        <translation>Los umbrales, el icono discreto de la bandeja y las opciones de notificación de abajo pertenecen al perfil activo. Cambia de perfil aquí o desde el menú ⋯.</translation>
+    </message>
+    <message>
+        <source>Up to 3 indicators next to the icon, always in this order. With none, only the icon is shown.</source>
+        <translation>Hasta 3 indicadores junto al icono, siempre en este orden. Sin ninguno, solo se muestra el icono.</translation>
+    </message>
+    <message>
+        <source>Only the icon is shown until something crosses a threshold; then the indicator for what is wrong appears next to it, in color. The colored dot on the icon always signals a problem.</source>
+        <translation>Solo se muestra el icono hasta que algo supera un umbral; entonces aparece a su lado, en color, el indicador de lo que va mal. El punto de color del icono siempre señala un problema.</translation>
+    </message>
+    <message>
+        <source>Only the icon is shown until something crosses a threshold; then the indicators below appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
+        <translation>Solo se muestra el icono hasta que algo supera un umbral; entonces aparecen los indicadores de abajo, en color y en este orden. El punto de color del icono siempre señala un problema.</translation>
+    </message>
+    <message>
+        <source>Automatic waits 2 min for the processor, 1 min for graphics, 30 s for the thermal state and 15 s for the internet, so brief spikes don&apos;t notify. Memory, disk and battery always notify right away.</source>
+        <translation>Automático espera 2 min para el procesador, 1 min para los gráficos, 30 s para el estado térmico y 15 s para internet, para que los picos breves no notifiquen. Memoria, disco y batería siempre notifican al instante.</translation>
+    </message>
+    <message>
+        <source>Up to %1 ping targets. The first one is shown in Simple mode and in the tray; &quot;Internet is down&quot; only fires when all of them fail.</source>
+        <translation>Hasta %1 destinos de ping. El primero se muestra en el modo Sencillo y en la bandeja; &quot;Sin internet&quot; solo salta cuando fallan todos.</translation>
+    </message>
+    <message>
+        <source>Above the threshold: amber. Well above it: red. For free disk and battery, below the threshold. A Wi-Fi signal at or below its threshold counts as weak, which only adds a tip.</source>
+        <translation>Por encima del umbral: ámbar. Muy por encima: rojo. Para disco libre y batería, por debajo del umbral. Una señal Wi-Fi igual o inferior a su umbral cuenta como débil, lo que solo añade un consejo.</translation>
+    </message>
+    <message>
+        <source>Swap is memory the system moved to disk, as a share of RAM. Over its threshold, or growing 1 GB in 30 minutes: amber only; red only with the disk almost full.</source>
+        <translation>La swap es memoria que el sistema movió al disco, como parte de la RAM. Por encima de su umbral, o creciendo 1 GB en 30 minutos: solo ámbar; rojo solo con el disco casi lleno.</translation>
+    </message>
+    <message>
+        <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
+        <translation>Para saberla, Orlicat pregunta a ipify (%1) cuando cambia la conexión o cuando lo compruebas, nunca con un temporizador y nunca por sí solo en un punto de acceso o una conexión medida. ipify ve tu dirección IP, como cualquier sitio web, y dice que no guarda registros.</translation>
+    </message>
+    <message>
+        <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
+        <translation>Usa la prueba de calidad de red incluida en el sistema. También mide la capacidad de respuesta, y sus resultados no se publican como datos abiertos.</translation>
+    </message>
+    <message>
+        <source>Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including your IP address.</source>
+        <translation>Usa Measurement Lab (M-Lab), un proyecto de investigación que publica cada prueba como datos abiertos, incluida tu dirección IP.</translation>
+    </message>
+    <message>
+        <source>Orlicat collects no data. Everything it measures stays on your computer. Two optional features use outside services, only when you turn them on or ask: the public IP address (ipify) and the speed test (M-Lab, which publishes each result with your IP address).</source>
+        <translation>Orlicat no recoge datos. Todo lo que mide se queda en tu ordenador. Dos funciones opcionales usan servicios externos, solo cuando las activas o lo pides: la dirección IP pública (ipify) y la prueba de velocidad (M-Lab, que publica cada resultado con tu dirección IP).</translation>
+    </message>
+    <message>
+        <source>About %1 for %2 days; the file now uses %3. Longer retention uses more disk.</source>
+        <translation>Unos %1 para %2 días; el archivo usa ahora %3. Guardar más tiempo usa más disco.</translation>
+    </message>
+    <message>
+        <source>Events are kept for %1 days.</source>
+        <translation>Los eventos se guardan durante %1 días.</translation>
+    </message>
+    <message>
+        <source>History is off: %1</source>
+        <translation>El historial está desactivado: %1</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Señal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Free space on external disks</source>
+        <translation>Espacio libre en discos externos</translation>
+    </message>
+    <message>
+        <source>Battery health</source>
+        <translation>Salud de la batería</translation>
+    </message>
 </context>
 <context>
     <name>ProblemEvent</name>
@@ -1991,6 +3437,44 @@
     </message>
 </context>
 <context>
+    <name>ProcessDetailPage</name>
+    <message>
+        <source>This process has ended. Its saved history is still available in the 1h, 24h and 7d ranges.</source>
+        <translation>Este proceso ha finalizado. Su historial guardado sigue disponible en los intervalos 1h, 24h y 7d.</translation>
+    </message>
+    <message>
+        <source>1m and 5m are live. Longer ranges come from the history Orlicat saves once a minute, while it is running, for the processes using the most CPU, memory, network, disk or energy.</source>
+        <translation>1m y 5m son en directo. Los intervalos más largos vienen del historial que Orlicat guarda una vez por minuto, mientras está en ejecución, de los procesos que más CPU, memoria, red, disco o energía usan.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Segundo plano</translation>
+    </message>
+    <message>
+        <source>Starts in the background with your computer</source>
+        <translation>Se inicia en segundo plano con tu ordenador</translation>
+    </message>
+    <message>
+        <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
+        <translation>Para desactivarlo, quítalo de las aplicaciones de inicio de tu escritorio o desactiva su servicio de usuario. Si ya está desactivado, ya no se inicia solo, aunque siga apareciendo aquí.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessSection</name>
+    <message>
+        <source>Not responding</source>
+        <translation>No responde</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalles del proceso</translation>
+    </message>
+</context>
+<context>
     <name>ProcessSort</name>
     <message>
         <source>Memory</source>
@@ -2019,6 +3503,29 @@
     <message>
         <source>No app is reading or writing to the disk right now.</source>
         <translation>Ninguna app está leyendo ni escribiendo en el disco ahora.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessTable</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalles del proceso</translation>
+    </message>
+    <message>
+        <source>Not responding</source>
+        <translation>No responde</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Procesos</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar todo</translation>
     </message>
 </context>
 <context>
@@ -2203,6 +3710,42 @@
     </message>
 </context>
 <context>
+    <name>SpeedTestFlow</name>
+    <message>
+        <source>Run Test</source>
+        <translation>Hacer la prueba</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Test your internet speed with M-Lab?</source>
+        <translation>¿Probar la velocidad de tu internet con M-Lab?</translation>
+    </message>
+    <message>
+        <source>The test downloads and then uploads data for about 10 seconds each, to a nearby server of Measurement Lab (M-Lab), a research project. M-Lab publishes every test as open data, including your IP address and the time of the test. Orlicat sends nothing else, and keeps the result only on this computer.</source>
+        <translation>La prueba descarga y luego sube datos durante unos 10 segundos cada vez, a un servidor cercano de Measurement Lab (M-Lab), un proyecto de investigación. M-Lab publica cada prueba como datos abiertos, incluida tu dirección IP y la hora de la prueba. Orlicat no envía nada más y guarda el resultado solo en este ordenador.</translation>
+    </message>
+    <message>
+        <source>M-Lab Privacy Policy</source>
+        <translation>Política de privacidad de M-Lab</translation>
+    </message>
+    <message>
+        <source>You&apos;re on a hotspot</source>
+        <translation>Estás usando un punto de acceso</translation>
+    </message>
+    <message>
+        <source>Low Data Mode is on for this network</source>
+        <translation>El Modo de datos reducidos está activado en esta red</translation>
+    </message>
+    <message>
+        <source>A speed test uses %1. Run it anyway?</source>
+        <extracomment>%1 is an estimate such as &quot;about 700 MB of data, like the last test&quot;</extracomment>
+        <translation>Una prueba de velocidad usa %1. ¿Hacerla de todos modos?</translation>
+    </message>
+</context>
+<context>
     <name>SpeedTestPlan</name>
     <message>
         <source>about %1 of data, like the last test</source>
@@ -2213,6 +3756,129 @@
         <source>from %1 to more than %2 of data, depending on the speed</source>
         <extracomment>%1 and %2 are amounts of data such as &quot;25 MB&quot; and &quot;1.0 GB&quot;</extracomment>
         <translation>de %1 a más de %2 de datos, según la velocidad</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestTexts</name>
+    <message>
+        <source>Finding a test server…</source>
+        <translation>Buscando un servidor de prueba…</translation>
+    </message>
+    <message>
+        <source>Measuring download…</source>
+        <translation>Midiendo la descarga…</translation>
+    </message>
+    <message>
+        <source>Measuring upload…</source>
+        <translation>Midiendo la subida…</translation>
+    </message>
+    <message>
+        <source>Speed %1</source>
+        <extracomment>%1 is the download and upload rates, such as &quot;↓ 45 Mb/s · ↑ 9.5 Mb/s&quot;</extracomment>
+        <translation>Velocidad %1</translation>
+    </message>
+    <message>
+        <source>Responsiveness: %1 (%2 RPM)</source>
+        <extracomment>%1 is &quot;High&quot;, &quot;Medium&quot; or &quot;Low&quot;; %2 is round trips per minute</extracomment>
+        <translation>Capacidad de respuesta: %1 (%2 RPM)</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Not checked on this connection</source>
+        <translation>No comprobado en esta conexión</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check</source>
+        <translation>No se pudo comprobar</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestViews</name>
+    <message>
+        <source>%1: a test uses %2.</source>
+        <extracomment>%1 is &quot;Hotspot&quot; or &quot;Low Data Mode&quot;; %2 is an estimate such as &quot;from 25 MB to more than 1.0 GB of data, depending on the speed&quot;</extracomment>
+        <translation>%1: una prueba usa %2.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on. The test still runs, and keeps the network busy for about 20 seconds.</source>
+        <translation>El Ahorro de energía está activado. La prueba funciona igualmente y mantiene la red ocupada durante unos 20 segundos.</translation>
+    </message>
+    <message>
+        <source>Speed not tested yet</source>
+        <translation>Velocidad aún no probada</translation>
+    </message>
+    <message>
+        <source>Test Again</source>
+        <translation>Probar de nuevo</translation>
+    </message>
+    <message>
+        <source>Test Speed</source>
+        <translation>Probar velocidad</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Under load</source>
+        <translation>Con carga</translation>
+    </message>
+    <message>
+        <source>M-Lab server in %1</source>
+        <extracomment>%1 is a city and country, such as &quot;Frankfurt, Germany&quot;</extracomment>
+        <translation>Servidor de M-Lab en %1</translation>
+    </message>
+    <message>
+        <source>%1 used</source>
+        <extracomment>%1 is an amount of data, such as &quot;640 MB&quot;</extracomment>
+        <translation>%1 usados</translation>
+    </message>
+    <message>
+        <source>Not tested yet. Test Speed, in the toolbar, measures download, upload and latency in about 20 seconds.</source>
+        <translation>Aún no probada. Probar velocidad, en la barra de herramientas, mide la descarga, la subida y la latencia en unos 20 segundos.</translation>
+    </message>
+    <message>
+        <source>Tests run on M-Lab servers. M-Lab publishes each result, with your IP address, as open data.</source>
+        <translation>Las pruebas se hacen en servidores de M-Lab. M-Lab publica cada resultado, con tu dirección IP, como datos abiertos.</translation>
+    </message>
+    <message>
+        <source>Cancel Speed Test</source>
+        <translation>Cancelar prueba de velocidad</translation>
+    </message>
+    <message>
+        <source>Test download and upload speed with M-Lab</source>
+        <translation>Probar la velocidad de descarga y subida con M-Lab</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Earlier tests</source>
+        <translation>Pruebas anteriores</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+    <message>
+        <source>Speed test</source>
+        <translation>Prueba de velocidad</translation>
     </message>
 </context>
 <context>
@@ -2337,6 +4003,17 @@
     </message>
 </context>
 <context>
+    <name>VolumeEjector</name>
+    <message>
+        <source>The storage service (UDisks2) is not available.</source>
+        <translation>El servicio de almacenamiento (UDisks2) no está disponible.</translation>
+    </message>
+    <message>
+        <source>This volume is not a drive that can be ejected.</source>
+        <translation>Este volumen no es una unidad que se pueda expulsar.</translation>
+    </message>
+</context>
+<context>
     <name>WeeklySummary</name>
     <message>
         <source>1 problem this week</source>
@@ -2454,6 +4131,90 @@
             <numerusform>Actualizado hace %n min</numerusform>
             <numerusform>Actualizado hace %n min</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>WidgetProgram</name>
+    <message>
+        <source>Your computer&apos;s state at a glance, in plain words.</source>
+        <translation>El estado de tu ordenador de un vistazo, en palabras sencillas.</translation>
+    </message>
+    <message>
+        <source>The widget&apos;s size: small, medium or large.</source>
+        <translation>El tamaño del widget: small, medium o large.</translation>
+    </message>
+    <message>
+        <source>Unknown size “%1”: use small, medium or large.</source>
+        <translation>Tamaño desconocido “%1”: usa small, medium o large.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowChrome</name>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrar</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSection</name>
+    <message>
+        <source>Overview</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Procesos</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumen semanal</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configuración</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSidebar</name>
+    <message>
+        <source>Monitoring</source>
+        <translation>Supervisión</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt" sourcelanguage="en">
 <context>
+    <name>ActiveProcessesBlock</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalhes do processo</translation>
+    </message>
+</context>
+<context>
     <name>AlertLevel</name>
     <message>
         <source>Normal</source>
@@ -38,10 +49,36 @@
     </message>
 </context>
 <context>
+    <name>AlertShortcutRows</name>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>%1 (missing)</source>
+        <translation>%1 (em falta)</translation>
+    </message>
+    <message>
+        <source>This script is no longer in the scripts folder, so nothing will run. Pick another one or None.</source>
+        <translation>Este script já não está na pasta de scripts, por isso nada será executado. Escolha outro ou Nenhum.</translation>
+    </message>
+    <message>
+        <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
+        <translation>É executado quando é enviada uma notificação de alerta crítico, no máximo uma vez a cada 10 minutos, e nunca com as notificações silenciadas. O script recebe só a área, o nível e o título da notificação.</translation>
+    </message>
+</context>
+<context>
     <name>AppBrand</name>
     <message>
         <source>Version %1</source>
         <translation>Versão %1</translation>
+    </message>
+</context>
+<context>
+    <name>AutostartEntry</name>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>Não é possível criar a pasta %1.</translation>
     </message>
 </context>
 <context>
@@ -240,6 +277,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceGroupView</name>
+    <message>
+        <source>None connected.</source>
+        <translation>Nenhum conectado.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceMonitor</name>
     <message>
         <source>Unknown device</source>
@@ -268,6 +312,137 @@
     <message>
         <source>WPA Personal</source>
         <translation>WPA Pessoal</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesPage</name>
+    <message>
+        <source>Looks like %1</source>
+        <translation>Parece %1</translation>
+    </message>
+    <message>
+        <source>scaled</source>
+        <extracomment>A display drawn at a lower resolution than its panel&apos;s</extracomment>
+        <translation>redimensionado</translation>
+    </message>
+    <message>
+        <source>Rendered at %1 for a %2 panel</source>
+        <translation>Renderizado em %1 para um painel de %2</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>Teclado</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>Game controller</source>
+        <translation>Controle de jogo</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Áudio</translation>
+    </message>
+    <message>
+        <source>Accessory</source>
+        <translation>Acessório</translation>
+    </message>
+    <message>
+        <source>Input and output</source>
+        <translation>Entrada e saída</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Built-in</source>
+        <extracomment>An audio device inside the computer</extracomment>
+        <translation>Integrado</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <extracomment>An audio device connected some other way</extracomment>
+        <translation>Outro</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Interno</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Externo</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Drive on a USB 2 connection</source>
+        <translation>Unidade numa conexão USB 2</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Monitores</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Accessory batteries</source>
+        <translation>Baterias de acessórios</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Carregando</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Armazenamento</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free space of a volume, e.g. &quot;12 GB free&quot;</extracomment>
+        <translation>%1 livres</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticReport</name>
+    <message>
+        <source>Current status</source>
+        <translation>Estado atual</translation>
+    </message>
+    <message>
+        <source>No process readings yet.</source>
+        <translation>Ainda sem leituras de processos.</translation>
+    </message>
+    <message>
+        <source>Top processes by CPU</source>
+        <translation>Processos que mais usam a CPU</translation>
+    </message>
+    <message>
+        <source>Top processes by memory</source>
+        <translation>Processos que mais usam memória</translation>
+    </message>
+    <message>
+        <source>Recent events</source>
+        <translation>Eventos recentes</translation>
+    </message>
+    <message>
+        <source>No problems recorded.</source>
+        <translation>Nenhum problema registrado.</translation>
+    </message>
+    <message>
+        <source>ongoing</source>
+        <extracomment>An event that hasn&apos;t ended yet</extracomment>
+        <translation>em curso</translation>
     </message>
 </context>
 <context>
@@ -319,6 +494,40 @@
     <message>
         <source>External display</source>
         <translation>Tela externa</translation>
+    </message>
+</context>
+<context>
+    <name>FolderShortcut</name>
+    <message>
+        <source>Downloads</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Transferências</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Secretária</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <extracomment>Folder name</extracomment>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <extracomment>The user&apos;s home folder</extracomment>
+        <translation>Pasta pessoal</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTrash</name>
+    <message>
+        <source>You don&apos;t have permission to move “%1” to the Trash.</source>
+        <translation>Não tem permissão para mover “%1” para o Lixo.</translation>
+    </message>
+    <message>
+        <source>This item changed or is no longer there, so nothing was moved.</source>
+        <translation>Este item foi alterado ou já não existe, por isso nada foi movido.</translation>
     </message>
 </context>
 <context>
@@ -421,6 +630,323 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; precisa do id ou do nome de um perfil</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCombo</name>
+    <message>
+        <source>Use at least two of Ctrl, Alt and Super.</source>
+        <translation>Use pelo menos duas das teclas Ctrl, Alt e Super.</translation>
+    </message>
+    <message>
+        <source>Your desktop already uses that shortcut.</source>
+        <translation>O seu ambiente de trabalho já usa esse atalho.</translation>
+    </message>
+    <message>
+        <source>That shortcut is already in use.</source>
+        <translation>Esse atalho já está em uso.</translation>
+    </message>
+    <message>
+        <source>Not active: another app is using it.</source>
+        <translation>Inativo: outra aplicação está a usá-lo.</translation>
+    </message>
+    <message>
+        <source>Not active: this combination can&apos;t be used. Choose another one.</source>
+        <translation>Inativo: esta combinação não pode ser usada. Escolha outra.</translation>
+    </message>
+    <message>
+        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
+        <translation>Um atalho global não está disponível neste ambiente de trabalho. Nas definições de teclado do ambiente de trabalho, adicione um atalho personalizado que execute “orlicat open overview”.</translation>
+    </message>
+</context>
+<context>
+    <name>LatencyControl</name>
+    <message>
+        <source>Test latency</source>
+        <translation>Testar latência</translation>
+    </message>
+</context>
+<context>
+    <name>MachinePage</name>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Leaves out the serial number, computer name, user, volume names, Wi-Fi network name, and the network&apos;s addresses (IP, router, DNS, MAC). A VPN or proxy is only mentioned as in use.</source>
+        <translation>Omite o número de série, o nome do computador, o usuário, os nomes dos volumes, o nome da rede Wi-Fi e os endereços da rede (IP, roteador, DNS, MAC). Uma VPN ou um proxy só é indicado como em uso.</translation>
+    </message>
+    <message>
+        <source>Copy without identifiers</source>
+        <translation>Copiar sem identificadores</translation>
+    </message>
+    <message>
+        <source>Copy full diagnostic</source>
+        <translation>Copiar diagnóstico completo</translation>
+    </message>
+    <message>
+        <source>Copy full diagnostic without identifiers</source>
+        <translation>Copiar diagnóstico completo sem identificadores</translation>
+    </message>
+</context>
+<context>
+    <name>MachineSummary</name>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Armazenamento</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Displays</source>
+        <translation>Monitores</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Peripherals</source>
+        <translation>Periféricos</translation>
+    </message>
+    <message>
+        <source>Language &amp; Region</source>
+        <translation>Idioma e região</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Fabricante</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processador</translation>
+    </message>
+    <message>
+        <source>Cores</source>
+        <translation>Núcleos</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Número de série</translation>
+    </message>
+    <message>
+        <source>%1 (%2 performance, %3 efficiency)</source>
+        <extracomment>Cores line: total (performance, efficiency)</extracomment>
+        <translation>%1 (%2 de desempenho, %3 de eficiência)</translation>
+    </message>
+    <message>
+        <source>Computer name</source>
+        <translation>Nome do computador</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuário</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>Tempo ligado</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>Capacidade</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Disponível</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Saúde da unidade</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Carga</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <extracomment>Battery cycles: count of design count</extracomment>
+        <translation>Ciclos</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Saúde</translation>
+    </message>
+    <message>
+        <source>Design capacity</source>
+        <translation>Capacidade de projeto</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Power adapter</source>
+        <translation>Carregador</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Conexão</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation>Rede Wi-Fi</translation>
+    </message>
+    <message>
+        <source>PHY mode</source>
+        <translation>Modo PHY</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Frequência</translation>
+    </message>
+    <message>
+        <source>Link rate</source>
+        <translation>Taxa do link</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Câmera</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>Câmeras</translation>
+    </message>
+    <message>
+        <source>Card reader</source>
+        <translation>Leitor de cartões</translation>
+    </message>
+    <message>
+        <source>Public IP address</source>
+        <translation>Endereço IP público</translation>
+    </message>
+    <message>
+        <source>Public IPv6 address</source>
+        <translation>Endereço IPv6 público</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computador</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>About Orlicat</source>
+        <translation>Sobre o Orlicat</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Encerrar o Orlicat</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Colar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>Mostrar/ocultar barra lateral</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Testar agora</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Janela</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Orlicat Help</source>
+        <translation>Ajuda do Orlicat</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidade</translation>
     </message>
 </context>
 <context>
@@ -559,6 +1085,26 @@
     </message>
 </context>
 <context>
+    <name>MuteControl</name>
+    <message>
+        <source>Mute notifications</source>
+        <translation>Silenciar notificações</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Until %1</source>
+        <extracomment>The mute&apos;s end, a time of day such as 14:05.</extracomment>
+        <translation>Até às %1</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ligado</translation>
+    </message>
+</context>
+<context>
     <name>NetworkDetails</name>
     <message>
         <source>Auto-config (PAC)</source>
@@ -627,6 +1173,108 @@
     <message>
         <source>Cellular</source>
         <translation>Celular</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat</name>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leitura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escrita</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energia</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AdvancedDashboard</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir janela</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este Computador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk space…</source>
+        <translation>Espaço em disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Testar Velocidade da Internet…</translation>
+    </message>
+    <message>
+        <source>Trace Route…</source>
+        <translation>Rastrear rota…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumo semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Simple view</source>
+        <translation>Visão simples</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir o Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Encerrar o Orlicat</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Intervalo de tempo</translation>
+    </message>
+    <message>
+        <source>Every section is hidden. Choose what to show in Settings.</source>
+        <translation>Todas as seções estão ocultas. Escolha o que mostrar nas Configurações.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Encerrar</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1947,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AlertShortcutRows</name>
+    <message>
+        <source>Run a script on critical alerts</source>
+        <translation>Executar um script em alertas críticos</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AppDelegate</name>
     <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
@@ -1468,6 +2123,82 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::EventsEmptyState</name>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar tudo</translation>
+    </message>
+    <message>
+        <source>No events match these filters</source>
+        <translation>Nenhum evento corresponde a estes filtros</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>Nenhum problema registrado</translation>
+    </message>
+    <message>
+        <source>Choose another area or level in the toolbar.</source>
+        <translation>Escolha outra área ou outro nível na barra de ferramentas.</translation>
+    </message>
+    <message>
+        <source>When something stays over a limit, it shows up here: what happened, when, and for how long.</source>
+        <translation>Quando algo fica acima de um limite, aparece aqui: o que aconteceu, quando e por quanto tempo.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::EventsSection</name>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar tudo</translation>
+    </message>
+    <message>
+        <source>No problems recorded</source>
+        <translation>Nenhum problema registrado</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 dias</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::FolderScanner</name>
+    <message>
+        <source>Analyze</source>
+        <translation>Analisar</translation>
+    </message>
+    <message>
+        <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
+        <translation>Escolha uma pasta para ver o que ocupa mais espaço. O Orlicat apenas lê tamanhos. Nada é alterado a menos que escolha Mover para o Lixo, e pode repor o item a partir do Lixo.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::HotkeyRows</name>
+    <message>
+        <source>Click, then press the shortcut. Esc cancels and Delete removes it.</source>
+        <translation>Clique e depois prima o atalho. Esc cancela e Delete remove-o.</translation>
+    </message>
+    <message>
+        <source>Open Orlicat with a keyboard shortcut</source>
+        <translation>Abrir o Orlicat com um atalho de teclado</translation>
+    </message>
+    <message>
+        <source>Remove shortcut</source>
+        <translation>Remover atalho</translation>
+    </message>
+    <message>
+        <source>Type shortcut…</source>
+        <translation>Prima o atalho…</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhum</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::IntentReport</name>
     <message>
         <source>Latency to %1: %2.</source>
@@ -1591,6 +2322,21 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PingTargetEditor</name>
+    <message>
+        <source>Add target</source>
+        <translation>Adicionar destino</translation>
+    </message>
+    <message>
+        <source>Ping target</source>
+        <translation>Destino de ping</translation>
+    </message>
+    <message>
+        <source>Remove target</source>
+        <translation>Remover destino</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::PopoverHeader</name>
     <message>
         <source>Open Window</source>
@@ -1629,6 +2375,234 @@
         <source>Restore defaults</source>
         <translation>Restaurar padrões</translation>
     </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Show trends in Simple mode</source>
+        <translation>Mostrar tendências no modo Simples</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>Only show when there&apos;s a problem</source>
+        <translation>Mostrar só quando houver um problema</translation>
+    </message>
+    <message>
+        <source>Show only the indicator for what is wrong</source>
+        <translation>Mostrar só o indicador do que está mal</translation>
+    </message>
+    <message>
+        <source>Show a symbol for VPN or hotspot</source>
+        <translation>Mostrar um símbolo para VPN ou hotspot</translation>
+    </message>
+    <message>
+        <source>Warn when something goes wrong</source>
+        <translation>Avisar quando algo correr mal</translation>
+    </message>
+    <message>
+        <source>Only for critical problems</source>
+        <translation>Só para problemas críticos</translation>
+    </message>
+    <message>
+        <source>Notify only if it lasts</source>
+        <translation>Notificar só se durar</translation>
+    </message>
+    <message>
+        <source>Remind me while the problem continues</source>
+        <translation>Lembrar-me enquanto o problema continuar</translation>
+    </message>
+    <message>
+        <source>Remind every</source>
+        <translation>Lembrar a cada</translation>
+    </message>
+    <message>
+        <source>Also tell me when it&apos;s back to normal</source>
+        <translation>Avisar também quando voltar ao normal</translation>
+    </message>
+    <message>
+        <source>While Do Not Disturb is on, the desktop may hold Orlicat&apos;s notifications back, critical problems included. The tray icon still shows them.</source>
+        <translation>Com Não incomodar ativo, o ambiente de trabalho pode reter as notificações do Orlicat, incluindo problemas críticos. O ícone na bandeja continua a mostrá-los.</translation>
+    </message>
+    <message>
+        <source>Quiet hours</source>
+        <translation>Horas de silêncio</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>Until</source>
+        <translation>Até</translation>
+    </message>
+    <message>
+        <source>During quiet hours and while muted, nothing is delivered, critical problems included. The tray icon still shows them, and you&apos;re told when the quiet ends if the problem is still there.</source>
+        <translation>Durante as horas de silêncio e enquanto estiver silenciado, nada é entregue, incluindo problemas críticos. O ícone na bandeja continua a mostrá-los, e é avisado quando o silêncio acabar se o problema persistir.</translation>
+    </message>
+    <message>
+        <source>Weekly summary notification</source>
+        <translation>Notificação de resumo semanal</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Dia</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Once a week, a notification with the summary of your last 7 days. If that time falls in quiet hours or while muted, it waits for them to end.</source>
+        <translation>Uma vez por semana, uma notificação com o resumo dos últimos 7 dias. Se essa hora calhar nas horas de silêncio ou enquanto estiver silenciado, espera que terminem.</translation>
+    </message>
+    <message>
+        <source>Check latency</source>
+        <translation>Verificar latência</translation>
+    </message>
+    <message>
+        <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
+        <translation>O Orlicat só envia pings quando carrega em &quot;Testar agora&quot; na página Rede ou no painel.</translation>
+    </message>
+    <message>
+        <source>Pause automatic tests on a hotspot or a metered connection</source>
+        <translation>Pausar testes automáticos num hotspot ou numa ligação limitada</translation>
+    </message>
+    <message>
+        <source>Show the Wi-Fi network name</source>
+        <translation>Mostrar o nome da rede Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Show the public IP address</source>
+        <translation>Mostrar o endereço IP público</translation>
+    </message>
+    <message>
+        <source>Speed test service</source>
+        <translation>Serviço do teste de velocidade</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>Detect unresponsive apps</source>
+        <translation>Detetar apps que não respondem</translation>
+    </message>
+    <message>
+        <source>Data per day</source>
+        <translation>Dados por dia</translation>
+    </message>
+    <message>
+        <source>Data per hotspot session</source>
+        <translation>Dados por sessão de hotspot</translation>
+    </message>
+    <message>
+        <source>Warn about external disks that are almost full</source>
+        <translation>Avisar sobre discos externos quase cheios</translation>
+    </message>
+    <message>
+        <source>Battery health and charger tips</source>
+        <translation>Dicas de saúde da bateria e do carregador</translation>
+    </message>
+    <message>
+        <source>Tips about slow drive connections and scaled displays</source>
+        <translation>Dicas sobre ligações lentas de discos e ecrãs escalados</translation>
+    </message>
+    <message>
+        <source>Warn when the VPN disconnects</source>
+        <translation>Avisar quando a VPN se desligar</translation>
+    </message>
+    <message>
+        <source>Warns when a VPN that was connected stops while your computer stays online. Quick reconnections are ignored, and the warning clears on its own after 15 minutes.</source>
+        <translation>Avisa quando uma VPN que estava ligada para enquanto o computador continua online. Religações rápidas são ignoradas, e o aviso desaparece sozinho após 15 minutos.</translation>
+    </message>
+    <message>
+        <source>Keep data for</source>
+        <translation>Guardar dados durante</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Delete history…</source>
+        <translation>Apagar histórico…</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Delete all history?</source>
+        <translation>Apagar todo o histórico?</translation>
+    </message>
+    <message>
+        <source>Charts for 24h and 7d, the events log, the weekly summary and the speed test results will start over. This can&apos;t be undone.</source>
+        <translation>Os gráficos de 24h e 7d, o registo de eventos, o resumo semanal e os resultados dos testes de velocidade recomeçam do zero. Não é possível anular.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Restart Orlicat to apply the language.</source>
+        <translation>Reinicie o Orlicat para aplicar o idioma.</translation>
+    </message>
+    <message>
+        <source>Restart now</source>
+        <translation>Reiniciar agora</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Abrir ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Unmount external drives when the computer sleeps</source>
+        <translation>Desmontar discos externos quando o computador suspender</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t change: %1</source>
+        <translation>Não foi possível alterar: %1</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de Privacidade</translation>
+    </message>
+    <message>
+        <source>Speed test privacy (M-Lab)</source>
+        <translation>Privacidade do teste de velocidade (M-Lab)</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Suporte</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::PreferencesView</name>
@@ -1642,10 +2616,163 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::PreferencesWindow</name>
+    <name>Orlicat::ProcessPage</name>
     <message>
-        <source>Orlicat Settings</source>
-        <translation>Configurações do Orlicat</translation>
+        <source>Ended</source>
+        <comment>Process state: no longer running</comment>
+        <translation>Terminado</translation>
+    </message>
+    <message>
+        <source>Running for %1</source>
+        <translation>Em execução há %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>Seconds, after a duration in minutes</comment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energia</translation>
+    </message>
+    <message>
+        <source>Share of memory</source>
+        <translation>Parte da memória</translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processo</translation>
+    </message>
+    <message>
+        <source>Parent process</source>
+        <translation>Processo pai</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utilizador</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>CPU time</source>
+        <translation>Tempo de CPU</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Ficheiros abertos</translation>
+    </message>
+    <message>
+        <source>Listening ports</source>
+        <translation>Portas à escuta</translation>
+    </message>
+    <message>
+        <source>Memory (System Monitor)</source>
+        <translation>Memória (Monitor do Sistema)</translation>
+    </message>
+    <message>
+        <source>Real memory</source>
+        <translation>Memória real</translation>
+    </message>
+    <message>
+        <source>Virtual memory</source>
+        <translation>Memória virtual</translation>
+    </message>
+    <message>
+        <source>Page-ins</source>
+        <translation>Páginas lidas</translation>
+    </message>
+    <message>
+        <source>Read since it started</source>
+        <translation>Lido desde o início</translation>
+    </message>
+    <message>
+        <source>Written since it started</source>
+        <translation>Escrito desde o início</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Aplicação</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versão</translation>
+    </message>
+    <message>
+        <source>Architecture</source>
+        <translation>Arquitetura</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation>Trazer para a frente</translation>
+    </message>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forçar encerramento…</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <comment>Button that quits another app (not Orlicat)</comment>
+        <translation>Encerrar app</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir o Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProcessSection</name>
+    <message>
+        <source>Sort by</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Processos</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::SectionLayoutEditor</name>
+    <message>
+        <source>Move up</source>
+        <translation>Mover para cima</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Mover para baixo</translation>
     </message>
 </context>
 <context>
@@ -1845,6 +2972,52 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::WidgetWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::WindowHeader</name>
+    <message>
+        <source>Export events…</source>
+        <translation>Exportar eventos…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Back to Processes</source>
+        <translation>Voltar para Processos</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>Intervalo de tempo</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+    <message>
+        <source>All areas</source>
+        <translation>Todas as áreas</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Nível</translation>
+    </message>
+    <message>
+        <source>All levels</source>
+        <translation>Todos os níveis</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
     <name>Pillar</name>
     <message>
         <source>Internet</source>
@@ -1873,6 +3046,150 @@
     <message>
         <source>Thermal state</source>
         <translation>Estado térmico</translation>
+    </message>
+</context>
+<context>
+    <name>PillarSections</name>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Sem conexão</translation>
+    </message>
+    <message>
+        <source>Loss %1</source>
+        <translation>Perda %1</translation>
+    </message>
+    <message>
+        <source>Jitter %1</source>
+        <translation>Jitter %1</translation>
+    </message>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Ainda não medido</translation>
+    </message>
+    <message>
+        <source>Latency unavailable</source>
+        <translation>Latência indisponível</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sem conexão</translation>
+    </message>
+    <message>
+        <source>Measuring…</source>
+        <translation>Medindo…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Testar agora</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <comment>Router or DNS check: nothing answered</comment>
+        <translation>sem resposta</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Verificando…</translation>
+    </message>
+    <message>
+        <source>Public IP</source>
+        <translation>IP público</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>▲ above %1</source>
+        <translation>▲ acima de %1</translation>
+    </message>
+    <message>
+        <source>User %1 · System %2</source>
+        <translation>Usuário %1 · Sistema %2</translation>
+    </message>
+    <message>
+        <source>Swap %1 · %2 in 1 h</source>
+        <translation>Swap %1 · %2 em 1 h</translation>
+    </message>
+    <message>
+        <source>Swap %1</source>
+        <translation>Swap %1</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Pressão:</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>IOPS read / write</source>
+        <translation>IOPS leitura / escrita</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 livres</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Saúde da unidade</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 arquivos abertos</translation>
+    </message>
+    <message>
+        <source>Memory in use %1</source>
+        <translation>Memória em uso %1</translation>
+    </message>
+    <message>
+        <source>Graphics</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Temperature %1</source>
+        <translation>Temperatura %1</translation>
+    </message>
+    <message>
+        <source>Computer using %1</source>
+        <translation>Computador usando %1</translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation>Economia de energia</translation>
+    </message>
+    <message>
+        <source>Thermal</source>
+        <translation>Térmico</translation>
+    </message>
+    <message>
+        <source>CPU · %1</source>
+        <translation>CPU · %1</translation>
+    </message>
+    <message>
+        <source>GPU %1</source>
+        <translation>GPU %1</translation>
     </message>
 </context>
 <context>
@@ -1953,6 +3270,135 @@
         <source>Help and privacy</source>
         <translation>Ajuda e privacidade</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 hora</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 horas</translation>
+    </message>
+    <message>
+        <source>On demand</source>
+        <translation>A pedido</translation>
+    </message>
+    <message>
+        <source>Always on (1 s)</source>
+        <translation>Sempre ativo (1 s)</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Sem limite</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 dia</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 dias</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 dias</translation>
+    </message>
+    <message>
+        <source>90 days</source>
+        <translation>90 dias</translation>
+    </message>
+    <message>
+        <source>System default</source>
+        <translation>Padrão do sistema</translation>
+    </message>
+    <message>
+        <source>System tool</source>
+        <extracomment>The speed test of the system&apos;s own network-quality tool</extracomment>
+        <translation>Ferramenta do sistema</translation>
+    </message>
+    <message>
+        <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
+        <translation>O modo Simples mostra o estado de cada área em palavras simples. O Avançado mostra gráficos, números e processos.</translation>
+    </message>
+    <message>
+        <source>Choose which sections the Advanced view shows, and in what order. A hidden section comes back while it has a problem.</source>
+        <translation>Escolha que secções a vista Avançada mostra e por que ordem. Uma secção oculta volta a aparecer enquanto tiver um problema.</translation>
+    </message>
+    <message>
+        <source>Thresholds, the quiet tray icon and notification options below belong to the active profile. Switch profiles here or from the ⋯ menu.</source>
+        <translation>Os limites, o ícone discreto na bandeja e as opções de notificação abaixo pertencem ao perfil ativo. Mude de perfil aqui ou no menu ⋯.</translation>
+    </message>
+    <message>
+        <source>Up to 3 indicators next to the icon, always in this order. With none, only the icon is shown.</source>
+        <translation>Até 3 indicadores junto ao ícone, sempre por esta ordem. Sem nenhum, só o ícone é mostrado.</translation>
+    </message>
+    <message>
+        <source>Only the icon is shown until something crosses a threshold; then the indicator for what is wrong appears next to it, in color. The colored dot on the icon always signals a problem.</source>
+        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então o indicador do que está mal aparece ao lado, a cores. O ponto colorido no ícone assinala sempre um problema.</translation>
+    </message>
+    <message>
+        <source>Only the icon is shown until something crosses a threshold; then the indicators below appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
+        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então os indicadores abaixo aparecem, a cores e por esta ordem. O ponto colorido no ícone assinala sempre um problema.</translation>
+    </message>
+    <message>
+        <source>Automatic waits 2 min for the processor, 1 min for graphics, 30 s for the thermal state and 15 s for the internet, so brief spikes don&apos;t notify. Memory, disk and battery always notify right away.</source>
+        <translation>Automático espera 2 min pelo processador, 1 min pelos gráficos, 30 s pelo estado térmico e 15 s pela internet, para que picos breves não notifiquem. Memória, disco e bateria notificam sempre de imediato.</translation>
+    </message>
+    <message>
+        <source>Up to %1 ping targets. The first one is shown in Simple mode and in the tray; &quot;Internet is down&quot; only fires when all of them fail.</source>
+        <translation>Até %1 destinos de ping. O primeiro é mostrado no modo Simples e na bandeja; &quot;Sem internet&quot; só dispara quando todos falham.</translation>
+    </message>
+    <message>
+        <source>Above the threshold: amber. Well above it: red. For free disk and battery, below the threshold. A Wi-Fi signal at or below its threshold counts as weak, which only adds a tip.</source>
+        <translation>Acima do limite: âmbar. Muito acima: vermelho. Para disco livre e bateria, abaixo do limite. Um sinal Wi-Fi igual ou abaixo do limite conta como fraco, o que só acrescenta uma dica.</translation>
+    </message>
+    <message>
+        <source>Swap is memory the system moved to disk, as a share of RAM. Over its threshold, or growing 1 GB in 30 minutes: amber only; red only with the disk almost full.</source>
+        <translation>A swap é memória que o sistema passou para o disco, em percentagem da RAM. Acima do limite, ou a crescer 1 GB em 30 minutos: só âmbar; vermelho só com o disco quase cheio.</translation>
+    </message>
+    <message>
+        <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
+        <translation>Para a saber, o Orlicat pergunta ao ipify (%1) quando a ligação muda ou quando verifica, nunca por temporizador e nunca por si só num hotspot ou numa ligação limitada. O ipify vê o seu endereço IP, como qualquer site, e diz que não guarda registos.</translation>
+    </message>
+    <message>
+        <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
+        <translation>Usa o teste de qualidade de rede incluído no sistema. Também mede a capacidade de resposta, e os resultados não são publicados como dados abertos.</translation>
+    </message>
+    <message>
+        <source>Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including your IP address.</source>
+        <translation>Usa o Measurement Lab (M-Lab), um projeto de investigação que publica cada teste como dados abertos, incluindo o seu endereço IP.</translation>
+    </message>
+    <message>
+        <source>Orlicat collects no data. Everything it measures stays on your computer. Two optional features use outside services, only when you turn them on or ask: the public IP address (ipify) and the speed test (M-Lab, which publishes each result with your IP address).</source>
+        <translation>O Orlicat não recolhe dados. Tudo o que mede fica no seu computador. Duas funções opcionais usam serviços externos, só quando as ativa ou pede: o endereço IP público (ipify) e o teste de velocidade (M-Lab, que publica cada resultado com o seu endereço IP).</translation>
+    </message>
+    <message>
+        <source>About %1 for %2 days; the file now uses %3. Longer retention uses more disk.</source>
+        <translation>Cerca de %1 para %2 dias; o ficheiro usa agora %3. Guardar mais tempo usa mais disco.</translation>
+    </message>
+    <message>
+        <source>Events are kept for %1 days.</source>
+        <translation>Os eventos são guardados durante %1 dias.</translation>
+    </message>
+    <message>
+        <source>History is off: %1</source>
+        <translation>O histórico está desligado: %1</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Sinal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Free space on external disks</source>
+        <translation>Espaço livre em discos externos</translation>
+    </message>
+    <message>
+        <source>Battery health</source>
+        <translation>Saúde da bateria</translation>
+    </message>
 </context>
 <context>
     <name>ProblemEvent</name>
@@ -1991,6 +3437,44 @@
     </message>
 </context>
 <context>
+    <name>ProcessDetailPage</name>
+    <message>
+        <source>This process has ended. Its saved history is still available in the 1h, 24h and 7d ranges.</source>
+        <translation>Este processo terminou. O histórico guardado continua disponível nos intervalos 1h, 24h e 7d.</translation>
+    </message>
+    <message>
+        <source>1m and 5m are live. Longer ranges come from the history Orlicat saves once a minute, while it is running, for the processes using the most CPU, memory, network, disk or energy.</source>
+        <translation>1m e 5m são em tempo real. Os intervalos mais longos vêm do histórico que o Orlicat guarda uma vez por minuto, enquanto está em execução, dos processos que mais usam CPU, memória, rede, disco ou energia.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Segundo plano</translation>
+    </message>
+    <message>
+        <source>Starts in the background with your computer</source>
+        <translation>Arranca em segundo plano com o computador</translation>
+    </message>
+    <message>
+        <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
+        <translation>Para o desativar, remova-o das aplicações de arranque do ambiente de trabalho ou desative o respetivo serviço de utilizador. Se já estiver desativado, deixa de arrancar sozinho, embora continue a aparecer aqui.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessSection</name>
+    <message>
+        <source>Not responding</source>
+        <translation>Não responde</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalhes do processo</translation>
+    </message>
+</context>
+<context>
     <name>ProcessSort</name>
     <message>
         <source>Memory</source>
@@ -2019,6 +3503,29 @@
     <message>
         <source>No app is reading or writing to the disk right now.</source>
         <translation>Nenhum app está lendo ou gravando no disco agora.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessTable</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Show process details</source>
+        <translation>Mostrar detalhes do processo</translation>
+    </message>
+    <message>
+        <source>Not responding</source>
+        <translation>Não responde</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Processos</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Mostrar tudo</translation>
     </message>
 </context>
 <context>
@@ -2203,6 +3710,42 @@
     </message>
 </context>
 <context>
+    <name>SpeedTestFlow</name>
+    <message>
+        <source>Run Test</source>
+        <translation>Fazer o teste</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Test your internet speed with M-Lab?</source>
+        <translation>Testar a velocidade da sua internet com o M-Lab?</translation>
+    </message>
+    <message>
+        <source>The test downloads and then uploads data for about 10 seconds each, to a nearby server of Measurement Lab (M-Lab), a research project. M-Lab publishes every test as open data, including your IP address and the time of the test. Orlicat sends nothing else, and keeps the result only on this computer.</source>
+        <translation>O teste baixa e depois envia dados por cerca de 10 segundos cada, para um servidor próximo do Measurement Lab (M-Lab), um projeto de pesquisa. O M-Lab publica cada teste como dados abertos, incluindo o seu endereço IP e o horário do teste. O Orlicat não envia mais nada e guarda o resultado apenas neste computador.</translation>
+    </message>
+    <message>
+        <source>M-Lab Privacy Policy</source>
+        <translation>Política de Privacidade do M-Lab</translation>
+    </message>
+    <message>
+        <source>You&apos;re on a hotspot</source>
+        <translation>Você está usando um ponto de acesso</translation>
+    </message>
+    <message>
+        <source>Low Data Mode is on for this network</source>
+        <translation>O Modo Poucos Dados está ativo nesta rede</translation>
+    </message>
+    <message>
+        <source>A speed test uses %1. Run it anyway?</source>
+        <extracomment>%1 is an estimate such as &quot;about 700 MB of data, like the last test&quot;</extracomment>
+        <translation>Um teste de velocidade usa %1. Fazer mesmo assim?</translation>
+    </message>
+</context>
+<context>
     <name>SpeedTestPlan</name>
     <message>
         <source>about %1 of data, like the last test</source>
@@ -2213,6 +3756,129 @@
         <source>from %1 to more than %2 of data, depending on the speed</source>
         <extracomment>%1 and %2 are amounts of data such as &quot;25 MB&quot; and &quot;1.0 GB&quot;</extracomment>
         <translation>de %1 a mais de %2 de dados, dependendo da velocidade</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestTexts</name>
+    <message>
+        <source>Finding a test server…</source>
+        <translation>Procurando um servidor de teste…</translation>
+    </message>
+    <message>
+        <source>Measuring download…</source>
+        <translation>Medindo o download…</translation>
+    </message>
+    <message>
+        <source>Measuring upload…</source>
+        <translation>Medindo o upload…</translation>
+    </message>
+    <message>
+        <source>Speed %1</source>
+        <extracomment>%1 is the download and upload rates, such as &quot;↓ 45 Mb/s · ↑ 9.5 Mb/s&quot;</extracomment>
+        <translation>Velocidade %1</translation>
+    </message>
+    <message>
+        <source>Responsiveness: %1 (%2 RPM)</source>
+        <extracomment>%1 is &quot;High&quot;, &quot;Medium&quot; or &quot;Low&quot;; %2 is round trips per minute</extracomment>
+        <translation>Responsividade: %1 (%2 RPM)</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Verificando…</translation>
+    </message>
+    <message>
+        <source>Not checked on this connection</source>
+        <translation>Não verificado nesta conexão</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check</source>
+        <translation>Não foi possível verificar</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestViews</name>
+    <message>
+        <source>%1: a test uses %2.</source>
+        <extracomment>%1 is &quot;Hotspot&quot; or &quot;Low Data Mode&quot;; %2 is an estimate such as &quot;from 25 MB to more than 1.0 GB of data, depending on the speed&quot;</extracomment>
+        <translation>%1: um teste usa %2.</translation>
+    </message>
+    <message>
+        <source>Power Saver is on. The test still runs, and keeps the network busy for about 20 seconds.</source>
+        <translation>A Economia de energia está ativa. O teste funciona mesmo assim e mantém a rede ocupada por cerca de 20 segundos.</translation>
+    </message>
+    <message>
+        <source>Speed not tested yet</source>
+        <translation>Velocidade ainda não testada</translation>
+    </message>
+    <message>
+        <source>Test Again</source>
+        <translation>Testar de novo</translation>
+    </message>
+    <message>
+        <source>Test Speed</source>
+        <translation>Testar velocidade</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Under load</source>
+        <translation>Sob carga</translation>
+    </message>
+    <message>
+        <source>M-Lab server in %1</source>
+        <extracomment>%1 is a city and country, such as &quot;Frankfurt, Germany&quot;</extracomment>
+        <translation>Servidor do M-Lab em %1</translation>
+    </message>
+    <message>
+        <source>%1 used</source>
+        <extracomment>%1 is an amount of data, such as &quot;640 MB&quot;</extracomment>
+        <translation>%1 usados</translation>
+    </message>
+    <message>
+        <source>Not tested yet. Test Speed, in the toolbar, measures download, upload and latency in about 20 seconds.</source>
+        <translation>Ainda não testada. Testar velocidade, na barra de ferramentas, mede download, upload e latência em cerca de 20 segundos.</translation>
+    </message>
+    <message>
+        <source>Tests run on M-Lab servers. M-Lab publishes each result, with your IP address, as open data.</source>
+        <translation>Os testes são feitos em servidores do M-Lab. O M-Lab publica cada resultado, com o seu endereço IP, como dados abertos.</translation>
+    </message>
+    <message>
+        <source>Cancel Speed Test</source>
+        <translation>Cancelar teste de velocidade</translation>
+    </message>
+    <message>
+        <source>Test download and upload speed with M-Lab</source>
+        <translation>Testar a velocidade de download e upload com o M-Lab</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidade</translation>
+    </message>
+    <message>
+        <source>Earlier tests</source>
+        <translation>Testes anteriores</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de Privacidade</translation>
+    </message>
+    <message>
+        <source>Speed test</source>
+        <translation>Teste de velocidade</translation>
     </message>
 </context>
 <context>
@@ -2337,6 +4003,17 @@
     </message>
 </context>
 <context>
+    <name>VolumeEjector</name>
+    <message>
+        <source>The storage service (UDisks2) is not available.</source>
+        <translation>O serviço de armazenamento (UDisks2) não está disponível.</translation>
+    </message>
+    <message>
+        <source>This volume is not a drive that can be ejected.</source>
+        <translation>Este volume não é uma unidade que possa ser ejetada.</translation>
+    </message>
+</context>
+<context>
     <name>WeeklySummary</name>
     <message>
         <source>1 problem this week</source>
@@ -2454,6 +4131,90 @@
             <numerusform>Atualizado há %n min</numerusform>
             <numerusform>Atualizado há %n min</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>WidgetProgram</name>
+    <message>
+        <source>Your computer&apos;s state at a glance, in plain words.</source>
+        <translation>O estado do seu computador num relance, em palavras simples.</translation>
+    </message>
+    <message>
+        <source>The widget&apos;s size: small, medium or large.</source>
+        <translation>O tamanho do widget: small, medium ou large.</translation>
+    </message>
+    <message>
+        <source>Unknown size “%1”: use small, medium or large.</source>
+        <translation>Tamanho desconhecido “%1”: use small, medium ou large.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowChrome</name>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 dias</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtrar</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Alert profile</source>
+        <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSection</name>
+    <message>
+        <source>Overview</source>
+        <translation>Visão geral</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Processos</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este Computador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly summary</source>
+        <translation>Resumo semanal</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSidebar</name>
+    <message>
+        <source>Monitoring</source>
+        <translation>Monitoramento</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este Computador</translation>
     </message>
 </context>
 </TS>
