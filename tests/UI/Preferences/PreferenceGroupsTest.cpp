@@ -552,7 +552,11 @@ TEST(PreferenceGroups, LanguageAndRelaunch)
     PreferencesForm form(context);
     PreferenceGroup *general = form.group(GroupSlot::general);
     auto *picker = row(general, "Language")->findChild<QComboBox *>();
-    QPushButton *restart = general->findChild<QPushButton *>();
+    QPushButton *restart = nullptr;
+    for (QPushButton *button : general->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("Restart now"))
+            restart = button;
+    }
     ASSERT_NE(restart, nullptr);
     EXPECT_FALSE(present(restart));
 
