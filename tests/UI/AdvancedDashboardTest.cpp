@@ -9,6 +9,7 @@
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionView.h"
+#include "UI/SpeedTest/SpeedTestViews.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "Core/Format.h"
@@ -518,6 +519,16 @@ TEST(PopoverShell, AdvancedModeOpensTheAdvancedDashboardWithEverySection)
                                            DashboardSection::disk, DashboardSection::thermal,
                                            DashboardSection::processes, DashboardSection::events})
         EXPECT_TRUE(dashboard->shownSections().contains(section)) << rawValue(section).toStdString();
+
+    // The speed-test strip sits right under the network block.
+    auto *strip = dashboard->findChild<SpeedTestStrip *>();
+    auto *network = dashboard->findChild<QWidget *>(QStringLiteral("network"));
+    auto *cpu = dashboard->findChild<QWidget *>(QStringLiteral("cpu"));
+    ASSERT_TRUE(strip && network && cpu);
+    EXPECT_TRUE(strip->isVisibleTo(dashboard));
+    const auto top = [dashboard](QWidget *widget) { return widget->mapTo(dashboard, QPoint()).y(); };
+    EXPECT_GT(top(strip), top(network));
+    EXPECT_LT(top(strip), top(cpu));
 
     // "Simple view" switches back for good.
     QMenu more;

@@ -21,6 +21,7 @@
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionView.h"
 #include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
@@ -508,6 +509,8 @@ void AdvancedDashboard::refresh()
         widget->hide();
     for (QWidget *divider : std::as_const(m_dividers))
         divider->hide();
+    if (m_speedTestStrip)
+        m_speedTestStrip->hide();
     for (qsizetype i = 0; i < next.size(); ++i) {
         const DashboardSection section = next.at(i);
         QWidget *&widget = m_sections[section];
@@ -517,6 +520,12 @@ void AdvancedDashboard::refresh()
         }
         m_blocks->addWidget(widget);
         widget->show();
+        if (section == DashboardSection::network && m_sources.speedTests.center) {
+            if (!m_speedTestStrip)
+                m_speedTestStrip = new SpeedTestStrip(m_sources.speedTests);
+            m_blocks->addWidget(m_speedTestStrip);
+            m_speedTestStrip->show();
+        }
         QWidget *divider = m_dividers.value(section);
         m_blocks->addWidget(divider);
         divider->setVisible(i + 1 < next.size());

@@ -121,6 +121,7 @@ private:
     ScrollIfTall *m_scroll;
     QHash<DashboardSection, QWidget *> m_sections;
     QHash<DashboardSection, QWidget *> m_dividers;
+    QWidget *m_speedTestStrip = nullptr; // under the network block, when tests can run
     QList<DashboardSection> m_shown;
     ViewRefresh *m_refresh;
 };
