@@ -23,6 +23,7 @@
 #include "UI/Theme/StatusDot.h"
 #include "UI/Theme/StatusHeadline.h"
 #include "UI/Theme/SymbolView.h"
+#include "UI/Theme/Symbols.h"
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -77,16 +78,7 @@ namespace SimpleRows {
 
 QString symbol(Pillar pillar)
 {
-    switch (pillar) {
-    case Pillar::network: return QStringLiteral("wifi");
-    case Pillar::cpu: return QStringLiteral("cpu");
-    case Pillar::memory: return QStringLiteral("memorychip");
-    case Pillar::disk: return QStringLiteral("internaldrive");
-    case Pillar::gpu: return QStringLiteral("display");
-    case Pillar::battery: return QStringLiteral("battery.75percent");
-    case Pillar::thermal: return QStringLiteral("thermometer.medium");
-    }
-    return {};
+    return Symbols::forPillar(pillar);
 }
 
 PillarRowModel pillarRow(const PillarStatus &status, bool showsTrend, const Palette &palette)

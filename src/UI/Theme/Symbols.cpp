@@ -523,4 +523,18 @@ void paint(QPainter &painter, const QString &name, const QRectF &box, const QCol
     painter.drawImage(QPointF(box.center().x() - drawn.width() / 2, box.center().y() - drawn.height() / 2), layer);
 }
 
+QString forPillar(Pillar pillar)
+{
+    switch (pillar) {
+    case Pillar::network: return QStringLiteral("wifi");
+    case Pillar::cpu: return QStringLiteral("cpu");
+    case Pillar::memory: return QStringLiteral("memorychip");
+    case Pillar::disk: return QStringLiteral("internaldrive");
+    case Pillar::gpu: return QStringLiteral("display");
+    case Pillar::battery: return QStringLiteral("battery.75percent");
+    case Pillar::thermal: return QStringLiteral("thermometer.medium");
+    }
+    return {};
+}
+
 } // namespace Orlicat::Symbols

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Alerts/Pillar.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -35,6 +37,8 @@ std::optional<QImage> render(const QString &name, qreal scale);
 // kept, centred; sharp at the pixel ratio of the painter's device. Nothing
 // for an unknown name.
 void paint(QPainter &painter, const QString &name, const QRectF &box, const QColor &color);
+// The symbol that stands for the area: "wifi", "cpu", "memorychip" …
+QString forPillar(Pillar pillar);
 
 } // namespace Symbols
 

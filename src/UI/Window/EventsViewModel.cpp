@@ -1,20 +1,8 @@
 #include "UI/Window/EventsViewModel.h"
 
-namespace Orlicat::EventRows {
+#include "UI/Theme/Symbols.h"
 
-QString pillarSymbol(Pillar pillar)
-{
-    switch (pillar) {
-    case Pillar::network: return QStringLiteral("wifi");
-    case Pillar::cpu: return QStringLiteral("cpu");
-    case Pillar::memory: return QStringLiteral("memorychip");
-    case Pillar::disk: return QStringLiteral("internaldrive");
-    case Pillar::gpu: return QStringLiteral("display");
-    case Pillar::battery: return QStringLiteral("battery.75percent");
-    case Pillar::thermal: return QStringLiteral("thermometer.medium");
-    }
-    return {};
-}
+namespace Orlicat::EventRows {
 
 QString toolTip(const ProblemEvent &event)
 {
@@ -32,7 +20,7 @@ EventListRow eventRow(const ProblemEvent &event, const QDateTime &now, bool stri
     row.id = event.id;
     row.pillar = event.pillar;
     row.level = event.level;
-    row.symbol = pillarSymbol(event.pillar);
+    row.symbol = Symbols::forPillar(event.pillar);
     row.pillarName = casualName(event.pillar);
     row.title = event.title;
     row.message = event.message;

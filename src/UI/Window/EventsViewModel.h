@@ -53,8 +53,6 @@ namespace EventRows {
 // The events page considers this many events, newest first, before filtering.
 inline constexpr int eventLimit = 500;
 
-// The pillar's symbol name: "wifi", "cpu", "memorychip" …
-QString pillarSymbol(Pillar pillar);
 
 // The row's hover text: the message and the culprit, each when not empty.
 QString toolTip(const ProblemEvent &event);

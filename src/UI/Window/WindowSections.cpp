@@ -1,6 +1,7 @@
 #include "UI/Window/WindowSections.h"
 
 #include "Monitors/System/MachineInfo.h"
+#include "UI/Theme/Symbols.h"
 
 #include <QCoreApplication>
 
@@ -28,17 +29,7 @@ QString symbol(const WindowSection &section, const MachineInfo &machine)
 {
     switch (section.kind) {
     case Kind::overview: return QStringLiteral("square.grid.2x2");
-    case Kind::pillar:
-        switch (section.pillar.value_or(Pillar::network)) {
-        case Pillar::network: return QStringLiteral("wifi");
-        case Pillar::cpu: return QStringLiteral("cpu");
-        case Pillar::memory: return QStringLiteral("memorychip");
-        case Pillar::disk: return QStringLiteral("internaldrive");
-        case Pillar::gpu: return QStringLiteral("display");
-        case Pillar::battery: return QStringLiteral("battery.75percent");
-        case Pillar::thermal: return QStringLiteral("thermometer.medium");
-        }
-        break;
+    case Kind::pillar: return Symbols::forPillar(section.pillar.value_or(Pillar::network));
     case Kind::processes:
     case Kind::process: return QStringLiteral("list.bullet.rectangle");
     case Kind::machine: return machine.symbol();
