@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <map>
+
 namespace Orlicat {
 
 namespace {
@@ -84,6 +86,16 @@ QWidget *devicesPage(const PageContext &context)
                            *monitors.displays);
 }
 
+// Each pillar's own page; a pillar without one shows the placeholder.
+QWidget *pillarPage(const PageContext &context)
+{
+    using Factory = WindowPages::Factory;
+    static const std::map<Pillar, Factory> pages = {
+    };
+    const auto page = context.section.pillar ? pages.find(*context.section.pillar) : pages.end();
+    return page != pages.end() ? page->second(context) : WindowPages::placeholder(context);
+}
+
 } // namespace
 
 WindowPages standardWindowPages(const PreferencesContext &preferences)
@@ -95,6 +107,7 @@ WindowPages standardWindowPages(const PreferencesContext &preferences)
     pages.set(Kind::process, processPage);
     pages.set(Kind::machine, machinePage);
     pages.set(Kind::devices, devicesPage);
+    pages.set(Kind::pillar, pillarPage);
     pages.set(Kind::events, [](const PageContext &context) { return EventsPage::make(context); });
     return pages;
 }
