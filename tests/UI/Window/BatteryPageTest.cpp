@@ -10,7 +10,9 @@
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/MainWindowModel.h"
 #include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/WindowPages.h"
 #include "fakes/Window/PowerThermalFixture.h"
 
 #include <gtest/gtest.h>
@@ -288,4 +290,37 @@ TEST(BatteryPage, StoredHealthDaysShowTheTrend)
     EXPECT_EQ(p.page->healthChart()->chart().yLower, 80);
     EXPECT_EQ(p.page->healthChart()->accessibleName(), QStringLiteral("Battery health over time"));
     EXPECT_FALSE(p.page->healthChart()->accessibleDescription().isEmpty());
+}
+
+TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
+{
+    PowerThermalFixture f;
+    f.useSupplies(QStringLiteral("sensors-battery-charging"));
+    ASSERT_TRUE(f.tickBattery());
+    MainWindowModel model;
+    PageContext context;
+    context.monitors.battery = &f.battery;
+    context.monitors.alerts = &f.engine;
+    context.monitors.history = &f.history;
+    context.monitors.defaults = &f.defaults;
+    context.monitors.clock = &f.clock;
+    context.model = &model;
+    context.section = WindowSection{WindowSection::Kind::pillar, Pillar::battery, {}};
+
+    const std::unique_ptr<QWidget> shown(BatteryPage::make(context));
+    auto *frame = qobject_cast<PillarPage *>(shown.get());
+    ASSERT_TRUE(frame);
+    auto *page = qobject_cast<BatteryPage *>(frame->page());
+    ASSERT_TRUE(page);
+    ProcessUsage usage;
+    usage.id = 4242;
+    usage.startTime = 7;
+    usage.name = QStringLiteral("firefox-esr");
+    Q_EMIT page->processes()->processSelected(usage);
+    EXPECT_EQ(model.section(), WindowSection::ofProcess(usage));
+
+    // Without the monitor the section keeps its placeholder.
+    context.monitors.battery = nullptr;
+    const std::unique_ptr<QWidget> placeholder(BatteryPage::make(context));
+    EXPECT_FALSE(qobject_cast<PillarPage *>(placeholder.get()));
 }
