@@ -28,12 +28,17 @@ QColor seriesColor(AlertLevel level, const Palette &palette)
     return SectionTexts::levelColor(level, palette, palette.accent);
 }
 
+TrendChart *trendChart(const Clock &clock, HistoryStore &history)
+{
+    auto *chart = new TrendChart(clock);
+    chart->setPlaceholder(new EmptyChart);
+    chart->setChartLoads(&history.loads());
+    return chart;
+}
+
 TrendChart *trendChart(const PillarPageSources &sources)
 {
-    auto *chart = new TrendChart(*sources.clock);
-    chart->setPlaceholder(new EmptyChart);
-    chart->setChartLoads(&sources.history->loads());
-    return chart;
+    return trendChart(*sources.clock, *sources.history);
 }
 
 void stack(QVBoxLayout *column, const QList<QWidget *> &blocks)

@@ -43,6 +43,7 @@ QColor seriesColor(AlertLevel level, const Palette &palette);
 
 // A window chart that holds while stored series load, with the empty-chart
 // stand-in while it has nothing to draw.
+TrendChart *trendChart(const Clock &clock, HistoryStore &history);
 TrendChart *trendChart(const PillarPageSources &sources);
 
 // The blocks one under another, a divider between each two.
