@@ -11,6 +11,9 @@
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/Pillars/Network/NetworkPage.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
@@ -86,11 +89,40 @@ QWidget *devicesPage(const PageContext &context)
                            *monitors.displays);
 }
 
+QWidget *networkPage(const PageContext &context)
+{
+    const MonitorSet &monitors = context.monitors;
+    MainWindowModel *model = context.model;
+    DeviceMonitor *devices = model ? &model->devices() : nullptr;
+    NetworkPage *page = nullptr;
+    auto *frame = new PillarPage(Pillar::network, *monitors.defaults, [&](PillarPage &frame) {
+        page = new NetworkPage(monitors, devices, frame.inputs());
+        return page;
+    });
+    QObject::connect(frame, &PillarPage::inputsChanged, page, [frame, page] { page->setInputs(frame->inputs()); });
+    QObject::connect(page, &NetworkPage::processSelected, frame, &PillarPage::selectProcess);
+    QObject::connect(frame, &PillarPage::processSelected, frame,
+                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
+    if (context.toolbar)
+        context.toolbar->addItem(new SpeedTestToolbarButton(NetworkPage::speedTestSources(monitors)));
+    if (model) {
+        // A trace asked for before the page was made starts now; later ones as they come.
+        const auto takeRequest = [model, page] {
+            if (model->takeTracerouteRequest())
+                page->startTraceroute();
+        };
+        takeRequest();
+        QObject::connect(model, &MainWindowModel::tracerouteRequested, page, takeRequest);
+    }
+    return frame;
+}
+
 // Each pillar's own page; a pillar without one shows the placeholder.
 QWidget *pillarPage(const PageContext &context)
 {
     using Factory = WindowPages::Factory;
     static const std::map<Pillar, Factory> pages = {
+        {Pillar::network, networkPage},
     };
     const auto page = context.section.pillar ? pages.find(*context.section.pillar) : pages.end();
     return page != pages.end() ? page->second(context) : WindowPages::placeholder(context);
