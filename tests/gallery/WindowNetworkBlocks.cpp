@@ -55,6 +55,8 @@ QWidget *latencyStrips()
 {
     auto *stage = new Stage;
     const QDateTime at = stage->clock.now().addSecs(-95);
+    // Each strip shows its own interval, not the stage's setting.
+    stage->monitors.defaults = nullptr;
 
     auto *onDemand = new LatencyControls(stage->monitors);
     LatencyControlsInputs idle;

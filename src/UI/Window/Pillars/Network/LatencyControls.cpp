@@ -19,6 +19,8 @@
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -338,7 +340,10 @@ void LatencyControls::apply(const LatencyControlsModel &model)
     m_note->setVisible(model.note.has_value());
     m_resultRow->setVisible(!model.figures.isEmpty());
     for (int i = 0; i < m_figures.size() && i < model.figures.size(); ++i) {
-        m_figures[i].first->setText(model.figures.at(i).label);
+        ClampedText *label = m_figures[i].first;
+        label->setText(model.figures.at(i).label);
+        // A caption is one word over a short figure: it keeps its width instead of wrapping.
+        label->setMinimumWidth(qCeil(QFontMetricsF(label->font()).horizontalAdvance(label->text())) + 2);
         m_figures[i].second->setText(model.figures.at(i).value);
     }
     m_caption->setText(model.resultCaption);
