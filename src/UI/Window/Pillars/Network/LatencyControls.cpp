@@ -190,6 +190,10 @@ LatencyTestButton::LatencyTestButton(const MonitorSet &monitors, bool compact, Q
                                   &NetworkMonitor::meteredKindChanged})
             connect(m_network, signal, m_refresh, &ViewRefresh::schedule);
     }
+    // The effective interval changes when the settings are applied again, which the
+    // application queues on this signal before the refresh below is queued.
+    if (UserDefaults *defaults = monitors.defaults)
+        connect(defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
     apply(latencyTestButtonModel(m_inputs, m_compact));
 }
 

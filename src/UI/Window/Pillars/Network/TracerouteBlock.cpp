@@ -119,7 +119,8 @@ TableModel hopTableModel(const QList<Traceroute::Hop> &hops, const std::optional
     TableModel model;
     model.clickableRows = false;
     model.columns = {{QStringLiteral("#"), 30, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline},
-                     {text("Router"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline},
+                     // A long name is cut in its middle so that the address stays in view.
+                     {text("Router"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline, Qt::ElideMiddle},
                      {text("Latency"), 90, Qt::AlignTrailing | Qt::AlignVCenter, TextStyle::subheadline}};
     const QColor tertiary = Theme::tertiary(palette);
     for (const Traceroute::Hop &hop : hops) {
