@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 
+#include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/SettingsDefault.h"
@@ -154,7 +155,7 @@ TracerouteModel tracerouteModel(const TracerouteInputs &inputs)
 TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     : QWidget(parent)
     , m_monitors(monitors)
-    , m_run(std::make_unique<TracerouteRun>(*monitors.clock))
+    , m_run(std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system()))
     , m_description(new ClampedText(0))
     , m_runningRow(new QWidget)
     , m_cancel(new TextLinkButton(text("Cancel"), true))
