@@ -148,7 +148,7 @@ NetworkPageState hotspotState(const Stage &stage)
     s.pillarLevel = AlertLevel::normal;
     s.wifi.reset();
     s.wifiRSSI = -58;
-    s.signalHistory = {};
+    s.signalHistory = TimeSeries();
     s.targets = {target(stage, QStringLiteral("example.org"), 62, LatencyMethod::tcp)};
     s.meteredKind = MeteredKind::hotspot;
     MeteredSession session;

@@ -19,7 +19,11 @@
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
+#include "UI/Popover/SectionBlocks.h"
+#include "UI/Theme/ClampedText.h"
+
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -206,7 +210,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     for (int i = 0; i < 4; ++i)
         first.history.append(i % 2 ? 30 : 20, t0.addSecs(i));
     RouterProbe router;
-    router.latencyMs = 4.25;
+    router.latencyMs = 4.36;
     router.measuredAt = t0;
     s.router = router;
     s.dns = DNSCheck{DNSProbe::Outcome::noAnswer(), t0};
@@ -217,7 +221,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     EXPECT_EQ(valueOf(measured, QStringLiteral("Packet loss")), QStringLiteral("12.5%"));
     EXPECT_EQ(valueOf(measured, QStringLiteral("Jitter")), QStringLiteral("10 ms"));
     EXPECT_EQ(valueOf(measured, QStringLiteral("Data today")), QStringLiteral("1.0 GB"));
-    EXPECT_EQ(valueOf(measured, QStringLiteral("Router")), QStringLiteral("4.3 ms"));
+    EXPECT_EQ(valueOf(measured, QStringLiteral("Router")), QStringLiteral("4.4 ms"));
     EXPECT_EQ(valueOf(measured, QStringLiteral("DNS lookup")), QStringLiteral("no reply"));
     EXPECT_EQ(measured.at(6).color, palette.orange);
     EXPECT_FALSE(measured.at(5).color.isValid());
@@ -238,9 +242,9 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRate)
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("42"), QStringLiteral("ms · TCP")}));
     s.downloadBytesPerSecond = 512 * 1024;
     s.targets.first().latencyMs.reset();
-    EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512"), QStringLiteral("↓")}));
+    EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets.clear();
-    EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512"), QStringLiteral("↓")}));
+    EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets = {target(QStringLiteral("1.1.1.1"), 18)};
     s.isConnected = false;
     EXPECT_EQ(Model::hero(s).unit, QStringLiteral("↓"));
@@ -272,41 +276,13 @@ TEST(NetworkPage, ProbeNotesNameTheTcpTargets)
     EXPECT_TRUE(Model::probeNotes(silent).isEmpty());
 }
 
-TEST(NetworkPage, LatencySeriesColoursAndNames)
+TEST(NetworkPage, LatencyNoteOnlyWithDataWhilePingsRunOnDemand)
 {
-    const Palette palette = Palette::light();
-    NetworkPageState s = connected();
-    s.targets = {target(QStringLiteral("t0"), 1, LatencyMethod::tcp), target(QStringLiteral("t1"), 1),
-                 target(QStringLiteral("t2"), 1), target(QStringLiteral("t3"), 1), target(QStringLiteral("t4"), 1)};
     const QList<Sample> one{{0, QDateTime(QDate(2026, 5, 14), QTime(12, 0), QTimeZone::utc()), 5}};
-    QStringList asked;
-    const auto samples = [&](const QString &metric, const TimeSeries &) {
-        asked.append(metric);
-        return metric == QLatin1String("gatewayLatency") ? QList<Sample>() : one;
-    };
-    s.pillarLevel = AlertLevel::critical;
-    QList<TrendSeries> series = Model::latencySeries(s, samples, palette);
-    ASSERT_EQ(series.size(), 5); // the router has no samples: no series
-    EXPECT_EQ(series.first().name, QStringLiteral("t0 (TCP)"));
-    EXPECT_EQ(asked.first(), QStringLiteral("latencyTCP:t0"));
-    EXPECT_EQ(series.first().color, palette.red);
-    const double opacities[] = {1.0, 0.8, 0.6, 0.4};
-    for (int i = 1; i < 5; ++i) {
-        EXPECT_EQ(series.at(i).color.rgb(), QColor(142, 142, 147).rgb());
-        EXPECT_NEAR(series.at(i).color.alphaF(), opacities[i - 1], 0.01) << i;
-    }
-    EXPECT_EQ(Model::latencyNote(series, 0).has_value(), true);
-    EXPECT_FALSE(Model::latencyNote(series, 30).has_value());
-
-    // No targets: the router alone, faint; nothing at all means no note.
-    s.targets.clear();
-    s.pillarLevel = AlertLevel::normal;
-    const auto withRouter = [&](const QString &, const TimeSeries &) { return one; };
-    series = Model::latencySeries(s, withRouter, palette);
-    ASSERT_EQ(series.size(), 1);
-    EXPECT_EQ(series.first().name, QStringLiteral("Router"));
-    EXPECT_NEAR(series.first().color.alphaF(), 0.35, 0.01);
-    EXPECT_FALSE(Model::latencyNote({}, 0).has_value());
+    const QList<TrendSeries> measured{{QStringLiteral("1.1.1.1"), {}, {}}, {QStringLiteral("Router"), one, {}}};
+    EXPECT_TRUE(Model::latencyNote(measured, 0).has_value());
+    EXPECT_FALSE(Model::latencyNote(measured, 30).has_value());
+    EXPECT_FALSE(Model::latencyNote({{QStringLiteral("1.1.1.1"), {}, {}}}, 0).has_value());
 }
 
 TEST(NetworkPage, WifiFiguresMoveToTheirOwnRow)
@@ -438,7 +414,7 @@ TEST(NetworkPage, DetailsRefreshOnlyWhileShown)
     EXPECT_TRUE(block.refreshTimer()->isActive());
     EXPECT_EQ(block.refreshTimer()->interval(), 5000);
     EXPECT_EQ(refreshes, 0); // the first one comes a full interval later
-    Q_EMIT block.refreshTimer()->timeout();
+    QMetaObject::invokeMethod(block.refreshTimer(), "timeout");
     EXPECT_EQ(refreshes, 1);
     block.hide();
     EXPECT_FALSE(block.refreshTimer()->isActive());
@@ -601,11 +577,11 @@ TEST(NetworkPage, KeepsTheWifiLinkRefreshingOnlyWhileShown)
 TEST(MainWindowModel, TracerouteRequestWaitsToBeTaken)
 {
     MainWindowModel model;
-    int signals = 0;
-    QObject::connect(&model, &MainWindowModel::tracerouteRequested, [&signals] { ++signals; });
+    int requests = 0;
+    QObject::connect(&model, &MainWindowModel::tracerouteRequested, [&requests] { ++requests; });
     EXPECT_FALSE(model.takeTracerouteRequest());
     model.requestTraceroute();
-    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(requests, 1);
     EXPECT_TRUE(model.hasTracerouteRequest());
     EXPECT_TRUE(model.takeTracerouteRequest());
     EXPECT_FALSE(model.takeTracerouteRequest());

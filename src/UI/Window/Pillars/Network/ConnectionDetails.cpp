@@ -19,7 +19,7 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
+QString localized(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("ConnectionDetails", text, comment);
 }
@@ -42,10 +42,10 @@ QList<Stat> connectionStats(const NetworkPageState &state, const QColor &signalC
         const MeteredSession &session = *state.session;
         const QString since = QLocale().toString(session.startedAt.toLocalTime().time(), QLocale::ShortFormat);
         const double bytes = double(session.downloadBytes) + double(session.uploadBytes);
-        stats.append({label(session.kind), tr("%1 since %2").arg(dataAmount(bytes), since), {}, std::nullopt});
+        stats.append({label(session.kind), localized("%1 since %2").arg(dataAmount(bytes), since), {}, std::nullopt});
     }
     if (!state.wifi && state.isConnected && state.wifiRSSI)
-        stats.append({tr("Wi-Fi signal"), dBm(*state.wifiRSSI), signalColor, std::nullopt});
+        stats.append({localized("Wi-Fi signal"), dBm(*state.wifiRSSI), signalColor, std::nullopt});
     return stats;
 }
 
@@ -60,16 +60,16 @@ QList<Stat> wifiStats(const WiFiLink &link, const QColor &signalColor)
         channel.append(*link.channelWidth);
     QString security = link.security.value_or(dash);
     if (link.isOpen)
-        security = tr("Open network", "Wi-Fi security value: network without a password");
+        security = localized("Open network", "Wi-Fi security value: network without a password");
     return {
-        {tr("Wi-Fi signal"), dBm(link.rssi), signalColor, std::nullopt},
-        {tr("Noise"), link.noise ? dBm(*link.noise) : dash, {}, std::nullopt},
-        {tr("Link rate"), Format::number(link.rate, 0) + QStringLiteral(" Mb/s"), {}, std::nullopt},
-        {tr("PHY mode"), link.standard.value_or(dash), {}, std::nullopt},
-        {tr("Channel"), channel.isEmpty() ? dash : channel.join(QStringLiteral(" · ")), {}, std::nullopt},
-        {tr("Frequency"),
+        {localized("Wi-Fi signal"), dBm(link.rssi), signalColor, std::nullopt},
+        {localized("Noise"), link.noise ? dBm(*link.noise) : dash, {}, std::nullopt},
+        {localized("Link rate"), Format::number(link.rate, 0) + QStringLiteral(" Mb/s"), {}, std::nullopt},
+        {localized("PHY mode"), link.standard.value_or(dash), {}, std::nullopt},
+        {localized("Channel"), channel.isEmpty() ? dash : channel.join(QStringLiteral(" · ")), {}, std::nullopt},
+        {localized("Frequency"),
          link.frequencyMHz ? Format::number(*link.frequencyMHz, 0) + QStringLiteral(" MHz") : dash, {}, std::nullopt},
-        {tr("Security"), security, {}, std::nullopt},
+        {localized("Security"), security, {}, std::nullopt},
     };
 }
 
@@ -78,11 +78,11 @@ std::optional<QString> publicIPStatusText(const PublicIPState &lookup)
     if (!lookup.isEnabled || lookup.ipv4 || lookup.ipv6)
         return std::nullopt;
     if (lookup.isChecking)
-        return tr("Checking…");
+        return localized("Checking…");
     if (lookup.waitingForRequest)
-        return tr("Not checked on this connection");
+        return localized("Not checked on this connection");
     if (lookup.failed)
-        return tr("Couldn't check");
+        return localized("Couldn't check");
     return std::nullopt;
 }
 
@@ -93,20 +93,20 @@ ConnectionDetailsModel connectionDetails(const NetworkPageState &state)
     if (!state.isConnected)
         return model;
     if (state.wifiName)
-        model.lines.append({ConnectionDetailLine::Kind::detail, tr("Wi-Fi network"), *state.wifiName, {}, {}, true});
+        model.lines.append({ConnectionDetailLine::Kind::detail, localized("Wi-Fi network"), *state.wifiName, {}, {}, true});
     const PublicIPState &ip = state.publicIP;
     if (ip.isEnabled) {
         ConnectionDetailLine line;
         line.kind = ConnectionDetailLine::Kind::publicIP;
-        line.label = tr("Public IP address");
+        line.label = localized("Public IP address");
         line.value = ip.ipv4 ? ip.ipv4 : ip.ipv6;
         if (!line.value)
             line.status = publicIPStatusText(ip);
-        line.button = ip.waitingForRequest ? tr("Check now") : tr("Check again");
+        line.button = ip.waitingForRequest ? localized("Check now") : localized("Check again");
         line.buttonEnabled = !ip.isChecking;
         model.lines.append(line);
         if (ip.ipv4 && ip.ipv6)
-            model.lines.append({ConnectionDetailLine::Kind::detail, tr("Public IPv6 address"), *ip.ipv6, {}, {}, true});
+            model.lines.append({ConnectionDetailLine::Kind::detail, localized("Public IPv6 address"), *ip.ipv6, {}, {}, true});
     }
     for (const NetworkDetails::Row &row : state.details.rows())
         model.lines.append({ConnectionDetailLine::Kind::detail, row.label, row.value, {}, {}, true});
@@ -125,13 +125,13 @@ ConnectionDetailsBlock::ConnectionDetailsBlock(std::function<void()> refreshDeta
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(6);
-    column->addWidget(new SectionLabel(tr("Connection details")));
+    column->addWidget(new SectionLabel(localized("Connection details")));
     column->addSpacing(2);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(6);
     column->addLayout(m_lines);
     m_offline->setFont(styledFont(TextStyle::callout));
-    m_offline->setText(tr("No connection"));
+    m_offline->setText(localized("No connection"));
     column->addWidget(m_offline);
 
     m_timer->setInterval(refreshIntervalMs);

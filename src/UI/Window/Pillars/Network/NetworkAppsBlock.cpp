@@ -17,7 +17,7 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
+QString localized(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("NetworkAppsBlock", text, comment);
 }
@@ -38,8 +38,8 @@ TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
     TableModel model;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
     model.columns = {
-        {tr("Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout},
-        {tr("Data used"), 100, trailing, TextStyle::subheadline},
+        {localized("Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout},
+        {localized("Data used"), 100, trailing, TextStyle::subheadline},
         {QString(), 20, trailing, TextStyle::subheadline},
     };
     model.clickableRows = false;
@@ -58,7 +58,7 @@ DataTotalsBlock::DataTotalsBlock(QWidget *parent)
     , m_empty(new DetailText)
     , m_table(new PaintedTable)
     , m_footnote(new WrappingLabel(
-          tr("Counted while Orlicat is running. Includes traffic inside your local network.")))
+          localized("Counted while Orlicat is running. Includes traffic inside your local network.")))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
@@ -100,9 +100,9 @@ QList<NetworkAppsBlock::Period> NetworkAppsBlock::periods(bool hasMeteredSession
 QString NetworkAppsBlock::label(Period period)
 {
     switch (period) {
-    case Period::now: return tr("Now");
-    case Period::today: return tr("Today");
-    case Period::session: return tr("This connection");
+    case Period::now: return localized("Now");
+    case Period::today: return localized("Today");
+    case Period::session: return localized("This connection");
     }
     return {};
 }
@@ -116,7 +116,7 @@ NetworkAppsBlock::Period NetworkAppsBlock::periodAfter(Period period, bool hadMe
 
 QString NetworkAppsBlock::countingNote()
 {
-    return tr("Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not "
+    return localized("Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not "
               "available per process.");
 }
 
@@ -134,7 +134,7 @@ NetworkAppsBlock::NetworkAppsBlock(QWidget *parent)
     column->setSpacing(0);
     auto *pickerRow = new QHBoxLayout;
     pickerRow->setContentsMargins(20, 12, 20, 0);
-    m_picker->setAccessibleName(tr("Period"));
+    m_picker->setAccessibleName(localized("Period"));
     pickerRow->addWidget(m_picker);
     pickerRow->addStretch(1);
     column->addLayout(pickerRow);
@@ -191,17 +191,17 @@ void NetworkAppsBlock::apply()
     m_totals->setVisible(m_period != Period::now);
     switch (m_period) {
     case Period::now:
-        m_live->setInputs({tr("Using the network now"), tr("No app is sending or receiving data right now."),
-                           tr("Download"), tr("Upload"), m_inputs.topNetwork});
+        m_live->setInputs({localized("Using the network now"), localized("No app is sending or receiving data right now."),
+                           localized("Download"), localized("Upload"), m_inputs.topNetwork});
         break;
     case Period::today:
-        m_totals->setContent(tr("Used the most data today"),
-                             tr("No app has used data today yet. Orlicat counts while it is running."),
+        m_totals->setContent(localized("Used the most data today"),
+                             localized("No app has used data today yet. Orlicat counts while it is running."),
                              m_inputs.topToday);
         break;
     case Period::session:
-        m_totals->setContent(tr("Used the most data on this connection"),
-                             tr("No app has used data on this connection yet."), m_inputs.topSession);
+        m_totals->setContent(localized("Used the most data on this connection"),
+                             localized("No app has used data on this connection yet."), m_inputs.topSession);
         break;
     }
 }

@@ -26,6 +26,10 @@
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/Pillars/Network/ConnectionDetails.h"
+#include "UI/Window/Pillars/Network/LatencyControls.h"
+#include "UI/Window/Pillars/Network/LatencySeries.h"
+#include "UI/Window/Pillars/Network/PingTargetTable.h"
+#include "UI/Window/Pillars/Network/TracerouteBlock.h"
 #include "UI/Window/Pillars/Network/NetworkAppsBlock.h"
 
 #include <QCoreApplication>
@@ -35,7 +39,7 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
+QString localized(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("NetworkPage", text, comment);
 }
@@ -60,9 +64,9 @@ public:
         : m_symbol(new SymbolView(QStringLiteral("speedometer"), 28))
         , m_title(new ClampedText(1))
         , m_description(new WrappingLabel(
-              tr("Orlicat only sends pings when you press \"Test now\" in the Network page or in the popover.")))
+              localized("Orlicat only sends pings when you press \"Test now\" in the Network page or in the popover.")))
     {
-        m_title->setText(tr("Not measured yet"));
+        m_title->setText(localized("Not measured yet"));
         m_title->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
         m_title->setAlignment(Qt::AlignHCenter);
         m_description->setFont(styledFont(TextStyle::callout));
@@ -101,14 +105,6 @@ QWidget *padded(QWidget *content, int top = 12, int bottom = 12)
     layout->setContentsMargins(20, top, 20, bottom);
     layout->addWidget(content);
     return box;
-}
-
-QVBoxLayout *slot()
-{
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
 }
 
 } // namespace
@@ -155,8 +151,7 @@ void NetworkPage::build()
     m_path = new ConnectionPathDiagram;
     m_column->addWidget(padded(m_path));
     divider();
-    m_latencyControlsSlot = slot();
-    m_column->addLayout(m_latencyControlsSlot);
+    m_column->addWidget(new LatencyControls(m_monitors));
     divider();
     m_speedTest = new SpeedTestBlock(speedTestSources(m_monitors));
     m_column->addWidget(m_speedTest);
@@ -190,7 +185,7 @@ void NetworkPage::build()
     };
     m_latency = trend();
     m_latency->setPlaceholder(new LatencyEmptyState);
-    m_latencyBlock = new ChartBlock(tr("Latency"), 220, m_latency);
+    m_latencyBlock = new ChartBlock(localized("Latency"), 220, m_latency);
     m_column->addWidget(m_latencyBlock);
 
     m_signalBlock = new QWidget;
@@ -200,17 +195,17 @@ void NetworkPage::build()
     signalColumn->addWidget(new Divider);
     m_signal = trend();
     m_signal->setPlaceholder(new EmptyChart);
-    signalColumn->addWidget(new ChartBlock(tr("Wi-Fi signal"), 150, m_signal));
+    signalColumn->addWidget(new ChartBlock(localized("Wi-Fi signal"), 150, m_signal));
     m_signalBlock->setVisible(false);
     m_column->addWidget(m_signalBlock);
     divider();
 
     m_traffic = trend();
     m_traffic->setPlaceholder(new EmptyChart);
-    m_column->addWidget(new ChartBlock(tr("Network traffic"), 220, m_traffic));
+    m_column->addWidget(new ChartBlock(localized("Network traffic"), 220, m_traffic));
     divider();
-    m_tracerouteSlot = slot();
-    m_column->addLayout(m_tracerouteSlot);
+    m_traceroute = new TracerouteBlock(m_monitors);
+    m_column->addWidget(m_traceroute);
     divider();
     m_apps = new NetworkAppsBlock;
     connect(m_apps, &NetworkAppsBlock::processSelected, this, &NetworkPage::processSelected);
@@ -220,7 +215,7 @@ void NetworkPage::build()
     m_daily = new DailyDataChart;
     m_daily->setChartLoads(loads);
     m_daily->setPlaceholder(new EmptyChart);
-    m_column->addWidget(new ChartBlock(tr("Data per day"), 150, m_daily));
+    m_column->addWidget(new ChartBlock(localized("Data per day"), 150, m_daily));
     m_dailyNote = new WrappingLabel(NetworkPageModel::dailyFootnote());
     m_dailyNote->setFont(styledFont(TextStyle::caption));
     m_column->addWidget(padded(m_dailyNote, 0, 12));
@@ -237,8 +232,7 @@ void NetworkPage::build()
     });
     m_column->addWidget(m_details);
     divider();
-    m_targetsSlot = slot();
-    m_column->addLayout(m_targetsSlot);
+    m_column->addWidget(new PingTargetTable(m_monitors));
     m_column->addStretch(1);
 
     const auto applyPalette = [this] {
@@ -308,8 +302,7 @@ void NetworkPage::refreshNow()
 
 void NetworkPage::startTraceroute()
 {
-    // The traceroute block is placed by the page; until then the request waits.
-    m_startTraceWhenPlaced = true;
+    m_traceroute->start();
 }
 
 void NetworkPage::showEvent(QShowEvent *event)
@@ -394,19 +387,21 @@ void NetworkPage::refresh()
     }
 
     const TimeRange range = m_inputs.range;
-    const auto samplesOf = [this](const QString &metric, const TimeSeries &memory) { return samples(metric, memory); };
-    const QList<TrendSeries> latency = Model::latencySeries(state, samplesOf, palette);
+    const QList<TrendSeries> latency
+        = m_monitors.history
+              ? latencySeries(state.targets, state.router, state.pillarLevel, *m_monitors.history, range, palette)
+              : QList<TrendSeries>();
     m_latency->setSeries(latency, range, 0, std::nullopt, m_inputs.limits.latency, false, false, milliseconds);
     m_latencyBlock->setNote(Model::latencyNote(latency, state.configuredPingInterval));
 
     const QList<Sample> signal = samples(rawValue(HistoryMetric::wifiSignal), state.signalHistory);
     m_signalBlock->setVisible(!signal.isEmpty());
-    m_signal->setSeries({{tr("Wi-Fi signal"), signal, signalColor.isValid() ? signalColor : palette.accent}}, range,
+    m_signal->setSeries({{localized("Wi-Fi signal"), signal, signalColor.isValid() ? signalColor : palette.accent}}, range,
                         -90, -30, m_inputs.limits.wifiSignal, false, false, dBm);
 
     m_traffic->setSeries(
-        {{tr("Download"), samples(rawValue(HistoryMetric::networkDown), state.downloadHistory), palette.accent},
-         {tr("Upload"), samples(rawValue(HistoryMetric::networkUp), state.uploadHistory), systemGray}},
+        {{localized("Download"), samples(rawValue(HistoryMetric::networkDown), state.downloadHistory), palette.accent},
+         {localized("Upload"), samples(rawValue(HistoryMetric::networkUp), state.uploadHistory), systemGray}},
         range, 0, std::nullopt, std::nullopt, false, true, Model::byteRate);
 
     m_apps->setInputs({state.topNetwork, state.topToday, state.topSession, Model::hasMeteredSession(state)});

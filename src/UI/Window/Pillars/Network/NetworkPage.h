@@ -23,6 +23,7 @@ class NetworkAppsBlock;
 class PageHero;
 class SpeedTestBlock;
 class StatRow;
+class TracerouteBlock;
 class TrendChart;
 class ViewRefresh;
 class WrappingLabel;
@@ -68,6 +69,7 @@ public:
     TrendChart *trafficChart() const { return m_traffic; }
     NetworkAppsBlock *appsBlock() const { return m_apps; }
     ConnectionDetailsBlock *detailsBlock() const { return m_details; }
+    TracerouteBlock *tracerouteBlock() const { return m_traceroute; }
 
 Q_SIGNALS:
     void processSelected(const ProcessUsage &process);
@@ -90,12 +92,10 @@ private:
     std::function<NetworkPageState()> m_read;
     ViewRefresh *m_refresh;
     bool m_appeared = false;
-    bool m_startTraceWhenPlaced = false;
 
     QVBoxLayout *m_column = nullptr;
     PageHero *m_hero = nullptr;
     ConnectionPathDiagram *m_path = nullptr;
-    QVBoxLayout *m_latencyControlsSlot = nullptr;
     SpeedTestBlock *m_speedTest = nullptr;
     StatRow *m_figures = nullptr;
     QWidget *m_notesBlock = nullptr;
@@ -109,12 +109,11 @@ private:
     QWidget *m_signalBlock = nullptr;
     TrendChart *m_signal = nullptr;
     TrendChart *m_traffic = nullptr;
-    QVBoxLayout *m_tracerouteSlot = nullptr;
+    TracerouteBlock *m_traceroute = nullptr;
     NetworkAppsBlock *m_apps = nullptr;
     DailyDataChart *m_daily = nullptr;
     WrappingLabel *m_dailyNote = nullptr;
     ConnectionDetailsBlock *m_details = nullptr;
-    QVBoxLayout *m_targetsSlot = nullptr;
 };
 
 } // namespace Orlicat

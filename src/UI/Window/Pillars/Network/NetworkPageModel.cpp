@@ -22,19 +22,12 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
+QString localized(const char *text, const char *comment = nullptr)
 {
     return QCoreApplication::translate("NetworkPage", text, comment);
 }
 
 const QString dash = QStringLiteral("\u2014");
-const QColor systemGray(142, 142, 147);
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 } // namespace
 
@@ -157,7 +150,8 @@ ConnectionPathStops connectionPath(const NetworkPageState &state)
     using Link = ConnectionPathStops::Link;
 
     const AlertLevel level = state.status ? state.status->level : AlertLevel::normal;
-    const std::optional<NetworkFault> fault = state.status ? state.status->fault : std::nullopt;
+    const NetworkFault *fault = state.status && state.status->fault ? &*state.status->fault : nullptr;
+    const auto isFault = [fault](NetworkFault f) { return fault && *fault == f; };
     const auto stop = [](AlertLevel l, Caption c) { return ConnectionPathStops::Stop{l, c}; };
 
     ConnectionPathStops path;
@@ -195,21 +189,21 @@ ConnectionPathStops connectionPath(const NetworkPageState &state)
     path.mac = stop(AlertLevel::normal, Caption::of(Kind::working));
     path.connection = stop(suspectsSignal ? level : AlertLevel::normal, linkCaption);
 
-    const bool localFault = fault == NetworkFault::local && !suspectsSignal;
+    const bool localFault = isFault(NetworkFault::local) && !suspectsSignal;
     if (state.router && state.router->latencyMs)
         path.router.caption = Caption::latency(*state.router->latencyMs);
     else
         path.router.caption = Caption::of(localFault ? Kind::noResponse : Kind::unknown);
     path.router.level = localFault ? level : AlertLevel::normal;
 
-    const bool beyondRouter = fault == NetworkFault::provider || fault == NetworkFault::dns;
+    const bool beyondRouter = isFault(NetworkFault::provider) || isFault(NetworkFault::dns);
     if (const std::optional<double> latency = firstLatency(state))
         path.internet.caption = Caption::latency(*latency);
     else
         path.internet.caption = Caption::of(beyondRouter ? Kind::noResponse : Kind::unknown);
     path.internet.level = beyondRouter ? level : AlertLevel::normal;
 
-    path.blamesDNS = fault == NetworkFault::dns;
+    path.blamesDNS = isFault(NetworkFault::dns);
     path.hasVPN = !state.details.vpns.isEmpty();
     return path;
 }
@@ -217,7 +211,8 @@ ConnectionPathStops connectionPath(const NetworkPageState &state)
 QList<Stat> figures(const NetworkPageState &state, const Palette &palette)
 {
     const PingTarget *first = state.targets.isEmpty() ? nullptr : &state.targets.constFirst();
-    const std::optional<NetworkFault> fault = state.status ? state.status->fault : std::nullopt;
+    const NetworkFault *fault = state.status && state.status->fault ? &*state.status->fault : nullptr;
+    const auto isFault = [fault](NetworkFault f) { return fault && *fault == f; };
     const QColor level = levelColor(state.status, palette);
 
     QString loss = dash;
@@ -232,17 +227,17 @@ QList<Stat> figures(const NetworkPageState &state, const Palette &palette)
     QString dns = dash;
     if (state.isConnected && state.dns) {
         dns = state.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer
-                  ? tr("no reply", "Router or DNS check: nothing answered")
+                  ? localized("no reply", "Router or DNS check: nothing answered")
                   : Format::number(state.dns->outcome.milliseconds, 0) + QStringLiteral(" ms");
     }
     return {
-        {tr("Packet loss"), loss, {}, std::nullopt},
-        {tr("Jitter"), jitter, {}, std::nullopt},
-        {tr("Download"), byteRate(state.downloadBytesPerSecond), {}, std::nullopt},
-        {tr("Upload"), byteRate(state.uploadBytesPerSecond), {}, std::nullopt},
-        {tr("Data today"), dataAmount(dataToday(state)), {}, std::nullopt},
-        {tr("Router"), router, fault == NetworkFault::local ? level : QColor(), std::nullopt},
-        {tr("DNS lookup"), dns, fault == NetworkFault::dns ? level : QColor(), std::nullopt},
+        {localized("Packet loss"), loss, {}, std::nullopt},
+        {localized("Jitter"), jitter, {}, std::nullopt},
+        {localized("Download"), byteRate(state.downloadBytesPerSecond), {}, std::nullopt},
+        {localized("Upload"), byteRate(state.uploadBytesPerSecond), {}, std::nullopt},
+        {localized("Data today"), dataAmount(dataToday(state)), {}, std::nullopt},
+        {localized("Router"), router, isFault(NetworkFault::local) ? level : QColor(), std::nullopt},
+        {localized("DNS lookup"), dns, isFault(NetworkFault::dns) ? level : QColor(), std::nullopt},
     };
 }
 
@@ -261,36 +256,11 @@ QStringList probeNotes(const NetworkPageState &state)
             tcpHosts.append(target.host);
     }
     if (!tcpHosts.isEmpty()) {
-        notes.append(tr("%1 doesn't answer pings. Its time is how long a TCP connection (port %2) takes to open, "
+        notes.append(localized("%1 doesn't answer pings. Its time is how long a TCP connection (port %2) takes to open, "
                         "which is a different measure.")
                          .arg(tcpHosts.join(QStringLiteral(", ")), QStringLiteral("443")));
     }
     return notes;
-}
-
-QList<TrendSeries> latencySeries(const NetworkPageState &state, const SamplesOf &samples, const Palette &palette)
-{
-    QList<TrendSeries> series;
-    for (qsizetype i = 0; i < state.targets.size(); ++i) {
-        const PingTarget &target = state.targets.at(i);
-        const bool tcp = target.method == LatencyMethod::tcp;
-        QColor color;
-        if (i == 0) {
-            color = state.pillarLevel == AlertLevel::warning    ? palette.orange
-                    : state.pillarLevel == AlertLevel::critical ? palette.red
-                                                                 : palette.accent;
-        } else {
-            color = withOpacity(systemGray, 1.0 - 0.2 * double(i - 1));
-        }
-        series.append({tcp ? target.host + QStringLiteral(" (TCP)") : target.host,
-                       samples(HistoryMetrics::latency(target.host, target.method), target.history), color});
-    }
-    static const TimeSeries noRouter(TimeSeries::monitorCapacity);
-    const QList<Sample> router
-        = samples(rawValue(HistoryMetric::gatewayLatency), state.router ? state.router->history : noRouter);
-    if (!router.isEmpty())
-        series.append({tr("Router"), router, withOpacity(systemGray, 0.35)});
-    return series;
 }
 
 std::optional<QString> latencyNote(const QList<TrendSeries> &series, double configuredPingInterval)
@@ -298,12 +268,12 @@ std::optional<QString> latencyNote(const QList<TrendSeries> &series, double conf
     const bool hasData = std::any_of(series.begin(), series.end(), [](const TrendSeries &s) { return !s.samples.isEmpty(); });
     if (!hasData || configuredPingInterval != 0)
         return std::nullopt;
-    return tr("Measured only when you press \"Test now\". Turn on Automatic test to follow latency over time.");
+    return localized("Measured only when you press \"Test now\". Turn on Automatic test to follow latency over time.");
 }
 
 QString dailyFootnote()
 {
-    return tr("Counted only while Orlicat is running, on the connection in use.");
+    return localized("Counted only while Orlicat is running, on the connection in use.");
 }
 
 } // namespace NetworkPageModel

@@ -116,12 +116,6 @@ QList<Stat> figures(const NetworkPageState &state, const Palette &palette);
 // Why the router's figure says little, and which targets are timed over TCP.
 QStringList probeNotes(const NetworkPageState &state);
 
-// The samples of one chart series: its metric key and in-memory series.
-using SamplesOf = std::function<QList<Sample>(const QString &metric, const TimeSeries &memory)>;
-
-// One series per target, the first coloured by the pillar's level, the
-// others grey and fading; then the router's when it has samples.
-QList<TrendSeries> latencySeries(const NetworkPageState &state, const SamplesOf &samples, const Palette &palette);
 // The note under the latency chart: only with data while pings run on demand.
 std::optional<QString> latencyNote(const QList<TrendSeries> &series, double configuredPingInterval);
 
