@@ -33,6 +33,7 @@
 #include "UI/Window/Pillars/Network/NetworkAppsBlock.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace Orlicat {
@@ -77,7 +78,12 @@ public:
         column->addWidget(m_symbol, 0, Qt::AlignHCenter);
         column->addSpacing(6);
         column->addWidget(m_title);
-        column->addWidget(m_description, 0, Qt::AlignHCenter);
+        // A wrapping text takes the width it is given: centre it between stretches.
+        auto *centred = new QHBoxLayout;
+        centred->addStretch(1);
+        centred->addWidget(m_description, 10);
+        centred->addStretch(1);
+        column->addLayout(centred);
         column->addStretch(1);
         applyPalette();
         connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] { applyPalette(); });
