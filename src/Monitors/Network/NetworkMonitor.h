@@ -82,6 +82,8 @@ public:
     const QList<PingTarget> &targets() const { return m_targets; }
     bool isConnected() const { return m_isConnected; }
     std::optional<QString> interfaceName() const { return m_interfaceName; }
+    // The Wi-Fi interface in use; none on any other link.
+    std::optional<QString> wifiInterface() const { return m_wifiInterface; }
     QString interfaceType() const { return m_interfaceType; }
     std::optional<OfflineReason> offlineReason() const { return m_offlineReason; }
     std::optional<MeteredKind> meteredKind() const { return m_meteredKind; }

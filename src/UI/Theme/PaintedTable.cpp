@@ -421,7 +421,7 @@ QString PaintedTable::cellText(const TableCell &cell, const TableColumn &column,
         room -= iconSize + iconSpacing;
     if (!cell.note.isEmpty())
         room -= QFontMetricsF(styledFont(TextStyle::caption)).horizontalAdvance(cell.note) + noteSpacing;
-    return QFontMetricsF(styledFont(column.style)).elidedText(cell.text, Qt::ElideRight, std::max(0.0, room));
+    return QFontMetricsF(styledFont(column.style)).elidedText(cell.text, column.elide, std::max(0.0, room));
 }
 
 void PaintedTable::paintEvent(QPaintEvent *event)

@@ -20,6 +20,7 @@ struct TableColumn
     int width = 0;       // pixels; 0 shares the width the fixed columns leave
     Qt::Alignment alignment = Qt::AlignLeading;
     TextStyle style = TextStyle::subheadline; // the cells' font
+    Qt::TextElideMode elide = Qt::ElideRight;  // where a cut text loses its characters
 
     bool operator==(const TableColumn &) const = default;
 };

@@ -51,6 +51,11 @@ public:
 
 } // namespace
 
+QLabel *infoValueLabel(const QString &text)
+{
+    return new ValueLabel(text);
+}
+
 GridDivider::GridDivider(Qt::Orientation orientation, QWidget *parent)
     : QWidget(parent)
     , m_orientation(orientation)

@@ -30,6 +30,9 @@ private:
     Qt::Orientation m_orientation;
 };
 
+// A fact's value: callout, selectable, wrapping, plain text.
+QLabel *infoValueLabel(const QString &text);
+
 // A fact line: the label in a 150-pixel column, then the value view.
 class InfoRow final : public QWidget
 {

@@ -108,6 +108,12 @@ void MainWindowController::show(std::optional<WindowSection> section)
     m_window->activateWindow();
 }
 
+void MainWindowController::requestTraceroute()
+{
+    show(WindowSection::ofPillar(Pillar::network));
+    m_model.requestTraceroute();
+}
+
 QRect MainWindowController::initialFrame() const
 {
     std::optional<QRect> saved;

@@ -81,6 +81,8 @@ public:
 
     void installMainMenu() override;
     void show(std::optional<WindowSection> section) override;
+    // Opens the network page and leaves it the request to trace the route.
+    void requestTraceroute() override;
 
     MainWindowModel &model() { return m_model; }
     // The window while it exists.

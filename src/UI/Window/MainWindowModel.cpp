@@ -2,6 +2,8 @@
 
 #include "Monitors/System/DeviceMonitor.h"
 
+#include <utility>
+
 namespace Orlicat {
 
 MainWindowModel::MainWindowModel(std::unique_ptr<DeviceMonitor> devices, QObject *parent)
@@ -41,6 +43,17 @@ void MainWindowModel::showEvents(std::optional<Pillar> pillar)
     setEventPillar(pillar);
     setEventLevel(std::nullopt);
     setSection(WindowSection::of(WindowSection::Kind::events));
+}
+
+void MainWindowModel::requestTraceroute()
+{
+    m_tracerouteRequested = true;
+    Q_EMIT tracerouteRequested();
+}
+
+bool MainWindowModel::takeTracerouteRequest()
+{
+    return std::exchange(m_tracerouteRequested, false);
 }
 
 } // namespace Orlicat

@@ -38,10 +38,18 @@ public:
     // The weekly summary's link to one area's events: that area, any level.
     void showEvents(std::optional<Pillar> pillar);
 
+    // A route trace asked for from outside the window. It waits until the
+    // network page takes it: at once when that page shows, else when it is made.
+    void requestTraceroute();
+    bool hasTracerouteRequest() const { return m_tracerouteRequested; }
+    // Whether a request was waiting; it is gone afterwards.
+    bool takeTracerouteRequest();
+
 Q_SIGNALS:
     void sectionChanged();
     void eventPillarChanged();
     void eventLevelChanged();
+    void tracerouteRequested();
     // The window closed: whatever ran for its pages stops.
     void windowClosed();
 
@@ -50,6 +58,7 @@ private:
     std::optional<Pillar> m_eventPillar;
     std::optional<AlertLevel> m_eventLevel;
     std::unique_ptr<DeviceMonitor> m_devices;
+    bool m_tracerouteRequested = false;
 };
 
 } // namespace Orlicat

@@ -23,6 +23,7 @@ MonitorSet MonitorSet::from(AppDelegate &delegate)
     set.clock = &delegate.clock();
     set.silence = &delegate.silenceCenter();
     set.speedTests = &delegate.speedTestCenter();
+    set.powerSaver = delegate.powerSaver();
     return set;
 }
 

@@ -13,6 +13,7 @@ class GPUMonitor;
 class HistoryStore;
 class MemoryMonitor;
 class NetworkMonitor;
+class PowerSaverSource;
 class ProcessMonitor;
 class SilenceCenter;
 class SpeedTestCenter;
@@ -42,6 +43,7 @@ struct MonitorSet
     const Clock *clock = nullptr;
     SilenceCenter *silence = nullptr;       // none: no silence menu
     SpeedTestCenter *speedTests = nullptr;  // none: no speed tests
+    PowerSaverSource *powerSaver = nullptr; // none: never in Power Saver
 
     // The running program's.
     static MonitorSet from(AppDelegate &delegate);

@@ -1,12 +1,13 @@
 #include "UI/Window/StandardPages.h"
 
 #include "App/NotificationManager.h"
-#include "Monitors/System/MemoryMonitor.h"
-#include "UI/Preferences/PreferencesPage.h"
 #include "History/HistoryStore.h"
 #include "Monitors/System/MachineInfo.h"
+#include "Monitors/System/MemoryMonitor.h"
 #include "Platform/Devices/DeviceReaders.h"
 #include "UI/Platform/QtScreenSource.h"
+#include "UI/Preferences/PreferencesPage.h"
+#include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Window/Computer/DevicesPage.h"
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
@@ -15,6 +16,8 @@
 #include "UI/Window/Pillars/CPUPage.h"
 #include "UI/Window/Pillars/GPUPage.h"
 #include "UI/Window/Pillars/MemoryPage.h"
+#include "UI/Window/Pillars/Network/NetworkPage.h"
+#include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
@@ -91,11 +94,40 @@ QWidget *devicesPage(const PageContext &context)
                            *monitors.displays);
 }
 
+QWidget *networkPage(const PageContext &context)
+{
+    const MonitorSet &monitors = context.monitors;
+    MainWindowModel *model = context.model;
+    DeviceMonitor *devices = model ? &model->devices() : nullptr;
+    NetworkPage *page = nullptr;
+    auto *frame = new PillarPage(Pillar::network, *monitors.defaults, [&](PillarPage &frame) {
+        page = new NetworkPage(monitors, devices, frame.inputs());
+        return page;
+    });
+    QObject::connect(frame, &PillarPage::inputsChanged, page, [frame, page] { page->setInputs(frame->inputs()); });
+    QObject::connect(page, &NetworkPage::processSelected, frame, &PillarPage::selectProcess);
+    QObject::connect(frame, &PillarPage::processSelected, frame,
+                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
+    if (context.toolbar)
+        context.toolbar->addItem(new SpeedTestToolbarButton(NetworkPage::speedTestSources(monitors)));
+    if (model) {
+        // A trace asked for before the page was made starts now; later ones as they come.
+        const auto takeRequest = [model, page] {
+            if (model->takeTracerouteRequest())
+                page->startTraceroute();
+        };
+        takeRequest();
+        QObject::connect(model, &MainWindowModel::tracerouteRequested, page, takeRequest);
+    }
+    return frame;
+}
+
 // Each pillar's own page; a pillar without one shows the placeholder.
 QWidget *pillarPage(const PageContext &context)
 {
     using Factory = WindowPages::Factory;
     static const std::map<Pillar, Factory> pages = {
+        {Pillar::network, networkPage},
         {Pillar::cpu, CPUPage::make},
         {Pillar::memory, MemoryPage::make},
         {Pillar::gpu, GPUPage::make},

@@ -7,7 +7,13 @@
 #include "Alerts/PillarSlot.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Window/Pillars/Network/NetworkPage.h"
+#include "UI/Window/Pillars/Network/TracerouteBlock.h"
+#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Window/StandardPages.h"
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/StatusDot.h"
@@ -289,4 +295,38 @@ TEST(MainWindow, PagesPlugInAndAddToolbarItems)
     qobject_cast<QToolButton *>(shell->header()->pageItems().first())->click();
     EXPECT_EQ(stage.controller->model().section(), WindowSection::ofPillar(Pillar::disk));
     EXPECT_TRUE(shell->header()->pageItems().isEmpty()); // gone with its page
+}
+
+TEST(MainWindow, TracerouteRequestOpensTheNetworkPageAndStartsATrace)
+{
+    WindowTest::Stage stage(standardWindowPages({}));
+    // The trace goes to the first target: keep it on this machine.
+    stage.delegate->defaults().setValue(SettingsKey::pingTargets, QStringList{QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(TestSupport::spinUntil([&stage] {
+        const QList<PingTarget> &targets = stage.delegate->networkMonitor().targets();
+        return targets.size() == 1 && targets.first().host == QStringLiteral("127.0.0.1");
+    }));
+
+    stage.controller->requestTraceroute();
+    EXPECT_EQ(stage.controller->model().section(), WindowSection::ofPillar(Pillar::network));
+    EXPECT_FALSE(stage.controller->model().hasTracerouteRequest()); // the page took it
+    WindowShell *shell = stage.controller->window()->shell();
+    auto *frame = qobject_cast<PillarPage *>(shell->page());
+    ASSERT_NE(frame, nullptr);
+    auto *page = qobject_cast<NetworkPage *>(frame->page());
+    ASSERT_NE(page, nullptr);
+    TracerouteRun &run = page->tracerouteBlock()->run();
+    EXPECT_EQ(run.state(), TracerouteRun::State::running);
+    EXPECT_EQ(run.target(), QStringLiteral("127.0.0.1"));
+    const QList<QWidget *> items = shell->header()->pageItems();
+    EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](QWidget *item) {
+        return item->objectName() == QStringLiteral("speedTestToolbarButton");
+    }));
+
+    // A second request reaches the page already shown.
+    run.cancel();
+    stage.controller->requestTraceroute();
+    EXPECT_EQ(qobject_cast<PillarPage *>(shell->page()), frame);
+    EXPECT_EQ(run.state(), TracerouteRun::State::running);
+    run.cancel();
 }

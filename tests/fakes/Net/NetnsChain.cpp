@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -195,16 +196,36 @@ void NetnsChain::tearDown()
         ip({ QStringLiteral("netns"), QStringLiteral("delete"), m_made.takeLast() });
 }
 
+std::optional<QString> NetnsChain::delayBetweenRouters(int milliseconds) const
+{
+    if (m_made.size() < 2)
+        return QStringLiteral("the chain was not set up");
+    const QString tc = QStandardPaths::findExecutable(QStringLiteral("tc"),
+                                                      { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                        QStringLiteral("/usr/bin"), QStringLiteral("/bin") });
+    if (tc.isEmpty())
+        return QStringLiteral("iproute2's tc is not installed");
+    return run(tc, { QStringLiteral("-n"), m_made.at(1), QStringLiteral("qdisc"), QStringLiteral("add"),
+                     QStringLiteral("dev"), QStringLiteral("to-router2"), QStringLiteral("root"),
+                     QStringLiteral("netem"), QStringLiteral("delay"), QStringLiteral("%1ms").arg(milliseconds) });
+}
+
 std::optional<QString> NetnsChain::ip(const QStringList &arguments) const
 {
+    return run(m_ipProgram, arguments);
+}
+
+std::optional<QString> NetnsChain::run(const QString &program, const QStringList &arguments) const
+{
+    const QString name = QFileInfo(program).fileName();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(m_ipProgram, arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(10000))
-        return QStringLiteral("ip %1: %2").arg(arguments.join(QLatin1Char(' ')), process.errorString());
+        return QStringLiteral("%1 %2: %3").arg(name, arguments.join(QLatin1Char(' ')), process.errorString());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return QStringLiteral("ip %1 failed: %2")
-            .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()).trimmed());
+        return QStringLiteral("%1 %2 failed: %3")
+            .arg(name, arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()).trimmed());
     }
     return std::nullopt;
 }

@@ -30,6 +30,10 @@ public:
     // Builds the chain; on failure, why (and whatever was made is removed again).
     std::optional<QString> setUp();
 
+    // Delays by `milliseconds` everything router1 sends towards router2 (netem), so
+    // that the time rises at hop 2; on failure, why.
+    std::optional<QString> delayBetweenRouters(int milliseconds) const;
+
     // Moves the calling thread into the source namespace while it lives; threads
     // started meanwhile stay there.
     class InSource
@@ -50,6 +54,7 @@ public:
 
 private:
     std::optional<QString> ip(const QStringList &arguments) const;
+    std::optional<QString> run(const QString &program, const QStringList &arguments) const;
     std::optional<QString> sysctl(const QString &netns, const QString &key, const QByteArray &value) const;
     std::optional<QString> build();
     std::optional<QString> waitUntilForwarding() const;

@@ -1,0 +1,281 @@
+#include "UI/Window/Pillars/Network/NetworkPageModel.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Core/Format.h"
+#include "History/HistoryMetric.h"
+#include "History/HistoryStore.h"
+#include "History/ProcessHistory.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/System/DeviceMonitor.h"
+#include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Window/MonitorSet.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+QString localized(const char *text, const char *comment = nullptr)
+{
+    return QCoreApplication::translate("NetworkPage", text, comment);
+}
+
+const QString dash = QStringLiteral("\u2014");
+
+} // namespace
+
+NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const DeviceMonitor *devices)
+{
+    NetworkPageState s;
+    if (const NetworkMonitor *network = monitors.network) {
+        s.isConnected = network->isConnected();
+        s.targets = network->targets();
+        s.offlineReason = network->offlineReason();
+        s.hasWiFiInterface = network->wifiInterface().has_value();
+        s.isWired = network->isWired();
+        s.router = network->router();
+        s.dns = network->dns();
+        s.downloadBytesPerSecond = network->downloadBytesPerSecond();
+        s.uploadBytesPerSecond = network->uploadBytesPerSecond();
+        s.downloadHistory = network->downloadHistory();
+        s.uploadHistory = network->uploadHistory();
+        s.signalHistory = network->signalHistory();
+        s.details = network->details();
+        s.meteredKind = network->meteredKind();
+        s.session = network->session();
+        s.wifiRSSI = network->wifiRSSI();
+        s.wifiName = network->wifiName();
+        s.configuredPingInterval = network->configuredPingInterval();
+        if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network->publicIP())) {
+            s.publicIP.isEnabled = lookup->isEnabled();
+            s.publicIP.ipv4 = lookup->ipv4();
+            s.publicIP.ipv6 = lookup->ipv6();
+            s.publicIP.isChecking = lookup->isChecking();
+            s.publicIP.failed = lookup->failed();
+            s.publicIP.waitingForRequest = lookup->waitingForRequest();
+        }
+    }
+    if (const AlertEngine *alerts = monitors.alerts) {
+        s.status = alerts->status(Pillar::network);
+        s.pillarLevel = alerts->level(Pillar::network);
+    }
+    if (devices)
+        s.wifi = devices->wifi();
+    if (const ProcessMonitor *processes = monitors.processes)
+        s.topNetwork = processes->topNetwork();
+    if (HistoryStore *history = monitors.history) {
+        s.dailyDownload = history->dailyTotals(HistoryMetric::networkDown, 7)->value();
+        s.dailyUpload = history->dailyTotals(HistoryMetric::networkUp, 7)->value();
+        const AppNetworkTotals &totals = history->processes().networkTotals();
+        s.topToday = totals.topToday();
+        s.topSession = totals.topSession();
+    }
+    return s;
+}
+
+namespace NetworkPageModel {
+
+QString byteRate(double bytesPerSecond)
+{
+    const double mib = bytesPerSecond / 1048576.0;
+    if (mib >= 1)
+        return Format::number(mib, 1) + QStringLiteral(" MB/s");
+    return Format::number(bytesPerSecond / 1024.0, 0) + QStringLiteral(" KB/s");
+}
+
+QString dataAmount(double bytes)
+{
+    constexpr double gib = 1073741824.0;
+    const double whole = std::isfinite(bytes) && bytes > 0 ? std::floor(bytes) : 0.0;
+    if (whole >= gib)
+        return Format::number(whole / gib, 1) + QStringLiteral(" GB");
+    return Format::number(whole / 1048576.0, 0) + QStringLiteral(" MB");
+}
+
+std::optional<double> firstLatency(const NetworkPageState &state)
+{
+    if (!state.isConnected || state.targets.isEmpty())
+        return std::nullopt;
+    return state.targets.constFirst().latencyMs;
+}
+
+double dataToday(const NetworkPageState &state)
+{
+    const auto last = [](const QList<Sample> &days) { return days.isEmpty() ? 0.0 : days.constLast().value; };
+    return last(state.dailyDownload) + last(state.dailyUpload);
+}
+
+bool hasMeteredSession(const NetworkPageState &state)
+{
+    return state.meteredKind.has_value() && state.session.has_value();
+}
+
+NetworkHero hero(const NetworkPageState &state)
+{
+    if (const std::optional<double> latency = firstLatency(state)) {
+        const bool tcp = state.targets.constFirst().method == LatencyMethod::tcp;
+        return {Format::number(*latency, 0), tcp ? QStringLiteral("ms · TCP") : QStringLiteral("ms")};
+    }
+    return {byteRate(state.downloadBytesPerSecond), QStringLiteral("↓")};
+}
+
+QColor levelColor(const std::optional<PillarStatus> &status, const Palette &palette)
+{
+    if (!status)
+        return {};
+    switch (status->level) {
+    case AlertLevel::normal: return {};
+    case AlertLevel::warning: return palette.orange;
+    case AlertLevel::critical: return palette.red;
+    }
+    return {};
+}
+
+QColor signalColor(const std::optional<PillarStatus> &status, const Palette &palette)
+{
+    return status && status->suspectsSignal ? levelColor(status, palette) : QColor();
+}
+
+ConnectionPathStops connectionPath(const NetworkPageState &state)
+{
+    using Caption = ConnectionPathStops::Caption;
+    using Kind = Caption::Kind;
+    using Link = ConnectionPathStops::Link;
+
+    const AlertLevel level = state.status ? state.status->level : AlertLevel::normal;
+    const NetworkFault *fault = state.status && state.status->fault ? &*state.status->fault : nullptr;
+    const auto isFault = [fault](NetworkFault f) { return fault && *fault == f; };
+    const auto stop = [](AlertLevel l, Caption c) { return ConnectionPathStops::Stop{l, c}; };
+
+    ConnectionPathStops path;
+    if (!state.isConnected) {
+        path.link = state.offlineReason == OfflineReason::wifiOff ? Link::wifi : Link::other;
+        path.mac = stop(AlertLevel::normal, Caption::of(Kind::working));
+        path.connection = stop(AlertLevel::normal, Caption::of(Kind::unknown));
+        path.router = stop(AlertLevel::normal, Caption::of(Kind::unknown));
+        path.internet = stop(AlertLevel::normal, Caption::of(Kind::unknown));
+        if (!state.offlineReason) {
+            path.connection = stop(level, Caption::of(Kind::notConnected));
+            return path;
+        }
+        switch (*state.offlineReason) {
+        case OfflineReason::wifiOff:
+            path.connection = stop(level, Caption::of(Kind::off));
+            break;
+        case OfflineReason::vpnInactive:
+            path.internet = stop(level, Caption::of(Kind::vpnOff));
+            break;
+        case OfflineReason::localNetworkDenied:
+        case OfflineReason::wifiDenied:
+        case OfflineReason::cellularDenied:
+            path.mac = stop(level, Caption::of(Kind::blocked));
+            break;
+        }
+        return path;
+    }
+
+    path.link = state.hasWiFiInterface ? Link::wifi : state.isWired ? Link::wired : Link::other;
+    const bool suspectsSignal = state.status && state.status->suspectsSignal;
+    const std::optional<WiFiQuality> signal = state.status ? state.status->signal : std::nullopt;
+    const Caption linkCaption = path.link == Link::wifi && signal ? Caption::signal(*signal) : Caption::of(Kind::connected);
+
+    path.mac = stop(AlertLevel::normal, Caption::of(Kind::working));
+    path.connection = stop(suspectsSignal ? level : AlertLevel::normal, linkCaption);
+
+    const bool localFault = isFault(NetworkFault::local) && !suspectsSignal;
+    if (state.router && state.router->latencyMs)
+        path.router.caption = Caption::latency(*state.router->latencyMs);
+    else
+        path.router.caption = Caption::of(localFault ? Kind::noResponse : Kind::unknown);
+    path.router.level = localFault ? level : AlertLevel::normal;
+
+    const bool beyondRouter = isFault(NetworkFault::provider) || isFault(NetworkFault::dns);
+    if (const std::optional<double> latency = firstLatency(state))
+        path.internet.caption = Caption::latency(*latency);
+    else
+        path.internet.caption = Caption::of(beyondRouter ? Kind::noResponse : Kind::unknown);
+    path.internet.level = beyondRouter ? level : AlertLevel::normal;
+
+    path.blamesDNS = isFault(NetworkFault::dns);
+    path.hasVPN = !state.details.vpns.isEmpty();
+    return path;
+}
+
+QList<Stat> figures(const NetworkPageState &state, const Palette &palette)
+{
+    const PingTarget *first = state.targets.isEmpty() ? nullptr : &state.targets.constFirst();
+    const NetworkFault *fault = state.status && state.status->fault ? &*state.status->fault : nullptr;
+    const auto isFault = [fault](NetworkFault f) { return fault && *fault == f; };
+    const QColor level = levelColor(state.status, palette);
+
+    QString loss = dash;
+    if (first && first->lossPercent)
+        loss = Format::number(*first->lossPercent, 1) + QStringLiteral("%");
+    QString jitter = dash;
+    if (const std::optional<double> value = first ? first->jitterMs() : std::nullopt)
+        jitter = Format::number(*value, 0) + QStringLiteral(" ms");
+    QString router = dash;
+    if (state.isConnected && state.router)
+        router = StatusTexts::routerValueText(*state.router);
+    QString dns = dash;
+    if (state.isConnected && state.dns) {
+        dns = state.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer
+                  ? localized("no reply", "Router or DNS check: nothing answered")
+                  : Format::number(state.dns->outcome.milliseconds, 0) + QStringLiteral(" ms");
+    }
+    return {
+        {localized("Packet loss"), loss, {}, std::nullopt},
+        {localized("Jitter"), jitter, {}, std::nullopt},
+        {localized("Download"), byteRate(state.downloadBytesPerSecond), {}, std::nullopt},
+        {localized("Upload"), byteRate(state.uploadBytesPerSecond), {}, std::nullopt},
+        {localized("Data today"), dataAmount(dataToday(state)), {}, std::nullopt},
+        {localized("Router"), router, isFault(NetworkFault::local) ? level : QColor(), std::nullopt},
+        {localized("DNS lookup"), dns, isFault(NetworkFault::dns) ? level : QColor(), std::nullopt},
+    };
+}
+
+QStringList probeNotes(const NetworkPageState &state)
+{
+    QStringList notes;
+    if (!state.isConnected)
+        return notes;
+    if (state.router) {
+        if (const std::optional<QString> note = StatusTexts::routerNote(*state.router))
+            notes.append(*note);
+    }
+    QStringList tcpHosts;
+    for (const PingTarget &target : state.targets) {
+        if (target.method == LatencyMethod::tcp && target.latencyMs)
+            tcpHosts.append(target.host);
+    }
+    if (!tcpHosts.isEmpty()) {
+        notes.append(localized("%1 doesn't answer pings. Its time is how long a TCP connection (port %2) takes to open, "
+                        "which is a different measure.")
+                         .arg(tcpHosts.join(QStringLiteral(", ")), QStringLiteral("443")));
+    }
+    return notes;
+}
+
+std::optional<QString> latencyNote(const QList<TrendSeries> &series, double configuredPingInterval)
+{
+    const bool hasData = std::any_of(series.begin(), series.end(), [](const TrendSeries &s) { return !s.samples.isEmpty(); });
+    if (!hasData || configuredPingInterval != 0)
+        return std::nullopt;
+    return localized("Measured only when you press \"Test now\". Turn on Automatic test to follow latency over time.");
+}
+
+QString dailyFootnote()
+{
+    return localized("Counted only while Orlicat is running, on the connection in use.");
+}
+
+} // namespace NetworkPageModel
+
+} // namespace Orlicat
