@@ -11,6 +11,7 @@
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/OverviewPage.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
@@ -108,6 +109,7 @@ WindowPages standardWindowPages(const PreferencesContext &preferences)
     pages.set(Kind::machine, machinePage);
     pages.set(Kind::devices, devicesPage);
     pages.set(Kind::pillar, pillarPage);
+    pages.set(Kind::overview, [](const PageContext &context) { return OverviewPage::make(context); });
     pages.set(Kind::events, [](const PageContext &context) { return EventsPage::make(context); });
     return pages;
 }
