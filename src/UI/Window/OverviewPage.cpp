@@ -15,7 +15,6 @@
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/PillarSections.h"
-#include "UI/Popover/SectionBlocks.h"
 #include "UI/Popover/StatusTexts.h"
 #include "UI/Theme/CoreStrip.h"
 #include "UI/Theme/Decorations.h"
@@ -55,10 +54,12 @@ void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, Vi
         QObject::connect(sender, signal, refresh, &ViewRefresh::schedule);
 }
 
+// Labels inside a button take the button's text role, so both are set.
 void setTextColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
     label->setPalette(palette);
 }
 
@@ -105,9 +106,9 @@ void showTrend(TrendChart *chart, const OverviewTrend &trend, TimeRange range)
 OverviewCell::OverviewCell(Pillar pillar, QWidget *chart, QWidget *parent)
     : QAbstractButton(parent)
     , m_pillar(pillar)
-    , m_title(new SectionLabel)
+    , m_title(new QLabel)
     , m_chevron(new SymbolView(QStringLiteral("chevron.right"), 8))
-    , m_caption(new QLabel)
+    , m_caption(new FitLabel)
     , m_value(new FitLabel)
     , m_unit(new QLabel)
     , m_details(new FitLabel)
@@ -119,8 +120,10 @@ OverviewCell::OverviewCell(Pillar pillar, QWidget *chart, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_Hover);
 
-    m_caption->setTextFormat(Qt::PlainText);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
     m_caption->setFont(styledFont(TextStyle::caption));
+    m_caption->setAlignment(Qt::AlignTrailing);
     m_caption->hide();
     m_value->setFont(styledFont(TextStyle::largeTitle, QFont::Bold));
     m_unit->setTextFormat(Qt::PlainText);
@@ -131,9 +134,9 @@ OverviewCell::OverviewCell(Pillar pillar, QWidget *chart, QWidget *parent)
     heading->setSpacing(4);
     heading->addWidget(m_title, 0, Qt::AlignVCenter);
     heading->addWidget(m_chevron, 0, Qt::AlignVCenter);
-    heading->addStretch(1);
+    heading->addStretch(0);
     heading->addSpacing(8);
-    heading->addWidget(m_caption, 0, Qt::AlignVCenter);
+    heading->addWidget(m_caption, 1, Qt::AlignVCenter);
 
     auto *figure = new QHBoxLayout;
     figure->setSpacing(4);
@@ -190,8 +193,9 @@ void OverviewCell::setFigures(const OverviewFigures &figures, AlertLevel level, 
 void OverviewCell::applyPalette()
 {
     const Palette &palette = ThemeState::shared().palette();
-    m_chevron->setColor(Theme::tertiary(palette));
-    setTextColor(m_caption, palette.secondary);
+    m_chevron->setColor(m_hovering ? Theme::tertiary(palette) : QColor(Qt::transparent));
+    setTextColor(m_title, palette.secondary);
+    m_caption->setColor(palette.secondary);
     setTextColor(m_unit, palette.secondary);
     m_details->setColor(palette.secondary);
     m_value->setColor(Theme::headlineColor(m_level, palette));
@@ -228,8 +232,7 @@ void OverviewCell::setHovering(bool hovering)
 {
     m_hovering = hovering;
     // The chevron keeps its place in the heading and only shows while hovered.
-    m_chevron->setColor(hovering ? Theme::tertiary(ThemeState::shared().palette()) : QColor(Qt::transparent));
-    update();
+    applyPalette();
 }
 
 void OverviewCell::placeCorner()

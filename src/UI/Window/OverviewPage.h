@@ -18,7 +18,6 @@ class QVBoxLayout;
 
 namespace Orlicat {
 
-class ClampedText;
 class CoreStrip;
 class FitLabel;
 class MemoryCompositionBar;
@@ -67,9 +66,9 @@ private:
     OverviewFigures m_figures;
     AlertLevel m_level = AlertLevel::normal;
     bool m_hovering = false;
-    ClampedText *m_title;
+    QLabel *m_title;
     SymbolView *m_chevron;
-    QLabel *m_caption;
+    FitLabel *m_caption;
     FitLabel *m_value;
     QLabel *m_unit;
     FitLabel *m_details;

@@ -16,6 +16,7 @@
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
 #include "UI/Window/TextClipboard.h"
+#include "UI/Window/WeeklySummaryPage.h"
 
 #include <QProcess>
 #include <QScrollArea>
@@ -110,6 +111,7 @@ WindowPages standardWindowPages(const PreferencesContext &preferences)
     pages.set(Kind::devices, devicesPage);
     pages.set(Kind::pillar, pillarPage);
     pages.set(Kind::overview, [](const PageContext &context) { return OverviewPage::make(context); });
+    pages.set(Kind::summary, [](const PageContext &context) { return SummaryPage::make(context); });
     pages.set(Kind::events, [](const PageContext &context) { return EventsPage::make(context); });
     return pages;
 }
