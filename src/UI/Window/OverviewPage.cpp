@@ -202,6 +202,15 @@ void OverviewCell::applyPalette()
     update();
 }
 
+bool OverviewCell::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    // The corner asks for a new size when its content changes.
+    if (event->type() == QEvent::LayoutRequest)
+        placeCorner();
+    return handled;
+}
+
 void OverviewCell::paintEvent(QPaintEvent *)
 {
     if (!m_hovering)

@@ -201,8 +201,10 @@ SummaryPage::SummaryPage(HistoryStore &history, AlertEngine &alerts, const UserD
                                     horizontalPadding - EventRowDelegate::bleed, 12);
     worstColumn->setSpacing(4);
     auto *worstLabel = new SectionLabel(QCoreApplication::translate("SummaryPage", "Worst moment"));
-    worstLabel->setContentsMargins(EventRowDelegate::bleed, 0, EventRowDelegate::bleed, 0);
-    worstColumn->addWidget(worstLabel);
+    auto *labelRow = new QHBoxLayout;
+    labelRow->setContentsMargins(EventRowDelegate::bleed, 0, EventRowDelegate::bleed, 0);
+    labelRow->addWidget(worstLabel);
+    worstColumn->addLayout(labelRow);
     worstColumn->addWidget(m_worst);
     // The divider under the worst moment comes and goes with it.
     auto *worstDivider = new Divider;
