@@ -12,6 +12,7 @@
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/OverviewPage.h"
 #include "UI/Window/Pillars/BatteryPage.h"
 #include "UI/Window/Pillars/CPUPage.h"
 #include "UI/Window/Pillars/GPUPage.h"
@@ -23,6 +24,7 @@
 #include "UI/Window/Pillars/ProcessTable.h"
 #include "UI/Window/Pillars/ThermalPage.h"
 #include "UI/Window/TextClipboard.h"
+#include "UI/Window/WeeklySummaryPage.h"
 
 #include <QProcess>
 #include <QScrollArea>
@@ -150,6 +152,8 @@ WindowPages standardWindowPages(const PreferencesContext &preferences)
     pages.set(Kind::machine, machinePage);
     pages.set(Kind::devices, devicesPage);
     pages.set(Kind::pillar, pillarPage);
+    pages.set(Kind::overview, [](const PageContext &context) { return OverviewPage::make(context); });
+    pages.set(Kind::summary, [](const PageContext &context) { return SummaryPage::make(context); });
     pages.set(Kind::events, [](const PageContext &context) { return EventsPage::make(context); });
     return pages;
 }

@@ -81,7 +81,12 @@ void CPUPage::refresh()
         m_stats->setStats(next.stats);
     m_cores->setBars(next.cores);
     m_model = next;
-    m_usage->setSeries(cpuSeries(m_cpu, *m_sources.history, inputs.range, next.usageColor), inputs.range, 0, 100,
+    m_usage->setSeries(cpuSeries(
+                           m_cpu,
+                           [&](const QString &key, const TimeSeries &memory, int maxPoints) {
+                               return chartSamples(*m_sources.history, key, memory, inputs.range, 100, maxPoints);
+                           },
+                           next.usageColor), inputs.range, 0, 100,
                        inputs.limits.cpu, true, false, percentFormat);
 }
 

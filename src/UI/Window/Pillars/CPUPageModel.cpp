@@ -26,13 +26,11 @@ const QColor systemGray(142, 142, 147);
 
 } // namespace
 
-QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, HistoryStore &history, TimeRange range, const QColor &color)
+QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, const SeriesReader &read, const QColor &color)
 {
     return {
-        {tr("System"), chartSamples(history, QStringLiteral("cpuSystem"), cpu.systemHistory(), range, 100, cpuChartPoints),
-         systemGray},
-        {tr("User"), chartSamples(history, QStringLiteral("cpuUser"), cpu.userHistory(), range, 100, cpuChartPoints),
-         color},
+        {tr("System"), read(QStringLiteral("cpuSystem"), cpu.systemHistory(), cpuChartPoints), systemGray},
+        {tr("User"), read(QStringLiteral("cpuUser"), cpu.userHistory(), cpuChartPoints), color},
     };
 }
 

@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QList>
+
+#include <functional>
 #include <QString>
 
 #include <optional>
@@ -18,9 +20,13 @@ class CPUMonitor;
 class HistoryStore;
 struct Palette;
 
+// Reads one chart series by its stored key, with the monitor's own memory of it,
+// as percentages: the page reads the history store, the overview its section series.
+using SeriesReader = std::function<QList<Sample>(const QString &key, const TimeSeries &memory, int maxPoints)>;
+
 // The processor chart's two series, stacked: "System" in gray, then "User"
 // in `color`; percentages of the stored or live fractions, at most 120 points.
-QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, HistoryStore &history, TimeRange range, const QColor &color);
+QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, const SeriesReader &read, const QColor &color);
 
 // One core's column: how full the bar is, its colour and the figure under it.
 struct CoreBar

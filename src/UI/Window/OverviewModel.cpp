@@ -1,0 +1,214 @@
+#include "UI/Window/OverviewModel.h"
+
+#include "Core/Format.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "UI/Popover/PillarSections.h"
+#include "UI/Popover/StatusTexts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace Orlicat {
+
+namespace {
+
+const QString dot = QStringLiteral(" · ");
+constexpr double gib = 1024.0 * 1024.0 * 1024.0;
+constexpr double mib = 1024.0 * 1024.0;
+const QColor gray(142, 142, 147);
+
+QString percentOf(double fraction)
+{
+    return Format::number(fraction * 100, 0) + QLatin1Char('%');
+}
+
+QString milliseconds(double value)
+{
+    return Format::number(value, 0) + QStringLiteral(" ms");
+}
+
+} // namespace
+
+TrendFormat OverviewTrend::format() const
+{
+    switch (values) {
+    case Values::percent: return [](double value) { return Format::number(value, 0) + QLatin1Char('%'); };
+    case Values::milliseconds: return milliseconds;
+    case Values::rate: return OverviewCells::rateText;
+    }
+    return {};
+}
+
+namespace OverviewCells {
+
+QList<QList<Pillar>> rows(const QList<Pillar> &pillars)
+{
+    QList<QList<Pillar>> rows;
+    for (const Pillar pillar : pillars) {
+        if (pillar == Pillar::thermal)
+            continue;
+        if (rows.isEmpty() || rows.constLast().size() == 2)
+            rows.append(QList<Pillar>{});
+        rows.last().append(pillar);
+    }
+    return rows;
+}
+
+QString accessibleLabel(Pillar pillar, const std::optional<PillarStatus> &status)
+{
+    if (!status)
+        return casualName(pillar);
+    return casualName(pillar) + QStringLiteral(", ") + status->summary;
+}
+
+QString rateText(double bytesPerSecond)
+{
+    return SectionTexts::rate(bytesPerSecond);
+}
+
+QString sizeText(double bytes)
+{
+    return SectionTexts::amount(bytes);
+}
+
+OverviewFigures network(const OverviewNetworkInputs &in)
+{
+    OverviewFigures figures;
+    figures.title = QCoreApplication::translate("OverviewPage", "Network");
+    const bool measured = in.isConnected && in.hasTarget && in.latencyMs;
+    if (measured) {
+        figures.value = Format::number(*in.latencyMs, 0);
+        figures.unit = in.method == LatencyMethod::tcp ? QStringLiteral("ms · TCP") : QStringLiteral("ms");
+    } else {
+        figures.value = rateText(in.download);
+        figures.unit = QStringLiteral("↓");
+    }
+
+    if (!in.isConnected) {
+        if (in.status && in.status->level != AlertLevel::normal)
+            figures.details = in.status->summary;
+        else
+            figures.details = QCoreApplication::translate("OverviewPage", "No connection");
+        return figures;
+    }
+    QStringList parts;
+    if (in.sessionUsage)
+        parts.append(*in.sessionUsage);
+    const bool hasLatency = in.hasTarget && in.latencyMs;
+    if (!hasLatency)
+        parts.append(QCoreApplication::translate("OverviewPage", "Not measured yet"));
+    if (in.hasTarget && in.lossPercent)
+        parts.append(QCoreApplication::translate("OverviewPage", "Loss %1%").arg(Format::number(*in.lossPercent, 1)));
+    if (in.hasTarget && in.jitterMs)
+        parts.append(QCoreApplication::translate("OverviewPage", "Jitter %1 ms").arg(Format::number(*in.jitterMs, 0)));
+    if (hasLatency)
+        parts.append(QStringLiteral("↓ ") + rateText(in.download));
+    parts.append(QStringLiteral("↑ ") + rateText(in.upload));
+    figures.details = parts.join(dot);
+    return figures;
+}
+
+OverviewFigures cpu(double total, double user, double system)
+{
+    OverviewFigures figures;
+    figures.title = QStringLiteral("CPU");
+    figures.value = percentOf(total);
+    figures.details = QCoreApplication::translate("OverviewPage", "User %1 · System %2").arg(percentOf(user), percentOf(system));
+    return figures;
+}
+
+OverviewFigures memory(std::uint64_t used, std::uint64_t total, MemoryPressure pressure, std::uint64_t swapUsed)
+{
+    OverviewFigures figures;
+    figures.title = QCoreApplication::translate("OverviewPage", "Memory");
+    figures.value = Format::number(double(used) / gib, 1);
+    figures.unit = QStringLiteral("GB / ") + Format::number(double(total) / gib, 0) + QStringLiteral(" GB");
+    figures.details = QCoreApplication::translate("OverviewPage", "Pressure:") + QLatin1Char(' ') + label(pressure) + dot
+        + QCoreApplication::translate("OverviewPage", "Swap %1").arg(sizeText(double(swapUsed)));
+    return figures;
+}
+
+OverviewFigures disk(double readIOPS, double writeIOPS, const QString &volumeName,
+                     std::optional<std::uint64_t> availableBytes, qint64 openFiles)
+{
+    OverviewFigures figures;
+    figures.title = QCoreApplication::translate("OverviewPage", "Disk");
+    figures.caption = QStringLiteral("IOPS");
+    figures.value = PillarSections::iopsValue(readIOPS, writeIOPS);
+    QStringList parts{volumeName};
+    if (availableBytes)
+        parts.append(QCoreApplication::translate("OverviewPage", "%1 free").arg(Format::storage(*availableBytes)));
+    parts.append(QCoreApplication::translate("OverviewPage", "%1 open files").arg(Format::number(double(openFiles), 0)));
+    figures.details = parts.join(dot);
+    return figures;
+}
+
+OverviewFigures gpu(const std::optional<QString> &name, double usage, std::uint64_t usedMemory)
+{
+    OverviewFigures figures;
+    figures.title = QStringLiteral("GPU");
+    if (name && !name->isEmpty())
+        figures.caption = *name;
+    figures.value = percentOf(usage);
+    figures.details = QCoreApplication::translate("OverviewPage", "Memory in use %1").arg(sizeText(double(usedMemory)));
+    return figures;
+}
+
+OverviewFigures battery(double percent, const std::optional<QString> &healthText, const QString &stateText)
+{
+    OverviewFigures figures;
+    figures.title = QCoreApplication::translate("OverviewPage", "Battery");
+    figures.caption = healthText;
+    figures.value = Format::number(percent, 0) + QLatin1Char('%');
+    figures.details = stateText;
+    return figures;
+}
+
+QColor levelColor(AlertLevel level, const Palette &palette)
+{
+    return SectionTexts::levelColor(level, palette, palette.accent);
+}
+
+OverviewTrend networkChart(const QList<Sample> &latency, const QList<Sample> &download, const QList<Sample> &upload,
+                           AlertLevel level, double latencyLimit, const Palette &palette)
+{
+    OverviewTrend chart;
+    if (!latency.isEmpty()) {
+        chart.series = {{QCoreApplication::translate("OverviewPage", "Latency"), latency, levelColor(level, palette)}};
+        chart.threshold = latencyLimit;
+        chart.values = OverviewTrend::Values::milliseconds;
+        return chart;
+    }
+    chart.series = {{QCoreApplication::translate("OverviewPage", "Download"), download, palette.accent}, {QCoreApplication::translate("OverviewPage", "Upload"), upload, gray}};
+    chart.binaryAxis = true;
+    chart.values = OverviewTrend::Values::rate;
+    return chart;
+}
+
+OverviewTrend percentChart(const QString &name, const QList<Sample> &samples, AlertLevel level,
+                           std::optional<double> threshold, const Palette &palette)
+{
+    OverviewTrend chart;
+    chart.series = {{name, samples, levelColor(level, palette)}};
+    chart.yMax = 100;
+    chart.threshold = threshold;
+    return chart;
+}
+
+} // namespace OverviewCells
+
+QString batteryStateText(const QString &powerText, bool powerSaver)
+{
+    if (!powerSaver)
+        return powerText;
+    return powerText + dot + QCoreApplication::translate("OverviewPage", "Power Saver");
+}
+
+QString batteryStateText(const BatteryMonitor &battery)
+{
+    return batteryStateText(StatusTexts::batteryPowerText(battery), battery.isLowPowerMode());
+}
+
+} // namespace Orlicat

@@ -1,0 +1,555 @@
+#include "UI/Window/OverviewPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "Core/Clock.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Charts/PopoverCharts.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Popover/PillarSections.h"
+#include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/CoreStrip.h"
+#include "UI/Theme/Decorations.h"
+#include "UI/Theme/Divider.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/MemoryCompositionBar.h"
+#include "UI/Theme/SymbolView.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/Pillars/CPUPageModel.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/Pillars/ProcessTable.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+constexpr int rowHeight = 212;
+constexpr int horizontalPadding = 20;
+constexpr int verticalPadding = 14;
+
+// Connects each of `changes` of `sender` to `refresh`'s schedule.
+template <typename Sender>
+void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, ViewRefresh *refresh)
+{
+    if (!sender)
+        return;
+    for (auto signal : changes)
+        QObject::connect(sender, signal, refresh, &ViewRefresh::schedule);
+}
+
+// Labels inside a button take the button's text role, so both are set.
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    label->setPalette(palette);
+}
+
+OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEngine &alerts)
+{
+    OverviewNetworkInputs in;
+    in.isConnected = network.isConnected();
+    const QList<PingTarget> &targets = network.targets();
+    in.hasTarget = !targets.isEmpty();
+    if (in.hasTarget) {
+        const PingTarget &first = targets.first();
+        in.latencyMs = first.latencyMs;
+        in.method = first.method;
+        in.lossPercent = first.lossPercent;
+        in.jitterMs = first.jitterMs();
+    }
+    if (network.meteredKind()) {
+        if (const std::optional<MeteredSession> session = network.session())
+            in.sessionUsage = session->usageText();
+    }
+    in.download = network.downloadBytesPerSecond();
+    in.upload = network.uploadBytesPerSecond();
+    in.status = alerts.status(Pillar::network);
+    return in;
+}
+
+TrendChart *makeTrendChart(const MonitorSet &monitors)
+{
+    auto *chart = new TrendChart(*monitors.clock);
+    if (monitors.history)
+        chart->setChartLoads(&monitors.history->loads());
+    return chart;
+}
+
+void showTrend(TrendChart *chart, const OverviewTrend &trend, TimeRange range)
+{
+    if (chart)
+        chart->setSeries(trend.series, range, trend.yMin, trend.yMax, trend.threshold, trend.stacked,
+                         trend.binaryAxis, trend.format());
+}
+
+} // namespace
+
+OverviewCell::OverviewCell(Pillar pillar, QWidget *chart, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_pillar(pillar)
+    , m_title(new QLabel)
+    , m_chevron(new SymbolView(QStringLiteral("chevron.right"), 8))
+    , m_caption(new FitLabel)
+    , m_value(new FitLabel)
+    , m_unit(new QLabel)
+    , m_details(new FitLabel)
+    , m_chart(chart)
+{
+    setObjectName(QStringLiteral("overviewCell"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_Hover);
+
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
+    m_caption->setFont(styledFont(TextStyle::caption));
+    m_caption->setAlignment(Qt::AlignTrailing);
+    m_caption->hide();
+    m_value->setFont(styledFont(TextStyle::largeTitle, QFont::Bold));
+    m_unit->setTextFormat(Qt::PlainText);
+    m_unit->setFont(styledFont(TextStyle::callout));
+    m_details->setFont(styledFont(TextStyle::subheadline));
+
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(4);
+    heading->addWidget(m_title, 0, Qt::AlignVCenter);
+    heading->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    heading->addStretch(0);
+    heading->addSpacing(8);
+    heading->addWidget(m_caption, 1, Qt::AlignVCenter);
+
+    auto *figure = new QHBoxLayout;
+    figure->setSpacing(4);
+    figure->addWidget(m_value, 0, Qt::AlignBottom);
+    figure->addWidget(m_unit, 0, Qt::AlignBottom);
+    figure->addStretch(1);
+    m_unit->hide();
+    m_unit->setContentsMargins(0, 0, 0, 4);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+    column->setSpacing(3);
+    column->addLayout(heading);
+    column->addLayout(figure);
+    column->addWidget(m_details);
+    column->addSpacing(2);
+    m_chart->setParent(this);
+    column->addWidget(m_chart, 1);
+
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &OverviewCell::applyPalette);
+    applyPalette();
+    setHovering(false);
+    setAccessibleName(casualName(pillar));
+}
+
+void OverviewCell::setCorner(QWidget *corner)
+{
+    m_corner = corner;
+    m_corner->setParent(this);
+    placeCorner();
+}
+
+void OverviewCell::setFigures(const OverviewFigures &figures, AlertLevel level, const QString &accessibleName)
+{
+    if (figures != m_figures) {
+        m_figures = figures;
+        m_title->setText(figures.title);
+        m_caption->setText(figures.caption.value_or(QString()));
+        m_caption->setVisible(figures.caption.has_value());
+        m_value->setText(figures.value);
+        m_unit->setText(figures.unit.value_or(QString()));
+        m_unit->setVisible(figures.unit.has_value());
+        m_details->setText(figures.details);
+    }
+    if (level != m_level) {
+        m_level = level;
+        applyPalette();
+    }
+    alertEdge(this, level);
+    if (accessibleName != this->accessibleName())
+        setAccessibleName(accessibleName);
+}
+
+void OverviewCell::applyPalette()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    m_chevron->setColor(m_hovering ? Theme::tertiary(palette) : QColor(Qt::transparent));
+    setTextColor(m_title, palette.secondary);
+    m_caption->setColor(palette.secondary);
+    setTextColor(m_unit, palette.secondary);
+    m_details->setColor(palette.secondary);
+    m_value->setColor(Theme::headlineColor(m_level, palette));
+    update();
+}
+
+bool OverviewCell::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    // The corner asks for a new size when its content changes.
+    if (event->type() == QEvent::LayoutRequest)
+        placeCorner();
+    return handled;
+}
+
+void OverviewCell::paintEvent(QPaintEvent *)
+{
+    if (!m_hovering)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::hover(ThemeState::shared().palette()));
+}
+
+void OverviewCell::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    setHovering(true);
+}
+
+void OverviewCell::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    setHovering(false);
+}
+
+void OverviewCell::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeCorner();
+}
+
+void OverviewCell::setHovering(bool hovering)
+{
+    m_hovering = hovering;
+    // The chevron keeps its place in the heading and only shows while hovered.
+    applyPalette();
+}
+
+void OverviewCell::placeCorner()
+{
+    if (!m_corner)
+        return;
+    const int width = std::min(m_corner->sizeHint().width(), std::max(0, this->width() - 2 * horizontalPadding));
+    const int height = m_corner->hasHeightForWidth() ? m_corner->heightForWidth(width) : m_corner->sizeHint().height();
+    m_corner->setGeometry(this->width() - horizontalPadding - width, verticalPadding, width, height);
+    m_corner->raise();
+}
+
+OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const WindowSection &)> onSelect,
+                           QWidget *parent)
+    : QScrollArea(parent)
+    , m_monitors(monitors)
+    , m_onSelect(std::move(onSelect))
+    , m_grid(new QWidget)
+    , m_gridLayout(new QVBoxLayout(m_grid))
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    setObjectName(QStringLiteral("overviewPage"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setSpacing(0);
+    column->addWidget(m_grid);
+
+    const auto navigate = [this](const WindowSection &section) {
+        if (m_onSelect)
+            m_onSelect(section);
+    };
+    if (m_monitors.processes && m_monitors.alerts && m_monitors.defaults) {
+        m_processes = new ProcessTable(*m_monitors.processes, *m_monitors.alerts, *m_monitors.defaults, 5, true);
+        auto *padded = new QWidget;
+        auto *box = new QVBoxLayout(padded);
+        box->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+        box->addWidget(m_processes);
+        column->addWidget(padded);
+        connect(m_processes, &ProcessTable::processSelected, this,
+                [navigate](const ProcessUsage &process) { navigate(WindowSection::ofProcess(process)); });
+        connect(m_processes, &ProcessTable::showAllRequested, this,
+                [navigate] { navigate(WindowSection::of(WindowSection::Kind::processes)); });
+    }
+    column->addStretch(1);
+    setWidget(content);
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+
+    if (AlertEngine *alerts = m_monitors.alerts) {
+        watch(alerts, {&AlertEngine::pillarsChanged}, m_refresh);
+        for (const Pillar pillar : allCases<Pillar>())
+            watch(alerts->slot(pillar), {&PillarSlot::statusChanged, &PillarSlot::levelChanged}, m_refresh);
+    }
+    using N = NetworkMonitor;
+    watch(m_monitors.network,
+          {&N::targetsChanged, &N::isConnectedChanged, &N::meteredKindChanged, &N::sessionChanged,
+           &N::downloadBytesPerSecondChanged, &N::uploadBytesPerSecondChanged, &N::downloadHistoryChanged},
+          m_refresh);
+    watch(m_monitors.cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
+          m_refresh);
+    using M = MemoryMonitor;
+    watch(m_monitors.memory,
+          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
+           &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+          m_refresh);
+    using D = DiskMonitor;
+    watch(m_monitors.disk,
+          {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
+           &D::availableBytesChanged, &D::openFileCountChanged},
+          m_refresh);
+    watch(m_monitors.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
+          m_refresh);
+    using B = BatteryMonitor;
+    watch(m_monitors.battery,
+          {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
+           &B::extrasChanged, &B::isLowPowerModeChanged, &B::percentHistoryChanged},
+          m_refresh);
+    if (m_monitors.defaults)
+        connect(m_monitors.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
+            if (key == SettingsKey::timeRange || isPillarPageKey(key))
+                m_refresh->schedule();
+        });
+    if (m_monitors.history)
+        connect(&m_monitors.history->loads(), &ChartLoads::revisionChanged, m_refresh, &ViewRefresh::schedule);
+    m_refresh->schedule();
+}
+
+OverviewPage::~OverviewPage() = default;
+
+OverviewPage *OverviewPage::make(const PageContext &context)
+{
+    if (!context.monitors.alerts || !context.monitors.clock)
+        return nullptr;
+    return new OverviewPage(context.monitors, [context](const WindowSection &section) { context.navigate(section); });
+}
+
+void OverviewPage::refreshNow()
+{
+    m_refresh->schedule();
+    m_refresh->flush();
+    if (m_processes)
+        m_processes->refresher().flush();
+}
+
+void OverviewPage::refresh()
+{
+    QList<Pillar> present;
+    for (const Pillar pillar : m_monitors.alerts->pillars()) {
+        // A pillar whose monitor the window was not given has no cell either.
+        const bool hasMonitor = (pillar == Pillar::network && m_monitors.network) || (pillar == Pillar::cpu && m_monitors.cpu)
+            || (pillar == Pillar::memory && m_monitors.memory) || (pillar == Pillar::disk && m_monitors.disk)
+            || (pillar == Pillar::gpu && m_monitors.gpu) || (pillar == Pillar::battery && m_monitors.battery);
+        if (hasMonitor)
+            present.append(pillar);
+    }
+    const QList<QList<Pillar>> rows = OverviewCells::rows(present);
+    if (rows != m_rows)
+        rebuildGrid(rows);
+
+    SectionSeries series(m_monitors.history, m_monitors.clock->now());
+    const Palette &palette = ThemeState::shared().palette();
+    for (OverviewCell *cell : std::as_const(m_cells))
+        applyCell(*cell, series, palette);
+    follow(series.entries());
+}
+
+void OverviewPage::follow(const QList<std::shared_ptr<StoredSeriesNotifier>> &entries)
+{
+    // The stored series read this time are the ones to follow; the others are let go.
+    for (const auto &entry : entries) {
+        if (!m_entries.contains(entry)) {
+            connect(entry.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);
+            connect(entry.get(), &StoredSeriesNotifier::isLoadedChanged, m_refresh, &ViewRefresh::schedule);
+        }
+    }
+    for (const auto &entry : std::as_const(m_entries)) {
+        if (!entries.contains(entry))
+            disconnect(entry.get(), nullptr, m_refresh, nullptr);
+    }
+    m_entries = entries;
+}
+
+void OverviewPage::rebuildGrid(const QList<QList<Pillar>> &rows)
+{
+    while (QLayoutItem *item = m_gridLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_cells.clear();
+    m_parts.clear();
+    m_rows = rows;
+    for (const QList<Pillar> &pillars : rows) {
+        auto *row = new QWidget;
+        row->setFixedHeight(rowHeight);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        for (qsizetype i = 0; i < pillars.size(); ++i) {
+            if (i > 0)
+                line->addWidget(new Divider(Qt::Vertical));
+            OverviewCell *cell = makeCell(pillars.at(i));
+            m_cells.insert(pillars.at(i), cell);
+            line->addWidget(cell, 1);
+        }
+        m_gridLayout->addWidget(row);
+        m_gridLayout->addWidget(new Divider);
+    }
+}
+
+OverviewCell *OverviewPage::makeCell(Pillar pillar)
+{
+    CellParts parts;
+    QWidget *chart = nullptr;
+    switch (pillar) {
+    case Pillar::memory: {
+        chart = new QWidget;
+        auto *stack = new QVBoxLayout(chart);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(4);
+        parts.composition = new MemoryCompositionBar;
+        parts.trend = makeTrendChart(m_monitors);
+        stack->addWidget(parts.composition);
+        stack->addWidget(parts.trend, 1);
+        break;
+    }
+    case Pillar::disk:
+        parts.bars = new MirroredBarChart(*m_monitors.clock);
+        if (m_monitors.history)
+            parts.bars->setChartLoads(&m_monitors.history->loads());
+        chart = parts.bars;
+        break;
+    default:
+        parts.trend = makeTrendChart(m_monitors);
+        chart = parts.trend;
+        break;
+    }
+    auto *cell = new OverviewCell(pillar, chart);
+    if (pillar == Pillar::cpu) {
+        parts.cores = new CoreStrip;
+        cell->setCorner(parts.cores);
+    }
+    m_parts.insert(pillar, parts);
+    connect(cell, &QAbstractButton::clicked, this, [this, pillar] {
+        if (m_onSelect)
+            m_onSelect(WindowSection::ofPillar(pillar));
+    });
+    return cell;
+}
+
+void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette)
+{
+    using namespace OverviewCells;
+    const AlertEngine &alerts = *m_monitors.alerts;
+    const Pillar pillar = cell.pillar();
+    const AlertLevel level = alerts.level(pillar);
+    const TimeRange range = m_monitors.defaults ? chartRange(*m_monitors.defaults) : TimeRange::fiveMinutes;
+    const PillarLimits limits = m_monitors.defaults ? pillarLimits(*m_monitors.defaults) : PillarLimits{};
+    const QColor color = levelColor(level, palette);
+    const CellParts parts = m_parts.value(pillar);
+    OverviewFigures figures;
+    switch (pillar) {
+    case Pillar::network: {
+        const NetworkMonitor &network = *m_monitors.network;
+        const QList<PingTarget> &targets = network.targets();
+        const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
+        const TimeSeries none(TimeSeries::monitorCapacity);
+        const QList<Sample> latency =
+            series.of(tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency"),
+                      targets.isEmpty() ? none : targets.first().history, range, 1, OverviewCells::chartPoints);
+        QList<Sample> down, up;
+        if (latency.isEmpty()) {
+            down = series.of(QStringLiteral("networkDown"), network.downloadHistory(), range, 1, OverviewCells::chartPoints);
+            up = series.of(QStringLiteral("networkUp"), network.uploadHistory(), range, 1, OverviewCells::chartPoints);
+        }
+        showTrend(parts.trend, networkChart(latency, down, up, level, limits.latency, palette), range);
+        figures = OverviewCells::network(networkInputs(network, alerts));
+        break;
+    }
+    case Pillar::cpu: {
+        const CPUMonitor &cpu = *m_monitors.cpu;
+        if (parts.trend)
+            parts.trend->setSeries(cpuSeries(
+                                          cpu,
+                                          [&](const QString &key, const TimeSeries &memory, int maxPoints) {
+                                              return series.of(key, memory, range, 100, maxPoints);
+                                          },
+                                          color), range, 0, 100, std::nullopt, true, false,
+                             OverviewTrend{}.format());
+        if (parts.cores)
+            parts.cores->setUsage(cpu.perCoreUsage(), limits.cpu);
+        figures = OverviewCells::cpu(cpu.totalUsage(), cpu.userUsage(), cpu.systemUsage());
+        break;
+    }
+    case Pillar::memory: {
+        const MemoryMonitor &memory = *m_monitors.memory;
+        if (parts.composition)
+            parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, 1024.0 * 1024.0 * 1024.0);
+        showTrend(parts.trend,
+                  percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
+                               series.of(QStringLiteral("memoryPressure"), memory.pressureHistory(), range, 1, OverviewCells::chartPoints),
+                               level, std::nullopt, palette),
+                  range);
+        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure(),
+                                        memory.swapUsedBytes());
+        break;
+    }
+    case Pillar::disk: {
+        const DiskMonitor &disk = *m_monitors.disk;
+        if (parts.bars)
+            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.readHistory(), range, 1, OverviewCells::diskPoints),
+                           series.of(QStringLiteral("diskWrite"), disk.writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
+        figures = OverviewCells::disk(disk.readIOPS(), disk.writeIOPS(), disk.volumeName(), disk.availableBytes(),
+                                      disk.openFileCount());
+        break;
+    }
+    case Pillar::gpu: {
+        const GPUMonitor &gpu = *m_monitors.gpu;
+        showTrend(parts.trend,
+                  percentChart(QStringLiteral("GPU"), series.of(QStringLiteral("gpu"), gpu.usageHistory(), range, 100, OverviewCells::chartPoints),
+                               level, limits.gpu, palette),
+                  range);
+        figures = OverviewCells::gpu(gpu.name(), gpu.usage(), gpu.usedMemoryBytes());
+        break;
+    }
+    case Pillar::battery: {
+        const BatteryMonitor &battery = *m_monitors.battery;
+        showTrend(parts.trend,
+                  percentChart(QCoreApplication::translate("OverviewPage", "Battery"),
+                               series.of(QStringLiteral("battery"), battery.percentHistory(), range, 1, OverviewCells::chartPoints),
+                               level, limits.batteryLow, palette),
+                  range);
+        figures = OverviewCells::battery(battery.percent(), StatusTexts::batteryHealthText(battery.extras()),
+                                         batteryStateText(battery));
+        break;
+    }
+    case Pillar::thermal:
+        return;
+    }
+    cell.setFigures(figures, level, accessibleLabel(pillar, alerts.status(pillar)));
+}
+
+} // namespace Orlicat

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "App/Seams/WindowSection.h"
+#include "History/StoredSeries.h"
+#include "UI/Window/MonitorSet.h"
+#include "UI/Window/OverviewModel.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class CoreStrip;
+class FitLabel;
+class MemoryCompositionBar;
+class MirroredBarChart;
+class TrendChart;
+class ProcessTable;
+class SectionSeries;
+class SymbolView;
+class ViewRefresh;
+struct PageContext;
+
+// One pillar's compact cell of the overview: heading, one large figure with
+// its unit, a details line and a small chart. The whole cell is a button that
+// opens the pillar's page; its leading edge shows the pillar's level.
+class OverviewCell final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    // Takes ownership of `chart`, drawn under the details line.
+    OverviewCell(Pillar pillar, QWidget *chart, QWidget *parent = nullptr);
+
+    Pillar pillar() const { return m_pillar; }
+    QWidget *chart() const { return m_chart; }
+    // A widget kept at the cell's top trailing corner (the processor's core strip).
+    void setCorner(QWidget *corner);
+
+    void setFigures(const OverviewFigures &figures, AlertLevel level, const QString &accessibleName);
+    const OverviewFigures &figures() const { return m_figures; }
+    AlertLevel level() const { return m_level; }
+    FitLabel *valueLabel() const { return m_value; }
+    bool isHovering() const { return m_hovering; }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setHovering(bool hovering);
+    void applyPalette();
+    void placeCorner();
+
+    Pillar m_pillar;
+    OverviewFigures m_figures;
+    AlertLevel m_level = AlertLevel::normal;
+    bool m_hovering = false;
+    QLabel *m_title;
+    SymbolView *m_chevron;
+    FitLabel *m_caption;
+    FitLabel *m_value;
+    QLabel *m_unit;
+    FitLabel *m_details;
+    QWidget *m_chart;
+    QWidget *m_corner = nullptr;
+};
+
+// The window's first page: a cell for each watched pillar but the thermal
+// state, two to a row, over the five heaviest processes. A cell opens its
+// pillar's page, a process its own page, "Show all" the process list. Every
+// figure follows the monitors and the alert engine.
+class OverviewPage final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    OverviewPage(const MonitorSet &monitors, std::function<void(const WindowSection &)> onSelect,
+                 QWidget *parent = nullptr);
+    ~OverviewPage() override;
+
+    static OverviewPage *make(const PageContext &context);
+
+    const QList<QList<Pillar>> &rows() const { return m_rows; }
+    OverviewCell *cell(Pillar pillar) const { return m_cells.value(pillar); }
+    TrendChart *trendChart(Pillar pillar) const { return m_parts.value(pillar).trend; }
+    ProcessTable *processTable() const { return m_processes; }
+    void refreshNow();
+
+private:
+    void refresh();
+    void rebuildGrid(const QList<QList<Pillar>> &rows);
+    OverviewCell *makeCell(Pillar pillar);
+    void applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette);
+    void follow(const QList<std::shared_ptr<StoredSeriesNotifier>> &entries);
+
+    MonitorSet m_monitors;
+    std::function<void(const WindowSection &)> m_onSelect;
+    QWidget *m_grid;
+    QVBoxLayout *m_gridLayout;
+    ProcessTable *m_processes = nullptr;
+    QList<QList<Pillar>> m_rows;
+    QHash<Pillar, OverviewCell *> m_cells;
+    // The drawn parts of each cell, owned by the cells.
+    struct CellParts
+    {
+        TrendChart *trend = nullptr;
+        MirroredBarChart *bars = nullptr;
+        MemoryCompositionBar *composition = nullptr;
+        CoreStrip *cores = nullptr;
+    };
+    QHash<Pillar, CellParts> m_parts;
+    QList<std::shared_ptr<StoredSeriesNotifier>> m_entries;
+    ViewRefresh *m_refresh;
+};
+
+} // namespace Orlicat
