@@ -101,7 +101,7 @@ TEST(TrayChild, InARealTray)
 
     // A first launch before the desktop has a tray.
     ASSERT_FALSE(TrayStatusItem::isMenuBarReady()) << "the tray came before Orlicat";
-    Shell shell;
+    Shell shell({}, true);
     std::cout << itemMadeLine << std::endl;
     TrayStatusItem &item = shell.item();
     PopoverHost &host = shell.popover();
