@@ -212,7 +212,6 @@ QWidget *chooseApplication()
                                QStringLiteral("LibreOffice Impress"), QStringLiteral("Terminal"),
                                QStringLiteral("Videos")};
     auto *dialog = new ItemChooserDialog(request);
-    dialog->setFilter(QStringLiteral("i"));
     return dialog;
 }
 
