@@ -7,6 +7,12 @@
 // The application's own facts, as the build states them.
 namespace Orlicat::AppInfo {
 
+// The id of the program's desktop entry (orlicat.desktop).
+inline QString desktopFileId()
+{
+    return QStringLiteral("orlicat");
+}
+
 // The version the build carries ("0.1.0"); an em dash when it carries none.
 QString version();
 

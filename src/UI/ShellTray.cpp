@@ -12,6 +12,9 @@
 #include "UI/ContextMenu.h"
 #include "History/HistoryStore.h"
 #include "UI/Popover/AdvancedDashboard.h"
+#include "UI/Popover/OnboardingView.h"
+#include "Platform/Notifications/NotificationPermission.h"
+#include "UI/Theme/AppBrand.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/PopoverWindow.h"
@@ -19,6 +22,7 @@
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
@@ -48,9 +52,10 @@ public:
     void close() override { m_host->closePopover(); }
     void setTransient(bool transient) override { m_host->setTransient(transient); }
     void show(std::optional<qint32> pid, Pillar pillar) override { m_host->showPopover(pid, pillar); }
-    // The popover has no onboarding pages yet: until it has, a first launch
-    // opens nothing by itself.
-    void showOnboardingWhenMenuBarIsReady(int) override {}
+    void showOnboardingWhenMenuBarIsReady(int attemptsLeft) override
+    {
+        m_host->showOnboardingWhenMenuBarIsReady(attemptsLeft);
+    }
 
 private:
     std::unique_ptr<PopoverHost> m_host;
@@ -139,6 +144,16 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
     hooks.makeContent = [this, &delegate](bool forcesAdvanced) -> QWidget * {
         PopoverRoot::Screens screens;
+        screens.onboarding = [](std::function<void()> finished) -> QWidget * {
+            // Linux asks no permission: the request reads whether a notification server is there.
+            auto request = [](std::function<void(bool)> done) {
+                NotificationPermission::read(QDBusConnection::sessionBus(), qApp,
+                                             [done](std::optional<NotificationAuthorization> status) {
+                                                 done(status == NotificationAuthorization::authorized);
+                                             });
+            };
+            return new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
+        };
         screens.advanced = [&delegate](const PopoverSources &sources, const PopoverActions &actions) -> QWidget * {
             return new AdvancedDashboard(sources, actions,
                                          {&delegate.memoryMonitor(), &delegate.diskMonitor(), &delegate.gpuMonitor(),

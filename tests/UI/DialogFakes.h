@@ -19,12 +19,14 @@ public:
     // Answers each alert; none set: every alert is closed without an answer.
     std::function<std::optional<int>(const AlertRequest &)> alertAnswer;
     std::optional<QString> textAnswer;
+    std::optional<int> itemAnswer;
     std::optional<QString> fileAnswer;
     std::optional<QString> folderAnswer;
 
     QList<ConfirmationRequest> confirmations;
     QList<AlertRequest> alerts;
     QList<TextRequest> textRequests;
+    QList<ItemRequest> itemRequests;
     QList<FileRequest> fileRequests;
     QList<FolderRequest> folderRequests;
 
@@ -42,6 +44,11 @@ public:
     {
         textRequests.append(request);
         return textAnswer;
+    }
+    std::optional<int> chooseItem(const ItemRequest &request) override
+    {
+        itemRequests.append(request);
+        return itemAnswer;
     }
     std::optional<QString> chooseFile(const FileRequest &request) override
     {

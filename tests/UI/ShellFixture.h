@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppDelegateTestFixture.h"
+#include "Settings/SettingsKey.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
@@ -14,7 +15,8 @@ namespace Orlicat::ShellTest {
 struct Shell
 {
     // `adjust` changes the platform further (engines, fakes) before the delegate is made.
-    explicit Shell(const std::function<void(AppDelegate::Platform &)> &adjust = {})
+    // Someone who has been through the first-run guide, unless `firstLaunch`.
+    explicit Shell(const std::function<void(AppDelegate::Platform &)> &adjust = {}, bool firstLaunch = false)
     {
         delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
             p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
@@ -22,6 +24,7 @@ struct Shell
             if (adjust)
                 adjust(p);
         });
+        delegate->defaults().setValue(SettingsKey::hasCompletedOnboarding, !firstLaunch);
         delegate->applicationDidFinishLaunching();
     }
 

@@ -409,7 +409,9 @@ TEST(SniChild, OnTheHost)
     EXPECT_GE(placed.right(), 300);
     popover.closePopover();
 
-    // A middle click does what the menu's first entry does: open the popover.
+    // A middle click does what the menu's first entry does: open the popover. Checked on a popover
+    // that stays when the panel takes the focus, as this test was written for (onboarding unfinished).
+    popover.setTransient(false);
     ASSERT_TRUE(click(QStringLiteral("2")));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }, 20'000)) << "the middle click did nothing";
     EXPECT_GE(popover.window().frameGeometry().top(), icon.bottom());

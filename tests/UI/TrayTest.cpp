@@ -2,6 +2,8 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "Settings/SettingsKey.h"
+#include "UI/Popover/OnboardingView.h"
 #include "UI/Popover/SimpleDashboard.h"
 
 #include <QApplication>
@@ -99,7 +101,7 @@ TEST(TrayChild, InARealTray)
 
     // A first launch before the desktop has a tray.
     ASSERT_FALSE(TrayStatusItem::isMenuBarReady()) << "the tray came before Orlicat";
-    Shell shell;
+    Shell shell({}, true);
     std::cout << itemMadeLine << std::endl;
     TrayStatusItem &item = shell.item();
     PopoverHost &host = shell.popover();
@@ -130,10 +132,15 @@ TEST(TrayChild, InARealTray)
                                                    << icon.height();
     EXPECT_LE(icon.top(), 24); // in the panel along the top edge
 
-    // Nothing opens by itself, though onboarding is not completed.
-    waitUntil([] { return false; }, 1000);
-    EXPECT_FALSE(host.isShown()) << "the popover opened by itself at " << host.window().x() << ","
-                                 << host.window().y();
+    // A first launch opens the guide by itself once the icon is in the tray; any way out completes it.
+    ASSERT_TRUE(waitUntil([&] { return host.isShown(); }, 10000)) << "the guide did not open by itself";
+    auto *guide = host.window().findChild<OnboardingView *>();
+    ASSERT_NE(guide, nullptr) << "the popover opened without the guide";
+    EXPECT_GE(host.window().geometry().top(), icon.bottom()) << "the guide opened away from the icon";
+    guide->dismissButton()->click();
+    EXPECT_TRUE(shell.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
+    host.closePopover();
+    ASSERT_TRUE(waitUntil([&] { return !host.isShown(); }));
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-trayer"));
     TestArtifacts::save(TestArtifacts::enlarged(screen->grabWindow(0, icon.x() - 40, 0, icon.width() + 80, 30).toImage(), 4),
                         QStringLiteral("tray-xvfb-trayer-icon"));

@@ -12,6 +12,9 @@
 #include "UI/Popover/PopoverPages.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesForm.h"
+#include "UI/Theme/Dialogs.h"
+#include "Alerts/ProfileAutomation.h"
+#include "Settings/ProfileStore.h"
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
 
@@ -186,6 +189,32 @@ QWidget *footer()
     return box;
 }
 
+// A custom profile made from the current settings and active, and rules for it,
+// for a built-in one and for a profile since deleted.
+void withRules(UserDefaults &defaults)
+{
+    const AlertProfile travel = ProfileStore::duplicateActive(QStringLiteral("Travel"), defaults);
+    ProfileAutomationStore::setRules(
+        {{QUuid::createUuid(), ProfileRule::AppRunning{QStringLiteral("org.gnome.Totem"), QStringLiteral("Videos")},
+          AlertProfile::gamingID, true},
+         {QUuid::createUuid(), ProfileRule::HotspotActive{}, travel.id, false},
+         {QUuid::createUuid(),
+          ProfileRule::AppRunning{QStringLiteral("libreoffice-impress"), QStringLiteral("LibreOffice Impress")},
+          QUuid::createUuid(), true}},
+        defaults);
+}
+
+QWidget *chooseApplication()
+{
+    ItemRequest request;
+    request.title = QStringLiteral("Choose application");
+    request.items = QStringList{QStringLiteral("Files"), QStringLiteral("Firefox ESR"), QStringLiteral("GIMP"),
+                               QStringLiteral("LibreOffice Impress"), QStringLiteral("Terminal"),
+                               QStringLiteral("Videos")};
+    auto *dialog = new ItemChooserDialog(request);
+    return dialog;
+}
+
 // One group of a full form as the popover shows it; the rest of the form stays
 // hidden behind it. `prepare` sets the settings that show the group's optional rows.
 QWidget *group(GroupSlot slot, std::function<void(UserDefaults &)> prepare = {})
@@ -260,6 +289,15 @@ const Gallery::Area groups{QStringLiteral("settings-groups"), QStringLiteral("Se
          });
      }},
     {QStringLiteral("help"), QStringLiteral("Help and privacy"), [] { return group(GroupSlot::helpAndPrivacy); }},
+    {QStringLiteral("alert-profile"), QStringLiteral("Alert profile, a built-in active, no rules"),
+     [] { return group(GroupSlot::alertProfile); }},
+    {QStringLiteral("alert-profile-rules"),
+     QStringLiteral("Alert profile, a custom one active, three rules: one off, one of a deleted profile"),
+     [] { return group(GroupSlot::alertProfile, withRules); }},
+    {QStringLiteral("alert-profile-rules-wide"), QStringLiteral("Alert profile with rules, wide"),
+     [] { return wideRoot(group(GroupSlot::alertProfile, withRules)); }, 620, Gallery::Surface::window},
+    {QStringLiteral("choose-application"), QStringLiteral("Choosing an application for a rule"),
+     chooseApplication, 0, Gallery::Surface::own},
 }};
 
 const Gallery::Area area{QStringLiteral("settings"), QStringLiteral("Settings"), {

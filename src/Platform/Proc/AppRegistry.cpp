@@ -166,25 +166,36 @@ void LinuxAppRegistry::loadEntries()
     m_entriesStamp = stamp;
     m_entries.clear();
     m_byProgram.clear();
-    for (const QString &dir : std::as_const(m_dirs)) {
+    for (const DesktopEntry &entry : installedApplications(m_dirs)) {
+        if (!entry.program.isEmpty() && !m_byProgram.contains(entry.program))
+            m_byProgram.insert(entry.program, entry.id);
+        m_entries.insert(entry.id, entry);
+    }
+}
+
+QList<DesktopEntry> LinuxAppRegistry::installedApplications(const QStringList &applicationDirs)
+{
+    QList<DesktopEntry> entries;
+    QSet<QString> seen;
+    for (const QString &dir : applicationDirs) {
         QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QString id = QDir(dir).relativeFilePath(path);
             id.chop(8);
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (m_entries.contains(id))
+            if (seen.contains(id))
                 continue; // an earlier folder takes precedence
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             if (auto entry = parseDesktopEntry(id, file.read(256 * 1024))) {
-                if (!entry->program.isEmpty() && !m_byProgram.contains(entry->program))
-                    m_byProgram.insert(entry->program, id);
-                m_entries.insert(id, *entry);
+                seen.insert(id);
+                entries.append(*entry);
             }
         }
     }
+    return entries;
 }
 
 AppSnapshot LinuxAppRegistry::runningApplications()

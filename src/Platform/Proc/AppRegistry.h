@@ -85,6 +85,9 @@ public:
 
     // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications.
     static QStringList defaultApplicationDirs();
+    // The application entries of the folders, an earlier folder's entry
+    // taking precedence over a later one with the same id; NoDisplay ones too.
+    static QList<DesktopEntry> installedApplications(const QStringList &applicationDirs);
     // None for entries that are not applications or are hidden.
     static std::optional<DesktopEntry> parseDesktopEntry(const QString &id, const QByteArray &text);
     // The desktop id of a systemd app unit ("app-gnome-org.gnome.Terminal-1234.scope"),

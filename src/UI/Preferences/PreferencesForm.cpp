@@ -9,7 +9,9 @@
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
+#include "Core/AppInfo.h"
 #include "UI/Preferences/GroupModels.h"
+#include "UI/Preferences/ProfileControls.h"
 #include "UI/Preferences/SectionLayoutEditor.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/LocationPermission.h"
@@ -69,6 +71,12 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
     context.quit = [] { QCoreApplication::quit(); };
     context.updateCenter = delegate.updateCenter();
+    // Read when the menu opens or the chooser is asked for, never on a timer.
+    auto registry = std::make_shared<LinuxAppRegistry>();
+    context.runningApplications = [registry] { return registry->runningApplications().applications; };
+    context.installedApplications = [] {
+        return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs());
+    };
     return context;
 }
 
@@ -150,8 +158,9 @@ void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
         group.addRow(new SectionLayoutEditor(m_defaults));
         break;
     case GroupSlot::alertProfile:
-        // The profile controls come with the profile editor; until then the group has no rows.
         group.setFootnote(GroupTexts::alertProfileFootnote());
+        group.addRow(new ProfileControls(
+            m_defaults, {m_context.runningApplications, m_context.installedApplications, AppInfo::desktopFileId()}));
         break;
     case GroupSlot::menuBar:
         fillMenuBar(group);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Notifications/NotificationPermission.h"
+#include "Platform/Proc/AppRegistry.h"
 #include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesModel.h"
@@ -56,6 +57,10 @@ struct PreferencesContext
     std::function<bool()> startNewInstance;
     // Quits this Orlicat once the new one has started.
     std::function<void()> quit;
+    // The applications the profile rules offer: those running and those
+    // installed. None: no application is offered.
+    std::function<QList<RunningApplication>()> runningApplications;
+    std::function<QList<DesktopEntry>()> installedApplications;
     // Automatic update checks; none, or one that cannot check: no updates group.
     AbstractUpdateCenter *updateCenter = nullptr;
 

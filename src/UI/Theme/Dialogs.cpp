@@ -3,13 +3,19 @@
 #include "UI/Theme/ThemeState.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace Orlicat {
 
@@ -70,6 +76,11 @@ DialogPresenter *DialogPresenter::s_installed = nullptr;
 
 DialogPresenter::~DialogPresenter() = default;
 
+std::optional<int> DialogPresenter::chooseItem(const ItemRequest &)
+{
+    return std::nullopt;
+}
+
 DialogPresenter &DialogPresenter::current()
 {
     static WidgetDialogPresenter widgets;
@@ -116,6 +127,18 @@ std::optional<QString> WidgetDialogPresenter::askText(const TextRequest &request
     std::optional<QString> answer;
     if (dialog && accepted)
         answer = dialog->textValue();
+    delete dialog;
+    return answer;
+}
+
+std::optional<int> WidgetDialogPresenter::chooseItem(const ItemRequest &request)
+{
+    QPointer<ItemChooserDialog> dialog = new ItemChooserDialog(request, dialogParent());
+    bringToFront(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    std::optional<int> answer;
+    if (dialog && accepted)
+        answer = dialog->chosen();
     delete dialog;
     return answer;
 }
@@ -212,6 +235,71 @@ QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent)
     dialog->setOkButtonText(request.confirm.isEmpty() ? QCoreApplication::translate("Dialogs", "OK") : request.confirm);
     dialog->setCancelButtonText(cancelText());
     return dialog;
+}
+
+ItemChooserDialog::ItemChooserDialog(const ItemRequest &request, QWidget *parent)
+    : QDialog(parent)
+    , m_filter(new QLineEdit)
+    , m_list(new QListWidget)
+{
+    setWindowTitle(request.title);
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setPlaceholderText(QCoreApplication::translate("Dialogs", "Search"));
+    m_list->setIconSize(QSize(16, 16));
+    m_list->setUniformItemSizes(true);
+    for (int i = 0; i < request.items.size(); ++i) {
+        auto *item = new QListWidgetItem(request.items.at(i), m_list);
+        item->setData(Qt::UserRole, i);
+        const QString icon = request.icons.value(i);
+        if (!icon.isEmpty())
+            item->setIcon(QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon));
+    }
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *ok = buttons->addButton(
+        request.confirm.isEmpty() ? QCoreApplication::translate("Dialogs", "OK") : request.confirm,
+        QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(cancelText(), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_filter, &QLineEdit::textChanged, this, &ItemChooserDialog::setFilter);
+    connect(m_list, &QListWidget::currentRowChanged, ok, [this, ok] { ok->setEnabled(chosen().has_value()); });
+    ok->setEnabled(chosen().has_value());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_filter);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(buttons);
+    resize(360, 420);
+    m_filter->setFocus();
+}
+
+void ItemChooserDialog::setFilter(const QString &text)
+{
+    const QString needle = text.trimmed();
+    QListWidgetItem *firstShown = nullptr;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem *item = m_list->item(i);
+        const bool shown = needle.isEmpty() || item->text().contains(needle, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && !firstShown)
+            firstShown = item;
+    }
+    // The selection stays on something shown, so Return always takes what is seen.
+    QListWidgetItem *current = m_list->currentItem();
+    if (!current || current->isHidden())
+        m_list->setCurrentItem(firstShown);
+}
+
+std::optional<int> ItemChooserDialog::chosen() const
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    if (!item || item->isHidden())
+        return std::nullopt;
+    return item->data(Qt::UserRole).toInt();
 }
 
 } // namespace Orlicat

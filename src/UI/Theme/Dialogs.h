@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 class QInputDialog;
+class QLineEdit;
+class QListWidget;
 class QMessageBox;
 class QWidget;
 
@@ -41,6 +44,18 @@ struct TextRequest
     QString confirm; // empty: the dialog's standard OK text
 
     bool operator==(const TextRequest &) const = default;
+};
+
+// One entry to pick from a list (an application): the list can be narrowed
+// by typing.
+struct ItemRequest
+{
+    QString title;
+    QStringList items; // the names shown, in this order
+    QStringList icons; // per item: a theme icon name or an icon file; may be shorter
+    QString confirm;   // empty: the dialog's standard OK text
+
+    bool operator==(const ItemRequest &) const = default;
 };
 
 // A file to open or to save.
@@ -80,6 +95,9 @@ public:
     virtual std::optional<int> ask(const AlertRequest &request) = 0;
     // None when the person cancelled.
     virtual std::optional<QString> askText(const TextRequest &request) = 0;
+    // The index of the item chosen; none when the person cancelled (and
+    // from a presenter that offers no lists).
+    virtual std::optional<int> chooseItem(const ItemRequest &request);
     // The absolute path chosen; none when the person cancelled.
     virtual std::optional<QString> chooseFile(const FileRequest &request) = 0;
     virtual std::optional<QString> chooseFolder(const FolderRequest &request) = 0;
@@ -112,6 +130,7 @@ public:
     bool confirm(const ConfirmationRequest &request) override;
     std::optional<int> ask(const AlertRequest &request) override;
     std::optional<QString> askText(const TextRequest &request) override;
+    std::optional<int> chooseItem(const ItemRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseFolder(const FolderRequest &request) override;
 };
@@ -142,5 +161,25 @@ std::optional<int> alertAnswer(const QMessageBox &box);
 
 // The text-input window, not yet shown.
 QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent = nullptr);
+
+// The list window, not yet shown: a filter field over the items and OK and
+// Cancel; Return takes the selected item, a double click takes the one clicked.
+class ItemChooserDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ItemChooserDialog(const ItemRequest &request, QWidget *parent = nullptr);
+
+    // Shows only the items whose name holds `text` (ignoring case).
+    void setFilter(const QString &text);
+    // The request's index of the selected item; none when nothing shown is selected.
+    std::optional<int> chosen() const;
+    QListWidget *list() const { return m_list; }
+
+private:
+    QLineEdit *m_filter;
+    QListWidget *m_list;
+};
 
 } // namespace Orlicat

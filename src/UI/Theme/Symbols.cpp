@@ -63,6 +63,35 @@ void drawSpeedometer(QPainter &p)
     p.drawEllipse(centre, 1.3, 1.3);
 }
 
+// A round gauge with dots along its upper half and the needle straight up.
+void drawGaugeDots(QPainter &p)
+{
+    stroke(p, 1.1);
+    const QRectF dial(0.7, 0.7, 12.6, 12.6);
+    p.drawEllipse(dial);
+    const QPointF centre = dial.center();
+    fill(p);
+    for (int i = 0; i < 5; ++i) {
+        const qreal angle = M_PI * (1.0 - i / 4.0); // left to right over the top
+        p.drawEllipse(centre + QPointF(std::cos(angle) * 4.4, -std::sin(angle) * 4.4), 0.6, 0.6);
+    }
+    p.drawEllipse(centre, 1.2, 1.2);
+    stroke(p, 1.1);
+    p.drawLine(centre, centre + QPointF(0.0, -3.6));
+}
+
+// A screen with the bar along its top edge.
+void drawMenuBarRectangle(QPainter &p)
+{
+    stroke(p, 1.1);
+    p.drawRoundedRect(QRectF(0.7, 0.7, 14.6, 10.6), 1.8, 1.8);
+    fill(p);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(0.7, 0.7, 14.6, 3.2), 1.8, 1.8);
+    bar.addRect(QRectF(0.7, 2.3, 14.6, 1.6));
+    p.drawPath(bar.simplified());
+}
+
 void drawArrowsUpDown(QPainter &p)
 {
     stroke(p, 1.3);
@@ -431,6 +460,8 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("cpu"), {QSizeF(13, 13), drawCpu}},
         {QStringLiteral("memorychip"), {QSizeF(14, 11), drawMemoryChip}},
         {QStringLiteral("speedometer"), {QSizeF(14, 12), drawSpeedometer}},
+        {QStringLiteral("gauge.with.dots.needle.50percent"), {QSizeF(14, 14), drawGaugeDots}},
+        {QStringLiteral("menubar.rectangle"), {QSizeF(16, 12), drawMenuBarRectangle}},
         {QStringLiteral("arrow.up.arrow.down"), {QSizeF(14, 12), drawArrowsUpDown}},
         {QStringLiteral("internaldrive"), {QSizeF(14, 10), drawInternalDrive}},
         {QStringLiteral("display"), {QSizeF(14, 12), drawDisplay}},

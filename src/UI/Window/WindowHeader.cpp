@@ -4,6 +4,7 @@
 #include "Alerts/SilenceCenter.h"
 #include "History/CSVExporter.h"
 #include "Settings/ProfileStore.h"
+#include "UI/Preferences/ProfileMenuItems.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SilenceMenu.h"
@@ -345,16 +346,7 @@ QMenu *WindowHeader::profileMenu()
         qDeleteAll(menu->findChildren<QActionGroup *>());
         menu->clear();
         menu->addSection(tr("Alert profile"));
-        auto *group = new QActionGroup(menu);
-        const QUuid active = ProfileStore::activeID(*defaults);
-        for (const AlertProfile &profile : ProfileStore::profiles(*defaults)) {
-            QAction *action = menu->addAction(profile.name);
-            action->setCheckable(true);
-            action->setChecked(profile.id == active);
-            group->addAction(action);
-            const QUuid id = profile.id;
-            connect(action, &QAction::triggered, menu, [defaults, id] { ProfileStore::activate(id, *defaults); });
-        }
+        ProfileMenuItems::addEntries(menu, *defaults);
     });
     return menu;
 }

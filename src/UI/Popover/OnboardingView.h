@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace Orlicat {
+
+class ClampedText;
+class TextLinkButton;
+
+// The first-run guide's six pages and what each offers.
+namespace OnboardingPages {
+
+struct Page
+{
+    QString symbol; // drawn symbol's name; never translated
+    QString title;
+    QString body;
+
+    bool operator==(const Page &) const = default;
+};
+
+// The pages in order, translated now.
+QList<Page> pages();
+
+// The buttons a page shows.
+struct Buttons
+{
+    QString dismiss;          // "Skip", or "Not now" on the last page
+    bool showsBack = false;   // every page but the first
+    QString advance;          // "Next", or "Enable notifications" on the last page
+    bool requestsNotifications = false; // the advance button asks for notifications
+
+    bool operator==(const Buttons &) const = default;
+};
+Buttons buttons(int page);
+
+} // namespace OnboardingPages
+
+// The first-run guide in the popover: a picture, a title and a few lines per
+// page, dots for the pages, and Skip/Back/Next; the last page offers to
+// enable notifications. Every way out (Skip, Not now, the answer to the
+// notification request) calls `onFinish`; the guide stores nothing itself.
+// Return takes the page's advance button.
+class OnboardingView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks for notifications; calls its argument once with whether they were granted.
+    using RequestNotifications = std::function<void(std::function<void(bool granted)>)>;
+
+    // `showsAppIcon`: the first page shows the installed application icon
+    // rather than its symbol.
+    OnboardingView(RequestNotifications requestNotifications, std::function<void()> onFinish, bool showsAppIcon,
+                   QWidget *parent = nullptr);
+
+    int page() const { return m_page; }
+    void setPage(int page);
+    // What Return does: Next, or on the last page the notification request.
+    void advance();
+
+    QAbstractButton *dismissButton() const;
+    QAbstractButton *backButton() const;
+    QAbstractButton *advanceButton() const;
+    ClampedText *titleText() const { return m_title; }
+    ClampedText *bodyText() const { return m_body; }
+    // The picture shown on the current page: the application icon or a symbol.
+    QWidget *picture() const { return m_picture; }
+
+private:
+    void refresh();
+    void finish();
+
+    RequestNotifications m_request;
+    std::function<void()> m_onFinish;
+    bool m_showsAppIcon;
+    int m_page = 0;
+    bool m_requesting = false;
+    QList<OnboardingPages::Page> m_pages;
+
+    QWidget *m_pictureBox;
+    QWidget *m_picture = nullptr;
+    ClampedText *m_title;
+    ClampedText *m_body;
+    class PageDots *m_dots;
+    TextLinkButton *m_dismiss;
+    QPushButton *m_back;
+    QPushButton *m_advance;
+};
+
+} // namespace Orlicat
