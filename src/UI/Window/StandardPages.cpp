@@ -11,9 +11,11 @@
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/Pillars/DiskPage.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
+#include "UI/Window/Pillars/VolumeEjection.h"
 #include "UI/Window/TextClipboard.h"
 
 #include <QProcess>
@@ -82,8 +84,14 @@ QWidget *machinePage(const PageContext &context)
 QWidget *devicesPage(const PageContext &context)
 {
     const MonitorSet &monitors = context.monitors;
+    VolumeEjectControlsFactory ejectControls;
+    if (monitors.defaults) {
+        ejectControls = [disk = monitors.disk, processes = monitors.processes, defaults = monitors.defaults] {
+            return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
+        };
+    }
     return new DevicesPage(context.model->devices(), *monitors.battery, *monitors.disk, *monitors.usbDrives,
-                           *monitors.displays);
+                           *monitors.displays, std::move(ejectControls));
 }
 
 // Each pillar's own page; a pillar without one shows the placeholder.
@@ -91,6 +99,7 @@ QWidget *pillarPage(const PageContext &context)
 {
     using Factory = WindowPages::Factory;
     static const std::map<Pillar, Factory> pages = {
+        {Pillar::disk, DiskPage::make},
     };
     const auto page = context.section.pillar ? pages.find(*context.section.pillar) : pages.end();
     return page != pages.end() ? page->second(context) : WindowPages::placeholder(context);
