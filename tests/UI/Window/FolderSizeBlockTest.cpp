@@ -268,3 +268,29 @@ TEST(FolderSizeBlock, ClosingTheWindowStopsTheScan)
     EXPECT_FALSE(scanner.isScanning());
     EXPECT_TRUE(scanner.isPartial());
 }
+
+TEST(FolderSizeBlock, OffersTheLastFolderAgainOrSaysItIsGone)
+{
+    DiskPageFixture f;
+    QDir().mkpath(f.home(QStringLiteral("Photos")));
+    f.defaults.setValue(FolderScanner::bookmarkKey, f.home(QStringLiteral("gone")));
+    DiskSpaceBlock block(*f.scanner, [](const QString &) {});
+    block.show();
+    block.refreshNow();
+    EXPECT_EQ(block.model().unavailableNote,
+              QStringLiteral("The folder you analyzed last time is no longer available. Choose it again."));
+    EXPECT_TRUE(block.rememberedButton()->isHidden());
+    block.hide();
+
+    f.defaults.setValue(FolderScanner::bookmarkKey, f.home(QStringLiteral("Photos")));
+    block.show();
+    block.refreshNow();
+    EXPECT_FALSE(block.model().unavailableNote);
+    ASSERT_FALSE(block.rememberedButton()->isHidden());
+    EXPECT_EQ(block.rememberedButton()->text(), QStringLiteral("Analyze “Photos” again"));
+    block.rememberedButton()->click();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->folder() && !f.scanner->isScanning(); }));
+    block.refreshNow();
+    EXPECT_EQ(block.model().pathLabel, QStringLiteral("Photos"));
+    EXPECT_EQ(block.model().emptyNote, QStringLiteral("This folder is empty."));
+}

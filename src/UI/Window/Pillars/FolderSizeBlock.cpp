@@ -170,6 +170,28 @@ constexpr int nameWidth = 230;
 constexpr int sizeWidth = 76;
 constexpr int chevronWidth = 8;
 
+// Where the desktop has no icon theme: a folder's or a page's outline.
+void paintPlainIcon(QPainter &painter, const QRectF &box, bool folder, const QColor &color)
+{
+    painter.save();
+    painter.setPen(QPen(color, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    if (folder) {
+        QPainterPath shape;
+        shape.moveTo(box.left() + 1.5, box.top() + 4);
+        shape.lineTo(box.left() + 6, box.top() + 4);
+        shape.lineTo(box.left() + 7.5, box.top() + 5.5);
+        shape.lineTo(box.right() - 1.5, box.top() + 5.5);
+        shape.lineTo(box.right() - 1.5, box.bottom() - 2.5);
+        shape.lineTo(box.left() + 1.5, box.bottom() - 2.5);
+        shape.closeSubpath();
+        painter.drawPath(shape);
+    } else {
+        painter.drawRoundedRect(box.adjusted(3.5, 1.5, -3.5, -1.5), 1.5, 1.5);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 DiskSpaceRow::DiskSpaceRow(QWidget *parent)
@@ -225,6 +247,8 @@ void DiskSpaceRow::paintEvent(QPaintEvent *)
     const QIcon icon = FileIcons::icon(m_model.entry.path);
     if (!icon.isNull())
         icon.paint(&painter, QRect(0, int(mid - 8), 16, 16));
+    else
+        paintPlainIcon(painter, QRectF(0, mid - 8, 16, 16), m_model.entry.isFolder, palette.secondary);
     x += 16 + rowSpacing;
 
     painter.setFont(styledFont(TextStyle::callout));
@@ -330,8 +354,7 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    header->addWidget(m_title);
-    header->addStretch(1);
+    header->addWidget(m_title, 1);
     for (const FolderShortcut shortcut : allFolderShortcuts()) {
         auto *button = new TextLinkButton(title(shortcut), false);
         button->setFont(styledFont(TextStyle::subheadline));
