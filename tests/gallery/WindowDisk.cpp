@@ -6,6 +6,8 @@
 #include "Platform/Storage/UDisksStorage.h"
 #include "UI/Window/Pillars/DiskPage.h"
 #include "UI/Window/Pillars/VolumeEjection.h"
+#include "fakes/Storage/UDisksMock.h"
+#include "fakes/Storage/VolumeHolder.h"
 #include "fakes/Window/DiskPageFixture.h"
 #include "support/TestSupport.h"
 
@@ -67,6 +69,8 @@ public:
 
     DiskPageFixture fixture;
     std::unique_ptr<VolumeEjection> ejection;
+    std::unique_ptr<UDisksMock> udisks;
+    std::unique_ptr<VolumeHolder> holder;
 };
 
 SSDHealth sampleHealth()
@@ -181,13 +185,47 @@ QWidget *ejectOutcomes()
     const ExternalVolume backup = running->fixture.disk->externalVolumes().value(0);
     auto *ejecting = new EjectButton(backup, *running->ejection, *running->fixture.disk);
 
-    auto *column = Gallery::stacked({
+    // Busy, against a UDisks2 mock on a private bus when one can be started.
+    auto *busy = new Stage;
+    const QString folder = busy->fixture.home(QStringLiteral("Backup Drive"));
+    QDir().mkpath(folder);
+    busy->udisks = std::make_unique<UDisksMock>(
+        QList<UDisksMock::Drive>{{"Stick", false, true}},
+        QList<UDisksMock::FileSystem>{
+            {"sdb1", "Stick", "1111", {folder}, QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy")}});
+    QList<QWidget *> busyViews;
+    if (busy->udisks->isRunning()) {
+        busy->holder = std::make_unique<VolumeHolder>(folder);
+        busy->holder->settled();
+        busy->fixture.setMounts({{folder, "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
+        busy->fixture.disk->beginListingVolumes();
+        EjectionServices held = services;
+        held.ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{
+            std::make_shared<UDisksStorage>(busy->udisks->connection()), nullptr, SysRoot()});
+        held.canTerminate = [](qint32) { return true; };
+        busy->ejection = std::make_unique<VolumeEjection>(held);
+        const ExternalVolume drive = busy->fixture.disk->externalVolumes().value(0);
+        busyViews = {new EjectButton(drive, *busy->ejection, *busy->fixture.disk),
+                     new EjectResult(drive, *busy->ejection)};
+        busy->ejection->eject(drive, *busy->fixture.disk);
+        TestSupport::spinUntil([&busy, &drive] {
+            const auto phase = busy->ejection->phase(drive.path);
+            return phase && phase->kind == EjectPhase::Kind::busy;
+        }, 5000);
+    }
+
+    QList<QWidget *> views{
         Gallery::captioned(QStringLiteral("Failed: the button offers a new attempt, the message under it"),
                            Gallery::stacked({failedButton, failed}, 4, 0)),
         Gallery::captioned(QStringLiteral("Idle eject link"), ejecting),
-    }, 14, 20);
+    };
+    if (!busyViews.isEmpty())
+        views.append(Gallery::captioned(QStringLiteral("Busy: who holds the volume, with a quit link"),
+                                        Gallery::stacked(busyViews, 4, 0)));
+    auto *column = Gallery::stacked(views, 14, 20);
     stage->setParent(column);
     running->setParent(column);
+    busy->setParent(column);
     return column;
 }
 
