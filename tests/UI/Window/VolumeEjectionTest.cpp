@@ -189,3 +189,15 @@ TEST(VolumeEjection, EjectsThroughTheStorageServiceAndTellsWhatBecameOfIt)
     ejection.eject(first, *f.disk);
     EXPECT_FALSE(ejection.phase(first.path));
 }
+
+// The program's ejector outlives the pages; it must not hold the program up
+// at exit (this test's process exits after it, with that ejector made).
+TEST(VolumeEjection, TheProgramsEjectorIsSharedAndLetsTheProgramExit)
+{
+    DiskPageFixture f;
+    const EjectionServices first = EjectionServices::system(f.processes.get(), f.defaults);
+    const EjectionServices second = EjectionServices::system(f.processes.get(), f.defaults);
+    ASSERT_TRUE(first.ejector && first.canEject && first.siblings && first.canTerminate);
+    EXPECT_EQ(first.ejector, second.ejector);
+    EXPECT_FALSE(first.canEject(QStringLiteral("/nowhere/at/all")));
+}

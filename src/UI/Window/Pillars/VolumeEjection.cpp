@@ -16,12 +16,15 @@ namespace Orlicat {
 
 EjectionServices EjectionServices::system(ProcessMonitor *processes, UserDefaults &defaults)
 {
-    // One for the program: an eject keeps running after its page has gone.
-    static const std::shared_ptr<VolumeEjector> shared
-        = std::make_shared<VolumeEjector>(VolumeEjector::Setup::system());
+    // One for the program, so that an eject keeps running after its page has
+    // gone. Never destroyed: its queue's thread cannot be waited for once the
+    // application object has gone, at exit.
+    static const std::shared_ptr<VolumeEjector> shared(new VolumeEjector(VolumeEjector::Setup::system()),
+                                                       [](VolumeEjector *) {});
+    static const StorageSources *const sources = new StorageSources(StorageSources::system());
     EjectionServices s;
     s.ejector = shared;
-    s.canEject = [](const QString &path) { return VolumeEjector::canEject(path, StorageSources::system()); };
+    s.canEject = [](const QString &path) { return VolumeEjector::canEject(path, *sources); };
     s.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
         return VolumeEjector::siblings(volume, volumes);
     };
