@@ -406,7 +406,12 @@ void FolderScanner::loadRemembered()
 {
     if (m_folder)
         return;
-    assignIfChanged(m_remembered, resolveRemembered(), [this] { Q_EMIT rememberedChanged(); });
+    const auto found = resolveRemembered();
+    assignIfChanged(m_remembered, found, [this] { Q_EMIT rememberedChanged(); });
+    // A folder stored but no longer found is said so, rather than silently forgotten.
+    const auto stored = m_defaults.stringValue(bookmarkKey);
+    const bool unavailable = !found && stored && !stored->isEmpty();
+    assignIfChanged(m_rememberedIsUnavailable, unavailable, [this] { Q_EMIT rememberedIsUnavailableChanged(); });
 }
 
 void FolderScanner::analyzeRemembered()

@@ -1,5 +1,7 @@
 #include "UI/Window/MainWindowModel.h"
 
+#include "History/HistoryStore.h"
+#include "Monitors/Storage/FolderScanner.h"
 #include "Monitors/System/DeviceMonitor.h"
 
 #include <utility>
@@ -13,6 +15,16 @@ MainWindowModel::MainWindowModel(std::unique_ptr<DeviceMonitor> devices, QObject
 }
 
 MainWindowModel::~MainWindowModel() = default;
+
+FolderScanner &MainWindowModel::folderScanner(UserDefaults &defaults)
+{
+    if (!m_folderScanner) {
+        m_folderScanner
+            = std::make_unique<FolderScanner>(defaults, ProtectedPlaces::current(HistoryStore::directory()));
+        connect(this, &MainWindowModel::windowClosed, m_folderScanner.get(), &FolderScanner::cancel);
+    }
+    return *m_folderScanner;
+}
 
 void MainWindowModel::setSection(const WindowSection &section)
 {

@@ -11,6 +11,8 @@
 
 namespace Orlicat {
 
+class FolderScanner;
+class UserDefaults;
 
 // The main window's navigation: the section shown and the events page's
 // filters, with the device inventory of the pages. It outlives the window, so
@@ -34,6 +36,9 @@ public:
     void setEventLevel(std::optional<AlertLevel> level);
 
     DeviceMonitor &devices() const { return *m_devices; }
+    // The disk page's folder sizes, made on first use over `defaults`; kept
+    // while the window is closed, but a running scan stops when it closes.
+    FolderScanner &folderScanner(UserDefaults &defaults);
 
     // The weekly summary's link to one area's events: that area, any level.
     void showEvents(std::optional<Pillar> pillar);
@@ -59,6 +64,7 @@ private:
     std::optional<AlertLevel> m_eventLevel;
     std::unique_ptr<DeviceMonitor> m_devices;
     bool m_tracerouteRequested = false;
+    std::unique_ptr<FolderScanner> m_folderScanner;
 };
 
 } // namespace Orlicat

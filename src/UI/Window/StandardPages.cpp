@@ -15,6 +15,7 @@
 #include "UI/Window/OverviewPage.h"
 #include "UI/Window/Pillars/BatteryPage.h"
 #include "UI/Window/Pillars/CPUPage.h"
+#include "UI/Window/Pillars/DiskPage.h"
 #include "UI/Window/Pillars/GPUPage.h"
 #include "UI/Window/Pillars/MemoryPage.h"
 #include "UI/Window/Pillars/Network/NetworkPage.h"
@@ -23,6 +24,7 @@
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
 #include "UI/Window/Pillars/ThermalPage.h"
+#include "UI/Window/Pillars/VolumeEjection.h"
 #include "UI/Window/TextClipboard.h"
 #include "UI/Window/WeeklySummaryPage.h"
 
@@ -92,8 +94,14 @@ QWidget *machinePage(const PageContext &context)
 QWidget *devicesPage(const PageContext &context)
 {
     const MonitorSet &monitors = context.monitors;
+    VolumeEjectControlsFactory ejectControls;
+    if (monitors.defaults) {
+        ejectControls = [disk = monitors.disk, processes = monitors.processes, defaults = monitors.defaults] {
+            return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
+        };
+    }
     return new DevicesPage(context.model->devices(), *monitors.battery, *monitors.disk, *monitors.usbDrives,
-                           *monitors.displays);
+                           *monitors.displays, std::move(ejectControls));
 }
 
 QWidget *networkPage(const PageContext &context)
@@ -132,6 +140,7 @@ QWidget *pillarPage(const PageContext &context)
         {Pillar::network, networkPage},
         {Pillar::cpu, CPUPage::make},
         {Pillar::memory, MemoryPage::make},
+        {Pillar::disk, DiskPage::make},
         {Pillar::gpu, GPUPage::make},
         {Pillar::battery, BatteryPage::make},
         {Pillar::thermal, ThermalPage::make},

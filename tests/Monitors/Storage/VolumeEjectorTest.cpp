@@ -2,6 +2,7 @@
 
 #include "fakes/Storage/FakeStorage.h"
 #include "fakes/Storage/UDisksMock.h"
+#include "fakes/Storage/VolumeHolder.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -27,41 +28,10 @@ const SysRoot diskMachine()
 
 QString sleepProgram()
 {
-    return QFileInfo(QStringLiteral("/bin/sleep")).canonicalFilePath();
+    return VolumeHolder::sleepProgram();
 }
 
-// A child that sleeps with its working folder in `folder`, and optionally
-// with `file` held open.
-class Holder
-{
-public:
-    Holder(const QString &folder, const QString &file = {})
-    {
-        m_process.setWorkingDirectory(folder);
-        if (file.isEmpty())
-            m_process.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
-        else
-            m_process.start(QStringLiteral("/bin/sh"),
-                            {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\" 4<\"$0\"; exec /bin/sleep 60"), file});
-        m_process.waitForStarted();
-    }
-    ~Holder()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    qint32 pid() const { return qint32(m_process.processId()); }
-    // Waits until the exec of sleep shows in /proc.
-    bool settled() const
-    {
-        return TestSupport::spinUntil([this] {
-            return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid())) == sleepProgram();
-        });
-    }
-
-private:
-    QProcess m_process;
-};
+using Holder = VolumeHolder;
 
 } // namespace
 

@@ -1,0 +1,435 @@
+#include "UI/Window/Pillars/DiskPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Core/Format.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "UI/Charts/PopoverCharts.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Popover/PillarSections.h"
+#include "UI/Popover/SectionBlocks.h"
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/Decorations.h"
+#include "UI/Theme/Divider.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/Theme.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/MainWindowModel.h"
+#include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/Pillars/VolumeEjection.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace Orlicat {
+
+namespace {
+
+QColor levelColor(AlertLevel level, const Palette &palette)
+{
+    switch (level) {
+    case AlertLevel::warning: return palette.orange;
+    case AlertLevel::critical: return palette.red;
+    case AlertLevel::normal: break;
+    }
+    return palette.primary;
+}
+
+QString percent(double value)
+{
+    return Format::number(value, 0) + QStringLiteral("%");
+}
+
+} // namespace
+
+DiskPageInputs DiskPageInputs::of(const DiskMonitor &disk, const AlertEngine &alerts)
+{
+    DiskPageInputs in;
+    in.readIOPS = disk.readIOPS();
+    in.writeIOPS = disk.writeIOPS();
+    in.openFileCount = disk.openFileCount();
+    in.volumeName = disk.volumeName();
+    in.availableBytes = disk.availableBytes();
+    in.totalBytes = disk.totalBytes();
+    in.purgeableBytes = disk.purgeableBytes();
+    in.status = alerts.status(Pillar::disk);
+    in.ssdHealth = disk.ssdHealth();
+    in.externalVolumes = disk.externalVolumes();
+    for (const ExternalVolume &volume : in.externalVolumes)
+        in.volumeLevels.append(alerts.level(volume));
+    return in;
+}
+
+double powerOnSeconds(std::uint64_t hours)
+{
+    constexpr std::uint64_t cap = std::numeric_limits<std::uint32_t>::max();
+    return double(std::min(hours, cap)) * 3600.0;
+}
+
+DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palette)
+{
+    const AlertEngine::DriveHealth verdict = AlertEngine::driveHealth(health);
+    DriveHealthModel model;
+    model.summary = verdict.summary;
+    model.summaryColor = levelColor(verdict.level, palette);
+    model.stats = {
+        {DiskPage::tr("Lifespan used"), percent(health.percentageUsed), {}, std::nullopt},
+        {DiskPage::tr("Data written"), Format::storage(health.bytesWritten), {}, std::nullopt},
+        {DiskPage::tr("Data read"), Format::storage(health.bytesRead), {}, std::nullopt},
+        {DiskPage::tr("Power-on time"), Format::uptime(powerOnSeconds(health.powerOnHours)), {}, std::nullopt},
+    };
+    if (health.temperatureCelsius)
+        model.stats.append({DiskPage::tr("Temperature"), Format::temperature(*health.temperatureCelsius), {}, std::nullopt});
+    return model;
+}
+
+DiskPageModel diskPageModel(const DiskPageInputs &in, const Palette &palette)
+{
+    DiskPageModel model;
+    model.hero = pageHeroModel(PillarSections::iopsValue(in.readIOPS, in.writeIOPS), QStringLiteral("IOPS"), in.status, palette);
+    if (in.totalBytes && in.availableBytes && *in.totalBytes >= *in.availableBytes) {
+        QColor free = palette.primary;
+        free.setAlphaF(0.12f);
+        model.space = QList<MemorySegment>{{DiskPage::tr("Used"), *in.totalBytes - *in.availableBytes, palette.accent},
+                                           {DiskPage::tr("Free"), *in.availableBytes, free}};
+        model.purgeableNote = DiskLabel::purgeableNote(in.purgeableBytes);
+    }
+    model.stats = {
+        {DiskPage::tr("Volume"), in.volumeName, {}, std::nullopt},
+        {DiskPage::tr("Free"), in.availableBytes ? Format::storage(*in.availableBytes) : QStringLiteral("—"), {},
+         std::nullopt},
+        {DiskPage::tr("Open files"), Format::number(double(in.openFileCount), 0), {}, std::nullopt},
+    };
+    if (in.ssdHealth)
+        model.health = driveHealthModel(*in.ssdHealth, palette);
+    for (qsizetype i = 0; i < in.externalVolumes.size(); ++i) {
+        const ExternalVolume &volume = in.externalVolumes.at(i);
+        // A volume of unknown size counts as wholly free.
+        const double share
+            = volume.totalBytes == 0 ? 100.0 : double(volume.availableBytes) / double(volume.totalBytes) * 100.0;
+        model.volumes.append({volume, Format::storage(volume.totalBytes),
+                              Format::storage(volume.availableBytes) + QStringLiteral(" · ") + percent(share),
+                              levelColor(in.volumeLevels.value(i, AlertLevel::normal), palette)});
+    }
+    return model;
+}
+
+namespace {
+
+ClampedText *cellText(const QString &text, TextStyle style, int width, Qt::Alignment alignment, const QColor &color)
+{
+    auto *label = new ClampedText(1);
+    label->setFont(styledFont(style));
+    label->setText(text);
+    label->setAlignment(alignment);
+    label->setColor(color);
+    if (width > 0)
+        label->setFixedWidth(width);
+    return label;
+}
+
+} // namespace
+
+ExternalVolumesBlock::ExternalVolumesBlock(VolumeEjectControls *controls, QWidget *parent)
+    : QWidget(parent)
+    , m_controls(controls)
+    , m_entries(new QVBoxLayout)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(0);
+    column->addWidget(new SectionLabel(DiskPage::tr("External disks")));
+    column->addSpacing(6);
+
+    const Palette &palette = ThemeState::shared().palette();
+    auto *header = new QWidget;
+    header->setFixedHeight(28);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 0, 8, 0);
+    headerRow->setSpacing(12);
+    const QFont caption = styledFont(TextStyle::caption, QFont::Medium);
+    const auto headerCell = [&](const QString &text, int width, Qt::Alignment alignment) {
+        ClampedText *cell = cellText(text, TextStyle::caption, width, alignment, palette.secondary);
+        cell->setFont(caption);
+        headerRow->addWidget(cell, width > 0 ? 0 : 1);
+    };
+    headerCell(DiskPage::tr("Name"), 0, Qt::AlignLeading);
+    headerCell(DiskPage::tr("Capacity"), 120, Qt::AlignTrailing);
+    headerCell(DiskPage::tr("Free"), 170, Qt::AlignTrailing);
+    headerRow->addSpacing(76);
+    column->addWidget(header);
+    m_entries->setContentsMargins(0, 0, 0, 0);
+    m_entries->setSpacing(0);
+    column->addLayout(m_entries);
+}
+
+void ExternalVolumesBlock::setRows(const QList<ExternalVolumeRow> &rows)
+{
+    if (rows == m_rows && !m_entryWidgets.isEmpty())
+        return;
+    m_rows = rows;
+    for (QWidget *widget : std::as_const(m_entryWidgets))
+        delete widget;
+    m_entryWidgets.clear();
+    m_buttons.clear();
+
+    const Palette &palette = ThemeState::shared().palette();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ExternalVolumeRow &model = rows.at(i);
+        auto *entry = new QWidget;
+        auto *entryColumn = new QVBoxLayout(entry);
+        entryColumn->setContentsMargins(0, 0, 0, 0);
+        entryColumn->setSpacing(0);
+
+        auto *row = new QWidget;
+        row->setFixedHeight(20);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 0, 8, 0);
+        line->setSpacing(12);
+        line->addWidget(cellText(model.volume.name, TextStyle::body, 0, Qt::AlignLeading, palette.primary), 1);
+        line->addWidget(cellText(model.capacity, TextStyle::body, 120, Qt::AlignTrailing, palette.primary));
+        line->addWidget(cellText(model.free, TextStyle::body, 170, Qt::AlignTrailing, model.freeColor));
+        auto *ejectColumn = new QWidget;
+        ejectColumn->setFixedWidth(76);
+        auto *ejectLayout = new QHBoxLayout(ejectColumn);
+        ejectLayout->setContentsMargins(0, 0, 0, 0);
+        if (model.volume.isEjectable && m_controls) {
+            QWidget *button = m_controls->makeButton(model.volume, ejectColumn);
+            ejectLayout->addWidget(button, 0, Qt::AlignTrailing | Qt::AlignVCenter);
+            m_buttons.append(button);
+        }
+        line->addWidget(ejectColumn);
+        row->setAccessibleName(model.volume.name);
+        alternateRow(row, i % 2 == 0);
+        entryColumn->addWidget(row);
+        if (m_controls) {
+            QWidget *result = m_controls->makeResult(model.volume, entry);
+            auto *inset = new QHBoxLayout;
+            inset->setContentsMargins(8, 0, 8, 0);
+            inset->addWidget(result);
+            entryColumn->addLayout(inset);
+        }
+        m_entries->addWidget(entry);
+        m_entryWidgets.append(entry);
+    }
+}
+
+DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, HistoryStore &history,
+                   ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults, const Clock &clock,
+                   DiskPageServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_frame(frame)
+    , m_disk(disk)
+    , m_alerts(alerts)
+    , m_history(history)
+    , m_processMonitor(processes)
+    , m_ejection(services.ejectControls ? services.ejectControls() : nullptr)
+    , m_hero(new PageHero(services.actions, defaults))
+    , m_spaceBlock(new QWidget)
+    , m_spaceBar(new MemoryCompositionBar)
+    , m_purgeable(new ClampedText(4))
+    , m_stats(new StatRow)
+    , m_healthBlock(new QWidget)
+    , m_healthSummary(new ClampedText(4))
+    , m_healthStats(new StatRow)
+    , m_volumesBlock(new QWidget)
+    , m_volumes(new ExternalVolumesBlock(m_ejection.get()))
+    , m_chart(new TrendChart(clock))
+    , m_processes(new ActiveProcessesBlock([](const ProcessUsage &p) {
+        const auto rate = [](const std::optional<double> &value) {
+            return value ? Format::processRate(*value) : QStringLiteral("–");
+        };
+        return std::pair{rate(p.diskRead), rate(p.diskWrite)};
+    }))
+    , m_folders(new DiskSpaceBlock(scanner, services.reveal))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_hero);
+    column->addWidget(new Divider);
+
+    auto *spaceColumn = new QVBoxLayout(m_spaceBlock);
+    spaceColumn->setContentsMargins(0, 0, 0, 0);
+    spaceColumn->setSpacing(0);
+    auto *space = new QWidget;
+    auto *spaceInner = new QVBoxLayout(space);
+    spaceInner->setContentsMargins(20, 12, 20, 12);
+    spaceInner->setSpacing(8);
+    spaceInner->addWidget(m_spaceBar);
+    m_purgeable->setFont(styledFont(TextStyle::caption));
+    spaceInner->addWidget(m_purgeable);
+    spaceColumn->addWidget(space);
+    spaceColumn->addWidget(new Divider);
+    column->addWidget(m_spaceBlock);
+
+    column->addWidget(m_stats);
+    column->addWidget(new Divider);
+
+    auto *healthColumn = new QVBoxLayout(m_healthBlock);
+    healthColumn->setContentsMargins(0, 0, 0, 0);
+    healthColumn->setSpacing(0);
+    auto *healthHead = new QWidget;
+    auto *healthHeadColumn = new QVBoxLayout(healthHead);
+    healthHeadColumn->setContentsMargins(20, 12, 20, 0);
+    healthHeadColumn->setSpacing(4);
+    healthHeadColumn->addWidget(new SectionLabel(tr("Drive health")));
+    m_healthSummary->setFont(styledFont(TextStyle::body));
+    healthHeadColumn->addWidget(m_healthSummary);
+    healthColumn->addWidget(healthHead);
+    healthColumn->addWidget(m_healthStats);
+    healthColumn->addWidget(new Divider);
+    column->addWidget(m_healthBlock);
+
+    auto *volumesColumn = new QVBoxLayout(m_volumesBlock);
+    volumesColumn->setContentsMargins(0, 0, 0, 0);
+    volumesColumn->setSpacing(0);
+    volumesColumn->addWidget(m_volumes);
+    volumesColumn->addWidget(new Divider);
+    column->addWidget(m_volumesBlock);
+
+    m_chart->setPlaceholder(new EmptyChart);
+    m_chart->setChartLoads(&history.loads());
+    column->addWidget(new ChartBlock(tr("IOPS read / write"), 260, m_chart));
+    column->addWidget(new Divider);
+    column->addWidget(m_processes);
+    column->addWidget(new Divider);
+    column->addWidget(m_folders);
+    column->addStretch(1);
+
+    connect(m_processes, &ActiveProcessesBlock::processSelected, &frame, &PillarPage::selectProcess);
+
+    m_refresh = new ViewRefresh(this, [this] { refresh(); });
+    const auto schedule = [this] { m_refresh->schedule(); };
+    for (auto signal : {&DiskMonitor::readIOPSChanged, &DiskMonitor::writeIOPSChanged,
+                        &DiskMonitor::openFileCountChanged, &DiskMonitor::volumeNameChanged,
+                        &DiskMonitor::availableBytesChanged, &DiskMonitor::totalBytesChanged,
+                        &DiskMonitor::purgeableBytesChanged, &DiskMonitor::ssdHealthChanged,
+                        &DiskMonitor::readHistoryChanged, &DiskMonitor::writeHistoryChanged})
+        connect(&disk, signal, this, schedule);
+    connect(&disk, &DiskMonitor::externalVolumesChanged, this, [this] {
+        if (m_ejection)
+            m_ejection->prune(m_disk.externalVolumes());
+        m_refresh->schedule();
+    });
+    connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
+    connect(&processes, &ProcessMonitor::topDiskChanged, this, schedule);
+    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&frame, &PillarPage::inputsChanged, this, schedule);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
+        m_model = {};
+        m_volumes->setRows({});
+        m_refresh->schedule();
+    });
+    m_refresh->schedule();
+}
+
+DiskPage::~DiskPage()
+{
+    // A page dropped by the window goes without a hide event.
+    end();
+}
+
+QWidget *DiskPage::make(const PageContext &context)
+{
+    const MonitorSet &m = context.monitors;
+    if (!m.disk || !m.alerts || !m.history || !m.processes || !m.defaults || !m.clock || !context.model)
+        return nullptr;
+    FolderScanner &scanner = context.model->folderScanner(*m.defaults);
+    DiskPageServices services;
+    services.actions = ProcessActions::Environment::system(m.processes);
+    services.ejectControls = [disk = m.disk, processes = m.processes, defaults = m.defaults] {
+        return std::make_unique<PageEjectControls>(*disk, EjectionServices::system(processes, *defaults));
+    };
+    auto *frame = new PillarPage(Pillar::disk, *m.defaults, [&](PillarPage &page) {
+        return new DiskPage(page, *m.disk, *m.alerts, *m.history, *m.processes, scanner, *m.defaults, *m.clock,
+                            services);
+    });
+    QObject::connect(frame, &PillarPage::processSelected, frame,
+                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
+    return frame;
+}
+
+void DiskPage::refreshNow()
+{
+    m_refresh->flush();
+}
+
+void DiskPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    begin();
+}
+
+void DiskPage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    end();
+}
+
+void DiskPage::begin()
+{
+    if (m_listing)
+        return;
+    m_listing = true;
+    m_disk.beginListingVolumes();
+}
+
+void DiskPage::end()
+{
+    if (!m_listing)
+        return;
+    m_listing = false;
+    m_disk.endListingVolumes(false);
+}
+
+void DiskPage::refresh()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const DiskPageModel next = diskPageModel(DiskPageInputs::of(m_disk, m_alerts), palette);
+    if (next.hero != m_model.hero)
+        m_hero->setModel(next.hero);
+    m_spaceBlock->setVisible(next.space.has_value());
+    if (next.space)
+        m_spaceBar->setComposition(*next.space, 4, 1'000'000'000.0);
+    m_purgeable->setVisible(next.purgeableNote.has_value());
+    m_purgeable->setText(next.purgeableNote.value_or(QString()));
+    m_purgeable->setColor(palette.secondary);
+    if (next.stats != m_stats->stats())
+        m_stats->setStats(next.stats);
+    m_healthBlock->setVisible(next.health.has_value());
+    if (next.health) {
+        m_healthSummary->setText(next.health->summary);
+        m_healthSummary->setColor(next.health->summaryColor);
+        if (next.health->stats != m_healthStats->stats())
+            m_healthStats->setStats(next.health->stats);
+    }
+    m_volumesBlock->setVisible(!next.volumes.isEmpty());
+    m_volumes->setRows(next.volumes);
+    m_model = next;
+
+    const TimeRange range = m_frame.inputs().range;
+    const QList<TrendSeries> series{
+        {tr("Read"), chartSamples(m_history, QStringLiteral("diskRead"), m_disk.readHistory(), range, 1),
+         palette.accent},
+        {tr("Write"), chartSamples(m_history, QStringLiteral("diskWrite"), m_disk.writeHistory(), range, 1),
+         palette.secondary},
+    };
+    m_chart->setSeries(series, range, 0);
+
+    ActiveProcessesInputs processes;
+    processes.title = tr("Using the disk now");
+    processes.empty = tr("No app is reading or writing to the disk right now.");
+    processes.firstLabel = tr("Read");
+    processes.secondLabel = tr("Write");
+    processes.processes = m_processMonitor.topDisk();
+    m_processes->setInputs(processes);
+}
+
+} // namespace Orlicat

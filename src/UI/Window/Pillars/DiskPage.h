@@ -1,0 +1,191 @@
+#pragma once
+
+#include "Alerts/PillarStatus.h"
+#include "Monitors/System/Mounts.h"
+#include "Monitors/System/SSDHealth.h"
+#include "UI/Popover/ProcessActions.h"
+#include "UI/Theme/MemoryCompositionBar.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Window/Pillars/FolderSizeBlock.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/VolumeEjectControls.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace Orlicat {
+
+class ActiveProcessesBlock;
+class AlertEngine;
+class ClampedText;
+class Clock;
+class DiskMonitor;
+class HistoryStore;
+class ProcessMonitor;
+class SectionLabel;
+class TrendChart;
+class ViewRefresh;
+struct PageContext;
+
+// What the disk page reads of the disk monitor and the alert engine.
+struct DiskPageInputs
+{
+    double readIOPS = 0;
+    double writeIOPS = 0;
+    qint64 openFileCount = 0;
+    QString volumeName;
+    std::optional<std::uint64_t> availableBytes;
+    std::optional<std::uint64_t> totalBytes;
+    std::uint64_t purgeableBytes = 0;
+    std::optional<PillarStatus> status;
+    std::optional<SSDHealth> ssdHealth;
+    QList<ExternalVolume> externalVolumes;
+    QList<AlertLevel> volumeLevels; // one per external volume
+
+    static DiskPageInputs of(const DiskMonitor &disk, const AlertEngine &alerts);
+};
+
+// The drive-health block: the engine's verdict and the drive's figures.
+struct DriveHealthModel
+{
+    QString summary;
+    QColor summaryColor;
+    QList<Stat> stats;
+
+    bool operator==(const DriveHealthModel &) const = default;
+};
+
+// One row of the external disks table.
+struct ExternalVolumeRow
+{
+    ExternalVolume volume;
+    QString capacity;
+    QString free; // "12 GB · 40%"
+    QColor freeColor;
+
+    bool operator==(const ExternalVolumeRow &) const = default;
+};
+
+// Everything the disk page shows but its chart, processes and folder sizes.
+struct DiskPageModel
+{
+    PageHeroModel hero;
+    std::optional<QList<MemorySegment>> space; // none: no space bar
+    std::optional<QString> purgeableNote;
+    QList<Stat> stats;
+    std::optional<DriveHealthModel> health;
+    QList<ExternalVolumeRow> volumes;
+
+    bool operator==(const DiskPageModel &) const = default;
+};
+
+DiskPageModel diskPageModel(const DiskPageInputs &inputs, const Palette &palette);
+DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palette);
+// Hours of power-on time as seconds; the drive's saturated counter is capped first.
+double powerOnSeconds(std::uint64_t hours);
+
+// The external disks table: name, capacity, free space coloured by its
+// level, and the eject link with its outcome under the row.
+class ExternalVolumesBlock final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ExternalVolumesBlock(VolumeEjectControls *controls, QWidget *parent = nullptr);
+
+    // Rebuilds the rows only when they changed.
+    void setRows(const QList<ExternalVolumeRow> &rows);
+    const QList<ExternalVolumeRow> &rows() const { return m_rows; }
+    // For tests: the eject buttons made, one per ejectable volume.
+    QList<QWidget *> ejectButtons() const { return m_buttons; }
+
+private:
+    VolumeEjectControls *m_controls;
+    QList<ExternalVolumeRow> m_rows;
+    QVBoxLayout *m_entries;
+    QList<QWidget *> m_entryWidgets;
+    QList<QWidget *> m_buttons;
+};
+
+// What the disk page reaches outside the window; tests replace parts.
+struct DiskPageServices
+{
+    ProcessActions::Environment actions;
+    VolumeEjectControlsFactory ejectControls; // none: no eject links
+    DiskSpaceBlock::Reveal reveal;            // none: the desktop's file manager
+};
+
+// The disk's page: operations per second, how full the disk is, the
+// drive's health, the external disks with their eject links, the activity
+// chart, the processes reading and writing, and the folder sizes. While it
+// shows, the external volumes are listed often.
+class DiskPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, HistoryStore &history,
+             ProcessMonitor &processes, FolderScanner &scanner, UserDefaults &defaults, const Clock &clock,
+             DiskPageServices services, QWidget *parent = nullptr);
+    ~DiskPage() override;
+
+    // The page for the window's disk section.
+    static QWidget *make(const PageContext &context);
+
+    const DiskPageModel &model() const { return m_model; }
+    void refreshNow();
+
+    // For tests.
+    PageHero *hero() const { return m_hero; }
+    StatRow *stats() const { return m_stats; }
+    QWidget *spaceBlock() const { return m_spaceBlock; }
+    QWidget *healthBlock() const { return m_healthBlock; }
+    ExternalVolumesBlock *volumesBlock() const { return m_volumes; }
+    TrendChart *chart() const { return m_chart; }
+    ActiveProcessesBlock *processesBlock() const { return m_processes; }
+    DiskSpaceBlock *folderBlock() const { return m_folders; }
+    VolumeEjectControls *ejectControls() const { return m_ejection.get(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refresh();
+    void begin();
+    void end();
+
+    PillarPage &m_frame;
+    DiskMonitor &m_disk;
+    AlertEngine &m_alerts;
+    HistoryStore &m_history;
+    ProcessMonitor &m_processMonitor;
+    std::unique_ptr<VolumeEjectControls> m_ejection;
+    bool m_listing = false;
+    DiskPageModel m_model;
+    ViewRefresh *m_refresh;
+
+    PageHero *m_hero;
+    QWidget *m_spaceBlock;
+    MemoryCompositionBar *m_spaceBar;
+    ClampedText *m_purgeable;
+    StatRow *m_stats;
+    QWidget *m_healthBlock;
+    ClampedText *m_healthSummary;
+    StatRow *m_healthStats;
+    QWidget *m_volumesBlock;
+    ExternalVolumesBlock *m_volumes;
+    TrendChart *m_chart;
+    ActiveProcessesBlock *m_processes;
+    DiskSpaceBlock *m_folders;
+};
+
+} // namespace Orlicat
