@@ -80,7 +80,7 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     ASSERT_TRUE(child.waitForStarted());
     QByteArray output;
     while (!output.contains("ready\n") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(30'000);
+        child.waitForReadyRead(30'000 * TestSupport::slowdown);
         output += child.readAllStandardOutput();
     }
     ASSERT_TRUE(output.contains("ready\n")) << output.constData();

@@ -17,6 +17,10 @@ QString fixturePath(const QString &relative);
 // Called by the test mains before the application object exists.
 void prepareEnvironment();
 
+// How many times longer than usual a wait for a child process made of this
+// program's own code may take: several in a sanitized build.
+inline constexpr int slowdown = ORLICAT_TEST_SLOWDOWN;
+
 // Runs the event loop until `done` holds or `ms` milliseconds pass; returns
 // whether it holds. A generous default keeps loaded CI machines from failing.
 template <typename Pred>
