@@ -3,6 +3,7 @@
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
+#include "support/Slowdown.h"
 
 #include <QCoreApplication>
 #include <QProcess>

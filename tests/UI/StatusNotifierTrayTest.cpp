@@ -2,6 +2,7 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "support/Slowdown.h"
 #include "Settings/SettingsKey.h"
 #include "UI/StatusItem/DBusMenuExporter.h"
 #include "UI/StatusItem/StatusNotifierItem.h"

@@ -2,6 +2,7 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "support/Slowdown.h"
 #include "UI/Popover/SimpleDashboard.h"
 
 #include <QApplication>

@@ -17,15 +17,6 @@ QString fixturePath(const QString &relative);
 // Called by the test mains before the application object exists.
 void prepareEnvironment();
 
-// How many times longer than usual a wait for a child process made of this
-// program's own code may take: sanitized code runs several times slower (the
-// same factor as ORLICAT_TEST_SLOWDOWN gives the tests' time limits).
-#ifdef __SANITIZE_ADDRESS__
-inline constexpr int slowdown = 4;
-#else
-inline constexpr int slowdown = 1;
-#endif
-
 // Runs the event loop until `done` holds or `ms` milliseconds pass; returns
 // whether it holds. A generous default keeps loaded CI machines from failing.
 template <typename Pred>

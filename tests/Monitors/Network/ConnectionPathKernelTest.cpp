@@ -3,6 +3,7 @@
 #include "Platform/Network/PathSource.h"
 
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
