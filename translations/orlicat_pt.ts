@@ -105,6 +105,32 @@
     </message>
 </context>
 <context>
+    <name>CPUPage</name>
+    <message>
+        <source>Usage</source>
+        <translation>Uso</translation>
+    </message>
+    <message>
+        <source>Per-core usage</source>
+        <translation>Uso por núcleo</translation>
+    </message>
+</context>
+<context>
+    <name>CPUPageModel</name>
+    <message>
+        <source>User</source>
+        <translation>Utilizador</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Cores</source>
+        <translation>Núcleos</translation>
+    </message>
+</context>
+<context>
     <name>CPUTemperatureLimitRows</name>
     <message>
         <source>Off</source>
@@ -225,6 +251,13 @@
     <message>
         <source>Open Orlicat first, then try again.</source>
         <translation>Abra o Orlicat primeiro e tente de novo.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBars</name>
+    <message>
+        <source>Per-core usage</source>
+        <translation>Uso por núcleo</translation>
     </message>
 </context>
 <context>
@@ -578,6 +611,32 @@
     <message>
         <source>%1 days</source>
         <translation>%1 dias</translation>
+    </message>
+</context>
+<context>
+    <name>GPUPage</name>
+    <message>
+        <source>Usage</source>
+        <translation>Uso</translation>
+    </message>
+    <message>
+        <source>Memory in use</source>
+        <translation>Memória em uso</translation>
+    </message>
+</context>
+<context>
+    <name>GPUPageModel</name>
+    <message>
+        <source>Model</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Memory in use</source>
+        <translation>Memória em uso</translation>
+    </message>
+    <message>
+        <source>Memory allocated</source>
+        <translation>Memória alocada</translation>
     </message>
 </context>
 <context>
@@ -968,6 +1027,32 @@
     </message>
 </context>
 <context>
+    <name>MemoryPage</name>
+    <message>
+        <source>Memory in use</source>
+        <translation>Memória em uso</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pressão</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryPageModel</name>
+    <message>
+        <source>Swap files: %1</source>
+        <translation>Arquivos de swap: %1</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pressão</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Livre</translation>
+    </message>
+</context>
+<context>
     <name>MenuBarMetric</name>
     <message>
         <source>None</source>
@@ -1208,6 +1293,74 @@
     <message>
         <source>Energy</source>
         <translation>Energia</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <translation>Ciclos</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Saúde</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Computer using</source>
+        <translation>Consumo do computador</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Carga</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Whole computer</source>
+        <translation>Computador inteiro</translation>
+    </message>
+    <message>
+        <source>Using energy now</source>
+        <translation>Usando energia agora</translation>
+    </message>
+    <message>
+        <source>Using battery now</source>
+        <translation>Usando a bateria agora</translation>
+    </message>
+    <message>
+        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
+        <translation>Não disponível: o sistema não informa a energia que cada app usa.</translation>
+    </message>
+    <message>
+        <source>Collecting data…</source>
+        <translation>Coletando dados…</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utilizador</translation>
+    </message>
+    <message>
+        <source>Thermal state</source>
+        <translation>Estado térmico</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventoinha</translation>
+    </message>
+    <message>
+        <source>Fan speed</source>
+        <translation>Velocidade da ventoinha</translation>
     </message>
 </context>
 <context>
@@ -2972,6 +3125,17 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::ThermalPageTexts</name>
+    <message>
+        <source>No fan</source>
+        <translation>Sem ventoinha</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::WidgetWindow</name>
     <message>
         <source>Close</source>
@@ -3982,6 +4146,25 @@
     <message>
         <source>Updated %1 s ago</source>
         <translation>Atualizado há %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>ThermalScale</name>
+    <message>
+        <source>Nominal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Moderate</source>
+        <translation>Moderado</translation>
+    </message>
+    <message>
+        <source>Serious</source>
+        <translation>Sério</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>Crítico</translation>
     </message>
 </context>
 <context>

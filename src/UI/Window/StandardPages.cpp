@@ -11,9 +11,14 @@
 #include "UI/Window/Computer/MachinePage.h"
 #include "UI/Window/EventsPage.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/Pillars/BatteryPage.h"
+#include "UI/Window/Pillars/CPUPage.h"
+#include "UI/Window/Pillars/GPUPage.h"
+#include "UI/Window/Pillars/MemoryPage.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 #include "UI/Window/Pillars/ProcessTable.h"
+#include "UI/Window/Pillars/ThermalPage.h"
 #include "UI/Window/TextClipboard.h"
 
 #include <QProcess>
@@ -91,6 +96,11 @@ QWidget *pillarPage(const PageContext &context)
 {
     using Factory = WindowPages::Factory;
     static const std::map<Pillar, Factory> pages = {
+        {Pillar::cpu, CPUPage::make},
+        {Pillar::memory, MemoryPage::make},
+        {Pillar::gpu, GPUPage::make},
+        {Pillar::battery, BatteryPage::make},
+        {Pillar::thermal, ThermalPage::make},
     };
     const auto page = context.section.pillar ? pages.find(*context.section.pillar) : pages.end();
     return page != pages.end() ? page->second(context) : WindowPages::placeholder(context);

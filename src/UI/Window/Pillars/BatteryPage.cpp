@@ -1,0 +1,272 @@
+#include "UI/Window/Pillars/BatteryPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "Core/Format.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "UI/Charts/CanvasChart.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Popover/SectionBlocks.h"
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/Decorations.h"
+#include "UI/Theme/Divider.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/Fonts.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+QString pageText(const char *text)
+{
+    return QCoreApplication::translate("BatteryPage", text);
+}
+
+// A block that only shows with its divider above it.
+QWidget *dividedBlock(QWidget *content)
+{
+    auto *block = new QWidget;
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new Divider);
+    column->addWidget(content);
+    return block;
+}
+
+QString wattText(double watts)
+{
+    return BatteryPageTexts::watts(watts);
+}
+
+QString temperatureText(double celsius)
+{
+    return Format::temperature(celsius);
+}
+
+} // namespace
+
+BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine *alerts, HistoryStore &history,
+                         ProcessMonitor *processes, UserDefaults &defaults, const Clock &clock,
+                         ProcessActions::Environment actions, QWidget *parent)
+    : QWidget(parent)
+    , m_frame(frame)
+    , m_battery(battery)
+    , m_alerts(alerts)
+    , m_history(history)
+    , m_processMonitor(processes)
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+    , m_hero(new PageHero(std::move(actions), defaults))
+    , m_stats(new StatRow)
+    , m_sensorStats(new StatRow)
+    , m_noteBox(new QWidget)
+    , m_note(new WrappingLabel(pageText("While Power Saver is on, Orlicat measures less often to save energy.")))
+    , m_charge(PillarPageParts::trendChart(clock, history))
+    , m_power(PillarPageParts::trendChart(clock, history))
+    , m_temperature(PillarPageParts::trendChart(clock, history))
+    , m_healthSentence(new WrappingLabel)
+    , m_healthChart(new CanvasChart)
+    , m_processes(new ActiveProcessesBlock([](const ProcessUsage &p) {
+        return std::pair{BatteryPageTexts::energy(p), QString()};
+    }))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_hero);
+    column->addWidget(new Divider);
+    column->addWidget(m_stats);
+    column->addWidget(m_sensorStats);
+
+    auto *notePad = new QVBoxLayout(m_noteBox);
+    notePad->setContentsMargins(20, 0, 20, 12);
+    m_note->setFont(styledFont(TextStyle::callout));
+    notePad->addWidget(m_note);
+    column->addWidget(m_noteBox);
+
+    column->addWidget(new Divider);
+    column->addWidget(new ChartBlock(pageText("Charge"), 220, m_charge));
+    column->addWidget(new Divider);
+    column->addWidget(new ChartBlock(pageText("Power"), 160, m_power));
+    m_temperatureBlock = dividedBlock(new ChartBlock(pageText("Temperature"), 160, m_temperature));
+    column->addWidget(m_temperatureBlock);
+
+    auto *health = new QWidget;
+    auto *healthColumn = new QVBoxLayout(health);
+    healthColumn->setContentsMargins(20, 12, 20, 12);
+    healthColumn->setSpacing(8);
+    healthColumn->addWidget(new SectionLabel(pageText("Battery health over time")));
+    m_healthSentence->setFont(styledFont(TextStyle::callout));
+    healthColumn->addWidget(m_healthSentence);
+    m_healthChart->setFixedHeight(120);
+    m_healthChart->setAccessibleName(pageText("Battery health over time"));
+    healthColumn->addWidget(m_healthChart);
+    m_healthBlock = dividedBlock(health);
+    column->addWidget(m_healthBlock);
+
+    column->addWidget(new Divider);
+    column->addWidget(m_processes);
+
+    auto *accessories = new QWidget;
+    auto *accessoryColumn = new QVBoxLayout(accessories);
+    accessoryColumn->setContentsMargins(20, 12, 20, 12);
+    accessoryColumn->setSpacing(8);
+    accessoryColumn->addWidget(new SectionLabel(pageText("Accessory batteries")));
+    m_accessoryRows = new QVBoxLayout;
+    m_accessoryRows->setSpacing(0);
+    accessoryColumn->addLayout(m_accessoryRows);
+    m_accessoriesBlock = dividedBlock(accessories);
+    column->addWidget(m_accessoriesBlock);
+    column->addStretch(1);
+
+    m_sensorStats->setVisible(false);
+    m_noteBox->setVisible(false);
+    m_temperatureBlock->setVisible(false);
+    m_healthBlock->setVisible(false);
+    m_accessoriesBlock->setVisible(false);
+
+    connect(m_processes, &ActiveProcessesBlock::processSelected, &frame, &PillarPage::selectProcess);
+
+    const auto schedule = [this] { m_refresh->schedule(); };
+    using B = BatteryMonitor;
+    for (auto change : {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
+                        &B::extrasChanged, &B::isLowPowerModeChanged, &B::percentHistoryChanged,
+                        &B::accessoriesChanged, &B::wattsHistoryChanged, &B::systemWattsHistoryChanged,
+                        &B::sensorTemperatureChanged, &B::temperatureHistoryChanged})
+        connect(&battery, change, this, schedule);
+    if (alerts) {
+        PillarSlot *slot = alerts->slot(Pillar::battery);
+        connect(slot, &PillarSlot::statusChanged, this, schedule);
+        connect(slot, &PillarSlot::levelChanged, this, schedule);
+    }
+    if (processes) {
+        connect(processes, &ProcessMonitor::topEnergyChanged, this, schedule);
+        connect(processes, &ProcessMonitor::topProcessesChanged, this, schedule);
+    }
+    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&frame, &PillarPage::inputsChanged, this, schedule);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
+        const Palette &palette = ThemeState::shared().palette();
+        m_note->setColor(palette.secondary);
+        m_healthSentence->setColor(palette.secondary);
+        m_refresh->schedule();
+    });
+    const Palette &palette = ThemeState::shared().palette();
+    m_note->setColor(palette.secondary);
+    m_healthSentence->setColor(palette.secondary);
+    m_refresh->schedule();
+}
+
+QWidget *BatteryPage::make(const PageContext &context)
+{
+    const MonitorSet &m = context.monitors;
+    if (!m.battery || !m.history || !m.defaults || !m.clock)
+        return WindowPages::placeholder(context);
+    auto *frame = new PillarPage(Pillar::battery, *m.defaults, [m](PillarPage &frame) {
+        return new BatteryPage(frame, *m.battery, m.alerts, *m.history, m.processes, *m.defaults, *m.clock,
+                               ProcessActions::Environment::system(m.processes));
+    });
+    QObject::connect(frame, &PillarPage::processSelected, frame,
+                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
+    return frame;
+}
+
+void BatteryPage::refreshNow()
+{
+    m_refresh->schedule();
+    m_refresh->flush();
+}
+
+void BatteryPage::refresh()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    // Asking again is how an expired entry gets read anew; a new entry is watched instead.
+    const auto days = m_history.batteryHealthHistory();
+    if (days != m_healthDays) {
+        if (m_healthDays)
+            disconnect(m_healthDays.get(), nullptr, m_refresh, nullptr);
+        m_healthDays = days;
+        connect(days.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);
+    }
+    const BatteryPageInputs in = BatteryPageInputs::read(m_battery, m_alerts, m_history, m_processMonitor,
+                                                         m_frame.inputs(), m_healthDays->value());
+    m_model = batteryPageModel(in, palette);
+    const TimeRange range = in.range;
+
+    if (m_model.hero != m_hero->model())
+        m_hero->setModel(m_model.hero);
+    if (m_model.stats != m_stats->stats())
+        m_stats->setStats(m_model.stats);
+    if (m_model.sensorStats != m_sensorStats->stats())
+        m_sensorStats->setStats(m_model.sensorStats);
+    m_sensorStats->setVisible(!m_model.sensorStats.isEmpty());
+    m_noteBox->setVisible(m_model.showsPowerSaverNote);
+
+    m_charge->setSeries(m_model.charge, range, 0, 100, m_model.chargeThreshold, false, false, percentFormat);
+    m_power->setSeries(m_model.power, range, 0, std::nullopt, std::nullopt, false, false, wattText);
+    m_temperatureBlock->setVisible(m_model.temperature.has_value());
+    if (m_model.temperature)
+        m_temperature->setSeries(*m_model.temperature, range, 0, std::nullopt, std::nullopt, false, false,
+                                 temperatureText);
+
+    m_healthBlock->setVisible(m_model.health.has_value());
+    if (m_model.health) {
+        m_healthSentence->setText(m_model.health->sentence);
+        m_healthChart->setChart(m_model.health->chart());
+        m_healthChart->setAccessibleDescription(m_model.health->sentence);
+    }
+
+    m_processes->setInputs({m_model.processesTitle, m_model.processesEmpty, pageText("Power"), std::nullopt,
+                            m_model.processes});
+    applyAccessories(m_model.accessories);
+}
+
+void BatteryPage::applyAccessories(const QList<AccessoryRow> &rows)
+{
+    m_accessoriesBlock->setVisible(!rows.isEmpty());
+    if (rows == m_shownAccessories)
+        return;
+    m_shownAccessories = rows;
+    while (QLayoutItem *item = m_accessoryRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Palette &palette = ThemeState::shared().palette();
+    const QFont font = styledFont(TextStyle::subheadline);
+    for (const AccessoryRow &accessory : rows) {
+        auto *row = new QWidget;
+        row->setFixedHeight(20);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        auto *name = new FitLabel(accessory.name);
+        name->setFont(font);
+        line->addWidget(name, 0, Qt::AlignVCenter);
+        if (accessory.isCharging) {
+            auto *charging = new FitLabel(pageText("Charging"));
+            charging->setFont(font);
+            charging->setColor(palette.secondary);
+            line->addWidget(charging, 0, Qt::AlignVCenter);
+        }
+        line->addStretch(1);
+        auto *percent = new FitLabel(accessory.percent);
+        percent->setFont(font);
+        line->addWidget(percent, 0, Qt::AlignVCenter);
+        alternateRow(row, accessory.striped);
+        m_accessoryRows->addWidget(row);
+    }
+}
+
+} // namespace Orlicat

@@ -1,0 +1,88 @@
+#include "UI/Window/Pillars/CPUPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/Pillars/CoreBars.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CPUPage", text);
+}
+
+} // namespace
+
+CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+    : QWidget(parent)
+    , m_cpu(cpu)
+    , m_sources(sources)
+    , m_frame(frame)
+    , m_hero(new PageHero(sources.actions, *sources.defaults))
+    , m_stats(new StatRow)
+    , m_usage(PillarPageParts::trendChart(sources))
+    , m_cores(new CoreBars)
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(tr("Usage"), 260, m_usage),
+                                    new ChartBlock(tr("Per-core usage"), 110, m_cores)});
+    column->addStretch(1);
+
+    const auto schedule = [this] { m_refresh->schedule(); };
+    connect(&cpu, &CPUMonitor::totalUsageChanged, this, schedule);
+    connect(&cpu, &CPUMonitor::userUsageChanged, this, schedule);
+    connect(&cpu, &CPUMonitor::systemUsageChanged, this, schedule);
+    connect(&cpu, &CPUMonitor::perCoreUsageChanged, this, schedule);
+    connect(&cpu, &CPUMonitor::userHistoryChanged, this, schedule);
+    connect(&cpu, &CPUMonitor::systemHistoryChanged, this, schedule);
+    if (PillarSlot *slot = sources.alerts->slot(Pillar::cpu)) {
+        connect(slot, &PillarSlot::statusChanged, this, schedule);
+        connect(slot, &PillarSlot::levelChanged, this, schedule);
+    }
+    connect(&sources.history->loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&frame, &PillarPage::inputsChanged, this, schedule);
+    m_refresh->schedule();
+}
+
+QWidget *CPUPage::make(const PageContext &context)
+{
+    const auto sources = PillarPageSources::of(context);
+    CPUMonitor *cpu = context.monitors.cpu;
+    if (!sources || !cpu)
+        return nullptr;
+    return PillarPageParts::framed(context, [cpu, sources](PillarPage &frame) {
+        return new CPUPage(*cpu, *sources, frame);
+    });
+}
+
+void CPUPage::refresh()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const PillarPageInputs &inputs = m_frame.inputs();
+    const CPUPageModel next
+        = CPUPageModel::make(CPUPageInputs::of(m_cpu, *m_sources.alerts, inputs.limits.cpu), palette);
+    if (next.hero != m_model.hero)
+        m_hero->setModel(next.hero);
+    if (next.stats != m_stats->stats())
+        m_stats->setStats(next.stats);
+    m_cores->setBars(next.cores);
+    m_model = next;
+    m_usage->setSeries(cpuSeries(m_cpu, *m_sources.history, inputs.range, next.usageColor), inputs.range, 0, 100,
+                       inputs.limits.cpu, true, false, percentFormat);
+}
+
+} // namespace Orlicat

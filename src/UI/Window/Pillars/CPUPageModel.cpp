@@ -1,0 +1,80 @@
+#include "UI/Window/Pillars/CPUPageModel.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Core/Format.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CPUPage", text);
+}
+
+// The processor chart is shared with the overview and holds fewer points.
+constexpr int cpuChartPoints = 120;
+const QColor systemGray(142, 142, 147);
+
+} // namespace
+
+QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, HistoryStore &history, TimeRange range, const QColor &color)
+{
+    return {
+        {tr("System"), chartSamples(history, QStringLiteral("cpuSystem"), cpu.systemHistory(), range, 100, cpuChartPoints),
+         systemGray},
+        {tr("User"), chartSamples(history, QStringLiteral("cpuUser"), cpu.userHistory(), range, 100, cpuChartPoints),
+         color},
+    };
+}
+
+QList<CoreBar> coreBars(const QList<double> &usage, double limit, const Palette &palette)
+{
+    QList<CoreBar> bars;
+    bars.reserve(usage.size());
+    for (const double value : usage) {
+        // NaN reads as an idle core rather than poisoning the drawing.
+        const double fill = std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0);
+        const double percent = fill * 100;
+        const AlertLevel level = AlertEngine::percentLevel(percent, limit);
+        bars.append({fill, PillarPageParts::seriesColor(level, palette), Format::number(percent, 0)});
+    }
+    return bars;
+}
+
+CPUPageInputs CPUPageInputs::of(const CPUMonitor &cpu, const AlertEngine &alerts, double cpuLimit)
+{
+    CPUPageInputs in;
+    in.totalUsage = cpu.totalUsage();
+    in.userUsage = cpu.userUsage();
+    in.systemUsage = cpu.systemUsage();
+    in.perCoreUsage = cpu.perCoreUsage();
+    in.status = alerts.status(Pillar::cpu);
+    in.level = alerts.level(Pillar::cpu);
+    in.cpuLimit = cpuLimit;
+    return in;
+}
+
+CPUPageModel CPUPageModel::make(const CPUPageInputs &in, const Palette &palette)
+{
+    CPUPageModel model;
+    model.hero = pageHeroModel(percentFormat(in.totalUsage * 100), std::nullopt, in.status, palette);
+    model.stats = {
+        {tr("User"), percentFormat(in.userUsage * 100), QColor(), std::nullopt},
+        {tr("System"), percentFormat(in.systemUsage * 100), QColor(), std::nullopt},
+        {tr("Cores"), Format::number(double(in.perCoreUsage.size()), 0), QColor(), std::nullopt},
+    };
+    model.usageColor = PillarPageParts::seriesColor(in.level, palette);
+    model.cores = coreBars(in.perCoreUsage, in.cpuLimit, palette);
+    return model;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,94 @@
+#include "UI/Window/Pillars/GPUPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("GPUPage", text);
+}
+
+} // namespace
+
+GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+    : QWidget(parent)
+    , m_gpu(gpu)
+    , m_sources(sources)
+    , m_frame(frame)
+    , m_hero(new PageHero(sources.actions, *sources.defaults))
+    , m_stats(new StatRow)
+    , m_usage(PillarPageParts::trendChart(sources))
+    , m_memoryChart(PillarPageParts::trendChart(sources))
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(tr("Usage"), 220, m_usage),
+                                    new ChartBlock(tr("Memory in use"), 160, m_memoryChart)});
+    column->addStretch(1);
+
+    const auto schedule = [this] { m_refresh->schedule(); };
+    for (const auto signal : {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged,
+                              &GPUMonitor::allocatedMemoryBytesChanged, &GPUMonitor::nameChanged,
+                              &GPUMonitor::usageHistoryChanged, &GPUMonitor::memoryHistoryChanged,
+                              &GPUMonitor::isAvailableChanged})
+        connect(&gpu, signal, this, schedule);
+    if (PillarSlot *slot = sources.alerts->slot(Pillar::gpu)) {
+        connect(slot, &PillarSlot::statusChanged, this, schedule);
+        connect(slot, &PillarSlot::levelChanged, this, schedule);
+    }
+    connect(&sources.history->loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&frame, &PillarPage::inputsChanged, this, schedule);
+    m_refresh->schedule();
+}
+
+QWidget *GPUPage::make(const PageContext &context)
+{
+    const auto sources = PillarPageSources::of(context);
+    GPUMonitor *gpu = context.monitors.gpu;
+    if (!sources || !gpu)
+        return nullptr;
+    return PillarPageParts::framed(context, [gpu, sources](PillarPage &frame) {
+        return new GPUPage(*gpu, *sources, frame);
+    });
+}
+
+void GPUPage::refresh()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const PillarPageInputs &inputs = m_frame.inputs();
+    const GPUPageModel next = GPUPageModel::make(GPUPageInputs::of(m_gpu, *m_sources.alerts), palette);
+    if (next.hero != m_model.hero)
+        m_hero->setModel(next.hero);
+    if (next.stats != m_stats->stats())
+        m_stats->setStats(next.stats);
+    m_model = next;
+
+    HistoryStore &history = *m_sources.history;
+    const TimeRange range = inputs.range;
+    // Stored values are percentages already; only the live fractions are scaled.
+    m_usage->setSeries({{QStringLiteral("GPU"), chartSamples(history, QStringLiteral("gpu"), m_gpu.usageHistory(),
+                                                             range, 100),
+                         next.usageColor}},
+                       range, 0, 100, inputs.limits.gpu, false, false, percentFormat);
+    m_memoryChart->setSeries({{tr("Memory in use"), chartSamples(history, QStringLiteral("gpuMemory"),
+                                                                 m_gpu.memoryHistory(), range, 1),
+                               next.memoryColor}},
+                             range, 0, std::nullopt, std::nullopt, false, true, bytesFormat);
+}
+
+} // namespace Orlicat

@@ -1,0 +1,109 @@
+#include "UI/Window/Pillars/MemoryPage.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Alerts/PillarSlot.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Theme/MemoryCompositionBar.h"
+#include "UI/Theme/ThemeState.h"
+#include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MemoryPage", text);
+}
+
+constexpr double gib = 1024.0 * 1024.0 * 1024.0;
+
+} // namespace
+
+MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
+    : QWidget(parent)
+    , m_memory(memory)
+    , m_sources(sources)
+    , m_frame(frame)
+    , m_hero(new PageHero(sources.actions, *sources.defaults))
+    , m_composition(new MemoryCompositionBar)
+    , m_stats(new StatRow)
+    , m_used(PillarPageParts::trendChart(sources))
+    , m_pressure(PillarPageParts::trendChart(sources))
+    , m_swap(PillarPageParts::trendChart(sources))
+    , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
+{
+    auto *composition = new QWidget;
+    auto *inset = new QVBoxLayout(composition);
+    inset->setContentsMargins(20, 12, 20, 12);
+    inset->addWidget(m_composition);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PillarPageParts::stack(column, {m_hero, composition, m_stats, new ChartBlock(tr("Memory in use"), 220, m_used),
+                                    new ChartBlock(tr("Pressure"), 140, m_pressure),
+                                    new ChartBlock(QStringLiteral("Swap"), 140, m_swap)});
+    column->addStretch(1);
+
+    const auto schedule = [this] { m_refresh->schedule(); };
+    for (const auto signal : {&MemoryMonitor::usedBytesChanged, &MemoryMonitor::appBytesChanged,
+                              &MemoryMonitor::freeBytesChanged, &MemoryMonitor::wiredBytesChanged,
+                              &MemoryMonitor::compressedBytesChanged, &MemoryMonitor::swapUsedBytesChanged,
+                              &MemoryMonitor::swapTotalBytesChanged, &MemoryMonitor::pressureChanged,
+                              &MemoryMonitor::pressureHistoryChanged, &MemoryMonitor::usedHistoryChanged,
+                              &MemoryMonitor::swapHistoryChanged})
+        connect(&memory, signal, this, schedule);
+    if (PillarSlot *slot = sources.alerts->slot(Pillar::memory)) {
+        connect(slot, &PillarSlot::statusChanged, this, schedule);
+        connect(slot, &PillarSlot::levelChanged, this, schedule);
+    }
+    connect(&sources.history->loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&frame, &PillarPage::inputsChanged, this, schedule);
+    m_refresh->schedule();
+}
+
+QWidget *MemoryPage::make(const PageContext &context)
+{
+    const auto sources = PillarPageSources::of(context);
+    MemoryMonitor *memory = context.monitors.memory;
+    if (!sources || !memory)
+        return nullptr;
+    return PillarPageParts::framed(context, [memory, sources](PillarPage &frame) {
+        return new MemoryPage(*memory, *sources, frame);
+    });
+}
+
+void MemoryPage::refresh()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const PillarPageInputs &inputs = m_frame.inputs();
+    const MemoryPageModel next
+        = MemoryPageModel::make(MemoryPageInputs::of(m_memory, *m_sources.alerts, inputs.limits), palette);
+    if (next.hero != m_model.hero)
+        m_hero->setModel(next.hero);
+    m_composition->setComposition(next.segments, 4, gib);
+    if (next.stats != m_stats->stats())
+        m_stats->setStats(next.stats);
+    m_model = next;
+
+    HistoryStore &history = *m_sources.history;
+    const TimeRange range = inputs.range;
+    const auto series = [&](const QString &name, const QString &metric, const TimeSeries &live) {
+        return QList<TrendSeries>{{name, chartSamples(history, metric, live, range, 1), next.seriesColor}};
+    };
+    m_used->setSeries(series(tr("Memory in use"), QStringLiteral("memoryUsed"), m_memory.usedHistory()), range, 0,
+                      next.memoryTop, next.memoryThreshold, false, true, bytesFormat);
+    m_pressure->setSeries(series(tr("Pressure"), QStringLiteral("memoryPressure"), m_memory.pressureHistory()), range,
+                          0, 100, std::nullopt, false, false, percentFormat);
+    m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_memory.swapHistory()), range, 0,
+                      std::nullopt, next.swapThreshold, false, true, bytesFormat);
+}
+
+} // namespace Orlicat

@@ -1,0 +1,78 @@
+#include "UI/Window/Pillars/MemoryPageModel.h"
+
+#include "Alerts/AlertEngine.h"
+#include "Core/Format.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "UI/Popover/PillarSections.h"
+#include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Window/Pillars/PillarPageParts.h"
+#include "UI/Window/Pillars/ProcessFigures.h"
+
+#include <QCoreApplication>
+
+namespace Orlicat {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MemoryPage", text);
+}
+
+constexpr double gib = 1024.0 * 1024.0 * 1024.0;
+
+} // namespace
+
+double limitBytes(std::uint64_t totalBytes, double percent)
+{
+    return double(totalBytes) * percent / 100;
+}
+
+MemoryPageInputs MemoryPageInputs::of(const MemoryMonitor &memory, const AlertEngine &alerts,
+                                      const PillarLimits &limits)
+{
+    MemoryPageInputs in;
+    in.totalBytes = memory.totalBytes();
+    in.usedBytes = memory.usedBytes();
+    in.appBytes = memory.appBytes();
+    in.wiredBytes = memory.wiredBytes();
+    in.compressedBytes = memory.compressedBytes();
+    in.freeBytes = memory.freeBytes();
+    in.swapUsedBytes = memory.swapUsedBytes();
+    in.swapTotalBytes = memory.swapTotalBytes();
+    in.pressure = memory.pressure();
+    in.status = alerts.status(Pillar::memory);
+    in.level = alerts.level(Pillar::memory);
+    in.memoryLimit = limits.memory;
+    in.swapLimit = limits.swap;
+    return in;
+}
+
+MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette &palette)
+{
+    MemoryPageModel model;
+    const QString unit = QStringLiteral("GB / ") + Format::number(double(in.totalBytes) / gib, 0) + QStringLiteral(" GB");
+    model.hero = pageHeroModel(Format::number(double(in.usedBytes) / gib, 1), unit, in.status, palette);
+    model.segments = StatusTexts::memorySegments(in.appBytes, in.wiredBytes, in.compressedBytes, in.freeBytes, palette);
+
+    // The swap figure takes the swap's own level, and only once the engine has judged memory.
+    const QColor swapColor = in.status ? SectionTexts::levelColor(in.status->swapLevel, palette) : QColor();
+    std::optional<QString> swapDetail;
+    if (in.swapTotalBytes != 0)
+        swapDetail = tr("Swap files: %1").arg(ProcessFigures::memoryText(double(in.swapTotalBytes)));
+    model.stats = {
+        {tr("Pressure"), label(in.pressure), QColor(), std::nullopt},
+        {QStringLiteral("Swap"), ProcessFigures::memoryText(double(in.swapUsedBytes)), swapColor, swapDetail},
+        {tr("Free"), ProcessFigures::memoryText(double(in.freeBytes)), QColor(), std::nullopt},
+    };
+    model.seriesColor = PillarPageParts::seriesColor(in.level, palette);
+    if (in.totalBytes != 0) {
+        model.memoryTop = double(in.totalBytes);
+        model.memoryThreshold = limitBytes(in.totalBytes, in.memoryLimit);
+        model.swapThreshold = limitBytes(in.totalBytes, in.swapLimit);
+    }
+    return model;
+}
+
+} // namespace Orlicat

@@ -1,0 +1,65 @@
+#include "UI/Window/Pillars/PillarPageParts.h"
+
+#include "History/HistoryStore.h"
+#include "UI/Charts/TrendChart.h"
+#include "UI/Popover/PillarSections.h"
+#include "UI/Popover/SectionBlocks.h"
+#include "UI/Theme/Divider.h"
+#include "UI/Theme/Palette.h"
+#include "UI/Window/WindowPages.h"
+
+#include <QVBoxLayout>
+
+namespace Orlicat {
+
+std::optional<PillarPageSources> PillarPageSources::of(const PageContext &context)
+{
+    const MonitorSet &monitors = context.monitors;
+    if (!monitors.alerts || !monitors.history || !monitors.clock || !monitors.defaults)
+        return std::nullopt;
+    return PillarPageSources{monitors.alerts, monitors.history, monitors.clock, monitors.defaults,
+                             ProcessActions::Environment::system(monitors.processes)};
+}
+
+namespace PillarPageParts {
+
+QColor seriesColor(AlertLevel level, const Palette &palette)
+{
+    return SectionTexts::levelColor(level, palette, palette.accent);
+}
+
+TrendChart *trendChart(const Clock &clock, HistoryStore &history)
+{
+    auto *chart = new TrendChart(clock);
+    chart->setPlaceholder(new EmptyChart);
+    chart->setChartLoads(&history.loads());
+    return chart;
+}
+
+TrendChart *trendChart(const PillarPageSources &sources)
+{
+    return trendChart(*sources.clock, *sources.history);
+}
+
+void stack(QVBoxLayout *column, const QList<QWidget *> &blocks)
+{
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            column->addWidget(new Divider);
+        column->addWidget(blocks.at(i));
+    }
+}
+
+QWidget *framed(const PageContext &context, const PillarPage::Builder &build)
+{
+    if (!context.section.pillar || !context.monitors.defaults)
+        return nullptr;
+    auto *frame = new PillarPage(*context.section.pillar, *context.monitors.defaults, build);
+    QObject::connect(frame, &PillarPage::processSelected, frame,
+                     [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
+    return frame;
+}
+
+} // namespace PillarPageParts
+
+} // namespace Orlicat

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Alerts/AlertEngine.h"
+#include "History/HistoryStore.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Platform/Power/PowerSupplies.h"
+#include "Settings/SettingsDefault.h"
+#include "Settings/UserDefaults.h"
+#include "UI/Window/Pillars/PageFrame.h"
+#include "fakes/FakeClock.h"
+#include "fakes/Power/FakePowerSources.h"
+#include "fakes/Thermal/FakeThermalSources.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Orlicat {
+
+// The battery and thermal monitors over fakes, with settings, an engine and
+// a history store of their own, for the battery and thermal pages.
+struct PowerThermalFixture
+{
+    PowerThermalFixture()
+    {
+        SettingsDefault::registerDefaults(defaults);
+    }
+
+    // The supplies of a fixture tree below tests/fixtures.
+    void useSupplies(const QString &fixture)
+    {
+        supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(fixture))).read();
+    }
+
+    // One battery sample `seconds` after the last, with its accessory read back.
+    bool tickBattery(double seconds = 2)
+    {
+        clock.advance(seconds);
+        battery.start(3600); // samples at once
+        battery.stop();
+        return TestSupport::spinUntil([&] { return !battery.isReadingAccessories(); });
+    }
+
+    // Sensors: a processor and a graphics temperature and the given fans
+    // (current, max; a max below 0 is none).
+    void useSensors(std::optional<double> cpu, std::optional<double> gpu, const QList<std::pair<double, double>> &fans)
+    {
+        ThermalSensorSet set;
+        set.cpu = {{QStringLiteral("cpu"), 1}};
+        set.gpu = {{QStringLiteral("gpu"), 1}};
+        sensors.setValue(QStringLiteral("cpu"), cpu);
+        sensors.setValue(QStringLiteral("gpu"), gpu);
+        for (qsizetype i = 0; i < fans.size(); ++i) {
+            const QString id = QStringLiteral("fan%1").arg(i);
+            FanKeys keys{{id, 1}, std::nullopt, std::nullopt};
+            sensors.setValue(id, fans.at(i).first);
+            if (fans.at(i).second >= 0) {
+                keys.max = SensorKey{id + QStringLiteral("max"), 1};
+                sensors.setValue(id + QStringLiteral("max"), fans.at(i).second);
+            }
+            set.fans.append(keys);
+        }
+        sensors.set = set;
+    }
+
+    // One sensor pass and a look at the state, `seconds` after the last.
+    bool passThermal(double seconds = 2)
+    {
+        clock.advance(seconds);
+        thermal.refresh();
+        thermal.start(3600);
+        const bool done = TestSupport::spinUntil([&] {
+            return !thermal.isReadingSensors() && thermal.thermalState() == state.state.load();
+        });
+        thermal.stop();
+        return done;
+    }
+
+    // Publishes one status of `pillar` in the engine.
+    void publish(const PillarStatus &status) { engine.publish({{status.pillar, status}}); }
+
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2026, 5, 14), QTime(12, 34, 56), Qt::UTC)};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json")), clock};
+    AlertEngine engine{defaults, clock, std::nullopt, [](qint32) { return true; }};
+    HistoryStore history{dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+                         std::nullopt, std::nullopt, defaults, clock};
+    FakePowerSupplyReader supplies;
+    FakePowerSaver powerSaver;
+    QList<AccessoryBattery> accessories;
+    BatteryMonitor battery{supplies, nullptr, &powerSaver,
+                           [this] { return std::optional<QList<AccessoryBattery>>(accessories); }, clock};
+    FakeThermalSensorSource sensors;
+    FakeThermalStateSource state;
+    ThermalMonitor thermal{sensors, state, clock};
+};
+
+} // namespace Orlicat
