@@ -20,8 +20,9 @@ AppResponsiveness::AppResponsiveness(std::shared_ptr<WindowPinger> pinger, SysRo
 
 AppResponsiveness::~AppResponsiveness()
 {
-    // A pass in flight owns what it touches and ends within its timeout.
-    m_queue.abandon();
+    // A pass in flight owns what it touches and ends within its timeout:
+    // quitting waits for it only briefly.
+    m_queue.abandon(SerialQueue::abandonWait);
 }
 
 void AppResponsiveness::setEnabled(bool enabled)

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QThread>
+
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
 
@@ -26,6 +29,43 @@ QThread::Priority threadPriority(SerialQueue::Priority priority)
 // The flag of the queue whose thread this is.
 thread_local const std::atomic_bool *currentAbandoned = nullptr;
 
+// The threads of queues that went away while their last item still ran. Each
+// is freed once it has ended, the next time a queue is left this way; until
+// then the process holds it here rather than losing it.
+class LeftThreads final
+{
+public:
+    void add(QThread *thread, QObject *receiver)
+    {
+        const QMutexLocker lock(&m_lock);
+        std::erase_if(m_threads, [](const Left &left) {
+            if (!left.thread->isFinished())
+                return false;
+            left.thread->wait();
+            delete left.receiver;
+            delete left.thread;
+            return true;
+        });
+        m_threads.push_back({thread, receiver});
+    }
+
+private:
+    struct Left
+    {
+        QThread *thread;
+        QObject *receiver;
+    };
+    QMutex m_lock;
+    std::vector<Left> m_threads;
+};
+
+LeftThreads &leftThreads()
+{
+    // Never destroyed: a thread may still be running when the process ends.
+    static LeftThreads *const threads = new LeftThreads;
+    return *threads;
+}
+
 } // namespace
 
 SerialQueue::SerialQueue(const QString &label, Priority priority)
@@ -45,8 +85,9 @@ SerialQueue::~SerialQueue()
 {
     if (*m_abandoned) {
         if (!join(std::chrono::steady_clock::now())) {
-            // The thread ends after its last item; it and its receiver go with the process.
+            // The thread ends after its last item; it is freed once it has.
             qCWarning(lcQueue) << "left running:" << m_label;
+            leftThreads().add(m_thread, m_receiver);
             return;
         }
     } else {

@@ -3,6 +3,7 @@
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
+#include "support/Slowdown.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -80,7 +81,7 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     ASSERT_TRUE(child.waitForStarted());
     QByteArray output;
     while (!output.contains("ready\n") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(30'000);
+        child.waitForReadyRead(30'000 * TestSupport::slowdown);
         output += child.readAllStandardOutput();
     }
     ASSERT_TRUE(output.contains("ready\n")) << output.constData();

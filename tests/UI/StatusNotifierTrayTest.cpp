@@ -2,6 +2,7 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "support/Slowdown.h"
 #include "Settings/SettingsKey.h"
 #include "UI/StatusItem/DBusMenuExporter.h"
 #include "UI/StatusItem/StatusNotifierItem.h"
@@ -244,7 +245,7 @@ TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
                          QStringLiteral("--gtest_filter=SniChild.*")});
     ASSERT_TRUE(child.process.waitForStarted(10'000));
     // Within ctest's limit for the test, so that a hang still reports what the child said.
-    const bool finished = child.process.waitForFinished(110'000);
+    const bool finished = child.process.waitForFinished(110'000 * TestSupport::slowdown);
     ASSERT_TRUE(finished) << "the child did not finish: " << child.process.readAll().toStdString();
     const QByteArray output = child.process.readAll();
     std::cout << output.toStdString();

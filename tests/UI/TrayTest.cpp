@@ -4,6 +4,7 @@
 #include "XServer.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/OnboardingView.h"
+#include "support/Slowdown.h"
 #include "UI/Popover/SimpleDashboard.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ constexpr const char *childVariable = "ORLICAT_TRAY_CHILD";
 constexpr const char *itemMadeLine = "tray item made";
 
 template <typename F>
-bool waitUntil(F done, int ms = 5000)
+bool waitUntil(F done, int ms = 5000 * TestSupport::slowdown)
 {
     return TestSupport::spinUntil(done, ms);
 }
@@ -71,7 +72,7 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     child.process.setProcessChannelMode(QProcess::MergedChannels);
     child.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TrayChild.*")});
     QByteArray output;
-    while (!output.contains(itemMadeLine) && child.process.waitForReadyRead(30000))
+    while (!output.contains(itemMadeLine) && child.process.waitForReadyRead(30000 * TestSupport::slowdown))
         output += child.process.readAll();
     ASSERT_TRUE(output.contains(itemMadeLine)) << output.constData();
 
@@ -87,7 +88,7 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
     if (!tray.process.waitForStarted(5000))
         GTEST_SKIP() << "trayer did not start";
 
-    ASSERT_TRUE(child.process.waitForFinished(90000)) << "the tray child did not finish";
+    ASSERT_TRUE(child.process.waitForFinished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
     output += child.process.readAll();
     EXPECT_EQ(child.process.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

@@ -78,7 +78,7 @@ bool selected(const Gallery::Area &area, const Gallery::View &view, const QStrin
 QPalette desktopPalette(ColorScheme scheme)
 {
     if (scheme == ColorScheme::light)
-        return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        return std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette();
     QPalette palette;
     const QColor window(45, 45, 48), text(238, 238, 238), base(30, 30, 32), button(58, 58, 62);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

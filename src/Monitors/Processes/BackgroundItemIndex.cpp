@@ -165,10 +165,10 @@ QString resolved(const QString &path)
 } // namespace
 
 BackgroundItemIndex::BackgroundItemIndex(QList<Directory> directories, QStringList desktops, const Clock &clock)
-    : m_queue(QStringLiteral("me.orlicat.backgrounditems"))
-    , m_directories(std::move(directories))
+    : m_directories(std::move(directories))
     , m_desktops(std::move(desktops))
     , m_clock(clock)
+    , m_queue(QStringLiteral("me.orlicat.backgrounditems"))
 {
 }
 

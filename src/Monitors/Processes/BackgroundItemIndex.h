@@ -79,7 +79,6 @@ public:
     SerialQueue &queue() { return m_queue; }
 
 private:
-    SerialQueue m_queue;
     const QList<Directory> m_directories;
     const QStringList m_desktops;
     const Clock &m_clock;
@@ -90,6 +89,9 @@ private:
         double readAt = 0; // monotonic seconds
     };
     std::optional<Cache> m_cached;
+    // Last, so it goes first: lookups already queued finish while the lists
+    // and the lock they read are still whole.
+    SerialQueue m_queue;
 };
 
 } // namespace Orlicat

@@ -3,6 +3,7 @@
 #include "Platform/Network/PathSource.h"
 
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -98,7 +99,7 @@ TEST(ConnectionPathKernelTest, AnnouncesChangesInItsOwnNamespace)
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(unshare, {"-nm", "--", QCoreApplication::applicationFilePath(),
                               "--gtest_filter=ConnectionPathKernelTest.AnnouncesChangesInItsOwnNamespace"});
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.waitForFinished(60000 * TestSupport::slowdown));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << qPrintable(output);

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,22 @@ TEST(BackgroundItemIndex, KeepsItsListForFiveMinutes)
     EXPECT_EQ(index.items().size(), 2);
     clock.advance(0.5);
     EXPECT_EQ(index.items().size(), 3);
+}
+
+TEST(BackgroundItemIndex, FinishesQueuedLookupsBeforeItGoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("one.desktop")), "[Desktop Entry]\nType=Application\nExec=/usr/bin/x\n");
+    auto found = std::make_shared<std::atomic_int>(-1);
+    {
+        BackgroundItemIndex index({{dir.path(), Kind::Autostart}}, {});
+        // The first item holds the queue until the destructor has begun; the
+        // lookup behind it must still see the index whole.
+        index.queue().async([] { QThread::msleep(200); });
+        index.queue().async([&index, found] { found->store(int(index.items().size())); });
+    }
+    EXPECT_EQ(found->load(), 1);
 }
 
 TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -75,10 +76,12 @@ public:
         }
     }
 
-    // Big-endian sp78 bytes for a temperature.
+    // Big-endian sp78 bytes for a temperature. The format ends just short of
+    // 128 °C: a hotter value reads as the largest one, as a pegged sensor would.
     static QByteArray sp78(double celsius)
     {
-        const auto raw = std::uint16_t(std::int16_t(celsius * 256.0));
+        const double scaled = std::clamp(celsius * 256.0, -32768.0, 32767.0);
+        const auto raw = std::uint16_t(std::int16_t(scaled));
         return bigEndian({unsigned(raw >> 8), unsigned(raw & 0xff)});
     }
     static QByteArray ui16(unsigned value) { return bigEndian({value >> 8, value & 0xff}); }
