@@ -75,6 +75,49 @@
     </message>
 </context>
 <context>
+    <name>AppIntentHost</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifications are on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AutostartEntry</name>
     <message>
         <source>Cannot create the folder %1.</source>
@@ -105,6 +148,77 @@
     </message>
 </context>
 <context>
+    <name>BatteryPage</name>
+    <message>
+        <source>While Power Saver is on, Orlicat measures less often to save energy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery health over time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessory batteries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computer using</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whole computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using energy now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using battery now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collecting data…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CPUPage</name>
     <message>
         <source>Usage</source>
@@ -114,15 +228,12 @@
         <source>Per-core usage</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>CPUPageModel</name>
     <message>
-        <source>User</source>
+        <source>System</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>System</source>
+        <source>User</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -243,6 +354,157 @@
     </message>
     <message>
         <source>VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDetails</name>
+    <message>
+        <source>%1 since %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open network</source>
+        <comment>Wi-Fi security value: network without a password</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PHY mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not checked on this connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Public IP address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Public IPv6 address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionPath</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -488,6 +750,10 @@
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DiskLabel</name>
@@ -515,6 +781,169 @@
     <name>DiskMonitor</name>
     <message>
         <source>Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskPage</name>
+    <message>
+        <source>Lifespan used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>External disks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOPS read / write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using the disk now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app is reading or writing to the disk right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceBlock</name>
+    <message>
+        <source>Analyze “%1” again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder you analyzed last time is no longer available. Choose it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning… %1 item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning… %1 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 other item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 other items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped before finishing, so the list and the total are incomplete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 item couldn&apos;t be read because the system protects it, so the total may be higher.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be read because the system protects them, so the total may be higher.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to Trash…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Space by folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <extracomment>Button that goes back to the folder above</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move “%1” to the Trash?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It takes up %1. You can put it back from the Trash if you change your mind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -623,15 +1052,8 @@
         <source>Memory in use</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>GPUPageModel</name>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory in use</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -722,6 +1144,114 @@
     <name>LatencyControl</name>
     <message>
         <source>Test latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LatencyControls</name>
+    <message>
+        <source>Testing…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>While Power Saver is on, automatic tests run every %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always on sends one ping per second to every target while Orlicat is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testing %1/%2…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Detailed test (%n pings)</source>
+        <translation>
+            <numerusform>Detailed test (%n pings)</numerusform>
+            <numerusform>Detailed test (%n pings)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Automatic test</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LatencySeries</name>
+    <message>
+        <source>Router</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1036,15 +1566,8 @@
         <source>Pressure</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>MemoryPageModel</name>
     <message>
         <source>Swap files: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pressure</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1190,6 +1713,73 @@
     </message>
 </context>
 <context>
+    <name>NetworkAppsBlock</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counted while Orlicat is running. Includes traffic inside your local network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not available per process.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using the network now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app is sending or receiving data right now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used the most data today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app has used data today yet. Orlicat counts while it is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used the most data on this connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No app has used data on this connection yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NetworkDetails</name>
     <message>
         <source>Auto-config (PAC)</source>
@@ -1261,13 +1851,29 @@
     </message>
 </context>
 <context>
-    <name>Orlicat</name>
+    <name>NetworkPage</name>
     <message>
-        <source>Memory</source>
+        <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Network</source>
+        <source>Not measured yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network traffic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data per day</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1279,87 +1885,111 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>no reply</source>
+        <comment>Router or DNS check: nothing answered</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS lookup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t answer pings. Its time is how long a TCP connection (port %2) takes to open, which is a different measure.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measured only when you press &quot;Test now&quot;. Turn on Automatic test to follow latency over time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counted only while Orlicat is running, on the connection in use.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingView</name>
+    <message>
+        <source>Welcome to Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A quiet watch over your computer. It shows what matters in plain words and only speaks up when something is wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever you like, or turn on automatic tests in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or the computer feels slow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you before that happens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Disk</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Read</source>
+        <source>Keeps an eye on free space and disk activity. A nearly full disk is one of the most common reasons a computer slows down.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Write</source>
+        <source>In the tray</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Energy</source>
+        <source>The icon stays neutral while all is well and changes color when something needs attention. Choose up to 3 indicators in Settings, and switch to Advanced mode for charts and details.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>State</source>
+        <source>Not now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cycles</source>
+        <source>Skip</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Health</source>
+        <source>Enable notifications</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Temperature</source>
+        <source>Next</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Computer using</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Charge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Whole computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Using energy now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Using battery now</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Collecting data…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thermal state</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fan speed</source>
+        <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2131,13 +2761,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppIntentHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::CPUTemperatureLimitRows</name>
     <message>
         <source>CPU temperature</source>
@@ -2145,99 +2768,6 @@
     </message>
     <message>
         <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops</name>
-    <message>
-        <source>Network</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VPN</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Router</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Caption</name>
-    <message>
-        <source>Strong signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Good signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weak signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <comment>Connection path: this stop is fine</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Blocked by the system</source>
-        <comment>Connection path: the system denies Orlicat network access</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <comment>Connection path: Wi-Fi or cable is connected</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No response</source>
-        <comment>Connection path: this stop does not answer</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VPN is off</source>
-        <comment>Connection path: the connection needs a VPN that is off</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Node</name>
-    <message>
-        <source>not checked</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>working</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>needs attention</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>problem</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2348,88 +2878,6 @@
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::IntentReport</name>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No internet connection.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This connection is metered (%1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Alert profile: %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>That profile no longer exists. Choose another one.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::MachineExtras</name>
-    <message>
-        <source>Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Region</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time zone</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Currency</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>US</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Metric</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Measurement system</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>First day of week</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SD card slot</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2769,144 +3217,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ProcessPage</name>
-    <message>
-        <source>Ended</source>
-        <comment>Process state: no longer running</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Running for %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Energy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Share of memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Threads</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Process</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Parent process</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CPU time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Listening ports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory (System Monitor)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Real memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Virtual memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page-ins</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Read since it started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Written since it started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Identifier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Architecture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bring to front</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Force quit…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit app</source>
-        <comment>Button that quits another app (not Orlicat)</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open System Monitor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copied</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::ProcessSection</name>
     <message>
         <source>Sort by</source>
@@ -2914,6 +3224,64 @@
     </message>
     <message>
         <source>Processes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileControls</name>
+    <message>
+        <source>Duplicate…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileRulesEditor</name>
+    <message>
+        <source>Add rule…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A rule switches the profile while its app is open or the computer is on a hotspot, and brings the previous profile back afterwards. The first rule that applies wins. Do Not Disturb with an Orlicat profile comes first, and a profile you pick yourself stays until an app opens or closes or the hotspot changes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When an app is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose application…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3125,17 +3493,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ThermalPageTexts</name>
-    <message>
-        <source>No fan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::WidgetWindow</name>
     <message>
         <source>Close</source>
@@ -3178,6 +3535,85 @@
     </message>
     <message>
         <source>Alert profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverviewPage</name>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not measured yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loss %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jitter %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User %1 · System %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swap %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory in use %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pressure</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3360,6 +3796,18 @@
     <name>PingTarget</name>
     <message>
         <source>%1 ms over TCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PingTargetTable</name>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied local network access</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping targets</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3626,6 +4074,157 @@
         <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <comment>Process state: no longer running</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>Seconds, after a duration in minutes</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parent process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CPU time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory (System Monitor)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Real memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Virtual memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page-ins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read since it started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written since it started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Architecture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force quit…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <comment>Button that quits another app (not Orlicat)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProcessSection</name>
@@ -3693,6 +4292,30 @@
     </message>
 </context>
 <context>
+    <name>ProfileControls</name>
+    <message>
+        <source>New profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete profile “%1”?</source>
+        <extracomment>%1 is the name of an alert profile</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The limits saved in this profile will be lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileRule</name>
     <message>
         <source>When %1 is open</source>
@@ -3701,6 +4324,13 @@
     </message>
     <message>
         <source>When connected to a hotspot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRulesEditor</name>
+    <message>
+        <source>Deleted profile</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4149,7 +4779,82 @@
     </message>
 </context>
 <context>
-    <name>ThermalScale</name>
+    <name>SummaryPage</name>
+    <message>
+        <source>Not measured yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Week before: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. Counts only the time Orlicat was running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To also compare data used and latency, keep history for 30 days or more in Settings → History.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There&apos;s nothing from the week before to compare with yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time in Attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time in Critical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typical latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Worst moment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThermalPage</name>
+    <message>
+        <source>Thermal state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fan speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The hottest CPU and GPU sensors, read from the computer&apos;s hardware monitors (hwmon). High temperatures under load are normal; the system slows the computer down only when the thermal state changes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer didn&apos;t report its temperature sensors; the thermal state comes from the system&apos;s thermal zones.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Nominal</source>
         <translation type="unfinished"></translation>
@@ -4164,6 +4869,81 @@
     </message>
     <message>
         <source>Critical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No fan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TracerouteBlock</name>
+    <message>
+        <source>No answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your router (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The delay starts at your router (%1 → %2 ms): the problem is on your local network, such as the Wi-Fi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The delay starts at hop %1 (%2 → %3 ms), after your router: it&apos;s on the way to %4, not on your network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No hop adds a big delay: the time grows little by little along the way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer the last probes; the route shows how far they got.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the path your data takes to %1, one router at a time, and where the delay starts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trace route</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trace again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat couldn&apos;t trace the route to %1. Check the connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Route to the internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracing…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4182,6 +4962,50 @@
     <name>USBDriveWatcher</name>
     <message>
         <source>USB drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VolumeEjection</name>
+    <message>
+        <source>Eject “%1” and the other volumes on its disk?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These volumes are on the same disk and will be ejected too: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eject All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>working in a folder on this disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eject %1</source>
+        <extracomment>Spoken name of the eject button of one volume</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ejecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” is in use. Quit what is using it, then eject again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

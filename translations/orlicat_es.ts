@@ -75,6 +75,49 @@
     </message>
 </context>
 <context>
+    <name>AppIntentHost</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latencia a %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 no respondió.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sin conexión a internet.</translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>La prueba no terminó a tiempo. Vuelve a intentarlo en un momento.</translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation>Esta conexión es de uso medido (%1).</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>Las notificaciones vuelven a estar activadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>El silencio de 1 hora está desactivado.</translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation>Perfil de alertas: %1.</translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
+        <translation>Ese perfil ya no existe. Elige otro.</translation>
+    </message>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>Las notificaciones están activadas.</translation>
+    </message>
+</context>
+<context>
     <name>AutostartEntry</name>
     <message>
         <source>Cannot create the folder %1.</source>
@@ -105,6 +148,77 @@
     </message>
 </context>
 <context>
+    <name>BatteryPage</name>
+    <message>
+        <source>While Power Saver is on, Orlicat measures less often to save energy.</source>
+        <translation>Mientras el ahorro de energía esté activado, Orlicat mide con menos frecuencia para ahorrar energía.</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Carga</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Potencia</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Battery health over time</source>
+        <translation>Salud de la batería a lo largo del tiempo</translation>
+    </message>
+    <message>
+        <source>Accessory batteries</source>
+        <translation>Baterías de accesorios</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <translation>Ciclos</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Computer using</source>
+        <translation>Consumo del ordenador</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Whole computer</source>
+        <translation>Ordenador completo</translation>
+    </message>
+    <message>
+        <source>Using energy now</source>
+        <translation>Usando energía ahora</translation>
+    </message>
+    <message>
+        <source>Using battery now</source>
+        <translation>Usando la batería ahora</translation>
+    </message>
+    <message>
+        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
+        <translation>No disponible: el sistema no informa de la energía que usa cada app.</translation>
+    </message>
+    <message>
+        <source>Collecting data…</source>
+        <translation>Recopilando datos…</translation>
+    </message>
+</context>
+<context>
     <name>CPUPage</name>
     <message>
         <source>Usage</source>
@@ -114,16 +228,13 @@
         <source>Per-core usage</source>
         <translation>Uso por núcleo</translation>
     </message>
-</context>
-<context>
-    <name>CPUPageModel</name>
-    <message>
-        <source>User</source>
-        <translation>Usuario</translation>
-    </message>
     <message>
         <source>System</source>
         <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
     </message>
     <message>
         <source>Cores</source>
@@ -244,6 +355,157 @@
     <message>
         <source>VPN</source>
         <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDetails</name>
+    <message>
+        <source>%1 since %2</source>
+        <translation>%1 desde las %2</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Señal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Open network</source>
+        <comment>Wi-Fi security value: network without a password</comment>
+        <translation>Red abierta</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Ruido</translation>
+    </message>
+    <message>
+        <source>Link rate</source>
+        <translation>Velocidad del enlace</translation>
+    </message>
+    <message>
+        <source>PHY mode</source>
+        <translation>Modo PHY</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Frecuencia</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Seguridad</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>Not checked on this connection</source>
+        <translation>Sin comprobar en esta conexión</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check</source>
+        <translation>No se pudo comprobar</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation>Red Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Public IP address</source>
+        <translation>Dirección IP pública</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+    <message>
+        <source>Public IPv6 address</source>
+        <translation>Dirección IPv6 pública</translation>
+    </message>
+    <message>
+        <source>Connection details</source>
+        <translation>Detalles de la conexión</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sin conexión</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionPath</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Señal fuerte</translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Buena señal</translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Señal débil</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation>Funciona</translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation>Bloqueado por el sistema</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Apagado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>No conectado</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation>La VPN está desactivada</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
     </message>
 </context>
 <context>
@@ -488,6 +750,10 @@
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
 </context>
 <context>
     <name>DiskLabel</name>
@@ -516,6 +782,169 @@
     <message>
         <source>Disk</source>
         <translation>Disco</translation>
+    </message>
+</context>
+<context>
+    <name>DiskPage</name>
+    <message>
+        <source>Lifespan used</source>
+        <translation>Vida útil usada</translation>
+    </message>
+    <message>
+        <source>Data written</source>
+        <translation>Datos escritos</translation>
+    </message>
+    <message>
+        <source>Data read</source>
+        <translation>Datos leídos</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tiempo encendido</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Usado</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Archivos abiertos</translation>
+    </message>
+    <message>
+        <source>External disks</source>
+        <translation>Discos externos</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>Capacidad</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Estado de la unidad</translation>
+    </message>
+    <message>
+        <source>IOPS read / write</source>
+        <translation>IOPS lectura / escritura</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Using the disk now</source>
+        <translation>Usando el disco ahora</translation>
+    </message>
+    <message>
+        <source>No app is reading or writing to the disk right now.</source>
+        <translation>Ninguna app está leyendo ni escribiendo en el disco ahora mismo.</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceBlock</name>
+    <message>
+        <source>Analyze “%1” again</source>
+        <translation>Analizar «%1» de nuevo</translation>
+    </message>
+    <message>
+        <source>The folder you analyzed last time is no longer available. Choose it again.</source>
+        <translation>La carpeta que analizaste la última vez ya no está disponible. Vuelve a elegirla.</translation>
+    </message>
+    <message>
+        <source>Scanning… %1 item</source>
+        <translation>Analizando… %1 elemento</translation>
+    </message>
+    <message>
+        <source>Scanning… %1 items</source>
+        <translation>Analizando… %1 elementos</translation>
+    </message>
+    <message>
+        <source>%1 in %2 item</source>
+        <translation>%1 en %2 elemento</translation>
+    </message>
+    <message>
+        <source>%1 in %2 items</source>
+        <translation>%1 en %2 elementos</translation>
+    </message>
+    <message>
+        <source>%1 other item</source>
+        <translation>%1 elemento más</translation>
+    </message>
+    <message>
+        <source>%1 other items</source>
+        <translation>%1 elementos más</translation>
+    </message>
+    <message>
+        <source>This folder is empty.</source>
+        <translation>Esta carpeta está vacía.</translation>
+    </message>
+    <message>
+        <source>Stopped before finishing, so the list and the total are incomplete.</source>
+        <translation>Se detuvo antes de terminar, así que la lista y el total están incompletos.</translation>
+    </message>
+    <message>
+        <source>%1 item couldn&apos;t be read because the system protects it, so the total may be higher.</source>
+        <translation>No se pudo leer %1 elemento porque el sistema lo protege, así que el total puede ser mayor.</translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be read because the system protects them, so the total may be higher.</source>
+        <translation>No se pudieron leer %1 elementos porque el sistema los protege, así que el total puede ser mayor.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Move to Trash…</source>
+        <translation>Mover a la Papelera…</translation>
+    </message>
+    <message>
+        <source>Space by folder</source>
+        <translation>Espacio por carpeta</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>Elegir carpeta…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <extracomment>Button that goes back to the folder above</extracomment>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Move “%1” to the Trash?</source>
+        <translation>¿Mover «%1» a la Papelera?</translation>
+    </message>
+    <message>
+        <source>It takes up %1. You can put it back from the Trash if you change your mind.</source>
+        <translation>Ocupa %1. Puedes recuperarlo desde la Papelera si cambias de opinión.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover a la Papelera</translation>
     </message>
 </context>
 <context>
@@ -623,16 +1052,9 @@
         <source>Memory in use</source>
         <translation>Memoria en uso</translation>
     </message>
-</context>
-<context>
-    <name>GPUPageModel</name>
     <message>
         <source>Model</source>
         <translation>Modelo</translation>
-    </message>
-    <message>
-        <source>Memory in use</source>
-        <translation>Memoria en uso</translation>
     </message>
     <message>
         <source>Memory allocated</source>
@@ -723,6 +1145,114 @@
     <message>
         <source>Test latency</source>
         <translation>Probar latencia</translation>
+    </message>
+</context>
+<context>
+    <name>LatencyControls</name>
+    <message>
+        <source>Testing…</source>
+        <translation>Probando…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Probar ahora</translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation>Medido a las %1</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Mín.</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Promedio</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Máx.</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Variación</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Pérdida de paquetes</translation>
+    </message>
+    <message>
+        <source>While Power Saver is on, automatic tests run every %1 s.</source>
+        <translation>Con el ahorro de energía activado, las pruebas automáticas se hacen cada %1 s.</translation>
+    </message>
+    <message>
+        <source>Always on sends one ping per second to every target while Orlicat is running.</source>
+        <translation>Siempre activo envía un ping por segundo a cada destino mientras Orlicat está abierto.</translation>
+    </message>
+    <message>
+        <source>Testing %1/%2…</source>
+        <translation>Probando %1/%2…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Detailed test (%n pings)</source>
+        <translation>
+            <numerusform>Prueba detallada (%n ping)</numerusform>
+            <numerusform>Prueba detallada (%n pings)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Automatic test</source>
+        <translation>Prueba automática</translation>
+    </message>
+</context>
+<context>
+    <name>LatencySeries</name>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+</context>
+<context>
+    <name>MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Zona horaria</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Moneda</translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation>EE. UU.</translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation>Reino Unido</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Métrico</translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation>Sistema de medidas</translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation>Primer día de la semana</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>Ranura para tarjetas SD</translation>
     </message>
 </context>
 <context>
@@ -1036,16 +1566,9 @@
         <source>Pressure</source>
         <translation>Presión</translation>
     </message>
-</context>
-<context>
-    <name>MemoryPageModel</name>
     <message>
         <source>Swap files: %1</source>
         <translation>Archivos de intercambio: %1</translation>
-    </message>
-    <message>
-        <source>Pressure</source>
-        <translation>Presión</translation>
     </message>
     <message>
         <source>Free</source>
@@ -1190,6 +1713,73 @@
     </message>
 </context>
 <context>
+    <name>NetworkAppsBlock</name>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Data used</source>
+        <translation>Datos usados</translation>
+    </message>
+    <message>
+        <source>Counted while Orlicat is running. Includes traffic inside your local network.</source>
+        <translation>Contado mientras Orlicat está en marcha. Incluye el tráfico dentro de tu red local.</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Ahora</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>This connection</source>
+        <translation>Esta conexión</translation>
+    </message>
+    <message>
+        <source>Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not available per process.</source>
+        <translation>El tráfico de red por proceso cuenta solo TCP: el tráfico UDP (y QUIC, que va sobre UDP) no está disponible por proceso.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>Using the network now</source>
+        <translation>Usando la red ahora</translation>
+    </message>
+    <message>
+        <source>No app is sending or receiving data right now.</source>
+        <translation>Ninguna app está enviando ni recibiendo datos ahora.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Used the most data today</source>
+        <translation>Usaron más datos hoy</translation>
+    </message>
+    <message>
+        <source>No app has used data today yet. Orlicat counts while it is running.</source>
+        <translation>Ninguna app ha usado datos hoy todavía. Orlicat cuenta mientras está en marcha.</translation>
+    </message>
+    <message>
+        <source>Used the most data on this connection</source>
+        <translation>Usaron más datos en esta conexión</translation>
+    </message>
+    <message>
+        <source>No app has used data on this connection yet.</source>
+        <translation>Ninguna app ha usado datos en esta conexión todavía.</translation>
+    </message>
+</context>
+<context>
     <name>NetworkDetails</name>
     <message>
         <source>Auto-config (PAC)</source>
@@ -1261,14 +1851,30 @@
     </message>
 </context>
 <context>
-    <name>Orlicat</name>
+    <name>NetworkPage</name>
     <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
+        <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
+        <translation>Orlicat solo envía pings cuando pulsas &quot;Probar ahora&quot; en la página Red o en el panel.</translation>
     </message>
     <message>
-        <source>Network</source>
-        <translation>Red</translation>
+        <source>Not measured yet</source>
+        <translation>Aún sin medir</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Señal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Network traffic</source>
+        <translation>Tráfico de red</translation>
+    </message>
+    <message>
+        <source>Data per day</source>
+        <translation>Datos por día</translation>
     </message>
     <message>
         <source>Download</source>
@@ -1279,88 +1885,112 @@
         <translation>Subida</translation>
     </message>
     <message>
+        <source>no reply</source>
+        <comment>Router or DNS check: nothing answered</comment>
+        <translation>sin respuesta</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Pérdida de paquetes</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Variación</translation>
+    </message>
+    <message>
+        <source>Data today</source>
+        <translation>Datos hoy</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>DNS lookup</source>
+        <translation>Consulta DNS</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t answer pings. Its time is how long a TCP connection (port %2) takes to open, which is a different measure.</source>
+        <translation>%1 no responde a los pings. Su tiempo es lo que tarda en abrirse una conexión TCP (puerto %2), que es otra medida.</translation>
+    </message>
+    <message>
+        <source>Measured only when you press &quot;Test now&quot;. Turn on Automatic test to follow latency over time.</source>
+        <translation>Se mide solo cuando pulsas &quot;Probar ahora&quot;. Activa la Prueba automática para seguir la latencia a lo largo del tiempo.</translation>
+    </message>
+    <message>
+        <source>Counted only while Orlicat is running, on the connection in use.</source>
+        <translation>Contado solo mientras Orlicat está en marcha, en la conexión en uso.</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingView</name>
+    <message>
+        <source>Welcome to Orlicat</source>
+        <translation>Te damos la bienvenida a Orlicat</translation>
+    </message>
+    <message>
+        <source>A quiet watch over your computer. It shows what matters in plain words and only speaks up when something is wrong.</source>
+        <translation>Una vigilancia discreta de tu ordenador. Muestra lo importante con palabras sencillas y solo avisa cuando algo va mal.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever you like, or turn on automatic tests in Settings.</source>
+        <translation>Comprueba tu conexión y te avisa si el ordenador se queda sin conexión. Prueba lo rápido que responde cuando quieras, o activa las pruebas automáticas en Configuración.</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Procesador</translation>
+    </message>
+    <message>
+        <source>Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or the computer feels slow.</source>
+        <translation>Muestra lo ocupado que está el procesador y qué aplicación trabaja más, para que sepas por qué giran los ventiladores o el ordenador va lento.</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you before that happens.</source>
+        <translation>Sigue cuánta memoria usan las aplicaciones. Cuando se agota, todo va más lento; Orlicat te avisa antes de que pase.</translation>
+    </message>
+    <message>
         <source>Disk</source>
         <translation>Disco</translation>
     </message>
     <message>
-        <source>Read</source>
-        <translation>Lectura</translation>
+        <source>Keeps an eye on free space and disk activity. A nearly full disk is one of the most common reasons a computer slows down.</source>
+        <translation>Vigila el espacio libre y la actividad del disco. Un disco casi lleno es una de las razones más comunes de que un ordenador vaya lento.</translation>
     </message>
     <message>
-        <source>Write</source>
-        <translation>Escritura</translation>
+        <source>In the tray</source>
+        <translation>En la bandeja</translation>
     </message>
     <message>
-        <source>Energy</source>
-        <translation>Energía</translation>
+        <source>The icon stays neutral while all is well and changes color when something needs attention. Choose up to 3 indicators in Settings, and switch to Advanced mode for charts and details.</source>
+        <translation>El icono se queda neutro mientras todo va bien y cambia de color cuando algo necesita atención. Elige hasta 3 indicadores en Configuración y cambia al modo Avanzado para ver gráficos y detalles.</translation>
     </message>
     <message>
-        <source>State</source>
-        <translation>Estado</translation>
+        <source>Not now</source>
+        <translation>Ahora no</translation>
     </message>
     <message>
-        <source>Cycles</source>
-        <translation>Ciclos</translation>
+        <source>Skip</source>
+        <translation>Omitir</translation>
     </message>
     <message>
-        <source>Health</source>
-        <translation>Salud</translation>
+        <source>Enable notifications</source>
+        <translation>Activar notificaciones</translation>
     </message>
     <message>
-        <source>Temperature</source>
-        <translation>Temperatura</translation>
+        <source>Next</source>
+        <translation>Siguiente</translation>
     </message>
     <message>
-        <source>Computer using</source>
-        <translation>Consumo del ordenador</translation>
-    </message>
-    <message>
-        <source>Charge</source>
-        <translation>Carga</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Batería</translation>
-    </message>
-    <message>
-        <source>Whole computer</source>
-        <translation>Ordenador completo</translation>
-    </message>
-    <message>
-        <source>Using energy now</source>
-        <translation>Usando energía ahora</translation>
-    </message>
-    <message>
-        <source>Using battery now</source>
-        <translation>Usando la batería ahora</translation>
-    </message>
-    <message>
-        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
-        <translation>No disponible: el sistema no informa de la energía que usa cada app.</translation>
-    </message>
-    <message>
-        <source>Collecting data…</source>
-        <translation>Recopilando datos…</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>Sistema</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Usuario</translation>
-    </message>
-    <message>
-        <source>Thermal state</source>
-        <translation>Estado térmico</translation>
-    </message>
-    <message>
-        <source>Fan</source>
-        <translation>Ventilador</translation>
-    </message>
-    <message>
-        <source>Fan speed</source>
-        <translation>Velocidad del ventilador</translation>
+        <source>Back</source>
+        <translation>Atrás</translation>
     </message>
 </context>
 <context>
@@ -2131,13 +2761,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppIntentHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation>Las notificaciones están activadas.</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::CPUTemperatureLimitRows</name>
     <message>
         <source>CPU temperature</source>
@@ -2146,99 +2769,6 @@
     <message>
         <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
         <translation>Desactivado por defecto: que un ordenador se caliente con trabajo pesado es normal, y el sistema ya lo protege ralentizándolo cuando hace falta. Pon un límite solo si quieres que te avisen de todos modos.</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops</name>
-    <message>
-        <source>Network</source>
-        <translation>Red</translation>
-    </message>
-    <message>
-        <source>VPN</source>
-        <translation>VPN</translation>
-    </message>
-    <message>
-        <source>This computer</source>
-        <translation>Este ordenador</translation>
-    </message>
-    <message>
-        <source>Router</source>
-        <translation>Router</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Caption</name>
-    <message>
-        <source>Strong signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Señal fuerte</translation>
-    </message>
-    <message>
-        <source>Good signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Buena señal</translation>
-    </message>
-    <message>
-        <source>Weak signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Señal débil</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <comment>Connection path: this stop is fine</comment>
-        <translation>Funciona</translation>
-    </message>
-    <message>
-        <source>Blocked by the system</source>
-        <comment>Connection path: the system denies Orlicat network access</comment>
-        <translation>Bloqueado por el sistema</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <comment>Connection path: Wi-Fi or cable is connected</comment>
-        <translation>Conectado</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Desactivado</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>No conectado</translation>
-    </message>
-    <message>
-        <source>No response</source>
-        <comment>Connection path: this stop does not answer</comment>
-        <translation>Sin respuesta</translation>
-    </message>
-    <message>
-        <source>VPN is off</source>
-        <comment>Connection path: the connection needs a VPN that is off</comment>
-        <translation>La VPN está desactivada</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Node</name>
-    <message>
-        <source>not checked</source>
-        <translation>no comprobado</translation>
-    </message>
-    <message>
-        <source>working</source>
-        <translation>funciona</translation>
-    </message>
-    <message>
-        <source>needs attention</source>
-        <translation>requiere atención</translation>
-    </message>
-    <message>
-        <source>problem</source>
-        <translation>problema</translation>
     </message>
 </context>
 <context>
@@ -2349,88 +2879,6 @@
     <message>
         <source>None</source>
         <translation>Ninguno</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::IntentReport</name>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation>Latencia a %1: %2.</translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation>%1 no respondió.</translation>
-    </message>
-    <message>
-        <source>No internet connection.</source>
-        <translation>Sin conexión a internet.</translation>
-    </message>
-    <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
-        <translation>La prueba no terminó a tiempo. Vuelve a intentarlo en un momento.</translation>
-    </message>
-    <message>
-        <source>This connection is metered (%1).</source>
-        <translation>Esta conexión es de uso medido (%1).</translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation>Las notificaciones vuelven a estar activadas.</translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation>El silencio de 1 hora está desactivado.</translation>
-    </message>
-    <message>
-        <source>Alert profile: %1.</source>
-        <translation>Perfil de alertas: %1.</translation>
-    </message>
-    <message>
-        <source>That profile no longer exists. Choose another one.</source>
-        <translation>Ese perfil ya no existe. Elige otro.</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::MachineExtras</name>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Region</source>
-        <translation>Región</translation>
-    </message>
-    <message>
-        <source>Time zone</source>
-        <translation>Zona horaria</translation>
-    </message>
-    <message>
-        <source>Currency</source>
-        <translation>Moneda</translation>
-    </message>
-    <message>
-        <source>US</source>
-        <translation>EE. UU.</translation>
-    </message>
-    <message>
-        <source>UK</source>
-        <translation>Reino Unido</translation>
-    </message>
-    <message>
-        <source>Metric</source>
-        <translation>Métrico</translation>
-    </message>
-    <message>
-        <source>Measurement system</source>
-        <translation>Sistema de medidas</translation>
-    </message>
-    <message>
-        <source>First day of week</source>
-        <translation>Primer día de la semana</translation>
-    </message>
-    <message>
-        <source>SD card slot</source>
-        <translation>Ranura para tarjetas SD</translation>
     </message>
 </context>
 <context>
@@ -2769,144 +3217,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ProcessPage</name>
-    <message>
-        <source>Ended</source>
-        <comment>Process state: no longer running</comment>
-        <translation>Finalizado</translation>
-    </message>
-    <message>
-        <source>Running for %1</source>
-        <translation>En ejecución desde hace %1</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Red</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Disco</translation>
-    </message>
-    <message>
-        <source>Energy</source>
-        <translation>Energía</translation>
-    </message>
-    <message>
-        <source>Share of memory</source>
-        <translation>Parte de la memoria</translation>
-    </message>
-    <message>
-        <source>Threads</source>
-        <translation>Hilos</translation>
-    </message>
-    <message>
-        <source>Process</source>
-        <translation>Proceso</translation>
-    </message>
-    <message>
-        <source>Parent process</source>
-        <translation>Proceso padre</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Usuario</translation>
-    </message>
-    <message>
-        <source>Started</source>
-        <translation>Iniciado</translation>
-    </message>
-    <message>
-        <source>CPU time</source>
-        <translation>Tiempo de CPU</translation>
-    </message>
-    <message>
-        <source>Open files</source>
-        <translation>Archivos abiertos</translation>
-    </message>
-    <message>
-        <source>Listening ports</source>
-        <translation>Puertos a la escucha</translation>
-    </message>
-    <message>
-        <source>Memory (System Monitor)</source>
-        <translation>Memoria (Monitor del sistema)</translation>
-    </message>
-    <message>
-        <source>Real memory</source>
-        <translation>Memoria real</translation>
-    </message>
-    <message>
-        <source>Virtual memory</source>
-        <translation>Memoria virtual</translation>
-    </message>
-    <message>
-        <source>Page-ins</source>
-        <translation>Páginas leídas</translation>
-    </message>
-    <message>
-        <source>Read since it started</source>
-        <translation>Leído desde el inicio</translation>
-    </message>
-    <message>
-        <source>Written since it started</source>
-        <translation>Escrito desde el inicio</translation>
-    </message>
-    <message>
-        <source>Application</source>
-        <translation>Aplicación</translation>
-    </message>
-    <message>
-        <source>Identifier</source>
-        <translation>Identificador</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>Versión</translation>
-    </message>
-    <message>
-        <source>Architecture</source>
-        <translation>Arquitectura</translation>
-    </message>
-    <message>
-        <source>Path</source>
-        <translation>Ruta</translation>
-    </message>
-    <message>
-        <source>Bring to front</source>
-        <translation>Traer al frente</translation>
-    </message>
-    <message>
-        <source>Force quit…</source>
-        <translation>Forzar salida…</translation>
-    </message>
-    <message>
-        <source>Quit app</source>
-        <comment>Button that quits another app (not Orlicat)</comment>
-        <translation>Salir de la app</translation>
-    </message>
-    <message>
-        <source>Open System Monitor</source>
-        <translation>Abrir el Monitor del sistema</translation>
-    </message>
-    <message>
-        <source>Copied</source>
-        <translation>Copiado</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copiar</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::ProcessSection</name>
     <message>
         <source>Sort by</source>
@@ -2915,6 +3225,64 @@
     <message>
         <source>Processes</source>
         <translation>Procesos</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileControls</name>
+    <message>
+        <source>Duplicate…</source>
+        <translation>Duplicar…</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renombrar…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileRulesEditor</name>
+    <message>
+        <source>Add rule…</source>
+        <translation>Añadir regla…</translation>
+    </message>
+    <message>
+        <source>Switch automatically</source>
+        <translation>Cambiar automáticamente</translation>
+    </message>
+    <message>
+        <source>A rule switches the profile while its app is open or the computer is on a hotspot, and brings the previous profile back afterwards. The first rule that applies wins. Do Not Disturb with an Orlicat profile comes first, and a profile you pick yourself stays until an app opens or closes or the hotspot changes.</source>
+        <translation>Una regla cambia el perfil mientras su aplicación está abierta o el ordenador usa un punto de acceso, y después vuelve al perfil anterior. Gana la primera regla que se aplica. No molestar con un perfil de Orlicat va primero, y un perfil que eliges tú se mantiene hasta que una aplicación se abre o se cierra o cambia el punto de acceso.</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Remove rule</source>
+        <translation>Quitar regla</translation>
+    </message>
+    <message>
+        <source>Choose application</source>
+        <translation>Elegir aplicación</translation>
+    </message>
+    <message>
+        <source>When an app is open</source>
+        <translation>Cuando una aplicación está abierta</translation>
+    </message>
+    <message>
+        <source>Choose application…</source>
+        <translation>Elegir aplicación…</translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
+        <translation>Cuando está conectado a un punto de acceso</translation>
     </message>
 </context>
 <context>
@@ -3125,17 +3493,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ThermalPageTexts</name>
-    <message>
-        <source>No fan</source>
-        <translation>Sin ventilador</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Desactivado</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::WidgetWindow</name>
     <message>
         <source>Close</source>
@@ -3179,6 +3536,85 @@
     <message>
         <source>Alert profile</source>
         <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewPage</name>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Aún sin medir</translation>
+    </message>
+    <message>
+        <source>Loss %1%</source>
+        <translation>Pérdida %1%</translation>
+    </message>
+    <message>
+        <source>Jitter %1 ms</source>
+        <translation>Jitter %1 ms</translation>
+    </message>
+    <message>
+        <source>User %1 · System %2</source>
+        <translation>Usuario %1 · Sistema %2</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Presión:</translation>
+    </message>
+    <message>
+        <source>Swap %1</source>
+        <translation>Swap %1</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Memory in use %1</source>
+        <translation>Memoria en uso %1</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Batería</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation>Ahorro de energía</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Presión</translation>
     </message>
 </context>
 <context>
@@ -3361,6 +3797,18 @@
     <message>
         <source>%1 ms over TCP</source>
         <translation>%1 ms por TCP</translation>
+    </message>
+</context>
+<context>
+    <name>PingTargetTable</name>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied local network access</extracomment>
+        <translation>no permitido</translation>
+    </message>
+    <message>
+        <source>Ping targets</source>
+        <translation>Destinos de ping</translation>
     </message>
 </context>
 <context>
@@ -3626,6 +4074,157 @@
         <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
         <translation>Para desactivarlo, quítalo de las aplicaciones de inicio de tu escritorio o desactiva su servicio de usuario. Si ya está desactivado, ya no se inicia solo, aunque siga apareciendo aquí.</translation>
     </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descarga</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energía</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <comment>Process state: no longer running</comment>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Running for %1</source>
+        <translation>En ejecución desde hace %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>Seconds, after a duration in minutes</comment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Share of memory</source>
+        <translation>Parte de la memoria</translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation>Hilos</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Proceso</translation>
+    </message>
+    <message>
+        <source>Parent process</source>
+        <translation>Proceso padre</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>CPU time</source>
+        <translation>Tiempo de CPU</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Listening ports</source>
+        <translation>Puertos a la escucha</translation>
+    </message>
+    <message>
+        <source>Memory (System Monitor)</source>
+        <translation>Memoria (Monitor del sistema)</translation>
+    </message>
+    <message>
+        <source>Real memory</source>
+        <translation>Memoria real</translation>
+    </message>
+    <message>
+        <source>Virtual memory</source>
+        <translation>Memoria virtual</translation>
+    </message>
+    <message>
+        <source>Page-ins</source>
+        <translation>Páginas leídas</translation>
+    </message>
+    <message>
+        <source>Read since it started</source>
+        <translation>Leído desde el inicio</translation>
+    </message>
+    <message>
+        <source>Written since it started</source>
+        <translation>Escrito desde el inicio</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Aplicación</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Architecture</source>
+        <translation>Arquitectura</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation>Traer al frente</translation>
+    </message>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forzar salida…</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <comment>Button that quits another app (not Orlicat)</comment>
+        <translation>Salir de la app</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir el Monitor del sistema</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
 </context>
 <context>
     <name>ProcessSection</name>
@@ -3693,6 +4292,30 @@
     </message>
 </context>
 <context>
+    <name>ProfileControls</name>
+    <message>
+        <source>New profile</source>
+        <translation>Perfil nuevo</translation>
+    </message>
+    <message>
+        <source>Rename profile</source>
+        <translation>Renombrar perfil</translation>
+    </message>
+    <message>
+        <source>Delete profile “%1”?</source>
+        <extracomment>%1 is the name of an alert profile</extracomment>
+        <translation>¿Eliminar el perfil “%1”?</translation>
+    </message>
+    <message>
+        <source>The limits saved in this profile will be lost.</source>
+        <translation>Se perderán los límites guardados en este perfil.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
     <name>ProfileRule</name>
     <message>
         <source>When %1 is open</source>
@@ -3702,6 +4325,13 @@
     <message>
         <source>When connected to a hotspot</source>
         <translation>Cuando esté conectado a un punto de acceso</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRulesEditor</name>
+    <message>
+        <source>Deleted profile</source>
+        <translation>Perfil eliminado</translation>
     </message>
 </context>
 <context>
@@ -4149,7 +4779,82 @@
     </message>
 </context>
 <context>
-    <name>ThermalScale</name>
+    <name>SummaryPage</name>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Aún sin medir</translation>
+    </message>
+    <message>
+        <source>Week before: %1</source>
+        <translation>Semana anterior: %1</translation>
+    </message>
+    <message>
+        <source>%1. Counts only the time Orlicat was running.</source>
+        <translation>%1. Solo cuenta el tiempo en que Orlicat estaba en ejecución.</translation>
+    </message>
+    <message>
+        <source>To also compare data used and latency, keep history for 30 days or more in Settings → History.</source>
+        <translation>Para comparar también los datos usados y la latencia, conserva el historial 30 días o más en Configuración → Historial.</translation>
+    </message>
+    <message>
+        <source>There&apos;s nothing from the week before to compare with yet.</source>
+        <translation>Aún no hay nada de la semana anterior con qué comparar.</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problemas</translation>
+    </message>
+    <message>
+        <source>Time in Attention</source>
+        <translation>Tiempo en Atención</translation>
+    </message>
+    <message>
+        <source>Time in Critical</source>
+        <translation>Tiempo en Crítico</translation>
+    </message>
+    <message>
+        <source>Data use</source>
+        <translation>Uso de datos</translation>
+    </message>
+    <message>
+        <source>Typical latency</source>
+        <translation>Latencia típica</translation>
+    </message>
+    <message>
+        <source>Worst moment</source>
+        <translation>Peor momento</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duración</translation>
+    </message>
+</context>
+<context>
+    <name>ThermalPage</name>
+    <message>
+        <source>Thermal state</source>
+        <translation>Estado térmico</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Fan speed</source>
+        <translation>Velocidad del ventilador</translation>
+    </message>
+    <message>
+        <source>The hottest CPU and GPU sensors, read from the computer&apos;s hardware monitors (hwmon). High temperatures under load are normal; the system slows the computer down only when the thermal state changes.</source>
+        <translation>Los sensores de CPU y GPU más calientes, leídos de los monitores de hardware del ordenador (hwmon). Las temperaturas altas con carga son normales; el sistema solo ralentiza el ordenador cuando cambia el estado térmico.</translation>
+    </message>
+    <message>
+        <source>This computer didn&apos;t report its temperature sensors; the thermal state comes from the system&apos;s thermal zones.</source>
+        <translation>Este ordenador no ha informado de sus sensores de temperatura; el estado térmico viene de las zonas térmicas del sistema.</translation>
+    </message>
     <message>
         <source>Nominal</source>
         <translation>Normal</translation>
@@ -4165,6 +4870,81 @@
     <message>
         <source>Critical</source>
         <translation>Crítico</translation>
+    </message>
+    <message>
+        <source>No fan</source>
+        <translation>Sin ventilador</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Apagado</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventilador</translation>
+    </message>
+</context>
+<context>
+    <name>TracerouteBlock</name>
+    <message>
+        <source>No answer</source>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>Your router (%1)</source>
+        <translation>Tu router (%1)</translation>
+    </message>
+    <message>
+        <source>The delay starts at your router (%1 → %2 ms): the problem is on your local network, such as the Wi-Fi.</source>
+        <translation>El retraso empieza en tu router (%1 → %2 ms): el problema está en tu red local, como el Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>The delay starts at hop %1 (%2 → %3 ms), after your router: it&apos;s on the way to %4, not on your network.</source>
+        <translation>El retraso empieza en el salto %1 (%2 → %3 ms), después de tu router: está en el camino hacia %4, no en tu red.</translation>
+    </message>
+    <message>
+        <source>No hop adds a big delay: the time grows little by little along the way.</source>
+        <translation>Ningún salto añade un gran retraso: el tiempo crece poco a poco a lo largo del camino.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer the last probes; the route shows how far they got.</source>
+        <translation>%1 no respondió a las últimas sondas; la ruta muestra hasta dónde llegaron.</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Router</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latencia</translation>
+    </message>
+    <message>
+        <source>Shows the path your data takes to %1, one router at a time, and where the delay starts.</source>
+        <translation>Muestra el camino que siguen tus datos hasta %1, un router a la vez, y dónde empieza el retraso.</translation>
+    </message>
+    <message>
+        <source>Trace route</source>
+        <translation>Trazar ruta</translation>
+    </message>
+    <message>
+        <source>Trace again</source>
+        <translation>Trazar de nuevo</translation>
+    </message>
+    <message>
+        <source>Orlicat couldn&apos;t trace the route to %1. Check the connection and try again.</source>
+        <translation>Orlicat no pudo trazar la ruta hasta %1. Comprueba la conexión e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Route to the internet</source>
+        <translation>Ruta hacia internet</translation>
+    </message>
+    <message>
+        <source>Tracing…</source>
+        <translation>Trazando…</translation>
     </message>
 </context>
 <context>
@@ -4183,6 +4963,50 @@
     <message>
         <source>USB drive</source>
         <translation>Unidad USB</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeEjection</name>
+    <message>
+        <source>Eject “%1” and the other volumes on its disk?</source>
+        <translation>¿Expulsar «%1» y los otros volúmenes de su disco?</translation>
+    </message>
+    <message>
+        <source>These volumes are on the same disk and will be ejected too: %1.</source>
+        <translation>Estos volúmenes están en el mismo disco y también se expulsarán: %1.</translation>
+    </message>
+    <message>
+        <source>Eject All</source>
+        <translation>Expulsar todo</translation>
+    </message>
+    <message>
+        <source>working in a folder on this disk</source>
+        <translation>trabajando en una carpeta de este disco</translation>
+    </message>
+    <message>
+        <source>1 open file</source>
+        <translation>1 archivo abierto</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Eject %1</source>
+        <extracomment>Spoken name of the eject button of one volume</extracomment>
+        <translation>Expulsar %1</translation>
+    </message>
+    <message>
+        <source>Ejecting…</source>
+        <translation>Expulsando…</translation>
+    </message>
+    <message>
+        <source>Eject</source>
+        <translation>Expulsar</translation>
+    </message>
+    <message>
+        <source>“%1” is in use. Quit what is using it, then eject again.</source>
+        <translation>«%1» está en uso. Cierra lo que lo está usando y vuelve a expulsarlo.</translation>
     </message>
 </context>
 <context>

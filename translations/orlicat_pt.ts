@@ -75,6 +75,49 @@
     </message>
 </context>
 <context>
+    <name>AppIntentHost</name>
+    <message>
+        <source>Latency to %1: %2.</source>
+        <translation>Latência para %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation>%1 não respondeu.</translation>
+    </message>
+    <message>
+        <source>No internet connection.</source>
+        <translation>Sem ligação à internet.</translation>
+    </message>
+    <message>
+        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
+        <translation>O teste não terminou a tempo. Tente de novo daqui a pouco.</translation>
+    </message>
+    <message>
+        <source>This connection is metered (%1).</source>
+        <translation>Esta ligação é limitada (%1).</translation>
+    </message>
+    <message>
+        <source>Notifications are back on.</source>
+        <translation>As notificações voltaram a estar ativadas.</translation>
+    </message>
+    <message>
+        <source>The 1-hour mute is off.</source>
+        <translation>O silêncio de 1 hora foi desativado.</translation>
+    </message>
+    <message>
+        <source>Alert profile: %1.</source>
+        <translation>Perfil de alertas: %1.</translation>
+    </message>
+    <message>
+        <source>That profile no longer exists. Choose another one.</source>
+        <translation>Esse perfil já não existe. Escolha outro.</translation>
+    </message>
+    <message>
+        <source>Notifications are on.</source>
+        <translation>As notificações estão ativadas.</translation>
+    </message>
+</context>
+<context>
     <name>AutostartEntry</name>
     <message>
         <source>Cannot create the folder %1.</source>
@@ -105,6 +148,77 @@
     </message>
 </context>
 <context>
+    <name>BatteryPage</name>
+    <message>
+        <source>While Power Saver is on, Orlicat measures less often to save energy.</source>
+        <translation>Enquanto a Economia de energia estiver ativa, o Orlicat mede com menos frequência para economizar energia.</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <translation>Carga</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Potência</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Battery health over time</source>
+        <translation>Saúde da bateria ao longo do tempo</translation>
+    </message>
+    <message>
+        <source>Accessory batteries</source>
+        <translation>Baterias de acessórios</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Carregando</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Cycles</source>
+        <translation>Ciclos</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Saúde</translation>
+    </message>
+    <message>
+        <source>Computer using</source>
+        <translation>Consumo do computador</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Whole computer</source>
+        <translation>Computador inteiro</translation>
+    </message>
+    <message>
+        <source>Using energy now</source>
+        <translation>Usando energia agora</translation>
+    </message>
+    <message>
+        <source>Using battery now</source>
+        <translation>Usando a bateria agora</translation>
+    </message>
+    <message>
+        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
+        <translation>Não disponível: o sistema não informa a energia que cada app usa.</translation>
+    </message>
+    <message>
+        <source>Collecting data…</source>
+        <translation>Coletando dados…</translation>
+    </message>
+</context>
+<context>
     <name>CPUPage</name>
     <message>
         <source>Usage</source>
@@ -114,16 +228,13 @@
         <source>Per-core usage</source>
         <translation>Uso por núcleo</translation>
     </message>
-</context>
-<context>
-    <name>CPUPageModel</name>
-    <message>
-        <source>User</source>
-        <translation>Utilizador</translation>
-    </message>
     <message>
         <source>System</source>
         <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Usuário</translation>
     </message>
     <message>
         <source>Cores</source>
@@ -244,6 +355,157 @@
     <message>
         <source>VPN</source>
         <translation>VPN</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDetails</name>
+    <message>
+        <source>%1 since %2</source>
+        <translation>%1 desde %2</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Sinal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Open network</source>
+        <comment>Wi-Fi security value: network without a password</comment>
+        <translation>Rede aberta</translation>
+    </message>
+    <message>
+        <source>Noise</source>
+        <translation>Ruído</translation>
+    </message>
+    <message>
+        <source>Link rate</source>
+        <translation>Taxa do link</translation>
+    </message>
+    <message>
+        <source>PHY mode</source>
+        <translation>Modo PHY</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Frequência</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Segurança</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Verificando…</translation>
+    </message>
+    <message>
+        <source>Not checked on this connection</source>
+        <translation>Não verificado nesta conexão</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t check</source>
+        <translation>Não foi possível verificar</translation>
+    </message>
+    <message>
+        <source>Wi-Fi network</source>
+        <translation>Rede Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Public IP address</source>
+        <translation>Endereço IP público</translation>
+    </message>
+    <message>
+        <source>Check now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verificar de novo</translation>
+    </message>
+    <message>
+        <source>Public IPv6 address</source>
+        <translation>Endereço IPv6 público</translation>
+    </message>
+    <message>
+        <source>Connection details</source>
+        <translation>Detalhes da conexão</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sem conexão</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionPath</name>
+    <message>
+        <source>Strong signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal forte</translation>
+    </message>
+    <message>
+        <source>Good signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal bom</translation>
+    </message>
+    <message>
+        <source>Weak signal</source>
+        <comment>Connection path: Wi-Fi signal</comment>
+        <translation>Sinal fraco</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <comment>Connection path: this stop is fine</comment>
+        <translation>Funcionando</translation>
+    </message>
+    <message>
+        <source>Blocked by the system</source>
+        <comment>Connection path: the system denies Orlicat network access</comment>
+        <translation>Bloqueado pelo sistema</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>Connection path: Wi-Fi or cable is connected</comment>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Não conectado</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <comment>Connection path: this stop does not answer</comment>
+        <translation>Sem resposta</translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <comment>Connection path: the connection needs a VPN that is off</comment>
+        <translation>A VPN está desligada</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este computador</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
     </message>
 </context>
 <context>
@@ -488,6 +750,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
 </context>
 <context>
     <name>DiskLabel</name>
@@ -516,6 +782,169 @@
     <message>
         <source>Disk</source>
         <translation>Disco</translation>
+    </message>
+</context>
+<context>
+    <name>DiskPage</name>
+    <message>
+        <source>Lifespan used</source>
+        <translation>Vida útil usada</translation>
+    </message>
+    <message>
+        <source>Data written</source>
+        <translation>Dados escritos</translation>
+    </message>
+    <message>
+        <source>Data read</source>
+        <translation>Dados lidos</translation>
+    </message>
+    <message>
+        <source>Power-on time</source>
+        <translation>Tempo ligado</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Usado</translation>
+    </message>
+    <message>
+        <source>Free</source>
+        <translation>Livre</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Ficheiros abertos</translation>
+    </message>
+    <message>
+        <source>External disks</source>
+        <translation>Discos externos</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation>Capacidade</translation>
+    </message>
+    <message>
+        <source>Drive health</source>
+        <translation>Saúde da unidade</translation>
+    </message>
+    <message>
+        <source>IOPS read / write</source>
+        <translation>IOPS leitura / escrita</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leitura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escrita</translation>
+    </message>
+    <message>
+        <source>Using the disk now</source>
+        <translation>A usar o disco agora</translation>
+    </message>
+    <message>
+        <source>No app is reading or writing to the disk right now.</source>
+        <translation>Nenhuma app está a ler ou a escrever no disco neste momento.</translation>
+    </message>
+</context>
+<context>
+    <name>DiskSpaceBlock</name>
+    <message>
+        <source>Analyze “%1” again</source>
+        <translation>Analisar “%1” novamente</translation>
+    </message>
+    <message>
+        <source>The folder you analyzed last time is no longer available. Choose it again.</source>
+        <translation>A pasta que analisou da última vez já não está disponível. Escolha-a novamente.</translation>
+    </message>
+    <message>
+        <source>Scanning… %1 item</source>
+        <translation>A analisar… %1 item</translation>
+    </message>
+    <message>
+        <source>Scanning… %1 items</source>
+        <translation>A analisar… %1 itens</translation>
+    </message>
+    <message>
+        <source>%1 in %2 item</source>
+        <translation>%1 em %2 item</translation>
+    </message>
+    <message>
+        <source>%1 in %2 items</source>
+        <translation>%1 em %2 itens</translation>
+    </message>
+    <message>
+        <source>%1 other item</source>
+        <translation>%1 outro item</translation>
+    </message>
+    <message>
+        <source>%1 other items</source>
+        <translation>%1 outros itens</translation>
+    </message>
+    <message>
+        <source>This folder is empty.</source>
+        <translation>Esta pasta está vazia.</translation>
+    </message>
+    <message>
+        <source>Stopped before finishing, so the list and the total are incomplete.</source>
+        <translation>Parado antes de terminar, por isso a lista e o total estão incompletos.</translation>
+    </message>
+    <message>
+        <source>%1 item couldn&apos;t be read because the system protects it, so the total may be higher.</source>
+        <translation>Não foi possível ler %1 item porque o sistema o protege, por isso o total pode ser maior.</translation>
+    </message>
+    <message>
+        <source>%1 items couldn&apos;t be read because the system protects them, so the total may be higher.</source>
+        <translation>Não foi possível ler %1 itens porque o sistema os protege, por isso o total pode ser maior.</translation>
+    </message>
+    <message>
+        <source>Show in Files</source>
+        <translation>Mostrar em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Move to Trash…</source>
+        <translation>Mover para o Lixo…</translation>
+    </message>
+    <message>
+        <source>Space by folder</source>
+        <translation>Espaço por pasta</translation>
+    </message>
+    <message>
+        <source>Choose folder…</source>
+        <translation>Escolher pasta…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <extracomment>Button that goes back to the folder above</extracomment>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>Move “%1” to the Trash?</source>
+        <translation>Mover “%1” para o Lixo?</translation>
+    </message>
+    <message>
+        <source>It takes up %1. You can put it back from the Trash if you change your mind.</source>
+        <translation>Ocupa %1. Pode repô-lo a partir do Lixo se mudar de ideias.</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
     </message>
 </context>
 <context>
@@ -623,16 +1052,9 @@
         <source>Memory in use</source>
         <translation>Memória em uso</translation>
     </message>
-</context>
-<context>
-    <name>GPUPageModel</name>
     <message>
         <source>Model</source>
         <translation>Modelo</translation>
-    </message>
-    <message>
-        <source>Memory in use</source>
-        <translation>Memória em uso</translation>
     </message>
     <message>
         <source>Memory allocated</source>
@@ -723,6 +1145,114 @@
     <message>
         <source>Test latency</source>
         <translation>Testar latência</translation>
+    </message>
+</context>
+<context>
+    <name>LatencyControls</name>
+    <message>
+        <source>Testing…</source>
+        <translation>Testando…</translation>
+    </message>
+    <message>
+        <source>Test now</source>
+        <translation>Testar agora</translation>
+    </message>
+    <message>
+        <source>Measured %1</source>
+        <translation>Medido às %1</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Mín.</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Máx.</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Variação</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Perda de pacotes</translation>
+    </message>
+    <message>
+        <source>While Power Saver is on, automatic tests run every %1 s.</source>
+        <translation>Com a Economia de energia ativa, os testes automáticos são feitos a cada %1 s.</translation>
+    </message>
+    <message>
+        <source>Always on sends one ping per second to every target while Orlicat is running.</source>
+        <translation>Sempre ativo envia um ping por segundo a cada destino enquanto o Orlicat estiver aberto.</translation>
+    </message>
+    <message>
+        <source>Testing %1/%2…</source>
+        <translation>Testando %1/%2…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Detailed test (%n pings)</source>
+        <translation>
+            <numerusform>Teste detalhado (%n ping)</numerusform>
+            <numerusform>Teste detalhado (%n pings)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Automatic test</source>
+        <translation>Teste automático</translation>
+    </message>
+</context>
+<context>
+    <name>LatencySeries</name>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+</context>
+<context>
+    <name>MachineExtras</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Região</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Fuso horário</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Moeda</translation>
+    </message>
+    <message>
+        <source>US</source>
+        <translation>EUA</translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation>Reino Unido</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Métrico</translation>
+    </message>
+    <message>
+        <source>Measurement system</source>
+        <translation>Sistema de medida</translation>
+    </message>
+    <message>
+        <source>First day of week</source>
+        <translation>Primeiro dia da semana</translation>
+    </message>
+    <message>
+        <source>SD card slot</source>
+        <translation>Ranhura para cartões SD</translation>
     </message>
 </context>
 <context>
@@ -1036,16 +1566,9 @@
         <source>Pressure</source>
         <translation>Pressão</translation>
     </message>
-</context>
-<context>
-    <name>MemoryPageModel</name>
     <message>
         <source>Swap files: %1</source>
         <translation>Arquivos de swap: %1</translation>
-    </message>
-    <message>
-        <source>Pressure</source>
-        <translation>Pressão</translation>
     </message>
     <message>
         <source>Free</source>
@@ -1190,6 +1713,73 @@
     </message>
 </context>
 <context>
+    <name>NetworkAppsBlock</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Data used</source>
+        <translation>Dados usados</translation>
+    </message>
+    <message>
+        <source>Counted while Orlicat is running. Includes traffic inside your local network.</source>
+        <translation>Contado enquanto o Orlicat está em execução. Inclui o tráfego dentro da sua rede local.</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Agora</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Hoje</translation>
+    </message>
+    <message>
+        <source>This connection</source>
+        <translation>Esta conexão</translation>
+    </message>
+    <message>
+        <source>Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not available per process.</source>
+        <translation>O tráfego de rede por processo conta só TCP: o tráfego UDP (e QUIC, que usa UDP) não está disponível por processo.</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Using the network now</source>
+        <translation>Usando a rede agora</translation>
+    </message>
+    <message>
+        <source>No app is sending or receiving data right now.</source>
+        <translation>Nenhum app está enviando ou recebendo dados agora.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Used the most data today</source>
+        <translation>Usaram mais dados hoje</translation>
+    </message>
+    <message>
+        <source>No app has used data today yet. Orlicat counts while it is running.</source>
+        <translation>Nenhum app usou dados hoje ainda. O Orlicat conta enquanto está em execução.</translation>
+    </message>
+    <message>
+        <source>Used the most data on this connection</source>
+        <translation>Usaram mais dados nesta conexão</translation>
+    </message>
+    <message>
+        <source>No app has used data on this connection yet.</source>
+        <translation>Nenhum app usou dados nesta conexão ainda.</translation>
+    </message>
+</context>
+<context>
     <name>NetworkDetails</name>
     <message>
         <source>Auto-config (PAC)</source>
@@ -1261,14 +1851,30 @@
     </message>
 </context>
 <context>
-    <name>Orlicat</name>
+    <name>NetworkPage</name>
     <message>
-        <source>Memory</source>
-        <translation>Memória</translation>
+        <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
+        <translation>O Orlicat só envia pings quando você pressiona &quot;Testar agora&quot; na página Rede ou no painel.</translation>
     </message>
     <message>
-        <source>Network</source>
-        <translation>Rede</translation>
+        <source>Not measured yet</source>
+        <translation>Ainda não medido</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Wi-Fi signal</source>
+        <translation>Sinal Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Network traffic</source>
+        <translation>Tráfego de rede</translation>
+    </message>
+    <message>
+        <source>Data per day</source>
+        <translation>Dados por dia</translation>
     </message>
     <message>
         <source>Download</source>
@@ -1279,88 +1885,112 @@
         <translation>Upload</translation>
     </message>
     <message>
+        <source>no reply</source>
+        <comment>Router or DNS check: nothing answered</comment>
+        <translation>sem resposta</translation>
+    </message>
+    <message>
+        <source>Packet loss</source>
+        <translation>Perda de pacotes</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Variação</translation>
+    </message>
+    <message>
+        <source>Data today</source>
+        <translation>Dados hoje</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+    <message>
+        <source>DNS lookup</source>
+        <translation>Consulta DNS</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t answer pings. Its time is how long a TCP connection (port %2) takes to open, which is a different measure.</source>
+        <translation>%1 não responde a pings. O tempo mostrado é quanto uma conexão TCP (porta %2) leva para abrir, o que é outra medida.</translation>
+    </message>
+    <message>
+        <source>Measured only when you press &quot;Test now&quot;. Turn on Automatic test to follow latency over time.</source>
+        <translation>Medido só quando você pressiona &quot;Testar agora&quot;. Ative o Teste automático para acompanhar a latência ao longo do tempo.</translation>
+    </message>
+    <message>
+        <source>Counted only while Orlicat is running, on the connection in use.</source>
+        <translation>Contado só enquanto o Orlicat está em execução, na conexão em uso.</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingView</name>
+    <message>
+        <source>Welcome to Orlicat</source>
+        <translation>Bem-vindo ao Orlicat</translation>
+    </message>
+    <message>
+        <source>A quiet watch over your computer. It shows what matters in plain words and only speaks up when something is wrong.</source>
+        <translation>Uma vigilância discreta do seu computador. Mostra o que importa em palavras simples e só se manifesta quando algo está errado.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever you like, or turn on automatic tests in Settings.</source>
+        <translation>Verifica a sua ligação e avisa se o computador ficar offline. Teste a rapidez da resposta quando quiser, ou ative os testes automáticos nas Configurações.</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processador</translation>
+    </message>
+    <message>
+        <source>Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or the computer feels slow.</source>
+        <translation>Mostra quão ocupado está o processador e que aplicação trabalha mais, para perceber porque as ventoinhas giram ou o computador parece lento.</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you before that happens.</source>
+        <translation>Acompanha quanta memória as aplicações usam. Quando acaba, tudo fica mais lento; o Orlicat avisa antes de isso acontecer.</translation>
+    </message>
+    <message>
         <source>Disk</source>
         <translation>Disco</translation>
     </message>
     <message>
-        <source>Read</source>
-        <translation>Leitura</translation>
+        <source>Keeps an eye on free space and disk activity. A nearly full disk is one of the most common reasons a computer slows down.</source>
+        <translation>Vigia o espaço livre e a atividade do disco. Um disco quase cheio é uma das razões mais comuns para um computador ficar lento.</translation>
     </message>
     <message>
-        <source>Write</source>
-        <translation>Escrita</translation>
+        <source>In the tray</source>
+        <translation>Na bandeja</translation>
     </message>
     <message>
-        <source>Energy</source>
-        <translation>Energia</translation>
+        <source>The icon stays neutral while all is well and changes color when something needs attention. Choose up to 3 indicators in Settings, and switch to Advanced mode for charts and details.</source>
+        <translation>O ícone fica neutro enquanto tudo está bem e muda de cor quando algo precisa de atenção. Escolha até 3 indicadores nas Configurações e mude para o modo Avançado para ver gráficos e detalhes.</translation>
     </message>
     <message>
-        <source>State</source>
-        <translation>Estado</translation>
+        <source>Not now</source>
+        <translation>Agora não</translation>
     </message>
     <message>
-        <source>Cycles</source>
-        <translation>Ciclos</translation>
+        <source>Skip</source>
+        <translation>Saltar</translation>
     </message>
     <message>
-        <source>Health</source>
-        <translation>Saúde</translation>
+        <source>Enable notifications</source>
+        <translation>Ativar notificações</translation>
     </message>
     <message>
-        <source>Temperature</source>
-        <translation>Temperatura</translation>
+        <source>Next</source>
+        <translation>Seguinte</translation>
     </message>
     <message>
-        <source>Computer using</source>
-        <translation>Consumo do computador</translation>
-    </message>
-    <message>
-        <source>Charge</source>
-        <translation>Carga</translation>
-    </message>
-    <message>
-        <source>Battery</source>
-        <translation>Bateria</translation>
-    </message>
-    <message>
-        <source>Whole computer</source>
-        <translation>Computador inteiro</translation>
-    </message>
-    <message>
-        <source>Using energy now</source>
-        <translation>Usando energia agora</translation>
-    </message>
-    <message>
-        <source>Using battery now</source>
-        <translation>Usando a bateria agora</translation>
-    </message>
-    <message>
-        <source>Not available: the system doesn&apos;t report the energy each app uses.</source>
-        <translation>Não disponível: o sistema não informa a energia que cada app usa.</translation>
-    </message>
-    <message>
-        <source>Collecting data…</source>
-        <translation>Coletando dados…</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>Sistema</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Utilizador</translation>
-    </message>
-    <message>
-        <source>Thermal state</source>
-        <translation>Estado térmico</translation>
-    </message>
-    <message>
-        <source>Fan</source>
-        <translation>Ventoinha</translation>
-    </message>
-    <message>
-        <source>Fan speed</source>
-        <translation>Velocidade da ventoinha</translation>
+        <source>Back</source>
+        <translation>Voltar</translation>
     </message>
 </context>
 <context>
@@ -2131,13 +2761,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppIntentHost</name>
-    <message>
-        <source>Notifications are on.</source>
-        <translation>As notificações estão ativadas.</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::CPUTemperatureLimitRows</name>
     <message>
         <source>CPU temperature</source>
@@ -2146,99 +2769,6 @@
     <message>
         <source>Off by default: a computer running hot under heavy work is normal, and the system already protects it by slowing down when needed. Set a limit only if you want to be told anyway.</source>
         <translation>Desligado por padrão: um computador esquentando sob trabalho pesado é normal, e o sistema já o protege desacelerando quando preciso. Defina um limite só se quiser ser avisado mesmo assim.</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops</name>
-    <message>
-        <source>Network</source>
-        <translation>Rede</translation>
-    </message>
-    <message>
-        <source>VPN</source>
-        <translation>VPN</translation>
-    </message>
-    <message>
-        <source>This computer</source>
-        <translation>Este computador</translation>
-    </message>
-    <message>
-        <source>Router</source>
-        <translation>Roteador</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Caption</name>
-    <message>
-        <source>Strong signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Sinal forte</translation>
-    </message>
-    <message>
-        <source>Good signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Sinal bom</translation>
-    </message>
-    <message>
-        <source>Weak signal</source>
-        <comment>Connection path: Wi-Fi signal</comment>
-        <translation>Sinal fraco</translation>
-    </message>
-    <message>
-        <source>Working</source>
-        <comment>Connection path: this stop is fine</comment>
-        <translation>Funcionando</translation>
-    </message>
-    <message>
-        <source>Blocked by the system</source>
-        <comment>Connection path: the system denies Orlicat network access</comment>
-        <translation>Bloqueado pelo sistema</translation>
-    </message>
-    <message>
-        <source>Connected</source>
-        <comment>Connection path: Wi-Fi or cable is connected</comment>
-        <translation>Conectado</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Desligado</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Não conectado</translation>
-    </message>
-    <message>
-        <source>No response</source>
-        <comment>Connection path: this stop does not answer</comment>
-        <translation>Sem resposta</translation>
-    </message>
-    <message>
-        <source>VPN is off</source>
-        <comment>Connection path: the connection needs a VPN that is off</comment>
-        <translation>A VPN está desligada</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::ConnectionPathStops::Node</name>
-    <message>
-        <source>not checked</source>
-        <translation>não verificado</translation>
-    </message>
-    <message>
-        <source>working</source>
-        <translation>funcionando</translation>
-    </message>
-    <message>
-        <source>needs attention</source>
-        <translation>requer atenção</translation>
-    </message>
-    <message>
-        <source>problem</source>
-        <translation>problema</translation>
     </message>
 </context>
 <context>
@@ -2349,88 +2879,6 @@
     <message>
         <source>None</source>
         <translation>Nenhum</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::IntentReport</name>
-    <message>
-        <source>Latency to %1: %2.</source>
-        <translation>Latência para %1: %2.</translation>
-    </message>
-    <message>
-        <source>%1 didn&apos;t answer.</source>
-        <translation>%1 não respondeu.</translation>
-    </message>
-    <message>
-        <source>No internet connection.</source>
-        <translation>Sem ligação à internet.</translation>
-    </message>
-    <message>
-        <source>The test didn&apos;t finish in time. Try again in a moment.</source>
-        <translation>O teste não terminou a tempo. Tente de novo daqui a pouco.</translation>
-    </message>
-    <message>
-        <source>This connection is metered (%1).</source>
-        <translation>Esta ligação é limitada (%1).</translation>
-    </message>
-    <message>
-        <source>Notifications are back on.</source>
-        <translation>As notificações voltaram a estar ativadas.</translation>
-    </message>
-    <message>
-        <source>The 1-hour mute is off.</source>
-        <translation>O silêncio de 1 hora foi desativado.</translation>
-    </message>
-    <message>
-        <source>Alert profile: %1.</source>
-        <translation>Perfil de alertas: %1.</translation>
-    </message>
-    <message>
-        <source>That profile no longer exists. Choose another one.</source>
-        <translation>Esse perfil já não existe. Escolha outro.</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::MachineExtras</name>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Region</source>
-        <translation>Região</translation>
-    </message>
-    <message>
-        <source>Time zone</source>
-        <translation>Fuso horário</translation>
-    </message>
-    <message>
-        <source>Currency</source>
-        <translation>Moeda</translation>
-    </message>
-    <message>
-        <source>US</source>
-        <translation>EUA</translation>
-    </message>
-    <message>
-        <source>UK</source>
-        <translation>Reino Unido</translation>
-    </message>
-    <message>
-        <source>Metric</source>
-        <translation>Métrico</translation>
-    </message>
-    <message>
-        <source>Measurement system</source>
-        <translation>Sistema de medida</translation>
-    </message>
-    <message>
-        <source>First day of week</source>
-        <translation>Primeiro dia da semana</translation>
-    </message>
-    <message>
-        <source>SD card slot</source>
-        <translation>Ranhura para cartões SD</translation>
     </message>
 </context>
 <context>
@@ -2769,144 +3217,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ProcessPage</name>
-    <message>
-        <source>Ended</source>
-        <comment>Process state: no longer running</comment>
-        <translation>Terminado</translation>
-    </message>
-    <message>
-        <source>Running for %1</source>
-        <translation>Em execução há %1</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memória</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>Rede</translation>
-    </message>
-    <message>
-        <source>Disk</source>
-        <translation>Disco</translation>
-    </message>
-    <message>
-        <source>Energy</source>
-        <translation>Energia</translation>
-    </message>
-    <message>
-        <source>Share of memory</source>
-        <translation>Parte da memória</translation>
-    </message>
-    <message>
-        <source>Threads</source>
-        <translation>Threads</translation>
-    </message>
-    <message>
-        <source>Process</source>
-        <translation>Processo</translation>
-    </message>
-    <message>
-        <source>Parent process</source>
-        <translation>Processo pai</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Utilizador</translation>
-    </message>
-    <message>
-        <source>Started</source>
-        <translation>Iniciado</translation>
-    </message>
-    <message>
-        <source>CPU time</source>
-        <translation>Tempo de CPU</translation>
-    </message>
-    <message>
-        <source>Open files</source>
-        <translation>Ficheiros abertos</translation>
-    </message>
-    <message>
-        <source>Listening ports</source>
-        <translation>Portas à escuta</translation>
-    </message>
-    <message>
-        <source>Memory (System Monitor)</source>
-        <translation>Memória (Monitor do Sistema)</translation>
-    </message>
-    <message>
-        <source>Real memory</source>
-        <translation>Memória real</translation>
-    </message>
-    <message>
-        <source>Virtual memory</source>
-        <translation>Memória virtual</translation>
-    </message>
-    <message>
-        <source>Page-ins</source>
-        <translation>Páginas lidas</translation>
-    </message>
-    <message>
-        <source>Read since it started</source>
-        <translation>Lido desde o início</translation>
-    </message>
-    <message>
-        <source>Written since it started</source>
-        <translation>Escrito desde o início</translation>
-    </message>
-    <message>
-        <source>Application</source>
-        <translation>Aplicação</translation>
-    </message>
-    <message>
-        <source>Identifier</source>
-        <translation>Identificador</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>Versão</translation>
-    </message>
-    <message>
-        <source>Architecture</source>
-        <translation>Arquitetura</translation>
-    </message>
-    <message>
-        <source>Path</source>
-        <translation>Caminho</translation>
-    </message>
-    <message>
-        <source>Bring to front</source>
-        <translation>Trazer para a frente</translation>
-    </message>
-    <message>
-        <source>Force quit…</source>
-        <translation>Forçar encerramento…</translation>
-    </message>
-    <message>
-        <source>Quit app</source>
-        <comment>Button that quits another app (not Orlicat)</comment>
-        <translation>Encerrar app</translation>
-    </message>
-    <message>
-        <source>Open System Monitor</source>
-        <translation>Abrir o Monitor do Sistema</translation>
-    </message>
-    <message>
-        <source>Copied</source>
-        <translation>Copiado</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copiar</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::ProcessSection</name>
     <message>
         <source>Sort by</source>
@@ -2915,6 +3225,64 @@
     <message>
         <source>Processes</source>
         <translation>Processos</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileControls</name>
+    <message>
+        <source>Duplicate…</source>
+        <translation>Duplicar…</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renomear…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::ProfileRulesEditor</name>
+    <message>
+        <source>Add rule…</source>
+        <translation>Adicionar regra…</translation>
+    </message>
+    <message>
+        <source>Switch automatically</source>
+        <translation>Mudar automaticamente</translation>
+    </message>
+    <message>
+        <source>A rule switches the profile while its app is open or the computer is on a hotspot, and brings the previous profile back afterwards. The first rule that applies wins. Do Not Disturb with an Orlicat profile comes first, and a profile you pick yourself stays until an app opens or closes or the hotspot changes.</source>
+        <translation>Uma regra muda o perfil enquanto a aplicação dela está aberta ou o computador está num hotspot, e depois repõe o perfil anterior. Vale a primeira regra que se aplica. O Não incomodar com um perfil do Orlicat vem primeiro, e um perfil que você escolhe mantém-se até uma aplicação abrir ou fechar ou o hotspot mudar.</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Remove rule</source>
+        <translation>Remover regra</translation>
+    </message>
+    <message>
+        <source>Choose application</source>
+        <translation>Escolher aplicação</translation>
+    </message>
+    <message>
+        <source>When an app is open</source>
+        <translation>Quando uma aplicação está aberta</translation>
+    </message>
+    <message>
+        <source>Choose application…</source>
+        <translation>Escolher aplicação…</translation>
+    </message>
+    <message>
+        <source>When connected to a hotspot</source>
+        <translation>Quando ligado a um hotspot</translation>
     </message>
 </context>
 <context>
@@ -3125,17 +3493,6 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::ThermalPageTexts</name>
-    <message>
-        <source>No fan</source>
-        <translation>Sem ventoinha</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Desligado</translation>
-    </message>
-</context>
-<context>
     <name>Orlicat::WidgetWindow</name>
     <message>
         <source>Close</source>
@@ -3179,6 +3536,85 @@
     <message>
         <source>Alert profile</source>
         <translation>Perfil de alertas</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewPage</name>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Sem conexão</translation>
+    </message>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Ainda não medido</translation>
+    </message>
+    <message>
+        <source>Loss %1%</source>
+        <translation>Perda %1%</translation>
+    </message>
+    <message>
+        <source>Jitter %1 ms</source>
+        <translation>Jitter %1 ms</translation>
+    </message>
+    <message>
+        <source>User %1 · System %2</source>
+        <translation>Usuário %1 · Sistema %2</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Pressure:</source>
+        <translation>Pressão:</translation>
+    </message>
+    <message>
+        <source>Swap %1</source>
+        <translation>Swap %1</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 livres</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 arquivos abertos</translation>
+    </message>
+    <message>
+        <source>Memory in use %1</source>
+        <translation>Memória em uso %1</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Bateria</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Power Saver</source>
+        <translation>Economia de energia</translation>
+    </message>
+    <message>
+        <source>Pressure</source>
+        <translation>Pressão</translation>
     </message>
 </context>
 <context>
@@ -3361,6 +3797,18 @@
     <message>
         <source>%1 ms over TCP</source>
         <translation>%1 ms via TCP</translation>
+    </message>
+</context>
+<context>
+    <name>PingTargetTable</name>
+    <message>
+        <source>not allowed</source>
+        <extracomment>Router check: the system denied local network access</extracomment>
+        <translation>não permitido</translation>
+    </message>
+    <message>
+        <source>Ping targets</source>
+        <translation>Destinos de ping</translation>
     </message>
 </context>
 <context>
@@ -3626,6 +4074,157 @@
         <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
         <translation>Para o desativar, remova-o das aplicações de arranque do ambiente de trabalho ou desative o respetivo serviço de utilizador. Se já estiver desativado, deixa de arrancar sozinho, embora continue a aparecer aqui.</translation>
     </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leitura</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Escrita</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Energia</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <comment>Process state: no longer running</comment>
+        <translation>Terminado</translation>
+    </message>
+    <message>
+        <source>Running for %1</source>
+        <translation>Em execução há %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>Seconds, after a duration in minutes</comment>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Share of memory</source>
+        <translation>Parte da memória</translation>
+    </message>
+    <message>
+        <source>Threads</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processo</translation>
+    </message>
+    <message>
+        <source>Parent process</source>
+        <translation>Processo pai</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Utilizador</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>CPU time</source>
+        <translation>Tempo de CPU</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Ficheiros abertos</translation>
+    </message>
+    <message>
+        <source>Listening ports</source>
+        <translation>Portas à escuta</translation>
+    </message>
+    <message>
+        <source>Memory (System Monitor)</source>
+        <translation>Memória (Monitor do Sistema)</translation>
+    </message>
+    <message>
+        <source>Real memory</source>
+        <translation>Memória real</translation>
+    </message>
+    <message>
+        <source>Virtual memory</source>
+        <translation>Memória virtual</translation>
+    </message>
+    <message>
+        <source>Page-ins</source>
+        <translation>Páginas lidas</translation>
+    </message>
+    <message>
+        <source>Read since it started</source>
+        <translation>Lido desde o início</translation>
+    </message>
+    <message>
+        <source>Written since it started</source>
+        <translation>Escrito desde o início</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Aplicação</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versão</translation>
+    </message>
+    <message>
+        <source>Architecture</source>
+        <translation>Arquitetura</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Bring to front</source>
+        <translation>Trazer para a frente</translation>
+    </message>
+    <message>
+        <source>Force quit…</source>
+        <translation>Forçar encerramento…</translation>
+    </message>
+    <message>
+        <source>Quit app</source>
+        <comment>Button that quits another app (not Orlicat)</comment>
+        <translation>Encerrar app</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir o Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
 </context>
 <context>
     <name>ProcessSection</name>
@@ -3693,6 +4292,30 @@
     </message>
 </context>
 <context>
+    <name>ProfileControls</name>
+    <message>
+        <source>New profile</source>
+        <translation>Novo perfil</translation>
+    </message>
+    <message>
+        <source>Rename profile</source>
+        <translation>Renomear perfil</translation>
+    </message>
+    <message>
+        <source>Delete profile “%1”?</source>
+        <extracomment>%1 is the name of an alert profile</extracomment>
+        <translation>Apagar o perfil “%1”?</translation>
+    </message>
+    <message>
+        <source>The limits saved in this profile will be lost.</source>
+        <translation>Os limites guardados neste perfil serão perdidos.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Apagar</translation>
+    </message>
+</context>
+<context>
     <name>ProfileRule</name>
     <message>
         <source>When %1 is open</source>
@@ -3702,6 +4325,13 @@
     <message>
         <source>When connected to a hotspot</source>
         <translation>Quando ligado a um hotspot</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRulesEditor</name>
+    <message>
+        <source>Deleted profile</source>
+        <translation>Perfil apagado</translation>
     </message>
 </context>
 <context>
@@ -4149,7 +4779,82 @@
     </message>
 </context>
 <context>
-    <name>ThermalScale</name>
+    <name>SummaryPage</name>
+    <message>
+        <source>Not measured yet</source>
+        <translation>Ainda não medido</translation>
+    </message>
+    <message>
+        <source>Week before: %1</source>
+        <translation>Semana anterior: %1</translation>
+    </message>
+    <message>
+        <source>%1. Counts only the time Orlicat was running.</source>
+        <translation>%1. Conta apenas o tempo em que o Orlicat estava em execução.</translation>
+    </message>
+    <message>
+        <source>To also compare data used and latency, keep history for 30 days or more in Settings → History.</source>
+        <translation>Para comparar também os dados usados e a latência, mantenha o histórico por 30 dias ou mais em Configurações → Histórico.</translation>
+    </message>
+    <message>
+        <source>There&apos;s nothing from the week before to compare with yet.</source>
+        <translation>Ainda não há nada da semana anterior para comparar.</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problemas</translation>
+    </message>
+    <message>
+        <source>Time in Attention</source>
+        <translation>Tempo em Atenção</translation>
+    </message>
+    <message>
+        <source>Time in Critical</source>
+        <translation>Tempo em Crítico</translation>
+    </message>
+    <message>
+        <source>Data use</source>
+        <translation>Uso de dados</translation>
+    </message>
+    <message>
+        <source>Typical latency</source>
+        <translation>Latência típica</translation>
+    </message>
+    <message>
+        <source>Worst moment</source>
+        <translation>Pior momento</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Área</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duração</translation>
+    </message>
+</context>
+<context>
+    <name>ThermalPage</name>
+    <message>
+        <source>Thermal state</source>
+        <translation>Estado térmico</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Fan speed</source>
+        <translation>Velocidade da ventoinha</translation>
+    </message>
+    <message>
+        <source>The hottest CPU and GPU sensors, read from the computer&apos;s hardware monitors (hwmon). High temperatures under load are normal; the system slows the computer down only when the thermal state changes.</source>
+        <translation>Os sensores mais quentes de CPU e GPU, lidos dos monitores de hardware do computador (hwmon). Temperaturas altas sob carga são normais; o sistema só deixa o computador mais lento quando o estado térmico muda.</translation>
+    </message>
+    <message>
+        <source>This computer didn&apos;t report its temperature sensors; the thermal state comes from the system&apos;s thermal zones.</source>
+        <translation>Este computador não informou seus sensores de temperatura; o estado térmico vem das zonas térmicas do sistema.</translation>
+    </message>
     <message>
         <source>Nominal</source>
         <translation>Normal</translation>
@@ -4165,6 +4870,81 @@
     <message>
         <source>Critical</source>
         <translation>Crítico</translation>
+    </message>
+    <message>
+        <source>No fan</source>
+        <translation>Sem ventoinha</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligada</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Ventoinha</translation>
+    </message>
+</context>
+<context>
+    <name>TracerouteBlock</name>
+    <message>
+        <source>No answer</source>
+        <translation>Sem resposta</translation>
+    </message>
+    <message>
+        <source>Your router (%1)</source>
+        <translation>Seu roteador (%1)</translation>
+    </message>
+    <message>
+        <source>The delay starts at your router (%1 → %2 ms): the problem is on your local network, such as the Wi-Fi.</source>
+        <translation>O atraso começa no seu roteador (%1 → %2 ms): o problema está na sua rede local, como o Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>The delay starts at hop %1 (%2 → %3 ms), after your router: it&apos;s on the way to %4, not on your network.</source>
+        <translation>O atraso começa no salto %1 (%2 → %3 ms), depois do seu roteador: está no caminho até %4, não na sua rede.</translation>
+    </message>
+    <message>
+        <source>No hop adds a big delay: the time grows little by little along the way.</source>
+        <translation>Nenhum salto acrescenta um grande atraso: o tempo cresce aos poucos ao longo do caminho.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer the last probes; the route shows how far they got.</source>
+        <translation>%1 não respondeu às últimas sondas; a rota mostra até onde elas chegaram.</translation>
+    </message>
+    <message>
+        <source>Router</source>
+        <translation>Roteador</translation>
+    </message>
+    <message>
+        <source>Latency</source>
+        <translation>Latência</translation>
+    </message>
+    <message>
+        <source>Shows the path your data takes to %1, one router at a time, and where the delay starts.</source>
+        <translation>Mostra o caminho que seus dados percorrem até %1, um roteador por vez, e onde o atraso começa.</translation>
+    </message>
+    <message>
+        <source>Trace route</source>
+        <translation>Rastrear rota</translation>
+    </message>
+    <message>
+        <source>Trace again</source>
+        <translation>Rastrear de novo</translation>
+    </message>
+    <message>
+        <source>Orlicat couldn&apos;t trace the route to %1. Check the connection and try again.</source>
+        <translation>O Orlicat não conseguiu rastrear a rota até %1. Verifique a conexão e tente de novo.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Route to the internet</source>
+        <translation>Rota até a internet</translation>
+    </message>
+    <message>
+        <source>Tracing…</source>
+        <translation>Rastreando…</translation>
     </message>
 </context>
 <context>
@@ -4183,6 +4963,50 @@
     <message>
         <source>USB drive</source>
         <translation>Unidade USB</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeEjection</name>
+    <message>
+        <source>Eject “%1” and the other volumes on its disk?</source>
+        <translation>Ejetar “%1” e os outros volumes do mesmo disco?</translation>
+    </message>
+    <message>
+        <source>These volumes are on the same disk and will be ejected too: %1.</source>
+        <translation>Estes volumes estão no mesmo disco e também serão ejetados: %1.</translation>
+    </message>
+    <message>
+        <source>Eject All</source>
+        <translation>Ejetar tudo</translation>
+    </message>
+    <message>
+        <source>working in a folder on this disk</source>
+        <translation>a trabalhar numa pasta deste disco</translation>
+    </message>
+    <message>
+        <source>1 open file</source>
+        <translation>1 ficheiro aberto</translation>
+    </message>
+    <message>
+        <source>%1 open files</source>
+        <translation>%1 ficheiros abertos</translation>
+    </message>
+    <message>
+        <source>Eject %1</source>
+        <extracomment>Spoken name of the eject button of one volume</extracomment>
+        <translation>Ejetar %1</translation>
+    </message>
+    <message>
+        <source>Ejecting…</source>
+        <translation>A ejetar…</translation>
+    </message>
+    <message>
+        <source>Eject</source>
+        <translation>Ejetar</translation>
+    </message>
+    <message>
+        <source>“%1” is in use. Quit what is using it, then eject again.</source>
+        <translation>“%1” está em uso. Feche o que o está a usar e ejete novamente.</translation>
     </message>
 </context>
 <context>

@@ -24,11 +24,6 @@ namespace {
 
 constexpr double muteSeconds = 3600.0;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AppIntentHost", text);
-}
-
 } // namespace
 
 namespace IntentReport {
@@ -47,37 +42,37 @@ QString latency(const LatencyIntentOutcome &outcome, std::optional<MeteredKind> 
     QString sentence;
     switch (outcome.kind) {
     case LatencyIntentOutcome::Kind::answered:
-        sentence = tr("Latency to %1: %2.").arg(outcome.host, outcome.latency);
+        sentence = QCoreApplication::translate("AppIntentHost", "Latency to %1: %2.").arg(outcome.host, outcome.latency);
         break;
     case LatencyIntentOutcome::Kind::unanswered:
-        sentence = tr("%1 didn't answer.").arg(outcome.host);
+        sentence = QCoreApplication::translate("AppIntentHost", "%1 didn't answer.").arg(outcome.host);
         break;
     case LatencyIntentOutcome::Kind::offline:
-        return tr("No internet connection.");
+        return QCoreApplication::translate("AppIntentHost", "No internet connection.");
     case LatencyIntentOutcome::Kind::timedOut:
-        sentence = tr("The test didn't finish in time. Try again in a moment.");
+        sentence = QCoreApplication::translate("AppIntentHost", "The test didn't finish in time. Try again in a moment.");
         break;
     }
     if (metered)
-        sentence += QLatin1Char(' ') + tr("This connection is metered (%1).").arg(label(*metered));
+        sentence += QLatin1Char(' ') + QCoreApplication::translate("AppIntentHost", "This connection is metered (%1).").arg(label(*metered));
     return sentence;
 }
 
 QString unmuted(const std::optional<Silence> &remaining)
 {
     if (!remaining)
-        return tr("Notifications are back on.");
-    return tr("The 1-hour mute is off.") + QLatin1Char(' ') + SilenceCenter::label(*remaining) + QLatin1Char('.');
+        return QCoreApplication::translate("AppIntentHost", "Notifications are back on.");
+    return QCoreApplication::translate("AppIntentHost", "The 1-hour mute is off.") + QLatin1Char(' ') + SilenceCenter::label(*remaining) + QLatin1Char('.');
 }
 
 QString profileActivated(const QString &name)
 {
-    return tr("Alert profile: %1.").arg(name);
+    return QCoreApplication::translate("AppIntentHost", "Alert profile: %1.").arg(name);
 }
 
 QString profileNotFound()
 {
-    return tr("That profile no longer exists. Choose another one.");
+    return QCoreApplication::translate("AppIntentHost", "That profile no longer exists. Choose another one.");
 }
 
 } // namespace IntentReport
@@ -104,7 +99,7 @@ QString AppIntentHost::setNotificationsMuted(bool muted)
         m_silences.refresh(now);
         if (const std::optional<Silence> active = m_silences.active())
             return SilenceCenter::label(*active);
-        return tr("Notifications are on.");
+        return QCoreApplication::translate("AppIntentHost", "Notifications are on.");
     }
     m_defaults.remove(SettingsKey::notificationsSnoozedUntil);
     m_silences.refresh(now);

@@ -7,11 +7,6 @@
 namespace Orlicat::MachineExtras {
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MachineExtras", text);
-}
-
 QString capitalised(QString text)
 {
     if (!text.isEmpty())
@@ -31,41 +26,41 @@ QList<std::pair<QString, QString>> languageRegion(const QLocale &locale, const Q
         const QString identifier = preferredLanguages.first();
         const QLocale preferred(identifier);
         const QString name = preferred.language() == QLocale::C ? QString() : preferred.nativeLanguageName();
-        pairs.append({tr("Language"), name.isEmpty() ? identifier : capitalised(name)});
+        pairs.append({QCoreApplication::translate("MachineExtras", "Language"), name.isEmpty() ? identifier : capitalised(name)});
     }
 
     if (locale.territory() != QLocale::AnyTerritory) {
         const QString name = locale.nativeTerritoryName();
-        pairs.append({tr("Region"), name.isEmpty() ? QLocale::territoryToCode(locale.territory()) : name});
+        pairs.append({QCoreApplication::translate("MachineExtras", "Region"), name.isEmpty() ? QLocale::territoryToCode(locale.territory()) : name});
     }
 
     const QString zoneName = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName, locale);
     const QString zoneID = QString::fromUtf8(zone.id());
-    pairs.append({tr("Time zone"), zoneName.isEmpty() || zoneName == zoneID
+    pairs.append({QCoreApplication::translate("MachineExtras", "Time zone"), zoneName.isEmpty() || zoneName == zoneID
                                         ? zoneID
                                         : zoneName + QStringLiteral(" (") + zoneID + QLatin1Char(')')});
 
     const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
     if (!code.isEmpty()) {
         const QString name = locale.currencySymbol(QLocale::CurrencyDisplayName);
-        pairs.append({tr("Currency"), name.isEmpty() ? code : name + QStringLiteral(" \u00b7 ") + code});
+        pairs.append({QCoreApplication::translate("MachineExtras", "Currency"), name.isEmpty() ? code : name + QStringLiteral(" \u00b7 ") + code});
     }
 
     QString system;
     switch (locale.measurementSystem()) {
     case QLocale::ImperialUSSystem:
-        system = tr("US");
+        system = QCoreApplication::translate("MachineExtras", "US");
         break;
     case QLocale::ImperialUKSystem:
-        system = tr("UK");
+        system = QCoreApplication::translate("MachineExtras", "UK");
         break;
     default:
-        system = tr("Metric");
+        system = QCoreApplication::translate("MachineExtras", "Metric");
         break;
     }
-    pairs.append({tr("Measurement system"), system});
+    pairs.append({QCoreApplication::translate("MachineExtras", "Measurement system"), system});
 
-    pairs.append({tr("First day of week"), capitalised(locale.dayName(locale.firstDayOfWeek(), QLocale::LongFormat))});
+    pairs.append({QCoreApplication::translate("MachineExtras", "First day of week"), capitalised(locale.dayName(locale.firstDayOfWeek(), QLocale::LongFormat))});
     return pairs;
 }
 
@@ -88,7 +83,7 @@ QStringList cardReaders(const SysRoot &root)
 {
     QStringList readers;
     if (hasCardSlot(root))
-        readers << tr("SD card slot");
+        readers << QCoreApplication::translate("MachineExtras", "SD card slot");
     for (const QString &name : readUsbProductNames(root)) {
         if (isCardReaderName(name) && !readers.contains(name))
             readers << name;

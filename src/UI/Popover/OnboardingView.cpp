@@ -20,35 +20,26 @@ namespace Orlicat {
 
 namespace OnboardingPages {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("OnboardingView", text);
-}
-
-} // namespace
-
 QList<Page> pages()
 {
     return {
-        {QStringLiteral("gauge.with.dots.needle.50percent"), tr("Welcome to Orlicat"),
-         tr("A quiet watch over your computer. It shows what matters in plain words and only speaks up when something "
+        {QStringLiteral("gauge.with.dots.needle.50percent"), QCoreApplication::translate("OnboardingView", "Welcome to Orlicat"),
+         QCoreApplication::translate("OnboardingView", "A quiet watch over your computer. It shows what matters in plain words and only speaks up when something "
             "is wrong.")},
-        {QStringLiteral("wifi"), tr("Internet"),
-         tr("Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever "
+        {QStringLiteral("wifi"), QCoreApplication::translate("OnboardingView", "Internet"),
+         QCoreApplication::translate("OnboardingView", "Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever "
             "you like, or turn on automatic tests in Settings.")},
-        {QStringLiteral("cpu"), tr("Processor"),
-         tr("Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or "
+        {QStringLiteral("cpu"), QCoreApplication::translate("OnboardingView", "Processor"),
+         QCoreApplication::translate("OnboardingView", "Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or "
             "the computer feels slow.")},
-        {QStringLiteral("memorychip"), tr("Memory"),
-         tr("Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you "
+        {QStringLiteral("memorychip"), QCoreApplication::translate("OnboardingView", "Memory"),
+         QCoreApplication::translate("OnboardingView", "Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you "
             "before that happens.")},
-        {QStringLiteral("internaldrive"), tr("Disk"),
-         tr("Keeps an eye on free space and disk activity. A nearly full disk is one of the most common reasons a "
+        {QStringLiteral("internaldrive"), QCoreApplication::translate("OnboardingView", "Disk"),
+         QCoreApplication::translate("OnboardingView", "Keeps an eye on free space and disk activity. A nearly full disk is one of the most common reasons a "
             "computer slows down.")},
-        {QStringLiteral("menubar.rectangle"), tr("In the tray"),
-         tr("The icon stays neutral while all is well and changes color when something needs attention. Choose up to "
+        {QStringLiteral("menubar.rectangle"), QCoreApplication::translate("OnboardingView", "In the tray"),
+         QCoreApplication::translate("OnboardingView", "The icon stays neutral while all is well and changes color when something needs attention. Choose up to "
             "3 indicators in Settings, and switch to Advanced mode for charts and details.")},
     };
 }
@@ -57,9 +48,9 @@ Buttons buttons(int page)
 {
     const bool last = page >= 5;
     Buttons result;
-    result.dismiss = last ? tr("Not now") : tr("Skip");
+    result.dismiss = last ? QCoreApplication::translate("OnboardingView", "Not now") : QCoreApplication::translate("OnboardingView", "Skip");
     result.showsBack = page > 0;
-    result.advance = last ? tr("Enable notifications") : tr("Next");
+    result.advance = last ? QCoreApplication::translate("OnboardingView", "Enable notifications") : QCoreApplication::translate("OnboardingView", "Next");
     result.requestsNotifications = last;
     return result;
 }
@@ -242,7 +233,7 @@ void OnboardingView::refresh()
 
     const OnboardingPages::Buttons buttons = OnboardingPages::buttons(m_page);
     m_dismiss->setText(buttons.dismiss);
-    m_back->setText(tr("Back"));
+    m_back->setText(QCoreApplication::translate("OnboardingView", "Back"));
     m_back->setVisible(buttons.showsBack);
     m_advance->setText(buttons.advance);
 }

@@ -19,11 +19,6 @@ namespace ProfileActions {
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("ProfileControls", text);
-}
-
 // Spaces and tabs only: a name never holds other white space worth keeping apart.
 QString trimmedName(const QString &text)
 {
@@ -67,7 +62,7 @@ std::optional<QString> askName(const QString &title, const QString &initial)
 void duplicate(UserDefaults &defaults)
 {
     const std::optional<AlertProfile> active = ProfileStore::active(defaults);
-    if (const std::optional<QString> name = askName(translated("New profile"), proposedCopyName(active)))
+    if (const std::optional<QString> name = askName(QCoreApplication::translate("ProfileControls", "New profile"), proposedCopyName(active)))
         ProfileStore::duplicateActive(*name, defaults);
 }
 
@@ -76,7 +71,7 @@ void rename(UserDefaults &defaults)
     const std::optional<AlertProfile> active = ProfileStore::active(defaults);
     if (!active)
         return;
-    if (const std::optional<QString> name = askName(translated("Rename profile"), active->name))
+    if (const std::optional<QString> name = askName(QCoreApplication::translate("ProfileControls", "Rename profile"), active->name))
         ProfileStore::rename(active->id, *name, defaults);
 }
 
@@ -86,8 +81,8 @@ void remove(UserDefaults &defaults)
     if (!active)
         return;
     //: %1 is the name of an alert profile
-    const QString title = translated("Delete profile \u201c%1\u201d?").arg(active->name);
-    if (Confirmation::ask(title, translated("The limits saved in this profile will be lost."), translated("Delete")))
+    const QString title = QCoreApplication::translate("ProfileControls", "Delete profile \u201c%1\u201d?").arg(active->name);
+    if (Confirmation::ask(title, QCoreApplication::translate("ProfileControls", "The limits saved in this profile will be lost."), QCoreApplication::translate("ProfileControls", "Delete")))
         ProfileStore::deleteProfile(active->id, defaults);
 }
 

@@ -22,11 +22,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("ConnectionPath", text, comment);
-}
-
 // The height of the symbol row: the symbol's 26-pixel frame.
 constexpr int symbolRowHeight = 26;
 constexpr int symbolFrameWidth = 32;
@@ -64,29 +59,29 @@ QString ConnectionPathStops::Caption::text() const
     case Kind::signal:
         switch (quality) {
         case WiFiQuality::strong:
-            return tr("Strong signal", "Connection path: Wi-Fi signal");
+            return QCoreApplication::translate("ConnectionPath", "Strong signal", "Connection path: Wi-Fi signal");
         case WiFiQuality::good:
-            return tr("Good signal", "Connection path: Wi-Fi signal");
+            return QCoreApplication::translate("ConnectionPath", "Good signal", "Connection path: Wi-Fi signal");
         case WiFiQuality::weak:
-            return tr("Weak signal", "Connection path: Wi-Fi signal");
+            return QCoreApplication::translate("ConnectionPath", "Weak signal", "Connection path: Wi-Fi signal");
         }
         break;
     case Kind::latency:
         return Format::number(milliseconds, milliseconds < 10 ? 1 : 0) + QStringLiteral(" ms");
     case Kind::working:
-        return tr("Working", "Connection path: this stop is fine");
+        return QCoreApplication::translate("ConnectionPath", "Working", "Connection path: this stop is fine");
     case Kind::blocked:
-        return tr("Blocked by the system", "Connection path: the system denies Orlicat network access");
+        return QCoreApplication::translate("ConnectionPath", "Blocked by the system", "Connection path: the system denies Orlicat network access");
     case Kind::connected:
-        return tr("Connected", "Connection path: Wi-Fi or cable is connected");
+        return QCoreApplication::translate("ConnectionPath", "Connected", "Connection path: Wi-Fi or cable is connected");
     case Kind::off:
-        return tr("Off");
+        return QCoreApplication::translate("ConnectionPath", "Off");
     case Kind::notConnected:
-        return tr("Not connected");
+        return QCoreApplication::translate("ConnectionPath", "Not connected");
     case Kind::noResponse:
-        return tr("No response", "Connection path: this stop does not answer");
+        return QCoreApplication::translate("ConnectionPath", "No response", "Connection path: this stop does not answer");
     case Kind::vpnOff:
-        return tr("VPN is off", "Connection path: the connection needs a VPN that is off");
+        return QCoreApplication::translate("ConnectionPath", "VPN is off", "Connection path: the connection needs a VPN that is off");
     case Kind::unknown:
         break;
     }
@@ -98,17 +93,17 @@ QString ConnectionPathStops::Node::accessibilityLabel() const
     const QString head = (QStringList{title} + tags).join(QStringLiteral(", "));
     const char *comment = "Connection path, spoken state of a stop";
     if (stop.caption.kind == Caption::Kind::unknown)
-        return head + QStringLiteral(": ") + tr("not checked", comment);
+        return head + QStringLiteral(": ") + QCoreApplication::translate("ConnectionPath", "not checked", comment);
     QString state;
     switch (stop.level) {
     case AlertLevel::normal:
-        state = tr("working", comment);
+        state = QCoreApplication::translate("ConnectionPath", "working", comment);
         break;
     case AlertLevel::warning:
-        state = tr("needs attention", comment);
+        state = QCoreApplication::translate("ConnectionPath", "needs attention", comment);
         break;
     case AlertLevel::critical:
-        state = tr("problem", comment);
+        state = QCoreApplication::translate("ConnectionPath", "problem", comment);
         break;
     }
     if (stop.caption.kind == Caption::Kind::working)
@@ -130,7 +125,7 @@ QList<ConnectionPathStops::Node> ConnectionPathStops::nodes(const QString &macSy
         linkSymbol = QStringLiteral("cable.connector");
         break;
     case Link::other:
-        linkTitle = tr("Network");
+        linkTitle = QCoreApplication::translate("ConnectionPath", "Network");
         linkSymbol = QStringLiteral("network");
         break;
     }
@@ -138,12 +133,12 @@ QList<ConnectionPathStops::Node> ConnectionPathStops::nodes(const QString &macSy
     if (blamesDNS)
         internetTags.append(QStringLiteral("DNS"));
     if (hasVPN)
-        internetTags.append(tr("VPN"));
+        internetTags.append(QCoreApplication::translate("ConnectionPath", "VPN"));
     return {
-        {0, tr("This computer"), macSymbol, mac, {}},
+        {0, QCoreApplication::translate("ConnectionPath", "This computer"), macSymbol, mac, {}},
         {1, linkTitle, linkSymbol, connection, {}},
-        {2, tr("Router"), QStringLiteral("wifi.router"), router, {}},
-        {3, tr("Internet"), QStringLiteral("globe"), internet, internetTags},
+        {2, QCoreApplication::translate("ConnectionPath", "Router"), QStringLiteral("wifi.router"), router, {}},
+        {3, QCoreApplication::translate("ConnectionPath", "Internet"), QStringLiteral("globe"), internet, internetTags},
     };
 }
 

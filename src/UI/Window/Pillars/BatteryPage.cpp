@@ -29,11 +29,6 @@ namespace Orlicat {
 
 namespace {
 
-QString pageText(const char *text)
-{
-    return QCoreApplication::translate("BatteryPage", text);
-}
-
 // A block that only shows with its divider above it.
 QWidget *dividedBlock(QWidget *content)
 {
@@ -72,7 +67,7 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     , m_stats(new StatRow)
     , m_sensorStats(new StatRow)
     , m_noteBox(new QWidget)
-    , m_note(new WrappingLabel(pageText("While Power Saver is on, Orlicat measures less often to save energy.")))
+    , m_note(new WrappingLabel(QCoreApplication::translate("BatteryPage", "While Power Saver is on, Orlicat measures less often to save energy.")))
     , m_charge(PillarPageParts::trendChart(clock, history))
     , m_power(PillarPageParts::trendChart(clock, history))
     , m_temperature(PillarPageParts::trendChart(clock, history))
@@ -97,21 +92,21 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     column->addWidget(m_noteBox);
 
     column->addWidget(new Divider);
-    column->addWidget(new ChartBlock(pageText("Charge"), 220, m_charge));
+    column->addWidget(new ChartBlock(QCoreApplication::translate("BatteryPage", "Charge"), 220, m_charge));
     column->addWidget(new Divider);
-    column->addWidget(new ChartBlock(pageText("Power"), 160, m_power));
-    m_temperatureBlock = dividedBlock(new ChartBlock(pageText("Temperature"), 160, m_temperature));
+    column->addWidget(new ChartBlock(QCoreApplication::translate("BatteryPage", "Power"), 160, m_power));
+    m_temperatureBlock = dividedBlock(new ChartBlock(QCoreApplication::translate("BatteryPage", "Temperature"), 160, m_temperature));
     column->addWidget(m_temperatureBlock);
 
     auto *health = new QWidget;
     auto *healthColumn = new QVBoxLayout(health);
     healthColumn->setContentsMargins(20, 12, 20, 12);
     healthColumn->setSpacing(8);
-    healthColumn->addWidget(new SectionLabel(pageText("Battery health over time")));
+    healthColumn->addWidget(new SectionLabel(QCoreApplication::translate("BatteryPage", "Battery health over time")));
     m_healthSentence->setFont(styledFont(TextStyle::callout));
     healthColumn->addWidget(m_healthSentence);
     m_healthChart->setFixedHeight(120);
-    m_healthChart->setAccessibleName(pageText("Battery health over time"));
+    m_healthChart->setAccessibleName(QCoreApplication::translate("BatteryPage", "Battery health over time"));
     healthColumn->addWidget(m_healthChart);
     m_healthBlock = dividedBlock(health);
     column->addWidget(m_healthBlock);
@@ -123,7 +118,7 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     auto *accessoryColumn = new QVBoxLayout(accessories);
     accessoryColumn->setContentsMargins(20, 12, 20, 12);
     accessoryColumn->setSpacing(8);
-    accessoryColumn->addWidget(new SectionLabel(pageText("Accessory batteries")));
+    accessoryColumn->addWidget(new SectionLabel(QCoreApplication::translate("BatteryPage", "Accessory batteries")));
     m_accessoryRows = new QVBoxLayout;
     m_accessoryRows->setSpacing(0);
     accessoryColumn->addLayout(m_accessoryRows);
@@ -228,7 +223,7 @@ void BatteryPage::refresh()
         m_healthChart->setAccessibleDescription(m_model.health->sentence);
     }
 
-    m_processes->setInputs({m_model.processesTitle, m_model.processesEmpty, pageText("Power"), std::nullopt,
+    m_processes->setInputs({m_model.processesTitle, m_model.processesEmpty, QCoreApplication::translate("BatteryPage", "Power"), std::nullopt,
                             m_model.processes});
     applyAccessories(m_model.accessories);
 }
@@ -255,7 +250,7 @@ void BatteryPage::applyAccessories(const QList<AccessoryRow> &rows)
         name->setFont(font);
         line->addWidget(name, 0, Qt::AlignVCenter);
         if (accessory.isCharging) {
-            auto *charging = new FitLabel(pageText("Charging"));
+            auto *charging = new FitLabel(QCoreApplication::translate("BatteryPage", "Charging"));
             charging->setFont(font);
             charging->setColor(palette.secondary);
             line->addWidget(charging, 0, Qt::AlignVCenter);

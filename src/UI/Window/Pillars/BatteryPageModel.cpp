@@ -19,11 +19,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BatteryPage", text);
-}
-
 const QColor systemGray(142, 142, 147);
 const QString emDash = QStringLiteral("—");
 
@@ -140,32 +135,32 @@ BatteryPageModel batteryPageModel(const BatteryPageInputs &in, const Palette &pa
 
     const BatteryExtras &extras = in.extras;
     model.stats = {
-        {tr("State"), in.powerText, {}, std::nullopt},
-        {tr("Cycles"), extras.cycleCount ? Format::number(*extras.cycleCount, 0) : emDash, {}, std::nullopt},
-        {tr("Health"), extras.healthPercent ? Format::number(*extras.healthPercent, 0) + QStringLiteral("%") : emDash,
+        {QCoreApplication::translate("BatteryPage", "State"), in.powerText, {}, std::nullopt},
+        {QCoreApplication::translate("BatteryPage", "Cycles"), extras.cycleCount ? Format::number(*extras.cycleCount, 0) : emDash, {}, std::nullopt},
+        {QCoreApplication::translate("BatteryPage", "Health"), extras.healthPercent ? Format::number(*extras.healthPercent, 0) + QStringLiteral("%") : emDash,
          {}, std::nullopt},
     };
     const std::optional<double> celsius = temperature(extras, in.sensorTemperature);
     if (celsius)
-        model.sensorStats.append({tr("Temperature"), Format::temperature(*celsius), {}, std::nullopt});
+        model.sensorStats.append({QCoreApplication::translate("BatteryPage", "Temperature"), Format::temperature(*celsius), {}, std::nullopt});
     if (extras.systemWatts)
-        model.sensorStats.append({tr("Computer using"), watts(*extras.systemWatts), {}, std::nullopt});
+        model.sensorStats.append({QCoreApplication::translate("BatteryPage", "Computer using"), watts(*extras.systemWatts), {}, std::nullopt});
     model.showsPowerSaverNote = in.isPowerSaver;
 
-    model.charge = {{tr("Charge"), in.percentSamples, SectionTexts::levelColor(in.level, palette, palette.accent)}};
+    model.charge = {{QCoreApplication::translate("BatteryPage", "Charge"), in.percentSamples, SectionTexts::levelColor(in.level, palette, palette.accent)}};
     model.chargeThreshold = in.lowLimit;
-    model.power = {{tr("Battery"), absoluteSamples(in.wattsSamples), palette.accent}};
+    model.power = {{QCoreApplication::translate("BatteryPage", "Battery"), absoluteSamples(in.wattsSamples), palette.accent}};
     if (!in.systemWattsSamples.isEmpty())
-        model.power.append({tr("Whole computer"), in.systemWattsSamples, systemGray});
+        model.power.append({QCoreApplication::translate("BatteryPage", "Whole computer"), in.systemWattsSamples, systemGray});
     if (celsius)
-        model.temperature = QList<TrendSeries>{{tr("Temperature"), in.temperatureSamples, palette.accent}};
+        model.temperature = QList<TrendSeries>{{QCoreApplication::translate("BatteryPage", "Temperature"), in.temperatureSamples, palette.accent}};
     model.health = batteryHealthModel(in.healthDays, palette);
 
-    model.processesTitle = in.externalPower ? tr("Using energy now") : tr("Using battery now");
+    model.processesTitle = in.externalPower ? QCoreApplication::translate("BatteryPage", "Using energy now") : QCoreApplication::translate("BatteryPage", "Using battery now");
     // Without a per-process counter the list stays empty for good: say so rather than wait.
     model.processesEmpty = in.topEnergy.isEmpty() && !in.reportsProcessEnergy
-        ? tr("Not available: the system doesn't report the energy each app uses.")
-        : tr("Collecting data…");
+        ? QCoreApplication::translate("BatteryPage", "Not available: the system doesn't report the energy each app uses.")
+        : QCoreApplication::translate("BatteryPage", "Collecting data…");
     model.processes = in.topEnergy;
 
     for (qsizetype i = 0; i < in.accessories.size(); ++i) {

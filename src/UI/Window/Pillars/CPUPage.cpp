@@ -15,15 +15,6 @@
 
 namespace Orlicat {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CPUPage", text);
-}
-
-} // namespace
-
 CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
     , m_cpu(cpu)
@@ -38,8 +29,8 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(tr("Usage"), 260, m_usage),
-                                    new ChartBlock(tr("Per-core usage"), 110, m_cores)});
+    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(QCoreApplication::translate("CPUPage", "Usage"), 260, m_usage),
+                                    new ChartBlock(QCoreApplication::translate("CPUPage", "Per-core usage"), 110, m_cores)});
     column->addStretch(1);
 
     const auto schedule = [this] { m_refresh->schedule(); };

@@ -15,11 +15,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CPUPage", text);
-}
-
 // The processor chart is shared with the overview and holds fewer points.
 constexpr int cpuChartPoints = 120;
 const QColor systemGray(142, 142, 147);
@@ -29,8 +24,8 @@ const QColor systemGray(142, 142, 147);
 QList<TrendSeries> cpuSeries(const CPUMonitor &cpu, const SeriesReader &read, const QColor &color)
 {
     return {
-        {tr("System"), read(QStringLiteral("cpuSystem"), cpu.systemHistory(), cpuChartPoints), systemGray},
-        {tr("User"), read(QStringLiteral("cpuUser"), cpu.userHistory(), cpuChartPoints), color},
+        {QCoreApplication::translate("CPUPage", "System"), read(QStringLiteral("cpuSystem"), cpu.systemHistory(), cpuChartPoints), systemGray},
+        {QCoreApplication::translate("CPUPage", "User"), read(QStringLiteral("cpuUser"), cpu.userHistory(), cpuChartPoints), color},
     };
 }
 
@@ -66,9 +61,9 @@ CPUPageModel CPUPageModel::make(const CPUPageInputs &in, const Palette &palette)
     CPUPageModel model;
     model.hero = pageHeroModel(percentFormat(in.totalUsage * 100), std::nullopt, in.status, palette);
     model.stats = {
-        {tr("User"), percentFormat(in.userUsage * 100), QColor(), std::nullopt},
-        {tr("System"), percentFormat(in.systemUsage * 100), QColor(), std::nullopt},
-        {tr("Cores"), Format::number(double(in.perCoreUsage.size()), 0), QColor(), std::nullopt},
+        {QCoreApplication::translate("CPUPage", "User"), percentFormat(in.userUsage * 100), QColor(), std::nullopt},
+        {QCoreApplication::translate("CPUPage", "System"), percentFormat(in.systemUsage * 100), QColor(), std::nullopt},
+        {QCoreApplication::translate("CPUPage", "Cores"), Format::number(double(in.perCoreUsage.size()), 0), QColor(), std::nullopt},
     };
     model.usageColor = PillarPageParts::seriesColor(in.level, palette);
     model.cores = coreBars(in.perCoreUsage, in.cpuLimit, palette);

@@ -14,15 +14,6 @@
 
 namespace Orlicat {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GPUPage", text);
-}
-
-} // namespace
-
 GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent)
     : QWidget(parent)
     , m_gpu(gpu)
@@ -37,8 +28,8 @@ GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(tr("Usage"), 220, m_usage),
-                                    new ChartBlock(tr("Memory in use"), 160, m_memoryChart)});
+    PillarPageParts::stack(column, {m_hero, m_stats, new ChartBlock(QCoreApplication::translate("GPUPage", "Usage"), 220, m_usage),
+                                    new ChartBlock(QCoreApplication::translate("GPUPage", "Memory in use"), 160, m_memoryChart)});
     column->addStretch(1);
 
     const auto schedule = [this] { m_refresh->schedule(); };
@@ -85,7 +76,7 @@ void GPUPage::refresh()
                                                              range, 100),
                          next.usageColor}},
                        range, 0, 100, inputs.limits.gpu, false, false, percentFormat);
-    m_memoryChart->setSeries({{tr("Memory in use"), chartSamples(history, QStringLiteral("gpuMemory"),
+    m_memoryChart->setSeries({{QCoreApplication::translate("GPUPage", "Memory in use"), chartSamples(history, QStringLiteral("gpuMemory"),
                                                                  m_gpu.memoryHistory(), range, 1),
                                next.memoryColor}},
                              range, 0, std::nullopt, std::nullopt, false, true, bytesFormat);

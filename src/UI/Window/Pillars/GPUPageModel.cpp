@@ -12,11 +12,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GPUPage", text);
-}
-
 const QString unknown = QStringLiteral("—");
 
 } // namespace
@@ -41,9 +36,9 @@ GPUPageModel GPUPageModel::make(const GPUPageInputs &in, const Palette &palette)
                                palette);
     const bool named = in.name && !in.name->trimmed().isEmpty();
     model.stats = {
-        {tr("Model"), named ? *in.name : unknown, QColor(), std::nullopt},
-        {tr("Memory in use"), ProcessFigures::memoryText(double(in.usedMemoryBytes)), QColor(), std::nullopt},
-        {tr("Memory allocated"), ProcessFigures::memoryText(double(in.allocatedMemoryBytes)), QColor(), std::nullopt},
+        {QCoreApplication::translate("GPUPage", "Model"), named ? *in.name : unknown, QColor(), std::nullopt},
+        {QCoreApplication::translate("GPUPage", "Memory in use"), ProcessFigures::memoryText(double(in.usedMemoryBytes)), QColor(), std::nullopt},
+        {QCoreApplication::translate("GPUPage", "Memory allocated"), ProcessFigures::memoryText(double(in.allocatedMemoryBytes)), QColor(), std::nullopt},
     };
     model.usageColor = PillarPageParts::seriesColor(in.level, palette);
     model.memoryColor = palette.accent;

@@ -17,11 +17,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MemoryPage", text);
-}
-
 constexpr double gib = 1024.0 * 1024.0 * 1024.0;
 
 } // namespace
@@ -47,8 +42,8 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    PillarPageParts::stack(column, {m_hero, composition, m_stats, new ChartBlock(tr("Memory in use"), 220, m_used),
-                                    new ChartBlock(tr("Pressure"), 140, m_pressure),
+    PillarPageParts::stack(column, {m_hero, composition, m_stats, new ChartBlock(QCoreApplication::translate("MemoryPage", "Memory in use"), 220, m_used),
+                                    new ChartBlock(QCoreApplication::translate("MemoryPage", "Pressure"), 140, m_pressure),
                                     new ChartBlock(QStringLiteral("Swap"), 140, m_swap)});
     column->addStretch(1);
 
@@ -98,9 +93,9 @@ void MemoryPage::refresh()
     const auto series = [&](const QString &name, const QString &metric, const TimeSeries &live) {
         return QList<TrendSeries>{{name, chartSamples(history, metric, live, range, 1), next.seriesColor}};
     };
-    m_used->setSeries(series(tr("Memory in use"), QStringLiteral("memoryUsed"), m_memory.usedHistory()), range, 0,
+    m_used->setSeries(series(QCoreApplication::translate("MemoryPage", "Memory in use"), QStringLiteral("memoryUsed"), m_memory.usedHistory()), range, 0,
                       next.memoryTop, next.memoryThreshold, false, true, bytesFormat);
-    m_pressure->setSeries(series(tr("Pressure"), QStringLiteral("memoryPressure"), m_memory.pressureHistory()), range,
+    m_pressure->setSeries(series(QCoreApplication::translate("MemoryPage", "Pressure"), QStringLiteral("memoryPressure"), m_memory.pressureHistory()), range,
                           0, 100, std::nullopt, false, false, percentFormat);
     m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_memory.swapHistory()), range, 0,
                       std::nullopt, next.swapThreshold, false, true, bytesFormat);

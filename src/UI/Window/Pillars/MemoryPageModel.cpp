@@ -15,11 +15,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MemoryPage", text);
-}
-
 constexpr double gib = 1024.0 * 1024.0 * 1024.0;
 
 } // namespace
@@ -60,11 +55,11 @@ MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette 
     const QColor swapColor = in.status ? SectionTexts::levelColor(in.status->swapLevel, palette) : QColor();
     std::optional<QString> swapDetail;
     if (in.swapTotalBytes != 0)
-        swapDetail = tr("Swap files: %1").arg(ProcessFigures::memoryText(double(in.swapTotalBytes)));
+        swapDetail = QCoreApplication::translate("MemoryPage", "Swap files: %1").arg(ProcessFigures::memoryText(double(in.swapTotalBytes)));
     model.stats = {
-        {tr("Pressure"), label(in.pressure), QColor(), std::nullopt},
+        {QCoreApplication::translate("MemoryPage", "Pressure"), label(in.pressure), QColor(), std::nullopt},
         {QStringLiteral("Swap"), ProcessFigures::memoryText(double(in.swapUsedBytes)), swapColor, swapDetail},
-        {tr("Free"), ProcessFigures::memoryText(double(in.freeBytes)), QColor(), std::nullopt},
+        {QCoreApplication::translate("MemoryPage", "Free"), ProcessFigures::memoryText(double(in.freeBytes)), QColor(), std::nullopt},
     };
     model.seriesColor = PillarPageParts::seriesColor(in.level, palette);
     if (in.totalBytes != 0) {

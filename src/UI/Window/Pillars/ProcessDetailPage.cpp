@@ -42,11 +42,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("ProcessDetailPage", text, comment);
-}
-
 const QColor systemGray(142, 142, 147);
 
 QString percentAxis(double value)
@@ -85,11 +80,11 @@ QList<ChartSpecRow> chartRows()
 {
     return {
         {QStringLiteral("CPU"), 220, {{QStringLiteral("CPU"), ProcessMetric::cpu}}, false, percentAxis},
-        {tr("Memory"), 180, {{tr("Memory"), ProcessMetric::memory}}, true, bytesFormat},
-        {tr("Network"), 180, {{tr("Download"), ProcessMetric::networkIn}, {tr("Upload"), ProcessMetric::networkOut}}, true,
+        {QCoreApplication::translate("ProcessDetailPage", "Memory"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Memory"), ProcessMetric::memory}}, true, bytesFormat},
+        {QCoreApplication::translate("ProcessDetailPage", "Network"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Download"), ProcessMetric::networkIn}, {QCoreApplication::translate("ProcessDetailPage", "Upload"), ProcessMetric::networkOut}}, true,
          rateAxis},
-        {tr("Disk"), 180, {{tr("Read"), ProcessMetric::diskRead}, {tr("Write"), ProcessMetric::diskWrite}}, true, rateAxis},
-        {tr("Energy"), 180, {{tr("Energy"), ProcessMetric::energy}}, false, ProcessFigures::energyText},
+        {QCoreApplication::translate("ProcessDetailPage", "Disk"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Read"), ProcessMetric::diskRead}, {QCoreApplication::translate("ProcessDetailPage", "Write"), ProcessMetric::diskWrite}}, true, rateAxis},
+        {QCoreApplication::translate("ProcessDetailPage", "Energy"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Energy"), ProcessMetric::energy}}, false, ProcessFigures::energyText},
     };
 }
 
@@ -131,7 +126,7 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
     , m_subtitle(new FitLabel)
     , m_noticeBlock(new QWidget)
     , m_notice(new WrappingLabel(
-          tr("This process has ended. Its saved history is still available in the 1h, 24h and 7d ranges.")))
+          QCoreApplication::translate("ProcessDetailPage", "This process has ended. Its saved history is still available in the 1h, 24h and 7d ranges.")))
     , m_stats(new StatRow)
 {
     setFrameShape(QFrame::NoFrame);
@@ -190,7 +185,7 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
         column->addWidget(new ChartBlock(row.title, row.height, chart));
     }
     auto *footnote = new WrappingLabel(
-        tr("1m and 5m are live. Longer ranges come from the history Orlicat saves once a minute, while it is "
+        QCoreApplication::translate("ProcessDetailPage", "1m and 5m are live. Longer ranges come from the history Orlicat saves once a minute, while it is "
            "running, for the processes using the most CPU, memory, network, disk or energy."));
     footnote->setFont(styledFont(TextStyle::caption));
     auto *footnotePad = new QVBoxLayout;
@@ -379,7 +374,7 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
         const bool isApplication = path && std::any_of(section.items.cbegin(), section.items.cend(),
                                                        [&](const InfoItem &item) { return item.value == *path; });
         if (isApplication) {
-            auto *show = new TextLinkButton(tr("Show in Files"), true);
+            auto *show = new TextLinkButton(QCoreApplication::translate("ProcessDetailPage", "Show in Files"), true);
             show->setFont(styledFont(TextStyle::callout));
             connect(show, &QAbstractButton::clicked, this, [this, file = *path] {
                 if (m_services.reveal)
@@ -392,7 +387,7 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
             linkRow->addStretch(1);
             group->addExtra(new InfoRow(QString(), link));
             if (launchAgent)
-                group->addExtra(new InfoRow(tr("Background"), backgroundItem(*launchAgent)));
+                group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*launchAgent)));
         }
         groups.append(group);
     }
@@ -408,10 +403,10 @@ QWidget *ProcessDetailPage::backgroundItem(const QString &path)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *starts = new WrappingLabel(tr("Starts in the background with your computer"));
+    auto *starts = new WrappingLabel(QCoreApplication::translate("ProcessDetailPage", "Starts in the background with your computer"));
     starts->setFont(styledFont(TextStyle::callout));
     column->addWidget(starts);
-    auto *show = new TextLinkButton(tr("Show in Files"), true);
+    auto *show = new TextLinkButton(QCoreApplication::translate("ProcessDetailPage", "Show in Files"), true);
     show->setFont(styledFont(TextStyle::callout));
     show->setToolTip(path);
     connect(show, &QAbstractButton::clicked, this, [this, path] {
@@ -420,7 +415,7 @@ QWidget *ProcessDetailPage::backgroundItem(const QString &path)
     });
     column->addWidget(show, 0, Qt::AlignLeading);
     auto *howTo = new WrappingLabel(
-        tr("To turn it off, remove it from your desktop's startup applications, or disable its user service. If "
+        QCoreApplication::translate("ProcessDetailPage", "To turn it off, remove it from your desktop's startup applications, or disable its user service. If "
            "it is already off there, it no longer starts by itself, though it still shows here."));
     howTo->setFont(styledFont(TextStyle::caption));
     howTo->setColor(Theme::tertiary(ThemeState::shared().palette()));

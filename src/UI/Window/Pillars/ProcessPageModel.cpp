@@ -14,11 +14,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("ProcessDetailPage", text, comment);
-}
-
 const QString emDash = QStringLiteral("\u2014");
 
 QString whole(double value)
@@ -103,9 +98,9 @@ QString subtitle(const ProcessRef &process, bool ended, const std::optional<Proc
 {
     QStringList parts{QStringLiteral("PID ") + QString::number(process.pid)};
     if (ended)
-        parts.append(tr("Ended", "Process state: no longer running"));
+        parts.append(QCoreApplication::translate("ProcessDetailPage", "Ended", "Process state: no longer running"));
     else if (details && details->startDate)
-        parts.append(tr("Running for %1").arg(Format::uptime(double(details->startDate->secsTo(now)))));
+        parts.append(QCoreApplication::translate("ProcessDetailPage", "Running for %1").arg(Format::uptime(double(details->startDate->secsTo(now)))));
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -115,15 +110,15 @@ QString cpuTime(double seconds)
         return Format::number(seconds, 1) + QStringLiteral(" s");
     const qint64 total = qint64(seconds);
     return Format::duration(int(total / 60)) + QLatin1Char(' ')
-         + tr("%1 s", "Seconds, after a duration in minutes").arg(total % 60);
+         + QCoreApplication::translate("ProcessDetailPage", "%1 s", "Seconds, after a duration in minutes").arg(total % 60);
 }
 
 QList<Stat> liveStats(const std::optional<ProcessUsage> &live, bool ended, const std::optional<ProcessDetails> &details,
                       double cpuLimit, quint64 totalMemory, const Palette &palette)
 {
     QList<Stat> stats;
-    for (const QString &label : {QStringLiteral("CPU"), tr("Memory"), tr("Network"), tr("Disk"), tr("Energy"),
-                                 tr("Share of memory"), tr("Threads")}) {
+    for (const QString &label : {QStringLiteral("CPU"), QCoreApplication::translate("ProcessDetailPage", "Memory"), QCoreApplication::translate("ProcessDetailPage", "Network"), QCoreApplication::translate("ProcessDetailPage", "Disk"), QCoreApplication::translate("ProcessDetailPage", "Energy"),
+                                 QCoreApplication::translate("ProcessDetailPage", "Share of memory"), QCoreApplication::translate("ProcessDetailPage", "Threads")}) {
         Stat stat;
         stat.label = label;
         stat.value = emDash;
@@ -158,30 +153,30 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
         return bytes ? Format::storage(*bytes) : QString();
     };
 
-    InfoSection identity{tr("Process"), {}};
+    InfoSection identity{QCoreApplication::translate("ProcessDetailPage", "Process"), {}};
     add(identity, QStringLiteral("PID"), QString::number(process.pid));
     if (details) {
         const ProcessDetails &d = *details;
         if (d.parentPID) {
             const QString pid = QString::number(*d.parentPID);
-            add(identity, tr("Parent process"),
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "Parent process"),
                 d.parentName && !d.parentName->isEmpty() ? *d.parentName + QStringLiteral(" (") + pid + QLatin1Char(')')
                                                          : pid);
         }
-        add(identity, tr("User"), d.user.value_or(QString()));
+        add(identity, QCoreApplication::translate("ProcessDetailPage", "User"), d.user.value_or(QString()));
         if (d.startDate)
-            add(identity, tr("Started"), Format::dateWithSkeleton(*d.startDate, QStringLiteral("yMMMdjm")));
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "Started"), Format::dateWithSkeleton(*d.startDate, QStringLiteral("yMMMdjm")));
         if (d.cpuTime)
-            add(identity, tr("CPU time"), cpuTime(*d.cpuTime));
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "CPU time"), cpuTime(*d.cpuTime));
         if (d.threadCount)
-            add(identity, tr("Threads"), whole(*d.threadCount));
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "Threads"), whole(*d.threadCount));
         if (d.openFileCount)
-            add(identity, tr("Open files"), whole(*d.openFileCount));
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "Open files"), whole(*d.openFileCount));
         if (d.listeningPorts) {
             QStringList ports;
             for (const int port : *d.listeningPorts)
                 ports.append(QString::number(port));
-            add(identity, tr("Listening ports"), ports.join(QStringLiteral(", ")));
+            add(identity, QCoreApplication::translate("ProcessDetailPage", "Listening ports"), ports.join(QStringLiteral(", ")));
         }
     }
     result.append(identity);
@@ -189,22 +184,22 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
         return result;
     const ProcessDetails &d = *details;
 
-    InfoSection memory{tr("Memory"), {}};
-    add(memory, tr("Memory (System Monitor)"), storage(d.footprintBytes));
-    add(memory, tr("Real memory"), storage(d.residentBytes));
-    add(memory, tr("Virtual memory"), storage(d.virtualBytes));
+    InfoSection memory{QCoreApplication::translate("ProcessDetailPage", "Memory"), {}};
+    add(memory, QCoreApplication::translate("ProcessDetailPage", "Memory (System Monitor)"), storage(d.footprintBytes));
+    add(memory, QCoreApplication::translate("ProcessDetailPage", "Real memory"), storage(d.residentBytes));
+    add(memory, QCoreApplication::translate("ProcessDetailPage", "Virtual memory"), storage(d.virtualBytes));
     if (d.pageIns)
-        add(memory, tr("Page-ins"), whole(double(*d.pageIns)));
+        add(memory, QCoreApplication::translate("ProcessDetailPage", "Page-ins"), whole(double(*d.pageIns)));
 
-    InfoSection disk{tr("Disk"), {}};
-    add(disk, tr("Read since it started"), storage(d.diskReadBytes));
-    add(disk, tr("Written since it started"), storage(d.diskWrittenBytes));
+    InfoSection disk{QCoreApplication::translate("ProcessDetailPage", "Disk"), {}};
+    add(disk, QCoreApplication::translate("ProcessDetailPage", "Read since it started"), storage(d.diskReadBytes));
+    add(disk, QCoreApplication::translate("ProcessDetailPage", "Written since it started"), storage(d.diskWrittenBytes));
 
-    InfoSection application{tr("Application"), {}};
-    add(application, tr("Identifier"), d.bundleID.value_or(QString()));
-    add(application, tr("Version"), d.version.value_or(QString()));
-    add(application, tr("Architecture"), d.architecture.value_or(QString()));
-    add(application, tr("Path"), d.path.value_or(QString()));
+    InfoSection application{QCoreApplication::translate("ProcessDetailPage", "Application"), {}};
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Identifier"), d.bundleID.value_or(QString()));
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Version"), d.version.value_or(QString()));
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Architecture"), d.architecture.value_or(QString()));
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Path"), d.path.value_or(QString()));
 
     for (const InfoSection &section : {memory, disk, application})
         if (!section.items.isEmpty())
@@ -237,21 +232,21 @@ QList<PageToolbarItem> toolbarItems(const ToolbarState &state)
 {
     QList<PageToolbarItem> items;
     if (state.isWindowedApp && !state.ended)
-        items.append({bringToFrontItem, tr("Bring to front"), QStringLiteral("macwindow"), tr("Bring to front"), {}});
+        items.append({bringToFrontItem, QCoreApplication::translate("ProcessDetailPage", "Bring to front"), QStringLiteral("macwindow"), QCoreApplication::translate("ProcessDetailPage", "Bring to front"), {}});
     if (state.canTerminate && !state.ended) {
-        const QString forceQuit = tr("Force quit\u2026");
+        const QString forceQuit = QCoreApplication::translate("ProcessDetailPage", "Force quit\u2026");
         if (state.quitStalled || state.unresponsive)
             items.append({forceQuitItem, forceQuit, QStringLiteral("xmark.octagon"), forceQuit, {}});
         else
-            items.append({quitItem, tr("Quit app", "Button that quits another app (not Orlicat)"),
-                          QStringLiteral("xmark.circle"), tr("Quit app", "Button that quits another app (not Orlicat)"),
+            items.append({quitItem, QCoreApplication::translate("ProcessDetailPage", "Quit app", "Button that quits another app (not Orlicat)"),
+                          QStringLiteral("xmark.circle"), QCoreApplication::translate("ProcessDetailPage", "Quit app", "Button that quits another app (not Orlicat)"),
                           {{forceQuitMenuItem, forceQuit, QString(), QString(), {}}}});
     }
-    items.append({systemMonitorItem, tr("Open System Monitor"), QStringLiteral("waveform.path.ecg.rectangle"), QString(), {}});
+    items.append({systemMonitorItem, QCoreApplication::translate("ProcessDetailPage", "Open System Monitor"), QStringLiteral("waveform.path.ecg.rectangle"), QString(), {}});
     if (state.copied)
-        items.append({copyItem, tr("Copied"), QStringLiteral("checkmark"), QString(), {}});
+        items.append({copyItem, QCoreApplication::translate("ProcessDetailPage", "Copied"), QStringLiteral("checkmark"), QString(), {}});
     else
-        items.append({copyItem, tr("Copy"), QStringLiteral("doc.on.doc"), QString(), {}});
+        items.append({copyItem, QCoreApplication::translate("ProcessDetailPage", "Copy"), QStringLiteral("doc.on.doc"), QString(), {}});
     return items;
 }
 

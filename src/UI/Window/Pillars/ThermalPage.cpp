@@ -27,11 +27,6 @@ namespace Orlicat {
 
 namespace {
 
-QString pageText(const char *text)
-{
-    return QCoreApplication::translate("ThermalPage", text);
-}
-
 // One step's bar: a rounded line in its fill.
 class ScaleBar final : public QWidget
 {
@@ -83,7 +78,7 @@ ThermalScaleView::ThermalScaleView(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 14, 20, 14);
     column->setSpacing(8);
-    column->addWidget(new SectionLabel(pageText("Thermal state")));
+    column->addWidget(new SectionLabel(QCoreApplication::translate("ThermalPage", "Thermal state")));
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
     for (int i = 0; i < 4; ++i) {
@@ -98,7 +93,7 @@ ThermalScaleView::ThermalScaleView(QWidget *parent)
         m_labels.append(label);
     }
     column->addLayout(row);
-    setAccessibleName(pageText("Thermal state"));
+    setAccessibleName(QCoreApplication::translate("ThermalPage", "Thermal state"));
 }
 
 void ThermalScaleView::setSegments(const QList<ThermalScale::Segment> &segments, const QString &current)
@@ -153,15 +148,15 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
     sensors->addWidget(new Divider);
     sensors->addWidget(m_stats);
     sensors->addWidget(new Divider);
-    sensors->addWidget(new ChartBlock(pageText("Temperature"), 220, m_temperature));
+    sensors->addWidget(new ChartBlock(QCoreApplication::translate("ThermalPage", "Temperature"), 220, m_temperature));
     auto *fans = new QVBoxLayout(m_fanBlock);
     fans->setContentsMargins(0, 0, 0, 0);
     fans->setSpacing(0);
     fans->addWidget(new Divider);
-    fans->addWidget(new ChartBlock(pageText("Fan speed"), 160, m_fan));
+    fans->addWidget(new ChartBlock(QCoreApplication::translate("ThermalPage", "Fan speed"), 160, m_fan));
     sensors->addWidget(m_fanBlock);
     auto *about = new WrappingLabel(
-        pageText("The hottest CPU and GPU sensors, read from the computer's hardware monitors (hwmon). High temperatures "
+        QCoreApplication::translate("ThermalPage", "The hottest CPU and GPU sensors, read from the computer's hardware monitors (hwmon). High temperatures "
            "under load are normal; the system slows the computer down only when the thermal state changes."));
     about->setFont(styledFont(TextStyle::caption));
     sensors->addWidget(paddedText(about, {20, 0, 20, 12}));
@@ -171,7 +166,7 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
     none->setContentsMargins(0, 0, 0, 0);
     none->setSpacing(0);
     none->addWidget(new Divider);
-    auto *noSensors = new WrappingLabel(pageText("This computer didn't report its temperature sensors; the thermal state "
+    auto *noSensors = new WrappingLabel(QCoreApplication::translate("ThermalPage", "This computer didn't report its temperature sensors; the thermal state "
                                            "comes from the system's thermal zones."));
     noSensors->setFont(styledFont(TextStyle::callout));
     none->addWidget(paddedText(noSensors, {20, 16, 20, 16}));

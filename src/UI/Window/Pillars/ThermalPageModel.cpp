@@ -13,11 +13,6 @@ namespace Orlicat {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ThermalPage", text);
-}
-
 const QColor systemGray(142, 142, 147);
 const QString emDash = QStringLiteral("—");
 
@@ -30,10 +25,10 @@ QString temperatureOrDash(std::optional<double> celsius)
 
 ThermalScale::ThermalScale(ThermalState state)
     : state(state)
-    , steps{{ThermalState::nominal, tr("Nominal")},
-            {ThermalState::fair, tr("Moderate")},
-            {ThermalState::serious, tr("Serious")},
-            {ThermalState::critical, tr("Critical")}}
+    , steps{{ThermalState::nominal, QCoreApplication::translate("ThermalPage", "Nominal")},
+            {ThermalState::fair, QCoreApplication::translate("ThermalPage", "Moderate")},
+            {ThermalState::serious, QCoreApplication::translate("ThermalPage", "Serious")},
+            {ThermalState::critical, QCoreApplication::translate("ThermalPage", "Critical")}}
 {
 }
 
@@ -102,12 +97,12 @@ QString rpm(double value)
 QString fanValue(const QList<ThermalMonitor::Fan> &fans)
 {
     if (fans.isEmpty())
-        return tr("No fan");
+        return QCoreApplication::translate("ThermalPage", "No fan");
     const double fastest = std::max_element(fans.cbegin(), fans.cend(), [](const auto &a, const auto &b) {
                                return a.rpm < b.rpm;
                            })->rpm;
     if (fastest < 1)
-        return tr("Off");
+        return QCoreApplication::translate("ThermalPage", "Off");
     return rpm(fastest);
 }
 
@@ -140,10 +135,10 @@ ThermalPageModel thermalPageModel(const ThermalPageInputs &in, const Palette &pa
         return model;
 
     model.stats = {
-        {tr("Thermal state"), in.stateLabel, {}, std::nullopt},
+        {QCoreApplication::translate("ThermalPage", "Thermal state"), in.stateLabel, {}, std::nullopt},
         {QStringLiteral("CPU"), temperatureOrDash(in.cpuTemperature), {}, std::nullopt},
         {QStringLiteral("GPU"), temperatureOrDash(in.gpuTemperature), {}, std::nullopt},
-        {tr("Fan"), fanValue(in.fans), {}, std::nullopt},
+        {QCoreApplication::translate("ThermalPage", "Fan"), fanValue(in.fans), {}, std::nullopt},
     };
     model.temperature = {
         {QStringLiteral("CPU"), in.cpuSamples, SectionTexts::levelColor(in.level, palette, palette.accent)},
@@ -151,7 +146,7 @@ ThermalPageModel thermalPageModel(const ThermalPageInputs &in, const Palette &pa
     };
     if (!in.fans.isEmpty()) {
         FanChartModel fans;
-        fans.series = {{tr("Fan speed"), in.fanSamples, palette.accent}};
+        fans.series = {{QCoreApplication::translate("ThermalPage", "Fan speed"), in.fanSamples, palette.accent}};
         for (const ThermalMonitor::Fan &fan : in.fans) {
             if (fan.maxRPM)
                 fans.yMax = std::max(fans.yMax.value_or(*fan.maxRPM), *fan.maxRPM);

@@ -19,11 +19,6 @@ namespace Orlicat {
 
 namespace {
 
-QString localized(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("ConnectionDetails", text, comment);
-}
-
 const QString dash = QStringLiteral("\u2014");
 
 QString dBm(double value)
@@ -42,10 +37,10 @@ QList<Stat> connectionStats(const NetworkPageState &state, const QColor &signalC
         const MeteredSession &session = *state.session;
         const QString since = QLocale().toString(session.startedAt.toLocalTime().time(), QLocale::ShortFormat);
         const double bytes = double(session.downloadBytes) + double(session.uploadBytes);
-        stats.append({label(session.kind), localized("%1 since %2").arg(dataAmount(bytes), since), {}, std::nullopt});
+        stats.append({label(session.kind), QCoreApplication::translate("ConnectionDetails", "%1 since %2").arg(dataAmount(bytes), since), {}, std::nullopt});
     }
     if (!state.wifi && state.isConnected && state.wifiRSSI)
-        stats.append({localized("Wi-Fi signal"), dBm(*state.wifiRSSI), signalColor, std::nullopt});
+        stats.append({QCoreApplication::translate("ConnectionDetails", "Wi-Fi signal"), dBm(*state.wifiRSSI), signalColor, std::nullopt});
     return stats;
 }
 
@@ -60,16 +55,16 @@ QList<Stat> wifiStats(const WiFiLink &link, const QColor &signalColor)
         channel.append(*link.channelWidth);
     QString security = link.security.value_or(dash);
     if (link.isOpen)
-        security = localized("Open network", "Wi-Fi security value: network without a password");
+        security = QCoreApplication::translate("ConnectionDetails", "Open network", "Wi-Fi security value: network without a password");
     return {
-        {localized("Wi-Fi signal"), dBm(link.rssi), signalColor, std::nullopt},
-        {localized("Noise"), link.noise ? dBm(*link.noise) : dash, {}, std::nullopt},
-        {localized("Link rate"), Format::number(link.rate, 0) + QStringLiteral(" Mb/s"), {}, std::nullopt},
-        {localized("PHY mode"), link.standard.value_or(dash), {}, std::nullopt},
-        {localized("Channel"), channel.isEmpty() ? dash : channel.join(QStringLiteral(" · ")), {}, std::nullopt},
-        {localized("Frequency"),
+        {QCoreApplication::translate("ConnectionDetails", "Wi-Fi signal"), dBm(link.rssi), signalColor, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "Noise"), link.noise ? dBm(*link.noise) : dash, {}, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "Link rate"), Format::number(link.rate, 0) + QStringLiteral(" Mb/s"), {}, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "PHY mode"), link.standard.value_or(dash), {}, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "Channel"), channel.isEmpty() ? dash : channel.join(QStringLiteral(" · ")), {}, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "Frequency"),
          link.frequencyMHz ? Format::number(*link.frequencyMHz, 0) + QStringLiteral(" MHz") : dash, {}, std::nullopt},
-        {localized("Security"), security, {}, std::nullopt},
+        {QCoreApplication::translate("ConnectionDetails", "Security"), security, {}, std::nullopt},
     };
 }
 
@@ -78,11 +73,11 @@ std::optional<QString> publicIPStatusText(const PublicIPState &lookup)
     if (!lookup.isEnabled || lookup.ipv4 || lookup.ipv6)
         return std::nullopt;
     if (lookup.isChecking)
-        return localized("Checking…");
+        return QCoreApplication::translate("ConnectionDetails", "Checking…");
     if (lookup.waitingForRequest)
-        return localized("Not checked on this connection");
+        return QCoreApplication::translate("ConnectionDetails", "Not checked on this connection");
     if (lookup.failed)
-        return localized("Couldn't check");
+        return QCoreApplication::translate("ConnectionDetails", "Couldn't check");
     return std::nullopt;
 }
 
@@ -93,20 +88,20 @@ ConnectionDetailsModel connectionDetails(const NetworkPageState &state)
     if (!state.isConnected)
         return model;
     if (state.wifiName)
-        model.lines.append({ConnectionDetailLine::Kind::detail, localized("Wi-Fi network"), *state.wifiName, {}, {}, true});
+        model.lines.append({ConnectionDetailLine::Kind::detail, QCoreApplication::translate("ConnectionDetails", "Wi-Fi network"), *state.wifiName, {}, {}, true});
     const PublicIPState &ip = state.publicIP;
     if (ip.isEnabled) {
         ConnectionDetailLine line;
         line.kind = ConnectionDetailLine::Kind::publicIP;
-        line.label = localized("Public IP address");
+        line.label = QCoreApplication::translate("ConnectionDetails", "Public IP address");
         line.value = ip.ipv4 ? ip.ipv4 : ip.ipv6;
         if (!line.value)
             line.status = publicIPStatusText(ip);
-        line.button = ip.waitingForRequest ? localized("Check now") : localized("Check again");
+        line.button = ip.waitingForRequest ? QCoreApplication::translate("ConnectionDetails", "Check now") : QCoreApplication::translate("ConnectionDetails", "Check again");
         line.buttonEnabled = !ip.isChecking;
         model.lines.append(line);
         if (ip.ipv4 && ip.ipv6)
-            model.lines.append({ConnectionDetailLine::Kind::detail, localized("Public IPv6 address"), *ip.ipv6, {}, {}, true});
+            model.lines.append({ConnectionDetailLine::Kind::detail, QCoreApplication::translate("ConnectionDetails", "Public IPv6 address"), *ip.ipv6, {}, {}, true});
     }
     for (const NetworkDetails::Row &row : state.details.rows())
         model.lines.append({ConnectionDetailLine::Kind::detail, row.label, row.value, {}, {}, true});
@@ -125,13 +120,13 @@ ConnectionDetailsBlock::ConnectionDetailsBlock(std::function<void()> refreshDeta
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(6);
-    column->addWidget(new SectionLabel(localized("Connection details")));
+    column->addWidget(new SectionLabel(QCoreApplication::translate("ConnectionDetails", "Connection details")));
     column->addSpacing(2);
     m_lines->setContentsMargins(0, 0, 0, 0);
     m_lines->setSpacing(6);
     column->addLayout(m_lines);
     m_offline->setFont(styledFont(TextStyle::callout));
-    m_offline->setText(localized("No connection"));
+    m_offline->setText(QCoreApplication::translate("ConnectionDetails", "No connection"));
     column->addWidget(m_offline);
 
     m_timer->setInterval(refreshIntervalMs);

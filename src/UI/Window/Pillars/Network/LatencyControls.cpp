@@ -30,11 +30,6 @@ namespace Orlicat {
 
 namespace {
 
-QString text(const char *source, int n = -1)
-{
-    return QCoreApplication::translate("LatencyControls", source, nullptr, n);
-}
-
 QString shortTime(const QDateTime &date, const QTimeZone &zone)
 {
     return QLocale().toString(date.toTimeZone(zone).time(), QLocale::ShortFormat);
@@ -94,21 +89,21 @@ LatencyTestInputs latencyTestInputs(const NetworkMonitor &network)
 LatencyTestButtonModel latencyTestButtonModel(const LatencyTestInputs &inputs, bool compact, const QTimeZone &zone)
 {
     LatencyTestButtonModel model;
-    model.text = inputs.isMeasuring ? text("Testing…") : text("Test now");
+    model.text = inputs.isMeasuring ? QCoreApplication::translate("LatencyControls", "Testing…") : QCoreApplication::translate("LatencyControls", "Test now");
     model.enabled = !inputs.isMeasuring && inputs.isConnected;
     if (!compact && inputs.pingInterval == 0 && inputs.lastMeasuredAt)
-        model.measured = text("Measured %1").arg(shortTime(*inputs.lastMeasuredAt, zone));
+        model.measured = QCoreApplication::translate("LatencyControls", "Measured %1").arg(shortTime(*inputs.lastMeasuredAt, zone));
     return model;
 }
 
 QList<ResultFigure> resultFigures(const LatencyTestResult &result)
 {
     const double loss = result.sent > 0 ? double(result.sent - result.received) / result.sent * 100 : 0;
-    return {{text("Min"), milliseconds(result.minMs)},
-            {text("Average"), milliseconds(result.averageMs)},
-            {text("Max"), milliseconds(result.maxMs)},
-            {text("Jitter"), milliseconds(result.jitterMs)},
-            {text("Packet loss"), Format::number(loss, 1) + QLatin1Char('%')}};
+    return {{QCoreApplication::translate("LatencyControls", "Min"), milliseconds(result.minMs)},
+            {QCoreApplication::translate("LatencyControls", "Average"), milliseconds(result.averageMs)},
+            {QCoreApplication::translate("LatencyControls", "Max"), milliseconds(result.maxMs)},
+            {QCoreApplication::translate("LatencyControls", "Jitter"), milliseconds(result.jitterMs)},
+            {QCoreApplication::translate("LatencyControls", "Packet loss"), Format::number(loss, 1) + QLatin1Char('%')}};
 }
 
 QString resultCaption(const LatencyTestResult &result, const QTimeZone &zone)
@@ -124,9 +119,9 @@ std::optional<QString> latencyNote(double latencyInterval, bool powerSaver)
 {
     const SamplingPlan plan(1, latencyInterval, powerSaver);
     if (plan.ping > latencyInterval)
-        return text("While Power Saver is on, automatic tests run every %1 s.").arg(Format::number(plan.ping, 0));
+        return QCoreApplication::translate("LatencyControls", "While Power Saver is on, automatic tests run every %1 s.").arg(Format::number(plan.ping, 0));
     if (latencyInterval == 1)
-        return text("Always on sends one ping per second to every target while Orlicat is running.");
+        return QCoreApplication::translate("LatencyControls", "Always on sends one ping per second to every target while Orlicat is running.");
     return std::nullopt;
 }
 
@@ -135,8 +130,8 @@ LatencyControlsModel latencyControlsModel(const LatencyControlsInputs &inputs, c
     LatencyControlsModel model;
     model.test = latencyTestButtonModel(inputs.test, false, zone);
     model.detailedText = inputs.detailedProgress
-        ? text("Testing %1/%2…").arg(*inputs.detailedProgress).arg(detailedPingCount)
-        : text("Detailed test (%n pings)", detailedPingCount);
+        ? QCoreApplication::translate("LatencyControls", "Testing %1/%2…").arg(*inputs.detailedProgress).arg(detailedPingCount)
+        : QCoreApplication::translate("LatencyControls", "Detailed test (%n pings)", nullptr, detailedPingCount);
     model.detailedEnabled = !inputs.detailedProgress && inputs.test.isConnected;
     const QList<ChoiceEntry> choices = PreferenceOptions::latencyInterval();
     model.intervalIndex = -1;
@@ -220,7 +215,7 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
     , m_test(new LatencyTestButton(monitors, false))
     , m_detailedSymbol(new SymbolView(QStringLiteral("waveform.path.ecg"), 11))
     , m_detailed(new TextLinkButton(QString(), true))
-    , m_interval(new MenuPicker(text("Automatic test")))
+    , m_interval(new MenuPicker(QCoreApplication::translate("LatencyControls", "Automatic test")))
     , m_note(new ClampedText(0))
     , m_resultRow(new QWidget)
     , m_caption(new FitLabel)
@@ -236,7 +231,7 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
     m_detailed->setFont(styledFont(TextStyle::callout));
     controls->addWidget(symbolLink(m_detailedSymbol, m_detailed), 0, Qt::AlignVCenter);
     controls->addStretch(1);
-    auto *intervalCaption = new FitLabel(text("Automatic test"));
+    auto *intervalCaption = new FitLabel(QCoreApplication::translate("LatencyControls", "Automatic test"));
     intervalCaption->setFont(styledFont(TextStyle::subheadline));
     intervalCaption->setObjectName(QStringLiteral("intervalCaption"));
     controls->addWidget(intervalCaption, 0, Qt::AlignVCenter);

@@ -15,15 +15,6 @@
 
 namespace Orlicat {
 
-namespace {
-
-QString localized(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("NetworkAppsBlock", text, comment);
-}
-
-} // namespace
-
 QString dataUsedText(const AppNetworkTotals::Usage &usage)
 {
     constexpr std::uint64_t gib = 1ULL << 30;
@@ -38,8 +29,8 @@ TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
     TableModel model;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
     model.columns = {
-        {localized("Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout},
-        {localized("Data used"), 100, trailing, TextStyle::subheadline},
+        {QCoreApplication::translate("NetworkAppsBlock", "Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout},
+        {QCoreApplication::translate("NetworkAppsBlock", "Data used"), 100, trailing, TextStyle::subheadline},
         {QString(), 20, trailing, TextStyle::subheadline},
     };
     model.clickableRows = false;
@@ -58,7 +49,7 @@ DataTotalsBlock::DataTotalsBlock(QWidget *parent)
     , m_empty(new DetailText)
     , m_table(new PaintedTable)
     , m_footnote(new WrappingLabel(
-          localized("Counted while Orlicat is running. Includes traffic inside your local network.")))
+          QCoreApplication::translate("NetworkAppsBlock", "Counted while Orlicat is running. Includes traffic inside your local network.")))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
@@ -100,9 +91,9 @@ QList<NetworkAppsBlock::Period> NetworkAppsBlock::periods(bool hasMeteredSession
 QString NetworkAppsBlock::label(Period period)
 {
     switch (period) {
-    case Period::now: return localized("Now");
-    case Period::today: return localized("Today");
-    case Period::session: return localized("This connection");
+    case Period::now: return QCoreApplication::translate("NetworkAppsBlock", "Now");
+    case Period::today: return QCoreApplication::translate("NetworkAppsBlock", "Today");
+    case Period::session: return QCoreApplication::translate("NetworkAppsBlock", "This connection");
     }
     return {};
 }
@@ -116,7 +107,7 @@ NetworkAppsBlock::Period NetworkAppsBlock::periodAfter(Period period, bool hadMe
 
 QString NetworkAppsBlock::countingNote()
 {
-    return localized("Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not "
+    return QCoreApplication::translate("NetworkAppsBlock", "Per-process network traffic counts TCP only: UDP traffic (and QUIC, which runs over UDP) is not "
               "available per process.");
 }
 
@@ -134,7 +125,7 @@ NetworkAppsBlock::NetworkAppsBlock(QWidget *parent)
     column->setSpacing(0);
     auto *pickerRow = new QHBoxLayout;
     pickerRow->setContentsMargins(20, 12, 20, 0);
-    m_picker->setAccessibleName(localized("Period"));
+    m_picker->setAccessibleName(QCoreApplication::translate("NetworkAppsBlock", "Period"));
     pickerRow->addWidget(m_picker);
     pickerRow->addStretch(1);
     column->addLayout(pickerRow);
@@ -191,17 +182,17 @@ void NetworkAppsBlock::apply()
     m_totals->setVisible(m_period != Period::now);
     switch (m_period) {
     case Period::now:
-        m_live->setInputs({localized("Using the network now"), localized("No app is sending or receiving data right now."),
-                           localized("Download"), localized("Upload"), m_inputs.topNetwork});
+        m_live->setInputs({QCoreApplication::translate("NetworkAppsBlock", "Using the network now"), QCoreApplication::translate("NetworkAppsBlock", "No app is sending or receiving data right now."),
+                           QCoreApplication::translate("NetworkAppsBlock", "Download"), QCoreApplication::translate("NetworkAppsBlock", "Upload"), m_inputs.topNetwork});
         break;
     case Period::today:
-        m_totals->setContent(localized("Used the most data today"),
-                             localized("No app has used data today yet. Orlicat counts while it is running."),
+        m_totals->setContent(QCoreApplication::translate("NetworkAppsBlock", "Used the most data today"),
+                             QCoreApplication::translate("NetworkAppsBlock", "No app has used data today yet. Orlicat counts while it is running."),
                              m_inputs.topToday);
         break;
     case Period::session:
-        m_totals->setContent(localized("Used the most data on this connection"),
-                             localized("No app has used data on this connection yet."), m_inputs.topSession);
+        m_totals->setContent(QCoreApplication::translate("NetworkAppsBlock", "Used the most data on this connection"),
+                             QCoreApplication::translate("NetworkAppsBlock", "No app has used data on this connection yet."), m_inputs.topSession);
         break;
     }
 }

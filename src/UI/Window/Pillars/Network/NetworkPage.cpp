@@ -40,11 +40,6 @@ namespace Orlicat {
 
 namespace {
 
-QString localized(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("NetworkPage", text, comment);
-}
-
 const QColor systemGray(142, 142, 147);
 
 QString milliseconds(double value)
@@ -65,9 +60,9 @@ public:
         : m_symbol(new SymbolView(QStringLiteral("speedometer"), 28))
         , m_title(new ClampedText(1))
         , m_description(new WrappingLabel(
-              localized("Orlicat only sends pings when you press \"Test now\" in the Network page or in the popover.")))
+              QCoreApplication::translate("NetworkPage", "Orlicat only sends pings when you press \"Test now\" in the Network page or in the popover.")))
     {
-        m_title->setText(localized("Not measured yet"));
+        m_title->setText(QCoreApplication::translate("NetworkPage", "Not measured yet"));
         m_title->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
         m_title->setAlignment(Qt::AlignHCenter);
         m_description->setFont(styledFont(TextStyle::callout));
@@ -191,7 +186,7 @@ void NetworkPage::build()
     };
     m_latency = trend();
     m_latency->setPlaceholder(new LatencyEmptyState);
-    m_latencyBlock = new ChartBlock(localized("Latency"), 220, m_latency);
+    m_latencyBlock = new ChartBlock(QCoreApplication::translate("NetworkPage", "Latency"), 220, m_latency);
     m_column->addWidget(m_latencyBlock);
 
     m_signalBlock = new QWidget;
@@ -201,14 +196,14 @@ void NetworkPage::build()
     signalColumn->addWidget(new Divider);
     m_signal = trend();
     m_signal->setPlaceholder(new EmptyChart);
-    signalColumn->addWidget(new ChartBlock(localized("Wi-Fi signal"), 150, m_signal));
+    signalColumn->addWidget(new ChartBlock(QCoreApplication::translate("NetworkPage", "Wi-Fi signal"), 150, m_signal));
     m_signalBlock->setVisible(false);
     m_column->addWidget(m_signalBlock);
     divider();
 
     m_traffic = trend();
     m_traffic->setPlaceholder(new EmptyChart);
-    m_column->addWidget(new ChartBlock(localized("Network traffic"), 220, m_traffic));
+    m_column->addWidget(new ChartBlock(QCoreApplication::translate("NetworkPage", "Network traffic"), 220, m_traffic));
     divider();
     m_traceroute = new TracerouteBlock(m_monitors);
     m_column->addWidget(m_traceroute);
@@ -221,7 +216,7 @@ void NetworkPage::build()
     m_daily = new DailyDataChart;
     m_daily->setChartLoads(loads);
     m_daily->setPlaceholder(new EmptyChart);
-    m_column->addWidget(new ChartBlock(localized("Data per day"), 150, m_daily));
+    m_column->addWidget(new ChartBlock(QCoreApplication::translate("NetworkPage", "Data per day"), 150, m_daily));
     m_dailyNote = new WrappingLabel(NetworkPageModel::dailyFootnote());
     m_dailyNote->setFont(styledFont(TextStyle::caption));
     m_column->addWidget(padded(m_dailyNote, 0, 12));
@@ -402,12 +397,12 @@ void NetworkPage::refresh()
 
     const QList<Sample> signal = samples(rawValue(HistoryMetric::wifiSignal), state.signalHistory);
     m_signalBlock->setVisible(!signal.isEmpty());
-    m_signal->setSeries({{localized("Wi-Fi signal"), signal, signalColor.isValid() ? signalColor : palette.accent}}, range,
+    m_signal->setSeries({{QCoreApplication::translate("NetworkPage", "Wi-Fi signal"), signal, signalColor.isValid() ? signalColor : palette.accent}}, range,
                         -90, -30, m_inputs.limits.wifiSignal, false, false, dBm);
 
     m_traffic->setSeries(
-        {{localized("Download"), samples(rawValue(HistoryMetric::networkDown), state.downloadHistory), palette.accent},
-         {localized("Upload"), samples(rawValue(HistoryMetric::networkUp), state.uploadHistory), systemGray}},
+        {{QCoreApplication::translate("NetworkPage", "Download"), samples(rawValue(HistoryMetric::networkDown), state.downloadHistory), palette.accent},
+         {QCoreApplication::translate("NetworkPage", "Upload"), samples(rawValue(HistoryMetric::networkUp), state.uploadHistory), systemGray}},
         range, 0, std::nullopt, std::nullopt, false, true, Model::byteRate);
 
     m_apps->setInputs({state.topNetwork, state.topToday, state.topSession, Model::hasMeteredSession(state)});

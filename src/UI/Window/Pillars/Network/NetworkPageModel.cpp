@@ -22,11 +22,6 @@ namespace Orlicat {
 
 namespace {
 
-QString localized(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("NetworkPage", text, comment);
-}
-
 const QString dash = QStringLiteral("\u2014");
 
 } // namespace
@@ -227,17 +222,17 @@ QList<Stat> figures(const NetworkPageState &state, const Palette &palette)
     QString dns = dash;
     if (state.isConnected && state.dns) {
         dns = state.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer
-                  ? localized("no reply", "Router or DNS check: nothing answered")
+                  ? QCoreApplication::translate("NetworkPage", "no reply", "Router or DNS check: nothing answered")
                   : Format::number(state.dns->outcome.milliseconds, 0) + QStringLiteral(" ms");
     }
     return {
-        {localized("Packet loss"), loss, {}, std::nullopt},
-        {localized("Jitter"), jitter, {}, std::nullopt},
-        {localized("Download"), byteRate(state.downloadBytesPerSecond), {}, std::nullopt},
-        {localized("Upload"), byteRate(state.uploadBytesPerSecond), {}, std::nullopt},
-        {localized("Data today"), dataAmount(dataToday(state)), {}, std::nullopt},
-        {localized("Router"), router, isFault(NetworkFault::local) ? level : QColor(), std::nullopt},
-        {localized("DNS lookup"), dns, isFault(NetworkFault::dns) ? level : QColor(), std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Packet loss"), loss, {}, std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Jitter"), jitter, {}, std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Download"), byteRate(state.downloadBytesPerSecond), {}, std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Upload"), byteRate(state.uploadBytesPerSecond), {}, std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Data today"), dataAmount(dataToday(state)), {}, std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "Router"), router, isFault(NetworkFault::local) ? level : QColor(), std::nullopt},
+        {QCoreApplication::translate("NetworkPage", "DNS lookup"), dns, isFault(NetworkFault::dns) ? level : QColor(), std::nullopt},
     };
 }
 
@@ -256,7 +251,7 @@ QStringList probeNotes(const NetworkPageState &state)
             tcpHosts.append(target.host);
     }
     if (!tcpHosts.isEmpty()) {
-        notes.append(localized("%1 doesn't answer pings. Its time is how long a TCP connection (port %2) takes to open, "
+        notes.append(QCoreApplication::translate("NetworkPage", "%1 doesn't answer pings. Its time is how long a TCP connection (port %2) takes to open, "
                         "which is a different measure.")
                          .arg(tcpHosts.join(QStringLiteral(", ")), QStringLiteral("443")));
     }
@@ -268,12 +263,12 @@ std::optional<QString> latencyNote(const QList<TrendSeries> &series, double conf
     const bool hasData = std::any_of(series.begin(), series.end(), [](const TrendSeries &s) { return !s.samples.isEmpty(); });
     if (!hasData || configuredPingInterval != 0)
         return std::nullopt;
-    return localized("Measured only when you press \"Test now\". Turn on Automatic test to follow latency over time.");
+    return QCoreApplication::translate("NetworkPage", "Measured only when you press \"Test now\". Turn on Automatic test to follow latency over time.");
 }
 
 QString dailyFootnote()
 {
-    return localized("Counted only while Orlicat is running, on the connection in use.");
+    return QCoreApplication::translate("NetworkPage", "Counted only while Orlicat is running, on the connection in use.");
 }
 
 } // namespace NetworkPageModel

@@ -24,11 +24,6 @@ namespace Orlicat {
 
 namespace {
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("TracerouteBlock", source);
-}
-
 // A small spinning arc, turning only while it is on screen.
 class Spinner final : public QWidget
 {
@@ -78,9 +73,9 @@ QString tracerouteTarget(const QList<PingTarget> &targets, const QStringList &co
 QString label(const Traceroute::Hop &hop, const std::optional<QString> &gateway)
 {
     if (!hop.address)
-        return text("No answer");
+        return QCoreApplication::translate("TracerouteBlock", "No answer");
     if (gateway && *hop.address == *gateway)
-        return text("Your router (%1)").arg(*hop.address);
+        return QCoreApplication::translate("TracerouteBlock", "Your router (%1)").arg(*hop.address);
     if (hop.name)
         return QStringLiteral("%1 (%2)").arg(*hop.name, *hop.address);
     return *hop.address;
@@ -102,16 +97,16 @@ std::optional<QString> summary(const TracerouteInputs &inputs)
         const QString from = Format::number(jump->fromMs, 0);
         const QString to = Format::number(jump->toMs, 0);
         if (inputs.gateway && jump->hop.address == inputs.gateway)
-            return text("The delay starts at your router (%1 → %2 ms): the problem is on your local network, "
+            return QCoreApplication::translate("TracerouteBlock", "The delay starts at your router (%1 → %2 ms): the problem is on your local network, "
                         "such as the Wi-Fi.")
                 .arg(from, to);
-        return text("The delay starts at hop %1 (%2 → %3 ms), after your router: it's on the way to %4, not on "
+        return QCoreApplication::translate("TracerouteBlock", "The delay starts at hop %1 (%2 → %3 ms), after your router: it's on the way to %4, not on "
                     "your network.")
             .arg(QString::number(jump->hop.ttl), from, to, inputs.runTarget);
     }
     if (!inputs.hops.isEmpty() && inputs.hops.constLast().reachedTarget)
-        return text("No hop adds a big delay: the time grows little by little along the way.");
-    return text("%1 didn't answer the last probes; the route shows how far they got.").arg(inputs.runTarget);
+        return QCoreApplication::translate("TracerouteBlock", "No hop adds a big delay: the time grows little by little along the way.");
+    return QCoreApplication::translate("TracerouteBlock", "%1 didn't answer the last probes; the route shows how far they got.").arg(inputs.runTarget);
 }
 
 TableModel hopTableModel(const QList<Traceroute::Hop> &hops, const std::optional<QString> &gateway,
@@ -121,8 +116,8 @@ TableModel hopTableModel(const QList<Traceroute::Hop> &hops, const std::optional
     model.clickableRows = false;
     model.columns = {{QStringLiteral("#"), 30, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline},
                      // A long name is cut in its middle so that the address stays in view.
-                     {text("Router"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline, Qt::ElideMiddle},
-                     {text("Latency"), 90, Qt::AlignTrailing | Qt::AlignVCenter, TextStyle::subheadline}};
+                     {QCoreApplication::translate("TracerouteBlock", "Router"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::subheadline, Qt::ElideMiddle},
+                     {QCoreApplication::translate("TracerouteBlock", "Latency"), 90, Qt::AlignTrailing | Qt::AlignVCenter, TextStyle::subheadline}};
     const QColor tertiary = Theme::tertiary(palette);
     for (const Traceroute::Hop &hop : hops) {
         TableRow row;
@@ -140,12 +135,12 @@ TracerouteModel tracerouteModel(const TracerouteInputs &inputs)
 {
     TracerouteModel model;
     model.description =
-        text("Shows the path your data takes to %1, one router at a time, and where the delay starts.")
+        QCoreApplication::translate("TracerouteBlock", "Shows the path your data takes to %1, one router at a time, and where the delay starts.")
             .arg(inputs.target);
     model.running = inputs.state == TracerouteRun::State::running;
-    model.buttonText = inputs.hops.isEmpty() ? text("Trace route") : text("Trace again");
+    model.buttonText = inputs.hops.isEmpty() ? QCoreApplication::translate("TracerouteBlock", "Trace route") : QCoreApplication::translate("TracerouteBlock", "Trace again");
     if (inputs.state == TracerouteRun::State::failed)
-        model.failure = text("Orlicat couldn't trace the route to %1. Check the connection and try again.")
+        model.failure = QCoreApplication::translate("TracerouteBlock", "Orlicat couldn't trace the route to %1. Check the connection and try again.")
                             .arg(inputs.runTarget);
     model.showsTable = !inputs.hops.isEmpty();
     model.summary = summary(inputs);
@@ -158,7 +153,7 @@ TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     , m_run(std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system()))
     , m_description(new ClampedText(0))
     , m_runningRow(new QWidget)
-    , m_cancel(new TextLinkButton(text("Cancel"), true))
+    , m_cancel(new TextLinkButton(QCoreApplication::translate("TracerouteBlock", "Cancel"), true))
     , m_trace(new TextLinkButton(QString(), true))
     , m_failure(new ClampedText(0))
     , m_table(new PaintedTable)
@@ -167,7 +162,7 @@ TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(8);
-    column->addWidget(new SectionLabel(text("Route to the internet")));
+    column->addWidget(new SectionLabel(QCoreApplication::translate("TracerouteBlock", "Route to the internet")));
     m_description->setFont(styledFont(TextStyle::subheadline));
     column->addWidget(m_description);
 
@@ -177,7 +172,7 @@ TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     running->setContentsMargins(0, 0, 0, 0);
     running->setSpacing(10);
     running->addWidget(new Spinner, 0, Qt::AlignVCenter);
-    auto *tracing = new FitLabel(text("Tracing…"));
+    auto *tracing = new FitLabel(QCoreApplication::translate("TracerouteBlock", "Tracing…"));
     tracing->setObjectName(QStringLiteral("tracing"));
     tracing->setFont(styledFont(TextStyle::subheadline));
     running->addWidget(tracing, 0, Qt::AlignVCenter);
