@@ -142,6 +142,9 @@ TEST(TrayChild, InARealTray)
     EXPECT_TRUE(shell.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
     host.closePopover();
     ASSERT_TRUE(waitUntil([&] { return !host.isShown(); }));
+    // Let the server finish with the closed popover (its grab and the focus going back) before the
+    // first click, which a busy machine could otherwise deliver to the closing window.
+    waitUntil([] { return false; }, 500);
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-trayer"));
     TestArtifacts::save(TestArtifacts::enlarged(screen->grabWindow(0, icon.x() - 40, 0, icon.width() + 80, 30).toImage(), 4),
                         QStringLiteral("tray-xvfb-trayer-icon"));
