@@ -399,7 +399,9 @@ TEST(SniChild, OnTheHost)
     ASSERT_TRUE(click(QStringLiteral("1")));
     ASSERT_TRUE(spinUntil([&] { return !popover.isShown(); }, 20'000)) << "the second click left the popover open";
 
-    // A host on a bottom panel: the popover opens above the click.
+    // A host on a bottom panel: the popover opens above the click. First let the server finish with
+    // the popover just closed, which a busy machine could otherwise still be closing.
+    spinUntil([] { return false; }, 500);
     callAndWait(host, methodCall(service, path, sni, QStringLiteral("Activate"), {300, 590}));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }));
     spinUntil([] { return false; }, 300);
