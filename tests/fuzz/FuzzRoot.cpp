@@ -26,7 +26,7 @@ bool isSafeComponent(QByteArrayView component)
         return false;
     for (const char c : component) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-            || c == '.' || c == ':' || c == '+' || c == '-';
+            || c == '.' || c == ':' || c == '+' || c == '-' || c == '\\';
         if (!ok)
             return false;
     }

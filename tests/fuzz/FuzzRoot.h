@@ -18,9 +18,10 @@ namespace Orlicat::Fuzz {
 //
 // "@path -> target" makes a symbolic link (sysfs is full of them); its target
 // is relative and stays inside the folder. Path components are letters, digits
-// and "_.:+-" ("." and ".." excepted, but for ".." in link targets), so nothing
-// is written or linked outside the folder. Text before the first "@" line is
-// ignored; at most 64 files are written.
+// and "_.:+-" plus the backslash of udev's escapes ("." and ".." excepted, but
+// for ".." in link targets), so nothing is written or linked outside the
+// folder. Text before the first "@" line is ignored; at most 64 files are
+// written.
 class FuzzRoot
 {
 public:
