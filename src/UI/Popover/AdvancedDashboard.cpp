@@ -504,7 +504,7 @@ void AdvancedDashboard::refresh()
     m_shown = next;
     // Blocks are kept; the list is laid out again only when it changed.
     while (m_blocks->count() > 0)
-        m_blocks->takeAt(0);
+        delete m_blocks->takeAt(0); // the layout's item, not the block
     for (QWidget *widget : std::as_const(m_sections))
         widget->hide();
     for (QWidget *divider : std::as_const(m_dividers))

@@ -86,7 +86,7 @@ void DeviceRowView::setModel(const DeviceRowModel &model)
     m_model = model;
     if (symbolChanged) {
         auto *symbol = new SymbolView(model.symbol, 14, m_symbol->parentWidget());
-        m_symbol->parentWidget()->layout()->replaceWidget(m_symbol, symbol);
+        delete m_symbol->parentWidget()->layout()->replaceWidget(m_symbol, symbol);
         delete m_symbol;
         m_symbol = symbol;
     }

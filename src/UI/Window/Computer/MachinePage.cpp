@@ -146,7 +146,7 @@ void MachineFactsView::setSnapshot(const MachineSnapshot &s)
     if (symbol != m_symbol->objectName()) {
         auto *view = new SymbolView(symbol, 34, m_symbol->parentWidget());
         view->setObjectName(symbol);
-        m_symbol->parentWidget()->layout()->replaceWidget(m_symbol, view);
+        delete m_symbol->parentWidget()->layout()->replaceWidget(m_symbol, view);
         delete m_symbol;
         m_symbol = view;
         applyPalette();
