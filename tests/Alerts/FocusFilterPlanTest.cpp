@@ -5,22 +5,18 @@
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
+#include "fakes/Alerts/ProfileLetters.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
+using namespace Orlicat::ProfileLetters;
 
 namespace {
 
-const QUuid D = AlertProfile::defaultID;
-const QUuid W = AlertProfile::workID;
-const QUuid G = AlertProfile::gamingID;
-const QUuid C{0xc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // a custom profile
-const QUuid X{0xd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // a deleted one
-
-QString name(const std::optional<QUuid> &id)
+QString profileLetter(const std::optional<QUuid> &id)
 {
     if (!id)
         return QStringLiteral("-");
@@ -34,10 +30,10 @@ QString name(const std::optional<QUuid> &id)
 // "applied/previous/mute -> activate", "none -> activate" without a state.
 QString text(const FocusFilterPlan::Outcome &outcome)
 {
-    const QString state = outcome.state ? name(outcome.state->appliedProfileID) + QLatin1Char('/')
-            + name(outcome.state->previousProfileID) + (outcome.state->mutesNotifications ? "/mute" : "")
+    const QString state = outcome.state ? profileLetter(outcome.state->appliedProfileID) + QLatin1Char('/')
+            + profileLetter(outcome.state->previousProfileID) + (outcome.state->mutesNotifications ? "/mute" : "")
                                         : QStringLiteral("none");
-    return state + QStringLiteral(" -> ") + name(outcome.activate);
+    return state + QStringLiteral(" -> ") + profileLetter(outcome.activate);
 }
 
 } // namespace

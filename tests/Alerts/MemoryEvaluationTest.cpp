@@ -11,7 +11,7 @@ using namespace Orlicat;
 namespace {
 
 using L = AlertLevel;
-constexpr double GiB = 1073741824.0;
+constexpr double bytesPerGiB = 1073741824.0;
 
 QString gb(double gib)
 {
@@ -32,18 +32,18 @@ QList<Sample> lastHour(const Clock &clock, Value value)
 MemoryReading reading(double used, MemoryPressure pressure = MemoryPressure::normal, double swap = 0)
 {
     MemoryReading memory;
-    memory.totalBytes = quint64(16 * GiB);
-    memory.usedBytes = quint64(used * GiB);
-    memory.freeBytes = quint64(2 * GiB);
+    memory.totalBytes = quint64(16 * bytesPerGiB);
+    memory.usedBytes = quint64(used * bytesPerGiB);
+    memory.freeBytes = quint64(2 * bytesPerGiB);
     memory.pressure = pressure;
-    memory.swapUsedBytes = quint64(swap * GiB);
+    memory.swapUsedBytes = quint64(swap * bytesPerGiB);
     return memory;
 }
 
 // Swap that climbed from 0.5 GiB to `now` GiB in the last 25 minutes.
 QList<Sample> swapClimb(const Clock &clock, double now)
 {
-    return lastHour(clock, [now](double ago) { return ago > 1500 ? 0.5 * GiB : (now - (now - 0.5) * ago / 1500) * GiB; });
+    return lastHour(clock, [now](double ago) { return ago > 1500 ? 0.5 * bytesPerGiB : (now - (now - 0.5) * ago / 1500) * bytesPerGiB; });
 }
 
 } // namespace
@@ -85,7 +85,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
          [](const Clock &clock) {
              MemoryReading m = reading(8, MemoryPressure::normal, 1.2);
              m.swapHistory = lastHour(clock, [](double ago) {
-                 return ago > 1500 ? 0.5 * GiB : ago > 600 ? 1.6 * GiB : 1.2 * GiB; // peak +1.1, now +0.7
+                 return ago > 1500 ? 0.5 * bytesPerGiB : ago > 600 ? 1.6 * bytesPerGiB : 1.2 * bytesPerGiB; // peak +1.1, now +0.7
              });
              return m;
          },
@@ -95,7 +95,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
         {"rising fast outranks heavy swap",
          [](const Clock &clock) {
              MemoryReading m = reading(9.2, MemoryPressure::normal, 9);
-             m.usedHistory = lastHour(clock, [](double ago) { return ago > 300 ? 8 * GiB : (8 + 1.2 * (300 - ago) / 300) * GiB; });
+             m.usedHistory = lastHour(clock, [](double ago) { return ago > 300 ? 8 * bytesPerGiB : (8 + 1.2 * (300 - ago) / 300) * bytesPerGiB; });
              return m;
          },
          L::normal, L::warning, L::warning, QStringLiteral("Rising fast · ") + gb(2) + QStringLiteral(" free"),
@@ -131,7 +131,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
         EngineFixture f;
         f.defaults->setValue(SettingsKey::swapLimit, 50.0);
         const PillarStatus status =
-            f.engine->memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * GiB)),
+            f.engine->memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB)),
                                    c.diskLevel);
         EXPECT_EQ(status.pillar, Pillar::memory);
         EXPECT_EQ(status.level, c.level);
@@ -176,7 +176,7 @@ TEST(MemoryStatus, AdviceClosingOrRestart)
         f.rebuild();
         if (c.quittable)
             f.quittable.insert(9);
-        const ProcessUsage chrome = processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * GiB));
+        const ProcessUsage chrome = processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB));
         const PillarStatus status = f.engine->memoryStatus(c.memory, chrome, L::normal);
         EXPECT_EQ(status.advice, c.advice);
         if (c.action)
@@ -190,7 +190,7 @@ TEST(MemoryStatus, NoMemoryReadsAsNothingInUse)
 {
     EngineFixture f;
     MemoryReading empty;
-    empty.swapUsedBytes = quint64(GiB);
+    empty.swapUsedBytes = quint64(bytesPerGiB);
     const PillarStatus status = f.engine->memoryStatus(empty, std::nullopt, L::critical);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.swapLevel, L::normal);

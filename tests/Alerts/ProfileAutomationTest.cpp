@@ -6,20 +6,17 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "fakes/Alerts/ProfileLetters.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
+using namespace Orlicat::ProfileLetters;
 
 namespace {
 
-const QUuid D = AlertProfile::defaultID;
-const QUuid W = AlertProfile::workID;
-const QUuid G = AlertProfile::gamingID;
-const QUuid C{0xc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // a custom profile
-const QUuid X{0xd, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // a deleted one
 const QUuid R1{0x1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const QUuid R2{0x2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const QUuid R3{0x3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};

@@ -27,7 +27,7 @@ PillarStatus critical(Pillar pillar = Pillar::memory)
 }
 
 // A scripts folder of the user's own, an input folder and a runner over them.
-struct Rig
+struct ScriptRig
 {
     QTemporaryDir dir;
     QString scripts = dir.filePath("shortcuts");
@@ -36,7 +36,7 @@ struct Rig
     FakeClock clock;
     std::unique_ptr<AlertScriptRunner> runner;
 
-    explicit Rig(double timeout = 30)
+    explicit ScriptRig(double timeout = 30)
     {
         QDir().mkpath(scripts);
         chmod(QFile::encodeName(scripts).constData(), 0700);
@@ -76,7 +76,7 @@ struct Rig
 // warnings, reminders, recoveries and no name run nothing.
 TEST(AlertScriptRunner, RunsTheScriptWithItsInputOncePerCooldown)
 {
-    Rig rig;
+    ScriptRig rig;
     const QString out = rig.dir.filePath("out");
     rig.script("notify me", "printf '%s|%s|' \"$1\" \"$0\" > '" + out.toUtf8() + "'; cat \"$2\" >> '" + out.toUtf8()
                                 + "'; exit 3");
@@ -91,7 +91,7 @@ TEST(AlertScriptRunner, RunsTheScriptWithItsInputOncePerCooldown)
     EXPECT_EQ(rig.runAndWait("notify me", critical(), NotificationKind::alert, 599), std::nullopt);
     EXPECT_EQ(rig.runAndWait("notify me", critical(), NotificationKind::alert, 600), true);
 
-    Rig quiet;
+    ScriptRig quiet;
     quiet.script("x", "exit 0");
     PillarStatus warning = critical();
     warning.level = AlertLevel::warning;
@@ -105,7 +105,7 @@ TEST(AlertScriptRunner, RunsTheScriptWithItsInputOncePerCooldown)
 // may write to: nothing starts, and the next alert may try again at once.
 TEST(AlertScriptRunner, RefusesBadNamesAndUnsafeFolders)
 {
-    Rig rig;
+    ScriptRig rig;
     rig.script("ok", "exit 0");
     QFile::link("/bin/true", rig.dir.filePath("outside"));
     for (const QString &name : {QStringLiteral("../outside"), QStringLiteral("a/b"), QStringLiteral(".."),
@@ -128,7 +128,7 @@ TEST(AlertScriptRunner, RefusesBadNamesAndUnsafeFolders)
 // run counts, its input file is removed, and a second alert meanwhile is dropped.
 TEST(AlertScriptRunner, StopsAHangingScript)
 {
-    Rig rig(0.3);
+    ScriptRig rig(0.3);
     rig.script("hang", "trap '' TERM; while :; do :; done");
     auto started = std::make_shared<std::promise<bool>>();
     std::future<bool> done = started->get_future();
@@ -144,7 +144,7 @@ TEST(AlertScriptRunner, StopsAHangingScript)
 // At launch the leftover input files go, exactly those.
 TEST(AlertScriptRunner, RemovesStaleInputsOnly)
 {
-    Rig rig;
+    ScriptRig rig;
     QDir().mkpath(rig.inputs);
     for (const char *name : {"shortcut-input-1.json", "shortcut-input-2.JSON", "other.json", "shortcut-input-3"})
         QFile(rig.inputs + "/" + name).open(QIODevice::WriteOnly);

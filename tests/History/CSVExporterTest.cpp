@@ -20,7 +20,7 @@ namespace Csv = CSVExporter;
 
 namespace {
 
-const QDateTime now(QDate(2026, 12, 13), QTime(18, 45, 32), Qt::UTC);
+const QDateTime exportNow(QDate(2026, 12, 13), QTime(18, 45, 32), Qt::UTC);
 
 QString readAll(const QString &path)
 {
@@ -155,23 +155,23 @@ TEST(CSVFieldTest, MachineTextIsLocaleFree)
 TEST_F(CSVExporterTest, AnEmptyHistoryGivesTheHeadersAlone)
 {
     open(sources.history, HistoryStore::schema());
-    EXPECT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, now), std::nullopt);
+    EXPECT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
     EXPECT_EQ(readAll(out), QStringLiteral("timestamp,metric,value,process\n"));
     // No events file at all is no failure either.
-    EXPECT_EQ(Csv::exportEvents(sources, std::nullopt, out, now), std::nullopt);
+    EXPECT_EQ(Csv::exportEvents(sources, std::nullopt, out, exportNow), std::nullopt);
     EXPECT_EQ(readAll(out), QStringLiteral("start,end,seconds,area,level,title,message,process,notification\n"));
 }
 
 TEST_F(CSVExporterTest, MeasurementsHoldMetricAndProcessRowsInTheWindow)
 {
-    const qint64 t = Sqlite::seconds(now);
+    const qint64 t = Sqlite::seconds(exportNow);
     sample(QStringLiteral("cpu"), t - 10, 12.5);
     sample(QStringLiteral("=bad,metric"), t - 5, 100);
     sample(QStringLiteral("cpu"), t - 7200, 1); // outside the last hour
     processSample(1, QStringLiteral("python#42"), QStringLiteral("python"), t - 60, 3);
     processSample(2, QStringLiteral("org.example.App"), QStringLiteral("-App, \"beta\""), t - 30, 0.5);
 
-    ASSERT_EQ(Csv::exportMeasurements(sources, TimeRange::oneHour, out, now), std::nullopt);
+    ASSERT_EQ(Csv::exportMeasurements(sources, TimeRange::oneHour, out, exportNow), std::nullopt);
     const QString text = readAll(out);
     const QString expectedStart = QStringLiteral("timestamp,metric,value,process\n"
                                                  "2026-12-13T18:45:22Z,cpu,12.5,\n"
@@ -185,7 +185,7 @@ TEST_F(CSVExporterTest, MeasurementsHoldMetricAndProcessRowsInTheWindow)
     EXPECT_EQ(text.count(u'\n'), 1 + 2 + 14);
 
     // Without a range everything goes, older rows too.
-    ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, now), std::nullopt);
+    ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
     EXPECT_EQ(readAll(out).count(u'\n'), 1 + 3 + 14);
 }
 
@@ -199,7 +199,7 @@ TEST_F(CSVExporterTest, ALargeExportIsWrittenWhole)
                 {qint64(1'700'000'000 + i), double(i) + 0.5});
         Sqlite::exec(db.get(), "COMMIT");
     }
-    ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, now), std::nullopt);
+    ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
     const QStringList lines = readAll(out).split(u'\n');
     ASSERT_EQ(lines.size(), 5002); // header, rows, and the empty piece after the last line feed
     EXPECT_GT(QFileInfo(out).size(), Csv::chunkBytes * 2);
@@ -208,12 +208,12 @@ TEST_F(CSVExporterTest, ALargeExportIsWrittenWhole)
 
 TEST_F(CSVExporterTest, EventsRoundTheirTimeAndKeepOpenEventsOpen)
 {
-    const qint64 t = Sqlite::seconds(now);
+    const qint64 t = Sqlite::seconds(exportNow);
     storedEvent(1, t - 600, t - 500, 2.0, 0.5, 2, QStringLiteral("=HYPERLINK(\"x\"),1"), QStringLiteral("full, really"),
                 QStringLiteral("-rm"));
     storedEvent(2, t - 100, QVariant(), 0.49, 0, 1, QStringLiteral("Disk almost full"), QStringLiteral("ok"),
                 QVariant());
-    ASSERT_EQ(Csv::exportEvents(sources, std::nullopt, out, now), std::nullopt);
+    ASSERT_EQ(Csv::exportEvents(sources, std::nullopt, out, exportNow), std::nullopt);
     EXPECT_EQ(readAll(out),
               QStringLiteral("start,end,seconds,area,level,title,message,process,notification\n"
                              "2026-12-13T18:35:32Z,2026-12-13T18:37:12Z,3,disk,critical,"
@@ -232,14 +232,14 @@ TEST_F(CSVExporterTest, AFailedReadLeavesTheEventsFileAloneAndAnUnwritableFileIs
     previous.write("kept");
     previous.close();
 
-    const auto error = Csv::exportEvents(sources, std::nullopt, out, now);
+    const auto error = Csv::exportEvents(sources, std::nullopt, out, exportNow);
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(readAll(out), QStringLiteral("kept"));
 
     open(sources.history, HistoryStore::schema());
     const QString nowhere = dir.filePath(QStringLiteral("missing/folder/out.csv"));
-    const auto unwritable = Csv::exportMeasurements(sources, std::nullopt, nowhere, now);
+    const auto unwritable = Csv::exportMeasurements(sources, std::nullopt, nowhere, exportNow);
     ASSERT_TRUE(unwritable);
     EXPECT_TRUE(unwritable->contains(QStringLiteral("out.csv"))) << unwritable->toStdString();
 }
@@ -263,7 +263,7 @@ TEST_F(CSVExporterTest, ExportsWhileTheApplicationWrites)
     while (written < 3)
         std::this_thread::yield();
     for (int round = 0; round < 5; ++round) {
-        const auto error = Csv::exportMeasurements(sources, std::nullopt, out, now);
+        const auto error = Csv::exportMeasurements(sources, std::nullopt, out, exportNow);
         EXPECT_EQ(error, std::nullopt) << error.value_or(QString()).toStdString();
         // Whole transactions only: the writer commits 200 rows at a time.
         EXPECT_EQ((readAll(out).count(u'\n') - 1) % 200, 0);

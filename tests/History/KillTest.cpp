@@ -21,7 +21,7 @@ using HistoryTest::queryInt;
 namespace {
 
 constexpr const char *dirVariable = "ORLICAT_HISTORY_WRITER_DIR";
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime killStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 constexpr int periods = 8; // six reach the database, two stay in memory
 
 PillarStatus cpuWarning()
@@ -42,7 +42,7 @@ TEST(HistoryKill, DISABLED_ChildWriter)
 {
     const QString dir = qEnvironmentVariable(dirVariable);
     ASSERT_FALSE(dir.isEmpty());
-    FakeClock clock(start);
+    FakeClock clock(killStart);
     UserDefaults defaults(dir + QLatin1String("/settings.json"));
     HistoryStore store(dir + QLatin1String("/history.sqlite"), dir + QLatin1String("/processes.sqlite"), std::nullopt,
                        std::nullopt, defaults, clock);
@@ -92,18 +92,18 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
     EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * 6);
     EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples WHERE metric = 'cpu'"), 5);
-    EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"), start.toSecsSinceEpoch() + 60);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"), killStart.toSecsSinceEpoch() + 60);
 
     // The next launch closes the open row at its last save and continues it.
-    FakeClock clock(start.addSecs(200));
+    FakeClock clock(killStart.addSecs(200));
     EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
     ASSERT_TRUE(events.lastFinished());
-    EXPECT_EQ(events.lastFinished()->endedAt, start.addSecs(61));
+    EXPECT_EQ(events.lastFinished()->endedAt, killStart.addSecs(61));
     EXPECT_EQ(events.lastFinished()->warningSeconds, 61);
     const qint64 id = events.lastFinished()->id;
     events.note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
     ASSERT_EQ(events.ongoing().size(), 1);
     EXPECT_EQ(events.ongoing().first().id, id);
     EXPECT_FALSE(events.lastFinished());
-    EXPECT_EQ(events.ongoing().first().startedAt, start);
+    EXPECT_EQ(events.ongoing().first().startedAt, killStart);
 }

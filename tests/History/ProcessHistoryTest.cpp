@@ -21,7 +21,7 @@ using Usage = AppNetworkTotals::Usage;
 
 namespace {
 
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime processStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 ProcessUsage process(const QString &key, const QString &name, double cpu, quint64 memory = 0)
 {
@@ -47,7 +47,7 @@ class ProcessHistoryTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    FakeClock clock{start};
+    FakeClock clock{processStart};
     ChartLoads loads{clock};
     std::unique_ptr<ProcessHistory> store = make();
 
@@ -62,7 +62,7 @@ protected:
     {
         store->queue().waitUntilIdle();
         QList<StoredRow> result;
-        const auto error = store->forEachRow(start.addYears(-1), start.addYears(1),
+        const auto error = store->forEachRow(processStart.addYears(-1), processStart.addYears(1),
                                              [&](const QString &key, const QString &name, const QDateTime &date,
                                                  const ProcessHistory::Values &values) {
                                                  result.append({key, name, date, values});
@@ -269,6 +269,6 @@ TEST_F(ProcessHistoryTest, ExportOfAMissingFileIsEmpty)
     closed.record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
     closed.flushNow();
     bool called = false;
-    EXPECT_FALSE(closed.forEachRow(start, start.addDays(1), [&](auto &&...) { called = true; }).has_value());
+    EXPECT_FALSE(closed.forEachRow(processStart, processStart.addDays(1), [&](auto &&...) { called = true; }).has_value());
     EXPECT_FALSE(called);
 }

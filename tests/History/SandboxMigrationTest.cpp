@@ -12,7 +12,7 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime now(QDate(2026, 12, 13), QTime(18, 45, 32), Qt::UTC);
+const QDateTime migrationNow(QDate(2026, 12, 13), QTime(18, 45, 32), Qt::UTC);
 
 // A former Flatpak install and this install's folders, all inside one temporary folder.
 class SandboxMigrationTest : public ::testing::Test
@@ -25,7 +25,7 @@ protected:
                                     dir.filePath(QStringLiteral("data"))};
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
 
-    static void write(const QString &path, const QByteArray &content, const QDateTime &modified = now.addDays(-1))
+    static void write(const QString &path, const QByteArray &content, const QDateTime &modified = migrationNow.addDays(-1))
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
@@ -43,7 +43,7 @@ protected:
     QString current(const QString &name) const { return places.data + u'/' + name; }
     SandboxMigration::Report run(const QString &version = QStringLiteral("1.0"))
     {
-        return SandboxMigration::run(places, defaults, version, false, now);
+        return SandboxMigration::run(places, defaults, version, false, migrationNow);
     }
 };
 
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(SandboxMigrationTest, WithoutAFormerInstallItIsDoneAtOnce)
 {
-    EXPECT_TRUE(SandboxMigration::run(places, defaults, QStringLiteral("1.0"), true, now).copied.isEmpty());
+    EXPECT_TRUE(SandboxMigration::run(places, defaults, QStringLiteral("1.0"), true, migrationNow).copied.isEmpty());
     EXPECT_FALSE(defaults.boolValue(SandboxMigration::doneKey)) << "a sandboxed build never migrates";
 
     const auto report = run();
@@ -67,9 +67,9 @@ TEST_F(SandboxMigrationTest, CopiesFamiliesAndSetsOlderFilesAside)
     write(former(QStringLiteral("history.sqlite-shm")), "former shm");
     write(former(QStringLiteral("stray-journal")), "never alone");
     write(former(QStringLiteral("events.sqlite")), "former events");
-    write(current(QStringLiteral("history.sqlite")), "older history", now.addDays(-30));
-    write(current(QStringLiteral("events.sqlite-wal")), "orphan wal", now.addDays(-30));
-    QDir().mkpath(SandboxMigration::uniqueFolder(current(QStringLiteral("pre-migration")), now));
+    write(current(QStringLiteral("history.sqlite")), "older history", migrationNow.addDays(-30));
+    write(current(QStringLiteral("events.sqlite-wal")), "orphan wal", migrationNow.addDays(-30));
+    QDir().mkpath(SandboxMigration::uniqueFolder(current(QStringLiteral("pre-migration")), migrationNow));
 
     const auto report = run();
     EXPECT_EQ(report.failures, QStringList());
@@ -81,7 +81,7 @@ TEST_F(SandboxMigrationTest, CopiesFamiliesAndSetsOlderFilesAside)
     EXPECT_FALSE(QFileInfo::exists(current(QStringLiteral("stray-journal"))));
 
     // The first stamp was taken: the backup went to "-2".
-    const QString backup = SandboxMigration::uniqueFolder(current(QStringLiteral("pre-migration")), now);
+    const QString backup = SandboxMigration::uniqueFolder(current(QStringLiteral("pre-migration")), migrationNow);
     EXPECT_TRUE(backup.endsWith(QStringLiteral("-3")));
     const QString used = backup.chopped(1) + u'2';
     EXPECT_EQ(read(used + QStringLiteral("/history.sqlite")), "older history");
@@ -94,9 +94,9 @@ TEST_F(SandboxMigrationTest, CopiesFamiliesAndSetsOlderFilesAside)
 
 TEST_F(SandboxMigrationTest, DataNewerThanTheFormerInstallsIsKept)
 {
-    write(former(QStringLiteral("history.sqlite")), "former history", now.addDays(-5));
-    write(current(QStringLiteral("history.sqlite")), "newer history", now.addDays(-5));
-    write(current(QStringLiteral("history.sqlite-wal")), "newer wal", now.addSecs(-60));
+    write(former(QStringLiteral("history.sqlite")), "former history", migrationNow.addDays(-5));
+    write(current(QStringLiteral("history.sqlite")), "newer history", migrationNow.addDays(-5));
+    write(current(QStringLiteral("history.sqlite-wal")), "newer wal", migrationNow.addSecs(-60));
 
     const auto report = run();
     EXPECT_TRUE(report.copied.isEmpty());
@@ -122,8 +122,8 @@ TEST_F(SandboxMigrationTest, ARetryAfterAPartialFailureKeepsWhatWasBroughtAndWri
 
     // The application ran and wrote its events; then the former install's
     // events file is touched again, looking newer than ours.
-    write(current(QStringLiteral("events.sqlite")), "written since", now.addDays(-1));
-    write(former(QStringLiteral("events.sqlite")), "former events", now);
+    write(current(QStringLiteral("events.sqlite")), "written since", migrationNow.addDays(-1));
+    write(former(QStringLiteral("events.sqlite")), "former events", migrationNow);
     QFile::setPermissions(former(QStringLiteral("history.sqlite")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     write(places.formerSettings, R"({"values": {"historyRetentionDays": {"int": 30}, "launchAtLogin": {"bool": true}}})");
     defaults.setValue(QStringLiteral("historyRetentionDays"), 14);

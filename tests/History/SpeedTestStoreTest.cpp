@@ -16,12 +16,12 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); // 2027-01-15T08:00:00Z
+const QDateTime speedTestStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); // 2027-01-15T08:00:00Z
 
 SpeedTestResult result(qint64 secondsAfterStart, const QString &server = QStringLiteral("ndt.example"))
 {
     SpeedTestResult r;
-    r.date = start.addSecs(secondsAfterStart);
+    r.date = speedTestStart.addSecs(secondsAfterStart);
     r.server = server;
     r.transferredBytes = 1000;
     return r;
@@ -41,7 +41,7 @@ class SpeedTestStoreTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    FakeClock clock{start};
+    FakeClock clock{speedTestStart};
     QString path = dir.filePath(QStringLiteral("speedtests.json"));
 
     std::unique_ptr<SpeedTestStore> makeStore() { return std::make_unique<SpeedTestStore>(path, clock); }
@@ -162,8 +162,8 @@ TEST_F(SpeedTestStoreTest, TrimmingSortsDeduplicatesAndCaps)
         many.append(result(i * 60));
     const QList<SpeedTestResult> kept = SpeedTestStore::trimmed(many);
     ASSERT_EQ(kept.size(), 20);
-    EXPECT_EQ(kept.first().date, start.addSecs(24 * 60));
-    EXPECT_EQ(kept.last().date, start.addSecs(5 * 60));
+    EXPECT_EQ(kept.first().date, speedTestStart.addSecs(24 * 60));
+    EXPECT_EQ(kept.last().date, speedTestStart.addSecs(5 * 60));
 
     const SpeedTestResult replacement = result(24 * 60, QStringLiteral("new.example"));
     const QList<SpeedTestResult> replaced = SpeedTestStore::trimmed(QList<SpeedTestResult>{replacement} + kept);
@@ -174,13 +174,13 @@ TEST_F(SpeedTestStoreTest, TrimmingSortsDeduplicatesAndCaps)
     // A file of 25 lists the newest 20 and keeps all 25 until the next write.
     QByteArray entries;
     for (int i = 0; i < 25; ++i) {
-        const QString date = start.addSecs(i * 60).toString(Qt::ISODate);
+        const QString date = speedTestStart.addSecs(i * 60).toString(Qt::ISODate);
         entries += (i ? "," : "") + entry(R"(, "date": ")" + date.toLatin1() + "\"");
     }
     put(file(entries));
     auto store = makeStore();
     EXPECT_EQ(store->results().size(), 20);
-    EXPECT_EQ(store->results().first().date, start.addSecs(24 * 60));
+    EXPECT_EQ(store->results().first().date, speedTestStart.addSecs(24 * 60));
     EXPECT_EQ(contents().count("\"server\""), 25);
 }
 
@@ -308,8 +308,8 @@ TEST_F(SpeedTestStoreTest, AddingPutsTheNewResultFirstTrimsAndSaves)
     store->add(result(20 * 60)); // the 21st date removes the oldest
     settle(*store);
     ASSERT_EQ(store->results().size(), 20);
-    EXPECT_EQ(store->results().first().date, start.addSecs(20 * 60));
+    EXPECT_EQ(store->results().first().date, speedTestStart.addSecs(20 * 60));
     EXPECT_EQ(store->results()[1], replacement);
-    EXPECT_EQ(store->results().last().date, start.addSecs(60));
+    EXPECT_EQ(store->results().last().date, speedTestStart.addSecs(60));
     EXPECT_EQ(makeStore()->results(), store->results());
 }

@@ -18,7 +18,7 @@ using HistoryTest::ScopedTimeZone;
 
 namespace {
 
-const QDateTime now(QDate(2026, 10, 26), QTime(12, 0), Qt::UTC);
+const QDateTime summaryNow(QDate(2026, 10, 26), QTime(12, 0), Qt::UTC);
 constexpr qint64 day = 86400;
 
 ProblemEvent event(qint64 id, Pillar pillar, AlertLevel level, const QDateTime &started, double warning,
@@ -42,14 +42,14 @@ QList<ProblemEvent> events(int n, qint64 ago, qint64 firstID = 1)
 {
     QList<ProblemEvent> list;
     for (int i = 0; i < n; ++i)
-        list.append(event(firstID + i, Pillar::cpu, AlertLevel::warning, now.addSecs(-ago - i), 60));
+        list.append(event(firstID + i, Pillar::cpu, AlertLevel::warning, summaryNow.addSecs(-ago - i), 60));
     return list;
 }
 
 WeeklySummary::Inputs inputs(QList<ProblemEvent> list, std::optional<QDateTime> logStart = {})
 {
     WeeklySummary::Inputs in;
-    in.now = now;
+    in.now = summaryNow;
     in.events = std::move(list);
     in.logStart = logStart;
     return in;
@@ -72,7 +72,7 @@ TEST(WeeklySummaryTest, AnEmptyWeekIsQuiet)
 
 TEST(WeeklySummaryTest, ComparesWithLastWeekOnlyWhenTheLogReachesBack)
 {
-    const QDateTime longAgo = now.addSecs(-14 * day);
+    const QDateTime longAgo = summaryNow.addSecs(-14 * day);
     const struct
     {
         int current;
@@ -98,7 +98,7 @@ TEST(WeeklySummaryTest, ComparesWithLastWeekOnlyWhenTheLogReachesBack)
 
     // A log that began ten days ago cannot tell last week's count.
     const WeeklySummary young = WeeklySummary::compute(inputs(events(3, day) + events(5, 9 * day, 100),
-                                                              now.addSecs(-10 * day)));
+                                                              summaryNow.addSecs(-10 * day)));
     EXPECT_FALSE(young.previousProblems);
     EXPECT_EQ(young.headline(), QStringLiteral("3 problems in the last 7 days, 3min in total."));
     EXPECT_EQ(WeeklySummary::compute(inputs(events(1, day))).headline(),
@@ -108,10 +108,10 @@ TEST(WeeklySummaryTest, ComparesWithLastWeekOnlyWhenTheLogReachesBack)
 TEST(WeeklySummaryTest, PlacesEventsByTheirStartAlone)
 {
     // Still open, begun eight days ago: last week's problem, not this week's.
-    const ProblemEvent old = event(1, Pillar::disk, AlertLevel::critical, now.addSecs(-8 * day), 0, 8 * day, true);
-    const ProblemEvent edge = event(2, Pillar::cpu, AlertLevel::warning, now.addSecs(-7 * day), 30);
-    const ProblemEvent recent = event(3, Pillar::memory, AlertLevel::warning, now.addSecs(-60), 10, 0, true);
-    const WeeklySummary summary = WeeklySummary::compute(inputs({old, edge, recent}, now.addSecs(-30 * day)));
+    const ProblemEvent old = event(1, Pillar::disk, AlertLevel::critical, summaryNow.addSecs(-8 * day), 0, 8 * day, true);
+    const ProblemEvent edge = event(2, Pillar::cpu, AlertLevel::warning, summaryNow.addSecs(-7 * day), 30);
+    const ProblemEvent recent = event(3, Pillar::memory, AlertLevel::warning, summaryNow.addSecs(-60), 10, 0, true);
+    const WeeklySummary summary = WeeklySummary::compute(inputs({old, edge, recent}, summaryNow.addSecs(-30 * day)));
 
     EXPECT_EQ(summary.current.problemCount(), 2);
     EXPECT_FALSE(summary.current.problems.contains(Pillar::disk));
@@ -141,7 +141,7 @@ TEST(WeeklySummaryTest, AWeekAcrossADaylightSavingChangeHasItsRealLength)
 
 TEST(WeeklySummaryTest, TiesGoToMoreProblemsThenToThePillarOrderAndToTheFirstEvent)
 {
-    const QDateTime t = now.addSecs(-day);
+    const QDateTime t = summaryNow.addSecs(-day);
     // Equal seconds: the pillar with more problems wins.
     WeeklySummary summary = WeeklySummary::compute(
         inputs({event(1, Pillar::network, AlertLevel::warning, t, 120), event(2, Pillar::thermal, AlertLevel::warning, t, 60),
@@ -185,7 +185,7 @@ class WeeklySummaryStoreTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    FakeClock clock{now};
+    FakeClock clock{summaryNow};
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     std::unique_ptr<HistoryStore> store = std::make_unique<HistoryStore>(
         dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
@@ -221,19 +221,19 @@ protected:
 
 TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
 {
-    storedEvent(1, now.addSecs(-day), now.addSecs(-day + 60));
-    storedEvent(2, now.addSecs(-9 * day), now.addSecs(-9 * day + 60));
+    storedEvent(1, summaryNow.addSecs(-day), summaryNow.addSecs(-day + 60));
+    storedEvent(2, summaryNow.addSecs(-9 * day), summaryNow.addSecs(-9 * day + 60));
     for (int i = 0; i < 3; ++i)
-        sample(HistoryMetric::networkDown, now.addSecs(-day + i), 1048576.0); // 10 s rows
-    sample(HistoryMetric::networkUp, now.addSecs(-10 * day), 1e9);
-    sample(HistoryMetric::latencyTCP, now.addSecs(-60), 40);
-    sample(HistoryMetric::latencyTCP, now.addSecs(-50), 20);
-    sample(HistoryMetric::latencyTCP, now.addSecs(-40), 30);
-    sample(HistoryMetric::cpu, now.addSecs(-10 * day), 5);
+        sample(HistoryMetric::networkDown, summaryNow.addSecs(-day + i), 1048576.0); // 10 s rows
+    sample(HistoryMetric::networkUp, summaryNow.addSecs(-10 * day), 1e9);
+    sample(HistoryMetric::latencyTCP, summaryNow.addSecs(-60), 40);
+    sample(HistoryMetric::latencyTCP, summaryNow.addSecs(-50), 20);
+    sample(HistoryMetric::latencyTCP, summaryNow.addSecs(-40), 30);
+    sample(HistoryMetric::cpu, summaryNow.addSecs(-10 * day), 5);
 
-    const ProblemEvent open = event(3, Pillar::memory, AlertLevel::warning, now.addSecs(-30), 30, 0, true);
+    const ProblemEvent open = event(3, Pillar::memory, AlertLevel::warning, summaryNow.addSecs(-30), 30, 0, true);
     defaults.setValue(SettingsKey::historyRetentionDays, 7);
-    WeeklySummary summary = store->readWeeklySummary({open}, now);
+    WeeklySummary summary = store->readWeeklySummary({open}, summaryNow);
     EXPECT_EQ(summary.current.problemCount(), 2);
     EXPECT_DOUBLE_EQ(summary.current.dataBytes, 30 * 1048576.0);
     EXPECT_EQ(summary.current.typicalLatencyMs, 30);
@@ -241,7 +241,7 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
     EXPECT_FALSE(summary.previousProblems) << "the log began with this store";
 
     defaults.setValue(SettingsKey::historyRetentionDays, 30);
-    summary = store->readWeeklySummary({open}, now);
+    summary = store->readWeeklySummary({open}, summaryNow);
     ASSERT_TRUE(summary.previous);
     EXPECT_EQ(summary.previous->problemCount(), 1);
     EXPECT_DOUBLE_EQ(summary.previous->dataBytes, 1e10);
@@ -256,9 +256,9 @@ TEST_F(WeeklySummaryStoreTest, TheCachedSummaryLoadsOnceAndFollowsTheEventLog)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
     EXPECT_EQ(entry->value().headline(), QStringLiteral("A quiet week: no problems."));
 
-    storedEvent(1, now.addSecs(-day), now.addSecs(-day + 60));
+    storedEvent(1, summaryNow.addSecs(-day), summaryNow.addSecs(-day + 60));
     EXPECT_EQ(store->weeklySummary(3600)->value().current.problemCount(), 0) << "still fresh";
-    store->events().prune(now, 30 * day); // the log changed: the summary is read again
+    store->events().prune(summaryNow, 30 * day); // the log changed: the summary is read again
     store->weeklySummary(3600);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->value().current.problemCount() == 1; }));
 

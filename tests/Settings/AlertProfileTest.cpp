@@ -23,9 +23,9 @@ namespace K = Orlicat::SettingsKey;
 namespace {
 
 // A registered settings store in a file of its own.
-struct Store
+struct ProfileSettings
 {
-    Store() { SettingsDefault::registerDefaults(defaults); }
+    ProfileSettings() { SettingsDefault::registerDefaults(defaults); }
 
     // The same file read by a second store, as the next launch would.
     std::unique_ptr<UserDefaults> reopened()
@@ -68,7 +68,7 @@ AlertProfile findProfile(const UserDefaults &defaults, const QUuid &id)
 // as compact JSON with sorted keys, and makes Default active.
 TEST(ProfileStore, FreshStoreHoldsTheBuiltInsWithDefaultActive)
 {
-    Store store;
+    ProfileSettings store;
     const QList<AlertProfile> profiles = ProfileStore::profiles(store.defaults);
     EXPECT_EQ(names(profiles), (QStringList{"Default", "Work", "Gaming"}));
     EXPECT_EQ(store.defaults.stringValue(K::activeProfileID), QStringLiteral("00000000-0000-0000-0000-000000000001"));
@@ -120,7 +120,7 @@ TEST(ProfileStore, MigrationCapturesTheCurrentSettingsIntoDefault)
 // next launch's store.
 TEST(ProfileStore, EditsRoundTripThroughTheSettingsFile)
 {
-    Store store;
+    ProfileSettings store;
     store.defaults.setValue(K::cpuLimit, 60.0);
     const AlertProfile trip = ProfileStore::duplicateActive(QStringLiteral("Trip"), store.defaults);
     EXPECT_FALSE(trip.isBuiltIn);
@@ -154,7 +154,7 @@ TEST(ProfileStore, EditsRoundTripThroughTheSettingsFile)
 // the active profile only, and a capture of unchanged settings writes nothing.
 TEST(ProfileStore, ActivationWritesAllKeysAndCaptureFollowsEdits)
 {
-    Store store;
+    ProfileSettings store;
     store.changes.clear();
     ProfileStore::activate(AlertProfile::gamingID, store.defaults);
     for (const QString &key : AlertProfile::limitKeys() + AlertProfile::flagKeys())
@@ -177,7 +177,7 @@ TEST(ProfileStore, ActivationWritesAllKeysAndCaptureFollowsEdits)
 // built-ins can be neither deleted nor renamed; unknown ids do nothing.
 TEST(ProfileStore, DeleteAndRenameRules)
 {
-    Store store;
+    ProfileSettings store;
     const AlertProfile custom = ProfileStore::duplicateActive(QString(), store.defaults);
     EXPECT_EQ(custom.name, QString());
     store.defaults.setValue(K::cpuLimit, 50.0);
@@ -201,7 +201,7 @@ TEST(ProfileStore, DeleteAndRenameRules)
 // default when activated, and gains the key at the next capture.
 TEST(ProfileStore, MissingKeysFallBackToTheirDefaults)
 {
-    Store store;
+    ProfileSettings store;
     QList<AlertProfile> profiles = ProfileStore::profiles(store.defaults);
     profiles[1].flags.remove(K::batteryTips);
     profiles[1].limits.remove(K::cpuLimit);
@@ -243,13 +243,13 @@ TEST(ProfileStore, UnusualStoredValuesReadSafely)
     };
     for (const auto &[stored, expected] : ids) {
         SCOPED_TRACE(stored.toString().toStdString());
-        Store store;
+        ProfileSettings store;
         store.defaults.setValue(K::activeProfileID, stored);
         EXPECT_EQ(ProfileStore::activeID(store.defaults), expected);
     }
 
     // A limit JSON cannot hold is never written.
-    Store store;
+    ProfileSettings store;
     QList<AlertProfile> profiles = ProfileStore::profiles(store.defaults);
     profiles[0].limits[K::cpuLimit] = std::numeric_limits<double>::infinity();
     const QByteArray before = *store.defaults.bytesValue(K::alertProfiles);

@@ -11,7 +11,7 @@ using namespace Orlicat;
 
 namespace {
 
-struct Store
+struct FocusSettings
 {
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
@@ -43,12 +43,12 @@ TEST(FocusFilterState, ReadsTheStoredForm)
     };
     for (const auto &[name, data, expected] : cases) {
         SCOPED_TRACE(name);
-        Store store;
+        FocusSettings store;
         store.defaults.setValue(SettingsKey::focusFilterState, data);
         EXPECT_EQ(FocusFilterStore::state(store.defaults), expected);
     }
 
-    Store store;
+    FocusSettings store;
     EXPECT_EQ(FocusFilterStore::state(store.defaults), std::nullopt);
     store.defaults.setValue(SettingsKey::focusFilterState, QStringLiteral("not bytes"));
     EXPECT_EQ(FocusFilterStore::state(store.defaults), std::nullopt);
@@ -62,7 +62,7 @@ TEST(FocusFilterState, ReadsTheStoredForm)
 // An unchanged state writes nothing; none removes the key, once.
 TEST(FocusFilterState, WritesOnlyChanges)
 {
-    Store store;
+    FocusSettings store;
     int changes = 0;
     QObject::connect(&store.defaults, &UserDefaults::changed, [&](const QString &key) {
         if (key == SettingsKey::focusFilterState)

@@ -26,7 +26,7 @@ using namespace Orlicat;
 
 namespace {
 
-struct Store
+struct DefaultsStore
 {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("settings.json"));
@@ -140,7 +140,7 @@ TEST(SettingsKey, AllIsTheTableWithoutOnboardingThenTheSlots)
 // writes nothing but the built-in alert profiles and the active one.
 TEST(SettingsDefault, FreshStoreReadsEveryDefaultAndStoresOnlyTheProfiles)
 {
-    Store store;
+    DefaultsStore store;
     SettingsDefault::registerDefaults(store.defaults);
     expectAllDefaults(store.defaults);
     QCoreApplication::sendPostedEvents();
@@ -163,7 +163,7 @@ TEST(SettingsDefault, FreshStoreReadsEveryDefaultAndStoresOnlyTheProfiles)
 TEST(SettingsDefault, SpeedTestEngineIsMLabWhateverTheConsent)
 {
     for (const bool consent : {false, true}) {
-        Store store;
+        DefaultsStore store;
         store.defaults.setValue(SettingsKey::speedTestConsent, consent);
         SettingsDefault::registerDefaults(store.defaults);
         EXPECT_EQ(store.defaults.stringValue(SettingsKey::speedTestEngine), QStringLiteral("mlab"));
@@ -180,7 +180,7 @@ TEST(SettingsDefault, MigratesTheLegacyMenuBarMetric)
     };
     for (const auto &[legacy, slot] : cases) {
         SCOPED_TRACE(legacy.toString().toStdString());
-        Store store;
+        DefaultsStore store;
         store.defaults.setValue(SettingsKey::legacyMenuBarMetric, legacy);
         SettingsDefault::registerDefaults(store.defaults);
         EXPECT_EQ(store.defaults.persistentValue(SettingsKey::menuBarSlot1), QVariant(slot));
@@ -188,7 +188,7 @@ TEST(SettingsDefault, MigratesTheLegacyMenuBarMetric)
     }
 
     // A legacy value that is no string is left alone.
-    Store store;
+    DefaultsStore store;
     store.defaults.setValue(SettingsKey::legacyMenuBarMetric, 3.0);
     SettingsDefault::registerDefaults(store.defaults);
     EXPECT_FALSE(store.defaults.persistentValue(SettingsKey::menuBarSlot1).isValid());
@@ -214,7 +214,7 @@ TEST(SettingsDefault, MigratesTheLegacyPingTarget)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Store store;
+        DefaultsStore store;
         store.defaults.setValue(SettingsKey::legacyPingTarget, c.legacy);
         if (c.storedList.isValid())
             store.defaults.setValue(SettingsKey::pingTargets, c.storedList);
@@ -229,7 +229,7 @@ TEST(SettingsDefault, MigratesTheLegacyPingTarget)
 // other components' records, and announces itself once.
 TEST(SettingsDefault, ResetRemovesSettingsAndKeepsTheRest)
 {
-    Store store;
+    DefaultsStore store;
     SettingsDefault::registerDefaults(store.defaults);
     for (const QString &key : SettingsKey::all())
         store.defaults.setValue(key, QStringLiteral("user's own"));
@@ -306,7 +306,7 @@ TEST(SettingsDefault, RefreshAndLatencyIntervalsFallBackToValidOnes)
     };
     for (const auto &[stored, refresh, latency] : cases) {
         SCOPED_TRACE(stored.toString().toStdString());
-        Store store;
+        DefaultsStore store;
         if (stored.isValid()) {
             store.defaults.setValue(SettingsKey::refreshInterval, stored);
             store.defaults.setValue(SettingsKey::latencyInterval, stored);
@@ -349,7 +349,7 @@ TEST(SettingsDefault, PingTargetsAreValidatedOnRead)
     };
     for (const auto &[name, stored, expected] : cases) {
         SCOPED_TRACE(name);
-        Store store;
+        DefaultsStore store;
         SettingsDefault::registerDefaults(store.defaults);
         if (stored.isValid())
             store.defaults.setValue(SettingsKey::pingTargets, stored);

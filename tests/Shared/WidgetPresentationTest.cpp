@@ -12,7 +12,7 @@ using Orlicat::TestSupport::ScopedTimeZone;
 
 namespace {
 
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime presentationNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 // Portuguese texts of the widget, as its .qm file would give them.
 class PortugueseTexts final : public QTranslator
@@ -50,7 +50,7 @@ WidgetSnapshot::Pillar row(const char *id, SnapshotLevel level)
 WidgetSnapshot fixture(const QString &language = QStringLiteral("en"))
 {
     WidgetSnapshot s;
-    s.readAt = now;
+    s.readAt = presentationNow;
     s.language = language;
     s.sentence = QStringLiteral("Everything looks fine.");
     for (const char *id : {"network", "cpu", "memory", "disk", "gpu", "battery", "thermal"})
@@ -73,7 +73,7 @@ QStringList ids(const QList<WidgetPresentation::Line> &lines)
 TEST(WidgetPresentation, NoSnapshotInvitesToOpen)
 {
     for (const int limit : {0, 4}) {
-        const WidgetPresentation p(std::nullopt, now, limit, limit, translations());
+        const WidgetPresentation p(std::nullopt, presentationNow, limit, limit, translations());
         EXPECT_FALSE(p.hasData);
         EXPECT_FALSE(p.isCurrent);
         EXPECT_EQ(p.headline, "Open Orlicat to see your computer here.");
@@ -113,10 +113,10 @@ TEST(WidgetPresentation, FreshnessInEnglishAndPortuguese)
     };
     for (const Case &c : cases) {
         WidgetSnapshot s = fixture(QString::fromLatin1(c.language));
-        s.readAt = now.addMSecs(-qint64(c.age * 1000));
+        s.readAt = presentationNow.addMSecs(-qint64(c.age * 1000));
         s.appClosed = c.closed;
-        const WidgetPresentation p(s, now, 4, 2, translations());
-        const QString clock = WidgetPresentation::timeText(s.readAt, now, s.language);
+        const WidgetPresentation p(s, presentationNow, 4, 2, translations());
+        const QString clock = WidgetPresentation::timeText(s.readAt, presentationNow, s.language);
         EXPECT_EQ(p.freshness, c.expected.contains(u"%1") ? c.expected.arg(clock) : c.expected) << c.age << " " << c.language;
         EXPECT_EQ(p.isCurrent, c.current) << c.age << " " << c.language;
         EXPECT_TRUE(p.hasData);
@@ -139,7 +139,7 @@ TEST(WidgetPresentation, RowsLinesAndRouteFollowSeverity)
 {
     WidgetSnapshot s = fixture();
     // All normal: the first values, no symbol, level normal; route overview.
-    WidgetPresentation p(s, now, 4, 2, translations());
+    WidgetPresentation p(s, presentationNow, 4, 2, translations());
     EXPECT_EQ(ids(p.rows), (QStringList{"network", "cpu", "memory", "disk"}));
     EXPECT_EQ(ids(p.lines), (QStringList{"network", "cpu"}));
     EXPECT_EQ(p.lines[0].symbol, std::nullopt);
@@ -148,7 +148,7 @@ TEST(WidgetPresentation, RowsLinesAndRouteFollowSeverity)
 
     s.pillars[5].level = SnapshotLevel::critical; // battery
     s.pillars[1].level = SnapshotLevel::warning;  // cpu
-    p = WidgetPresentation(s, now, 4, 2, translations());
+    p = WidgetPresentation(s, presentationNow, 4, 2, translations());
     EXPECT_EQ(ids(p.rows), (QStringList{"network", "cpu", "memory", "battery"}));
     EXPECT_EQ(ids(p.lines), (QStringList{"battery", "cpu"}));
     EXPECT_EQ(p.level, SnapshotLevel::critical);
@@ -157,14 +157,14 @@ TEST(WidgetPresentation, RowsLinesAndRouteFollowSeverity)
 
     // One problem: only that line, even with room for more.
     s.pillars[5].level = SnapshotLevel::normal;
-    p = WidgetPresentation(s, now, 4, 5, translations());
+    p = WidgetPresentation(s, presentationNow, 4, 5, translations());
     EXPECT_EQ(ids(p.lines), QStringList{"cpu"});
-    EXPECT_EQ(WidgetPresentation(s, now, 0, 0, translations()).lines, QList<WidgetPresentation::Line>{});
+    EXPECT_EQ(WidgetPresentation(s, presentationNow, 0, 0, translations()).lines, QList<WidgetPresentation::Line>{});
 
     // A closed application: not current, so no pillar route, tip or event.
     s.appClosed = true;
     s.activeAdvice = QStringLiteral("Quit Foo");
-    p = WidgetPresentation(s, now, 4, 2, translations());
+    p = WidgetPresentation(s, presentationNow, 4, 2, translations());
     EXPECT_EQ(p.route, WidgetRoute::overview());
     EXPECT_EQ(p.large->tip, std::nullopt);
 }

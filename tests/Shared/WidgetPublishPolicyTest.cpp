@@ -8,7 +8,7 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime policyTime = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 using D = WidgetPublishPolicy::Decision;
 
 } // namespace
@@ -39,7 +39,7 @@ TEST(WidgetPublishPolicy, DecisionsOverARun)
     };
     WidgetPublishPolicy policy;
     for (const Step &s : steps) {
-        EXPECT_EQ(policy.decide(s.signature, t0.addSecs(s.at), s.force), s.expected) << "at " << s.at;
+        EXPECT_EQ(policy.decide(s.signature, policyTime.addSecs(s.at), s.force), s.expected) << "at " << s.at;
         EXPECT_EQ(policy.reloadPending(), s.pendingAfter) << "at " << s.at;
     }
 }
@@ -48,18 +48,18 @@ TEST(WidgetPublishPolicy, FirstCallWritesWhateverForceSays)
 {
     for (const bool force : {false, true}) {
         WidgetPublishPolicy policy;
-        EXPECT_EQ(policy.decide("a", t0, force), (D{true, true}));
-        EXPECT_EQ(policy.lastWrite(), t0);
-        EXPECT_EQ(policy.lastReload(), t0);
+        EXPECT_EQ(policy.decide("a", policyTime, force), (D{true, true}));
+        EXPECT_EQ(policy.lastWrite(), policyTime);
+        EXPECT_EQ(policy.lastReload(), policyTime);
     }
 }
 
 TEST(WidgetPublishPolicy, AFailedWriteIsTriedAgainWithItsReload)
 {
     WidgetPublishPolicy policy;
-    policy.decide("a", t0, false);
+    policy.decide("a", policyTime, false);
     const std::optional<QDateTime> previousReload = policy.lastReload();
-    const QDateTime failedAt = t0.addSecs(400);
+    const QDateTime failedAt = policyTime.addSecs(400);
     const D failed = policy.decide("b", failedAt, false);
     ASSERT_EQ(failed, (D{true, true}));
 
@@ -67,14 +67,14 @@ TEST(WidgetPublishPolicy, AFailedWriteIsTriedAgainWithItsReload)
     EXPECT_TRUE(policy.reloadPending());
     EXPECT_EQ(policy.lastReload(), previousReload);
     // The next heartbeat writes and announces, though the signature did not change again.
-    EXPECT_EQ(policy.decide("b", t0.addSecs(401), false), (D{true, true}));
+    EXPECT_EQ(policy.decide("b", policyTime.addSecs(401), false), (D{true, true}));
 
     // A failure reported after a later decision took its place undoes nothing.
-    const QDateTime laterFailure = t0.addSecs(500);
+    const QDateTime laterFailure = policyTime.addSecs(500);
     const D written = policy.decide("c", laterFailure, false);
     EXPECT_EQ(written, (D{true, false}));
-    policy.decide("c", t0.addSecs(801), false); // the pending change is announced
+    policy.decide("c", policyTime.addSecs(801), false); // the pending change is announced
     policy.writeFailed(laterFailure, written, previousReload);
-    EXPECT_EQ(policy.lastReload(), t0.addSecs(801));
+    EXPECT_EQ(policy.lastReload(), policyTime.addSecs(801));
     EXPECT_FALSE(policy.reloadPending());
 }

@@ -15,12 +15,12 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime t0 = QDateTime::fromMSecsSinceEpoch(1'800'000'000'250, Qt::UTC);
+const QDateTime snapshotTime = QDateTime::fromMSecsSinceEpoch(1'800'000'000'250, Qt::UTC);
 
 WidgetSnapshot sample()
 {
     WidgetSnapshot s;
-    s.readAt = t0;
+    s.readAt = snapshotTime;
     s.language = QStringLiteral("en");
     s.sentence = QStringLiteral("All good.");
     s.pillars = {{"network", "Internet", "wifi", SnapshotLevel::normal, "Online"},
@@ -46,14 +46,14 @@ TEST(WidgetSnapshot, WorstAndSnoozed)
     s.pillars = {{"a", "", "", SnapshotLevel::warning, ""}, {"b", "", "", SnapshotLevel::critical, ""}};
     EXPECT_EQ(s.worst(), SnapshotLevel::critical);
 
-    EXPECT_FALSE(s.isSnoozed(t0));
-    s.snoozedUntil = t0;
-    EXPECT_FALSE(s.isSnoozed(t0)); // equal is over
-    s.snoozedUntil = t0.addSecs(1);
-    EXPECT_TRUE(s.isSnoozed(t0));
-    s.snoozedUntil = t0.addSecs(3600);
+    EXPECT_FALSE(s.isSnoozed(snapshotTime));
+    s.snoozedUntil = snapshotTime;
+    EXPECT_FALSE(s.isSnoozed(snapshotTime)); // equal is over
+    s.snoozedUntil = snapshotTime.addSecs(1);
+    EXPECT_TRUE(s.isSnoozed(snapshotTime));
+    s.snoozedUntil = snapshotTime.addSecs(3600);
     s.appClosed = true;
-    EXPECT_FALSE(s.isSnoozed(t0)); // a closed application mutes nothing
+    EXPECT_FALSE(s.isSnoozed(snapshotTime)); // a closed application mutes nothing
 }
 
 TEST(WidgetSnapshot, ContentSignature)
@@ -77,7 +77,7 @@ TEST(WidgetSnapshot, EncodesSortedCompactAndDecodesBack)
     EXPECT_FALSE(bytes.contains("activeAdvice"));
     EXPECT_EQ(WidgetSnapshot::decode(bytes), s);
 
-    s.snoozedUntil = t0.addSecs(3600);
+    s.snoozedUntil = snapshotTime.addSecs(3600);
     s.activeAdvice = QStringLiteral("Quit Foo");
     s.lastEventSentence = QStringLiteral("Slow · 5 min");
     const QByteArray full = s.encoded();

@@ -31,8 +31,8 @@ using namespace Orlicat;
 
 namespace {
 
-const Palette palette = Palette::light();
-const QString dot = QStringLiteral(" · ");
+const Palette lightPalette = Palette::light();
+const QString detailDot = QStringLiteral(" · ");
 
 QStringList texts(const QList<DetailLine> &lines)
 {
@@ -42,7 +42,7 @@ QStringList texts(const QList<DetailLine> &lines)
     return out;
 }
 
-NetworkSectionInputs online()
+NetworkSectionInputs onlineSection()
 {
     NetworkSectionInputs in;
     in.isConnected = true;
@@ -61,7 +61,7 @@ NetworkSectionInputs::Target target(QString host, std::optional<double> latency,
     return t;
 }
 
-QList<Sample> samples(std::initializer_list<double> values)
+QList<Sample> dashboardSamples(std::initializer_list<double> values)
 {
     QList<Sample> list;
     const QDateTime start(QDate(2026, 5, 14), QTime(12, 0), Qt::UTC);
@@ -83,13 +83,13 @@ TEST(NetworkSection, HeadlineLevelAndRowsByConnection)
                        target(QStringLiteral("9.9.9.9"), 30, LatencyMethod::icmp)};
     offline.gateway = QStringLiteral("192.168.1.1");
     offline.wifiRSSI = -60;
-    SectionModel model = PillarSections::network(offline, palette);
+    SectionModel model = PillarSections::network(offline, lightPalette);
     EXPECT_EQ(model.frame.level, AlertLevel::critical);
     EXPECT_EQ(model.frame.value, QStringLiteral("Offline"));
     EXPECT_FALSE(model.frame.unit.has_value());
     ASSERT_EQ(model.details.size(), 4) << texts(model.details).join(u'|').toStdString();
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("No connection"));
-    EXPECT_EQ(model.details.at(0).color, palette.red);
+    EXPECT_EQ(model.details.at(0).color, lightPalette.red);
     EXPECT_EQ(model.details.at(0).lines, 2);
     EXPECT_TRUE(model.details.at(1).text.startsWith(QStringLiteral("↓ ")));
     EXPECT_TRUE(model.details.at(2).text.startsWith(QStringLiteral("Today")));
@@ -99,32 +99,32 @@ TEST(NetworkSection, HeadlineLevelAndRowsByConnection)
     offline.level = AlertLevel::warning;
     offline.statusLevel = AlertLevel::warning;
     offline.statusSummary = QStringLiteral("No connection · Wi-Fi is off");
-    model = PillarSections::network(offline, palette);
+    model = PillarSections::network(offline, lightPalette);
     EXPECT_EQ(model.frame.level, AlertLevel::warning);
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("Wi-Fi is off"));
-    EXPECT_EQ(model.details.at(0).color, palette.orange);
+    EXPECT_EQ(model.details.at(0).color, lightPalette.orange);
 
     // First target over TCP at 23.6 ms.
-    NetworkSectionInputs tcp = online();
+    NetworkSectionInputs tcp = onlineSection();
     tcp.targets = {target(QStringLiteral("example.org"), 23.6, LatencyMethod::tcp)};
     tcp.targets[0].lossPercent = 2.5;
-    model = PillarSections::network(tcp, palette);
+    model = PillarSections::network(tcp, lightPalette);
     EXPECT_EQ(model.frame.value, QStringLiteral("24"));
     EXPECT_EQ(model.frame.unit, QStringLiteral("ms · TCP"));
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("Loss 2.5%")) << "no jitter, no separator";
     EXPECT_EQ(model.details.at(1).kind, DetailLine::Kind::latencyTest);
 
     // No targets: the download rate with "↓", and why nothing was measured.
-    NetworkSectionInputs none = online();
+    NetworkSectionInputs none = onlineSection();
     none.pingInterval = 0;
-    model = PillarSections::network(none, palette);
+    model = PillarSections::network(none, lightPalette);
     EXPECT_EQ(model.frame.unit, QStringLiteral("↓"));
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("Not measured yet"));
     EXPECT_EQ(model.chart.color, QColor(142, 142, 147));
     EXPECT_FALSE(model.chart.showsAxis);
     EXPECT_EQ(model.chart.yMax, 1) << "an empty download series";
     none.pingInterval = 5;
-    EXPECT_EQ(PillarSections::network(none, palette).details.at(0).text, QStringLiteral("Latency unavailable"));
+    EXPECT_EQ(PillarSections::network(none, lightPalette).details.at(0).text, QStringLiteral("Latency unavailable"));
 }
 
 TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
@@ -133,7 +133,7 @@ TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
     EXPECT_EQ(SectionTexts::rate(1048576), Format::number(1.0, 1) + QStringLiteral(" MB/s"));
     EXPECT_EQ(SectionTexts::rate(1048575), Format::number(1048575.0 / 1024, 0) + QStringLiteral(" KB/s"));
 
-    NetworkSectionInputs in = online();
+    NetworkSectionInputs in = onlineSection();
     in.targets = {target(QStringLiteral("1.1.1.1"), 12, LatencyMethod::icmp)};
     in.level = AlertLevel::warning;
     in.fault = NetworkFault::dns;
@@ -142,14 +142,14 @@ TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
     in.dns = DNSProbe::Outcome::noAnswer();
     in.wifiRSSI = -71;
     in.wifiName = std::nullopt;
-    SectionModel model = PillarSections::network(in, palette);
+    SectionModel model = PillarSections::network(in, lightPalette);
     const QStringList rows = texts(model.details);
     EXPECT_TRUE(rows.contains(QStringLiteral("Router 3 ms")));
     EXPECT_TRUE(rows.contains(QStringLiteral("DNS no reply")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Wi-Fi · -71 dBm"))) << rows.join(u'|').toStdString();
     for (const DetailLine &line : model.details) {
         if (line.text == QStringLiteral("DNS no reply")) {
-            EXPECT_EQ(line.color, palette.orange) << "the fault lies with DNS";
+            EXPECT_EQ(line.color, lightPalette.orange) << "the fault lies with DNS";
         }
         if (line.text == QStringLiteral("Router 3 ms")) {
             EXPECT_FALSE(line.color.isValid()) << "not the router's fault";
@@ -158,23 +158,23 @@ TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
     EXPECT_FALSE(model.frame.note.has_value());
     in.routerBlocked = true;
     in.routerNote = QStringLiteral("blocked");
-    EXPECT_EQ(PillarSections::network(in, palette).frame.note, QStringLiteral("blocked"));
+    EXPECT_EQ(PillarSections::network(in, lightPalette).frame.note, QStringLiteral("blocked"));
 
     // Public IP: nothing known and no lookup running leaves the row out.
     in.publicIPEnabled = true;
-    EXPECT_FALSE(texts(PillarSections::network(in, palette).details).join(u'|').contains(QStringLiteral("Public IP")));
+    EXPECT_FALSE(texts(PillarSections::network(in, lightPalette).details).join(u'|').contains(QStringLiteral("Public IP")));
     in.publicIPChecking = true;
-    EXPECT_TRUE(texts(PillarSections::network(in, palette).details).contains(QStringLiteral("Public IP Checking…")));
+    EXPECT_TRUE(texts(PillarSections::network(in, lightPalette).details).contains(QStringLiteral("Public IP Checking…")));
 
     // The latency chart's scale: 1.2 × the limit, or the highest sample above it.
     in.latencyLimit = 150;
-    in.latencySeries = samples({20, 120});
-    model = PillarSections::network(in, palette);
+    in.latencySeries = dashboardSamples({20, 120});
+    model = PillarSections::network(in, lightPalette);
     EXPECT_DOUBLE_EQ(model.chart.yMax, 180);
     EXPECT_EQ(model.chart.threshold, 150);
     EXPECT_TRUE(model.chart.showsAxis);
-    in.latencySeries = samples({20, 300});
-    EXPECT_DOUBLE_EQ(PillarSections::network(in, palette).chart.yMax, 300);
+    in.latencySeries = dashboardSamples({20, 300});
+    EXPECT_DOUBLE_EQ(PillarSections::network(in, lightPalette).chart.yMax, 300);
 }
 
 TEST(CPUAndMemorySections, LevelsValuesAndSwap)
@@ -183,27 +183,27 @@ TEST(CPUAndMemorySections, LevelsValuesAndSwap)
     cpu.total = 0.456;
     cpu.user = 0.3;
     cpu.system = 0.156;
-    SectionModel model = PillarSections::cpu(cpu, palette);
+    SectionModel model = PillarSections::cpu(cpu, lightPalette);
     EXPECT_EQ(model.frame.value, QStringLiteral("46%"));
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("User 30% · System 16%"));
-    EXPECT_EQ(model.chart.color, palette.accent);
+    EXPECT_EQ(model.chart.color, lightPalette.accent);
     cpu.level = AlertLevel::warning;
-    model = PillarSections::cpu(cpu, palette);
+    model = PillarSections::cpu(cpu, lightPalette);
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("▲ above 80%"));
-    EXPECT_EQ(model.details.at(0).color, palette.orange);
-    EXPECT_EQ(model.chart.color, palette.orange);
+    EXPECT_EQ(model.details.at(0).color, lightPalette.orange);
+    EXPECT_EQ(model.chart.color, lightPalette.orange);
     EXPECT_EQ(model.details.last().kind, DetailLine::Kind::coreStrip);
     cpu.level = AlertLevel::critical;
-    EXPECT_EQ(PillarSections::cpu(cpu, palette).chart.color, palette.red);
+    EXPECT_EQ(PillarSections::cpu(cpu, lightPalette).chart.color, lightPalette.red);
 
     MemorySectionInputs memory;
     memory.used = 8ull << 30;
     memory.total = 16ull << 30;
     memory.pressure = MemoryPressure::critical;
-    model = PillarSections::memory(memory, palette);
+    model = PillarSections::memory(memory, lightPalette);
     EXPECT_EQ(model.frame.value, QStringLiteral("8.0"));
     EXPECT_EQ(model.frame.unit, QStringLiteral("GB / 16 GB"));
-    EXPECT_EQ(model.details.at(0).trailingColor, palette.red) << "pressure critical";
+    EXPECT_EQ(model.details.at(0).trailingColor, lightPalette.red) << "pressure critical";
     EXPECT_FALSE(model.details.at(1).color.isValid()) << "while the swap level is normal";
 
     const double mib = 1024.0 * 1024.0;
@@ -231,19 +231,19 @@ TEST(DiskGPUBatteryThermalSections, RowsComeAndGoWithTheirReadings)
     DiskSectionInputs disk;
     disk.volumeName = QStringLiteral("root");
     disk.volumes = {{QStringLiteral("/media/a"), QStringLiteral("Backup"), 5'000'000'000, AlertLevel::warning}};
-    SectionModel model = PillarSections::disk(disk, palette);
+    SectionModel model = PillarSections::disk(disk, lightPalette);
     EXPECT_EQ(model.details.at(1).text, QStringLiteral("root")) << "no free-space reading: no separator";
     EXPECT_EQ(model.details.at(2).kind, DetailLine::Kind::pair);
-    EXPECT_EQ(model.details.at(2).color, palette.orange);
+    EXPECT_EQ(model.details.at(2).color, lightPalette.orange);
     EXPECT_FALSE(model.frame.action.has_value());
     EXPECT_FALSE(model.frame.value.contains(u'<')) << "plain text, no markup";
 
     GPUSectionInputs gpu;
     gpu.usedMemory = 900ull << 20;
-    EXPECT_EQ(PillarSections::gpu(gpu, palette).details.at(0).text, QStringLiteral("Memory in use 900 MB"));
-    EXPECT_EQ(PillarSections::gpu(gpu, palette).details.at(1).text, QStringLiteral("Graphics"));
+    EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 900 MB"));
+    EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(1).text, QStringLiteral("Graphics"));
     gpu.usedMemory = 3ull << 29;
-    EXPECT_EQ(PillarSections::gpu(gpu, palette).details.at(0).text, QStringLiteral("Memory in use 1.5 GB"));
+    EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 1.5 GB"));
 
     BatterySectionInputs battery;
     battery.powerText = QStringLiteral("On battery");
@@ -251,26 +251,26 @@ TEST(DiskGPUBatteryThermalSections, RowsComeAndGoWithTheirReadings)
     battery.sensorTemperature = 40;
     battery.accessories = {{QStringLiteral("Mouse"), 40}, {QStringLiteral("Keyboard"), 20},
                            {QStringLiteral("Pen"), 20}};
-    QStringList rows = texts(PillarSections::battery(battery, palette).details);
+    QStringList rows = texts(PillarSections::battery(battery, lightPalette).details);
     EXPECT_EQ(rows.at(1), QStringLiteral("Temperature ") + Format::temperature(31));
     EXPECT_EQ(rows.last(), QStringLiteral("20% · Keyboard"));
     battery.registryTemperature.reset();
     battery.sensorTemperature.reset();
     battery.accessories.clear();
-    EXPECT_EQ(texts(PillarSections::battery(battery, palette).details), QStringList{QStringLiteral("On battery")});
+    EXPECT_EQ(texts(PillarSections::battery(battery, lightPalette).details), QStringList{QStringLiteral("On battery")});
     battery.level = AlertLevel::critical;
-    EXPECT_EQ(PillarSections::battery(battery, palette).chart.color, palette.red);
+    EXPECT_EQ(PillarSections::battery(battery, lightPalette).chart.color, lightPalette.red);
 
     ThermalSectionInputs thermal;
     thermal.stateLabel = QStringLiteral("Nominal");
     thermal.explanation = QStringLiteral("Fine.");
-    model = PillarSections::thermal(thermal, palette);
+    model = PillarSections::thermal(thermal, lightPalette);
     EXPECT_EQ(model.frame.value, QStringLiteral("Nominal"));
     ASSERT_EQ(model.details.size(), 1);
     EXPECT_EQ(model.details.at(0).lines, 2);
     EXPECT_EQ(model.chart.kind, SectionChart::Kind::none);
     thermal.cpuTemperature = 61;
-    model = PillarSections::thermal(thermal, palette);
+    model = PillarSections::thermal(thermal, lightPalette);
     EXPECT_EQ(texts(model.details), QStringList{QStringLiteral("CPU · Nominal")});
     EXPECT_EQ(model.chart.yMax, 110);
     EXPECT_FALSE(model.chart.showsAxis);
@@ -283,9 +283,9 @@ TEST(ProcessSection, ColumnsColoursAndRows)
         double percent;
         QColor colour;
     };
-    for (const Case &c : {Case{79.9, palette.primary}, Case{80.0, palette.orange}, Case{119.9, palette.orange},
-                          Case{120.0, palette.red}})
-        EXPECT_EQ(ProcessSectionModel::cpuColor(c.percent, 80, palette), c.colour) << c.percent;
+    for (const Case &c : {Case{79.9, lightPalette.primary}, Case{80.0, lightPalette.orange}, Case{119.9, lightPalette.orange},
+                          Case{120.0, lightPalette.red}})
+        EXPECT_EQ(ProcessSectionModel::cpuColor(c.percent, 80, lightPalette), c.colour) << c.percent;
     EXPECT_EQ(ProcessSectionModel::memoryText(1ull << 30), QStringLiteral("1.0 GB"));
     EXPECT_EQ(ProcessSectionModel::memoryText(512ull << 20), QStringLiteral("512 MB"));
     EXPECT_EQ(ProcessSectionModel::energyText(0.04), QStringLiteral("< 0.1 W"));
@@ -300,14 +300,14 @@ TEST(ProcessSection, ColumnsColoursAndRows)
         usage.cpuPercent = 120 - i;
         top.append(usage);
     }
-    ProcessSectionModel model = ProcessSectionModel::make(top, ProcessSort::memory, 80, 102, palette);
+    ProcessSectionModel model = ProcessSectionModel::make(top, ProcessSort::memory, 80, 102, lightPalette);
     ASSERT_EQ(model.rows.size(), 5);
     EXPECT_EQ(model.rows.at(0).name, QStringLiteral("p0"));
     EXPECT_FALSE(model.rows.at(0).cpuFirst);
-    EXPECT_EQ(model.rows.at(0).cpuColor, palette.red);
+    EXPECT_EQ(model.rows.at(0).cpuColor, lightPalette.red);
     EXPECT_TRUE(model.rows.at(2).highlighted);
-    EXPECT_EQ(ProcessSectionModel::make(top, ProcessSort::cpu, 80, 999, palette).rows.at(2).highlighted, false);
-    model = ProcessSectionModel::make({}, ProcessSort::network, 80, std::nullopt, palette);
+    EXPECT_EQ(ProcessSectionModel::make(top, ProcessSort::cpu, 80, 999, lightPalette).rows.at(2).highlighted, false);
+    model = ProcessSectionModel::make({}, ProcessSort::network, 80, std::nullopt, lightPalette);
     EXPECT_EQ(model.emptyText, emptyText(ProcessSort::network));
     EXPECT_TRUE(model.rows.isEmpty());
 }
@@ -329,7 +329,7 @@ TEST(EventsSection, OngoingFirstEmptyAndSummary)
         }
         events.append(event);
     }
-    EventsSectionModel model = EventsSectionModel::make(events, true, std::nullopt, {}, now, palette);
+    EventsSectionModel model = EventsSectionModel::make(events, true, std::nullopt, {}, now, lightPalette);
     ASSERT_EQ(model.rows.size(), 3);
     EXPECT_EQ(model.rows.at(0).when, QStringLiteral("ongoing"));
     EXPECT_EQ(model.rows.at(1).when, QStringLiteral("ongoing"));
@@ -338,10 +338,10 @@ TEST(EventsSection, OngoingFirstEmptyAndSummary)
     EXPECT_FALSE(model.showsEmpty);
     EXPECT_FALSE(model.summary.has_value());
 
-    EXPECT_FALSE(EventsSectionModel::make({}, false, std::nullopt, {}, now, palette).showsEmpty)
+    EXPECT_FALSE(EventsSectionModel::make({}, false, std::nullopt, {}, now, lightPalette).showsEmpty)
         << "not before the stored events were read";
     model = EventsSectionModel::make({}, true, QStringLiteral("No problems · 1.2 GB"), QStringLiteral("A quiet week"),
-                                     now, palette);
+                                     now, lightPalette);
     EXPECT_TRUE(model.showsEmpty);
     EXPECT_EQ(model.summary, QStringLiteral("No problems · 1.2 GB"));
 }

@@ -31,7 +31,7 @@ QImage render(QWidget &widget, QSize size)
     return image;
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 3)
+bool closeColor(const QColor &a, const QColor &b, int tolerance = 3)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
            && std::abs(a.blue() - b.blue()) <= tolerance;
@@ -128,12 +128,12 @@ TEST(CoreStrip, DrawsTheTrackUnderIdleCoresAndTheColourOverBusyOnes)
     TestArtifacts::save(TestArtifacts::enlarged(image, 4), QStringLiteral("core-strip"));
     const Palette &palette = ThemeState::shared().palette();
     // Tiles of 8 with 2 between them: centres at 4, 14, 24.
-    EXPECT_TRUE(near(image.pixelColor(4, 4), palette.red));
-    EXPECT_TRUE(near(image.pixelColor(14, 4), QColor::fromRgbF(1 - 0.08f * (1 - palette.primary.redF()),
+    EXPECT_TRUE(closeColor(image.pixelColor(4, 4), palette.red));
+    EXPECT_TRUE(closeColor(image.pixelColor(14, 4), QColor::fromRgbF(1 - 0.08f * (1 - palette.primary.redF()),
                                                               1 - 0.08f * (1 - palette.primary.greenF()),
                                                               1 - 0.08f * (1 - palette.primary.blueF()))));
-    EXPECT_FALSE(near(image.pixelColor(24, 4), Qt::white));
-    EXPECT_TRUE(near(image.pixelColor(40, 4), Qt::white)); // nothing after the last tile
+    EXPECT_FALSE(closeColor(image.pixelColor(24, 4), Qt::white));
+    EXPECT_TRUE(closeColor(image.pixelColor(40, 4), Qt::white)); // nothing after the last tile
 }
 
 TEST(MemoryCompositionBar, SegmentsTakeTheirShareLessTheGap)
@@ -180,11 +180,11 @@ TEST(MemoryCompositionBar, DrawsProportionalSegmentsAndALegendGrid)
     const QImage image = render(bar, QSize(201, bar.sizeHint().height()));
     TestArtifacts::save(TestArtifacts::enlarged(image, 3), QStringLiteral("memory-composition-bar"));
     // The first segment ends at 149.75, a 1-pixel gap, then the second.
-    EXPECT_TRUE(near(image.pixelColor(100, 3), QColor(0, 0, 255)));
-    EXPECT_TRUE(near(image.pixelColor(175, 3), QColor(0, 160, 0)));
+    EXPECT_TRUE(closeColor(image.pixelColor(100, 3), QColor(0, 0, 255)));
+    EXPECT_TRUE(closeColor(image.pixelColor(175, 3), QColor(0, 160, 0)));
     // The swatches of both legend columns sit under the bar.
     const int legendRow = 6 + 5 + 5;
-    EXPECT_TRUE(near(image.pixelColor(3, legendRow), QColor(0, 0, 255), 40));
-    EXPECT_TRUE(near(image.pixelColor(int((201 - 8) / 2.0 + 8 + 3), legendRow), QColor(0, 160, 0), 40));
+    EXPECT_TRUE(closeColor(image.pixelColor(3, legendRow), QColor(0, 0, 255), 40));
+    EXPECT_TRUE(closeColor(image.pixelColor(int((201 - 8) / 2.0 + 8 + 3), legendRow), QColor(0, 160, 0), 40));
     EXPECT_EQ(bar.accessibleName(), QStringLiteral("App 3.0, Free 1.0"));
 }

@@ -31,7 +31,7 @@ bool inked(const QColor &pixel, const QColor &expected)
         && std::abs(pixel.green() - expected.green()) <= tolerance && std::abs(pixel.blue() - expected.blue()) <= tolerance;
 }
 
-bool near(const QColor &a, const QColor &b)
+bool nearInk(const QColor &a, const QColor &b)
 {
     constexpr int tolerance = 8;
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
@@ -77,7 +77,7 @@ TEST(MenuBarGlyph, DrawsEachLevelAtScaleOneAndTwo)
             EXPECT_EQ(image.size(), QSize(int(22 * scale), int(17 * scale)));
             EXPECT_EQ(image.devicePixelRatio(), scale);
 
-            EXPECT_TRUE(near(at(image, towerBody), ink));
+            EXPECT_TRUE(nearInk(at(image, towerBody), ink));
             EXPECT_TRUE(inked(at(image, beam), ink));
             // The band window is cut out of the tower (even-odd fill), and the
             // tray's contour does not fill it: the panel shows through.
@@ -97,7 +97,7 @@ TEST(MenuBarGlyph, DrawsEachLevelAtScaleOneAndTwo)
                 EXPECT_EQ(at(image, criticalBar).alpha(), 0);
                 continue;
             }
-            EXPECT_TRUE(near(at(image, lampCentre), *level.lamp));
+            EXPECT_TRUE(nearInk(at(image, lampCentre), *level.lamp));
             // The mark takes the lamp's colour, never the ink.
             switch (level.mark) {
             case Mark::none:
@@ -105,7 +105,7 @@ TEST(MenuBarGlyph, DrawsEachLevelAtScaleOneAndTwo)
                 EXPECT_EQ(at(image, criticalBar).alpha(), 0);
                 break;
             case Mark::caution:
-                EXPECT_TRUE(near(at(image, cautionInside), *level.lamp));
+                EXPECT_TRUE(nearInk(at(image, cautionInside), *level.lamp));
                 EXPECT_EQ(at(image, criticalBar).alpha(), 0);
                 break;
             case Mark::critical:
@@ -150,7 +150,7 @@ TEST(MenuBarGlyph, TrayInkAddsADarkContourThatReadsOnLightPanels)
         EXPECT_GT(contour.alpha(), 100);
         EXPECT_LT(contour.lightness(), 40);
         // The ink itself is unchanged inside the tower, and far-off pixels stay clear.
-        EXPECT_TRUE(near(at(tray, towerBody), TrayInk::standard().ink));
+        EXPECT_TRUE(nearInk(at(tray, towerBody), TrayInk::standard().ink));
         EXPECT_EQ(at(tray, emptySky).alpha(), 0);
     }
 }

@@ -12,17 +12,17 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-using MenuBarReadout::Item;
+using ReadoutItem = MenuBarReadout::Item;
 using MenuBarReadout::Stack;
 using Mark = MenuBarIcon::Mark;
 
 namespace {
 
-const QColor ink(242, 242, 242);
-const QColor orange(255, 159, 10);
-const QColor red(255, 69, 58);
+const QColor readoutInk(242, 242, 242);
+const QColor readoutOrange(255, 159, 10);
+const QColor readoutRed(255, 69, 58);
 // The drawing itself, without the contour, so colours can be read exactly.
-const TrayInk plain{.ink = ink, .contour = std::nullopt};
+const TrayInk readoutPlain{.ink = readoutInk, .contour = std::nullopt};
 
 qreal widthOf(const QString &text, const QFont &font)
 {
@@ -65,26 +65,26 @@ QColor mostOpaque(const QImage &image, QRectF area)
     return best;
 }
 
-bool near(const QColor &a, const QColor &b, int tolerance = 8)
+bool nearReadoutColor(const QColor &a, const QColor &b, int tolerance = 8)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-Item cpu(const QString &text)
+ReadoutItem cpu(const QString &text)
 {
     return {QStringLiteral("cpu"), text, QStringLiteral("100%"),
             Stack{QStringLiteral("CPU"), text, QStringLiteral("100%"), true}};
 }
 
-Item network(const QString &down, const QString &up)
+ReadoutItem network(const QString &down, const QString &up)
 {
     return {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("↓%1 ↑%2").arg(down, up),
             QStringLiteral("↓99,9M ↑99,9M"),
             Stack{QStringLiteral("↑") + up, QStringLiteral("↓") + down, QStringLiteral("↓99,9M"), false}};
 }
 
-qreal inlineColumn(const Item &item)
+qreal inlineColumn(const ReadoutItem &item)
 {
     return 8 + 14 + 3 + std::ceil(widthOf(item.widest, MenuBarReadout::font()));
 }
@@ -93,8 +93,8 @@ qreal inlineColumn(const Item &item)
 
 TEST(MenuBarReadout, SizesFollowTheWidestTextsNotTheValues)
 {
-    const QList<Item> narrow{cpu(QStringLiteral("3%")), network(QStringLiteral("1K"), QStringLiteral("0K"))};
-    const QList<Item> wide{cpu(QStringLiteral("100%")), network(QStringLiteral("99,9M"), QStringLiteral("99,9M"))};
+    const QList<ReadoutItem> narrow{cpu(QStringLiteral("3%")), network(QStringLiteral("1K"), QStringLiteral("0K"))};
+    const QList<ReadoutItem> wide{cpu(QStringLiteral("100%")), network(QStringLiteral("99,9M"), QStringLiteral("99,9M"))};
     const qreal inlineWidth = 22 + 4 + inlineColumn(narrow[0]) + inlineColumn(narrow[1]);
     const qreal captionColumn = std::ceil(std::max(widthOf(QStringLiteral("100%"), MenuBarReadout::stackValueFont()),
                                                    widthOf(QStringLiteral("CPU"), MenuBarReadout::labelFont())));
@@ -105,7 +105,7 @@ TEST(MenuBarReadout, SizesFollowTheWidestTextsNotTheValues)
     struct Case
     {
         const char *name;
-        QList<Item> items;
+        QList<ReadoutItem> items;
         std::optional<QString> badge;
         qreal inlineWidth;
         qreal stackedWidth;
@@ -138,9 +138,9 @@ TEST(MenuBarReadout, InlineValuesAreRightAlignedInTheirColumns)
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
         for (const QString &value : {QStringLiteral("3%"), QStringLiteral("100%")}) {
-            const Item item = cpu(value);
+            const ReadoutItem item = cpu(value);
             const QImage image = MenuBarReadout::inlineImage({item}, std::nullopt, std::nullopt, Mark::none, std::nullopt,
-                                                             scale, plain);
+                                                             scale, readoutPlain);
             const qreal valueStart = 26 + 8 + 14 + 3;
             const qreal right = 26 + inlineColumn(item);
             const QRectF text = drawnBounds(image, valueStart, right + 2);
@@ -159,11 +159,11 @@ TEST(MenuBarReadout, InlineValuesAreRightAlignedInTheirColumns)
 
 TEST(MenuBarReadout, AnUnknownSymbolKeepsItsRoomAndDrawsNothing)
 {
-    Item unknown = cpu(QStringLiteral("42%"));
+    ReadoutItem unknown = cpu(QStringLiteral("42%"));
     unknown.symbol = QStringLiteral("no.such.symbol");
     const QImage known = MenuBarReadout::inlineImage({cpu(QStringLiteral("42%"))}, std::nullopt, std::nullopt,
-                                                     Mark::none, std::nullopt, 2, plain);
-    const QImage image = MenuBarReadout::inlineImage({unknown}, std::nullopt, std::nullopt, Mark::none, std::nullopt, 2, plain);
+                                                     Mark::none, std::nullopt, 2, readoutPlain);
+    const QImage image = MenuBarReadout::inlineImage({unknown}, std::nullopt, std::nullopt, Mark::none, std::nullopt, 2, readoutPlain);
     EXPECT_EQ(image.size(), known.size());
     EXPECT_TRUE(drawnBounds(image, 26, 26 + 8 + 14 + 2).isEmpty());
     EXPECT_FALSE(drawnBounds(known, 26, 26 + 8 + 14 + 2).isEmpty());
@@ -173,7 +173,7 @@ TEST(MenuBarReadout, AnUnknownSymbolKeepsItsRoomAndDrawsNothing)
 
 TEST(MenuBarReadout, ColoursOfInkLampAndText)
 {
-    const QList<Item> items{cpu(QStringLiteral("100%"))};
+    const QList<ReadoutItem> items{cpu(QStringLiteral("100%"))};
     const qreal valueStart = 39 + 4 + 8 + 14 + 3;
     const QRectF valueArea(valueStart, 0, inlineColumn(items[0]) - 25, 17);
     const QRectF symbolArea(39 + 4 + 8, 0, 14, 17);
@@ -189,24 +189,24 @@ TEST(MenuBarReadout, ColoursOfInkLampAndText)
         QColor expectedText;
     };
     const Case cases[] = {
-        {"quiet", std::nullopt, std::nullopt, ink},
-        {"lamp-only", orange, std::nullopt, ink},
-        {"coloured-text", std::nullopt, red, red},
-        {"lamp-and-text", red, red, red},
+        {"quiet", std::nullopt, std::nullopt, readoutInk},
+        {"lamp-only", readoutOrange, std::nullopt, readoutInk},
+        {"coloured-text", std::nullopt, readoutRed, readoutRed},
+        {"lamp-and-text", readoutRed, readoutRed, readoutRed},
     };
     for (const Case &c : cases) {
         for (const qreal scale : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(c.name) + " @" + std::to_string(int(scale)));
             const QImage image = MenuBarReadout::inlineImage(items, QStringLiteral("lock.shield"), c.lamp, Mark::none,
-                                                             c.textColor, scale, plain);
-            EXPECT_TRUE(near(mostOpaque(image, valueArea), c.expectedText));
-            EXPECT_TRUE(near(mostOpaque(image, symbolArea), c.expectedText));
+                                                             c.textColor, scale, readoutPlain);
+            EXPECT_TRUE(nearReadoutColor(mostOpaque(image, valueArea), c.expectedText));
+            EXPECT_TRUE(nearReadoutColor(mostOpaque(image, symbolArea), c.expectedText));
             // The glyph and the badge keep the ink.
-            EXPECT_TRUE(near(mostOpaque(image, badgeArea), ink));
-            EXPECT_TRUE(near(image.pixelColor(int(tower.x() * scale), int(tower.y() * scale)), ink));
+            EXPECT_TRUE(nearReadoutColor(mostOpaque(image, badgeArea), readoutInk));
+            EXPECT_TRUE(nearReadoutColor(image.pixelColor(int(tower.x() * scale), int(tower.y() * scale)), readoutInk));
             const QColor lampPixel = image.pixelColor(int(lamp.x() * scale), int(lamp.y() * scale));
             if (c.lamp) {
-                EXPECT_TRUE(near(lampPixel, *c.lamp));
+                EXPECT_TRUE(nearReadoutColor(lampPixel, *c.lamp));
             } else {
                 // At scale 1 the window's pixel also holds some of the lantern's
                 // frame; the tray's contour leaves the window clear.
@@ -222,12 +222,12 @@ TEST(MenuBarReadout, ColoursOfInkLampAndText)
 
 TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
 {
-    const Item caption = cpu(QStringLiteral("100%"));
-    const Item pair = network(QStringLiteral("99,9M"), QStringLiteral("99,9M"));
+    const ReadoutItem caption = cpu(QStringLiteral("100%"));
+    const ReadoutItem pair = network(QStringLiteral("99,9M"), QStringLiteral("99,9M"));
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
-        const QImage image = MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, red,
-                                                          scale, plain);
+        const QImage image = MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, readoutRed,
+                                                          scale, readoutPlain);
         const qreal captionColumn = std::ceil(widthOf(QStringLiteral("100%"), MenuBarReadout::stackValueFont()));
         const qreal firstLeft = 26 + 7;
         const qreal firstRight = firstLeft + captionColumn;
@@ -238,9 +238,9 @@ TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
         EXPECT_NEAR(values.right(), firstRight, 1.5);
         const QColor captionInk = mostOpaque(image, QRectF(firstLeft, 0, captionColumn + 1, 8));
         const QColor valueInk = mostOpaque(image, QRectF(firstLeft, 11, captionColumn + 1, 11));
-        EXPECT_TRUE(near(valueInk, red));
+        EXPECT_TRUE(nearReadoutColor(valueInk, readoutRed));
         EXPECT_NEAR(captionInk.alphaF(), 0.7, 0.05);
-        EXPECT_TRUE(near(QColor(captionInk.red(), captionInk.green(), captionInk.blue()), red, 12));
+        EXPECT_TRUE(nearReadoutColor(QColor(captionInk.red(), captionInk.green(), captionInk.blue()), readoutRed, 12));
 
         const qreal secondLeft = firstRight + 7;
         const QColor pairTop = mostOpaque(image, QRectF(secondLeft, 0, image.width() / scale - secondLeft, 10));
@@ -248,13 +248,13 @@ TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
         // Full strength in both lines (8.5-pixel text covers no whole pixel at scale 1).
         for (const QColor &line : {pairTop, pairBottom}) {
             EXPECT_GT(line.alpha(), scale == 1.0 ? 200 : 250);
-            EXPECT_TRUE(near(QColor(line.red(), line.green(), line.blue()), red, 12));
+            EXPECT_TRUE(nearReadoutColor(QColor(line.red(), line.green(), line.blue()), readoutRed, 12));
         }
         // The glyph sits 2.5 lower, centred in the taller image.
         EXPECT_EQ(image.pixelColor(int(4.9 * scale), int((13.5 + 2.5) * scale)).alpha(), 255);
         // The band window stays clear, in the tray's contour too.
         const QImage shipped =
-            MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, red, scale);
+            MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, readoutRed, scale);
         for (const QImage &drawn : {image, shipped})
             EXPECT_EQ(drawn.pixelColor(int(4.9 * scale), int((9.85 + 2.5) * scale)).alpha(), 0);
     }
@@ -262,7 +262,7 @@ TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
 
 TEST(MenuBarReadout, ASingleStackedValueSitsWhereItsEmptyCaptionLeavesIt)
 {
-    const Item single{QStringLiteral("cpu"), QStringLiteral("42%"), QStringLiteral("100%"), std::nullopt};
+    const ReadoutItem single{QStringLiteral("cpu"), QStringLiteral("42%"), QStringLiteral("100%"), std::nullopt};
     const QFont &font = MenuBarReadout::stackValueFont();
     const QFontMetricsF fm(font, &static_cast<const QImage &>(trayCanvas(QSizeF(1, 1), 1)));
     const qreal right = 26 + 7 + std::ceil(widthOf(single.widest, font));
@@ -270,14 +270,14 @@ TEST(MenuBarReadout, ASingleStackedValueSitsWhereItsEmptyCaptionLeavesIt)
     const qreal top = (22 - fm.height() + 1) / 2 - 1;
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
-        const QImage image = MenuBarReadout::stackedImage({single}, std::nullopt, std::nullopt, Mark::none, red,
-                                                          scale, plain);
+        const QImage image = MenuBarReadout::stackedImage({single}, std::nullopt, std::nullopt, Mark::none, readoutRed,
+                                                          scale, readoutPlain);
         QImage expected = trayCanvas(image.deviceIndependentSize(), scale);
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font);
-        painter.setPen(red);
+        painter.setPen(readoutRed);
         painter.drawText(QPointF(right - fm.horizontalAdvance(single.text), top + fm.ascent()), single.text);
         painter.end();
         EXPECT_EQ(drawnBounds(image, 26, right + 1), drawnBounds(expected, 26, right + 1));
@@ -290,19 +290,19 @@ TEST(MenuBarReadout, SymbolsAreFittedNeverEnlarged)
     Symbols::add(QStringLiteral("test.small"), {QSizeF(4, 4), [](QPainter &p) { p.fillRect(QRectF(0, 0, 4, 4), Qt::black); }});
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
-        Item tall = cpu({});
+        ReadoutItem tall = cpu({});
         tall.symbol = QStringLiteral("test.tall");
-        Item small = cpu({});
+        ReadoutItem small = cpu({});
         small.symbol = QStringLiteral("test.small");
         const qreal box = 26 + 8;
-        const QImage tallImage = MenuBarReadout::inlineImage({tall}, std::nullopt, std::nullopt, Mark::none, std::nullopt, scale, plain);
+        const QImage tallImage = MenuBarReadout::inlineImage({tall}, std::nullopt, std::nullopt, Mark::none, std::nullopt, scale, readoutPlain);
         const QRectF tallDrawn = drawnBounds(tallImage, box, box + 14);
         // Scaled by min(15 / 30, 14 / 28) = 0.5, keeping its shape, centred.
         EXPECT_NEAR(tallDrawn.width(), 14, 0.6);
         EXPECT_NEAR(tallDrawn.height(), 15, 0.6);
         EXPECT_NEAR(tallDrawn.center().y(), 8.5, 0.6);
 
-        const QImage smallImage = MenuBarReadout::inlineImage({small}, std::nullopt, std::nullopt, Mark::none, std::nullopt, scale, plain);
+        const QImage smallImage = MenuBarReadout::inlineImage({small}, std::nullopt, std::nullopt, Mark::none, std::nullopt, scale, readoutPlain);
         const QRectF smallDrawn = drawnBounds(smallImage, box, box + 14);
         EXPECT_NEAR(smallDrawn.width(), 4, 0.6);
         EXPECT_NEAR(smallDrawn.height(), 4, 0.6);
@@ -310,7 +310,7 @@ TEST(MenuBarReadout, SymbolsAreFittedNeverEnlarged)
         EXPECT_NEAR(smallDrawn.center().y(), 8.5, 0.6);
 
         // In the stacked image the badge box is 20 high.
-        const QImage badge = MenuBarReadout::stackedImage({}, QStringLiteral("test.tall"), std::nullopt, Mark::none, std::nullopt, scale, plain);
+        const QImage badge = MenuBarReadout::stackedImage({}, QStringLiteral("test.tall"), std::nullopt, Mark::none, std::nullopt, scale, readoutPlain);
         const QRectF badgeDrawn = drawnBounds(badge, 25, 39);
         EXPECT_NEAR(badgeDrawn.width(), 14, 0.6); // min(20 / 30, 14 / 28) = 0.5
         EXPECT_NEAR(badgeDrawn.center().y(), 11, 0.6);
@@ -319,18 +319,18 @@ TEST(MenuBarReadout, SymbolsAreFittedNeverEnlarged)
 
 TEST(MenuBarReadout, SavesExamplesToLookAt)
 {
-    Item latency{QStringLiteral("speedometer"), QStringLiteral("24ms"), QStringLiteral("999ms"),
+    ReadoutItem latency{QStringLiteral("speedometer"), QStringLiteral("24ms"), QStringLiteral("999ms"),
                  Stack{QStringLiteral("PING"), QStringLiteral("24ms"), QStringLiteral("999ms"), true}};
-    Item memory{QStringLiteral("memorychip"), QStringLiteral("7,4 GB"), QStringLiteral("99,9 GB"),
+    ReadoutItem memory{QStringLiteral("memorychip"), QStringLiteral("7,4 GB"), QStringLiteral("99,9 GB"),
                 Stack{QStringLiteral("MEM"), QStringLiteral("7,4 GB"), QStringLiteral("99,9 GB"), true}};
-    const QList<Item> items{cpu(QStringLiteral("12%")), latency, network(QStringLiteral("1,2M"), QStringLiteral("80K"))};
+    const QList<ReadoutItem> items{cpu(QStringLiteral("12%")), latency, network(QStringLiteral("1,2M"), QStringLiteral("80K"))};
     for (const qreal scale : {1.0, 2.0}) {
         const int s = int(scale);
         TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::inlineImage(items, QStringLiteral("lock.shield"), std::nullopt, Mark::none, std::nullopt, scale)), 4),
                             QStringLiteral("readout-inline-quiet@%1x").arg(s));
-        TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::inlineImage({memory}, QStringLiteral("personalhotspot"), red, Mark::critical, red, scale)), 4),
+        TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::inlineImage({memory}, QStringLiteral("personalhotspot"), readoutRed, Mark::critical, readoutRed, scale)), 4),
                             QStringLiteral("readout-inline-critical@%1x").arg(s));
-        TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::stackedImage(items, std::nullopt, orange, Mark::caution, std::nullopt, scale)), 4),
+        TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::stackedImage(items, std::nullopt, readoutOrange, Mark::caution, std::nullopt, scale)), 4),
                             QStringLiteral("readout-stacked-warning@%1x").arg(s));
     }
     // Every symbol we draw, side by side.

@@ -3,6 +3,7 @@
 
 #include "Settings/SettingsKey.h"
 #include "fakes/Alerts/EngineFixture.h"
+#include "support/TestSupport.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -13,18 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
+using TestSupport::spinUntil;
 
 namespace {
-
-// Runs the event loop until `done` holds or `ms` passed; returns `done()`.
-template <typename F>
-bool waitUntil(F done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 void spin(int ms)
 {
@@ -116,7 +108,7 @@ TEST(PopoverHost, ContentIsBuiltOnShowAndDroppedAfterClose)
     ASSERT_TRUE(content);
 
     f.host.closePopover();
-    EXPECT_TRUE(waitUntil([&] { return content.isNull(); }));
+    EXPECT_TRUE(spinUntil([&] { return content.isNull(); }));
     EXPECT_EQ(f.host.window().content(), nullptr);
     f.host.showPopover();
     EXPECT_EQ(f.contents, (QList{false, false}));
@@ -162,14 +154,14 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     f.readyAfter = 3;
     f.host.showOnboardingWhenMenuBarIsReady(25);
     EXPECT_FALSE(f.host.isShown());
-    EXPECT_TRUE(waitUntil([&] { return f.host.isShown(); }));
+    EXPECT_TRUE(spinUntil([&] { return f.host.isShown(); }));
     EXPECT_EQ(f.readyChecks, 4);
 
     // A tray that never comes: the attempts run out and nothing opens.
     HostFixture never;
     never.readyAfter = 1000;
     never.host.showOnboardingWhenMenuBarIsReady(2);
-    EXPECT_TRUE(waitUntil([&] { return never.readyChecks == 3; }));
+    EXPECT_TRUE(spinUntil([&] { return never.readyChecks == 3; }));
     spin(300);
     EXPECT_EQ(never.readyChecks, 3);
     EXPECT_FALSE(never.host.isShown());
@@ -181,17 +173,17 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     unplaced.anchor = QRect();
     unplaced.host.showOnboardingWhenMenuBarIsReady(2);
     EXPECT_FALSE(unplaced.host.isShown());
-    EXPECT_TRUE(waitUntil([&] { return unplaced.readyChecks == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return unplaced.readyChecks == 2; }));
     EXPECT_FALSE(unplaced.host.isShown());
     unplaced.anchor = QRect(600, 0, 24, 24);
-    EXPECT_TRUE(waitUntil([&] { return unplaced.host.isShown(); }));
+    EXPECT_TRUE(spinUntil([&] { return unplaced.host.isShown(); }));
     EXPECT_EQ(unplaced.readyChecks, 3);
     EXPECT_EQ(unplaced.host.window().pos().y(), 24);
 
     HostFixture untold;
     untold.anchor = QRect();
     untold.host.showOnboardingWhenMenuBarIsReady(2);
-    EXPECT_TRUE(waitUntil([&] { return untold.host.isShown(); }));
+    EXPECT_TRUE(spinUntil([&] { return untold.host.isShown(); }));
     EXPECT_EQ(untold.readyChecks, 3);
 }
 

@@ -52,7 +52,7 @@ SimpleDashboardInputs online()
     return in;
 }
 
-QStringList texts(const QList<MoreMenuEntry> &entries)
+QStringList entryTexts(const QList<MoreMenuEntry> &entries)
 {
     QStringList list;
     for (const MoreMenuEntry &entry : entries)
@@ -283,7 +283,7 @@ TEST(SimpleDashboardModel, MoreMenuEntriesAndTheirStates)
     using Act = MoreMenuEntry::Act;
     expected += {QStringLiteral("[%1]").arg(int(Act::separator)), QStringLiteral("[%1]").arg(int(Act::silence)),
                  QStringLiteral("[%1]").arg(int(Act::separator)), QStringLiteral("Quit Orlicat")};
-    EXPECT_EQ(texts(entries), expected) << "no updater, no Advanced dashboard: straight from Settings to the profiles";
+    EXPECT_EQ(entryTexts(entries), expected) << "no updater, no Advanced dashboard: straight from Settings to the profiles";
     EXPECT_TRUE(entries.at(4).enabled);
     EXPECT_TRUE(entries.at(8).checked);
     EXPECT_FALSE(entries.at(9).checked);

@@ -19,7 +19,7 @@ using Failure = SpeedTestCenter::Failure;
 
 namespace {
 
-const QString dot = QStringLiteral(" \u00B7 ");
+const QString resultDot = QStringLiteral(" \u00B7 ");
 const QString powerSaverNote =
     QStringLiteral("Power Saver is on. The test still runs, and keeps the network busy for about 20 seconds.");
 const QString rangeEstimate = QStringLiteral("from 25 MB to more than 1.0 GB of data, depending on the speed");
@@ -101,18 +101,18 @@ TEST(SpeedTestTexts, ProgressNamesThePhaseAndTheLiveRate)
     EXPECT_EQ(SpeedTestTexts::progress(Phase::locating, std::nullopt), QStringLiteral("Finding a test server\u2026"));
     EXPECT_EQ(SpeedTestTexts::progress(Phase::download, std::nullopt), QStringLiteral("Measuring download\u2026"));
     EXPECT_EQ(SpeedTestTexts::progress(Phase::download, bytesPerSecond(45.2)),
-              QStringLiteral("Measuring download\u2026") + dot + QStringLiteral("45 Mb/s"));
+              QStringLiteral("Measuring download\u2026") + resultDot + QStringLiteral("45 Mb/s"));
     EXPECT_EQ(SpeedTestTexts::progress(Phase::upload, bytesPerSecond(9.46)),
-              QStringLiteral("Measuring upload\u2026") + dot + QStringLiteral("9.5 Mb/s"));
+              QStringLiteral("Measuring upload\u2026") + resultDot + QStringLiteral("9.5 Mb/s"));
 }
 
 // The strip's line wraps only at its separators: no ordinary space or hyphen inside a piece.
 TEST(SpeedTestTexts, StripTextBreaksOnlyAtSeparators)
 {
     SpeedTestResult result = mlab(30, 45.2, 9.46);
-    EXPECT_EQ(SpeedTestTexts::speeds(result), QStringLiteral("\u2193 45 Mb/s") + dot + QStringLiteral("\u2191 9.5 Mb/s"));
+    EXPECT_EQ(SpeedTestTexts::speeds(result), QStringLiteral("\u2193 45 Mb/s") + resultDot + QStringLiteral("\u2191 9.5 Mb/s"));
     const QString strip = SpeedTestTexts::strip(result, now);
-    const QStringList pieces = strip.split(dot);
+    const QStringList pieces = strip.split(resultDot);
     ASSERT_EQ(pieces.size(), 3);
     EXPECT_EQ(QString(pieces.at(0)).replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x2011), QLatin1Char('-')),
               SpeedTestTexts::date(result.date, now));
@@ -123,7 +123,7 @@ TEST(SpeedTestTexts, StripTextBreaksOnlyAtSeparators)
     }
 
     result.uploadBytesPerSecond.reset();
-    EXPECT_EQ(SpeedTestTexts::strip(result, now).split(dot).size(), 2);
+    EXPECT_EQ(SpeedTestTexts::strip(result, now).split(resultDot).size(), 2);
 }
 
 TEST(SpeedTestTexts, ResponsivenessLevelsAndThePublicAddressLine)
@@ -164,8 +164,8 @@ TEST(SpeedTestPanel, LatestResultFiguresVerdictAndDetails)
     EXPECT_EQ(plain.figures.at(3).value, QStringLiteral("64 ms"));
     EXPECT_EQ(plain.verdict, QStringLiteral("Good for video calls and 4K streaming."));
     EXPECT_EQ(plain.responsiveness, std::nullopt);
-    EXPECT_EQ(plain.details, SpeedTestTexts::date(now.addSecs(-3600), now) + dot +
-                                 QStringLiteral("M-Lab server in Frankfurt, Germany") + dot +
+    EXPECT_EQ(plain.details, SpeedTestTexts::date(now.addSecs(-3600), now) + resultDot +
+                                 QStringLiteral("M-Lab server in Frankfurt, Germany") + resultDot +
                                  QStringLiteral("640 MB used"));
 
     SpeedTestResult tool = mlab(1, 80, 12);
@@ -225,7 +225,7 @@ TEST(SpeedTestViews, TheFourCentreStates)
     // Panel.
     SpeedTestPanelModel panel = SpeedTestModels::panel(runningState);
     EXPECT_TRUE(panel.running);
-    EXPECT_EQ(panel.progress.text, QStringLiteral("Measuring download\u2026") + dot + QStringLiteral("45 Mb/s"));
+    EXPECT_EQ(panel.progress.text, QStringLiteral("Measuring download\u2026") + resultDot + QStringLiteral("45 Mb/s"));
     EXPECT_FALSE(panel.progress.indeterminate);
     EXPECT_DOUBLE_EQ(panel.progress.value, 0.3);
     EXPECT_FALSE(panel.latest || panel.notTested || panel.failure || panel.notes);
@@ -350,7 +350,7 @@ TEST(SpeedTestViews, WidgetsFollowATestAndItsButtons)
     bench.runToDownload(4, bytesPerSecond(45));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.progressLine()->isVisible() && row.progressLine()->isVisible(); }));
     EXPECT_TRUE(TestSupport::spinUntil([&] {
-        return strip.shown().progress.text == QStringLiteral("Measuring download\u2026") + dot + QStringLiteral("45 Mb/s");
+        return strip.shown().progress.text == QStringLiteral("Measuring download\u2026") + resultDot + QStringLiteral("45 Mb/s");
     }));
     EXPECT_FALSE(row.startButton()->isVisible());
     EXPECT_TRUE(TestSupport::spinUntil([&] { return button.shown().cancels; }));

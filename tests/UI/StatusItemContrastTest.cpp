@@ -2,27 +2,15 @@
 
 #include "ContrastPortalFake.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-
-namespace {
-
-template <typename F>
-bool waitUntil(F done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-} // namespace
+using TestSupport::spinUntil;
 
 TEST(StatusItemContrast, PortalValues)
 {
@@ -56,7 +44,7 @@ TEST(StatusItemContrast, ReadsAndFollowsThePortal)
         PortalHighContrast contrast(bus.connection());
         int changes = 0;
         QObject::connect(&contrast, &ColorDifferentiationSource::changed, [&] { ++changes; });
-        EXPECT_TRUE(waitUntil([&] { return contrast.differentiateWithoutColor(); }));
+        EXPECT_TRUE(spinUntil([&] { return contrast.differentiateWithoutColor(); }));
 
         // Either setting asks for it; both off turns it off.
         const QString appearance = QStringLiteral("org.freedesktop.appearance");
@@ -65,7 +53,7 @@ TEST(StatusItemContrast, ReadsAndFollowsThePortal)
         FakeContrastPortal::announce(service, a11y, QStringLiteral("high-contrast"), false);
         FakeContrastPortal::announce(service, appearance, QStringLiteral("color-scheme"), 0u);
         FakeContrastPortal::announce(service, appearance, QStringLiteral("contrast"), 0u);
-        EXPECT_TRUE(waitUntil([&] { return !contrast.differentiateWithoutColor(); }));
+        EXPECT_TRUE(spinUntil([&] { return !contrast.differentiateWithoutColor(); }));
         EXPECT_EQ(changes, 2);
         service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     }

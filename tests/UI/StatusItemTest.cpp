@@ -49,7 +49,7 @@ StatusReadings everyMonitor()
     return r;
 }
 
-const Palette palette = Palette::dark();
+const Palette darkPalette = Palette::dark();
 
 } // namespace
 
@@ -80,7 +80,7 @@ TEST(StatusItemModel, ChoosesReadoutsByQuietRevealAndAlerts)
         s.quietMenuBar = c.quiet;
         s.autoRevealAlertMetric = c.reveal;
         const L level = c.active.isEmpty() ? L::normal : c.active.first().level;
-        const StatusItemState state = StatusItemModel::make(s, everyMonitor(), level, c.active, palette);
+        const StatusItemState state = StatusItemModel::make(s, everyMonitor(), level, c.active, darkPalette);
         EXPECT_EQ(state.metrics, c.expected) << c.name;
         EXPECT_EQ(state.hasReadouts(), !c.expected.isEmpty()) << c.name;
     }
@@ -102,7 +102,7 @@ TEST(StatusItemModel, SlotsSkipUnknownRepeatedAndUnavailableMetrics)
     // An alert revealing a metric this machine cannot show shows nothing.
     StatusSettings s = settingsWith("cpu");
     s.autoRevealAlertMetric = true;
-    const auto state = StatusItemModel::make(s, r, L::critical, {statusOf(Pillar::thermal, L::critical)}, palette);
+    const auto state = StatusItemModel::make(s, r, L::critical, {statusOf(Pillar::thermal, L::critical)}, darkPalette);
     EXPECT_TRUE(state.metrics.isEmpty());
 }
 
@@ -112,23 +112,23 @@ TEST(StatusItemModel, ColoursLampTextAndMarks)
     quiet.autoRevealAlertMetric = true;
     const QList<PillarStatus> memoryCritical{statusOf(Pillar::memory, L::critical)};
 
-    const auto red = StatusItemModel::make(quiet, everyMonitor(), L::critical, memoryCritical, palette);
+    const auto red = StatusItemModel::make(quiet, everyMonitor(), L::critical, memoryCritical, darkPalette);
     EXPECT_TRUE(red.shown.colored);
-    EXPECT_EQ(red.textColor, palette.red);
-    EXPECT_EQ(red.lamp, palette.red);
+    EXPECT_EQ(red.textColor, darkPalette.red);
+    EXPECT_EQ(red.lamp, darkPalette.red);
     EXPECT_EQ(red.mark, MenuBarIcon::Mark::critical);
 
     // Not quiet: an alert lights only the lamp.
     StatusSettings loud = settingsWith("cpu");
     loud.quietMenuBar = false;
     const auto warning = StatusItemModel::make(loud, everyMonitor(), L::warning,
-                                               {statusOf(Pillar::cpu, L::warning)}, palette);
+                                               {statusOf(Pillar::cpu, L::warning)}, darkPalette);
     EXPECT_FALSE(warning.shown.colored);
     EXPECT_EQ(warning.textColor, std::nullopt);
-    EXPECT_EQ(warning.lamp, palette.orange);
+    EXPECT_EQ(warning.lamp, darkPalette.orange);
     EXPECT_EQ(warning.mark, MenuBarIcon::Mark::none);
 
-    const auto normal = StatusItemModel::make(loud, everyMonitor(), L::normal, {}, palette);
+    const auto normal = StatusItemModel::make(loud, everyMonitor(), L::normal, {}, darkPalette);
     EXPECT_EQ(normal.lamp, std::nullopt);
     EXPECT_EQ(normal.textColor, std::nullopt);
 
@@ -173,7 +173,7 @@ TEST(StatusItemModel, ConnectionBadge)
     s.showConnectionBadge = true;
     StatusReadings r;
     r.meteredKind = MeteredKind::hotspot;
-    const auto state = StatusItemModel::make(s, r, L::normal, {}, palette);
+    const auto state = StatusItemModel::make(s, r, L::normal, {}, darkPalette);
     EXPECT_TRUE(state.hasReadouts());
     EXPECT_EQ(state.badgeSymbol, QStringLiteral("personalhotspot"));
     EXPECT_EQ(state.shown.title, QStringLiteral("Hotspot"));
@@ -234,7 +234,7 @@ TEST(StatusItemModel, TitleTooltipAndItems)
     r.hasVPN = true;
     const QList<PillarStatus> active{statusOf(Pillar::memory, L::critical, QStringLiteral("Almost full")),
                                      statusOf(Pillar::network, L::warning, QStringLiteral("Slow"))};
-    const auto state = StatusItemModel::make(s, r, L::critical, active, palette);
+    const auto state = StatusItemModel::make(s, r, L::critical, active, darkPalette);
 
     EXPECT_EQ(state.shown.title, QStringLiteral("VPN · CPU: 42% · Latency: 23ms"));
     EXPECT_EQ(state.shown.tooltip, QStringLiteral("Memory: Almost full\nInternet: Slow"));
@@ -250,10 +250,10 @@ TEST(StatusItemModel, TitleTooltipAndItems)
 
     // Inline items carry no stack.
     s.style = MenuBarStyle::inline_;
-    EXPECT_FALSE(StatusItemModel::make(s, r, L::normal, {}, palette).items[0].stack.has_value());
+    EXPECT_FALSE(StatusItemModel::make(s, r, L::normal, {}, darkPalette).items[0].stack.has_value());
 
     // Quiet and normal: just the name.
-    const auto quiet = StatusItemModel::make(settingsWith("cpu"), r, L::normal, {}, palette);
+    const auto quiet = StatusItemModel::make(settingsWith("cpu"), r, L::normal, {}, darkPalette);
     EXPECT_EQ(quiet.accessibilityLabel(), QStringLiteral("Orlicat"));
     EXPECT_EQ(quiet.toolTip(), QStringLiteral("Orlicat"));
 }

@@ -32,7 +32,7 @@ using TestSupport::spinUntil;
 
 namespace {
 
-constexpr const char *childVariable = "ORLICAT_SNI_CHILD";
+constexpr const char *sniChildVariable = "ORLICAT_SNI_CHILD";
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QColor panelColor(0x30, 0x30, 0x30);
@@ -216,7 +216,7 @@ TEST(DBusMenuExporter, LabelsKeepTheirMnemonicsAndUnderscores)
 
 TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
 {
-    if (qEnvironmentVariableIsSet(childVariable))
+    if (qEnvironmentVariableIsSet(sniChildVariable))
         GTEST_SKIP() << "the parent half of the StatusNotifierItem test";
     const QStringList missing =
         missingPrograms({QStringLiteral("Xvfb"), QStringLiteral("dbus-run-session"), QStringLiteral("xdotool"),
@@ -235,7 +235,7 @@ TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(sniChildVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("ORLICAT_TEST_OWN_SESSION_BUS"), QStringLiteral("1"));
     Helper child;
     child.process.setProcessEnvironment(environment);
@@ -255,7 +255,7 @@ TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)
 
 TEST(SniChild, OnTheHost)
 {
-    if (!qEnvironmentVariableIsSet(childVariable))
+    if (!qEnvironmentVariableIsSet(sniChildVariable))
         GTEST_SKIP() << "runs only inside StatusNotifierTray.OnARealHost…, on its X server and bus";
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.isConnected()) << "no private session bus";

@@ -12,10 +12,10 @@
 #include "ThemeFakes.h"
 #include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDBusVariant>
 #include <QFontMetricsF>
 #include <QHoverEvent>
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -59,15 +60,6 @@ void hover(QWidget *widget, bool inside)
     QHoverEvent event(inside ? QEvent::HoverEnter : QEvent::HoverLeave, QPointF(2, 2), QPointF(2, 2),
                       inside ? QPointF(-1, -1) : QPointF(2, 2));
     QApplication::sendEvent(widget, &event);
-}
-
-template <typename Predicate>
-bool waitUntil(Predicate done)
-{
-    QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 QColor withAlpha(QColor color, qreal alpha)
@@ -126,11 +118,11 @@ TEST(Theme, PortalPreferenceIsReadAndFollowedOnTheBus)
         PortalColorScheme scheme(bus.connection());
         int changes = 0;
         QObject::connect(&scheme, &ColorSchemeSource::changed, [&] { ++changes; });
-        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::dark; }));
+        EXPECT_TRUE(spinUntil([&] { return scheme.preferred() == ColorScheme::dark; }));
         portal.setColorScheme(2, service);
-        EXPECT_TRUE(waitUntil([&] { return scheme.preferred() == ColorScheme::light; }));
+        EXPECT_TRUE(spinUntil([&] { return scheme.preferred() == ColorScheme::light; }));
         portal.setColorScheme(0, service);
-        EXPECT_TRUE(waitUntil([&] { return !scheme.preferred(); }));
+        EXPECT_TRUE(spinUntil([&] { return !scheme.preferred(); }));
         EXPECT_EQ(changes, 3);
         service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
     }

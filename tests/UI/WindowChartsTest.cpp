@@ -19,12 +19,12 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr double MiB = 1024.0 * 1024.0;
-constexpr double GiB = 1024.0 * MiB;
+constexpr double chartMiB = 1024.0 * 1024.0;
+constexpr double chartGiB = 1024.0 * chartMiB;
 
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime chartStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
-QList<Sample> samples(const QList<double> &values, int secondsApart = 1, const QDateTime &first = start)
+QList<Sample> chartSamples(const QList<double> &values, int secondsApart = 1, const QDateTime &first = chartStart)
 {
     QList<Sample> result;
     for (int i = 0; i < values.size(); ++i)
@@ -48,7 +48,7 @@ TrendChartPlot plotOf(QList<TrendSeries> series, std::optional<double> yMax = st
 {
     TrendChartPlot plot;
     plot.series = std::move(series);
-    plot.domain = {start, start.addSecs(60)};
+    plot.domain = {chartStart, chartStart.addSecs(60)};
     plot.yMax = yMax;
     plot.threshold = threshold;
     plot.stacked = stacked;
@@ -72,7 +72,7 @@ TEST(TrendChartPlot, ScaleFollowsDataLimitAndFixedTop)
         {{}, std::nullopt, std::nullopt, 1},
     };
     for (const Case &c : cases) {
-        const TrendChartPlot plot = plotOf({{QStringLiteral("A"), samples(c.values), Qt::blue}}, c.yMax, c.threshold);
+        const TrendChartPlot plot = plotOf({{QStringLiteral("A"), chartSamples(c.values), Qt::blue}}, c.yMax, c.threshold);
         EXPECT_NEAR(plot.top(), c.top, 1e-9) << c.values.size();
         const ChartSpec spec = plot.chart(std::nullopt);
         EXPECT_EQ(spec.yUpper, plot.top());
@@ -86,8 +86,8 @@ TEST(TrendChartPlot, ScaleFollowsDataLimitAndFixedTop)
 
 TEST(TrendChartPlot, StacksByPositionAndFillsOnlyWhereAsked)
 {
-    const TrendChartPlot stacked = plotOf({{QStringLiteral("A"), samples({1, 2}), Qt::blue},
-                                           {QStringLiteral("B"), samples({3, 4, 5}), Qt::red}},
+    const TrendChartPlot stacked = plotOf({{QStringLiteral("A"), chartSamples({1, 2}), Qt::blue},
+                                           {QStringLiteral("B"), chartSamples({3, 4, 5}), Qt::red}},
                                           std::nullopt, std::nullopt, true);
     const QList<ChartLayer> layers = stacked.layers();
     ASSERT_EQ(layers.size(), 2);
@@ -113,19 +113,19 @@ TEST(TrendChartPlot, StacksByPositionAndFillsOnlyWhereAsked)
 
 TEST(TrendChartPlot, NearestSampleTakesTheEarlierOnATie)
 {
-    const QList<Sample> values = samples({10, 20, 30}, 10);
-    EXPECT_EQ(nearest(values, start.addSecs(5)), 10);     // half-way
-    EXPECT_EQ(nearest(values, start.addMSecs(5001)), 20); // just past half-way
-    EXPECT_EQ(nearest(values, start.addSecs(500)), 30);
-    EXPECT_EQ(nearest({}, start), std::nullopt);
+    const QList<Sample> values = chartSamples({10, 20, 30}, 10);
+    EXPECT_EQ(nearest(values, chartStart.addSecs(5)), 10);     // half-way
+    EXPECT_EQ(nearest(values, chartStart.addMSecs(5001)), 20); // just past half-way
+    EXPECT_EQ(nearest(values, chartStart.addSecs(500)), 30);
+    EXPECT_EQ(nearest({}, chartStart), std::nullopt);
 }
 
 TEST(TrendChartPlot, CaptionIsLegendAndReadout)
 {
     const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QDateTime hover = start.addSecs(1);
+    const QDateTime hover = chartStart.addSecs(1);
 
-    TrendChartPlot one = plotOf({{QStringLiteral("Memory"), samples({2, 4, 3}), Qt::blue}});
+    TrendChartPlot one = plotOf({{QStringLiteral("Memory"), chartSamples({2, 4, 3}), Qt::blue}});
     one.format = [](double v) { return Format::number(v, 0) + QStringLiteral("%"); };
     EXPECT_EQ(one.caption(std::nullopt), TrendCaption{});
     const TrendCaption hovered = one.caption(hover);
@@ -136,7 +136,7 @@ TEST(TrendChartPlot, CaptionIsLegendAndReadout)
     EXPECT_EQ(hovered.items.first().value, QStringLiteral("4%"));
 
     // Two series: swatches and names always; a series without samples gives no value.
-    const TrendChartPlot two = plotOf({{QStringLiteral("Read"), samples({5, 7}), Qt::blue},
+    const TrendChartPlot two = plotOf({{QStringLiteral("Read"), chartSamples({5, 7}), Qt::blue},
                                        {QStringLiteral("Write"), {}, Qt::red}});
     const TrendCaption legend = two.caption(std::nullopt);
     ASSERT_EQ(legend.items.size(), 2);
@@ -171,7 +171,7 @@ TEST(TrendChartPlot, RangeDateFormats)
 
 TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
 {
-    FakeClock clock(start.addSecs(60));
+    FakeClock clock(chartStart.addSecs(60));
     TrendChart chart(clock);
     chart.resize(400, 140);
     auto *placeholder = new QLabel(QStringLiteral("empty"));
@@ -180,7 +180,7 @@ TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
     chart.refresher().flush();
     EXPECT_FALSE(placeholder->isHidden());
 
-    const QList<TrendSeries> series{{QStringLiteral("CPU"), samples({10, 30, 20}, 20), Qt::blue}};
+    const QList<TrendSeries> series{{QStringLiteral("CPU"), chartSamples({10, 30, 20}, 20), Qt::blue}};
     chart.setSeries(series, TimeRange::oneMinute);
     chart.refresher().flush();
     EXPECT_TRUE(placeholder->isHidden());
@@ -197,7 +197,7 @@ TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
                      Qt::NoModifier);
     QApplication::sendEvent(&chart, &move);
     ASSERT_TRUE(chart.hoverDate());
-    EXPECT_LE(std::abs(chart.hoverDate()->secsTo(start)), 2);
+    EXPECT_LE(std::abs(chart.hoverDate()->secsTo(chartStart)), 2);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&chart, &leave);
     EXPECT_FALSE(chart.hoverDate());
@@ -205,7 +205,7 @@ TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
 
 TEST(TrendChart, EmptyChartCountsAsNoDataWhileHeld)
 {
-    FakeClock clock(start);
+    FakeClock clock(chartStart);
     ChartLoads loads(clock);
     loads.begin();
     TrendChart chart(clock);
@@ -224,8 +224,8 @@ TEST(DailyDataPlot, ByteAxisLabelsAreBinary)
         {524'288'000, QStringLiteral("500 MB")},
         {0, QStringLiteral("0 MB")},
         {-4096, QStringLiteral("0 MB")},
-        {GiB, QStringLiteral("1.0 GB")},
-        {GiB - 1, QStringLiteral("1,024 MB")},
+        {chartGiB, QStringLiteral("1.0 GB")},
+        {chartGiB - 1, QStringLiteral("1,024 MB")},
         {NAN, QStringLiteral("0 MB")},
     };
     for (const auto &[value, text] : cases)
@@ -235,11 +235,11 @@ TEST(DailyDataPlot, ByteAxisLabelsAreBinary)
 TEST(DailyDataPlot, AboutThreeRoundTicksCoverThePeak)
 {
     const QList<std::pair<double, QList<double>>> cases{
-        {5 * MiB, {0, 2 * MiB, 4 * MiB, 6 * MiB}},
-        {1.5 * GiB, {0, 0.5 * GiB, 1 * GiB, 1.5 * GiB}},
-        {700 * MiB, {0, 250 * MiB, 500 * MiB, 750 * MiB}},
-        {12 * GiB, {0, 5 * GiB, 10 * GiB, 15 * GiB}},
-        {1, {0, MiB}},
+        {5 * chartMiB, {0, 2 * chartMiB, 4 * chartMiB, 6 * chartMiB}},
+        {1.5 * chartGiB, {0, 0.5 * chartGiB, 1 * chartGiB, 1.5 * chartGiB}},
+        {700 * chartMiB, {0, 250 * chartMiB, 500 * chartMiB, 750 * chartMiB}},
+        {12 * chartGiB, {0, 5 * chartGiB, 10 * chartGiB, 15 * chartGiB}},
+        {1, {0, chartMiB}},
     };
     for (const auto &[peak, ticks] : cases)
         EXPECT_EQ(DailyDataPlot::byteTicks(peak), ticks) << peak;
@@ -249,14 +249,14 @@ TEST(DailyDataPlot, AboutThreeRoundTicksCoverThePeak)
 TEST(DailyDataPlot, DataAndDays)
 {
     EXPECT_FALSE((DailyDataPlot{{}, {}}.hasData()));
-    EXPECT_FALSE((DailyDataPlot{samples({0, 0}, 86400), samples({0}, 86400)}.hasData()));
-    EXPECT_TRUE((DailyDataPlot{samples({5 * MiB}), {}}.hasData()));
+    EXPECT_FALSE((DailyDataPlot{chartSamples({0, 0}, 86400), chartSamples({0}, 86400)}.hasData()));
+    EXPECT_TRUE((DailyDataPlot{chartSamples({5 * chartMiB}), {}}.hasData()));
 
     const QTimeZone utc = QTimeZone::utc();
     const QDateTime noon(QDate(2026, 5, 11), QTime(12, 0), utc);
-    QList<Sample> download = samples({1, 2, 3, 4, 5, 6, 7}, 86400, noon);
+    QList<Sample> download = chartSamples({1, 2, 3, 4, 5, 6, 7}, 86400, noon);
     download.append({99, noon.addSecs(3600), 10});  // a second sample on the first day adds up
-    const QList<Sample> upload = samples({1}, 86400, noon.addDays(9)); // leaves a gap
+    const QList<Sample> upload = chartSamples({1}, 86400, noon.addDays(9)); // leaves a gap
     const QList<DailyDataPlot::Day> days = DailyDataPlot{download, upload}.days(utc);
     ASSERT_EQ(days.size(), 10);
     EXPECT_EQ(days.first(), (DailyDataPlot::Day{QDate(2026, 5, 11), 11, 0}));
@@ -273,10 +273,10 @@ TEST(DailyDataChart, PlaceholderWhileAllZero)
     DailyDataChart chart;
     auto *placeholder = new QLabel;
     chart.setPlaceholder(placeholder);
-    chart.setData(samples({0, 0}, 86400), {});
+    chart.setData(chartSamples({0, 0}, 86400), {});
     chart.refresher().flush();
     EXPECT_FALSE(placeholder->isHidden());
-    chart.setData(samples({0, 5 * MiB}, 86400), {});
+    chart.setData(chartSamples({0, 5 * chartMiB}, 86400), {});
     chart.refresher().flush();
     EXPECT_TRUE(placeholder->isHidden());
 }

@@ -9,7 +9,7 @@ using Orlicat::Fakes::SnapshotState;
 
 namespace {
 
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime controlsNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 MuteControl::Reader file(std::optional<WidgetSnapshot> snapshot)
 {
@@ -21,12 +21,12 @@ MuteControl::Reader file(std::optional<WidgetSnapshot> snapshot)
 TEST(MuteControl, TheToggleReadsTheMuteBackFromTheSnapshot)
 {
     const auto snoozed = [](std::optional<QDateTime> until, bool closed) {
-        WidgetSnapshot s = Fakes::widgetSnapshot(SnapshotState::allNormal, "en", now);
+        WidgetSnapshot s = Fakes::widgetSnapshot(SnapshotState::allNormal, "en", controlsNow);
         s.snoozedUntil = until;
         s.appClosed = closed;
         return s;
     };
-    const QDateTime inAnHour = now.addSecs(3600);
+    const QDateTime inAnHour = controlsNow.addSecs(3600);
     struct Case
     {
         const char *name;
@@ -37,13 +37,13 @@ TEST(MuteControl, TheToggleReadsTheMuteBackFromTheSnapshot)
         {"no file", std::nullopt, {}},
         {"no mute", snoozed(std::nullopt, false), {}},
         {"an hour ahead", snoozed(inAnHour, false), {true, inAnHour}},
-        {"a second ago", snoozed(now.addSecs(-1), false), {}},
-        {"ending now", snoozed(now, false), {}},
+        {"a second ago", snoozed(controlsNow.addSecs(-1), false), {}},
+        {"ending now", snoozed(controlsNow, false), {}},
         {"written at closing", snoozed(inAnHour, true), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const MuteValue value = MuteControl::currentValue(file(c.snapshot), now);
+        const MuteValue value = MuteControl::currentValue(file(c.snapshot), controlsNow);
         EXPECT_EQ(value, c.expected);
         EXPECT_EQ(MuteControl::symbol(value.isOn), value.isOn ? "bell.slash" : "bell");
     }

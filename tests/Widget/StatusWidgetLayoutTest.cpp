@@ -12,7 +12,7 @@ using Part = WidgetItem::Part;
 
 namespace {
 
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime layoutNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 const QList<WidgetFamily> families{WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large};
 const QSizeF controls(50, 22);
 
@@ -23,7 +23,7 @@ const WidgetTranslations &texts()
     return loaded;
 }
 
-WidgetPresentation presentation(const std::optional<WidgetSnapshot> &snapshot, const QDateTime &at = now)
+WidgetPresentation presentation(const std::optional<WidgetSnapshot> &snapshot, const QDateTime &at = layoutNow)
 {
     return WidgetPresentation(snapshot, at, 4, 2, texts());
 }
@@ -41,7 +41,7 @@ StatusWidgetLayout laidOut(const WidgetPresentation &p, WidgetFamily family,
 
 WidgetSnapshot snapshot(SnapshotState state, const char *language = "en")
 {
-    return Fakes::widgetSnapshot(state, QString::fromLatin1(language), now.addSecs(-30));
+    return Fakes::widgetSnapshot(state, QString::fromLatin1(language), layoutNow.addSecs(-30));
 }
 
 QStringList ids(const QList<WidgetItem> &items)
@@ -165,7 +165,7 @@ TEST(StatusWidgetLayout, TheLargeWidgetShowsEveryRowAndItsNotes)
     EXPECT_EQ(laidOut(presentation(full), WidgetFamily::large).parts(Part::divider).size(), 1);
 
     // An outdated reading: quiet marks, no notes.
-    const StatusWidgetLayout old = laidOut(presentation(snapshot(SnapshotState::critical), now.addSecs(3600)),
+    const StatusWidgetLayout old = laidOut(presentation(snapshot(SnapshotState::critical), layoutNow.addSecs(3600)),
                                            WidgetFamily::large);
     EXPECT_EQ(old.parts(Part::divider).size(), 1);
     for (const WidgetItem &mark : old.parts(Part::rowMark))

@@ -16,7 +16,7 @@ using Orlicat::Fakes::SnapshotState;
 
 namespace {
 
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime timelineNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 // The shared folder pointed at a temporary one for one scope.
 struct SharedFolder
@@ -54,27 +54,27 @@ struct CountingReader
 
 TEST(SnapshotProvider, FiveEntriesFiveMinutesApartShareOneRead)
 {
-    CountingReader file{Fakes::widgetSnapshot(SnapshotState::warning, "en", now)};
+    CountingReader file{Fakes::widgetSnapshot(SnapshotState::warning, "en", timelineNow)};
     const SnapshotProvider provider(file.reader());
-    const SnapshotTimeline timeline = provider.timeline(now);
+    const SnapshotTimeline timeline = provider.timeline(timelineNow);
     EXPECT_EQ(*file.reads, 1);
     EXPECT_EQ(timeline.policy, SnapshotTimeline::Policy::atEnd);
     ASSERT_EQ(timeline.entries.size(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(timeline.entries[i].date, now.addSecs(300 * i));
+        EXPECT_EQ(timeline.entries[i].date, timelineNow.addSecs(300 * i));
         EXPECT_EQ(timeline.entries[i].snapshot, file.snapshot);
     }
 
     // The placeholder never reads; the gallery's snapshot does.
-    EXPECT_EQ(provider.placeholder(now), (SnapshotEntry{now, std::nullopt}));
+    EXPECT_EQ(provider.placeholder(timelineNow), (SnapshotEntry{timelineNow, std::nullopt}));
     EXPECT_EQ(*file.reads, 1);
-    EXPECT_EQ(provider.snapshot(now).snapshot, file.snapshot);
+    EXPECT_EQ(provider.snapshot(timelineNow).snapshot, file.snapshot);
     EXPECT_EQ(*file.reads, 2);
 }
 
 TEST(SnapshotProvider, AnUnusableFileGivesNoSnapshotInEveryEntry)
 {
-    const WidgetSnapshot valid = Fakes::widgetSnapshot(SnapshotState::allNormal, "en", now);
+    const WidgetSnapshot valid = Fakes::widgetSnapshot(SnapshotState::allNormal, "en", timelineNow);
     QByteArray newer = valid.encoded();
     newer.replace("\"version\":1", "\"version\":2");
     struct Case
@@ -93,7 +93,7 @@ TEST(SnapshotProvider, AnUnusableFileGivesNoSnapshotInEveryEntry)
         SharedFolder folder;
         if (c.bytes)
             folder.write(*c.bytes);
-        const SnapshotTimeline timeline = SnapshotProvider().timeline(now);
+        const SnapshotTimeline timeline = SnapshotProvider().timeline(timelineNow);
         ASSERT_EQ(timeline.entries.size(), 5);
         for (const SnapshotEntry &entry : timeline.entries)
             EXPECT_EQ(entry.snapshot.has_value(), qstrcmp(c.name, "valid") == 0);
@@ -110,8 +110,8 @@ TEST(SnapshotProvider, AnUnusableFileGivesNoSnapshotInEveryEntry)
 // for the last three, without another read.
 TEST(SnapshotProvider, EachEntryMovesTheFreshnessOn)
 {
-    CountingReader file{Fakes::widgetSnapshot(SnapshotState::critical, "en", now.addSecs(-25 * 60))};
-    const SnapshotTimeline timeline = SnapshotProvider(file.reader()).timeline(now);
+    CountingReader file{Fakes::widgetSnapshot(SnapshotState::critical, "en", timelineNow.addSecs(-25 * 60))};
+    const SnapshotTimeline timeline = SnapshotProvider(file.reader()).timeline(timelineNow);
     const WidgetTranslations english;
     QList<bool> current;
     for (const SnapshotEntry &entry : timeline.entries)
@@ -124,8 +124,8 @@ TEST(SnapshotProvider, EachEntryMovesTheFreshnessOn)
 
 TEST(TimelinePlayer, ShowsEntriesAtTheirDatesAndReadsAgainAtTheEnd)
 {
-    CountingReader file{Fakes::widgetSnapshot(SnapshotState::allNormal, "en", now)};
-    QDateTime clock = now;
+    CountingReader file{Fakes::widgetSnapshot(SnapshotState::allNormal, "en", timelineNow)};
+    QDateTime clock = timelineNow;
     TimelinePlayer player(SnapshotProvider(file.reader()), [&] { return clock; });
     int changes = 0;
     QObject::connect(&player, &TimelinePlayer::entryChanged, [&] { ++changes; });
@@ -134,36 +134,36 @@ TEST(TimelinePlayer, ShowsEntriesAtTheirDatesAndReadsAgainAtTheEnd)
 
     player.reload();
     EXPECT_EQ(*file.reads, 1);
-    EXPECT_EQ(player.current().date, now);
-    EXPECT_EQ(player.nextChange(), now.addSecs(300));
+    EXPECT_EQ(player.current().date, timelineNow);
+    EXPECT_EQ(player.nextChange(), timelineNow.addSecs(300));
 
     // Early: nothing moves.
-    clock = now.addSecs(299);
+    clock = timelineNow.addSecs(299);
     player.advance();
-    EXPECT_EQ(player.current().date, now);
+    EXPECT_EQ(player.current().date, timelineNow);
 
-    clock = now.addSecs(300);
+    clock = timelineNow.addSecs(300);
     player.advance();
-    EXPECT_EQ(player.current().date, now.addSecs(300));
+    EXPECT_EQ(player.current().date, timelineNow.addSecs(300));
 
     // After a sleep, the latest entry due shows.
-    clock = now.addSecs(950);
+    clock = timelineNow.addSecs(950);
     player.advance();
-    EXPECT_EQ(player.current().date, now.addSecs(900));
-    EXPECT_EQ(player.nextChange(), now.addSecs(1200));
+    EXPECT_EQ(player.current().date, timelineNow.addSecs(900));
+    EXPECT_EQ(player.nextChange(), timelineNow.addSecs(1200));
     EXPECT_EQ(*file.reads, 1);
 
     // The last date ends the timeline: a new one is read from then on.
-    clock = now.addSecs(1200);
+    clock = timelineNow.addSecs(1200);
     player.advance();
     EXPECT_EQ(*file.reads, 2);
-    EXPECT_EQ(player.current().date, now.addSecs(1200));
-    EXPECT_EQ(player.nextChange(), now.addSecs(1500));
+    EXPECT_EQ(player.current().date, timelineNow.addSecs(1200));
+    EXPECT_EQ(player.nextChange(), timelineNow.addSecs(1500));
 
     // A clock set back starts again from the new time.
-    clock = now;
+    clock = timelineNow;
     player.advance();
     EXPECT_EQ(*file.reads, 3);
-    EXPECT_EQ(player.current().date, now);
+    EXPECT_EQ(player.current().date, timelineNow);
     EXPECT_EQ(changes, 5);
 }

@@ -18,6 +18,25 @@ QString fixturePath(const QString &relative)
     return QStringLiteral(ORLICAT_FIXTURES_DIR "/") + relative;
 }
 
+SysRoot fixtureRoot(const QString &relative)
+{
+    return SysRoot(fixturePath(relative));
+}
+
+QByteArray fixtureBytes(const QString &relative)
+{
+    QFile file(fixturePath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (const int value : values)
+        result.append(char(value));
+    return result;
+}
+
 void prepareEnvironment()
 {
     // mkdtemp rather than QTemporaryDir: this runs before Qt is set up, and the

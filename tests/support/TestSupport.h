@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SysRoot.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -7,10 +9,18 @@
 #include <QProcess>
 #include <QString>
 
+#include <initializer_list>
+
 namespace Orlicat::TestSupport {
 
 // A fixture file or folder below tests/fixtures.
 QString fixturePath(const QString &relative);
+// A fixture tree standing in for the machine's /proc and /sys.
+SysRoot fixtureRoot(const QString &relative);
+// The bytes of a fixture file; empty when it cannot be read.
+QByteArray fixtureBytes(const QString &relative);
+// Bytes written as numbers, for packets and binary records.
+QByteArray bytes(std::initializer_list<int> values);
 
 // Prepares the process for tests: a private home and XDG folders in a
 // temporary directory (no test touches the real ones), UTC, English (US).

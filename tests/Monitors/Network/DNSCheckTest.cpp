@@ -17,7 +17,7 @@ namespace {
 
 const Outcome none;
 const Outcome noAnswer = DNSProbe::Outcome::noAnswer();
-Outcome answered(double ms)
+Outcome dnsAnswer(double ms)
 {
     return DNSProbe::Outcome::answered(ms);
 }
@@ -40,13 +40,13 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
         int lookupsMade;
     };
     const Case cases[] = {
-        {"fast answer stands", {answered(499)}, answered(499), 1},
-        {"slow answer, faster second", {answered(500), answered(120)}, answered(120), 2},
-        {"slow answer, slower second", {answered(700), answered(900)}, answered(700), 2},
-        {"no answer, then an answer", {noAnswer, answered(80)}, answered(80), 2},
+        {"fast answer stands", {dnsAnswer(499)}, dnsAnswer(499), 1},
+        {"slow answer, faster second", {dnsAnswer(500), dnsAnswer(120)}, dnsAnswer(120), 2},
+        {"slow answer, slower second", {dnsAnswer(700), dnsAnswer(900)}, dnsAnswer(700), 2},
+        {"no answer, then an answer", {noAnswer, dnsAnswer(80)}, dnsAnswer(80), 2},
         {"two unanswered", {noAnswer, noAnswer}, noAnswer, 2},
         {"unusable, then no answer", {none, noAnswer}, none, 2},
-        {"slow answer, then unusable", {answered(800), none}, answered(800), 2},
+        {"slow answer, then unusable", {dnsAnswer(800), none}, dnsAnswer(800), 2},
     };
     for (const Case &c : cases) {
         TestNet::FakeProbes probes;
@@ -57,7 +57,7 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
 
     // A monitor going away makes no second lookup.
     TestNet::FakeProbes probes;
-    probes.queueLookups({noAnswer, answered(80)});
+    probes.queueLookups({noAnswer, dnsAnswer(80)});
     const std::atomic_bool abandoned = true;
     EXPECT_EQ(measureDNS(probes, {}, &abandoned), noAnswer);
     EXPECT_EQ(probes.lookups(), 1);
@@ -67,30 +67,30 @@ TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
 {
     ProbedMonitor probed;
     probed.connect();
-    probed.fakes.probes->queueLookups({answered(20), answered(30), answered(40)});
+    probed.fakes.probes->queueLookups({dnsAnswer(20), dnsAnswer(30), dnsAnswer(40)});
 
     probed.monitor->probeDNS(false);
     ASSERT_TRUE(checked(probed, 1));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *answered(20));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(20));
     EXPECT_EQ(probed.monitor->dns()->measuredAt, probed.clock.now());
 
     probed.clock.advance(20);
     probed.monitor->probeDNS(false);
     probed.clock.advance(5);
     probed.monitor->probeDNS(true); // a user's request checks at once
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *answered(30); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *dnsAnswer(30); }));
     EXPECT_EQ(probed.fakes.probes->lookups(), 2);
 
     probed.clock.advance(30);
     probed.monitor->probeDNS(false);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *answered(40); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *dnsAnswer(40); }));
 }
 
 TEST(DNSCheckTest, AsksTheConnectionsOwnServers)
 {
     ProbedMonitor probed;
     probed.connect(TestNetwork{.dnsServers = {"192.0.2.53", "192.0.2.54"}});
-    probed.fakes.probes->queueLookups({answered(20)});
+    probed.fakes.probes->queueLookups({dnsAnswer(20)});
     probed.monitor->probeDNS(true);
     ASSERT_TRUE(checked(probed, 1));
     EXPECT_EQ(probed.fakes.probes->lookupServers(), (QList<QStringList>{{"192.0.2.53", "192.0.2.54"}}));
@@ -100,7 +100,7 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
 {
     ProbedMonitor probed;
     probed.connect();
-    probed.fakes.probes->queueLookups({answered(20)});
+    probed.fakes.probes->queueLookups({dnsAnswer(20)});
     probed.monitor->probeDNS(true);
     ASSERT_TRUE(checked(probed, 1));
 
@@ -111,7 +111,7 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
 
     // A check under way when the path changes belongs to the old connection.
     probed.connect();
-    probed.fakes.probes->queueLookups({answered(10), answered(99)});
+    probed.fakes.probes->queueLookups({dnsAnswer(10), dnsAnswer(99)});
     QList<std::optional<DNSCheck>> seen;
     QObject::connect(probed.monitor.get(), &NetworkMonitor::dnsChanged, [&] { seen.append(probed.monitor->dns()); });
     probed.monitor->probeDNS(true);
@@ -123,9 +123,9 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
         return probed.fakes.probes->lookups() >= 3;
     }));
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *answered(99));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(99));
     for (const std::optional<DNSCheck> &check : seen)
-        EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, answered(10));
+        EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, dnsAnswer(10));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "Monitors/Network/SocketAddress.h"
 #include "fakes/Net/Interrupter.h"
 #include "fakes/Net/PrivateNetwork.h"
+#include "support/TestSupport.h"
+#include "fakes/Net/RawPackets.h"
 
 #include <QStringList>
 
@@ -14,37 +16,23 @@
 #include <vector>
 
 using namespace Orlicat;
-using Kind = ICMPPing::Outcome::Kind;
+using TestNet::ipv4Header;
+using TestSupport::bytes;
+using OutcomeKind = ICMPPing::Outcome::Kind;
 
 namespace {
 
-SocketAddress address(const char *literal)
+SocketAddress literalAddress(const char *literal)
 {
     return *SocketAddress::fromLiteral(QString::fromLatin1(literal));
 }
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray result;
-    for (const int value : values)
-        result.append(char(value));
-    return result;
-}
-
 // An echo reply message (8-byte header and a little payload).
-QByteArray reply(int type, std::uint16_t identifier, std::uint16_t sequence)
+QByteArray echoReply(int type, std::uint16_t identifier, std::uint16_t sequence)
 {
     QByteArray message = bytes({ type, 0, 0, 0, identifier >> 8, identifier & 0xFF, sequence >> 8, sequence & 0xFF });
     message.append(QByteArray(8, 'x'));
     return message;
-}
-
-// An IPv4 header of `length` bytes (a multiple of 4, 20 or more).
-QByteArray ipv4Header(int length)
-{
-    QByteArray header(length, '\0');
-    header[0] = char(0x40 | (length / 4));
-    return header;
 }
 
 // Collects the lines of the "ping" log while it lives.
@@ -134,19 +122,19 @@ TEST(ICMPPing, RecognisesOnlyItsOwnEchoReply)
         std::optional<std::uint16_t> identifier;
         bool matches;
     } cases[] = {
-        { "IPv4 reply without header", reply(0, 7, 42), false, 7, true },
-        { "IPv4 reply after a 20-byte header", ipv4Header(20) + reply(0, 7, 42), false, 7, true },
-        { "IPv4 reply after a header with options", ipv4Header(24) + reply(0, 7, 42), false, 7, true },
-        { "identifier unknown", reply(0, 9, 42), false, std::nullopt, true },
-        { "IPv6 reply", reply(129, 7, 42), true, 7, true },
-        { "other sequence", reply(0, 7, 43), false, 7, false },
-        { "other identifier", reply(0, 8, 42), false, 7, false },
-        { "own request echoed back", reply(8, 7, 42), false, 7, false },
-        { "IPv6 request echoed back", reply(128, 7, 42), true, 7, false },
-        { "destination unreachable", reply(3, 7, 42), false, 7, false },
-        { "IPv4 type on IPv6", reply(0, 7, 42), true, 7, false },
-        { "runt", reply(0, 7, 42).left(7), false, 7, false },
-        { "runt after header", ipv4Header(20) + reply(0, 7, 42).left(7), false, 7, false },
+        { "IPv4 reply without header", echoReply(0, 7, 42), false, 7, true },
+        { "IPv4 reply after a 20-byte header", ipv4Header(20) + echoReply(0, 7, 42), false, 7, true },
+        { "IPv4 reply after a header with options", ipv4Header(24) + echoReply(0, 7, 42), false, 7, true },
+        { "identifier unknown", echoReply(0, 9, 42), false, std::nullopt, true },
+        { "IPv6 reply", echoReply(129, 7, 42), true, 7, true },
+        { "other sequence", echoReply(0, 7, 43), false, 7, false },
+        { "other identifier", echoReply(0, 8, 42), false, 7, false },
+        { "own request echoed back", echoReply(8, 7, 42), false, 7, false },
+        { "IPv6 request echoed back", echoReply(128, 7, 42), true, 7, false },
+        { "destination unreachable", echoReply(3, 7, 42), false, 7, false },
+        { "IPv4 type on IPv6", echoReply(0, 7, 42), true, 7, false },
+        { "runt", echoReply(0, 7, 42).left(7), false, 7, false },
+        { "runt after header", ipv4Header(20) + echoReply(0, 7, 42).left(7), false, 7, false },
         { "empty", QByteArray(), false, 7, false },
     };
     for (const auto &c : cases)
@@ -158,17 +146,17 @@ TEST(ICMPPing, EchoesLoopbackOverIPv4AndIPv6)
     ICMPPing::Outcome v4, v6;
     bool ipv6 = false;
     const auto failure = TestNet::runInPrivateNetwork({}, [&] {
-        v4 = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("localhost"), 1, 2, false);
+        v4 = ICMPPing::probe(literalAddress("127.0.0.1"), QStringLiteral("localhost"), 1, 2, false);
         ipv6 = TestNet::hasIPv6Loopback();
         if (ipv6)
-            v6 = ICMPPing::probe(address("::1"), QStringLiteral("localhost"), 2, 2, false);
+            v6 = ICMPPing::probe(literalAddress("::1"), QStringLiteral("localhost"), 2, 2, false);
     });
     if (failure)
         GTEST_SKIP() << noNamespace(*failure);
-    EXPECT_EQ(v4.kind, Kind::reply) << "errno " << v4.error;
+    EXPECT_EQ(v4.kind, OutcomeKind::reply) << "errno " << v4.error;
     EXPECT_GE(v4.milliseconds, 0);
     if (ipv6) {
-        EXPECT_EQ(v6.kind, Kind::reply) << "errno " << v6.error;
+        EXPECT_EQ(v6.kind, OutcomeKind::reply) << "errno " << v6.error;
         EXPECT_GE(v6.milliseconds, 0);
     }
 }
@@ -180,7 +168,7 @@ TEST(ICMPPing, ConcurrentProbesEachGetTheirOwnReply)
         std::vector<std::thread> probes;
         for (size_t i = 0; i < outcomes.size(); ++i)
             probes.emplace_back([&outcomes, i] {
-                outcomes[i] = ICMPPing::probe(address("127.0.0.1"), QString(), std::uint16_t(100 + i), 2, false);
+                outcomes[i] = ICMPPing::probe(literalAddress("127.0.0.1"), QString(), std::uint16_t(100 + i), 2, false);
             });
         for (std::thread &probe : probes)
             probe.join();
@@ -188,7 +176,7 @@ TEST(ICMPPing, ConcurrentProbesEachGetTheirOwnReply)
     if (failure)
         GTEST_SKIP() << noNamespace(*failure);
     for (const auto &outcome : outcomes)
-        EXPECT_EQ(outcome.kind, Kind::reply) << "errno " << outcome.error;
+        EXPECT_EQ(outcome.kind, OutcomeKind::reply) << "errno " << outcome.error;
 }
 
 TEST(ICMPPing, AnUnansweredEchoIsATimeoutAndNotLogged)
@@ -198,10 +186,10 @@ TEST(ICMPPing, AnUnansweredEchoIsATimeoutAndNotLogged)
     TestNet::PrivateNetworkSetup setup;
     setup.echoIgnored = true;
     const auto failure = TestNet::runInPrivateNetwork(setup, [&] {
-        outcome = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("localhost"), 3, 0.2, false);
+        outcome = ICMPPing::probe(literalAddress("127.0.0.1"), QStringLiteral("localhost"), 3, 0.2, false);
         // A signal during the wait is no failure of the probe.
         const TestNet::Interrupter interrupter;
-        interrupted = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("localhost"), 4, 0.2, false);
+        interrupted = ICMPPing::probe(literalAddress("127.0.0.1"), QStringLiteral("localhost"), 4, 0.2, false);
     });
     if (failure)
         GTEST_SKIP() << noNamespace(*failure);
@@ -217,8 +205,8 @@ TEST(ICMPPing, FailuresCarryTheErrorNumberAndAreLoggedUnlessQuiet)
     TestNet::PrivateNetworkSetup closed;
     closed.pingAllowed = false;
     const auto failure = TestNet::runInPrivateNetwork(closed, [&] {
-        refused = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("router.example"), 4, 1, false);
-        refusedQuietly = ICMPPing::probe(address("127.0.0.1"), QStringLiteral("router.example"), 5, 1, true);
+        refused = ICMPPing::probe(literalAddress("127.0.0.1"), QStringLiteral("router.example"), 4, 1, false);
+        refusedQuietly = ICMPPing::probe(literalAddress("127.0.0.1"), QStringLiteral("router.example"), 5, 1, true);
     });
     if (failure)
         GTEST_SKIP() << noNamespace(*failure);
@@ -233,7 +221,7 @@ TEST(ICMPPing, FailuresCarryTheErrorNumberAndAreLoggedUnlessQuiet)
 
     // No route in a namespace that holds only lo: connect fails and nothing is sent anywhere.
     const auto failure2 = TestNet::runInPrivateNetwork({}, [&] {
-        unroutable = ICMPPing::probe(address("192.0.2.1"), QStringLiteral("doc"), 6, 1, true);
+        unroutable = ICMPPing::probe(literalAddress("192.0.2.1"), QStringLiteral("doc"), 6, 1, true);
     });
     if (failure2)
         GTEST_SKIP() << noNamespace(*failure2);

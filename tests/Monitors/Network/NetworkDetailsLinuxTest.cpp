@@ -7,17 +7,11 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-
-namespace {
-SysRoot fixture(const char *name)
-{
-    return SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)));
-}
-} // namespace
+using TestSupport::fixtureRoot;
 
 TEST(NetworkDetailsLinuxTest, RoutesMtuAndResolverFromFixtureTree)
 {
-    const SysRoot root = fixture("net-basic");
+    const SysRoot root = fixtureRoot("net-basic");
     const QList<KernelNetwork::DefaultRoute> routes = KernelNetwork::ipv4DefaultRoutes(root);
     ASSERT_EQ(routes.size(), 2);
     EXPECT_EQ(routes[0], (KernelNetwork::DefaultRoute{"eth0", QString("192.0.2.1"), 100}));
@@ -40,7 +34,7 @@ TEST(NetworkDetailsLinuxTest, RoutesMtuAndResolverFromFixtureTree)
 
 TEST(NetworkDetailsLinuxTest, ResolvedStubLeadsToItsUpstreamServers)
 {
-    EXPECT_EQ(readResolverConfiguration(fixture("net-wifi-off")),
+    EXPECT_EQ(readResolverConfiguration(fixtureRoot("net-wifi-off")),
               (DnsConfiguration{{"192.0.2.53", "192.0.2.54"}, {"home.example"}}));
     EXPECT_FALSE(readResolverConfiguration(SysRoot("/nonexistent-root")));
     EXPECT_EQ(parseResolvConf("; comment\nnameserver\nsearch a.example\ndomain b.example\n"),

@@ -12,7 +12,7 @@ using TestNet::TestNetwork;
 
 namespace {
 
-const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime probeStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 // Starts one probe and waits until its outcome is applied.
 bool probeOnce(ProbedMonitor &probed, std::uint16_t sequence = 1)
@@ -31,33 +31,33 @@ TEST(RouterProbeTest, RecordsRepliesLossesAndRefusals)
 {
     RouterProbe router;
     router.address = "192.168.1.1";
-    router.record(ICMPPing::Outcome::reply(2.5), start);
+    router.record(ICMPPing::Outcome::reply(2.5), probeStart);
     EXPECT_EQ(router.latencyMs, 2.5);
     EXPECT_TRUE(router.hasAnswered);
     EXPECT_EQ(router.history.samples().size(), 1);
 
     // Time-outs, unreachable and unresolved are losses; the router did answer once.
-    router.record(ICMPPing::Outcome::timeout(), start.addSecs(1));
-    router.record(ICMPPing::Outcome::failed(EHOSTUNREACH), start.addSecs(2));
-    router.record(ICMPPing::Outcome::unresolved(), start.addSecs(3));
+    router.record(ICMPPing::Outcome::timeout(), probeStart.addSecs(1));
+    router.record(ICMPPing::Outcome::failed(EHOSTUNREACH), probeStart.addSecs(2));
+    router.record(ICMPPing::Outcome::unresolved(), probeStart.addSecs(3));
     EXPECT_EQ(router.lostPings(), 3);
     EXPECT_FALSE(router.latencyMs);
     EXPECT_FALSE(router.isBlocked);
     EXPECT_TRUE(router.hasAnswered);
-    EXPECT_EQ(router.measuredAt, start.addSecs(3));
+    EXPECT_EQ(router.measuredAt, probeStart.addSecs(3));
 
     // A refusal by the system marks it blocked and counts nothing; the next reply clears it.
     const QList<bool> before = router.recentResults;
-    router.record(ICMPPing::Outcome::failed(EPERM), start.addSecs(4));
+    router.record(ICMPPing::Outcome::failed(EPERM), probeStart.addSecs(4));
     EXPECT_TRUE(router.isBlocked);
     EXPECT_EQ(router.recentResults, before);
-    router.record(ICMPPing::Outcome::failed(EACCES), start.addSecs(5));
+    router.record(ICMPPing::Outcome::failed(EACCES), probeStart.addSecs(5));
     EXPECT_EQ(router.recentResults, before);
-    router.record(ICMPPing::Outcome::reply(3), start.addSecs(6));
+    router.record(ICMPPing::Outcome::reply(3), probeStart.addSecs(6));
     EXPECT_FALSE(router.isBlocked);
 
     for (int i = 0; i < 30; ++i)
-        router.record(ICMPPing::Outcome::timeout(), start.addSecs(10 + i));
+        router.record(ICMPPing::Outcome::timeout(), probeStart.addSecs(10 + i));
     EXPECT_EQ(router.recentResults.size(), 20);
 }
 

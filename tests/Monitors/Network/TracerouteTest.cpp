@@ -2,6 +2,8 @@
 
 #include "Monitors/Network/ICMPPing.h"
 #include "Monitors/Network/SocketAddress.h"
+#include "fakes/Net/RawPackets.h"
+#include "support/TestSupport.h"
 
 #include <linux/errqueue.h>
 #include <netinet/in.h>
@@ -14,35 +16,22 @@
 #include <vector>
 
 using namespace Orlicat;
+using TestNet::ipv4Header;
+using TestSupport::bytes;
 using Traceroute::Hop;
 using Traceroute::Reply;
-using Kind = Traceroute::Reply::Kind;
+using ReplyKind = Traceroute::Reply::Kind;
 
 namespace {
 
 constexpr std::uint16_t ourId = 0x1234;
 constexpr std::uint16_t otherId = 0x4321;
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray result;
-    for (const int value : values)
-        result.append(char(value));
-    return result;
-}
-
 // An ICMP message header (type, code, zero checksum, identifier, sequence) and a little payload.
 QByteArray icmp(int type, std::uint16_t identifier, std::uint16_t sequence)
 {
     return bytes({ type, 0, 0, 0, identifier >> 8, identifier & 0xFF, sequence >> 8, sequence & 0xFF })
         + QByteArray(8, 'x');
-}
-
-QByteArray ipv4Header(int length)
-{
-    QByteArray header(length, '\0');
-    header[0] = char(0x40 | (length / 4));
-    return header;
 }
 
 QByteArray ipv6Header()
@@ -68,7 +57,7 @@ QByteArray probeV6(std::uint16_t identifier, std::uint16_t sequence)
     return ipv6Header() + ICMPPing::echoRequest(identifier, sequence, true);
 }
 
-Reply reply(Kind kind, std::uint16_t sequence)
+Reply reply(ReplyKind kind, std::uint16_t sequence)
 {
     return Reply { kind, sequence };
 }
@@ -95,18 +84,18 @@ TEST(TracerouteTest, ParsesEchoRepliesAndErrorsQuotingOurProbes)
         std::optional<Reply> expected;
     };
     const Case cases[] = {
-        { "v4 echo reply as a ping socket hands it", icmp(0, ourId, 17), false, reply(Kind::echoReply, 17) },
+        { "v4 echo reply as a ping socket hands it", icmp(0, ourId, 17), false, reply(ReplyKind::echoReply, 17) },
         { "v4 echo reply behind a 20-byte IP header", ipv4Header(20) + icmp(0, ourId, 18), false,
-          reply(Kind::echoReply, 18) },
+          reply(ReplyKind::echoReply, 18) },
         { "v4 echo reply behind a 24-byte IP header", ipv4Header(24) + icmp(0, ourId, 19), false,
-          reply(Kind::echoReply, 19) },
+          reply(ReplyKind::echoReply, 19) },
         { "v4 echo reply of another identifier", icmp(0, otherId, 17), false, std::nullopt },
         { "v4 time exceeded behind its IP header", ipv4Header(20) + icmpError(11, probeV4(ourId, 33)), false,
-          reply(Kind::timeExceeded, 33) },
+          reply(ReplyKind::timeExceeded, 33) },
         { "v4 time exceeded without IP header", icmpError(11, probeV4(ourId, 34)), false,
-          reply(Kind::timeExceeded, 34) },
+          reply(ReplyKind::timeExceeded, 34) },
         { "v4 unreachable quoting a probe with IP options", icmpError(3, probeV4(ourId, 50, 24)), false,
-          reply(Kind::unreachable, 50) },
+          reply(ReplyKind::unreachable, 50) },
         { "v4 time exceeded quoting another process's probe", icmpError(11, probeV4(otherId, 33)), false,
           std::nullopt },
         { "v4 quoted probe cut short", icmpError(11, probeV4(ourId, 33).left(27)), false, std::nullopt },
@@ -119,10 +108,10 @@ TEST(TracerouteTest, ParsesEchoRepliesAndErrorsQuotingOurProbes)
         { "v4 seven bytes", icmp(0, ourId, 17).left(7), false, std::nullopt },
         { "v4 header and seven bytes", ipv4Header(20) + icmp(0, ourId, 17).left(7), false, std::nullopt },
         { "empty", QByteArray(), false, std::nullopt },
-        { "v6 echo reply", icmp(129, ourId, 20), true, reply(Kind::echoReply, 20) },
+        { "v6 echo reply", icmp(129, ourId, 20), true, reply(ReplyKind::echoReply, 20) },
         { "v6 echo reply of another identifier", icmp(129, otherId, 20), true, std::nullopt },
-        { "v6 time exceeded", icmpError(3, probeV6(ourId, 65)), true, reply(Kind::timeExceeded, 65) },
-        { "v6 unreachable", icmpError(1, probeV6(ourId, 66)), true, reply(Kind::unreachable, 66) },
+        { "v6 time exceeded", icmpError(3, probeV6(ourId, 65)), true, reply(ReplyKind::timeExceeded, 65) },
+        { "v6 unreachable", icmpError(1, probeV6(ourId, 66)), true, reply(ReplyKind::unreachable, 66) },
         { "v6 quoted probe cut short", icmpError(3, probeV6(ourId, 65).left(47)), true, std::nullopt },
         { "v6 time exceeded quoting another process's probe", icmpError(3, probeV6(otherId, 65)), true,
           std::nullopt },
@@ -186,7 +175,7 @@ private:
     alignas(cmsghdr) char m_control[CMSG_SPACE(sizeof(sock_extended_err) + sizeof(sockaddr_in6))] = {};
 };
 
-Traceroute::QueuedError queued(Kind kind, std::uint16_t sequence, std::optional<QString> offender)
+Traceroute::QueuedError queued(ReplyKind kind, std::uint16_t sequence, std::optional<QString> offender)
 {
     return { Reply { kind, sequence }, offender };
 }
@@ -209,11 +198,11 @@ TEST(TracerouteTest, ParsesErrorQueueMessagesIntoAnswerAndSender)
     };
     const Case cases[] = {
         { "v4 time exceeded", false, SO_EE_ORIGIN_ICMP, 11, ICMPPing::echoRequest(ourId, 49, false), router4,
-          queued(Kind::timeExceeded, 49, router4) },
+          queued(ReplyKind::timeExceeded, 49, router4) },
         { "v4 unreachable", false, SO_EE_ORIGIN_ICMP, 3, ICMPPing::echoRequest(ourId, 50, false), router4,
-          queued(Kind::unreachable, 50, router4) },
+          queued(ReplyKind::unreachable, 50, router4) },
         { "v4 without a known sender", false, SO_EE_ORIGIN_ICMP, 11, ICMPPing::echoRequest(ourId, 49, false),
-          std::nullopt, queued(Kind::timeExceeded, 49, std::nullopt) },
+          std::nullopt, queued(ReplyKind::timeExceeded, 49, std::nullopt) },
         { "v4 parameter problem", false, SO_EE_ORIGIN_ICMP, 12, ICMPPing::echoRequest(ourId, 49, false), router4,
           std::nullopt },
         { "local error", false, SO_EE_ORIGIN_LOCAL, 0, ICMPPing::echoRequest(ourId, 49, false), std::nullopt,
@@ -224,9 +213,9 @@ TEST(TracerouteTest, ParsesErrorQueueMessagesIntoAnswerAndSender)
           router4, std::nullopt },
         { "quoting an echo reply", false, SO_EE_ORIGIN_ICMP, 11, icmp(0, ourId, 49), router4, std::nullopt },
         { "v6 time exceeded", true, SO_EE_ORIGIN_ICMP6, 3, ICMPPing::echoRequest(ourId, 65, true), router6,
-          queued(Kind::timeExceeded, 65, router6) },
+          queued(ReplyKind::timeExceeded, 65, router6) },
         { "v6 unreachable", true, SO_EE_ORIGIN_ICMP6, 1, ICMPPing::echoRequest(ourId, 66, true), router6,
-          queued(Kind::unreachable, 66, router6) },
+          queued(ReplyKind::unreachable, 66, router6) },
         { "v6 packet too big", true, SO_EE_ORIGIN_ICMP6, 2, ICMPPing::echoRequest(ourId, 65, true), router6,
           std::nullopt },
         { "v4 type numbers from an ICMPv6 origin", true, SO_EE_ORIGIN_ICMP6, 11,
@@ -258,7 +247,7 @@ TEST(TracerouteTest, ErrorQueueMessagesNeedTheirExtendedErrorAndAllTheirBytes)
     const QueuedMessage message(false, SO_EE_ORIGIN_ICMP, 11, probe, router);
     EXPECT_EQ(Traceroute::parseErrorQueue(message.header(), 7, ourId, false), std::nullopt);
     EXPECT_EQ(Traceroute::parseErrorQueue(message.header(), 8, ourId, false),
-              queued(Kind::timeExceeded, 49, router));
+              queued(ReplyKind::timeExceeded, 49, router));
 }
 
 TEST(TracerouteTest, HopBestIsTheSmallestAnsweredTime)
@@ -340,17 +329,17 @@ class ScriptedSocket final : public Traceroute::Socket
 public:
     struct Scripted
     {
-        Kind kind;
+        ReplyKind kind;
         int sequence;
         std::optional<QString> sender;
         double delayMs;
     };
 
-    void answer(int ttl, Kind kind, int probe, const char *sender, double delayMs)
+    void answer(int ttl, ReplyKind kind, int probe, const char *sender, double delayMs)
     {
         answerWithSequence(ttl, kind, 16 * ttl + probe, sender, delayMs);
     }
-    void answerWithSequence(int ttl, Kind kind, int sequence, const char *sender, double delayMs)
+    void answerWithSequence(int ttl, ReplyKind kind, int sequence, const char *sender, double delayMs)
     {
         m_script[ttl].push_back({ kind, sequence,
                                   sender ? std::optional(QString::fromLatin1(sender)) : std::nullopt, delayMs });
@@ -359,7 +348,7 @@ public:
     void router(int ttl, const char *sender)
     {
         for (int probe = 0; probe < 3; ++probe)
-            answer(ttl, Kind::timeExceeded, probe, sender, 1.0 + probe);
+            answer(ttl, ReplyKind::timeExceeded, probe, sender, 1.0 + probe);
     }
     void nameOf(const char *address, const char *name)
     {
@@ -423,7 +412,7 @@ Trace trace(ScriptedSocket &socket, std::function<bool()> isCancelled = [] { ret
     return trace;
 }
 
-std::vector<int> ttls(const QList<Hop> &hops)
+std::vector<int> hopTTLs(const QList<Hop> &hops)
 {
     std::vector<int> result;
     for (const Hop &hop : hops)
@@ -436,9 +425,9 @@ std::vector<int> ttls(const QList<Hop> &hops)
 TEST(TracerouteTest, TargetAnsweringAtTheFirstHopEndsTheTraceThere)
 {
     ScriptedSocket socket;
-    socket.answer(1, Kind::echoReply, 0, "192.0.2.1", 1.5);
-    socket.answer(1, Kind::echoReply, 2, "192.0.2.1", 2.5);
-    socket.answer(1, Kind::echoReply, 1, "192.0.2.1", 3.5);
+    socket.answer(1, ReplyKind::echoReply, 0, "192.0.2.1", 1.5);
+    socket.answer(1, ReplyKind::echoReply, 2, "192.0.2.1", 2.5);
+    socket.answer(1, ReplyKind::echoReply, 1, "192.0.2.1", 3.5);
     socket.nameOf("192.0.2.1", "gateway.lan");
 
     const Trace result = trace(socket);
@@ -503,15 +492,15 @@ TEST(TracerouteTest, AcceptsOneAnswerPerProbeOfTheCurrentHop)
     socket.router(1, "192.0.2.1");
     // A late answer to hop 1, then probe 1 from one sender, its duplicate, a sequence
     // beyond the three probes, probe 0 from another sender, probe 2.
-    socket.answerWithSequence(2, Kind::timeExceeded, 16 * 1 + 2, "192.0.2.1", 0.5);
-    socket.answer(2, Kind::timeExceeded, 1, "198.51.100.2", 4);
-    socket.answer(2, Kind::timeExceeded, 1, "198.51.100.2", 6);
-    socket.answerWithSequence(2, Kind::timeExceeded, 16 * 2 + 3, "198.51.100.2", 6);
-    socket.answer(2, Kind::timeExceeded, 0, "198.51.100.9", 7);
-    socket.answer(2, Kind::timeExceeded, 2, "198.51.100.2", 8);
+    socket.answerWithSequence(2, ReplyKind::timeExceeded, 16 * 1 + 2, "192.0.2.1", 0.5);
+    socket.answer(2, ReplyKind::timeExceeded, 1, "198.51.100.2", 4);
+    socket.answer(2, ReplyKind::timeExceeded, 1, "198.51.100.2", 6);
+    socket.answerWithSequence(2, ReplyKind::timeExceeded, 16 * 2 + 3, "198.51.100.2", 6);
+    socket.answer(2, ReplyKind::timeExceeded, 0, "198.51.100.9", 7);
+    socket.answer(2, ReplyKind::timeExceeded, 2, "198.51.100.2", 8);
     // After three answers the hop stops listening: this one is never read.
-    socket.answer(2, Kind::echoReply, 0, "203.0.113.2", 9);
-    socket.answer(3, Kind::echoReply, 0, "203.0.113.2", 10);
+    socket.answer(2, ReplyKind::echoReply, 0, "203.0.113.2", 9);
+    socket.answer(3, ReplyKind::echoReply, 0, "203.0.113.2", 10);
 
     const Trace result = trace(socket);
     ASSERT_EQ(result.hops.size(), 3);
@@ -530,12 +519,12 @@ TEST(TracerouteTest, UnreachableAnswerEndsTheTraceAtItsHop)
 {
     ScriptedSocket socket;
     socket.router(1, "192.0.2.1");
-    socket.answer(2, Kind::unreachable, 1, "198.51.100.2", 2);
+    socket.answer(2, ReplyKind::unreachable, 1, "198.51.100.2", 2);
     socket.router(3, "203.0.113.1");
 
     const Trace result = trace(socket);
     EXPECT_TRUE(result.result);
-    EXPECT_EQ(ttls(result.hops), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(hopTTLs(result.hops), std::vector<int>({ 1, 2 }));
     EXPECT_TRUE(result.hops[1].reachedTarget);
     EXPECT_EQ(socket.hopLimits, std::vector<int>({ 1, 2 }));
 }
@@ -555,7 +544,7 @@ TEST(TracerouteTest, FailsWhenTheHopLimitCannotBeSet)
     atThird.failingHopLimits = { 3 };
     const Trace third = trace(atThird);
     EXPECT_FALSE(third.result);
-    EXPECT_EQ(ttls(third.hops), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(hopTTLs(third.hops), std::vector<int>({ 1, 2 }));
 }
 
 TEST(TracerouteTest, FailsWhenNoProbeCouldBeSent)
@@ -565,7 +554,7 @@ TEST(TracerouteTest, FailsWhenNoProbeCouldBeSent)
     socket.router(1, "192.0.2.1");
     const Trace result = trace(socket);
     EXPECT_FALSE(result.result);
-    EXPECT_EQ(ttls(result.hops), std::vector<int>({ 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(hopTTLs(result.hops), std::vector<int>({ 1, 2, 3, 4, 5 }));
     EXPECT_EQ(result.hops[0].best(), std::nullopt);
 }
 
@@ -578,7 +567,7 @@ TEST(TracerouteTest, CancelledTraceSendsNoMoreProbes)
     const bool result = Traceroute::run(
         socket, [&] { return hops.size() >= 2; }, [&](const Hop &hop) { hops.append(hop); });
     EXPECT_TRUE(result);
-    EXPECT_EQ(ttls(hops), std::vector<int>({ 1, 2 }));
+    EXPECT_EQ(hopTTLs(hops), std::vector<int>({ 1, 2 }));
     EXPECT_EQ(socket.hopLimits, std::vector<int>({ 1, 2 }));
     EXPECT_EQ(socket.sent.size(), 6u);
 

@@ -18,7 +18,7 @@ namespace {
 
 using Kind = BackgroundItemIndex::Kind;
 
-QString fixture(const QString &relative)
+QString itemsFixture(const QString &relative)
 {
     return TestSupport::fixturePath(QStringLiteral("background-items/") + relative);
 }
@@ -26,23 +26,23 @@ QString fixture(const QString &relative)
 QList<BackgroundItemIndex::Directory> fixtureDirectories()
 {
     return {
-        {fixture(QStringLiteral("home/.config/systemd/user")), Kind::Units},
-        {fixture(QStringLiteral("etc/systemd/user")), Kind::Units},
-        {fixture(QStringLiteral("usr/lib/systemd/user")), Kind::Units},
-        {fixture(QStringLiteral("home/.config/autostart")), Kind::Autostart},
-        {fixture(QStringLiteral("etc/xdg/autostart")), Kind::Autostart},
+        {itemsFixture(QStringLiteral("home/.config/systemd/user")), Kind::Units},
+        {itemsFixture(QStringLiteral("etc/systemd/user")), Kind::Units},
+        {itemsFixture(QStringLiteral("usr/lib/systemd/user")), Kind::Units},
+        {itemsFixture(QStringLiteral("home/.config/autostart")), Kind::Autostart},
+        {itemsFixture(QStringLiteral("etc/xdg/autostart")), Kind::Autostart},
     };
 }
 
 BackgroundItem unit(const QString &path, const char *program, const char *name)
 {
-    return BackgroundItem{fixture(path), program ? std::optional<QString>(QString::fromUtf8(program)) : std::nullopt,
+    return BackgroundItem{itemsFixture(path), program ? std::optional<QString>(QString::fromUtf8(program)) : std::nullopt,
                           {}, QString::fromUtf8(name)};
 }
 
 BackgroundItem autostart(const QString &path, const char *program, const char *id)
 {
-    return BackgroundItem{fixture(path), QString::fromUtf8(program), {QString::fromUtf8(id)}, {}};
+    return BackgroundItem{itemsFixture(path), QString::fromUtf8(program), {QString::fromUtf8(id)}, {}};
 }
 
 void writeFile(const QString &path, const QByteArray &data)

@@ -45,7 +45,7 @@ Counters counters(const QString &name, std::initializer_list<std::pair<const QSt
 
 TEST(NetworkUsageParse, RecordedOutput)
 {
-    const Sample sample = parse(recorded("nettop-sample.csv"));
+    const NetworkUsage::Sample sample = parse(recorded("nettop-sample.csv"));
 
     // Flow rows before any process row, or after an invalid one, are not counted.
     EXPECT_EQ(sample.value(1), counters(QStringLiteral("launchd"), {}));
@@ -68,7 +68,7 @@ TEST(NetworkUsageParse, RecordedOutput)
 
 TEST(NetworkUsageParse, EveryLineBreakAndEmptyOutput)
 {
-    const Sample sample = parse(recorded("nettop-line-breaks.csv"));
+    const NetworkUsage::Sample sample = parse(recorded("nettop-line-breaks.csv"));
     ASSERT_EQ(sample.size(), 2);
     EXPECT_EQ(sample.value(1).flows.size(), 2u);
     EXPECT_EQ(sample.value(2).flows.size(), 1u);
@@ -102,11 +102,11 @@ TEST(NetworkUsage, DeltasRatesAndApps)
 {
     const QString f1 = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
     const QString f2 = QStringLiteral("tcp4 10.0.0.2:2<->203.0.113.5:443");
-    const Sample before{{10, counters(QStringLiteral("a"), {{f1, {100, 100}}, {f2, {50, 50}}})},
+    const NetworkUsage::Sample before{{10, counters(QStringLiteral("a"), {{f1, {100, 100}}, {f2, {50, 50}}})},
                         {20, counters(QStringLiteral("b"), {{f1, {10, 10}}})},
                         {30, counters(QStringLiteral("c"), {{f1, {10, 10}}}, 5)},
                         {40, counters(QStringLiteral("d"), {{f1, {10, 10}}})}};
-    const Sample after{
+    const NetworkUsage::Sample after{
         // f1 grew; f2 grew in but shrank out (nothing from it); a new flow counts whole.
         {10, counters(QStringLiteral("a"), {{f1, {150, 110}}, {f2, {60, 40}},
                                             {QStringLiteral("tcp4 10.0.0.2:3<->203.0.113.5:443"), {1, 0}}})},
@@ -161,7 +161,7 @@ TEST(NetworkUsage, CountersFromSocketsUseFlowKeysAndSkipLoopback)
                                                    {3, {71, 7100, QStringLiteral("wget")}},
                                                    {4, {72, 7200, QStringLiteral("local")}},
                                                    {5, {72, 7200, QStringLiteral("local")}}};
-    const Sample sample = countersFromSockets(sockets, owners);
+    const NetworkUsage::Sample sample = countersFromSockets(sockets, owners);
     EXPECT_EQ(sample.value(70),
               counters(QStringLiteral("curl"),
                        {{QStringLiteral("tcp4 10.0.0.2:50000<->203.0.113.5:443"), {300, 40}},
@@ -247,13 +247,13 @@ namespace {
 struct ScriptedReads
 {
     std::mutex mutex;
-    std::deque<std::optional<Sample>> samples;
+    std::deque<std::optional<NetworkUsage::Sample>> samples;
     std::deque<double> uptimes;
     std::atomic<bool> hold{false};
 
     NetworkUsageSampler::ReadFunction read()
     {
-        return [this]() -> std::optional<Sample> {
+        return [this]() -> std::optional<NetworkUsage::Sample> {
             while (hold)
                 ::usleep(1000);
             std::lock_guard lock(mutex);
@@ -279,11 +279,11 @@ TEST(NetworkUsageSampler, FirstSampleNamesThenRatesAndDeltas)
 {
     const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
     ScriptedReads script;
-    script.samples = {Sample{{5, counters(QStringLiteral("curl"), {{f, {100, 10}}})}},
-                      Sample{{5, counters(QStringLiteral("curl"), {{f, {300, 30}}})}},
-                      Sample{{5, counters(QStringLiteral("curl"), {{f, {400, 40}}})}},
+    script.samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {100, 10}}})}},
+                      NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {300, 30}}})}},
+                      NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {400, 40}}})}},
                       std::nullopt,
-                      Sample{{5, counters(QStringLiteral("curl"), {{f, {500, 50}}})}}};
+                      NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {500, 50}}})}}};
     script.uptimes = {10, 12, 12, 13, 14};
     NetworkUsageSampler sampler(script.read(), script.uptime());
 
@@ -323,8 +323,8 @@ TEST(NetworkUsageSampler, FailureClearsRatesAndABusySamplerDropsRequests)
 {
     const QString f = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
     ScriptedReads script;
-    script.samples = {Sample{{5, counters(QStringLiteral("curl"), {{f, {0, 0}}})}},
-                      Sample{{5, counters(QStringLiteral("curl"), {{f, {10, 10}}})}}, std::nullopt};
+    script.samples = {NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {0, 0}}})}},
+                      NetworkUsage::Sample{{5, counters(QStringLiteral("curl"), {{f, {10, 10}}})}}, std::nullopt};
     script.uptimes = {1, 2, 3};
     NetworkUsageSampler sampler(script.read(), script.uptime());
     int completions = 0;

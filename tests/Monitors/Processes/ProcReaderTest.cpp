@@ -15,13 +15,9 @@
 #include <unistd.h>
 
 using namespace Orlicat;
+using TestSupport::fixtureRoot;
 
 namespace {
-
-SysRoot fixture(const char *name)
-{
-    return SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)));
-}
 
 // One process, 310, in a /proc tree the test rewrites between passes. Files
 // are rewritten in place, so kept descriptors read the new text as they
@@ -73,7 +69,7 @@ ProcSample onlySample(ProcProcessSource &source)
 
 TEST(ProcReader, ListsOnlyNumericEntries)
 {
-    ProcReader reader(fixture("proc-basic"), 100);
+    ProcReader reader(fixtureRoot("proc-basic"), 100);
     std::vector<qint32> pids;
     ASSERT_TRUE(reader.listPids(pids));
     std::sort(pids.begin(), pids.end());
@@ -87,7 +83,7 @@ TEST(ProcReader, ListsOnlyNumericEntries)
 
 TEST(ProcReader, SamplesFixtureProcesses)
 {
-    ProcReader reader(fixture("proc-basic"), 100);
+    ProcReader reader(fixtureRoot("proc-basic"), 100);
 
     // A name holding ") (" still parses: fields resume after the last ')'.
     const auto tricky = reader.sample(310);
@@ -146,7 +142,7 @@ TEST(ProcReader, ParsesMalformedStatAsNothing)
 
 TEST(ProcessInspector, ExecutablePathAndName)
 {
-    const SysRoot root = fixture("proc-basic");
+    const SysRoot root = fixtureRoot("proc-basic");
     // The kernel's " (deleted)" mark is not part of the path.
     EXPECT_EQ(ProcessInspector::executablePath(310, root), QStringLiteral("/home/u/bin/tricky tool"));
     EXPECT_EQ(ProcessInspector::executableName(310, root), QStringLiteral("tricky tool"));
@@ -211,11 +207,11 @@ TEST(ProcProcessSource, SamplesAlikeWhateverTheDescriptorBudget)
         std::sort(result.begin(), result.end());
         return result;
     };
-    ProcProcessSource none(fixture("proc-basic"), 100, 0);
+    ProcProcessSource none(fixtureRoot("proc-basic"), 100, 0);
     const auto expected = pidsOf(none);
     EXPECT_EQ(expected.size(), 8u); // every process but the one that vanished mid-read
     for (const int budget : {0, 4, 1000}) {
-        ProcProcessSource source(fixture("proc-basic"), 100, budget);
+        ProcProcessSource source(fixtureRoot("proc-basic"), 100, budget);
         EXPECT_EQ(pidsOf(source), expected) << budget;
         EXPECT_EQ(pidsOf(source), expected) << budget; // second pass through kept descriptors
     }

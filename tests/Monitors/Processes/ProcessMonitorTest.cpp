@@ -79,11 +79,11 @@ struct Harness
 };
 
 // Counts the emissions of one signal.
-struct SignalCount
+struct ProcessSignalCount
 {
     int count = 0;
     template <typename Signal>
-    SignalCount(ProcessMonitor *monitor, Signal signal)
+    ProcessSignalCount(ProcessMonitor *monitor, Signal signal)
     {
         QObject::connect(monitor, signal, [this] { ++count; });
     }
@@ -175,7 +175,7 @@ TEST(ProcessMonitor, RankingsAndLimit)
     EXPECT_EQ(idsOf(h.monitor->topProcesses()).mid(0, 2), (QList<qint32>{103, 105}));
     EXPECT_EQ(h.monitor->topProcesses().size(), 5);
 
-    SignalCount limitSpy(h.monitor.get(), &ProcessMonitor::limitChanged);
+    ProcessSignalCount limitSpy(h.monitor.get(), &ProcessMonitor::limitChanged);
     h.monitor->setLimit(5);
     EXPECT_EQ(limitSpy.count, 0);
     h.monitor->setLimit(30);
@@ -183,7 +183,7 @@ TEST(ProcessMonitor, RankingsAndLimit)
 
     // No traffic at all: nothing ranks by network, disk or energy.
     h.monitor->setSort(ProcessSort::network);
-    SignalCount topSpy(h.monitor.get(), &ProcessMonitor::topProcessesChanged);
+    ProcessSignalCount topSpy(h.monitor.get(), &ProcessMonitor::topProcessesChanged);
     h.cycle();
     EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
     EXPECT_EQ(topSpy.count, 1);
@@ -526,7 +526,7 @@ TEST(ProcessMonitor, PinningFollowsOneProcessUntilItEnds)
     EXPECT_FALSE(h.monitor->pinned());
     EXPECT_FALSE(h.monitor->traces().contains({10, 1}));
 
-    SignalCount endedSpy(h.monitor.get(), &ProcessMonitor::pinnedEndedChanged);
+    ProcessSignalCount endedSpy(h.monitor.get(), &ProcessMonitor::pinnedEndedChanged);
     h.monitor->pin(std::nullopt);
     EXPECT_FALSE(h.monitor->pinnedPID());
     EXPECT_FALSE(h.monitor->pinned());

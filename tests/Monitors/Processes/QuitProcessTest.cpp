@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessControl.h"
 
 #include "Platform/Proc/ProcReader.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,18 +19,9 @@
 
 using namespace Orlicat;
 using R = ProcessTerminationResult;
+using TestSupport::spinUntil;
 
 namespace {
-
-// Runs the event loop until `done` holds; gives up after 10 s so that a
-// broken wait fails instead of hanging.
-bool spinUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer guard(10'000);
-    while (!done() && !guard.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // Runs the event loop for a while, to see that nothing more happens.
 void spinFor(int milliseconds)
@@ -51,13 +43,13 @@ struct ChildReaper
         delete child;
     }
 };
-using Child = std::unique_ptr<QProcess, ChildReaper>;
+using ReapedChild = std::unique_ptr<QProcess, ChildReaper>;
 
 // A child process that sleeps until it is stopped.
-Child startChild(const QString &program = QStringLiteral("/bin/sleep"),
+ReapedChild startChild(const QString &program = QStringLiteral("/bin/sleep"),
                                      std::function<void()> modifier = {})
 {
-    Child child(new QProcess);
+    ReapedChild child(new QProcess);
     if (modifier)
         child->setChildProcessModifier(modifier);
     child->start(program, {QStringLiteral("60")});

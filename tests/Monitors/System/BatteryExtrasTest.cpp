@@ -12,7 +12,7 @@ using namespace Orlicat;
 
 namespace {
 
-PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>> attributes)
+PowerSupply batterySupply(std::initializer_list<std::pair<const char *, const char *>> attributes)
 {
     PowerSupply supply{QStringLiteral("BAT0"), {}};
     supply.attributes.insert(QStringLiteral("type"), "Battery");
@@ -21,7 +21,7 @@ PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>>
     return supply;
 }
 
-QList<PowerSupply> fixture(const char *name)
+QList<PowerSupply> supplyFixture(const char *name)
 {
     return SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)))).read();
 }
@@ -43,7 +43,7 @@ TEST(BatteryExtras, DecodesRawTemperatures)
 
 TEST(BatteryExtras, ReadsAnEnergyCountingBattery)
 {
-    const BatteryExtras extras = extrasFromSupplies(fixture("sensors-intel-laptop"));
+    const BatteryExtras extras = extrasFromSupplies(supplyFixture("sensors-intel-laptop"));
     EXPECT_EQ(extras.cycleCount, 312);
     EXPECT_FALSE(extras.designCycleCount);
     ASSERT_TRUE(extras.healthPercent);
@@ -57,7 +57,7 @@ TEST(BatteryExtras, ReadsAnEnergyCountingBattery)
 
 TEST(BatteryExtras, ReadsAChargeCountingBattery)
 {
-    const BatteryExtras extras = extrasFromSupplies(fixture("sensors-battery-charging"));
+    const BatteryExtras extras = extrasFromSupplies(supplyFixture("sensors-battery-charging"));
     EXPECT_EQ(extras.cycleCount, 87);
     EXPECT_DOUBLE_EQ(extras.healthPercent.value_or(0), 90.0);
     EXPECT_DOUBLE_EQ(extras.designCapacity.value_or(0), 4900.0);
@@ -68,16 +68,16 @@ TEST(BatteryExtras, ReadsAChargeCountingBattery)
 TEST(BatteryExtras, NeverMixesEnergyAndChargeCounters)
 {
     // The full fixture has both families: energy gives 93.75 %, charge 75 %.
-    EXPECT_EQ(extrasFromSupplies(fixture("sensors-battery-full")).healthPercent, 93.75);
+    EXPECT_EQ(extrasFromSupplies(supplyFixture("sensors-battery-full")).healthPercent, 93.75);
 
     EXPECT_FALSE(BatteryExtras::fromPowerSupply(
-                     battery({{"energy_full", "45000000"}, {"charge_full_design", "4000000"}}))
+                     batterySupply({{"energy_full", "45000000"}, {"charge_full_design", "4000000"}}))
                      .healthPercent);
-    EXPECT_EQ(BatteryExtras::fromPowerSupply(battery({{"charge_full", "5200000"}, {"charge_full_design", "5000000"}}))
+    EXPECT_EQ(BatteryExtras::fromPowerSupply(batterySupply({{"charge_full", "5200000"}, {"charge_full_design", "5000000"}}))
                   .healthPercent,
               100.0);
     const BatteryExtras zeroDesign =
-        BatteryExtras::fromPowerSupply(battery({{"charge_full", "4500000"}, {"charge_full_design", "0"}}));
+        BatteryExtras::fromPowerSupply(batterySupply({{"charge_full", "4500000"}, {"charge_full_design", "0"}}));
     EXPECT_FALSE(zeroDesign.healthPercent);
     EXPECT_FALSE(zeroDesign.designCapacity);
 }
@@ -97,7 +97,7 @@ TEST(BatteryExtras, TakesPowerWithItsSignFromTheStatus)
         {{{"status", "Discharging"}, {"power_now", "7250000"}, {"current_now", "1"}}, -7.25},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BatteryExtras::fromPowerSupply(battery(c.attributes)).watts, c.watts);
+        EXPECT_EQ(BatteryExtras::fromPowerSupply(batterySupply(c.attributes)).watts, c.watts);
 }
 
 TEST(BatteryExtras, KeepsPlausibleTenthsOfADegree)
@@ -109,7 +109,7 @@ TEST(BatteryExtras, KeepsPlausibleTenthsOfADegree)
     } cases[] = {{"312", 31.2}, {"50", 5.0}, {"800", 80.0}, {"49", std::nullopt}, {"801", std::nullopt},
                  {"-50", std::nullopt}, {"3051", std::nullopt}, {"warm", std::nullopt}};
     for (const auto &c : cases)
-        EXPECT_EQ(BatteryExtras::fromPowerSupply(battery({{"temp", c.tenths}})).temperatureCelsius, c.celsius)
+        EXPECT_EQ(BatteryExtras::fromPowerSupply(batterySupply({{"temp", c.tenths}})).temperatureCelsius, c.celsius)
             << c.tenths;
 }
 
@@ -123,5 +123,5 @@ TEST(BatteryExtras, CycleCountIsAWholeNumberWithinInt)
                  {"3e9", std::numeric_limits<int>::max()}, {"inf", std::numeric_limits<int>::max()},
                  {"nan", std::nullopt}, {"-1", std::nullopt}, {"many", std::nullopt}};
     for (const auto &c : cases)
-        EXPECT_EQ(BatteryExtras::fromPowerSupply(battery({{"cycle_count", c.text}})).cycleCount, c.cycles) << c.text;
+        EXPECT_EQ(BatteryExtras::fromPowerSupply(batterySupply({{"cycle_count", c.text}})).cycleCount, c.cycles) << c.text;
 }

@@ -44,7 +44,7 @@ PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>>
 }
 
 // A monitor over fake supplies with a counted accessory reader.
-struct Fixture
+struct BatteryFixture
 {
     FakePowerSupplyReader supplies;
     FakePowerSupplyEvents events;
@@ -207,7 +207,7 @@ TEST(PowerSourceReading, RatesOnlyAnOnlinePowerDeliverySource)
 
 TEST(BatteryMonitor, WithoutABatteryStillReadsAccessories)
 {
-    Fixture f;
+    BatteryFixture f;
     f.accessoryList = QList<AccessoryBattery>{{QStringLiteral("Mouse"), 30, false}};
     f.tick();
     f.tick();
@@ -222,7 +222,7 @@ TEST(BatteryMonitor, WithoutABatteryStillReadsAccessories)
 
 TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
 {
-    Fixture f;
+    BatteryFixture f;
     f.supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")))).read();
     f.tick();
     EXPECT_TRUE(f.monitor.hasBattery());
@@ -240,7 +240,7 @@ TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
 
 TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
 {
-    Fixture f;
+    BatteryFixture f;
     f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
     const QDateTime pluggedAt = f.clock.now();
     f.tick();
@@ -263,7 +263,7 @@ TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
 
 TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
 {
-    Fixture f;
+    BatteryFixture f;
     f.supplies.supplies = {battery({{"capacity", "64"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
     f.tick();
     ASSERT_EQ(f.monitor.percent(), 64);
@@ -287,7 +287,7 @@ TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
 
 TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
 {
-    Fixture f;
+    BatteryFixture f;
     f.tick();
     f.clock.advance(10);
     f.tick();
@@ -322,7 +322,7 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
 
 TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 {
-    Fixture f;
+    BatteryFixture f;
     f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
     f.monitor.updateSensorTemperature(31.26);
     EXPECT_EQ(f.monitor.sensorTemperature(), 31.3);
@@ -338,7 +338,7 @@ TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 
 TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
 {
-    Fixture f;
+    BatteryFixture f;
     f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"power_now", "5000000"}})};
     for (int i = 0; i < 200; ++i) {
         f.clock.advance(10);
@@ -357,7 +357,7 @@ TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
 
 TEST(BatteryMonitor, FollowsSupplyEventsAndPowerSaving)
 {
-    Fixture f;
+    BatteryFixture f;
     f.powerSaver.set(true);
     BatteryMonitor withSaver(f.supplies, nullptr, &f.powerSaver, {}, f.clock);
     EXPECT_TRUE(withSaver.isLowPowerMode());

@@ -14,19 +14,10 @@
 #include <unistd.h>
 
 using namespace Orlicat;
+using TestSupport::fixtureBytes;
+using TestSupport::fixtureRoot;
 
 namespace {
-
-SysRoot fixture(const QString &name)
-{
-    return SysRoot(TestSupport::fixturePath(name));
-}
-
-QByteArray fixtureFile(const QString &relative)
-{
-    QFile file(TestSupport::fixturePath(relative));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A monitor fed with parsed /proc/stat texts.
 struct StatFeed
@@ -52,19 +43,19 @@ struct StatFeed
 
 TEST(ProcStat, ReadsMachineAndEveryProcessorOfRealShapes)
 {
-    const CpuLoad laptop = ProcStatCpuLoadSource(fixture(QStringLiteral("cpumem-laptop-psi"))).read();
+    const CpuLoad laptop = ProcStatCpuLoadSource(fixtureRoot(QStringLiteral("cpumem-laptop-psi"))).read();
     ASSERT_TRUE(laptop.machine);
     EXPECT_EQ(laptop.machine->columns[CpuTicks::user], 1843100u);
     EXPECT_EQ(laptop.machine->columns[CpuTicks::softirq], 8211u);
     ASSERT_TRUE(laptop.cores);
     EXPECT_EQ(laptop.cores->size(), 8);
 
-    const CpuLoad many = ProcStatCpuLoadSource(fixture(QStringLiteral("cpumem-hybrid-many"))).read();
+    const CpuLoad many = ProcStatCpuLoadSource(fixtureRoot(QStringLiteral("cpumem-hybrid-many"))).read();
     ASSERT_TRUE(many.cores);
     ASSERT_EQ(many.cores->size(), 32);
     EXPECT_EQ(many.cores->last().cpu, 31);
 
-    const CpuLoad missing = ProcStatCpuLoadSource(fixture(QStringLiteral("cpumem-arm-biglittle"))).read();
+    const CpuLoad missing = ProcStatCpuLoadSource(fixtureRoot(QStringLiteral("cpumem-arm-biglittle"))).read();
     EXPECT_FALSE(missing.machine);
     EXPECT_FALSE(missing.cores);
 }
@@ -121,8 +112,8 @@ TEST(ProcStat, FoldsLinuxColumnsIntoFourStatesColumnByColumn)
 TEST(ProcStat, MonitorReproducesTheLoadFromTwoFixtureSamples)
 {
     StatFeed feed;
-    feed.feed(fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/stat")));
-    feed.feed(fixtureFile(QStringLiteral("cpumem-laptop-psi/next/proc/stat")));
+    feed.feed(fixtureBytes(QStringLiteral("cpumem-laptop-psi/proc/stat")));
+    feed.feed(fixtureBytes(QStringLiteral("cpumem-laptop-psi/next/proc/stat")));
     EXPECT_NEAR(feed.monitor->userUsage(), 0.4, 1e-12);
     EXPECT_NEAR(feed.monitor->systemUsage(), 0.2, 1e-12);
     EXPECT_NEAR(feed.monitor->totalUsage(), 0.6, 1e-12);
@@ -136,7 +127,7 @@ TEST(ProcStat, MonitorReproducesTheLoadFromTwoFixtureSamples)
 
 TEST(ProcStat, RandomCutsNeverCrashAndNeverInventProcessors)
 {
-    const QByteArray first = fixtureFile(QStringLiteral("cpumem-hybrid-many/proc/stat"));
+    const QByteArray first = fixtureBytes(QStringLiteral("cpumem-hybrid-many/proc/stat"));
     ASSERT_FALSE(first.isEmpty());
     std::mt19937 random(20261214);
     for (int round = 0; round < 300; ++round) {
@@ -180,7 +171,7 @@ TEST(CpuLayout, CountsCoresAndTheirKindsOnRealShapes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
-        EXPECT_EQ(readCpuLayout(fixture(QLatin1String(c.fixture))), c.layout);
+        EXPECT_EQ(readCpuLayout(fixtureRoot(QLatin1String(c.fixture))), c.layout);
     }
 }
 

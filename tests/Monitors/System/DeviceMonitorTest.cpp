@@ -26,7 +26,7 @@ FakeDeviceReaders::Values someDevices()
     return values;
 }
 
-struct Harness
+struct DeviceHarness
 {
     std::shared_ptr<FakeDeviceReaders> readers = std::make_shared<FakeDeviceReaders>();
     DeviceMonitor monitor{readers};
@@ -39,7 +39,7 @@ struct Harness
 
 TEST(DeviceMonitor, StartReadsTheScopeOffTheMainThreadAndPublishes)
 {
-    Harness h;
+    DeviceHarness h;
     h.readers->set(someDevices());
     EXPECT_FALSE(h.monitor.isRefreshing());
     h.monitor.start(Scope::inventory);
@@ -59,7 +59,7 @@ TEST(DeviceMonitor, StartReadsTheScopeOffTheMainThreadAndPublishes)
 
 TEST(DeviceMonitor, EqualReadingsNotifyNobody)
 {
-    Harness h;
+    DeviceHarness h;
     h.readers->set(someDevices());
     h.monitor.start(Scope::inventory);
     h.monitor.start(Scope::wifi);
@@ -86,7 +86,7 @@ TEST(DeviceMonitor, EqualReadingsNotifyNobody)
 
 TEST(DeviceMonitor, ClientCountsDecideWhatRefreshes)
 {
-    Harness h;
+    DeviceHarness h;
     h.monitor.start(Scope::inventory);
     h.monitor.start(Scope::inventory);
     h.monitor.stop(Scope::inventory);
@@ -110,7 +110,7 @@ TEST(DeviceMonitor, ClientCountsDecideWhatRefreshes)
 
 TEST(DeviceMonitor, TheLinkKeepsRefreshingAfterTheInventoryLeaves)
 {
-    Harness h;
+    DeviceHarness h;
     h.readers->set(someDevices());
     h.monitor.start(Scope::inventory);
     h.monitor.start(Scope::wifi);

@@ -9,19 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-
-namespace {
-
-SysRoot fixture(const char *name)
-{
-    return SysRoot(TestSupport::fixturePath(QString::fromLatin1(name)));
-}
-
-} // namespace
+using TestSupport::fixtureRoot;
 
 TEST(MachineInfo, ReadsALaptop)
 {
-    const SysRoot root = fixture("machine-laptop");
+    const SysRoot root = fixtureRoot("machine-laptop");
     const MachineInfo info = MachineInfo::read(root, UserAccount{"ada", "Ada  King Lovelace", "/home/ada"}, 8);
     EXPECT_EQ(info.modelName, QString("ThinkPad X1 Carbon Gen 11"));
     EXPECT_EQ(info.vendor, QString("LENOVO"));
@@ -47,7 +39,7 @@ TEST(MachineInfo, ReadsALaptop)
 
 TEST(MachineInfo, ReadsADesktop)
 {
-    const SysRoot root = fixture("machine-desktop");
+    const SysRoot root = fixtureRoot("machine-desktop");
     const MachineInfo info = MachineInfo::read(root, UserAccount{"bob", "", "/home/bob"}, 4);
     EXPECT_EQ(info.coreCount, 2); // hyperthreads count once
     EXPECT_FALSE(info.performanceCores);
@@ -69,7 +61,7 @@ TEST(MachineInfo, ReadsADesktop)
 
 TEST(MachineInfo, ReadsAVirtualMachineWithoutFirmwareFacts)
 {
-    const SysRoot root = fixture("machine-vm");
+    const SysRoot root = fixtureRoot("machine-vm");
     const MachineInfo info = MachineInfo::read(root, std::nullopt, 3);
     EXPECT_FALSE(info.modelName);
     EXPECT_FALSE(info.vendor);
@@ -139,7 +131,7 @@ TEST(MachineFacts, ParsesTextSources)
         EXPECT_EQ(MachineExtras::isCardReaderName(name), reader) << name.toStdString();
 
     // An account name that would leave the icons folder is not used.
-    const SysRoot root = fixture("machine-laptop");
+    const SysRoot root = fixtureRoot("machine-laptop");
     EXPECT_EQ(findUserPicture(root, UserAccount{"../icons/ada", "", "/nowhere"}), std::nullopt);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint64_t GiB = 1ull << 30;
 
-MemorySnapshot snapshot(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed)
+MemorySnapshot memorySnapshot(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed)
 {
     MemorySnapshot s;
     s.composition = MemoryComposition{app, wired, compressed, 0};
@@ -53,7 +53,7 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // taken at creation
     EXPECT_EQ(monitor->usedBytes(), 0u);
 
-    source->next = snapshot(1'310'720'000, 491'520'000, 163'840'000);
+    source->next = memorySnapshot(1'310'720'000, 491'520'000, 163'840'000);
     SignalCounter used(monitor.get(), &MemoryMonitor::usedBytesChanged);
     monitor->refresh();
     EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
@@ -82,7 +82,7 @@ TEST_F(MemoryMonitorTest, UsedAtOrAboveTotalLeavesNothingFree)
 {
     create(4 * GiB);
     for (std::uint64_t app : {3 * GiB, 4 * GiB}) {
-        source->next = snapshot(app, GiB, 0);
+        source->next = memorySnapshot(app, GiB, 0);
         monitor->refresh();
         EXPECT_EQ(monitor->freeBytes(), 0u);
         EXPECT_EQ(monitor->usedBytes(), app + GiB);
@@ -109,7 +109,7 @@ TEST_F(MemoryMonitorTest, PressurePercentageFromAvailableMemoryOrUsedShare)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.total);
         create(c.total);
-        source->next = snapshot(6 * GiB, 2 * GiB, 0);
+        source->next = memorySnapshot(6 * GiB, 2 * GiB, 0);
         source->next.availablePercent = c.available;
         monitor->refresh();
         const auto &samples = monitor->pressureHistory().samples();
@@ -125,10 +125,10 @@ TEST_F(MemoryMonitorTest, PressurePercentageFromAvailableMemoryOrUsedShare)
 TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
 {
     create();
-    source->next = snapshot(GiB, GiB, 0);
+    source->next = memorySnapshot(GiB, GiB, 0);
     monitor->refresh();
 
-    MemorySnapshot broken = snapshot(3 * GiB, GiB, 0);
+    MemorySnapshot broken = memorySnapshot(3 * GiB, GiB, 0);
     broken.composition.reset();
     broken.pressure = MemoryPressure::critical;
     source->next = broken;
@@ -138,7 +138,7 @@ TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
     EXPECT_EQ(monitor->pressureHistory().samples().size(), 1);
     EXPECT_EQ(monitor->pressure(), MemoryPressure::normal);
 
-    MemorySnapshot noSwap = snapshot(3 * GiB, GiB, 0);
+    MemorySnapshot noSwap = memorySnapshot(3 * GiB, GiB, 0);
     noSwap.swap.reset();
     source->next = noSwap;
     monitor->refresh();
@@ -153,7 +153,7 @@ TEST_F(MemoryMonitorTest, KernelLevelWinsAndAnUnreadableOneKeepsTheEventsLevel)
     create(16 * GiB, std::nullopt);
     EXPECT_EQ(monitor->pressure(), MemoryPressure::normal); // nothing read, no event yet
 
-    source->next = snapshot(GiB, GiB, 0);
+    source->next = memorySnapshot(GiB, GiB, 0);
     source->next.pressure = MemoryPressure::warning;
     monitor->refresh();
     EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
@@ -198,7 +198,7 @@ TEST_F(MemoryMonitorTest, EventsArriveFromCreationWithoutATimer)
 TEST_F(MemoryMonitorTest, StartSamplesAtOnceAndStopLeavesEventsRunning)
 {
     create();
-    source->next = snapshot(GiB, GiB, 0);
+    source->next = memorySnapshot(GiB, GiB, 0);
     monitor->start(2);
     EXPECT_EQ(source->reads, 1);
     const auto timers = monitor->findChildren<QTimer *>();
@@ -233,7 +233,7 @@ TEST_F(MemoryMonitorTest, SwapChangeNeedsNinetyPercentOfTheWindow)
         SCOPED_TRACE(c.firstAgo);
         create();
         if (c.firstAgo > 0) {
-            source->next = snapshot(GiB, GiB, 0);
+            source->next = memorySnapshot(GiB, GiB, 0);
             source->next.swap = SwapUsage{4'000'000'000, 1'000'000'000};
             monitor->refresh();
             clock.advance(c.firstAgo);
@@ -247,7 +247,7 @@ TEST_F(MemoryMonitorTest, SwapChangeNeedsNinetyPercentOfTheWindow)
 TEST_F(MemoryMonitorTest, SwapChangeMayBeNegative)
 {
     create();
-    source->next = snapshot(GiB, GiB, 0);
+    source->next = memorySnapshot(GiB, GiB, 0);
     for (std::uint64_t used : {3'000'000'000ull, 2'000'000'000ull, 1'000'000'000ull}) {
         source->next.swap = SwapUsage{4'000'000'000, used};
         monitor->refresh();
@@ -266,7 +266,7 @@ TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
     EXPECT_TRUE(fresh.usedHistory.isEmpty());
     EXPECT_TRUE(fresh.swapHistory.isEmpty());
 
-    source->next = snapshot(GiB, GiB, GiB);
+    source->next = memorySnapshot(GiB, GiB, GiB);
     monitor->refresh();
     const MemoryReading reading(*monitor);
     EXPECT_EQ(reading.usedBytes, 3 * GiB);

@@ -16,19 +16,10 @@
 #include <unistd.h>
 
 using namespace Orlicat;
+using TestSupport::fixtureBytes;
+using TestSupport::fixtureRoot;
 
 namespace {
-
-SysRoot fixture(const QString &name)
-{
-    return SysRoot(TestSupport::fixturePath(name));
-}
-
-QByteArray fixtureFile(const QString &relative)
-{
-    QFile file(TestSupport::fixturePath(relative));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 std::unique_ptr<MemoryMonitor> monitorOn(const SysRoot &root, const Clock &clock)
 {
@@ -43,7 +34,7 @@ constexpr std::uint64_t KiB = 1024;
 TEST(MemoryReaders, LaptopWithPressureStallInformation)
 {
     FakeClock clock;
-    const auto monitor = monitorOn(fixture(QStringLiteral("cpumem-laptop-psi")), clock);
+    const auto monitor = monitorOn(fixtureRoot(QStringLiteral("cpumem-laptop-psi")), clock);
     EXPECT_EQ(monitor->totalBytes(), 17'179'869'184u);
     EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // some avg10 12.5 %
     monitor->refresh();
@@ -60,12 +51,12 @@ TEST(MemoryReaders, LaptopWithPressureStallInformation)
 
 TEST(MemoryReaders, OldKernelWithoutPressureStallInformation)
 {
-    const auto info = parseMemInfo(fixtureFile(QStringLiteral("cpumem-nopsi/proc/meminfo")));
+    const auto info = parseMemInfo(fixtureBytes(QStringLiteral("cpumem-nopsi/proc/meminfo")));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->hugetlb, 0u);
     EXPECT_EQ(info->zswap, 0u);
 
-    ProcMemorySource source(fixture(QStringLiteral("cpumem-nopsi")));
+    ProcMemorySource source(fixtureRoot(QStringLiteral("cpumem-nopsi")));
     EXPECT_EQ(source.physicalMemory(), 2'040'100 * KiB);
     const MemorySnapshot snapshot = source.read();
     ASSERT_TRUE(snapshot.composition);
@@ -81,7 +72,7 @@ TEST(MemoryReaders, OldKernelWithoutPressureStallInformation)
 
 TEST(MemoryReaders, ManyCoreDesktopWithoutSwap)
 {
-    ProcMemorySource source(fixture(QStringLiteral("cpumem-hybrid-many")));
+    ProcMemorySource source(fixtureRoot(QStringLiteral("cpumem-hybrid-many")));
     const MemorySnapshot snapshot = source.read();
     ASSERT_TRUE(snapshot.composition);
     EXPECT_EQ(snapshot.swap, (SwapUsage{0, 0}));
@@ -106,7 +97,7 @@ TEST(MemoryReaders, HugePagesOfOlderKernelsCountAsWired)
     EXPECT_EQ(c.cachedBytes, 260 * KiB);
 
     // Kernels built without huge pages print none of their lines: they count as none.
-    ProcMemorySource withoutHugePages(fixture(QStringLiteral("cpumem-nohugetlb")));
+    ProcMemorySource withoutHugePages(fixtureRoot(QStringLiteral("cpumem-nohugetlb")));
     EXPECT_EQ(withoutHugePages.physicalMemory(), 3'885'396 * KiB);
     const MemorySnapshot small = withoutHugePages.read();
     ASSERT_TRUE(small.composition);
@@ -116,7 +107,7 @@ TEST(MemoryReaders, HugePagesOfOlderKernelsCountAsWired)
     // One of the pair without the other is a file cut short.
     EXPECT_FALSE(parseMemInfo(text.left(text.indexOf("Hugepagesize"))));
 
-    ProcMemorySource absent(fixture(QStringLiteral("cpumem-arm-biglittle")));
+    ProcMemorySource absent(fixtureRoot(QStringLiteral("cpumem-arm-biglittle")));
     EXPECT_EQ(absent.physicalMemory(), 0u);
     const MemorySnapshot nothing = absent.read();
     EXPECT_FALSE(nothing.composition);
@@ -182,8 +173,8 @@ TEST(MemoryReaders, AvailableMemoryTableWithoutPressureStallInformation)
 
 TEST(MemoryReaders, RandomCutsKeepTheLastValues)
 {
-    const QByteArray meminfo = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/meminfo"));
-    const QByteArray pressure = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
+    const QByteArray meminfo = fixtureBytes(QStringLiteral("cpumem-laptop-psi/proc/meminfo"));
+    const QByteArray pressure = fixtureBytes(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("proc/pressure")));
@@ -231,13 +222,13 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
 TEST(MemoryPressureEvents, NeverArmsTriggersOutsideProcfs)
 {
     const QString file = TestSupport::fixturePath(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
-    const QByteArray before = fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
+    const QByteArray before = fixtureBytes(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory"));
     {
-        const PsiPressureEventSource events(fixture(QStringLiteral("cpumem-laptop-psi")));
+        const PsiPressureEventSource events(fixtureRoot(QStringLiteral("cpumem-laptop-psi")));
         EXPECT_FALSE(events.isArmed());
     }
-    EXPECT_EQ(fixtureFile(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory")), before);
-    EXPECT_FALSE(PsiPressureEventSource(fixture(QStringLiteral("cpumem-nopsi"))).isArmed());
+    EXPECT_EQ(fixtureBytes(QStringLiteral("cpumem-laptop-psi/proc/pressure/memory")), before);
+    EXPECT_FALSE(PsiPressureEventSource(fixtureRoot(QStringLiteral("cpumem-nopsi"))).isArmed());
 }
 
 TEST(MemoryPressureEvents, ArmsTriggersOnThisMachine)

@@ -1,6 +1,7 @@
 #include "Monitors/System/SMCClient.h"
 
 #include "fakes/Thermal/FakeSMCTransport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,7 @@
 #include <limits>
 
 using namespace Orlicat;
-
-namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray result;
-    for (int v : values)
-        result.append(char(v));
-    return result;
-}
-
-} // namespace
+using TestSupport::bytes;
 
 TEST(SMC, PacksAndNamesFourCharacterCodes)
 {

@@ -17,14 +17,14 @@ namespace {
 using TestSupport::spinUntil;
 
 // Lets queued timers, queue work and results run.
-void settle()
+void settleEvents()
 {
     spinUntil([] { return false; }, 100);
 }
 
-struct Harness
+struct WatcherHarness
 {
-    Harness()
+    WatcherHarness()
     {
         auto owned = std::make_unique<FakeUsbEventSource>();
         source = owned.get();
@@ -71,7 +71,7 @@ TEST(USBDriveWatcher, LinkSpeedTable)
 
 TEST(USBDriveWatcher, ABurstOfEventsCausesOneScan)
 {
-    Harness h;
+    WatcherHarness h;
     h.watcher->start();
     ASSERT_TRUE(spinUntil([&] { return h.watcher->drives().size() == 1; }));
     EXPECT_EQ(h.scans, 1);
@@ -81,7 +81,7 @@ TEST(USBDriveWatcher, ABurstOfEventsCausesOneScan)
     for (int i = 0; i < 10; ++i)
         h.source->fire();
     ASSERT_TRUE(spinUntil([&] { return h.scans == 2; }));
-    settle();
+    settleEvents();
     EXPECT_EQ(h.scans, 2);
     // The same drives again: nobody is told.
     EXPECT_EQ(changes, 0);
@@ -96,11 +96,11 @@ TEST(USBDriveWatcher, ABurstOfEventsCausesOneScan)
 
 TEST(USBDriveWatcher, StartsOnceAndStopEmptiesTheList)
 {
-    Harness h;
+    WatcherHarness h;
     h.watcher->start();
     h.watcher->start();
     ASSERT_TRUE(spinUntil([&] { return !h.watcher->drives().isEmpty(); }));
-    settle();
+    settleEvents();
     EXPECT_EQ(h.source->starts, 1);
     EXPECT_EQ(h.scans, 1);
 
@@ -109,16 +109,16 @@ TEST(USBDriveWatcher, StartsOnceAndStopEmptiesTheList)
     h.watcher->stop();
     EXPECT_TRUE(h.watcher->drives().isEmpty());
     EXPECT_FALSE(h.source->running);
-    settle();
+    settleEvents();
     EXPECT_TRUE(h.watcher->drives().isEmpty());
 }
 
 TEST(USBDriveWatcher, NothingRunsWhenEventsCannotBeReceived)
 {
-    Harness h;
+    WatcherHarness h;
     h.source->startSucceeds = false;
     h.watcher->start();
-    settle();
+    settleEvents();
     EXPECT_FALSE(h.watcher->isRunning());
     EXPECT_EQ(h.scans, 0);
 }
@@ -131,5 +131,5 @@ TEST(USBDriveWatcher, UdevMonitorOpensOnThisMachine)
     USBDriveWatcher watcher;
     watcher.start();
     EXPECT_TRUE(watcher.isRunning());
-    settle(); // a scan of the real sysfs, whatever it holds
+    settleEvents(); // a scan of the real sysfs, whatever it holds
 }

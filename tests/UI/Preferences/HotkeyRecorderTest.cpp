@@ -17,7 +17,7 @@ using namespace Orlicat;
 namespace {
 
 constexpr auto ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-using Kind = HotkeyKeystroke::Kind;
+using KeystrokeKind = HotkeyKeystroke::Kind;
 
 TEST(HotkeyKeystroke, KeyTable)
 {
@@ -25,17 +25,17 @@ TEST(HotkeyKeystroke, KeyTable)
     {
         int key;
         Qt::KeyboardModifiers modifiers;
-        std::optional<Kind> kind;
+        std::optional<KeystrokeKind> kind;
     };
     const Case cases[] = {
-        {Qt::Key_Escape, Qt::NoModifier, Kind::cancel},
-        {Qt::Key_Escape, Qt::KeypadModifier, Kind::cancel},
-        {Qt::Key_Escape, Qt::ControlModifier, Kind::combo},
-        {Qt::Key_Delete, Qt::NoModifier, Kind::clear},
-        {Qt::Key_Backspace, Qt::NoModifier, Kind::clear},
-        {Qt::Key_Delete, ctrlAlt | Qt::MetaModifier, Kind::combo},
-        {Qt::Key_K, Qt::NoModifier, Kind::combo},
-        {Qt::Key_K, ctrlAlt, Kind::combo},
+        {Qt::Key_Escape, Qt::NoModifier, KeystrokeKind::cancel},
+        {Qt::Key_Escape, Qt::KeypadModifier, KeystrokeKind::cancel},
+        {Qt::Key_Escape, Qt::ControlModifier, KeystrokeKind::combo},
+        {Qt::Key_Delete, Qt::NoModifier, KeystrokeKind::clear},
+        {Qt::Key_Backspace, Qt::NoModifier, KeystrokeKind::clear},
+        {Qt::Key_Delete, ctrlAlt | Qt::MetaModifier, KeystrokeKind::combo},
+        {Qt::Key_K, Qt::NoModifier, KeystrokeKind::combo},
+        {Qt::Key_K, ctrlAlt, KeystrokeKind::combo},
         // A modifier alone is not a key yet.
         {Qt::Key_Control, Qt::ControlModifier, std::nullopt},
         {Qt::Key_Meta, Qt::MetaModifier | Qt::AltModifier, std::nullopt},

@@ -21,7 +21,7 @@ using namespace Orlicat;
 
 namespace {
 
-const Palette &palette()
+const Palette &batteryPalette()
 {
     return ThemeState::shared().palette();
 }
@@ -34,7 +34,7 @@ QStringList labels(const QList<Stat> &stats)
     return result;
 }
 
-QList<Sample> samples(std::initializer_list<double> values)
+QList<Sample> batterySamples(std::initializer_list<double> values)
 {
     QList<Sample> result;
     const QDateTime start(QDate(2026, 5, 14), QTime(12, 0), Qt::UTC);
@@ -99,7 +99,7 @@ TEST(BatteryPage, SensorFiguresAndTemperatureChartOnlyWhereKnown)
         in.extras.temperatureCelsius = c.registry;
         in.extras.systemWatts = c.systemWatts;
         in.sensorTemperature = c.sensor;
-        const BatteryPageModel model = batteryPageModel(in, palette());
+        const BatteryPageModel model = batteryPageModel(in, batteryPalette());
         EXPECT_EQ(labels(model.sensorStats), c.stats);
         EXPECT_EQ(model.temperature.has_value(), c.shownCelsius.has_value());
         if (c.shownCelsius) {
@@ -114,8 +114,8 @@ TEST(BatteryPage, SensorFiguresAndTemperatureChartOnlyWhereKnown)
 TEST(BatteryPage, PowerChartIsPositiveAndAddsTheWholeComputerOnlyWithSamples)
 {
     BatteryPageInputs in;
-    in.wattsSamples = samples({-12.5, -3.25, 0, 18});
-    BatteryPageModel model = batteryPageModel(in, palette());
+    in.wattsSamples = batterySamples({-12.5, -3.25, 0, 18});
+    BatteryPageModel model = batteryPageModel(in, batteryPalette());
     ASSERT_EQ(model.power.size(), 1);
     QList<double> values;
     for (const Sample &sample : model.power.first().samples)
@@ -123,8 +123,8 @@ TEST(BatteryPage, PowerChartIsPositiveAndAddsTheWholeComputerOnlyWithSamples)
     EXPECT_EQ(values, (QList<double>{12.5, 3.25, 0, 18}));
     EXPECT_EQ(model.power.first().samples.at(1).date, in.wattsSamples.at(1).date);
 
-    in.systemWattsSamples = samples({20});
-    model = batteryPageModel(in, palette());
+    in.systemWattsSamples = batterySamples({20});
+    model = batteryPageModel(in, batteryPalette());
     ASSERT_EQ(model.power.size(), 2);
     EXPECT_EQ(model.power.at(1).name, QStringLiteral("Whole computer"));
 }
@@ -149,21 +149,21 @@ TEST(BatteryPage, EnergyListSaysWhenTheSystemKeepsNoCounter)
 {
     BatteryPageInputs in;
     in.externalPower = false;
-    BatteryPageModel model = batteryPageModel(in, palette());
+    BatteryPageModel model = batteryPageModel(in, batteryPalette());
     EXPECT_EQ(model.processesTitle, QStringLiteral("Using battery now"));
     EXPECT_EQ(model.processesEmpty, QStringLiteral("Not available: the system doesn't report the energy each app uses."));
 
     in.externalPower = true;
     in.reportsProcessEnergy = true;
-    model = batteryPageModel(in, palette());
+    model = batteryPageModel(in, batteryPalette());
     EXPECT_EQ(model.processesTitle, QStringLiteral("Using energy now"));
     EXPECT_EQ(model.processesEmpty, QStringLiteral("Collecting data…"));
 }
 
 TEST(BatteryPage, HealthBlockNeedsTwoDaysAndBoundsItsScale)
 {
-    EXPECT_FALSE(batteryHealthModel({}, palette()));
-    EXPECT_FALSE(batteryHealthModel(days({91}), palette()));
+    EXPECT_FALSE(batteryHealthModel({}, batteryPalette()));
+    EXPECT_FALSE(batteryHealthModel(days({91}), batteryPalette()));
 
     const struct
     {
@@ -176,7 +176,7 @@ TEST(BatteryPage, HealthBlockNeedsTwoDaysAndBoundsItsScale)
         {days({100, 100}), 90},
     };
     for (const auto &c : cases) {
-        const std::optional<BatteryHealthModel> model = batteryHealthModel(c.days, palette());
+        const std::optional<BatteryHealthModel> model = batteryHealthModel(c.days, batteryPalette());
         ASSERT_TRUE(model);
         EXPECT_EQ(model->yLower, c.lower) << c.days.last().value;
         const ChartSpec chart = model->chart();
@@ -197,7 +197,7 @@ TEST(BatteryPage, AccessoriesInOrderStripedFromTheFirst)
     BatteryPageInputs in;
     in.accessories = {{QStringLiteral("Mouse"), 30, false}, {QStringLiteral("Keyboard"), 82.4, true},
                       {QStringLiteral("Headset"), 100, false}};
-    const BatteryPageModel model = batteryPageModel(in, palette());
+    const BatteryPageModel model = batteryPageModel(in, batteryPalette());
     EXPECT_EQ(model.accessories, (QList<AccessoryRow>{{QStringLiteral("Mouse"), false, QStringLiteral("30%"), true},
                                                       {QStringLiteral("Keyboard"), true, QStringLiteral("82%"), false},
                                                       {QStringLiteral("Headset"), false, QStringLiteral("100%"), true}}));

@@ -19,7 +19,7 @@ using Content = EventsViewModel::Content;
 
 namespace {
 
-const QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
+const QDateTime eventsNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
 
 ProblemEvent event(qint64 id, Pillar pillar, AlertLevel level, bool open = false)
 {
@@ -27,7 +27,7 @@ ProblemEvent event(qint64 id, Pillar pillar, AlertLevel level, bool open = false
     e.id = id;
     e.pillar = pillar;
     e.level = level;
-    e.startedAt = now.addSecs(-600 * id);
+    e.startedAt = eventsNow.addSecs(-600 * id);
     if (!open)
         e.endedAt = e.startedAt.addSecs(120);
     e.warningSeconds = 120;
@@ -65,7 +65,7 @@ TEST(EventsViewModel, FiltersKeepTheStoreOrderAndStripeFromTheFirstRow)
         {Pillar::cpu, AlertLevel::warning, {1, 4}},
     };
     for (const auto &c : cases) {
-        const EventsViewModel model = EventRows::viewModel(events, true, c.pillar, c.level, now);
+        const EventsViewModel model = EventRows::viewModel(events, true, c.pillar, c.level, eventsNow);
         EXPECT_EQ(model.content, Content::list);
         EXPECT_EQ(ids(model), c.expected);
         for (qsizetype i = 0; i < model.rows.size(); ++i)
@@ -77,13 +77,13 @@ TEST(EventsViewModel, WhatThePageShowsWithoutRows)
 {
     const QList<ProblemEvent> events{event(1, Pillar::cpu, AlertLevel::warning)};
     // Still reading with nothing open: nothing at all, not "nothing recorded".
-    EXPECT_EQ(EventRows::viewModel({}, false, {}, {}, now).content, Content::loading);
+    EXPECT_EQ(EventRows::viewModel({}, false, {}, {}, eventsNow).content, Content::loading);
     // An open event shows before the first read finishes.
-    EXPECT_EQ(EventRows::viewModel(events, false, {}, {}, now).content, Content::list);
-    EXPECT_EQ(EventRows::viewModel({}, true, {}, {}, now).content, Content::nothingRecorded);
-    EXPECT_EQ(EventRows::viewModel({}, true, Pillar::gpu, {}, now).content, Content::nothingRecorded);
-    EXPECT_EQ(EventRows::viewModel(events, true, Pillar::gpu, {}, now).content, Content::nothingMatches);
-    EXPECT_EQ(EventRows::viewModel(events, true, {}, AlertLevel::critical, now).content, Content::nothingMatches);
+    EXPECT_EQ(EventRows::viewModel(events, false, {}, {}, eventsNow).content, Content::list);
+    EXPECT_EQ(EventRows::viewModel({}, true, {}, {}, eventsNow).content, Content::nothingRecorded);
+    EXPECT_EQ(EventRows::viewModel({}, true, Pillar::gpu, {}, eventsNow).content, Content::nothingRecorded);
+    EXPECT_EQ(EventRows::viewModel(events, true, Pillar::gpu, {}, eventsNow).content, Content::nothingMatches);
+    EXPECT_EQ(EventRows::viewModel(events, true, {}, AlertLevel::critical, eventsNow).content, Content::nothingMatches);
 }
 
 TEST(EventsViewModel, RowTextsDeliveryNotesAndToolTips)
@@ -92,7 +92,7 @@ TEST(EventsViewModel, RowTextsDeliveryNotesAndToolTips)
     ProblemEvent open = event(1, Pillar::memory, AlertLevel::critical, true);
     open.delivery = EventDelivery::quietHours;
     open.culprit = QStringLiteral("java");
-    const EventListRow openRow = EventRows::eventRow(open, now);
+    const EventListRow openRow = EventRows::eventRow(open, eventsNow);
     EXPECT_EQ(openRow.symbol, QLatin1String("memorychip"));
     EXPECT_EQ(openRow.levelText, label(AlertLevel::critical));
     EXPECT_TRUE(openRow.whenText.startsWith(QStringLiteral("· ")));
@@ -113,7 +113,7 @@ TEST(EventsViewModel, RowTextsDeliveryNotesAndToolTips)
     };
     for (const auto &note : notes) {
         quiet.delivery = note.delivery;
-        const EventListRow row = EventRows::eventRow(quiet, now);
+        const EventListRow row = EventRows::eventRow(quiet, eventsNow);
         EXPECT_EQ(row.detail, note.detail);
         EXPECT_EQ(row.symbol, QLatin1String("thermometer.medium"));
         EXPECT_FALSE(row.whenText.endsWith(QLatin1String("ongoing")));
@@ -142,7 +142,7 @@ TEST(EventsPage, EmptyStatesAndShowAllOnAStore)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
-    FakeClock clock{now};
+    FakeClock clock{eventsNow};
     EventStore store(dir.filePath(QStringLiteral("events.sqlite")), clock);
     MainWindowModel model;
     QList<WindowSection> opened;
@@ -165,7 +165,7 @@ TEST(EventsPage, EmptyStatesAndShowAllOnAStore)
     status.pillar = Pillar::disk;
     status.level = AlertLevel::warning;
     status.title = QStringLiteral("Disk almost full");
-    store.note(status, ProblemPhase::began(now, false), now);
+    store.note(status, ProblemPhase::began(eventsNow, false), eventsNow);
     model.setEventPillar(Pillar::cpu);
     model.setEventLevel(AlertLevel::warning);
     settle();

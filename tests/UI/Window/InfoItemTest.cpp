@@ -12,7 +12,7 @@ using namespace Orlicat;
 
 namespace {
 
-InfoItem plain(const QString &label, const QString &value)
+InfoItem plainItem(const QString &label, const QString &value)
 {
     return {label, value, false, std::nullopt};
 }
@@ -36,7 +36,7 @@ TEST(InfoItemTest, PlainTextKeepsRedactsOrDropsIdentifierLines)
 {
     const QList<InfoSection> machine{
         {QStringLiteral("System"),
-            {plain(QStringLiteral("Linux"), QStringLiteral("Debian 12")),
+            {plainItem(QStringLiteral("Linux"), QStringLiteral("Debian 12")),
                 identifier(QStringLiteral("User"), QStringLiteral("Marta"))}},
         {QStringLiteral("Network"),
             {identifier(QStringLiteral("MAC address"), QStringLiteral("3c:22:fb:a1:b2:c3")),
@@ -62,13 +62,13 @@ TEST(InfoItemTest, GroupShowsEveryLineIdentifiersIncludedAndUpdatesInPlace)
     InfoGroup group(QStringLiteral("Hardware"));
     EXPECT_TRUE(group.valueTexts().isEmpty()); // only the title
 
-    group.setItems({plain(QStringLiteral("Model"), QStringLiteral("X1")),
+    group.setItems({plainItem(QStringLiteral("Model"), QStringLiteral("X1")),
         identifier(QStringLiteral("Serial number"), QStringLiteral("PF3"))});
     EXPECT_EQ(group.valueTexts(), (QStringList{QStringLiteral("X1"), QStringLiteral("PF3")}));
     const auto rows = group.findChildren<InfoRow *>();
     ASSERT_EQ(rows.size(), 2);
 
-    group.setItems({plain(QStringLiteral("Model"), QStringLiteral("X2"))});
+    group.setItems({plainItem(QStringLiteral("Model"), QStringLiteral("X2"))});
     EXPECT_EQ(group.valueTexts(), QStringList{QStringLiteral("X2")});
     EXPECT_EQ(group.findChildren<InfoRow *>().first(), rows.first());
 }

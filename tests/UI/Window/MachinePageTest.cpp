@@ -21,9 +21,9 @@ using namespace Orlicat;
 
 namespace {
 
-struct Page
+struct MachineRig
 {
-    explicit Page(MachineInfo machine, LiveMachineFacts live = {})
+    explicit MachineRig(MachineInfo machine, LiveMachineFacts live = {})
         : info(std::move(machine))
     {
         MachinePageSources sources;
@@ -56,7 +56,7 @@ struct Page
 
 TEST(MachinePageTest, WithoutBatteryOrPeripheralsTheGroupsShiftAndTheEmptyCellStays)
 {
-    Page p(MachineInfo{});
+    MachineRig p(MachineInfo{});
     p.page->refreshNow();
     // No battery: seven groups, Language & Region alone in the last row.
     EXPECT_EQ(p.titles(),
@@ -68,7 +68,7 @@ TEST(MachinePageTest, WithoutBatteryOrPeripheralsTheGroupsShiftAndTheEmptyCellSt
     // Peripherals appear once read off the main thread.
     LiveMachineFacts live;
     live.cameras = {QStringLiteral("Integrated Camera")};
-    Page q(MachineFixture::info(), live);
+    MachineRig q(MachineFixture::info(), live);
     q.page->show();
     q.page->waitForLiveFacts();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return q.titles().contains(QStringLiteral("Peripherals")); }));
@@ -79,7 +79,7 @@ TEST(MachinePageTest, WithoutBatteryOrPeripheralsTheGroupsShiftAndTheEmptyCellSt
 
 TEST(MachinePageTest, CopiesWithAndWithoutIdentifiersAndSaysCopiedForTwoSecondsFromTheFirst)
 {
-    Page p(MachineFixture::info());
+    MachineRig p(MachineFixture::info());
     QToolButton *button = p.page->copyControl();
     EXPECT_EQ(button->text(), QStringLiteral("Copy"));
     const auto actions = button->menu()->actions();
@@ -112,7 +112,7 @@ TEST(MachinePageTest, CopiesWithAndWithoutIdentifiersAndSaysCopiedForTwoSecondsF
 
 TEST(MachinePageTest, TheLiveRoundRunsOnlyWhileShownAndStartsAtOnceOnReturn)
 {
-    Page p(MachineFixture::info());
+    MachineRig p(MachineFixture::info());
     EXPECT_FALSE(p.page->isRefreshing());
     EXPECT_EQ(*p.liveReads, 0);
     p.page->show();

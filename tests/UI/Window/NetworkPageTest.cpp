@@ -34,12 +34,12 @@ namespace Model = NetworkPageModel;
 namespace {
 
 using Caption = ConnectionPathStops::Caption;
-using Kind = Caption::Kind;
+using CaptionKind = Caption::Kind;
 using Link = ConnectionPathStops::Link;
 
 const QString dash = QStringLiteral("\u2014");
 
-PingTarget target(const QString &host, std::optional<double> latency, LatencyMethod method = LatencyMethod::icmp)
+PingTarget pingTarget(const QString &host, std::optional<double> latency, LatencyMethod method = LatencyMethod::icmp)
 {
     PingTarget t(host);
     t.latencyMs = latency;
@@ -47,7 +47,7 @@ PingTarget target(const QString &host, std::optional<double> latency, LatencyMet
     return t;
 }
 
-PillarStatus status(AlertLevel level, std::optional<NetworkFault> fault, bool suspectsSignal = false,
+PillarStatus networkStatus(AlertLevel level, std::optional<NetworkFault> fault, bool suspectsSignal = false,
                     std::optional<WiFiQuality> signal = std::nullopt)
 {
     PillarStatus s;
@@ -63,7 +63,7 @@ NetworkPageState connected()
 {
     NetworkPageState s;
     s.isConnected = true;
-    s.targets = {target(QStringLiteral("1.1.1.1"), 18)};
+    s.targets = {pingTarget(QStringLiteral("1.1.1.1"), 18)};
     return s;
 }
 
@@ -75,7 +75,7 @@ QString valueOf(const QList<Stat> &stats, const QString &label)
     return QStringLiteral("<none>");
 }
 
-QStringList labels(const QList<Stat> &stats)
+QStringList networkLabels(const QList<Stat> &stats)
 {
     QStringList list;
     for (const Stat &stat : stats)
@@ -101,24 +101,24 @@ TEST(NetworkPage, ConnectedPathStops)
         ConnectionPathStops::Stop internet;
         bool blamesDNS;
     } cases[] = {
-        {"all well on Wi-Fi", status(AlertLevel::normal, std::nullopt, false, WiFiQuality::strong), true, true, 18,
+        {"all well on Wi-Fi", networkStatus(AlertLevel::normal, std::nullopt, false, WiFiQuality::strong), true, true, 18,
          {AlertLevel::normal, Caption::signal(WiFiQuality::strong)}, {AlertLevel::normal, Caption::latency(3.2)},
          {AlertLevel::normal, Caption::latency(18)}, false},
-        {"weak signal suspected", status(AlertLevel::warning, NetworkFault::local, true, WiFiQuality::weak), true,
+        {"weak signal suspected", networkStatus(AlertLevel::warning, NetworkFault::local, true, WiFiQuality::weak), true,
          false, 18, {AlertLevel::warning, Caption::signal(WiFiQuality::weak)},
-         {AlertLevel::normal, Caption::of(Kind::unknown)}, {AlertLevel::normal, Caption::latency(18)}, false},
-        {"router silent", status(AlertLevel::critical, NetworkFault::local), false, false, std::nullopt,
-         {AlertLevel::normal, Caption::of(Kind::connected)}, {AlertLevel::critical, Caption::of(Kind::noResponse)},
-         {AlertLevel::normal, Caption::of(Kind::unknown)}, false},
-        {"provider down, not measured", status(AlertLevel::critical, NetworkFault::provider), false, true,
-         std::nullopt, {AlertLevel::normal, Caption::of(Kind::connected)}, {AlertLevel::normal, Caption::latency(3.2)},
-         {AlertLevel::critical, Caption::of(Kind::noResponse)}, false},
-        {"DNS to blame", status(AlertLevel::warning, NetworkFault::dns), false, true, 25,
-         {AlertLevel::normal, Caption::of(Kind::connected)}, {AlertLevel::normal, Caption::latency(3.2)},
+         {AlertLevel::normal, Caption::of(CaptionKind::unknown)}, {AlertLevel::normal, Caption::latency(18)}, false},
+        {"router silent", networkStatus(AlertLevel::critical, NetworkFault::local), false, false, std::nullopt,
+         {AlertLevel::normal, Caption::of(CaptionKind::connected)}, {AlertLevel::critical, Caption::of(CaptionKind::noResponse)},
+         {AlertLevel::normal, Caption::of(CaptionKind::unknown)}, false},
+        {"provider down, not measured", networkStatus(AlertLevel::critical, NetworkFault::provider), false, true,
+         std::nullopt, {AlertLevel::normal, Caption::of(CaptionKind::connected)}, {AlertLevel::normal, Caption::latency(3.2)},
+         {AlertLevel::critical, Caption::of(CaptionKind::noResponse)}, false},
+        {"DNS to blame", networkStatus(AlertLevel::warning, NetworkFault::dns), false, true, 25,
+         {AlertLevel::normal, Caption::of(CaptionKind::connected)}, {AlertLevel::normal, Caption::latency(3.2)},
          {AlertLevel::warning, Caption::latency(25)}, true},
         {"no status, not measured", std::nullopt, true, false, std::nullopt,
-         {AlertLevel::normal, Caption::of(Kind::connected)}, {AlertLevel::normal, Caption::of(Kind::unknown)},
-         {AlertLevel::normal, Caption::of(Kind::unknown)}, false},
+         {AlertLevel::normal, Caption::of(CaptionKind::connected)}, {AlertLevel::normal, Caption::of(CaptionKind::unknown)},
+         {AlertLevel::normal, Caption::of(CaptionKind::unknown)}, false},
     };
     for (const auto &c : cases) {
         NetworkPageState s = connected();
@@ -131,7 +131,7 @@ TEST(NetworkPage, ConnectedPathStops)
         s.details.vpns = {QStringLiteral("Office")};
         const ConnectionPathStops path = Model::connectionPath(s);
         EXPECT_EQ(path.link, c.wifi ? Link::wifi : Link::wired) << c.name;
-        EXPECT_EQ(path.mac, (ConnectionPathStops::Stop{AlertLevel::normal, Caption::of(Kind::working)})) << c.name;
+        EXPECT_EQ(path.mac, (ConnectionPathStops::Stop{AlertLevel::normal, Caption::of(CaptionKind::working)})) << c.name;
         EXPECT_EQ(path.connection, c.connection) << c.name;
         EXPECT_EQ(path.router, c.router) << c.name;
         EXPECT_EQ(path.internet, c.internet) << c.name;
@@ -142,8 +142,8 @@ TEST(NetworkPage, ConnectedPathStops)
 
 TEST(NetworkPage, OfflinePathStops)
 {
-    const ConnectionPathStops::Stop working{AlertLevel::normal, Caption::of(Kind::working)};
-    const ConnectionPathStops::Stop unknown{AlertLevel::normal, Caption::of(Kind::unknown)};
+    const ConnectionPathStops::Stop working{AlertLevel::normal, Caption::of(CaptionKind::working)};
+    const ConnectionPathStops::Stop unknown{AlertLevel::normal, Caption::of(CaptionKind::unknown)};
     const AlertLevel critical = AlertLevel::critical;
     const struct
     {
@@ -151,13 +151,13 @@ TEST(NetworkPage, OfflinePathStops)
         Link link;
         ConnectionPathStops::Stop mac, connection, router, internet;
     } cases[] = {
-        {std::nullopt, Link::other, working, {critical, Caption::of(Kind::notConnected)}, unknown, unknown},
-        {OfflineReason::wifiOff, Link::wifi, working, {critical, Caption::of(Kind::off)}, unknown, unknown},
-        {OfflineReason::vpnInactive, Link::other, working, unknown, unknown, {critical, Caption::of(Kind::vpnOff)}},
-        {OfflineReason::localNetworkDenied, Link::other, {critical, Caption::of(Kind::blocked)}, unknown, unknown,
+        {std::nullopt, Link::other, working, {critical, Caption::of(CaptionKind::notConnected)}, unknown, unknown},
+        {OfflineReason::wifiOff, Link::wifi, working, {critical, Caption::of(CaptionKind::off)}, unknown, unknown},
+        {OfflineReason::vpnInactive, Link::other, working, unknown, unknown, {critical, Caption::of(CaptionKind::vpnOff)}},
+        {OfflineReason::localNetworkDenied, Link::other, {critical, Caption::of(CaptionKind::blocked)}, unknown, unknown,
          unknown},
-        {OfflineReason::wifiDenied, Link::other, {critical, Caption::of(Kind::blocked)}, unknown, unknown, unknown},
-        {OfflineReason::cellularDenied, Link::other, {critical, Caption::of(Kind::blocked)}, unknown, unknown,
+        {OfflineReason::wifiDenied, Link::other, {critical, Caption::of(CaptionKind::blocked)}, unknown, unknown, unknown},
+        {OfflineReason::cellularDenied, Link::other, {critical, Caption::of(CaptionKind::blocked)}, unknown, unknown,
          unknown},
     };
     for (const auto &c : cases) {
@@ -166,7 +166,7 @@ TEST(NetworkPage, OfflinePathStops)
         s.offlineReason = c.reason;
         s.hasWiFiInterface = true; // left over from before: offline only the reason counts
         s.details.vpns = {QStringLiteral("Office")};
-        s.status = status(critical, NetworkFault::dns);
+        s.status = networkStatus(critical, NetworkFault::dns);
         const ConnectionPathStops path = Model::connectionPath(s);
         const int reason = c.reason ? int(*c.reason) : -1;
         EXPECT_EQ(path.link, c.link) << reason;
@@ -190,7 +190,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     bare.uploadBytesPerSecond = 2048;
     bare.dailyDownload = {{0, QDateTime(), -500}};
     const QList<Stat> none = Model::figures(bare, palette);
-    EXPECT_EQ(labels(none), (QStringList{QStringLiteral("Packet loss"), QStringLiteral("Jitter"),
+    EXPECT_EQ(networkLabels(none), (QStringList{QStringLiteral("Packet loss"), QStringLiteral("Jitter"),
                                           QStringLiteral("Download"), QStringLiteral("Upload"),
                                           QStringLiteral("Data today"), QStringLiteral("Router"),
                                           QStringLiteral("DNS lookup")}));
@@ -216,7 +216,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     s.dns = DNSCheck{DNSProbe::Outcome::noAnswer(), t0};
     s.dailyDownload = {{0, t0, 1073741824.0}};
     s.dailyUpload = {{0, t0, 0}};
-    s.status = status(AlertLevel::warning, NetworkFault::dns);
+    s.status = networkStatus(AlertLevel::warning, NetworkFault::dns);
     QList<Stat> measured = Model::figures(s, palette);
     EXPECT_EQ(valueOf(measured, QStringLiteral("Packet loss")), QStringLiteral("12.5%"));
     EXPECT_EQ(valueOf(measured, QStringLiteral("Jitter")), QStringLiteral("10 ms"));
@@ -238,14 +238,14 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRate)
 {
     NetworkPageState s = connected();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("18"), QStringLiteral("ms")}));
-    s.targets = {target(QStringLiteral("example.org"), 42.4, LatencyMethod::tcp)};
+    s.targets = {pingTarget(QStringLiteral("example.org"), 42.4, LatencyMethod::tcp)};
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("42"), QStringLiteral("ms · TCP")}));
     s.downloadBytesPerSecond = 512 * 1024;
     s.targets.first().latencyMs.reset();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets.clear();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
-    s.targets = {target(QStringLiteral("1.1.1.1"), 18)};
+    s.targets = {pingTarget(QStringLiteral("1.1.1.1"), 18)};
     s.isConnected = false;
     EXPECT_EQ(Model::hero(s).unit, QStringLiteral("↓"));
 }
@@ -253,9 +253,9 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRate)
 TEST(NetworkPage, ProbeNotesNameTheTcpTargets)
 {
     NetworkPageState s = connected();
-    s.targets = {target(QStringLiteral("1.1.1.1"), 18), target(QStringLiteral("a.example"), 40, LatencyMethod::tcp),
-                 target(QStringLiteral("b.example"), std::nullopt, LatencyMethod::tcp),
-                 target(QStringLiteral("c.example"), 55, LatencyMethod::tcp)};
+    s.targets = {pingTarget(QStringLiteral("1.1.1.1"), 18), pingTarget(QStringLiteral("a.example"), 40, LatencyMethod::tcp),
+                 pingTarget(QStringLiteral("b.example"), std::nullopt, LatencyMethod::tcp),
+                 pingTarget(QStringLiteral("c.example"), 55, LatencyMethod::tcp)};
     EXPECT_EQ(Model::probeNotes(s),
               QStringList{QStringLiteral("a.example, c.example doesn't answer pings. Its time is how long a TCP "
                                          "connection (port 443) takes to open, which is a different measure.")});
@@ -272,7 +272,7 @@ TEST(NetworkPage, ProbeNotesNameTheTcpTargets)
 
     // Timed over TCP without a latency: no note.
     NetworkPageState silent = connected();
-    silent.targets = {target(QStringLiteral("a.example"), std::nullopt, LatencyMethod::tcp)};
+    silent.targets = {pingTarget(QStringLiteral("a.example"), std::nullopt, LatencyMethod::tcp)};
     EXPECT_TRUE(Model::probeNotes(silent).isEmpty());
 }
 
@@ -544,17 +544,17 @@ TEST(NetworkPage, PageShowsTheWifiRowOnlyWithLinkDetails)
     state.wifiRSSI = -60;
     auto page = fixture.make(state);
     EXPECT_TRUE(page->wifiBlock()->isHidden());
-    EXPECT_TRUE(labels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
+    EXPECT_TRUE(networkLabels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
     EXPECT_TRUE(page->notesBlock()->isHidden());
 
     WiFiLink link;
     link.rssi = -60;
     state.wifi = link;
-    state.targets = {target(QStringLiteral("a.example"), 40, LatencyMethod::tcp)};
+    state.targets = {pingTarget(QStringLiteral("a.example"), 40, LatencyMethod::tcp)};
     page->setReader([state] { return state; });
     page->refreshNow();
     EXPECT_FALSE(page->wifiBlock()->isHidden());
-    EXPECT_FALSE(labels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
+    EXPECT_FALSE(networkLabels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
     EXPECT_EQ(page->wifiRow()->stats().size(), 7);
     EXPECT_FALSE(page->notesBlock()->isHidden());
     EXPECT_EQ(page->notes().size(), 1);

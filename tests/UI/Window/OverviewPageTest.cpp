@@ -16,10 +16,10 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr double mib = 1024.0 * 1024.0;
-constexpr double gib = 1024.0 * mib;
+constexpr double pageMib = 1024.0 * 1024.0;
+constexpr double pageGib = 1024.0 * pageMib;
 
-PillarStatus status(Pillar pillar, AlertLevel level, const QString &summary)
+PillarStatus overviewStatus(Pillar pillar, AlertLevel level, const QString &summary)
 {
     PillarStatus s;
     s.pillar = pillar;
@@ -28,7 +28,7 @@ PillarStatus status(Pillar pillar, AlertLevel level, const QString &summary)
     return s;
 }
 
-QList<Sample> samples(int n)
+QList<Sample> overviewSamples(int n)
 {
     QList<Sample> list;
     for (int i = 0; i < n; ++i)
@@ -65,16 +65,16 @@ TEST(OverviewCells, NetworkFigureAndDetailsPerConnectionState)
     offline.download = 3 * 1024;
     offline.upload = 1024;
     OverviewNetworkInputs offlineWarned = offline;
-    offlineWarned.status = status(Pillar::network, AlertLevel::critical, QStringLiteral("Offline: no network"));
+    offlineWarned.status = overviewStatus(Pillar::network, AlertLevel::critical, QStringLiteral("Offline: no network"));
     OverviewNetworkInputs offlineCalm = offline;
-    offlineCalm.status = status(Pillar::network, AlertLevel::normal, QStringLiteral("Everything is fine"));
+    offlineCalm.status = overviewStatus(Pillar::network, AlertLevel::normal, QStringLiteral("Everything is fine"));
 
     OverviewNetworkInputs noTarget;
     noTarget.isConnected = true;
     noTarget.upload = 512 * 1024;
     OverviewNetworkInputs waiting = noTarget;
     waiting.hasTarget = true;
-    waiting.download = 2 * mib;
+    waiting.download = 2 * pageMib;
 
     OverviewNetworkInputs tcp = waiting;
     tcp.latencyMs = 23.6;
@@ -121,8 +121,8 @@ TEST(OverviewCells, TheOtherCellsFigures)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     const OverviewFigures memory =
-        OverviewCells::memory(std::uint64_t(10.24 * gib), std::uint64_t(16 * gib), MemoryPressure::warning,
-                              std::uint64_t(512 * mib));
+        OverviewCells::memory(std::uint64_t(10.24 * pageGib), std::uint64_t(16 * pageGib), MemoryPressure::warning,
+                              std::uint64_t(512 * pageMib));
     EXPECT_EQ(memory.value, QStringLiteral("10.2"));
     EXPECT_EQ(memory.unit, QStringLiteral("GB / 16 GB"));
     EXPECT_TRUE(memory.details.startsWith(QStringLiteral("Pressure: "))) << memory.details.toStdString();
@@ -139,7 +139,7 @@ TEST(OverviewCells, TheOtherCellsFigures)
     EXPECT_EQ(disk.details, QStringLiteral("System · 1,523 open files")) << "no free part while unknown";
 
     EXPECT_FALSE(OverviewCells::gpu(std::nullopt, 0.5, 0).caption);
-    EXPECT_EQ(OverviewCells::gpu(QStringLiteral("Radeon"), 0.5, std::uint64_t(1.5 * gib)).details,
+    EXPECT_EQ(OverviewCells::gpu(QStringLiteral("Radeon"), 0.5, std::uint64_t(1.5 * pageGib)).details,
               QStringLiteral("Memory in use 1.5 GB"));
 
     const OverviewFigures battery =
@@ -155,12 +155,12 @@ TEST(OverviewCells, AccessibleLabelAndNetworkChart)
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(OverviewCells::accessibleLabel(Pillar::memory, std::nullopt), QStringLiteral("Memory"));
     EXPECT_EQ(OverviewCells::accessibleLabel(Pillar::disk,
-                                             status(Pillar::disk, AlertLevel::warning, QStringLiteral("8 GB free"))),
+                                             overviewStatus(Pillar::disk, AlertLevel::warning, QStringLiteral("8 GB free"))),
               QStringLiteral("Disk, 8 GB free"));
 
     const Palette palette = Palette::light();
     const OverviewTrend latency =
-        OverviewCells::networkChart(samples(3), samples(2), samples(2), AlertLevel::warning, 150, palette);
+        OverviewCells::networkChart(overviewSamples(3), overviewSamples(2), overviewSamples(2), AlertLevel::warning, 150, palette);
     ASSERT_EQ(latency.series.size(), 1);
     EXPECT_EQ(latency.series[0].name, QStringLiteral("Latency"));
     EXPECT_EQ(latency.series[0].color, palette.orange);
@@ -168,13 +168,13 @@ TEST(OverviewCells, AccessibleLabelAndNetworkChart)
     EXPECT_FALSE(latency.binaryAxis);
     EXPECT_EQ(latency.format()(23.6), QStringLiteral("24 ms"));
 
-    const OverviewTrend rates = OverviewCells::networkChart({}, samples(2), samples(2), AlertLevel::warning, 150, palette);
+    const OverviewTrend rates = OverviewCells::networkChart({}, overviewSamples(2), overviewSamples(2), AlertLevel::warning, 150, palette);
     ASSERT_EQ(rates.series.size(), 2);
     EXPECT_EQ(rates.series[0].name, QStringLiteral("Download"));
     EXPECT_EQ(rates.series[1].name, QStringLiteral("Upload"));
     EXPECT_TRUE(rates.binaryAxis);
     EXPECT_FALSE(rates.threshold);
-    EXPECT_EQ(rates.format()(2 * mib), QStringLiteral("2.0 MB/s"));
+    EXPECT_EQ(rates.format()(2 * pageMib), QStringLiteral("2.0 MB/s"));
 }
 
 TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)

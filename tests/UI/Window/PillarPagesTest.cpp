@@ -20,8 +20,8 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr std::uint64_t mib = 1ull << 20;
-constexpr std::uint64_t gib = 1ull << 30;
+constexpr std::uint64_t mibBytes = 1ull << 20;
+constexpr std::uint64_t gibBytes = 1ull << 30;
 
 PillarStatus pageStatus(Pillar pillar, AlertLevel level)
 {
@@ -136,18 +136,18 @@ TEST(MemoryPage, StatsAndThresholds)
 {
     const Palette palette = Palette::light();
     MemoryPageInputs in;
-    in.totalBytes = 16 * gib;
-    in.usedBytes = std::uint64_t(12.3 * double(gib));
+    in.totalBytes = 16 * gibBytes;
+    in.usedBytes = std::uint64_t(12.3 * double(gibBytes));
     in.freeBytes = in.totalBytes - in.usedBytes;
-    in.swapUsedBytes = 512 * mib;
+    in.swapUsedBytes = 512 * mibBytes;
     in.swapLimit = 50;
     in.memoryLimit = 85;
     MemoryPageModel model = MemoryPageModel::make(in, palette);
     EXPECT_EQ(model.hero.value, QStringLiteral("12.3"));
     EXPECT_EQ(model.hero.unit, QStringLiteral("GB / 16 GB"));
-    EXPECT_EQ(model.memoryTop, double(16 * gib));
-    EXPECT_DOUBLE_EQ(*model.memoryThreshold, 13.6 * double(gib));
-    EXPECT_DOUBLE_EQ(*model.swapThreshold, 8.0 * double(gib));
+    EXPECT_EQ(model.memoryTop, double(16 * gibBytes));
+    EXPECT_DOUBLE_EQ(*model.memoryThreshold, 13.6 * double(gibBytes));
+    EXPECT_DOUBLE_EQ(*model.swapThreshold, 8.0 * double(gibBytes));
     ASSERT_EQ(model.stats.size(), 3);
     EXPECT_EQ(model.stats[1].label, QStringLiteral("Swap"));
     EXPECT_EQ(model.stats[1].value, QStringLiteral("512 MB"));
@@ -161,8 +161,8 @@ TEST(MemoryPage, StatsAndThresholds)
                                      QStringLiteral("Free")}));
 
     // The swap figure takes the swap's level only once memory has a status.
-    in.swapUsedBytes = 3 * gib / 2;
-    in.swapTotalBytes = 4 * gib;
+    in.swapUsedBytes = 3 * gibBytes / 2;
+    in.swapTotalBytes = 4 * gibBytes;
     model = MemoryPageModel::make(in, palette);
     EXPECT_EQ(model.stats[1].value, QStringLiteral("1.5 GB"));
     EXPECT_EQ(model.stats[1].detail, QStringLiteral("Swap files: 4.0 GB"));
@@ -187,19 +187,19 @@ TEST(MemoryPage, ChartsDrawTheLimitsOfTheInstalledMemory)
     d.f.defaults->setValue(SettingsKey::memoryLimit, 85.0);
     d.f.defaults->setValue(SettingsKey::swapLimit, 25.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 25; }, 2000));
-    d.sampleMemory(6 * gib, 2 * gib, 1 * gib, SwapUsage{8 * gib, 1 * gib});
-    d.sampleMemory(7 * gib, 2 * gib, 1 * gib, SwapUsage{8 * gib, 2 * gib});
+    d.sampleMemory(6 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{8 * gibBytes, 1 * gibBytes});
+    d.sampleMemory(7 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{8 * gibBytes, 2 * gibBytes});
     page->refresher().flush();
 
     const TrendChartPlot &used = plotOf(page->usedChart());
-    EXPECT_EQ(used.yMax, double(16 * gib));
-    EXPECT_DOUBLE_EQ(*used.threshold, 0.85 * double(16 * gib));
+    EXPECT_EQ(used.yMax, double(16 * gibBytes));
+    EXPECT_DOUBLE_EQ(*used.threshold, 0.85 * double(16 * gibBytes));
     EXPECT_TRUE(used.binaryAxis);
     ASSERT_EQ(used.series.size(), 1);
-    EXPECT_EQ(used.series[0].samples.last().value, double(10 * gib));
+    EXPECT_EQ(used.series[0].samples.last().value, double(10 * gibBytes));
     const TrendChartPlot &swap = plotOf(page->swapChart());
     EXPECT_FALSE(swap.yMax) << "the swap chart scales to its data and its line";
-    EXPECT_DOUBLE_EQ(*swap.threshold, 4.0 * double(gib));
+    EXPECT_DOUBLE_EQ(*swap.threshold, 4.0 * double(gibBytes));
     EXPECT_EQ(swap.series[0].name, QStringLiteral("Swap"));
     const TrendChartPlot &pressure = plotOf(page->pressureChart());
     EXPECT_EQ(pressure.yMax, 100);
@@ -226,8 +226,8 @@ TEST(GPUPage, UnknownModelAndUnpublishedUsage)
 
     GPUPageInputs in;
     in.usage = 0.426;
-    in.usedMemoryBytes = 900 * mib;
-    in.allocatedMemoryBytes = gib;
+    in.usedMemoryBytes = 900 * mibBytes;
+    in.allocatedMemoryBytes = gibBytes;
     in.level = AlertLevel::critical;
     GPUPageModel model = GPUPageModel::make(in, palette);
     EXPECT_EQ(model.hero.value, QStringLiteral("43%"));
@@ -243,7 +243,7 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
 {
     PillarPagesFixture d;
     auto [frame, page] = d.page<GPUPage>(Pillar::gpu, d.gpu);
-    d.sampleGpu(37, 1536 * mib, 4 * gib, QByteArray("\xff\xfe"));
+    d.sampleGpu(37, 1536 * mibBytes, 4 * gibBytes, QByteArray("\xff\xfe"));
     page->refresher().flush();
     EXPECT_EQ(page->model().hero.value, QStringLiteral("37%"));
     EXPECT_EQ(page->model().stats[0].value, QStringLiteral("—")) << "a model name that is not text";
@@ -251,7 +251,7 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
     const TrendChartPlot &usage = plotOf(page->usageChart());
     EXPECT_EQ(usage.series[0].samples.last().value, 37);
     EXPECT_EQ(usage.threshold, 90);
-    EXPECT_EQ(plotOf(page->memoryChart()).series[0].samples.last().value, double(1536 * mib));
+    EXPECT_EQ(plotOf(page->memoryChart()).series[0].samples.last().value, double(1536 * mibBytes));
 
     // The driver stops publishing: the figure says so instead of repeating the last one.
     d.sampleGpu(std::nullopt, 0, 0);

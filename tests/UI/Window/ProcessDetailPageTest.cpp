@@ -28,7 +28,7 @@ using TestSupport::spinUntil;
 
 namespace {
 
-QStringList ids(const QList<PageToolbarItem> &items)
+QStringList toolbarIds(const QList<PageToolbarItem> &items)
 {
     QStringList result;
     for (const PageToolbarItem &item : items)
@@ -210,7 +210,7 @@ TEST(ProcessPageModel, ToolbarItems)
         {S{true, false}, {bring, monitor, copy}},                 // may not be quit
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ids(ProcessPage::toolbarItems(c.state)), c.ids) << c.ids.join(u',').toStdString();
+        EXPECT_EQ(toolbarIds(ProcessPage::toolbarItems(c.state)), c.ids) << c.ids.join(u',').toStdString();
 
     const QList<PageToolbarItem> items = ProcessPage::toolbarItems(S{false, true});
     EXPECT_EQ(items.first().text, QStringLiteral("Quit app"));
@@ -276,7 +276,7 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
     h.monitor->refresh();
     page->refresher().flush();
     EXPECT_TRUE(page->isWindowedApp());
-    EXPECT_EQ(ids(page->toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
+    EXPECT_EQ(toolbarIds(page->toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
                                                       ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
     page->triggerToolbarItem(ProcessPage::bringToFrontItem);
     EXPECT_EQ(h.windows->activated, QList<qint32>{100});
@@ -289,7 +289,7 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
     page->refresher().flush();
     EXPECT_TRUE(page->notice()->isVisibleTo(page.get()));
     EXPECT_TRUE(page->subtitleLabel()->text().endsWith(QStringLiteral("Ended")));
-    EXPECT_EQ(ids(page->toolbarItems()), (QStringList{ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
+    EXPECT_EQ(toolbarIds(page->toolbarItems()), (QStringList{ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
     page->triggerToolbarItem(ProcessPage::quitItem);
     EXPECT_TRUE(h.dialogs.confirmations.isEmpty()) << "an item not offered does nothing";
 }
@@ -343,8 +343,8 @@ TEST(ProcessDetailPageLive, AChildThatIgnoresQuitGetsForceQuitAfterThreeSeconds)
     page->triggerToolbarItem(ProcessPage::quitItem);
     ASSERT_TRUE(spinUntil([&] { return page->quitStalled(); }, 10'000));
     page->refresher().flush();
-    EXPECT_TRUE(ids(page->toolbarItems()).contains(ProcessPage::forceQuitItem));
-    EXPECT_FALSE(ids(page->toolbarItems()).contains(ProcessPage::quitItem));
+    EXPECT_TRUE(toolbarIds(page->toolbarItems()).contains(ProcessPage::forceQuitItem));
+    EXPECT_FALSE(toolbarIds(page->toolbarItems()).contains(ProcessPage::quitItem));
     EXPECT_TRUE(child.running());
 
     // Declining the force quit brings the quit menu back.

@@ -22,7 +22,7 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+const QDateTime summaryNow(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
 constexpr qint64 day = 86400;
 
 WeeklySummary::Week week(int cpuProblems, double warning, double critical, double data = 0,
@@ -48,7 +48,7 @@ QStringList values(const QList<Stat> &stats)
     return list;
 }
 
-QStringList details(const QList<Stat> &stats)
+QStringList statDetails(const QList<Stat> &stats)
 {
     QStringList list;
     for (const Stat &stat : stats)
@@ -62,7 +62,7 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     WeeklySummary fresh;
-    fresh.to = now;
+    fresh.to = summaryNow;
 
     WeeklySummary logOnly = fresh;
     logOnly.current = week(3, 600, 60, 3 * 1024.0 * 1024 * 1024, 23.4);
@@ -71,7 +71,7 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
     WeeklySummary samplesWithoutLatency = logOnly;
     samplesWithoutLatency.previous = week(1, 120, 0, 512.0 * 1024 * 1024);
 
-    const QString covers = SummaryRows::dayInterval(now.addSecs(-7 * day), now, QTimeZone::utc())
+    const QString covers = SummaryRows::dayInterval(summaryNow.addSecs(-7 * day), summaryNow, QTimeZone::utc())
         + QStringLiteral(". Counts only the time Orlicat was running.");
     const QString hint = QStringLiteral(
         "To also compare data used and latency, keep history for 30 days or more in Settings → History.");
@@ -99,7 +99,7 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
         EXPECT_EQ(SummaryRows::note(c.summary, c.retention, QTimeZone::utc()), c.note) << c.name;
         const QList<Stat> stats = SummaryRows::figures(c.summary);
         EXPECT_EQ(values(stats), c.values) << c.name;
-        EXPECT_EQ(details(stats), c.details) << c.name;
+        EXPECT_EQ(statDetails(stats), c.details) << c.name;
     }
     EXPECT_EQ(SummaryRows::figures(fresh).at(0).label, QStringLiteral("Problems"));
 }
@@ -120,11 +120,11 @@ TEST(SummaryRows, DayIntervalInEachLanguage)
     };
     for (const auto &c : cases) {
         const TestSupport::ScopedLanguage language(c.locale);
-        const QString same = SummaryRows::dayInterval(from, now, QTimeZone::utc());
+        const QString same = SummaryRows::dayInterval(from, summaryNow, QTimeZone::utc());
         for (const QString &part : c.sameMonth)
             EXPECT_TRUE(same.contains(part)) << same.toStdString();
         EXPECT_EQ(same.count(c.sameMonth.first()), 1) << "one month named once: " << same.toStdString();
-        const QString two = SummaryRows::dayInterval(across, now, QTimeZone::utc());
+        const QString two = SummaryRows::dayInterval(across, summaryNow, QTimeZone::utc());
         for (const QString &part : c.twoMonths)
             EXPECT_TRUE(two.contains(part)) << two.toStdString();
     }
@@ -134,7 +134,7 @@ TEST(SummaryRows, AreasListEveryWatchedPillarWithItsCountAndTime)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     WeeklySummary summary;
-    summary.to = now;
+    summary.to = summaryNow;
     summary.current = week(2, 300, 0);
     summary.current.problems[Pillar::thermal] = 1;
     summary.current.seconds[Pillar::thermal] = 45;
@@ -170,7 +170,7 @@ class SummaryPageTest : public ::testing::Test
 protected:
     TestSupport::ScopedLanguage english{QLocale(QLocale::English, QLocale::UnitedStates)};
     QTemporaryDir dir;
-    FakeClock clock{now};
+    FakeClock clock{summaryNow};
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     std::unique_ptr<HistoryStore> store = std::make_unique<HistoryStore>(
         dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
@@ -235,10 +235,10 @@ TEST_F(SummaryPageTest, BlankUntilComputedThenAQuietWeek)
 
 TEST_F(SummaryPageTest, TheWorstMomentAndTheAreasOpenTheirEvents)
 {
-    storedEvent(1, "cpu", 1, now.addSecs(-2 * day), 600, 0, "The processor is busy");
-    storedEvent(2, "network", 2, now.addSecs(-day), 60, 240, "No internet");
-    storedEvent(3, "cpu", 1, now.addSecs(-3 * day), 120, 0, "The processor is busy");
-    store->events().prune(now, 30 * day); // the log changed under the store: read it again
+    storedEvent(1, "cpu", 1, summaryNow.addSecs(-2 * day), 600, 0, "The processor is busy");
+    storedEvent(2, "network", 2, summaryNow.addSecs(-day), 60, 240, "No internet");
+    storedEvent(3, "cpu", 1, summaryNow.addSecs(-3 * day), 120, 0, "The processor is busy");
+    store->events().prune(summaryNow, 30 * day); // the log changed under the store: read it again
     model.setEventLevel(AlertLevel::warning);
     model.setEventPillar(Pillar::memory);
 

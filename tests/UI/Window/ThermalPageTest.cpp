@@ -23,7 +23,7 @@ const Palette &palette()
     return ThemeState::shared().palette();
 }
 
-QStringList labels(const QList<Stat> &stats)
+QStringList thermalLabels(const QList<Stat> &stats)
 {
     QStringList result;
     for (const Stat &stat : stats)
@@ -31,9 +31,9 @@ QStringList labels(const QList<Stat> &stats)
     return result;
 }
 
-struct Page
+struct ThermalRig
 {
-    explicit Page(PowerThermalFixture &f)
+    explicit ThermalRig(PowerThermalFixture &f)
         : frame(Pillar::thermal, f.defaults, [&](PillarPage &pillarPage) {
             page = new ThermalPage(pillarPage, f.thermal, &f.engine, f.history, f.defaults, f.clock);
             return page;
@@ -114,7 +114,7 @@ TEST(ThermalPage, SensorsDecideTheFiguresAndCharts)
     in.gpuTemperature = 51;
     model = thermalPageModel(in, palette());
     EXPECT_EQ(model.hero.value, QStringLiteral("Nominal"));
-    EXPECT_EQ(labels(model.stats), (QStringList{QStringLiteral("Thermal state"), QStringLiteral("CPU"),
+    EXPECT_EQ(thermalLabels(model.stats), (QStringList{QStringLiteral("Thermal state"), QStringLiteral("CPU"),
                                                 QStringLiteral("GPU"), QStringLiteral("Fan")}));
     EXPECT_EQ(model.stats.at(1).value, QStringLiteral("—"));
     EXPECT_EQ(model.stats.at(2).value, Format::temperature(51));
@@ -162,7 +162,7 @@ TEST(ThermalPage, CriticalStatusShowsOnlyTheExplanation)
     status.advice = QStringLiteral("Quit stress-ng.");
     status.action = AdviceAction::quit({4242, 7, QStringLiteral("stress-ng"), QStringLiteral("stress-ng")});
     f.publish(status);
-    Page p(f);
+    ThermalRig p(f);
     ThermalPage &page = *p.page;
 
     const PageHeroModel &hero = page.hero()->model();
@@ -194,7 +194,7 @@ TEST(ThermalPage, WithoutSensorsOnlyTheStateAndTheExplanation)
     f.sensors.set = ThermalSensorSet{};
     ASSERT_TRUE(f.passThermal());
     ASSERT_FALSE(f.thermal.hasSensors());
-    Page p(f);
+    ThermalRig p(f);
     ThermalPage &page = *p.page;
     EXPECT_EQ(page.hero()->model().value, QStringLiteral("Moderate"));
     EXPECT_FALSE(page.hero()->model().statusLine) << "no engine status, no status column";

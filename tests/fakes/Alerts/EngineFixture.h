@@ -7,6 +7,7 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/DiskMonitor.h"
 
+#include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Power/FakePowerSources.h"
 
@@ -98,20 +99,6 @@ struct EngineFixture
         engine->publish(statuses);
         engine->detectTransitions(statuses, clock.now());
     }
-};
-
-// Counts the emissions of one signal.
-struct SignalCounter
-{
-    template <typename Object, typename Signal>
-    SignalCounter(const Object *object, Signal signal)
-    {
-        QObject::connect(object, signal, &context, [this] { ++n; });
-    }
-    int count() const { return n; }
-
-    QObject context;
-    int n = 0;
 };
 
 // A status with just a pillar and a level.

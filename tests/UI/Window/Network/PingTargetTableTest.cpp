@@ -15,7 +15,7 @@ using namespace Orlicat;
 
 namespace {
 
-PingTarget target(const QString &host, std::optional<double> latency, std::optional<double> loss = std::nullopt)
+PingTarget measuredTarget(const QString &host, std::optional<double> latency, std::optional<double> loss = std::nullopt)
 {
     PingTarget t(host);
     t.latencyMs = latency;
@@ -27,12 +27,12 @@ PingTarget target(const QString &host, std::optional<double> latency, std::optio
 
 TEST(PingTargetTable, LineTextsAndStripes)
 {
-    PingTarget tcp = target(QStringLiteral("example.org"), 42.4, 0);
+    PingTarget tcp = measuredTarget(QStringLiteral("example.org"), 42.4, 0);
     tcp.method = LatencyMethod::tcp;
-    PingTarget blocked = target(QStringLiteral("192.168.1.1"), std::nullopt);
+    PingTarget blocked = measuredTarget(QStringLiteral("192.168.1.1"), std::nullopt);
     blocked.isBlocked = true;
-    const QList<PingTarget> targets{target(QStringLiteral("1.1.1.1"), 12.6, 12.5), tcp, blocked,
-                                    target(QStringLiteral("unresolved.invalid"), std::nullopt)};
+    const QList<PingTarget> targets{measuredTarget(QStringLiteral("1.1.1.1"), 12.6, 12.5), tcp, blocked,
+                                    measuredTarget(QStringLiteral("unresolved.invalid"), std::nullopt)};
     const Palette palette = Palette::light();
     const QList<PingTargetRow> rows = pingTargetRows(targets, {}, palette);
 
@@ -67,9 +67,9 @@ TEST(PingTargetTable, ColoursByTheEnginesLevelOfEachTarget)
     EngineFixture fixture;
     fixture.defaults->setValue(SettingsKey::latencyLimit, 100.0);
     fixture.defaults->setValue(SettingsKey::lossLimit, 5.0);
-    PingTarget fewLosses = target(QStringLiteral("few-losses"), 20, 12.5);
+    PingTarget fewLosses = measuredTarget(QStringLiteral("few-losses"), 20, 12.5);
     fewLosses.recentResults = {true, true, true, true, true, true, true, false};
-    PingTarget manyLosses = target(QStringLiteral("many-losses"), 20, 12.5);
+    PingTarget manyLosses = measuredTarget(QStringLiteral("many-losses"), 20, 12.5);
     manyLosses.recentResults = {true, false, true, false, true, true, true, true};
 
     const Palette palette = ThemeState::shared().palette();
@@ -78,9 +78,9 @@ TEST(PingTargetTable, ColoursByTheEnginesLevelOfEachTarget)
         PingTarget target;
         QColor color;
     } cases[] = {
-        {target(QStringLiteral("below"), 99.9), palette.primary},
-        {target(QStringLiteral("at-limit"), 100), palette.orange},
-        {target(QStringLiteral("one-and-a-half"), 150), palette.red},
+        {measuredTarget(QStringLiteral("below"), 99.9), palette.primary},
+        {measuredTarget(QStringLiteral("at-limit"), 100), palette.orange},
+        {measuredTarget(QStringLiteral("one-and-a-half"), 150), palette.red},
         {fewLosses, palette.primary},
         {manyLosses, palette.orange},
     };
