@@ -71,13 +71,13 @@ bool nearReadoutColor(const QColor &a, const QColor &b, int tolerance = 8)
         && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-ReadoutItem cpu(const QString &text)
+ReadoutItem cpuItem(const QString &text)
 {
     return {QStringLiteral("cpu"), text, QStringLiteral("100%"),
             Stack{QStringLiteral("CPU"), text, QStringLiteral("100%"), true}};
 }
 
-ReadoutItem network(const QString &down, const QString &up)
+ReadoutItem networkItem(const QString &down, const QString &up)
 {
     return {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("↓%1 ↑%2").arg(down, up),
             QStringLiteral("↓99,9M ↑99,9M"),
@@ -93,8 +93,8 @@ qreal inlineColumn(const ReadoutItem &item)
 
 TEST(MenuBarReadout, SizesFollowTheWidestTextsNotTheValues)
 {
-    const QList<ReadoutItem> narrow{cpu(QStringLiteral("3%")), network(QStringLiteral("1K"), QStringLiteral("0K"))};
-    const QList<ReadoutItem> wide{cpu(QStringLiteral("100%")), network(QStringLiteral("99,9M"), QStringLiteral("99,9M"))};
+    const QList<ReadoutItem> narrow{cpuItem(QStringLiteral("3%")), networkItem(QStringLiteral("1K"), QStringLiteral("0K"))};
+    const QList<ReadoutItem> wide{cpuItem(QStringLiteral("100%")), networkItem(QStringLiteral("99,9M"), QStringLiteral("99,9M"))};
     const qreal inlineWidth = 22 + 4 + inlineColumn(narrow[0]) + inlineColumn(narrow[1]);
     const qreal captionColumn = std::ceil(std::max(widthOf(QStringLiteral("100%"), MenuBarReadout::stackValueFont()),
                                                    widthOf(QStringLiteral("CPU"), MenuBarReadout::labelFont())));
@@ -138,7 +138,7 @@ TEST(MenuBarReadout, InlineValuesAreRightAlignedInTheirColumns)
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
         for (const QString &value : {QStringLiteral("3%"), QStringLiteral("100%")}) {
-            const ReadoutItem item = cpu(value);
+            const ReadoutItem item = cpuItem(value);
             const QImage image = MenuBarReadout::inlineImage({item}, std::nullopt, std::nullopt, Mark::none, std::nullopt,
                                                              scale, readoutPlain);
             const qreal valueStart = 26 + 8 + 14 + 3;
@@ -159,9 +159,9 @@ TEST(MenuBarReadout, InlineValuesAreRightAlignedInTheirColumns)
 
 TEST(MenuBarReadout, AnUnknownSymbolKeepsItsRoomAndDrawsNothing)
 {
-    ReadoutItem unknown = cpu(QStringLiteral("42%"));
+    ReadoutItem unknown = cpuItem(QStringLiteral("42%"));
     unknown.symbol = QStringLiteral("no.such.symbol");
-    const QImage known = MenuBarReadout::inlineImage({cpu(QStringLiteral("42%"))}, std::nullopt, std::nullopt,
+    const QImage known = MenuBarReadout::inlineImage({cpuItem(QStringLiteral("42%"))}, std::nullopt, std::nullopt,
                                                      Mark::none, std::nullopt, 2, readoutPlain);
     const QImage image = MenuBarReadout::inlineImage({unknown}, std::nullopt, std::nullopt, Mark::none, std::nullopt, 2, readoutPlain);
     EXPECT_EQ(image.size(), known.size());
@@ -173,7 +173,7 @@ TEST(MenuBarReadout, AnUnknownSymbolKeepsItsRoomAndDrawsNothing)
 
 TEST(MenuBarReadout, ColoursOfInkLampAndText)
 {
-    const QList<ReadoutItem> items{cpu(QStringLiteral("100%"))};
+    const QList<ReadoutItem> items{cpuItem(QStringLiteral("100%"))};
     const qreal valueStart = 39 + 4 + 8 + 14 + 3;
     const QRectF valueArea(valueStart, 0, inlineColumn(items[0]) - 25, 17);
     const QRectF symbolArea(39 + 4 + 8, 0, 14, 17);
@@ -222,8 +222,8 @@ TEST(MenuBarReadout, ColoursOfInkLampAndText)
 
 TEST(MenuBarReadout, StackedCaptionsAreDimmedAndValuePairsAreNot)
 {
-    const ReadoutItem caption = cpu(QStringLiteral("100%"));
-    const ReadoutItem pair = network(QStringLiteral("99,9M"), QStringLiteral("99,9M"));
+    const ReadoutItem caption = cpuItem(QStringLiteral("100%"));
+    const ReadoutItem pair = networkItem(QStringLiteral("99,9M"), QStringLiteral("99,9M"));
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
         const QImage image = MenuBarReadout::stackedImage({caption, pair}, std::nullopt, std::nullopt, Mark::none, readoutRed,
@@ -290,9 +290,9 @@ TEST(MenuBarReadout, SymbolsAreFittedNeverEnlarged)
     Symbols::add(QStringLiteral("test.small"), {QSizeF(4, 4), [](QPainter &p) { p.fillRect(QRectF(0, 0, 4, 4), Qt::black); }});
     for (const qreal scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
-        ReadoutItem tall = cpu({});
+        ReadoutItem tall = cpuItem({});
         tall.symbol = QStringLiteral("test.tall");
-        ReadoutItem small = cpu({});
+        ReadoutItem small = cpuItem({});
         small.symbol = QStringLiteral("test.small");
         const qreal box = 26 + 8;
         const QImage tallImage = MenuBarReadout::inlineImage({tall}, std::nullopt, std::nullopt, Mark::none, std::nullopt, scale, readoutPlain);
@@ -323,7 +323,7 @@ TEST(MenuBarReadout, SavesExamplesToLookAt)
                  Stack{QStringLiteral("PING"), QStringLiteral("24ms"), QStringLiteral("999ms"), true}};
     ReadoutItem memory{QStringLiteral("memorychip"), QStringLiteral("7,4 GB"), QStringLiteral("99,9 GB"),
                 Stack{QStringLiteral("MEM"), QStringLiteral("7,4 GB"), QStringLiteral("99,9 GB"), true}};
-    const QList<ReadoutItem> items{cpu(QStringLiteral("12%")), latency, network(QStringLiteral("1,2M"), QStringLiteral("80K"))};
+    const QList<ReadoutItem> items{cpuItem(QStringLiteral("12%")), latency, networkItem(QStringLiteral("1,2M"), QStringLiteral("80K"))};
     for (const qreal scale : {1.0, 2.0}) {
         const int s = int(scale);
         TestArtifacts::save(TestArtifacts::enlarged(TestArtifacts::onPanels(MenuBarReadout::inlineImage(items, QStringLiteral("lock.shield"), std::nullopt, Mark::none, std::nullopt, scale)), 4),

@@ -18,7 +18,7 @@ namespace {
 using M = MenuBarMetric;
 using L = AlertLevel;
 
-PillarStatus statusOf(Pillar pillar, AlertLevel level, const QString &summary = QStringLiteral("busy"))
+PillarStatus busyStatus(Pillar pillar, AlertLevel level, const QString &summary = QStringLiteral("busy"))
 {
     PillarStatus status;
     status.pillar = pillar;
@@ -64,7 +64,7 @@ TEST(StatusItemModel, ChoosesReadoutsByQuietRevealAndAlerts)
         QList<PillarStatus> active;
         QList<M> expected;
     };
-    const QList<PillarStatus> memoryCritical{statusOf(Pillar::memory, L::critical)};
+    const QList<PillarStatus> memoryCritical{busyStatus(Pillar::memory, L::critical)};
     const QList<Case> cases{
         {"quiet, all normal: glyph only", true, false, {}, {}},
         {"quiet, all normal, reveal on: glyph only", true, true, {}, {}},
@@ -73,7 +73,7 @@ TEST(StatusItemModel, ChoosesReadoutsByQuietRevealAndAlerts)
         {"not quiet: the configured slots", false, false, {}, {M::cpu, M::latency}},
         {"not quiet, alert and reveal: still the configured slots", false, true, memoryCritical, {M::cpu, M::latency}},
         {"reveal takes the first (worst) status", true, true,
-         {statusOf(Pillar::thermal, L::critical), statusOf(Pillar::memory, L::warning)}, {M::temperature}},
+         {busyStatus(Pillar::thermal, L::critical), busyStatus(Pillar::memory, L::warning)}, {M::temperature}},
     };
     for (const Case &c : cases) {
         StatusSettings s = settingsWith(QStringLiteral("cpu"), QStringLiteral("latency"));
@@ -102,7 +102,7 @@ TEST(StatusItemModel, SlotsSkipUnknownRepeatedAndUnavailableMetrics)
     // An alert revealing a metric this machine cannot show shows nothing.
     StatusSettings s = settingsWith("cpu");
     s.autoRevealAlertMetric = true;
-    const auto state = StatusItemModel::make(s, r, L::critical, {statusOf(Pillar::thermal, L::critical)}, darkPalette);
+    const auto state = StatusItemModel::make(s, r, L::critical, {busyStatus(Pillar::thermal, L::critical)}, darkPalette);
     EXPECT_TRUE(state.metrics.isEmpty());
 }
 
@@ -110,7 +110,7 @@ TEST(StatusItemModel, ColoursLampTextAndMarks)
 {
     StatusSettings quiet = settingsWith("cpu");
     quiet.autoRevealAlertMetric = true;
-    const QList<PillarStatus> memoryCritical{statusOf(Pillar::memory, L::critical)};
+    const QList<PillarStatus> memoryCritical{busyStatus(Pillar::memory, L::critical)};
 
     const auto red = StatusItemModel::make(quiet, everyMonitor(), L::critical, memoryCritical, darkPalette);
     EXPECT_TRUE(red.shown.colored);
@@ -122,7 +122,7 @@ TEST(StatusItemModel, ColoursLampTextAndMarks)
     StatusSettings loud = settingsWith("cpu");
     loud.quietMenuBar = false;
     const auto warning = StatusItemModel::make(loud, everyMonitor(), L::warning,
-                                               {statusOf(Pillar::cpu, L::warning)}, darkPalette);
+                                               {busyStatus(Pillar::cpu, L::warning)}, darkPalette);
     EXPECT_FALSE(warning.shown.colored);
     EXPECT_EQ(warning.textColor, std::nullopt);
     EXPECT_EQ(warning.lamp, darkPalette.orange);
@@ -232,8 +232,8 @@ TEST(StatusItemModel, TitleTooltipAndItems)
     s.style = MenuBarStyle::stacked;
     StatusReadings r = everyMonitor();
     r.hasVPN = true;
-    const QList<PillarStatus> active{statusOf(Pillar::memory, L::critical, QStringLiteral("Almost full")),
-                                     statusOf(Pillar::network, L::warning, QStringLiteral("Slow"))};
+    const QList<PillarStatus> active{busyStatus(Pillar::memory, L::critical, QStringLiteral("Almost full")),
+                                     busyStatus(Pillar::network, L::warning, QStringLiteral("Slow"))};
     const auto state = StatusItemModel::make(s, r, L::critical, active, darkPalette);
 
     EXPECT_EQ(state.shown.title, QStringLiteral("VPN · CPU: 42% · Latency: 23ms"));
@@ -298,7 +298,7 @@ TEST(TrayStatusItem, RedrawsOnlyOnAVisibleChange)
     EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 90%")));
 
     f.level = L::warning;
-    f.active = {statusOf(Pillar::cpu, L::warning)};
+    f.active = {busyStatus(Pillar::cpu, L::warning)};
     f.item.update();
     EXPECT_EQ(f.item.redrawCount(), 3);
     EXPECT_EQ(f.item.toolTip(), QStringLiteral("Orlicat · CPU: 90%\nProcessor: busy"));
@@ -308,7 +308,7 @@ TEST(TrayStatusItem, AccessibilityChangeRedrawsAtOnceWithTheNewMark)
 {
     ItemFixture f;
     f.level = L::warning;
-    f.active = {statusOf(Pillar::cpu, L::warning)};
+    f.active = {busyStatus(Pillar::cpu, L::warning)};
     f.item.update();
     ASSERT_EQ(f.item.redrawCount(), 1);
     EXPECT_EQ(f.item.shownState()->mark, MenuBarIcon::Mark::none);
@@ -343,7 +343,7 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
 
     f.settings.style = MenuBarStyle::stacked;
     f.level = L::critical;
-    f.active = {statusOf(Pillar::memory, L::critical)};
+    f.active = {busyStatus(Pillar::memory, L::critical)};
     f.settings.quietMenuBar = true;
     f.settings.autoRevealAlertMetric = true;
     f.item.update();

@@ -11,13 +11,13 @@
 using namespace Orlicat;
 using TestNet::ProbedMonitor;
 using TestNet::TestNetwork;
-using Outcome = std::optional<DNSProbe::Outcome>;
+using DNSOutcome = std::optional<DNSProbe::Outcome>;
 
 namespace {
 
-const Outcome none;
-const Outcome noAnswer = DNSProbe::Outcome::noAnswer();
-Outcome dnsAnswer(double ms)
+const DNSOutcome none;
+const DNSOutcome noAnswer = DNSProbe::Outcome::noAnswer();
+DNSOutcome dnsAnswer(double ms)
 {
     return DNSProbe::Outcome::answered(ms);
 }
@@ -35,8 +35,8 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
     struct Case
     {
         const char *name;
-        QList<Outcome> lookups;
-        Outcome expected;
+        QList<DNSOutcome> lookups;
+        DNSOutcome expected;
         int lookupsMade;
     };
     const Case cases[] = {

@@ -12,7 +12,7 @@
 
 using namespace Orlicat;
 using Phase = SpeedTestCenter::Phase;
-using Failure = SpeedTestCenter::Failure;
+using CenterFailure = SpeedTestCenter::Failure;
 
 namespace {
 
@@ -154,14 +154,14 @@ TEST(SpeedTestCenter, NDT7FailuresEndTheTestWithTheirMessage)
         const char *name;
         Phase at;
         NDT7Failure failure;
-        Failure expected;
+        CenterFailure expected;
     };
     const QList<Case> cases{
-        {"no server", Phase::locating, {NDT7Failure::Kind::noServer, 204, {}}, Failure::noServer},
-        {"locate status", Phase::locating, {NDT7Failure::Kind::locate, 503, {}}, Failure::noServer},
+        {"no server", Phase::locating, {NDT7Failure::Kind::noServer, 204, {}}, CenterFailure::noServer},
+        {"locate status", Phase::locating, {NDT7Failure::Kind::locate, 503, {}}, CenterFailure::noServer},
         {"offline", Phase::locating, {NDT7Failure::Kind::loading, 0, QStringLiteral("host not found")},
-         Failure::connection},
-        {"download socket", Phase::download, {NDT7Failure::Kind::connection, 0, {}}, Failure::connection},
+         CenterFailure::connection},
+        {"download socket", Phase::download, {NDT7Failure::Kind::connection, 0, {}}, CenterFailure::connection},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST(SpeedTestCenter, NDT7FailuresEndTheTestWithTheirMessage)
         EXPECT_EQ(bench.center.failure(), c.expected);
         EXPECT_TRUE(bench.sink.list.isEmpty());
     }
-    EXPECT_EQ(SpeedTestCenter::message(Failure::noServer),
+    EXPECT_EQ(SpeedTestCenter::message(CenterFailure::noServer),
               QStringLiteral("M-Lab has no test server available right now. Try again in a few minutes."));
 }
 
@@ -196,7 +196,7 @@ TEST(SpeedTestCenter, ADownloadTooShortOrEmptyIsAConnectionFailure)
         Bench bench;
         bench.throughDownload(download);
         Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {}});
-        EXPECT_EQ(bench.center.failure(), Failure::connection);
+        EXPECT_EQ(bench.center.failure(), CenterFailure::connection);
         EXPECT_TRUE(bench.sink.list.isEmpty());
     }
 }
@@ -260,11 +260,11 @@ TEST(SpeedTestCenter, MeteredLinks)
         EXPECT_EQ(bench.center.phase(), Phase::locating);
         bench.center.connectionChanged(MeteredKind::hotspot);
         EXPECT_EQ(bench.center.phase(), Phase::idle);
-        EXPECT_EQ(bench.center.failure(), Failure::metered);
+        EXPECT_EQ(bench.center.failure(), CenterFailure::metered);
         EXPECT_EQ(bench.calls.last(), QStringLiteral("cancel"));
         // The next start clears it; reports while idle change nothing.
         bench.center.connectionChanged(MeteredKind::lowData);
-        EXPECT_EQ(bench.center.failure(), Failure::metered);
+        EXPECT_EQ(bench.center.failure(), CenterFailure::metered);
     }
     // Started on Low Data Mode with the user's agreement: goes on through any change.
     {
@@ -305,10 +305,10 @@ TEST(SpeedTestCenter, NetworkQualityTestMeasuresInOnePhase)
 
 TEST(SpeedTestCenter, NetworkQualityFailuresAndCancel)
 {
-    const QList<std::pair<AppleSpeedTest::Outcome, std::optional<Failure>>> cases{
-        {AppleSpeedTest::Failure::noMeasurement, Failure::connection},
-        {AppleSpeedTest::Failure::launch, Failure::other},
-        {AppleSpeedTest::Failure::timedOut, Failure::other},
+    const QList<std::pair<AppleSpeedTest::Outcome, std::optional<CenterFailure>>> cases{
+        {AppleSpeedTest::Failure::noMeasurement, CenterFailure::connection},
+        {AppleSpeedTest::Failure::launch, CenterFailure::other},
+        {AppleSpeedTest::Failure::timedOut, CenterFailure::other},
         {AppleSpeedTest::Cancelled{}, std::nullopt},
     };
     for (const auto &[outcome, failure] : cases) {

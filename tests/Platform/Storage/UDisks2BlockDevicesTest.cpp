@@ -81,7 +81,7 @@ private:
 };
 
 // A private bus started by the test, with the fake daemon on it.
-class PrivateBus : public ::testing::Test
+class UDisks2OnPrivateBus : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -141,7 +141,7 @@ private:
 
 } // namespace
 
-TEST_F(PrivateBus, UDisks2AnswersHintsDriveAndLabel)
+TEST_F(UDisks2OnPrivateBus, UDisks2AnswersHintsDriveAndLabel)
 {
     const UDisks2BlockDevices udisks(*client);
     struct Case
@@ -161,7 +161,7 @@ TEST_F(PrivateBus, UDisks2AnswersHintsDriveAndLabel)
         EXPECT_EQ(udisks.facts(QString::fromUtf8(c.device)), c.facts) << c.device;
 }
 
-TEST_F(PrivateBus, FallsBackToSysfsForDevicesTheDaemonDoesNotKnow)
+TEST_F(UDisks2OnPrivateBus, FallsBackToSysfsForDevicesTheDaemonDoesNotKnow)
 {
     const SysRoot root(TestSupport::fixturePath(QStringLiteral("disk-machine")));
     const FirstAnsweringBlockDevices devices({std::make_shared<UDisks2BlockDevices>(*client),
