@@ -340,7 +340,7 @@ QWidget *events()
     return holder;
 }
 
-const Gallery::Area area{
+const Gallery::Area advancedArea{
     QStringLiteral("advanced"),
     QStringLiteral("Popover: Advanced dashboard and its sections"),
     {

@@ -46,7 +46,7 @@ QList<Sample> series(int count, double seconds, const std::function<double(doubl
     return samples;
 }
 
-double wave(double f, double base, double swing, double period = 0.23)
+double waveAt(double f, double base, double swing, double period = 0.23)
 {
     return base + swing * (std::sin(f / period * 6.283) * 0.6 + std::sin(f * 31.0) * 0.25 + 0.35 * std::sin(f * 7.0));
 }
@@ -60,7 +60,7 @@ QWidget *sized(QWidget *widget, int height)
 QWidget *engine(bool hover, bool binary)
 {
     auto *chart = new CanvasChart;
-    const QList<Sample> values = series(120, 300, [&](double f) { return std::max(wave(f, 48, 28), 2.0) * (binary ? 20000 : 1); });
+    const QList<Sample> values = series(120, 300, [&](double f) { return std::max(waveAt(f, 48, 28), 2.0) * (binary ? 20000 : 1); });
     ChartLayer band{{}, chartPalette().accent, 0.15, false};
     ChartLayer line{{}, chartPalette().accent, 0, true};
     for (const Sample &sample : values) {
@@ -150,15 +150,15 @@ TimeSeries timeSeries(int count, const std::function<double(double)> &shape)
 QWidget *sparklines()
 {
     const QDateTime now = clock().now();
-    const TimeSeries latency = timeSeries(30, [](double f) { return wave(f, 40, 20); });
+    const TimeSeries latency = timeSeries(30, [](double f) { return waveAt(f, 40, 20); });
     const TimeSeries none;
-    const TimeSeries user = timeSeries(60, [](double f) { return std::clamp(wave(f, 0.25, 0.12), 0.0, 1.0); });
-    const TimeSeries system = timeSeries(60, [](double f) { return std::clamp(wave(f, 0.1, 0.05, 0.4), 0.0, 1.0); });
+    const TimeSeries user = timeSeries(60, [](double f) { return std::clamp(waveAt(f, 0.25, 0.12), 0.0, 1.0); });
+    const TimeSeries system = timeSeries(60, [](double f) { return std::clamp(waveAt(f, 0.1, 0.05, 0.4), 0.0, 1.0); });
     const TimeSeries pressure = timeSeries(60, [](double f) { return 55 + 30 * f; });
     const TimeSeries read = timeSeries(60, [](double f) { return f > 0.7 ? 900 * (f - 0.7) / 0.3 : 20.0; });
     const TimeSeries write = timeSeries(60, [](double f) { return 40 + 30 * std::sin(f * 20); });
     const TimeSeries idle = timeSeries(60, [](double) { return 0.0; });
-    const TimeSeries gpu = timeSeries(60, [](double f) { return std::clamp(wave(f, 0.85, 0.1), 0.0, 1.0); });
+    const TimeSeries gpu = timeSeries(60, [](double f) { return std::clamp(waveAt(f, 0.85, 0.1), 0.0, 1.0); });
     const Palette &colours = chartPalette();
     return Gallery::stacked({
         sparklineRow(QStringLiteral("Internet (latency)"), Sparklines::network(&latency, none, none, colours.secondary, now)),
@@ -176,7 +176,7 @@ QWidget *lineCharts()
     memory->setSeries(series(60, 60, [](double f) { return 40 + 35 * f + 5 * std::sin(f * 25); }), TimeRange::oneMinute, 100,
                       80, chartPalette().accent, true);
     auto *latency = new LineSeriesChart(clock());
-    latency->setSeries(series(300, 3600, [](double f) { return std::max(wave(f, 28, 14), 1.0); }), TimeRange::oneHour, 60,
+    latency->setSeries(series(300, 3600, [](double f) { return std::max(waveAt(f, 28, 14), 1.0); }), TimeRange::oneHour, 60,
                        std::nullopt, chartPalette().orange, true);
     auto *empty = new LineSeriesChart(clock());
     empty->setSeries({}, TimeRange::oneMinute, 0.5, std::nullopt, chartPalette().accent, false);
@@ -190,8 +190,8 @@ QWidget *lineCharts()
 QWidget *stackedChart()
 {
     auto *normal = new CPUStackedChart(clock());
-    normal->setLoad(series(60, 60, [](double f) { return std::clamp(wave(f, 24, 12), 0.0, 100.0); }),
-                    series(60, 60, [](double f) { return std::clamp(wave(f, 10, 5, 0.4), 0.0, 100.0); }), TimeRange::oneMinute,
+    normal->setLoad(series(60, 60, [](double f) { return std::clamp(waveAt(f, 24, 12), 0.0, 100.0); }),
+                    series(60, 60, [](double f) { return std::clamp(waveAt(f, 10, 5, 0.4), 0.0, 100.0); }), TimeRange::oneMinute,
                     chartPalette().accent);
     auto *busy = new CPUStackedChart(clock());
     busy->setLoad(series(100, 300, [](double f) { return 40 + 45 * f; }), series(100, 300, [](double f) { return 15 + 10 * f; }),
@@ -220,7 +220,7 @@ QWidget *mirroredBars()
     });
 }
 
-const Gallery::Area area{QStringLiteral("charts"), QStringLiteral("Charts"), {
+const Gallery::Area chartsArea{QStringLiteral("charts"), QStringLiteral("Charts"), {
     {QStringLiteral("engine"), QStringLiteral("Band, line, limit, time labels"), [] { return Gallery::stacked({sized(engine(false, false), 120)}); }},
     {QStringLiteral("engine-hover"), QStringLiteral("Hover line and dots"), [] { return Gallery::stacked({engine(true, false)}); }},
     {QStringLiteral("engine-binary"), QStringLiteral("Binary ticks, custom labels"), [] { return Gallery::stacked({engine(false, true)}); }},

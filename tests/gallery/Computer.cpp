@@ -96,7 +96,7 @@ QWidget *nothingConnected()
     return view;
 }
 
-const Gallery::Area area{QStringLiteral("window-computer"), QStringLiteral("Main window: This Computer and devices"),
+const Gallery::Area computerArea{QStringLiteral("window-computer"), QStringLiteral("Main window: This Computer and devices"),
     {
         {QStringLiteral("machine-laptop"), QStringLiteral("This Computer: a laptop with every fact"), laptop, pageWidth,
             Gallery::Surface::window},

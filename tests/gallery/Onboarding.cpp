@@ -16,7 +16,7 @@ QWidget *page(int index, bool showsAppIcon = false)
     return view;
 }
 
-const Gallery::Area area{QStringLiteral("onboarding"), QStringLiteral("First-run guide"), {
+const Gallery::Area onboardingArea{QStringLiteral("onboarding"), QStringLiteral("First-run guide"), {
     {QStringLiteral("welcome-icon"), QStringLiteral("Welcome, the installed application icon"), [] { return page(0, true); }},
     {QStringLiteral("welcome"), QStringLiteral("Welcome, no installed icon: the gauge"), [] { return page(0); }},
     {QStringLiteral("processor"), QStringLiteral("Processor, with Back"), [] { return page(2); }},

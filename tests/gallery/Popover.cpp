@@ -52,7 +52,7 @@ SimpleDashboardInputs everydayInputs(const QDateTime &now)
     return in;
 }
 
-QWidget *dashboard(const std::function<void(Stage &, SimpleDashboardInputs &)> &adjust)
+QWidget *popoverDashboard(const std::function<void(Stage &, SimpleDashboardInputs &)> &adjust)
 {
     auto *holder = new QWidget;
     auto *stage = new Stage(holder);
@@ -69,12 +69,12 @@ QWidget *dashboard(const std::function<void(Stage &, SimpleDashboardInputs &)> &
 
 QWidget *normal()
 {
-    return dashboard([](Stage &, SimpleDashboardInputs &) {});
+    return popoverDashboard([](Stage &, SimpleDashboardInputs &) {});
 }
 
 QWidget *warning()
 {
-    return dashboard([](Stage &stage, SimpleDashboardInputs &in) {
+    return popoverDashboard([](Stage &stage, SimpleDashboardInputs &in) {
         stage.mute();
         in.worstLevel = AlertLevel::warning;
         in.overview = QStringLiteral("Memory needs attention: Firefox is using 6.2 GB.");
@@ -93,7 +93,7 @@ QWidget *warning()
 
 QWidget *critical()
 {
-    return dashboard([](Stage &, SimpleDashboardInputs &in) {
+    return popoverDashboard([](Stage &, SimpleDashboardInputs &in) {
         in.worstLevel = AlertLevel::critical;
         in.overview = QStringLiteral("The internet connection is very slow: the problem is beyond your router.");
         in.pingInterval = 0;
@@ -107,7 +107,7 @@ QWidget *critical()
 
 QWidget *offline()
 {
-    return dashboard([](Stage &, SimpleDashboardInputs &in) {
+    return popoverDashboard([](Stage &, SimpleDashboardInputs &in) {
         in.connection.isConnected = false;
         in.showsTrends = false;
         in.worstLevel = AlertLevel::critical;
@@ -120,7 +120,7 @@ QWidget *offline()
 
 QWidget *quietHours()
 {
-    return dashboard([](Stage &stage, SimpleDashboardInputs &) { stage.quietHours(); });
+    return popoverDashboard([](Stage &stage, SimpleDashboardInputs &) { stage.quietHours(); });
 }
 
 QWidget *blocks()
@@ -162,7 +162,7 @@ QWidget *blocks()
     return holder;
 }
 
-const Gallery::Area area{
+const Gallery::Area popoverArea{
     QStringLiteral("popover"),
     QStringLiteral("Popover: Simple dashboard and blocks"),
     {

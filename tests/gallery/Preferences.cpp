@@ -100,7 +100,7 @@ QWidget *wideForm()
 
 // Two groups as a form puts them: one with a footnote, one without, a long
 // label, an action button and a picker of fixed compact width.
-QWidget *blocks(bool wide)
+QWidget *preferenceBlocks(bool wide)
 {
     auto *box = holder();
     auto *first = new PreferenceGroup(QStringLiteral("Notifications"),
@@ -300,14 +300,14 @@ const Gallery::Area groups{QStringLiteral("settings-groups"), QStringLiteral("Se
      chooseApplication, 0, Gallery::Surface::own},
 }};
 
-const Gallery::Area area{QStringLiteral("settings"), QStringLiteral("Settings"), {
+const Gallery::Area preferencesArea{QStringLiteral("settings"), QStringLiteral("Settings"), {
     {QStringLiteral("screen"), QStringLiteral("The popover's settings screen, fresh installation"), screen},
     {QStringLiteral("form-wide"), QStringLiteral("The wide form of the window: muted, permission not asked yet"),
      wideForm, 720, Gallery::Surface::window},
     {QStringLiteral("blocks"), QStringLiteral("Blocks, compact: caption, rows, footnote, divider"),
-     [] { return blocks(false); }},
+     [] { return preferenceBlocks(false); }},
     {QStringLiteral("blocks-wide"), QStringLiteral("Blocks, wide: titled sections, no divider"),
-     [] { return blocks(true); }, 620, Gallery::Surface::window},
+     [] { return preferenceBlocks(true); }, 620, Gallery::Surface::window},
     {QStringLiteral("rows"), QStringLiteral("Ready-made rows, compact"), [] { return rows(false, false); }},
     {QStringLiteral("rows-muted-wide"), QStringLiteral("Ready-made rows, wide, while muted"),
      [] { return rows(true, true); }, 620, Gallery::Surface::window},

@@ -76,7 +76,7 @@ SpeedTestInputs metered(SpeedTestInputs in, std::optional<MeteredKind> kind, boo
     return in;
 }
 
-SpeedTestInputs offline(SpeedTestInputs in)
+SpeedTestInputs offlineInputs(SpeedTestInputs in)
 {
     in.isConnected = false;
     return in;
@@ -106,7 +106,7 @@ public:
     SilenceCenter silence;
 };
 
-PillarStatus status(Pillar pillar, const QString &summary)
+PillarStatus speedStatus(Pillar pillar, const QString &summary)
 {
     PillarStatus s;
     s.pillar = pillar;
@@ -114,7 +114,7 @@ PillarStatus status(Pillar pillar, const QString &summary)
     return s;
 }
 
-QWidget *dashboard(const std::function<void(SpeedTestBench &)> &prepare)
+QWidget *speedTestDashboard(const std::function<void(SpeedTestBench &)> &prepare)
 {
     auto *holder = new QWidget;
     auto *stage = new DashboardStage(holder);
@@ -130,9 +130,9 @@ QWidget *dashboard(const std::function<void(SpeedTestBench &)> &prepare)
     in.connection = {true, QStringLiteral("Wi-Fi"), QStringLiteral("Casa Azul"), QStringLiteral("wlp2s0")};
     in.pingInterval = 5;
     in.overview = QStringLiteral("Everything looks fine.");
-    in.statuses = {status(Pillar::network, QStringLiteral("18 ms · strong signal")),
-                   status(Pillar::cpu, QStringLiteral("12% in use")),
-                   status(Pillar::memory, QStringLiteral("Plenty free · 9.1 GB of 16 GB"))};
+    in.statuses = {speedStatus(Pillar::network, QStringLiteral("18 ms · strong signal")),
+                   speedStatus(Pillar::cpu, QStringLiteral("12% in use")),
+                   speedStatus(Pillar::memory, QStringLiteral("Plenty free · 9.1 GB of 16 GB"))};
     auto *view = new SimpleDashboard(sources, PopoverActions{}, holder);
     view->setReader([in] { return in; });
     view->refreshNow();
@@ -144,12 +144,12 @@ QWidget *dashboard(const std::function<void(SpeedTestBench &)> &prepare)
 
 QWidget *dashboardWithResult()
 {
-    return dashboard([](SpeedTestBench &bench) { bench.store(history()); });
+    return speedTestDashboard([](SpeedTestBench &bench) { bench.store(history()); });
 }
 
 QWidget *dashboardRunning()
 {
-    return dashboard([](SpeedTestBench &bench) {
+    return speedTestDashboard([](SpeedTestBench &bench) {
         bench.store(history());
         bench.runToDownload(6, bytesPerSecond(87.2));
     });
@@ -178,7 +178,7 @@ QWidget *question(int index)
     return makeAlertBox(recorder.asked.value(index));
 }
 
-const Gallery::Area area{
+const Gallery::Area speedTestArea{
     QStringLiteral("speed-test"),
     QStringLiteral("Speed tests: strip, row, panel, toolbar button and questions"),
     {
@@ -195,7 +195,7 @@ const Gallery::Area area{
         {QStringLiteral("strip-hotspot"), QStringLiteral("Strip on a hotspot with Power Saver on"),
          [] { return fixed<SpeedTestStrip>(metered(idle(history()), MeteredKind::hotspot, true)); }},
         {QStringLiteral("strip-offline"), QStringLiteral("Strip, offline: Test Speed disabled"),
-         [] { return fixed<SpeedTestStrip>(offline(idle(history()))); }},
+         [] { return fixed<SpeedTestStrip>(offlineInputs(idle(history()))); }},
         {QStringLiteral("row-result"), QStringLiteral("Row, verdict with a caveat"),
          [] { return fixed<SpeedTestRow>(idle(history())); }},
         {QStringLiteral("row-failed"), QStringLiteral("Row, the first test failed"),
@@ -232,7 +232,7 @@ const Gallery::Area area{
         {QStringLiteral("toolbar-running"), QStringLiteral("Toolbar button while a test runs"),
          [] { return fixed<SpeedTestToolbarButton>(running(Phase::upload, 0.6, std::nullopt)); }, 0},
         {QStringLiteral("toolbar-offline"), QStringLiteral("Toolbar button, offline"),
-         [] { return fixed<SpeedTestToolbarButton>(offline(idle())); }, 0},
+         [] { return fixed<SpeedTestToolbarButton>(offlineInputs(idle())); }, 0},
         {QStringLiteral("consent"), QStringLiteral("The M-Lab consent before the first test"), [] { return question(0); },
          0, Gallery::Surface::own},
         {QStringLiteral("hotspot"), QStringLiteral("The confirmation on a hotspot, with the last test's data"),

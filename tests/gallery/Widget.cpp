@@ -20,7 +20,7 @@ QWidget *widget(WidgetFamily family, SnapshotState state)
     return new WidgetWindow(family, std::move(services));
 }
 
-const Gallery::Area area{QStringLiteral("widget"), QStringLiteral("Desktop widget"), {
+const Gallery::Area widgetArea{QStringLiteral("widget"), QStringLiteral("Desktop widget"), {
     {QStringLiteral("small"), QStringLiteral("Small, processor busy"),
      [] { return widget(WidgetFamily::small, SnapshotState::warning); }, 0, Gallery::Surface::own},
     {QStringLiteral("medium"), QStringLiteral("Medium, battery critical"),

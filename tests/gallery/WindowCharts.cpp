@@ -19,7 +19,7 @@ using namespace Orlicat;
 
 namespace {
 
-const FakeClock &clock()
+const FakeClock &trendClock()
 {
     static const FakeClock fake(QDateTime(QDate(2026, 5, 14), QTime(12, 34, 56), Qt::UTC));
     return fake;
@@ -30,10 +30,10 @@ const Palette &colours()
     return ThemeState::shared().palette();
 }
 
-QList<Sample> series(int count, double seconds, const std::function<double(double)> &shape)
+QList<Sample> sampleSeries(int count, double seconds, const std::function<double(double)> &shape)
 {
     QList<Sample> samples;
-    const QDateTime now = clock().now();
+    const QDateTime now = trendClock().now();
     for (int i = 0; i < count; ++i) {
         const double f = count > 1 ? double(i) / (count - 1) : 1.0;
         samples.append({i, now.addMSecs(qint64((f - 1) * seconds * 1000)), shape(f)});
@@ -41,7 +41,7 @@ QList<Sample> series(int count, double seconds, const std::function<double(doubl
     return samples;
 }
 
-QWidget *sized(QWidget *widget, int height)
+QWidget *sizedChart(QWidget *widget, int height)
 {
     widget->setFixedHeight(height);
     return widget;
@@ -62,55 +62,55 @@ QString percent(double value)
 
 QWidget *trendSingle()
 {
-    auto *chart = new TrendChart(clock());
-    chart->setSeries({{QStringLiteral("Memory"), series(120, 300, [](double f) { return 48 + 20 * f + 6 * std::sin(f * 30); }),
+    auto *chart = new TrendChart(trendClock());
+    chart->setSeries({{QStringLiteral("Memory"), sampleSeries(120, 300, [](double f) { return 48 + 20 * f + 6 * std::sin(f * 30); }),
                        colours().accent}},
                      TimeRange::fiveMinutes, 0, 100, 85, false, false, percent);
-    auto *hovered = new TrendChart(clock());
-    hovered->setSeries({{QStringLiteral("Latency"), series(60, 3600, [](double f) { return 20 + 12 * std::abs(std::sin(f * 9)); }),
+    auto *hovered = new TrendChart(trendClock());
+    hovered->setSeries({{QStringLiteral("Latency"), sampleSeries(60, 3600, [](double f) { return 20 + 12 * std::abs(std::sin(f * 9)); }),
                          colours().accent}},
                        TimeRange::oneHour, 0, std::nullopt, 40, false, false,
                        [](double v) { return Format::number(v, 0) + QStringLiteral(" ms"); });
-    hovered->setHoverDate(clock().now().addSecs(-1800));
-    auto *empty = new TrendChart(clock());
+    hovered->setHoverDate(trendClock().now().addSecs(-1800));
+    auto *empty = new TrendChart(trendClock());
     empty->setPlaceholder(placeholder());
     empty->setSeries({{QStringLiteral("Memory"), {}, colours().accent}}, TimeRange::oneMinute);
     return Gallery::stacked({
-        Gallery::captioned(QStringLiteral("One series, 5m, 0–100 with a limit at 85"), sized(chart, 140)),
-        Gallery::captioned(QStringLiteral("Latency, 1h, hovered half-way"), sized(hovered, 140)),
-        Gallery::captioned(QStringLiteral("No samples"), sized(empty, 100)),
+        Gallery::captioned(QStringLiteral("One series, 5m, 0–100 with a limit at 85"), sizedChart(chart, 140)),
+        Gallery::captioned(QStringLiteral("Latency, 1h, hovered half-way"), sizedChart(hovered, 140)),
+        Gallery::captioned(QStringLiteral("No samples"), sizedChart(empty, 100)),
     });
 }
 
 QWidget *trendMany()
 {
-    auto *lines = new TrendChart(clock());
-    lines->setSeries({{QStringLiteral("Download"), series(90, 86400, [](double f) { return (3 + 2 * std::sin(f * 12)) * 1048576; }), colours().accent},
-                      {QStringLiteral("Upload"), series(90, 86400, [](double f) { return (1 + 0.6 * std::cos(f * 8)) * 1048576; }), QColor(142, 142, 147)}},
+    auto *lines = new TrendChart(trendClock());
+    lines->setSeries({{QStringLiteral("Download"), sampleSeries(90, 86400, [](double f) { return (3 + 2 * std::sin(f * 12)) * 1048576; }), colours().accent},
+                      {QStringLiteral("Upload"), sampleSeries(90, 86400, [](double f) { return (1 + 0.6 * std::cos(f * 8)) * 1048576; }), QColor(142, 142, 147)}},
                      TimeRange::day, 0, std::nullopt, std::nullopt, false, true,
                      [](double v) { return Format::number(v / 1048576, 1) + QStringLiteral(" MB/s"); });
-    auto *stacked = new TrendChart(clock());
-    stacked->setSeries({{QStringLiteral("System"), series(60, 60, [](double f) { return 8 + 4 * std::sin(f * 11); }), QColor(142, 142, 147)},
-                        {QStringLiteral("User"), series(60, 60, [](double f) { return 22 + 12 * std::sin(f * 7); }), colours().accent}},
+    auto *stacked = new TrendChart(trendClock());
+    stacked->setSeries({{QStringLiteral("System"), sampleSeries(60, 60, [](double f) { return 8 + 4 * std::sin(f * 11); }), QColor(142, 142, 147)},
+                        {QStringLiteral("User"), sampleSeries(60, 60, [](double f) { return 22 + 12 * std::sin(f * 7); }), colours().accent}},
                        TimeRange::oneMinute, 0, 100, std::nullopt, true, false, percent);
-    stacked->setHoverDate(clock().now().addSecs(-20));
-    auto *week = new TrendChart(clock());
-    week->setSeries({{QStringLiteral("Temperature"), series(168, 7 * 86400, [](double f) { return 45 + 15 * std::sin(f * 44); }), colours().orange},
+    stacked->setHoverDate(trendClock().now().addSecs(-20));
+    auto *week = new TrendChart(trendClock());
+    week->setSeries({{QStringLiteral("Temperature"), sampleSeries(168, 7 * 86400, [](double f) { return 45 + 15 * std::sin(f * 44); }), colours().orange},
                      {QStringLiteral("Fan"), {}, colours().accent}},
                     TimeRange::week, 0, std::nullopt, 80, false, false,
                     [](double v) { return Format::number(v, 0) + QStringLiteral(" °C"); });
-    week->setHoverDate(clock().now().addDays(-3));
+    week->setHoverDate(trendClock().now().addDays(-3));
     return Gallery::stacked({
-        Gallery::captioned(QStringLiteral("Two lines, 1d, binary axis"), sized(lines, 140)),
-        Gallery::captioned(QStringLiteral("Stacked, 1m, hovered"), sized(stacked, 140)),
-        Gallery::captioned(QStringLiteral("7d with an empty series, hovered"), sized(week, 140)),
+        Gallery::captioned(QStringLiteral("Two lines, 1d, binary axis"), sizedChart(lines, 140)),
+        Gallery::captioned(QStringLiteral("Stacked, 1m, hovered"), sizedChart(stacked, 140)),
+        Gallery::captioned(QStringLiteral("7d with an empty series, hovered"), sizedChart(week, 140)),
     });
 }
 
 QList<Sample> daily(const QList<double> &megabytes)
 {
     QList<Sample> samples;
-    const QDateTime today = clock().now();
+    const QDateTime today = trendClock().now();
     for (int i = 0; i < megabytes.size(); ++i)
         samples.append({i, today.addDays(i - megabytes.size() + 1), megabytes.at(i) * 1048576});
     return samples;
@@ -126,9 +126,9 @@ QWidget *dailyData()
     zero->setPlaceholder(placeholder());
     zero->setData(daily({0, 0, 0}), daily({0, 0, 0}));
     return Gallery::stacked({
-        Gallery::captioned(QStringLiteral("Seven days"), sized(week, 150)),
-        Gallery::captioned(QStringLiteral("One day of 5 MB"), sized(one, 110)),
-        Gallery::captioned(QStringLiteral("All zero"), sized(zero, 80)),
+        Gallery::captioned(QStringLiteral("Seven days"), sizedChart(week, 150)),
+        Gallery::captioned(QStringLiteral("One day of 5 MB"), sizedChart(one, 110)),
+        Gallery::captioned(QStringLiteral("All zero"), sizedChart(zero, 80)),
     });
 }
 
@@ -173,7 +173,7 @@ QWidget *connectionPaths()
     }, 4, 0);
 }
 
-const Gallery::Area area{QStringLiteral("window-charts"), QStringLiteral("Window charts"), {
+const Gallery::Area windowChartsArea{QStringLiteral("window-charts"), QStringLiteral("Window charts"), {
     {QStringLiteral("trend"), QStringLiteral("Trend chart: one series, hover, empty"), trendSingle, 560, Gallery::Surface::window},
     {QStringLiteral("trend-series"), QStringLiteral("Trend chart: several series, stacked, week"), trendMany, 560, Gallery::Surface::window},
     {QStringLiteral("daily-data"), QStringLiteral("Daily data chart"), dailyData, 560, Gallery::Surface::window},

@@ -25,7 +25,7 @@ public:
     PillarPagesFixture d;
 };
 
-constexpr std::uint64_t gib = 1ull << 30;
+constexpr std::uint64_t gibBytes = 1ull << 30;
 
 // The frame sized to show its whole page; the monitors go after the views that read them.
 QWidget *finish(std::unique_ptr<PillarPage> frame, QWidget *page, Holder *holder)
@@ -80,9 +80,9 @@ QWidget *memoryPage(bool swapping)
     for (int i = 0; i <= 150; ++i) {
         const double app = (swapping ? 10.5 : 6.2) + 0.6 * std::sin(i * 0.05);
         const std::optional<SwapUsage> swap
-            = swapping ? std::optional(SwapUsage{8 * gib, std::uint64_t((2.0 + i * 0.02) * double(gib))})
+            = swapping ? std::optional(SwapUsage{8 * gibBytes, std::uint64_t((2.0 + i * 0.02) * double(gibBytes))})
                        : std::optional(SwapUsage{0, 0});
-        d.sampleMemory(std::uint64_t(app * double(gib)), 2 * gib, swapping ? 2 * gib : gib / 2, swap,
+        d.sampleMemory(std::uint64_t(app * double(gibBytes)), 2 * gibBytes, swapping ? 2 * gibBytes : gibBytes / 2, swap,
                        swapping ? MemoryPressure::warning : MemoryPressure::normal);
     }
     if (swapping) {
@@ -105,8 +105,8 @@ QWidget *gpuPage(bool named)
     d.f.defaults->setValue(SettingsKey::timeRange, rawValue(TimeRange::fiveMinutes));
     for (int i = 0; i <= 150; ++i) {
         const double percent = 35 + 30 * std::sin(i * 0.06);
-        const auto used = std::uint64_t((1.2 + 0.3 * std::sin(i * 0.03)) * double(gib));
-        d.sampleGpu(percent, used, 4 * gib, named ? GPUModelValue(QStringLiteral("AMD Radeon RX 6600 (navi23)"))
+        const auto used = std::uint64_t((1.2 + 0.3 * std::sin(i * 0.03)) * double(gibBytes));
+        d.sampleGpu(percent, used, 4 * gibBytes, named ? GPUModelValue(QStringLiteral("AMD Radeon RX 6600 (navi23)"))
                                                   : GPUModelValue());
     }
     auto [frame, page] = d.page<GPUPage>(Pillar::gpu, d.gpu);
@@ -114,7 +114,7 @@ QWidget *gpuPage(bool named)
     return finish(std::move(frame), page, holder);
 }
 
-const Gallery::Area area{QStringLiteral("window-compute"), QStringLiteral("Window: processor, memory and graphics pages"), {
+const Gallery::Area windowComputePagesArea{QStringLiteral("window-compute"), QStringLiteral("Window: processor, memory and graphics pages"), {
     {QStringLiteral("cpu"), QStringLiteral("Processor page, eight cores against a 60% limit"), [] { return cpuPage(false); }, 760, Gallery::Surface::window},
     {QStringLiteral("cpu-critical"), QStringLiteral("Processor page, critical with advice"), [] { return cpuPage(true); }, 760, Gallery::Surface::window},
     {QStringLiteral("memory"), QStringLiteral("Memory page, no swap"), [] { return memoryPage(false); }, 760, Gallery::Surface::window},

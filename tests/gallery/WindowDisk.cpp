@@ -20,10 +20,10 @@ using namespace Orlicat;
 namespace {
 
 // The fake machine of one view; it lives as long as the view.
-class Stage final : public QObject
+class DiskStage final : public QObject
 {
 public:
-    explicit Stage(std::optional<SSDHealth> health = std::nullopt)
+    explicit DiskStage(std::optional<SSDHealth> health = std::nullopt)
         : fixture(health)
     {
     }
@@ -88,7 +88,7 @@ SSDHealth sampleHealth()
 
 QWidget *diskPage()
 {
-    auto *stage = new Stage(sampleHealth());
+    auto *stage = new DiskStage(sampleHealth());
     DiskPageFixture &f = stage->fixture;
     f.setMounts({{"/media/alice/Backup Drive", "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()},
                  {"/media/alice/CAMERA", "/dev/mmcblk0p1", 64'000'000'000, 51'000'000'000, DiskPageFixture::usb()},
@@ -119,24 +119,24 @@ QWidget *diskPage()
 
 QWidget *folderStates()
 {
-    auto *intro = new Stage;
+    auto *intro = new DiskStage;
     intro->fixture.defaults.setValue(FolderScanner::bookmarkKey, intro->fixture.home());
     auto *introBlock = new DiskSpaceBlock(*intro->fixture.scanner, [](const QString &) {});
     intro->fixture.scanner->loadRemembered();
     introBlock->refreshNow();
 
-    auto *gone = new Stage;
+    auto *gone = new DiskStage;
     gone->fixture.defaults.setValue(FolderScanner::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
     auto *goneBlock = new DiskSpaceBlock(*gone->fixture.scanner, [](const QString &) {});
     gone->fixture.scanner->loadRemembered();
     goneBlock->refreshNow();
 
-    auto *list = new Stage;
+    auto *list = new DiskStage;
     list->analyze();
     auto *listBlock = new DiskSpaceBlock(*list->fixture.scanner, [](const QString &) {});
     listBlock->refreshNow();
 
-    auto *empty = new Stage;
+    auto *empty = new DiskStage;
     QDir().mkpath(empty->fixture.home(QStringLiteral("Empty")));
     empty->fixture.scanner->choose([empty](const QString &) { return empty->fixture.home(QStringLiteral("Empty")); });
     TestSupport::spinUntil([empty] { return !empty->fixture.scanner->isScanning(); });
@@ -149,7 +149,7 @@ QWidget *folderStates()
         Gallery::captioned(QStringLiteral("17 items: 15 rows and the rest"), listBlock),
         Gallery::captioned(QStringLiteral("Empty folder"), emptyBlock),
     }, 14, 20);
-    for (Stage *stage : {intro, gone, list, empty})
+    for (DiskStage *stage : {intro, gone, list, empty})
         stage->setParent(column);
     return column;
 }
@@ -157,7 +157,7 @@ QWidget *folderStates()
 QWidget *ejectOutcomes()
 {
     // Without the storage service an eject fails with the system's words.
-    auto *stage = new Stage;
+    auto *stage = new DiskStage;
     DiskPageFixture &f = stage->fixture;
     f.setMounts({{"/media/alice/CAMERA", "/dev/mmcblk0p1", 64'000'000'000, 51'000'000'000, DiskPageFixture::usb()}});
     f.disk->beginListingVolumes();
@@ -177,7 +177,7 @@ QWidget *ejectOutcomes()
     }, 5000);
 
     // Nothing run yet.
-    auto *running = new Stage;
+    auto *running = new DiskStage;
     running->fixture.setMounts(
         {{"/media/alice/Backup Drive", "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
     running->fixture.disk->beginListingVolumes();
@@ -186,7 +186,7 @@ QWidget *ejectOutcomes()
     auto *ejecting = new EjectButton(backup, *running->ejection, *running->fixture.disk);
 
     // Busy, against a UDisks2 mock on a private bus when one can be started.
-    auto *busy = new Stage;
+    auto *busy = new DiskStage;
     const QString folder = busy->fixture.home(QStringLiteral("Backup Drive"));
     QDir().mkpath(folder);
     busy->udisks = std::make_unique<UDisksMock>(
@@ -229,7 +229,7 @@ QWidget *ejectOutcomes()
     return column;
 }
 
-const Gallery::Area area{QStringLiteral("window-disk"), QStringLiteral("Window: disk page, folder sizes, ejection"), {
+const Gallery::Area windowDiskArea{QStringLiteral("window-disk"), QStringLiteral("Window: disk page, folder sizes, ejection"), {
     {QStringLiteral("page"), QStringLiteral("Disk page: space, drive health, external disks, activity, folder sizes"),
      diskPage, 900, Gallery::Surface::window},
     {QStringLiteral("folders"), QStringLiteral("Folder sizes: remembered, gone, a long list, empty"), folderStates, 760,

@@ -9,7 +9,7 @@ using namespace Orlicat;
 
 namespace {
 
-const QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(15, 30));
+const QDateTime eventsNow = QDateTime(QDate(2026, 3, 10), QTime(15, 30));
 
 ProblemEvent sample(qint64 id, Pillar pillar, AlertLevel level, const QString &title, const QString &message,
                     EventDelivery delivery, qint64 minutesAgo, std::optional<double> lasted)
@@ -18,7 +18,7 @@ ProblemEvent sample(qint64 id, Pillar pillar, AlertLevel level, const QString &t
     e.id = id;
     e.pillar = pillar;
     e.level = level;
-    e.startedAt = now.addSecs(-60 * minutesAgo);
+    e.startedAt = eventsNow.addSecs(-60 * minutesAgo);
     if (lasted)
         e.endedAt = e.startedAt.addSecs(qint64(*lasted));
     e.warningSeconds = lasted.value_or(60 * minutesAgo);
@@ -28,15 +28,15 @@ ProblemEvent sample(qint64 id, Pillar pillar, AlertLevel level, const QString &t
     return e;
 }
 
-QWidget *view(const QList<ProblemEvent> &events, std::optional<Pillar> pillar)
+QWidget *view(const QList<ProblemEvent> &sampleEvents, std::optional<Pillar> pillar)
 {
     auto *v = new EventsView;
-    v->show(EventRows::viewModel(events, true, pillar, std::nullopt, now));
+    v->show(EventRows::viewModel(sampleEvents, true, pillar, std::nullopt, eventsNow));
     v->setFixedHeight(420);
     return v;
 }
 
-QList<ProblemEvent> events()
+QList<ProblemEvent> sampleEvents()
 {
     using L = AlertLevel;
     using D = EventDelivery;
@@ -58,13 +58,13 @@ QList<ProblemEvent> events()
     };
 }
 
-const Gallery::Area area{QStringLiteral("window-events"), QStringLiteral("Window: events page"), {
+const Gallery::Area windowEventsArea{QStringLiteral("window-events"), QStringLiteral("Window: events page"), {
     {QStringLiteral("list"), QStringLiteral("Events: open first, stripes, delivery notes"),
-     [] { return view(events(), std::nullopt); }, 760, Gallery::Surface::window},
+     [] { return view(sampleEvents(), std::nullopt); }, 760, Gallery::Surface::window},
     {QStringLiteral("nothing-recorded"), QStringLiteral("No problems recorded"),
      [] { return view({}, std::nullopt); }, 760, Gallery::Surface::window},
     {QStringLiteral("nothing-matches"), QStringLiteral("No events match the filters, with Show all"),
-     [] { return view(events().mid(0, 2), Pillar::cpu); }, 760,
+     [] { return view(sampleEvents().mid(0, 2), Pillar::cpu); }, 760,
      Gallery::Surface::window},
 }};
 

@@ -21,10 +21,10 @@ using namespace Orlicat;
 namespace {
 
 // Settings, clock, a history store and a device monitor on fakes; lives as long as the view.
-class Stage final : public QObject
+class NetworkStage final : public QObject
 {
 public:
-    Stage()
+    NetworkStage()
         : defaults(dir.filePath(QStringLiteral("settings.json")), clock)
     {
         SettingsDefault::registerDefaults(defaults);
@@ -53,7 +53,7 @@ public:
     MonitorSet monitors;
 };
 
-PingTarget target(const Stage &stage, const QString &host, double base, LatencyMethod method = LatencyMethod::icmp)
+PingTarget target(const NetworkStage &stage, const QString &host, double base, LatencyMethod method = LatencyMethod::icmp)
 {
     PingTarget t(host);
     t.method = method;
@@ -73,7 +73,7 @@ ProcessUsage app(qint32 pid, const QString &name, double in, double out)
     return p;
 }
 
-QList<Sample> days(const Stage &stage, std::initializer_list<double> values)
+QList<Sample> days(const NetworkStage &stage, std::initializer_list<double> values)
 {
     QList<Sample> list;
     int day = int(values.size()) - 1;
@@ -82,7 +82,7 @@ QList<Sample> days(const Stage &stage, std::initializer_list<double> values)
     return list;
 }
 
-NetworkPageState wifiState(const Stage &stage)
+NetworkPageState wifiState(const NetworkStage &stage)
 {
     NetworkPageState s;
     s.isConnected = true;
@@ -141,7 +141,7 @@ NetworkPageState wifiState(const Stage &stage)
     return s;
 }
 
-NetworkPageState hotspotState(const Stage &stage)
+NetworkPageState hotspotState(const NetworkStage &stage)
 {
     NetworkPageState s = wifiState(stage);
     s.status.reset();
@@ -162,7 +162,7 @@ NetworkPageState hotspotState(const Stage &stage)
     return s;
 }
 
-NetworkPageState offlineState(const Stage &stage)
+NetworkPageState offlineState(const NetworkStage &stage)
 {
     NetworkPageState s;
     s.isConnected = false;
@@ -179,30 +179,30 @@ NetworkPageState offlineState(const Stage &stage)
     return s;
 }
 
-QWidget *page(const std::function<NetworkPageState(const Stage &)> &state,
+QWidget *networkPage(const std::function<NetworkPageState(const NetworkStage &)> &state,
               std::optional<NetworkAppsBlock::Period> period = std::nullopt)
 {
-    auto *stage = new Stage;
-    auto *page = new NetworkPage(stage->monitors, &stage->devices, PillarPageInputs{});
-    stage->setParent(page);
+    auto *stage = new NetworkStage;
+    auto *networkPage = new NetworkPage(stage->monitors, &stage->devices, PillarPageInputs{});
+    stage->setParent(networkPage);
     const NetworkPageState s = state(*stage);
-    page->setReader([s] { return s; });
-    page->refreshNow();
+    networkPage->setReader([s] { return s; });
+    networkPage->refreshNow();
     if (period) {
-        page->appsBlock()->setPeriod(*period);
+        networkPage->appsBlock()->setPeriod(*period);
     }
-    return page;
+    return networkPage;
 }
 
-const Gallery::Area area{QStringLiteral("window-network"), QStringLiteral("Window: network page"), {
+const Gallery::Area windowNetworkArea{QStringLiteral("window-network"), QStringLiteral("Window: network page"), {
     {QStringLiteral("wifi"), QStringLiteral("Network page on Wi-Fi with a weak signal"),
-     [] { return page(wifiState); }, 860, Gallery::Surface::window},
+     [] { return networkPage(wifiState); }, 860, Gallery::Surface::window},
     {QStringLiteral("hotspot"), QStringLiteral("Network page on a hotspot, one target over TCP, this connection's apps"),
-     [] { return page(hotspotState, NetworkAppsBlock::Period::session); }, 860, Gallery::Surface::window},
+     [] { return networkPage(hotspotState, NetworkAppsBlock::Period::session); }, 860, Gallery::Surface::window},
     {QStringLiteral("today"), QStringLiteral("Network page on Wi-Fi, apps of today"),
-     [] { return page(wifiState, NetworkAppsBlock::Period::today); }, 860, Gallery::Surface::window},
+     [] { return networkPage(wifiState, NetworkAppsBlock::Period::today); }, 860, Gallery::Surface::window},
     {QStringLiteral("offline"), QStringLiteral("Network page offline with Wi-Fi switched off"),
-     [] { return page(offlineState); }, 860, Gallery::Surface::window},
+     [] { return networkPage(offlineState); }, 860, Gallery::Surface::window},
 }};
 
 } // namespace

@@ -20,13 +20,13 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr int pageWidth = 860;
+constexpr int blocksPageWidth = 860;
 
 // Settings, clock and an engine a view draws with; lives as long as the view.
-class Stage final : public QObject
+class NetworkBlocksStage final : public QObject
 {
 public:
-    Stage()
+    NetworkBlocksStage()
         : defaults(dir.filePath(QStringLiteral("settings.json")), clock)
         , engine(defaults, clock, std::nullopt, [](qint32) { return true; })
     {
@@ -44,7 +44,7 @@ public:
 };
 
 // The views one under another, owning the stage.
-QWidget *column(Stage *stage, const QList<QWidget *> &views)
+QWidget *stageColumn(NetworkBlocksStage *stage, const QList<QWidget *> &views)
 {
     QWidget *widget = Gallery::stacked(views, 0, 0);
     stage->setParent(widget);
@@ -53,7 +53,7 @@ QWidget *column(Stage *stage, const QList<QWidget *> &views)
 
 QWidget *latencyStrips()
 {
-    auto *stage = new Stage;
+    auto *stage = new NetworkBlocksStage;
     const QDateTime at = stage->clock.now().addSecs(-95);
     // Each strip shows its own interval, not the stage's setting.
     stage->monitors.defaults = nullptr;
@@ -87,7 +87,7 @@ QWidget *latencyStrips()
     none.latencyInterval = 30;
     offline->setInputs(none);
 
-    return column(stage, {Gallery::captioned(QStringLiteral("On demand, measured"), onDemand),
+    return stageColumn(stage, {Gallery::captioned(QStringLiteral("On demand, measured"), onDemand),
                           Gallery::captioned(QStringLiteral("Detailed test running, Power Saver"), running),
                           Gallery::captioned(QStringLiteral("Measuring, TCP result with losses"), tcp),
                           Gallery::captioned(QStringLiteral("Offline, every 30 s"), offline)});
@@ -107,7 +107,7 @@ Traceroute::Hop hop(int ttl, std::optional<QString> address, std::optional<doubl
 
 QWidget *traceroutes()
 {
-    auto *stage = new Stage;
+    auto *stage = new NetworkBlocksStage;
     const QString router = QStringLiteral("192.168.1.1");
     const QList<Traceroute::Hop> hops{
         hop(1, router, 2.4, false, QStringLiteral("fritz.box")),
@@ -123,7 +123,7 @@ QWidget *traceroutes()
         return view;
     };
     const QString cloudflare = QStringLiteral("1.1.1.1");
-    return column(stage, {
+    return stageColumn(stage, {
         Gallery::captioned(QStringLiteral("Idle"), block(TracerouteRun::State::idle, {}, cloudflare)),
         Gallery::captioned(QStringLiteral("Tracing"), block(TracerouteRun::State::running, hops.mid(0, 3), cloudflare)),
         Gallery::captioned(QStringLiteral("Finished, delay after the router"),
@@ -135,7 +135,7 @@ QWidget *traceroutes()
 
 QWidget *pingTargets()
 {
-    auto *stage = new Stage;
+    auto *stage = new NetworkBlocksStage;
     stage->defaults.setValue(SettingsKey::latencyLimit, 100.0);
     const auto target = [](const char *host, std::optional<double> latency, std::optional<double> loss) {
         PingTarget t(QString::fromLatin1(host));
@@ -152,16 +152,16 @@ QWidget *pingTargets()
     auto *full = new PingTargetTable(stage->monitors);
     full->setTargets(targets);
     auto *empty = new PingTargetTable(stage->monitors);
-    return column(stage, {Gallery::captioned(QStringLiteral("Normal, warning, TCP, critical, not allowed"), full),
+    return stageColumn(stage, {Gallery::captioned(QStringLiteral("Normal, warning, TCP, critical, not allowed"), full),
                           Gallery::captioned(QStringLiteral("No targets"), empty)});
 }
 
-const Gallery::Area area{QStringLiteral("window-network-blocks"), QStringLiteral("Window: network page blocks"), {
+const Gallery::Area windowNetworkBlocksArea{QStringLiteral("window-network-blocks"), QStringLiteral("Window: network page blocks"), {
     {QStringLiteral("latency"), QStringLiteral("Latency strip: on demand, detailed test, TCP result, offline"),
-     latencyStrips, pageWidth, Gallery::Surface::window},
+     latencyStrips, blocksPageWidth, Gallery::Surface::window},
     {QStringLiteral("traceroute"), QStringLiteral("Traceroute block: idle, tracing, finished, failed"), traceroutes,
-     pageWidth, Gallery::Surface::window},
-    {QStringLiteral("ping-targets"), QStringLiteral("Ping targets by level, and none"), pingTargets, pageWidth,
+     blocksPageWidth, Gallery::Surface::window},
+    {QStringLiteral("ping-targets"), QStringLiteral("Ping targets by level, and none"), pingTargets, blocksPageWidth,
      Gallery::Surface::window},
 }};
 

@@ -31,16 +31,16 @@ using namespace Orlicat;
 
 namespace {
 
-const FakeClock &clock()
+const FakeClock &overviewClock()
 {
     static const FakeClock fake(QDateTime(QDate(2026, 3, 10), QTime(15, 30), Qt::UTC));
     return fake;
 }
 
-QList<Sample> wave(double base, double swing, double period, int count = 120)
+QList<Sample> waveSamples(double base, double swing, double period, int count = 120)
 {
     QList<Sample> samples;
-    const QDateTime end = clock().now();
+    const QDateTime end = overviewClock().now();
     for (int i = 0; i < count; ++i)
         samples.append({i, end.addMSecs(qint64(i - count) * 2500),
                         std::max(0.0, base + swing * std::sin(i / period) + swing * 0.3 * std::sin(i * 0.7))});
@@ -49,13 +49,13 @@ QList<Sample> wave(double base, double swing, double period, int count = 120)
 
 TrendChart *trend(const OverviewTrend &model)
 {
-    auto *chart = new TrendChart(clock());
+    auto *chart = new TrendChart(overviewClock());
     chart->setSeries(model.series, TimeRange::fiveMinutes, model.yMin, model.yMax, model.threshold, model.stacked,
                      model.binaryAxis, model.format());
     return chart;
 }
 
-QWidget *row(const QList<OverviewCell *> &cells)
+QWidget *cellRow(const QList<OverviewCell *> &cells)
 {
     auto *line = new QWidget;
     line->setFixedHeight(212);
@@ -82,13 +82,13 @@ QWidget *cells()
     network.download = 2.4 * 1048576;
     network.upload = 180 * 1024;
     auto *networkCell = new OverviewCell(
-        Pillar::network, trend(OverviewCells::networkChart(wave(30, 12, 9), {}, {}, AlertLevel::normal, 150, palette)));
+        Pillar::network, trend(OverviewCells::networkChart(waveSamples(30, 12, 9), {}, {}, AlertLevel::normal, 150, palette)));
     networkCell->setFigures(OverviewCells::network(network), AlertLevel::normal, QStringLiteral("Network"));
 
     auto *cpuCell = new OverviewCell(Pillar::cpu, [&] {
-        auto *chart = new TrendChart(clock());
-        chart->setSeries({{QStringLiteral("System"), wave(12, 4, 7), QColor(142, 142, 147)},
-                          {QStringLiteral("User"), wave(30, 15, 11), palette.accent}},
+        auto *chart = new TrendChart(overviewClock());
+        chart->setSeries({{QStringLiteral("System"), waveSamples(12, 4, 7), QColor(142, 142, 147)},
+                          {QStringLiteral("User"), waveSamples(30, 15, 11), palette.accent}},
                          TimeRange::fiveMinutes, 0, 100, std::nullopt, true, false, OverviewTrend{}.format());
         return chart;
     }());
@@ -107,7 +107,7 @@ QWidget *cells()
                                                             std::uint64_t(1.4 * gib), std::uint64_t(5.3 * gib), palette),
                                 4, gib);
     stack->addWidget(composition);
-    stack->addWidget(trend(OverviewCells::percentChart(QStringLiteral("Pressure"), wave(62, 8, 15), AlertLevel::warning,
+    stack->addWidget(trend(OverviewCells::percentChart(QStringLiteral("Pressure"), waveSamples(62, 8, 15), AlertLevel::warning,
                                                        std::nullopt, palette)),
                      1);
     auto *memoryCell = new OverviewCell(Pillar::memory, memoryChart);
@@ -115,15 +115,15 @@ QWidget *cells()
                                                  MemoryPressure::warning, std::uint64_t(0.5 * gib)),
                            AlertLevel::warning, QStringLiteral("Memory"));
 
-    auto *bars = new MirroredBarChart(clock());
-    bars->setRates(wave(120, 80, 5, 60), wave(60, 50, 4, 60), TimeRange::fiveMinutes, 3);
+    auto *bars = new MirroredBarChart(overviewClock());
+    bars->setRates(waveSamples(120, 80, 5, 60), waveSamples(60, 50, 4, 60), TimeRange::fiveMinutes, 3);
     auto *diskCell = new OverviewCell(Pillar::disk, bars);
     diskCell->setFigures(OverviewCells::disk(148, 63, QStringLiteral("System"), 1'800'000'000, 2311),
                          AlertLevel::critical, QStringLiteral("Disk"));
 
     auto *batteryCell = new OverviewCell(
         Pillar::battery,
-        trend(OverviewCells::percentChart(QStringLiteral("Battery"), wave(70, 5, 40), AlertLevel::normal, 15, palette)));
+        trend(OverviewCells::percentChart(QStringLiteral("Battery"), waveSamples(70, 5, 40), AlertLevel::normal, 15, palette)));
     batteryCell->setFigures(OverviewCells::battery(68, QStringLiteral("412 cycles · Health 91%"),
                                                    batteryStateText(QStringLiteral("On battery"), true)),
                             AlertLevel::normal, QStringLiteral("Battery"));
@@ -133,7 +133,7 @@ QWidget *cells()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (const auto &cellsOfRow : QList<QList<OverviewCell *>>{{networkCell, cpuCell}, {memoryCell, diskCell}, {batteryCell}}) {
-        column->addWidget(row(cellsOfRow));
+        column->addWidget(cellRow(cellsOfRow));
         column->addWidget(new Divider);
     }
     return grid;
@@ -149,12 +149,12 @@ QWidget *summary(bool withProblems)
     QDir(folder.path()).mkpath(name);
     const QDir dir(QDir(folder.path()).filePath(name));
     auto *holder = new QObject;
-    auto *defaults = new UserDefaults(dir.filePath(QStringLiteral("settings.json")), clock(), holder);
+    auto *defaults = new UserDefaults(dir.filePath(QStringLiteral("settings.json")), overviewClock(), holder);
     SettingsDefault::registerDefaults(*defaults);
     auto *store = new HistoryStore(dir.filePath(QStringLiteral("history.sqlite")),
                                    dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt,
-                                   *defaults, clock(), holder);
-    auto *alerts = new AlertEngine(*defaults, clock(), clock().now().addDays(-1));
+                                   *defaults, overviewClock(), holder);
+    auto *alerts = new AlertEngine(*defaults, overviewClock(), overviewClock().now().addDays(-1));
     alerts->setParent(holder);
     PillarStatuses statuses;
     for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory, Pillar::disk, Pillar::battery,
@@ -186,7 +186,7 @@ QWidget *summary(bool withProblems)
             {"memory", 1, 120, 300, 0, "Memory is nearly full", "Memory pressure is high."},
         };
         for (const auto &r : rows) {
-            const qint64 started = clock().now().toSecsSinceEpoch() - r.hoursAgo * 3600;
+            const qint64 started = overviewClock().now().toSecsSinceEpoch() - r.hoursAgo * 3600;
             sqlite3_reset(insert.get());
             Sqlite::bindText(insert.get(), 1, QString::fromLatin1(r.pillar));
             sqlite3_bind_int(insert.get(), 2, r.level);
@@ -200,10 +200,10 @@ QWidget *summary(bool withProblems)
             Sqlite::bindText(insert.get(), 10, QStringLiteral("delivered"));
             sqlite3_step(insert.get());
         }
-        store->events().prune(clock().now(), 30 * 86400); // the log changed: read it again
+        store->events().prune(overviewClock().now(), 30 * 86400); // the log changed: read it again
     }
 
-    auto *page = new SummaryPage(*store, *alerts, defaults, clock(), [](Pillar) {});
+    auto *page = new SummaryPage(*store, *alerts, defaults, overviewClock(), [](Pillar) {});
     holder->setParent(page);
     for (int i = 0; i < 500 && !(page->shown().isLoaded && (!withProblems || page->shown().worst)); ++i) {
         store->queue().waitUntilIdle();
@@ -214,7 +214,7 @@ QWidget *summary(bool withProblems)
     return page;
 }
 
-const Gallery::Area area{QStringLiteral("window-overview-summary"), QStringLiteral("Window: overview cells and weekly summary"), {
+const Gallery::Area windowOverviewSummaryArea{QStringLiteral("window-overview-summary"), QStringLiteral("Window: overview cells and weekly summary"), {
     {QStringLiteral("cells"), QStringLiteral("Overview cells: TCP latency, cores, memory at warning, disk critical, battery alone"),
      cells, 760, Gallery::Surface::window},
     {QStringLiteral("summary"), QStringLiteral("Weekly summary with a worst moment and problems in three areas"),

@@ -16,7 +16,7 @@ using namespace Orlicat;
 namespace {
 
 // The monitors and the page's frame; lives as long as the page.
-class Stage final : public QObject
+class PowerThermalStage final : public QObject
 {
 public:
     PowerThermalFixture f;
@@ -39,7 +39,7 @@ void recordHealth(PowerThermalFixture &f, QList<double> values)
     f.history.flushNow();
 }
 
-QWidget *batteryPage(Stage *stage)
+QWidget *batteryPage(PowerThermalStage *stage)
 {
     PowerThermalFixture &f = stage->f;
     BatteryPage *page = nullptr;
@@ -61,7 +61,7 @@ QWidget *batteryPage(Stage *stage)
 
 QWidget *charging()
 {
-    auto *stage = new Stage;
+    auto *stage = new PowerThermalStage;
     PowerThermalFixture &f = stage->f;
     f.useSupplies(QStringLiteral("sensors-battery-charging"));
     f.accessories = {{QStringLiteral("MX Master 3"), 64, true}, {QStringLiteral("WH-1000XM4"), 38, false},
@@ -78,7 +78,7 @@ QWidget *charging()
 
 QWidget *discharging()
 {
-    auto *stage = new Stage;
+    auto *stage = new PowerThermalStage;
     PowerThermalFixture &f = stage->f;
     f.useSupplies(QStringLiteral("sensors-intel-laptop"));
     f.powerSaver.set(true);
@@ -99,7 +99,7 @@ QWidget *discharging()
     return batteryPage(stage);
 }
 
-QWidget *thermalPage(Stage *stage)
+QWidget *thermalPage(PowerThermalStage *stage)
 {
     PowerThermalFixture &f = stage->f;
     ThermalPage *page = nullptr;
@@ -136,7 +136,7 @@ PillarStatus thermalStatus(AlertLevel level, const QString &message)
 
 QWidget *warm()
 {
-    auto *stage = new Stage;
+    auto *stage = new PowerThermalStage;
     PowerThermalFixture &f = stage->f;
     f.state.state = ThermalState::fair;
     runSensors(f, 78, 61, 3400);
@@ -144,9 +144,9 @@ QWidget *warm()
     return thermalPage(stage);
 }
 
-QWidget *critical()
+QWidget *criticalThermal()
 {
-    auto *stage = new Stage;
+    auto *stage = new PowerThermalStage;
     PowerThermalFixture &f = stage->f;
     f.state.state = ThermalState::critical;
     runSensors(f, 96, 84, 5600);
@@ -156,18 +156,18 @@ QWidget *critical()
 
 QWidget *noSensors()
 {
-    auto *stage = new Stage;
+    auto *stage = new PowerThermalStage;
     PowerThermalFixture &f = stage->f;
     f.sensors.set = ThermalSensorSet{};
     f.passThermal();
     return thermalPage(stage);
 }
 
-const Gallery::Area area{QStringLiteral("window-power-thermal"), QStringLiteral("Window: battery and thermal pages"), {
+const Gallery::Area windowPowerThermalArea{QStringLiteral("window-power-thermal"), QStringLiteral("Window: battery and thermal pages"), {
     {QStringLiteral("battery-charging"), QStringLiteral("Battery page, charging, with accessories and health trend"), charging, 760, Gallery::Surface::window},
     {QStringLiteral("battery-discharging"), QStringLiteral("Battery page, discharging in Power Saver, warning"), discharging, 760, Gallery::Surface::window},
     {QStringLiteral("thermal-warm"), QStringLiteral("Thermal page, moderate, warning status (explanation only)"), warm, 760, Gallery::Surface::window},
-    {QStringLiteral("thermal-critical"), QStringLiteral("Thermal page, critical"), critical, 760, Gallery::Surface::window},
+    {QStringLiteral("thermal-critical"), QStringLiteral("Thermal page, critical"), criticalThermal, 760, Gallery::Surface::window},
     {QStringLiteral("thermal-no-sensors"), QStringLiteral("Thermal page without sensors"), noSensors, 760, Gallery::Surface::window},
 }};
 

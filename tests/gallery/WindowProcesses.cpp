@@ -31,10 +31,10 @@ namespace {
 
 // Settings, clock, a process monitor over a fake process table, an engine
 // and a history store; lives as long as the view.
-class Stage final : public QObject
+class ProcessesStage final : public QObject
 {
 public:
-    explicit Stage(QObject *owner)
+    explicit ProcessesStage(QObject *owner)
         : QObject(owner)
         , defaults(dir.filePath(QStringLiteral("settings.json")), clock)
     {
@@ -90,9 +90,9 @@ ProcessUsage usage(qint32 pid, const QString &name, double cpu, double memoryMB)
     return p;
 }
 
-QWidget *table()
+QWidget *processTableViews()
 {
-    auto *stage = new Stage(nullptr);
+    auto *stage = new ProcessesStage(nullptr);
     stage->defaults.setValue(SettingsKey::cpuLimit, 60.0);
     stage->populate();
     stage->run(3);
@@ -101,7 +101,7 @@ QWidget *table()
     stage->engine->setHighlightedPID(303);
     auto *full = new ProcessTable(*stage->monitor, *stage->engine, stage->defaults);
     auto *overview = new ProcessTable(*stage->monitor, *stage->engine, stage->defaults, 2, true);
-    auto *emptyStage = new Stage(nullptr);
+    auto *emptyStage = new ProcessesStage(nullptr);
     emptyStage->defaults.setValue(SettingsKey::processSort, rawValue(ProcessSort::network));
     auto *empty = new ProcessTable(*emptyStage->monitor, *emptyStage->engine, emptyStage->defaults);
     auto *column = Gallery::stacked({
@@ -141,7 +141,7 @@ QWidget *activeBlocks()
 
 QWidget *frame()
 {
-    auto *stage = new Stage(nullptr);
+    auto *stage = new ProcessesStage(nullptr);
     const Palette &palette = ThemeState::shared().palette();
     auto *plain = new PageHero(ProcessActions::Environment::system(nullptr), stage->defaults);
     plain->setModel(pageHeroModel(QStringLiteral("23"), QStringLiteral("%"), std::nullopt, palette));
@@ -186,7 +186,7 @@ QWidget *frame()
 
 QWidget *processPage(bool ended)
 {
-    auto *stage = new Stage(nullptr);
+    auto *stage = new ProcessesStage(nullptr);
     stage->populate();
     stage->run(2);
     auto info = std::make_shared<FakeProcessInfoSource>();
@@ -221,8 +221,8 @@ QWidget *processPage(bool ended)
     return page;
 }
 
-const Gallery::Area area{QStringLiteral("window-processes"), QStringLiteral("Window: process views and page frame"), {
-    {QStringLiteral("table"), QStringLiteral("Process table: full, overview, empty"), table, 760, Gallery::Surface::window},
+const Gallery::Area windowProcessesArea{QStringLiteral("window-processes"), QStringLiteral("Window: process views and page frame"), {
+    {QStringLiteral("table"), QStringLiteral("Process table: full, overview, empty"), processTableViews, 760, Gallery::Surface::window},
     {QStringLiteral("active"), QStringLiteral("Active processes block: two figures, one figure, empty"), activeBlocks, 560, Gallery::Surface::window},
     {QStringLiteral("frame"), QStringLiteral("Page hero (none, normal, warning with action, critical), figures, chart block"), frame, 760, Gallery::Surface::window},
     {QStringLiteral("page"), QStringLiteral("Process page, live"), [] { return processPage(false); }, 860, Gallery::Surface::window},
