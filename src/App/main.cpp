@@ -22,6 +22,7 @@
 #include "UI/Window/StandardPages.h"
 
 #include <QApplication>
+#include <QDBusMessage>
 
 #include <cstdio>
 
@@ -63,6 +64,11 @@ CommandLine readCommandLine(int &argc, char **argv)
 int main(int argc, char *argv[])
 {
     UnixSignals::blockTerminationSignals();
+    // Qt's registry of runtime types goes at exit in the reverse order it was
+    // made, and the D-Bus thread keeps dispatching until it stops after it.
+    // Made first, the registry outlives that thread, so a message dispatched
+    // during the exit can still name its argument types.
+    qRegisterMetaType<QDBusMessage>();
 
     CommandLine line;
     if (argc > 1) {

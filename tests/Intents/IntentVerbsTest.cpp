@@ -127,12 +127,8 @@ TEST(IntentVerbs, WithoutOrlicatEveryVerbSaysSo)
         SCOPED_TRACE(address.toStdString());
         const VerbRun run = runVerb(environmentOn(address), {"mute"});
         EXPECT_EQ(run.exitStatus, 1);
-        // Qt may add its own line about a queued call still pending as the process exits; the
-        // verb's message is the rest, whole.
-        QString error = run.error;
-        error.remove(QRegularExpression(QStringLiteral("^Trying to construct an instance of an invalid type[^\n]*\n"),
-                                        QRegularExpression::MultilineOption));
-        EXPECT_EQ(error, "Open Orlicat first, then try again.\n");
+        // The whole of stderr: nothing of Qt's own may follow the message at exit.
+        EXPECT_EQ(run.error, "Open Orlicat first, then try again.\n");
         EXPECT_TRUE(run.output.isEmpty());
     }
 }
