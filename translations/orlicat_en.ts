@@ -1116,6 +1116,10 @@
 <context>
     <name>KeyCombo</name>
     <message>
+        <source>Orlicat can&apos;t use that key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Use at least two of Ctrl, Alt and Super.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4592,6 +4596,10 @@
 <context>
     <name>SpeedTestViews</name>
     <message>
+        <source>A speed test needs a connection to the internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1: a test uses %2.</source>
         <extracomment>%1 is &quot;Hotspot&quot; or &quot;Low Data Mode&quot;; %2 is an estimate such as &quot;from 25 MB to more than 1.0 GB of data, depending on the speed&quot;</extracomment>
         <translation type="unfinished"></translation>
@@ -5142,6 +5150,10 @@
 </context>
 <context>
     <name>WidgetProgram</name>
+    <message>
+        <source>Orlicat widget</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Your computer&apos;s state at a glance, in plain words.</source>
         <translation type="unfinished"></translation>

@@ -305,6 +305,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
         m_popover->showOnboardingWhenMenuBarIsReady(25);
+    else
+        m_popover->showTrayAdviceUnlessInTray(25);
 
     // Last: the filter in force now, once the desktop has answered.
     m_doNotDisturbFilter = std::make_unique<DoNotDisturbFilter>(

@@ -24,7 +24,9 @@ GlobalHotkey::~GlobalHotkey()
 void GlobalHotkey::sync()
 {
     const std::optional<KeyCombo> saved = KeyCombo::stored(m_defaults);
-    const std::optional<KeyCombo::Problem> problem = saved ? saved->problem() : std::nullopt;
+    std::optional<KeyCombo::Problem> problem = saved ? saved->problem() : std::nullopt;
+    if (saved && !problem && m_registrar->isAvailable() && !m_registrar->canUse(saved->key))
+        problem = KeyCombo::Problem::cannotUse;
     const std::optional<KeyCombo> want =
         saved && !problem && !m_isRecording && m_registrar->isAvailable() ? saved : std::nullopt;
     if (want != m_registered) {
@@ -46,6 +48,9 @@ std::optional<KeyCombo::Problem> GlobalHotkey::record(const KeyCombo &combo)
 {
     if (const auto problem = combo.problem())
         return problem;
+    // A key the desktop has no grab for is not "in use": nobody holds it.
+    if (m_registrar->isAvailable() && !m_registrar->canUse(combo.key))
+        return KeyCombo::Problem::cannotUse;
     unregister();
     if (m_registrar->registerCombo(combo)) {
         m_registered = combo;

@@ -144,6 +144,23 @@ void NotificationManager::handle(const PillarStatus &status, NotificationKind ki
         onOutcome(p, kind, deliveryOf(decision));
 }
 
+uchar NotificationManager::urgency(Pillar pillar, AlertLevel level)
+{
+    // Servers keep critical notifications on screen until dismissed: only
+    // for what needs the user now (no connection, a full disk, a battery
+    // about to die), not for a busy or warm computer.
+    if (level != AlertLevel::critical)
+        return 1;
+    switch (pillar) {
+    case Pillar::network:
+    case Pillar::disk:
+    case Pillar::battery:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind)
 {
     const Pillar p = status.pillar;
@@ -181,7 +198,7 @@ void NotificationManager::deliver(const PillarStatus &status, NotificationKind k
     }
     if (kind == NotificationKind::recovery)
         notification.actions = {defaultAction, tr("Show in Orlicat")};
-    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(critical ? 2 : 1)));
+    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgency(p, status.level)));
     notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
     if (critical && kind != NotificationKind::recovery)
         notification.hints.insert(QStringLiteral("sound-name"), QStringLiteral("dialog-warning"));

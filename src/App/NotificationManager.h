@@ -52,6 +52,9 @@ public:
 
     // The installed system monitor of the desktop, from its desktop entry.
     static QString findSystemMonitor();
+    // The freedesktop urgency: 2 (critical) only for a critical connection,
+    // disk or battery; 1 for everything else.
+    static uchar urgency(Pillar pillar, AlertLevel level);
 
 private:
     struct Posted

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
 
@@ -56,6 +57,7 @@ public:
     {
         m_host->showOnboardingWhenMenuBarIsReady(attemptsLeft);
     }
+    void showTrayAdviceUnlessInTray(int attemptsLeft) override { m_host->showTrayAdviceUnlessInTray(attemptsLeft); }
 
 private:
     std::unique_ptr<PopoverHost> m_host;
@@ -163,6 +165,13 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
         return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), std::move(screens), forcesAdvanced);
     };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
+    // The settings say where the icon went and which extension shows it.
+    hooks.showTrayAdvice = [&delegate] {
+        // Nobody sees a window drawn off screen (the platform of tests and benchmarks).
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        delegate.mainWindow().show(WindowSection::of(WindowSection::Kind::preferences));
+    };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)
             m_menu->popUpBelow(item ? item->geometry() : QRect());

@@ -12,6 +12,7 @@
 #include "Widget/StatusWidgetView.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -57,7 +58,8 @@ WidgetWindow::WidgetWindow(WidgetFamily family, Services services, QWidget *pare
     , m_opener(new RouteOpener(m_services.bus, m_services.program, this))
     , m_previousLocale(QLocale())
 {
-    setWindowTitle(QStringLiteral("Orlicat"));
+    // A title of its own: the popover and the main window are "Orlicat" too.
+    setWindowTitle(QCoreApplication::translate("WidgetProgram", "Orlicat widget"));
     setFixedSize(widgetSize(family));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlicat-widget"));
     QApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orlicat"));
+    // Its own app id: compositors tell it from Orlicat's own windows by it.
+    QApplication::setDesktopFileName(QStringLiteral("orlicat-widget"));
     installTranslations(QLocale::system());
 
     QCommandLineParser parser;

@@ -171,6 +171,25 @@ TEST_F(GlobalHotkeyTest, RefusedRecordKeepsTheEarlierShortcut)
     EXPECT_EQ(registrar->calls(), calls) << "a rule problem never reaches the platform";
 }
 
+// A key with no grab on this desktop is said to be unusable, not "in use":
+// on record, and for a stored one at the next sync; the earlier one stays.
+TEST_F(GlobalHotkeyTest, AKeyTheDesktopCannotGrabIsNotReportedAsInUse)
+{
+    storeRaw(int(Qt::Key_K), ctrlAlt.toInt());
+    hotkey->sync();
+    registrar->ungrabbable = {int(Qt::Key_VolumeUp)};
+    const KeyCombo volume(Qt::Key_VolumeUp, ctrlAlt);
+    EXPECT_EQ(hotkey->record(volume), KeyCombo::Problem::cannotUse);
+    EXPECT_EQ(KeyCombo::message(KeyCombo::Problem::cannotUse), QStringLiteral("Orlicat can't use that key."));
+    EXPECT_EQ(registrar->held, KeyCombo(Qt::Key_K, ctrlAlt));
+    EXPECT_EQ(KeyCombo::stored(defaults), KeyCombo(Qt::Key_K, ctrlAlt));
+
+    storeRaw(int(Qt::Key_VolumeUp), ctrlAlt.toInt());
+    hotkey->sync();
+    EXPECT_FALSE(registrar->held);
+    EXPECT_EQ(hotkey->inactiveReason(), KeyCombo::Problem::cannotUse);
+}
+
 TEST_F(GlobalHotkeyTest, RecordingWithdrawsAndSilencesTheShortcut)
 {
     int presses = 0;

@@ -155,7 +155,7 @@ TEST(NotificationManager, PostsReplacesAndAnswersActions)
     EXPECT_EQ(calls[0].actions, QStringList({"default", "Show in Orlicat", "showInApp", "Show in Orlicat",
                                              "snoozeHour", "Mute for 1 hour", "openSystemMonitor",
                                              "Open System Monitor"}));
-    EXPECT_EQ(calls[0].hints.value("urgency").toInt(), 2);
+    EXPECT_EQ(calls[0].hints.value("urgency").toInt(), 1); // load: kept off the screen's top once read
     EXPECT_EQ(calls[0].hints.value("category").toString(), "orlicat.pillar");
     EXPECT_EQ(calls[0].hints.value("desktop-entry").toString(), "orlicat");
     EXPECT_TRUE(calls[0].hints.contains("sound-name"));
@@ -184,6 +184,25 @@ TEST(NotificationManager, PostsReplacesAndAnswersActions)
     ASSERT_TRUE(spinUntil([&] { return rig.silences->active().has_value(); }));
     EXPECT_EQ(rig.silences->active()->kind, Silence::Kind::snooze);
     EXPECT_EQ(rig.manager->snoozedUntil(), rig.clock.now().addSecs(3600));
+}
+
+// Critical urgency (kept on screen until dismissed) only where the user must
+// act now; a busy, full or warm computer is normal urgency even when critical.
+TEST(NotificationManager, UrgencyIsCriticalOnlyForWhatNeedsActionNow)
+{
+    for (const Pillar p : allCases<Pillar>()) {
+        const bool actNow = p == Pillar::network || p == Pillar::disk || p == Pillar::battery;
+        EXPECT_EQ(NotificationManager::urgency(p, AlertLevel::critical), actNow ? 2 : 1) << qPrintable(rawValue(p));
+        EXPECT_EQ(NotificationManager::urgency(p, AlertLevel::warning), 1) << qPrintable(rawValue(p));
+    }
+
+    MockServer server;
+    START_OR_SKIP(server, "body")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    rig.manager->handle(status(Pillar::disk, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    EXPECT_EQ(server.calls().value(0).hints.value("urgency").toInt(), 2);
 }
 
 // The decision table: off, only critical, silences that hold the alert until

@@ -23,7 +23,31 @@ TEST(X11HotkeyRegistrar, KeysymsOfQtKeys)
     EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_F1), 0xffbeu);
     EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_F12), 0xffc9u);
     EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_Escape), 0xff1bu);
-    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_MediaPlay), 0u);
+    // Keys beyond the main block: Shift+Tab, the media and volume keys, Unicode.
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_Backtab), 0xfe20u);
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_MediaPlay), 0x1008ff14u);
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_VolumeUp), 0x1008ff13u);
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_LaunchF), 0x1008ff4fu);
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(0x0416), 0x01000436u); // Cyrillic Zhe, lower case
+    EXPECT_EQ(X11HotkeyRegistrar::keysym(Qt::Key_unknown), 0u);
+}
+
+// Ctrl+Alt+Shift+Tab and a volume key are grabbed like any other; a key
+// the keyboard lacks is told apart from one that another client holds.
+TEST(X11HotkeyRegistrar, GrabsKeysBeyondTheMainBlock)
+{
+    const TestSupport::XvfbServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "needs Xvfb (scripts/install-deps)";
+    X11HotkeyRegistrar registrar(server.display().toLatin1(), true);
+    ASSERT_TRUE(registrar.isAvailable());
+    for (const KeyCombo &combo : {KeyCombo(Qt::Key_Backtab, ctrlAlt | Qt::ShiftModifier),
+                                  KeyCombo(Qt::Key_VolumeUp, ctrlAlt)}) {
+        EXPECT_TRUE(registrar.canUse(combo.key)) << combo.key;
+        EXPECT_TRUE(registrar.registerCombo(combo)) << combo.key;
+        registrar.unregister();
+    }
+    EXPECT_FALSE(registrar.canUse(Qt::Key_unknown));
 }
 
 TEST(X11HotkeyRegistrar, GrabsTheKeyAndReportsOneHeldElsewhereAsRefused)

@@ -57,6 +57,7 @@ struct HostFixture
     EngineFixture engine;
     int contextMenus = 0;
     int mainWindows = 0;
+    int trayAdvice = 0; // the window opened with the advice on a missing tray
     int readyChecks = 0;
     int readyAfter = 0; // checks before the tray is ready
     QRect anchor{100, 0, 24, 24};
@@ -71,6 +72,7 @@ struct HostFixture
                          },
                          [this] { ++mainWindows; },
                          [this] { ++contextMenus; },
+                         [this] { ++trayAdvice; },
                      }};
 
     QString sort() const { return engine.defaults->stringValue(SettingsKey::processSort).value_or(QString()); }
@@ -148,6 +150,25 @@ TEST(PopoverHost, OpenWindowClosesThePopoverFirst)
     EXPECT_EQ(f.mainWindows, 1);
 }
 
+// After onboarding, a launch opens nothing when the item is in a tray, and
+// the window when no tray shows it: a launch always shows something.
+TEST(PopoverHost, ALaunchWithoutATrayOpensTheWindow)
+{
+    HostFixture inTray;
+    inTray.host.showTrayAdviceUnlessInTray(2);
+    spin(600);
+    EXPECT_FALSE(inTray.host.isShown());
+    EXPECT_EQ(inTray.trayAdvice, 0);
+
+    HostFixture noTray;
+    noTray.readyAfter = 1000;
+    noTray.host.showTrayAdviceUnlessInTray(2);
+    EXPECT_TRUE(spinUntil([&] { return noTray.trayAdvice == 1; }));
+    spin(300);
+    EXPECT_EQ(noTray.trayAdvice, 1);
+    EXPECT_FALSE(noTray.host.isShown());
+}
+
 TEST(PopoverHost, OnboardingWaitsForTheTray)
 {
     HostFixture f;
@@ -157,7 +178,8 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     EXPECT_TRUE(spinUntil([&] { return f.host.isShown(); }));
     EXPECT_EQ(f.readyChecks, 4);
 
-    // A tray that never comes: the attempts run out and nothing opens.
+    // A tray that never comes: the attempts run out and the window opens
+    // instead, once; the popover never does.
     HostFixture never;
     never.readyAfter = 1000;
     never.host.showOnboardingWhenMenuBarIsReady(2);
@@ -165,6 +187,8 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     spin(300);
     EXPECT_EQ(never.readyChecks, 3);
     EXPECT_FALSE(never.host.isShown());
+    EXPECT_EQ(never.trayAdvice, 1);
+    EXPECT_EQ(f.trayAdvice, 0);
 
     // In a tray but with no place yet: it waits for the place, never opening
     // at a corner of the screen; a tray that never tells the place gets the

@@ -281,7 +281,8 @@ TEST(SpeedTestViews, TheFourCentreStates)
     EXPECT_TRUE(SpeedTestModels::row(idle({noDownload})).lines.isEmpty());
 }
 
-// Finding a server shows a sliding bar; offline every start is disabled, a running test's Cancel is not.
+// Finding a server shows a sliding bar; offline every start is disabled and says why, a running test's
+// Cancel is not.
 TEST(SpeedTestViews, ProgressBarAndOfflineStarts)
 {
     EXPECT_TRUE(SpeedTestModels::progress(running(Phase::locating, 0.7)).indeterminate);
@@ -293,6 +294,10 @@ TEST(SpeedTestViews, ProgressBarAndOfflineStarts)
     EXPECT_FALSE(SpeedTestModels::strip(offline).canStart);
     EXPECT_FALSE(SpeedTestModels::row(offline).canStart);
     EXPECT_FALSE(SpeedTestModels::toolbar(offline).enabled);
+    // A greyed-out button says why.
+    EXPECT_EQ(SpeedTestModels::toolbar(offline).help, QStringLiteral("A speed test needs a connection to the internet."));
+    EXPECT_EQ(SpeedTestModels::toolbar(idle({mlab(1, 80)})).help,
+              QStringLiteral("Test download and upload speed with M-Lab"));
     SpeedTestInputs offlineRunning = running(Phase::download);
     offlineRunning.isConnected = false;
     EXPECT_TRUE(SpeedTestModels::toolbar(offlineRunning).enabled);

@@ -252,10 +252,14 @@ TEST(StatusItemModel, TitleTooltipAndItems)
     s.style = MenuBarStyle::inline_;
     EXPECT_FALSE(StatusItemModel::make(s, r, L::normal, {}, darkPalette).items[0].stack.has_value());
 
-    // Quiet and normal: just the name.
-    const auto quiet = StatusItemModel::make(settingsWith("cpu"), r, L::normal, {}, darkPalette);
+    // Quiet and normal: the glyph alone, and the tooltip still tells the
+    // figures and that all is well.
+    const auto quiet = StatusItemModel::make(settingsWith("cpu", "latency"), r, L::normal, {}, darkPalette);
     EXPECT_EQ(quiet.accessibilityLabel(), QStringLiteral("Orlicat"));
-    EXPECT_EQ(quiet.toolTip(), QStringLiteral("Orlicat"));
+    EXPECT_FALSE(quiet.hasReadouts());
+    EXPECT_EQ(quiet.toolTip(), QStringLiteral("Orlicat\nCPU: 42% · Latency: 23ms\nEverything looks fine."));
+    const auto nothingChosen = StatusItemModel::make(settingsWith("none"), r, L::normal, {}, darkPalette);
+    EXPECT_EQ(nothingChosen.toolTip(), QStringLiteral("Orlicat\nEverything looks fine."));
 }
 
 namespace {

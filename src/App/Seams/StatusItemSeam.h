@@ -41,6 +41,8 @@ public:
     virtual void show(std::optional<qint32> pid, Pillar pillar) = 0;
     // Opens it with onboarding as soon as the tray can show it.
     virtual void showOnboardingWhenMenuBarIsReady(int attemptsLeft) = 0;
+    // Opens the window instead when no tray shows the item by then.
+    virtual void showTrayAdviceUnlessInTray(int attemptsLeft) { Q_UNUSED(attemptsLeft) }
 };
 
 // No popover: never shown.

@@ -2,6 +2,8 @@
 
 #include "Platform/Hotkey/KeyCombo.h"
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace Orlicat {
@@ -17,6 +19,13 @@ public:
     // An earlier registration stays: callers unregister first.
     virtual bool registerCombo(const KeyCombo &combo) = 0;
     virtual void unregister() = 0;
+    // False for a key this desktop cannot grab at all (none on the keyboard,
+    // or none the registrar knows), whoever holds what.
+    virtual bool canUse(int qtKey) const
+    {
+        Q_UNUSED(qtKey)
+        return true;
+    }
 
     // Called on the main thread once per press of the registered combination.
     std::function<void()> onPress;

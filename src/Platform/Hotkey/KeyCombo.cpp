@@ -108,6 +108,8 @@ QString KeyCombo::message(Problem problem)
         return QCoreApplication::translate("KeyCombo", "Your desktop already uses that shortcut.");
     case Problem::inUse:
         return QCoreApplication::translate("KeyCombo", "That shortcut is already in use.");
+    case Problem::cannotUse:
+        return QCoreApplication::translate("KeyCombo", "Orlicat can't use that key.");
     }
     return {};
 }

@@ -13,7 +13,7 @@ class UserDefaults;
 struct KeyCombo
 {
     // Why a combination cannot be the global shortcut.
-    enum class Problem { needsTwoModifiers, reserved, inUse };
+    enum class Problem { needsTwoModifiers, reserved, inUse, cannotUse };
 
     int key = 0;
     Qt::KeyboardModifiers modifiers;

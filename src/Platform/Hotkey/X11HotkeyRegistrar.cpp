@@ -106,27 +106,58 @@ quint32 X11HotkeyRegistrar::keysym(int qtKey)
         return QChar(qtKey).toLower().unicode();
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F35)
         return 0xffbe + quint32(qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Escape: return 0xff1b;
-    case Qt::Key_Tab: return 0xff09;
-    case Qt::Key_Backspace: return 0xff08;
-    case Qt::Key_Return: return 0xff0d;
-    case Qt::Key_Enter: return 0xff8d;
-    case Qt::Key_Insert: return 0xff63;
-    case Qt::Key_Delete: return 0xffff;
-    case Qt::Key_Pause: return 0xff13;
-    case Qt::Key_Print: return 0xff61;
-    case Qt::Key_Home: return 0xff50;
-    case Qt::Key_End: return 0xff57;
-    case Qt::Key_Left: return 0xff51;
-    case Qt::Key_Up: return 0xff52;
-    case Qt::Key_Right: return 0xff53;
-    case Qt::Key_Down: return 0xff54;
-    case Qt::Key_PageUp: return 0xff55;
-    case Qt::Key_PageDown: return 0xff56;
-    case Qt::Key_Menu: return 0xff67;
-    default: return 0;
+    // Other characters: X's Unicode keysyms.
+    if (qtKey > 0xff && qtKey <= 0x10ffff)
+        return 0x01000000 + quint32(QChar::toLower(char32_t(qtKey)));
+    // The keysyms of keysymdef.h and XF86keysym.h, by value so that no X
+    // header beyond xcb's is needed.
+    struct Pair
+    {
+        int key;
+        quint32 sym;
+    };
+    static constexpr Pair table[] = {
+        {Qt::Key_Escape, 0xff1b}, {Qt::Key_Tab, 0xff09}, {Qt::Key_Backtab, 0xfe20 /* ISO_Left_Tab */},
+        {Qt::Key_Backspace, 0xff08}, {Qt::Key_Return, 0xff0d}, {Qt::Key_Enter, 0xff8d}, {Qt::Key_Insert, 0xff63},
+        {Qt::Key_Delete, 0xffff}, {Qt::Key_Pause, 0xff13}, {Qt::Key_Print, 0xff61}, {Qt::Key_SysReq, 0xff15},
+        {Qt::Key_Clear, 0xff0b}, {Qt::Key_Home, 0xff50}, {Qt::Key_End, 0xff57}, {Qt::Key_Left, 0xff51},
+        {Qt::Key_Up, 0xff52}, {Qt::Key_Right, 0xff53}, {Qt::Key_Down, 0xff54}, {Qt::Key_PageUp, 0xff55},
+        {Qt::Key_PageDown, 0xff56}, {Qt::Key_Menu, 0xff67}, {Qt::Key_Help, 0xff6a}, {Qt::Key_ScrollLock, 0xff14},
+        {Qt::Key_Select, 0xff60}, {Qt::Key_Execute, 0xff62}, {Qt::Key_Undo, 0xff65}, {Qt::Key_Redo, 0xff66},
+        {Qt::Key_Find, 0xff68}, {Qt::Key_Cancel, 0xff69},
+        {Qt::Key_VolumeDown, 0x1008ff11}, {Qt::Key_VolumeMute, 0x1008ff12}, {Qt::Key_VolumeUp, 0x1008ff13},
+        {Qt::Key_MediaPlay, 0x1008ff14}, {Qt::Key_MediaTogglePlayPause, 0x1008ff14}, {Qt::Key_MediaStop, 0x1008ff15},
+        {Qt::Key_MediaPrevious, 0x1008ff16}, {Qt::Key_MediaNext, 0x1008ff17}, {Qt::Key_MediaPause, 0x1008ff31},
+        {Qt::Key_MediaRecord, 0x1008ff1c}, {Qt::Key_MicMute, 0x1008ffb2}, {Qt::Key_MonBrightnessUp, 0x1008ff02},
+        {Qt::Key_MonBrightnessDown, 0x1008ff03}, {Qt::Key_KeyboardBrightnessUp, 0x1008ff05},
+        {Qt::Key_KeyboardBrightnessDown, 0x1008ff06}, {Qt::Key_HomePage, 0x1008ff18}, {Qt::Key_LaunchMail, 0x1008ff19},
+        {Qt::Key_Search, 0x1008ff1b}, {Qt::Key_Calculator, 0x1008ff1d}, {Qt::Key_Calendar, 0x1008ff20},
+        {Qt::Key_Back, 0x1008ff26}, {Qt::Key_Forward, 0x1008ff27}, {Qt::Key_Stop, 0x1008ff28},
+        {Qt::Key_Refresh, 0x1008ff29}, {Qt::Key_PowerOff, 0x1008ff2a}, {Qt::Key_WakeUp, 0x1008ff2b},
+        {Qt::Key_Eject, 0x1008ff2c}, {Qt::Key_ScreenSaver, 0x1008ff2d}, {Qt::Key_WWW, 0x1008ff2e},
+        {Qt::Key_Sleep, 0x1008ff2f}, {Qt::Key_Favorites, 0x1008ff30}, {Qt::Key_LaunchMedia, 0x1008ff32},
+        {Qt::Key_Launch0, 0x1008ff40}, {Qt::Key_Copy, 0x1008ff57}, {Qt::Key_Cut, 0x1008ff58},
+        {Qt::Key_Display, 0x1008ff59}, {Qt::Key_Documents, 0x1008ff5b}, {Qt::Key_Explorer, 0x1008ff5d},
+        {Qt::Key_Paste, 0x1008ff6d}, {Qt::Key_Tools, 0x1008ff81}, {Qt::Key_Music, 0x1008ff92},
+        {Qt::Key_Battery, 0x1008ff93}, {Qt::Key_Bluetooth, 0x1008ff94}, {Qt::Key_WLAN, 0x1008ff95},
+        {Qt::Key_TouchpadToggle, 0x1008ffa9},
+    };
+    for (const Pair &pair : table) {
+        if (pair.key == qtKey)
+            return pair.sym;
     }
+    // Launch1…LaunchF follow Launch0 in both lists.
+    if (qtKey > Qt::Key_Launch0 && qtKey <= Qt::Key_LaunchF)
+        return 0x1008ff40 + quint32(qtKey - Qt::Key_Launch0);
+    return 0;
+}
+
+bool X11HotkeyRegistrar::canUse(int qtKey) const
+{
+    if (!m_connection)
+        return true; // nothing to tell: the registrar is unavailable anyway
+    const quint32 sym = keysym(qtKey);
+    return sym && keycodeOf(m_connection.get(), sym);
 }
 
 bool X11HotkeyRegistrar::registerCombo(const KeyCombo &combo)

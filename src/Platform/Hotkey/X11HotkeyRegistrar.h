@@ -26,6 +26,7 @@ public:
     bool isAvailable() const override;
     bool registerCombo(const KeyCombo &combo) override;
     void unregister() override;
+    bool canUse(int qtKey) const override;
 
     // The X keysym of a Qt key, or 0 when it has none we know.
     static quint32 keysym(int qtKey);

@@ -1,6 +1,7 @@
 #include "UI/Popover/PopoverHost.h"
 
 #include "Alerts/AlertEngine.h"
+#include "Core/Logging.h"
 #include "Settings/SettingsEnums.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -123,18 +124,37 @@ void PopoverHost::openMainWindow()
 
 void PopoverHost::showOnboardingWhenMenuBarIsReady(int attemptsLeft)
 {
+    waitForTray(attemptsLeft, true);
+}
+
+void PopoverHost::showTrayAdviceUnlessInTray(int attemptsLeft)
+{
+    waitForTray(attemptsLeft, false);
+}
+
+void PopoverHost::waitForTray(int attemptsLeft, bool thenShowPopover)
+{
     const bool inTray = m_hooks.isMenuBarReady && m_hooks.isMenuBarReady();
     const QRect anchor = m_hooks.anchor ? m_hooks.anchor() : QRect();
     // Under the item once it has a place; at the pointer when the tray never
     // tells where it is (hosts of StatusNotifierItems do not), but never
     // before the item is in a tray, nor at a place it does not have yet.
     if (inTray && (!anchor.isEmpty() || attemptsLeft < 1)) {
-        showPopover();
+        if (thenShowPopover)
+            showPopover();
         return;
     }
     if (attemptsLeft >= 1) {
-        QTimer::singleShot(200, this, [this, attemptsLeft] { showOnboardingWhenMenuBarIsReady(attemptsLeft - 1); });
+        QTimer::singleShot(200, this,
+                           [this, attemptsLeft, thenShowPopover] { waitForTray(attemptsLeft - 1, thenShowPopover); });
+        return;
     }
+    // No tray shows the item (GNOME without its extension): the window is the only way in.
+    qCInfo(lcApp) << "Orlicat: no tray shows the icon; opening the window";
+    if (m_hooks.showTrayAdvice)
+        m_hooks.showTrayAdvice();
+    else if (m_hooks.showMainWindow)
+        m_hooks.showMainWindow();
 }
 
 } // namespace Orlicat

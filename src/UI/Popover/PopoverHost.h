@@ -44,6 +44,8 @@ public:
         std::function<QWidget *(bool forcesAdvanced)> makeContent;
         std::function<void()> showMainWindow;
         std::function<void()> popUpContextMenu;
+        // Opens the window where it advises on a missing tray.
+        std::function<void()> showTrayAdvice;
     };
 
     PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent = nullptr);
@@ -64,8 +66,12 @@ public:
     void openMainWindow();
     // Opens the popover below the tray item as soon as the item has a place,
     // checking every 0.2 s; after the last attempt at the pointer, if the
-    // item is in a tray by then.
+    // item is in a tray by then, else the window with the tray advice.
     void showOnboardingWhenMenuBarIsReady(int attemptsLeft);
+    // Checks the same way; when no tray shows the item after the last
+    // attempt, opens the window with the tray advice, so that a launch always
+    // shows something.
+    void showTrayAdviceUnlessInTray(int attemptsLeft);
 
     // The default content: the pillar rows.
     static QWidget *makeDefaultContent(bool forcesAdvanced);
@@ -77,6 +83,7 @@ Q_SIGNALS:
     void popoverShown();
 
 private:
+    void waitForTray(int attemptsLeft, bool thenShowPopover);
     void popoverDidClose();
 
     AlertEngine &m_engine;

@@ -162,8 +162,6 @@ HotkeyRows::HotkeyRows(UserDefaults &defaults, GlobalHotkey *hotkey, QWidget *pa
         connect(m_hotkey, &GlobalHotkey::inactiveReasonChanged, this, &HotkeyRows::refresh);
         SettingBinding::follow(m_defaults, SettingsKey::popoverHotkeyKeyCode, this, [this] { refresh(); });
         SettingBinding::follow(m_defaults, SettingsKey::popoverHotkeyModifiers, this, [this] { refresh(); });
-        // Another window taking the focus ends the recording, as the popover closing does.
-        qApp->installEventFilter(this);
     }
     layout->addWidget(m_note);
     refresh();
@@ -171,9 +169,21 @@ HotkeyRows::HotkeyRows(UserDefaults &defaults, GlobalHotkey *hotkey, QWidget *pa
 
 bool HotkeyRows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && m_recording && m_recording->isActive())
+    // Another window taking the focus from ours ends the recording, as the popover closing does.
+    if (watched == m_window && event->type() == QEvent::WindowDeactivate && m_recording && m_recording->isActive())
         m_recording->stop();
     return QWidget::eventFilter(watched, event);
+}
+
+void HotkeyRows::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_recording || window() == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
 }
 
 void HotkeyRows::hideEvent(QHideEvent *event)

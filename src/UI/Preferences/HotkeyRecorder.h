@@ -3,6 +3,7 @@
 #include "Platform/Hotkey/KeyCombo.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -78,6 +79,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -89,6 +91,7 @@ private:
     QPushButton *m_button = nullptr;
     IconButton *m_remove = nullptr;
     SettingsNote *m_note = nullptr;
+    QPointer<QWidget> m_window; // the window whose losing the focus ends a recording
 };
 
 } // namespace Orlicat

@@ -85,7 +85,8 @@ void PingTargetEditor::show()
         row->addControl(remove);
         connect(field, &QLineEdit::textEdited, this,
                 [this, index](const QString &text) { m_form.setPingTarget(index, text); });
-        connect(field, &QLineEdit::returnPressed, this, [this] { m_form.savePingTargets(); });
+        // The edit ends with Return or when the field loses focus: only then is it stored.
+        connect(field, &QLineEdit::editingFinished, this, [this] { m_form.savePingTargets(); });
         connect(remove, &QAbstractButton::clicked, this, [this, index] { m_form.removePingTarget(index); });
         m_rows->addWidget(row);
     }

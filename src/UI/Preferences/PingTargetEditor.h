@@ -13,7 +13,7 @@ class PreferencesForm;
 
 // The ping targets being edited: one field with a remove button per entry of
 // the form's working copy, and "Add target" while fewer than five. Typing
-// marks the copy edited; Return and a removal store it.
+// marks the copy edited; Return, leaving the field and a removal store it.
 class PingTargetEditor final : public QWidget
 {
     Q_OBJECT

@@ -118,15 +118,14 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
         if (SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false))
             LocationPermission::shared().activate();
     });
-    // Any window or the popover closing saves pending ping-target edits.
-    qApp->installEventFilter(this);
     relayoutTree();
     refreshNotes();
 }
 
 PreferencesForm::~PreferencesForm()
 {
-    qApp->removeEventFilter(this);
+    // A page replaced while its field still had the focus keeps the edit.
+    savePingTargets();
 }
 
 void PreferencesForm::relayoutTree()
@@ -330,15 +329,6 @@ void PreferencesForm::hideEvent(QHideEvent *event)
 {
     PreferenceBlock::hideEvent(event);
     savePingTargets();
-}
-
-bool PreferencesForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) && m_pingTargetsEdited
-        && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
-        savePingTargets();
-    }
-    return PreferenceBlock::eventFilter(watched, event);
 }
 
 PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)

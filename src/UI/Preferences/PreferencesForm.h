@@ -141,7 +141,6 @@ protected:
     void applyLayout(bool wide) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void relayoutTree();

@@ -207,6 +207,11 @@ SpeedTestPanelModel panel(const SpeedTestInputs &inputs)
     return model;
 }
 
+QString offlineNote()
+{
+    return QCoreApplication::translate("SpeedTestViews", "A speed test needs a connection to the internet.");
+}
+
 SpeedTestToolbarModel toolbar(const SpeedTestInputs &inputs)
 {
     SpeedTestToolbarModel model;
@@ -220,7 +225,8 @@ SpeedTestToolbarModel toolbar(const SpeedTestInputs &inputs)
     }
     model.title = QCoreApplication::translate("SpeedTestViews", "Test Speed");
     model.symbol = QStringLiteral("gauge.with.dots.needle.67percent");
-    model.help = QCoreApplication::translate("SpeedTestViews", "Test download and upload speed with M-Lab");
+    model.help = inputs.isConnected ? QCoreApplication::translate("SpeedTestViews", "Test download and upload speed with M-Lab")
+                                    : offlineNote();
     model.enabled = inputs.isConnected;
     return model;
 }

@@ -166,6 +166,8 @@ SpeedTestLatestModel latest(const SpeedTestResult &result, const QDateTime &now)
 QList<SpeedTestEarlierRow> earlier(const QList<SpeedTestResult> &results, const QDateTime &now);
 SpeedTestPanelModel panel(const SpeedTestInputs &inputs);
 SpeedTestToolbarModel toolbar(const SpeedTestInputs &inputs);
+// Why the start buttons are greyed out while offline.
+QString offlineNote();
 
 } // namespace SpeedTestModels
 } // namespace Orlicat

@@ -370,6 +370,8 @@ void SpeedTestStrip::apply(const SpeedTestInputs &inputs)
     m_text->setText(m_model.text);
     m_text->setAccessibleName(m_model.text);
     m_start->setEnabled(m_model.canStart);
+    // A greyed-out button says why.
+    m_start->setToolTip(m_model.canStart ? QString() : SpeedTestModels::offlineNote());
     m_notes->apply(m_model.notes);
 }
 
@@ -438,6 +440,8 @@ void SpeedTestRow::apply(const SpeedTestInputs &inputs)
     m_start->setVisible(m_model.button.has_value());
     m_start->setText(m_model.button.value_or(QString()));
     m_start->setEnabled(m_model.canStart);
+    // A greyed-out button says why.
+    m_start->setToolTip(m_model.canStart ? QString() : SpeedTestModels::offlineNote());
     setAccessibleName(m_title->text());
     setAccessibleDescription(m_model.running ? m_model.progress.text : m_model.lines.join(QLatin1Char(' ')));
 }

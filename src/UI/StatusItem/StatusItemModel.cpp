@@ -275,8 +275,18 @@ StatusItemState make(const StatusSettings &settings, const StatusReadings &readi
     state.titleGuide = widest.join(QStringLiteral(" · "));
 
     QStringList lines;
+    // A quiet tray shows the glyph alone; its tooltip still gives the figures.
+    if (state.metrics.isEmpty()) {
+        QStringList figures;
+        for (const MenuBarMetric metric : configuredMetrics(settings, readings))
+            figures.append(label(metric) + QStringLiteral(": ") + menuBarText(metric, readings));
+        if (!figures.isEmpty())
+            lines.append(figures.join(QStringLiteral(" · ")));
+    }
     for (const PillarStatus &status : active)
         lines.append(casualName(status.pillar) + QStringLiteral(": ") + status.summary);
+    if (active.isEmpty())
+        lines.append(QCoreApplication::translate("AlertEngine", "Everything looks fine."));
     shown.tooltip = lines.join(u'\n');
     shown.style = settings.style;
     shown.colored = settings.quietMenuBar && worstLevel != AlertLevel::normal;

@@ -20,6 +20,13 @@ namespace {
 
 const QString statusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
+// Embedded (XEmbed) trays exist only on X11. Elsewhere Qt's embedded item
+// finds no tray and only warns that its platform lacks one.
+bool embeddedTrayPossible()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 } // namespace
 
 TrayStatusItem::Inputs TrayStatusItem::Inputs::from(const CPUMonitor &cpu, const MemoryMonitor &memory,
@@ -132,7 +139,7 @@ void TrayStatusItem::useEmbedded()
     // Handed to Qt, an embedded item would pop the menu up over itself at
     // the pointer, beside an open popover.
     tray.setContextMenu(nullptr);
-    if (m_shown) {
+    if (m_shown && embeddedTrayPossible()) {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
         tray.show();
@@ -169,7 +176,7 @@ void TrayStatusItem::useStatusNotifier()
 void TrayStatusItem::show()
 {
     m_shown = true;
-    if (m_host == Host::embedded)
+    if (m_host == Host::embedded && embeddedTrayPossible())
         trayIcon().show();
     else if (m_host == Host::statusNotifier)
         m_statusNotifier->exportOn(m_bus);

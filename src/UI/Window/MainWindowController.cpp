@@ -171,7 +171,7 @@ std::optional<QRect> MainWindowController::availableGeometry() const
     if (m_hooks.availableGeometry)
         return m_hooks.availableGeometry();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        return screen->availableGeometry();
+        return WindowGeometry::usableArea(screen->geometry(), screen->availableGeometry());
     return std::nullopt;
 }
 

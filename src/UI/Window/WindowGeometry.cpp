@@ -4,6 +4,15 @@
 
 namespace Orlicat::WindowGeometry {
 
+QRect usableArea(const QRect &screen, const QRect &available)
+{
+    if (available != screen)
+        return available;
+    QRect area(QPoint(0, 0), screen.size() * 0.9);
+    area.moveCenter(screen.center());
+    return area;
+}
+
 QSize defaultSize(const std::optional<QRect> &available)
 {
     const QSize room = available ? available->size() : QSize(1240, 760) + QSize(40, 40);

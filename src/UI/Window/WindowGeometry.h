@@ -15,6 +15,10 @@ inline constexpr QSize smallestSize{900, 600};
 // The settings key the frame is kept under.
 inline const QString frameKey = QStringLiteral("OrlicatMainWindow");
 
+// The area a window may fill: the screen's work area, or 90 % of the screen,
+// centred, where the system tells no work area (Wayland reports the whole
+// output, its panels included).
+QRect usableArea(const QRect &screen, const QRect &available);
 // 1180 × 780, each side at most the available side less 40; without a
 // screen, 1180 × 760.
 QSize defaultSize(const std::optional<QRect> &available);

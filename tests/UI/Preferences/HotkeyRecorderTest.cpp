@@ -5,10 +5,12 @@
 #include "UI/Preferences/HotkeyRecorder.h"
 #include "UI/Preferences/SettingsNotes.h"
 #include "UI/Theme/ButtonStyles.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,24 @@ TEST_F(HotkeyRowsTest, EscapeCancelsAndKeepsTheShortcut)
     EXPECT_FALSE(row->recording()->isActive());
     EXPECT_EQ(registrar->held, KeyCombo(Qt::Key_K, ctrlAlt));
     EXPECT_EQ(row->recordButton()->text(), QStringLiteral("Ctrl+Alt+K"));
+}
+
+// Only its own window losing the focus ends a recording; another window of
+// the program deactivating (a tooltip, the popover) leaves it going.
+TEST_F(HotkeyRowsTest, OnlyItsOwnWindowLosingTheFocusEndsTheRecording)
+{
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(row.get());
+    QTest::mouseClick(row->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(row->recording()->isActive());
+    QEvent otherDeactivates(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&other, &otherDeactivates);
+    EXPECT_TRUE(row->recording()->isActive());
+
+    QApplication::setActiveWindow(&other);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !row->recording()->isActive(); }));
+    EXPECT_EQ(registrar->held, KeyCombo(Qt::Key_K, ctrlAlt));
 }
 
 TEST_F(HotkeyRowsTest, RecordsANewShortcutAndTheSameOneAgain)

@@ -4,6 +4,7 @@
 #include "fakes/Power/FakePowerSources.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/PopoverPages.h"
+#include "UI/Preferences/PingTargetEditor.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
@@ -14,8 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -166,25 +169,51 @@ TEST(PreferencesForm, RestoreDefaults)
     EXPECT_EQ(dialogs.confirmations.size(), 3);
 }
 
-// Pending ping-target edits are saved when the form goes and when any window
-// closes; only usable entries, never an empty list.
-TEST(PreferencesForm, SavesPingTargetsWhenLeft)
+// A ping target is stored when its edit ends (Return, leaving the field) or
+// the form goes, never while the person is still typing: another window
+// appearing and hiding meanwhile (a tooltip) stores nothing. Only usable
+// entries are kept, never an empty list.
+TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
 {
     PreferencesFixture f;
     auto *form = new PreferencesForm(f.context(), false);
     form->show();
-    form->setPingTargets({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
+    QApplication::setActiveWindow(form);
+    QLineEdit *field = form->findChild<PingTargetEditor *>()->fields().value(0);
+    ASSERT_TRUE(field);
+    const auto before = f.defaults->stringListValue(K::pingTargets);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("9.9"));
+    QWidget tip(nullptr, Qt::ToolTip);
+    tip.show();
+    tip.hide();
     QWidget other;
     other.show();
     other.close();
-    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets),
-              (QStringList{QStringLiteral("example.org"), QStringLiteral("example.org")}));
+    EXPECT_TRUE(form->pingTargetsEdited());
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), before) << "half typed";
+
+    QTest::keyClicks(field, QStringLiteral(".9.9"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("9.9.9.9")});
     EXPECT_FALSE(form->pingTargetsEdited());
 
-    form->setPingTargets({QStringLiteral("bad host"), QStringLiteral(" ")});
+    // Leaving the field ends the edit too.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("example.org"));
+    field->clearFocus();
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("example.org")});
+
+    form->setPingTargets({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
     form->hide();
-    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets),
+              (QStringList{QStringLiteral("example.org"), QStringLiteral("example.org")}));
+
+    form->setPingTargets({QStringLiteral("bad host"), QStringLiteral(" ")});
     delete form;
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
 }
 
 // The notification permission is read when the form comes on screen; an

@@ -234,7 +234,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     EXPECT_EQ(valueOf(measured, QStringLiteral("DNS lookup")), dash);
 }
 
-TEST(NetworkPage, HeroFallsBackToTheDownloadRate)
+TEST(NetworkPage, HeroFallsBackToTheDownloadRateAndSaysOffline)
 {
     NetworkPageState s = connected();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("18"), QStringLiteral("ms")}));
@@ -245,9 +245,11 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRate)
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets.clear();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
+    // Offline reads "Offline", as in the popover, never as a rate of nothing.
     s.targets = {pingTarget(QStringLiteral("1.1.1.1"), 18)};
+    s.downloadBytesPerSecond = 0;
     s.isConnected = false;
-    EXPECT_EQ(Model::hero(s).unit, QStringLiteral("↓"));
+    EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("Offline"), QString()}));
 }
 
 TEST(NetworkPage, ProbeNotesNameTheTcpTargets)

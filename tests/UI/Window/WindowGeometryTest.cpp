@@ -44,3 +44,18 @@ TEST(WindowGeometry, SizesAndStoredText)
     for (const char *bad : {"", "1 2 3", "1 2 3 4 5", "a b c d", "0 0 0 780", "0 0 100 -5", "1.5 2 3 4"})
         EXPECT_FALSE(WindowGeometry::parse(QString::fromLatin1(bad))) << bad;
 }
+
+// A 1280 × 800 output whose panels the system does not report: the window
+// and its title bar must still fit.
+TEST(WindowGeometry, ScreenWithoutAWorkArea)
+{
+    const QRect output(0, 0, 1280, 800);
+    const QRect area = WindowGeometry::usableArea(output, output);
+    EXPECT_EQ(area, QRect(64, 40, 1152, 720));
+    const QRect frame = WindowGeometry::initialFrame(std::nullopt, area);
+    EXPECT_LE(frame.height(), 680);
+    EXPECT_TRUE(output.contains(frame));
+
+    const QRect workArea(0, 32, 1280, 768);
+    EXPECT_EQ(WindowGeometry::usableArea(output, workArea), workArea);
+}

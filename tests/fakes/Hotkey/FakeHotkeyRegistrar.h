@@ -14,6 +14,7 @@ class FakeHotkeyRegistrar final : public HotkeyRegistrar
 public:
     bool available = true;
     QList<KeyCombo> taken;
+    QList<int> ungrabbable; // keys the desktop has no grab for
     std::optional<KeyCombo> held;
     int registerCalls = 0;
     int unregisterCalls = 0;
@@ -27,6 +28,7 @@ public:
         held = combo;
         return true;
     }
+    bool canUse(int qtKey) const override { return !ungrabbable.contains(qtKey); }
     void unregister() override
     {
         ++unregisterCalls;

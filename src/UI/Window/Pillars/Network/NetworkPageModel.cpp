@@ -114,6 +114,9 @@ bool hasMeteredSession(const NetworkPageState &state)
 
 NetworkHero hero(const NetworkPageState &state)
 {
+    // Said as the popover says it: a rate of nothing would read as a measurement.
+    if (!state.isConnected)
+        return {QCoreApplication::translate("PillarSections", "Offline"), QString()};
     if (const std::optional<double> latency = firstLatency(state)) {
         const bool tcp = state.targets.constFirst().method == LatencyMethod::tcp;
         return {Format::number(*latency, 0), tcp ? QStringLiteral("ms · TCP") : QStringLiteral("ms")};
