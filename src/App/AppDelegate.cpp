@@ -75,6 +75,10 @@ class SystemSleepUnmounter final : public AbstractSleepUnmounter
 public:
     SystemSleepUnmounter() : m_unmounter(SleepUnmounter::Setup::system()) {}
     void setEnabled(bool enabled) override { m_unmounter.setEnabled(enabled); }
+    void setBeforeSleep(std::function<void(std::function<void()>)> work) override
+    {
+        m_unmounter.setBeforeSleep(std::move(work));
+    }
     void systemDidWake(std::function<void(const QStringList &)> done) override
     {
         m_unmounter.systemDidWake(std::move(done));
@@ -301,6 +305,14 @@ void AppDelegate::applicationDidFinishLaunching()
                        //: %1 is the system's reason.
                        tr("The desktop widget isn't updated until the folder can be written (%1).").arg(message));
     };
+
+    // A battery that runs out during sleep must not take the last minutes of history with it.
+    m_platform.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
+        if (self)
+            m_historyStore->flushSoon(this, std::move(done));
+        else
+            done();
+    });
 
     applySettings();
     connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
