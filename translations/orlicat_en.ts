@@ -77,6 +77,11 @@
 <context>
     <name>AppIntentHost</name>
     <message>
+        <source>Settings can&apos;t be saved (%1). The change is lost when Orlicat quits.</source>
+        <extracomment>%1 is the system&apos;s reason, such as &quot;No space left on device&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Latency to %1: %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2743,6 +2748,24 @@
 <context>
     <name>Orlicat::AppDelegate</name>
     <message>
+        <source>Settings can&apos;t be saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat keeps your changes and saves them as soon as it can (%1).</source>
+        <extracomment>%1 is the system&apos;s reason, such as &quot;No space left on device&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat can&apos;t write to its data folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop widget isn&apos;t updated until the folder can be written (%1).</source>
+        <extracomment>%1 is the system&apos;s reason.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2957,6 +2980,11 @@
 </context>
 <context>
     <name>Orlicat::PreferencesFooter</name>
+    <message>
+        <source>Settings can&apos;t be saved</source>
+        <extracomment>Shown at the bottom of the settings while the settings file cannot be written.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Restore defaults</source>
         <translation type="unfinished"></translation>

@@ -1,5 +1,7 @@
 #include "App/AlertScriptRunner.h"
 
+#include "Core/SafeFile.h"
+
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "Settings/SettingsKey.h"
@@ -10,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -159,10 +160,11 @@ bool AlertScriptRunner::execute(const QString &name, const QByteArray &payload) 
         return false;
     const QString input =
         m_setup.inputFolder + QLatin1Char('/') + inputPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json";
-    QSaveFile file(input);
-    if (!QDir().mkpath(m_setup.inputFolder) || !file.open(QIODevice::WriteOnly) || file.write(payload) < 0
-        || !file.commit()) {
-        qCWarning(lcShortcut, "input file failed: %s", qPrintable(file.errorString()));
+    const std::optional<QString> error = QDir().mkpath(m_setup.inputFolder)
+        ? SafeFile::write(input, payload)
+        : std::optional(QStringLiteral("cannot create the folder"));
+    if (error) {
+        qCWarning(lcShortcut, "input file failed: %s", qPrintable(*error));
         return false;
     }
     const std::optional<bool> ended = runScript(m_setup.scriptsFolder + QLatin1Char('/') + name, input);

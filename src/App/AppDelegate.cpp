@@ -75,6 +75,10 @@ class SystemSleepUnmounter final : public AbstractSleepUnmounter
 public:
     SystemSleepUnmounter() : m_unmounter(SleepUnmounter::Setup::system()) {}
     void setEnabled(bool enabled) override { m_unmounter.setEnabled(enabled); }
+    void setBeforeSleep(std::function<void(std::function<void()>)> work) override
+    {
+        m_unmounter.setBeforeSleep(std::move(work));
+    }
     void systemDidWake(std::function<void(const QStringList &)> done) override
     {
         m_unmounter.systemDidWake(std::move(done));
@@ -289,6 +293,27 @@ void AppDelegate::applicationDidFinishLaunching()
     m_popover = m_platform.makePopover ? m_platform.makePopover(*this) : std::make_unique<NoPopover>();
     mainWindow().installMainMenu();
 
+    connect(&m_defaults, &UserDefaults::saveErrorChanged, this, [this] {
+        if (const std::optional<QString> error = m_defaults.saveError())
+            noticeOnce(m_toldSettingsUnsaved, tr("Settings can't be saved"),
+                       //: %1 is the system's reason, such as "No space left on device".
+                       tr("Orlicat keeps your changes and saves them as soon as it can (%1).").arg(*error));
+    });
+    m_widgetBridge->onCannotWrite = [this, self](const QString &message) {
+        if (self)
+            noticeOnce(m_toldFolderUnwritable, tr("Orlicat can't write to its data folder"),
+                       //: %1 is the system's reason.
+                       tr("The desktop widget isn't updated until the folder can be written (%1).").arg(message));
+    };
+
+    // A battery that runs out during sleep must not take the last minutes of history with it.
+    m_platform.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
+        if (self)
+            m_historyStore->flushSoon(this, std::move(done));
+        else
+            done();
+    });
+
     applySettings();
     connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
     connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, this, &AppDelegate::settingsChanged);
@@ -398,6 +423,13 @@ void AppDelegate::meteredKindChanged(std::optional<MeteredKind> kind)
 bool AppDelegate::isPowerSaver() const
 {
     return m_platform.powerSaver && m_platform.powerSaver->isPowerSaver();
+}
+
+void AppDelegate::noticeOnce(bool &told, const QString &summary, const QString &body)
+{
+    if (std::exchange(told, true))
+        return;
+    m_notificationManager->postNotice(summary, body);
 }
 
 } // namespace Orlicat

@@ -234,6 +234,8 @@ private:
     void recordTrackedProcesses();
     // Prunes to the retention just set; compacts too when it became shorter.
     void applyRetention(bool shorter);
+    // Tells the user of a fault once per run: a notice for each kind.
+    void noticeOnce(bool &told, const QString &summary, const QString &body);
 
     void closePopover();
     void meteredKindChanged(std::optional<MeteredKind> kind);
@@ -282,6 +284,8 @@ private:
     std::optional<QStringList> m_announcedProfiles;
     bool m_applyScheduled = false;
     bool m_terminated = false;
+    bool m_toldSettingsUnsaved = false;
+    bool m_toldFolderUnwritable = false;
 };
 
 } // namespace Orlicat

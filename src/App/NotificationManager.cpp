@@ -1,5 +1,7 @@
 #include "App/NotificationManager.h"
 
+#include "Core/SafeFile.h"
+
 #include "Alerts/NotificationPolicy.h"
 #include "Alerts/SilenceCenter.h"
 #include "Alerts/WeeklyDigest.h"
@@ -14,7 +16,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -419,6 +420,19 @@ void NotificationManager::postDigest(const QString &body)
     post(notification, Posted{std::nullopt, std::nullopt, true}, [](bool, bool) {});
 }
 
+void NotificationManager::postNotice(const QString &summary, const QString &body)
+{
+    if (!m_server.isAvailable()) {
+        qCInfo(lcNotifications, "notice: no notification server");
+        return;
+    }
+    DesktopNotification notification;
+    notification.summary = summary;
+    notification.body = body;
+    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+    post(notification, Posted{}, [](bool, bool) {});
+}
+
 void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) const
 {
     if (m_setup.digestStatePath.isEmpty())
@@ -428,10 +442,9 @@ void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) 
         return;
     }
     QDir().mkpath(QFileInfo(m_setup.digestStatePath).absolutePath());
-    QSaveFile file(m_setup.digestStatePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(date->toUTC().toString(Qt::ISODate).toUtf8()) < 0
-        || !file.commit())
-        qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(file.errorString()));
+    if (const std::optional<QString> error =
+            SafeFile::write(m_setup.digestStatePath, date->toUTC().toString(Qt::ISODate).toUtf8()))
+        qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
 }
 
 std::optional<QDateTime> NotificationManager::storedDigestDate() const

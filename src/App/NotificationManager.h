@@ -45,6 +45,7 @@ public:
     bool digestEnabled() const override;
     void planDigest(const QString &body, const QDateTime &now) override;
     void cancelDigest() override;
+    void postNotice(const QString &summary, const QString &body) override;
 
     QSet<Pillar> alerted() const { return m_alerted; }
     QSet<Pillar> pending() const { return m_pending; }

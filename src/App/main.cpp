@@ -44,8 +44,9 @@ CommandLine readCommandLine(int &argc, char **argv)
     QCoreApplication console(argc, argv);
     setApplicationFacts();
     {
-        const UserDefaults settings(UserDefaults::standardPath());
-        installTranslations(locale(currentAppLanguage(settings)));
+        // Read only: a command that only asks changes no file.
+        const auto settings = UserDefaults::readOnly(UserDefaults::standardPath());
+        installTranslations(locale(currentAppLanguage(*settings)));
     }
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     if (line.command) {

@@ -23,9 +23,11 @@ QList<Sample> TimeSeries::window(double seconds, int maxPoints, const QDateTime 
 {
     const QDateTime cutoff = now.addMSecs(qint64(-seconds * 1000.0));
     QList<Sample> kept;
-    // Dates are not assumed to be in order: scan everything.
+    // Dates are not assumed to be in order: scan everything. Samples dated
+    // after now were taken before the wall clock was set back; shown first,
+    // they would stand before every newer point of the chart.
     for (const Sample &sample : m_samples) {
-        if (sample.date >= cutoff)
+        if (sample.date >= cutoff && sample.date <= now)
             kept.append(sample);
     }
     maxPoints = std::max(1, maxPoints);

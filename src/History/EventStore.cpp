@@ -100,12 +100,14 @@ void EventStore::openDatabase()
     if (auto open = Sqlite::prepare(db, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
         while (sqlite3_step(open.get()) == SQLITE_ROW) {
             if (auto interrupted = event(open.get())) {
-                interrupted->endedAt = Sqlite::date(sqlite3_column_int64(open.get(), 11));
+                // A wall clock set back while it was open must not end it before it began.
+                interrupted->endedAt =
+                    std::max(Sqlite::date(sqlite3_column_int64(open.get(), 11)), interrupted->startedAt);
                 m_interrupted.insert(interrupted->pillar, *interrupted);
             }
         }
     }
-    Sqlite::exec(db, "UPDATE events SET ended = seen WHERE ended IS NULL");
+    Sqlite::exec(db, "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
 
     const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
     m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
@@ -415,6 +417,17 @@ void EventStore::flushNow(const QDateTime &now)
     });
 }
 
+void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
+{
+    advance(now);
+    m_queue.async([this, events = ongoingSnapshot(), now, written = std::move(written)] {
+        retryUnsaved();
+        for (const ProblemEvent &event : events)
+            insert(event, now);
+        written();
+    });
+}
+
 EventStore::Recent EventStore::recent(int limit)
 {
     const QString key = QStringLiteral("recent|") + QString::number(limit);
@@ -582,6 +595,65 @@ void EventStore::deleteAll(const QDateTime &now)
     }
     if (m_onChange)
         m_onChange();
+}
+
+void EventStore::dropAfter(qint64 limit)
+{
+    m_queue.async([this, limit] {
+        if (auto drop = Sqlite::prepare(m_db.get(), "DELETE FROM events WHERE started > ?")) {
+            sqlite3_bind_int64(drop.get(), 1, limit);
+            sqlite3_step(drop.get());
+        }
+        if (auto clamp = Sqlite::prepare(m_db.get(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
+            sqlite3_bind_int64(clamp.get(), 1, limit);
+            sqlite3_step(clamp.get());
+        }
+        m_unsaved.removeIf([limit](const auto &unsaved) { return Sqlite::seconds(unsaved.value().first.startedAt) > limit; });
+    });
+    m_stored.invalidate(unusedAfter);
+    if (m_lastFinished && Sqlite::seconds(m_lastFinished->startedAt) > limit) {
+        const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
+        m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+    }
+    if (m_onChange)
+        m_onChange();
+}
+
+std::optional<qint64> EventStore::newestStamp()
+{
+    std::optional<qint64> newest;
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
+        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
+            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+            newest = sqlite3_column_int64(statement.get(), 0);
+    });
+    return newest;
+}
+
+std::optional<qint64> EventStore::fact(const QString &key)
+{
+    std::optional<qint64> value;
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT value FROM meta WHERE key = ?");
+        if (!statement)
+            return;
+        Sqlite::bindText(statement.get(), 1, key);
+        if (sqlite3_step(statement.get()) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement.get(), 0);
+    });
+    return value;
+}
+
+void EventStore::setFact(const QString &key, qint64 value)
+{
+    m_queue.async([this, key, value] {
+        if (auto statement = Sqlite::prepare(m_db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
+            Sqlite::bindText(statement.get(), 1, key);
+            sqlite3_bind_int64(statement.get(), 2, value);
+            sqlite3_step(statement.get());
+        }
+    });
 }
 
 quint64 EventStore::fileSizeBytes() const

@@ -50,6 +50,8 @@ public:
     void noteDelivery(EventDelivery delivery, Pillar pillar);
     void advance(const QDateTime &now);
     void flushNow(const QDateTime &now);
+    // The same without waiting; `written` runs on the store's queue afterwards.
+    void flushSoon(const QDateTime &now, std::function<void()> written);
 
     // The open events, newest start first.
     const QList<ProblemEvent> &ongoing() const { return m_ongoing; }
@@ -83,6 +85,15 @@ public:
     void prune(const QDateTime &now, qint64 retentionSeconds);
     void compact();
     void deleteAll(const QDateTime &now);
+    // Deletes events that start after `limit` and ends none later than it:
+    // rows a clock running ahead wrote. Seconds since 1970.
+    void dropAfter(qint64 limit);
+    // The newest end or save stored; synchronous.
+    std::optional<qint64> newestStamp();
+    // Small facts of the history as a whole, kept beside the log's start;
+    // synchronous read, scheduled write.
+    std::optional<qint64> fact(const QString &key);
+    void setFact(const QString &key, qint64 value);
     quint64 fileSizeBytes() const;
 
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }

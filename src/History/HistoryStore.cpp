@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -24,6 +25,14 @@ QString besideDatabase(const QString &url, const QString &name)
 {
     return QFileInfo(url).absolutePath() + QLatin1Char('/') + name;
 }
+
+// Facts kept in the event log's table of facts.
+const QString trustedTimeFact = QStringLiteral("trustedTime");
+const QString retentionFact = QStringLiteral("retentionDays");
+const QString retentionUnknownFact = QStringLiteral("retentionUnknown");
+
+// A clock this far ahead of everything stored is not believed at launch.
+constexpr qint64 aheadTolerance = HistoryStore::daySeconds;
 
 } // namespace
 
@@ -66,6 +75,9 @@ HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3 *raw = nullptr;
         int result = sqlite3_open(file.c_str(), &raw);
+        // Another process holding the file a moment must not turn history off.
+        if (result == SQLITE_OK)
+            sqlite3_busy_timeout(raw, busyTimeoutMs);
         if (result == SQLITE_OK)
             result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
         if (result == SQLITE_OK)
@@ -110,14 +122,32 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
         speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);
     m_events->setOnChange([this] { m_summaries.invalidate(unusedAfter); });
 
-    m_queue.sync([this] {
+    std::optional<qint64> newest;
+    m_queue.sync([this, &newest] {
         auto opened = openDatabase(m_url, schema());
         m_db = std::move(opened.db);
         if (!m_db) {
             m_lastError = opened.error;
             qCWarning(lcHistory) << "history is off:" << opened.error;
+            return;
         }
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples");
+        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
+            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+            newest = sqlite3_column_int64(statement.get(), 0);
     });
+
+    // The newest time written before this run, by a clock that was believed:
+    // kept by the last run, or else the newest stored row.
+    m_launchWall = clock.now();
+    m_launchMonotonic = clock.monotonicSeconds();
+    for (const std::optional<qint64> &stamp : {m_processes->newestStamp(), m_events->newestStamp()}) {
+        if (stamp)
+            newest = std::max(newest.value_or(*stamp), *stamp);
+    }
+    m_anchor = m_events->fact(trustedTimeFact);
+    if (!m_anchor)
+        m_anchor = newest;
 
     m_flushTimer = new QTimer(this);
     m_flushTimer->setTimerType(Qt::CoarseTimer);
@@ -175,11 +205,22 @@ void HistoryStore::flush()
 void HistoryStore::writeUnwritten()
 {
     m_flushesSinceWrite = 0;
+    if (!m_db && !m_unwritten.isEmpty()) {
+        // A file that was locked or on a full disk at launch is tried again at each write.
+        auto opened = openDatabase(m_url, schema());
+        m_db = std::move(opened.db);
+        if (m_db)
+            qCInfo(lcHistory) << "history is on again";
+    }
     sqlite3 *db = m_db.get();
-    if (!db || m_unwritten.isEmpty()) {
-        m_unwritten.clear();
+    if (!db) {
+        // Kept for the next attempt, as after a failed write.
+        if (m_unwritten.size() > unwrittenCap)
+            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
         return;
     }
+    if (m_unwritten.isEmpty())
+        return;
 
     // One transaction for the whole batch: either every row is written or,
     // on failure, none is and all are kept for the next attempt.
@@ -251,16 +292,88 @@ int HistoryStore::retentionDays() const
     return int(std::clamp<qint64>(m_defaults.intValue(SettingsKey::historyRetentionDays), INT_MIN, INT_MAX));
 }
 
+std::optional<QDateTime> HistoryStore::trustedNow(const QDateTime &now) const
+{
+    const double elapsed = m_clock.monotonicSeconds() - m_launchMonotonic;
+    const bool aheadAtLaunch = m_anchor && Sqlite::seconds(m_launchWall) > *m_anchor + aheadTolerance;
+    if (aheadAtLaunch && elapsed < double(daySeconds)) {
+        // Set right since the launch (time sync after boot): believed again.
+        if (Sqlite::seconds(now) <= *m_anchor + qint64(elapsed) + aheadTolerance)
+            return now;
+        // Otherwise believed once it has kept time for a day.
+        return std::nullopt;
+    }
+    // After a jump forward during the run, no further than the time that passed.
+    const QDateTime kept = m_launchWall.addMSecs(qint64(elapsed * 1000.0));
+    return m_clock.now() > kept ? std::min(now, kept) : now;
+}
+
+void HistoryStore::noteTrustedTime(const QDateTime &now)
+{
+    const double elapsed = m_clock.monotonicSeconds() - m_launchMonotonic;
+    // Believed or not, this run has lasted `elapsed` since the last believed time.
+    const std::optional<QDateTime> trusted = trustedNow(now);
+    qint64 stamp = trusted ? Sqlite::seconds(*trusted) : m_anchor.value_or(0) + qint64(elapsed);
+    if (m_anchor)
+        stamp = std::max(stamp, *m_anchor);
+    m_events->setFact(trustedTimeFact, stamp);
+}
+
+bool HistoryStore::retentionKnown(int days)
+{
+    // The user's own value, or one that keeps at least as much as the last prune did.
+    const std::optional<qint64> lastDays = m_events->fact(retentionFact);
+    const bool unknownBefore = m_events->fact(retentionUnknownFact).value_or(0) != 0;
+    bool known = m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()
+        || (lastDays && days >= *lastDays)
+        || (m_defaults.fileState() == UserDefaults::FileState::read && !unknownBefore);
+    if (!known && !m_anchor)
+        known = true; // nothing stored that a prune could take
+    if (!known) {
+        // Remembered, so that settings saved again without the value do not make it known.
+        m_events->setFact(retentionUnknownFact, 1);
+        if (!std::exchange(m_saidUnknown, true))
+            qCWarning(lcHistory) << "history is not pruned: the settings could not be read and the retention the"
+                                    " user chose is unknown until it is set again";
+    } else if (unknownBefore) {
+        m_events->setFact(retentionUnknownFact, 0);
+    }
+    return known;
+}
+
 void HistoryStore::pruneToRetention(const QDateTime &now)
 {
     int days = retentionDays();
     if (days < 1)
         days = defaultRetentionDays;
-    prune(now, qint64(days) * daySeconds);
+    const std::optional<QDateTime> trusted = trustedNow(now);
+    noteTrustedTime(now);
+    if (!trusted) {
+        if (!std::exchange(m_saidUntrusted, true))
+            qCWarning(lcHistory) << "history is not pruned: the clock is more than a day ahead of everything stored";
+        return;
+    }
+    // Once the clock is believed, what a clock far ahead wrote is in the future: dropped.
+    if (!std::exchange(m_futureChecked, true)) {
+        const qint64 limit = std::max(Sqlite::seconds(now), m_anchor.value_or(0)) + aheadTolerance;
+        m_processes->dropAfter(limit);
+        m_events->dropAfter(limit);
+        m_queue.async([this, limit] {
+            if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts > ?")) {
+                sqlite3_bind_int64(statement.get(), 1, limit);
+                sqlite3_step(statement.get());
+            }
+        });
+        m_stored.invalidate(unusedAfter);
+    }
+    if (!retentionKnown(days))
+        return;
+    m_events->setFact(retentionFact, days);
+    prune(*trusted, qint64(days) * daySeconds);
     int eventDays = retentionDays();
     if (eventDays <= eventRetentionFloorDays)
         eventDays = eventRetentionFloorDays;
-    m_events->prune(now, qint64(eventDays) * daySeconds);
+    m_events->prune(*trusted, qint64(eventDays) * daySeconds);
 }
 
 void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
@@ -310,11 +423,32 @@ quint64 HistoryStore::fileSizeBytes() const
 
 void HistoryStore::flushNow()
 {
+    noteTrustedTime(m_clock.now());
     flush();
     m_queue.sync([this] { writeUnwritten(); });
     m_processes->flushNow();
     m_events->flushNow(m_clock.now());
     m_speedTests->waitForWrites();
+}
+
+void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
+{
+    noteTrustedTime(m_clock.now());
+    flush();
+    auto remaining = std::make_shared<int>(3);
+    const QPointer<QObject> guard(context);
+    const auto written = [remaining, guard, done = std::move(done)] {
+        SerialQueue::postToMainThread([remaining, guard, done] {
+            if (--*remaining == 0 && guard && done)
+                done();
+        });
+    };
+    m_queue.async([this, written] {
+        writeUnwritten();
+        written();
+    });
+    m_processes->flushSoon(written);
+    m_events->flushSoon(m_clock.now(), written);
 }
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryStore::storedSeries(const QString &metric, TimeRange range,

@@ -50,6 +50,8 @@ public:
     static constexpr int defaultRetentionDays = 7;
     static constexpr int eventRetentionFloorDays = 30;
     static constexpr double unusedAfter = 600;
+    // How long an open or a write waits for another process's lock.
+    static constexpr int busyTimeoutMs = 2000;
 
     // The application's data folder, ~/.local/share/orlicat (not created here).
     static QString directory();
@@ -94,6 +96,12 @@ public:
     void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
                              const QDateTime &now);
 
+    // Applies the retention setting to every store, measured from a time the
+    // clock cannot have invented: never on a run whose clock is ahead of all
+    // that is stored by more than a day (until it has kept time for a day),
+    // and never while the user's retention is unknown because the settings
+    // file could not be read. Rows a clock ahead wrote are dropped once the
+    // clock is back.
     void pruneToRetention(const QDateTime &now);
     // Deletes what is older than `retentionSeconds` before `now`, in every
     // store, but never a row newer than the newest stored row minus the
@@ -105,6 +113,9 @@ public:
     quint64 fileSizeBytes() const;
     // Writes everything pending, in all stores, and returns when it is written.
     void flushNow();
+    // The same without waiting: `done` runs on the main thread once every
+    // store has written, unless `context` is gone by then.
+    void flushSoon(QObject *context, std::function<void()> done);
 
     // Charts: the metric over the range, averaged in SQL into at most about
     // maxPoints buckets; cached and loaded on the queue.
@@ -162,6 +173,11 @@ private:
     };
 
     void writeUnwritten();
+    // Now as far as it can be trusted: none while this run's clock is ahead of
+    // everything stored and has not yet kept time for a day.
+    std::optional<QDateTime> trustedNow(const QDateTime &now) const;
+    bool retentionKnown(int days);
+    void noteTrustedTime(const QDateTime &now);
     QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
     void setLastError(const std::optional<QString> &error);
     int retentionDays() const;
@@ -195,6 +211,13 @@ private:
         QList<Sample> samples;
     };
     QHash<QString, Window> m_windows;
+    // The clock at this run's start and the newest time stored before it.
+    QDateTime m_launchWall;
+    double m_launchMonotonic = 0;
+    std::optional<qint64> m_anchor;
+    bool m_futureChecked = false;
+    bool m_saidUntrusted = false;
+    bool m_saidUnknown = false;
 
     // Queue only.
     SqliteConnection m_db;

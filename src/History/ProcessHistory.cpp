@@ -115,19 +115,8 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     , m_stored(Series{}, loads, clock)
 {
     m_queue.sync([this] {
-        auto opened = HistoryStore::openDatabase(m_url, schema());
-        m_db = std::move(opened.db);
-        if (!m_db) {
-            qCWarning(lcProcessHistory) << "process history is off:" << opened.error;
-            return;
-        }
-        // Databases from before the five newer measures gain them; on a current
-        // one each addition fails, as expected.
-        for (const char *column : {"net_in", "net_out", "disk_read", "disk_write", "energy"}) {
-            const QByteArray sql = QByteArrayLiteral("ALTER TABLE samples ADD COLUMN ") + column
-                + QByteArrayLiteral(" REAL NOT NULL DEFAULT 0");
-            sqlite3_exec(m_db.get(), sql.constData(), nullptr, nullptr, nullptr);
-        }
+        if (const std::optional<QString> error = openOnQueue())
+            qCWarning(lcProcessHistory) << "process history is off:" << *error;
     });
     loadNetworkTotals();
 
@@ -142,6 +131,22 @@ ProcessHistory::~ProcessHistory()
 {
     m_flushTimer.reset();
     m_queue.sync([this] { m_db.reset(); });
+}
+
+std::optional<QString> ProcessHistory::openOnQueue()
+{
+    auto opened = HistoryStore::openDatabase(m_url, schema());
+    m_db = std::move(opened.db);
+    if (!m_db)
+        return opened.error;
+    // Databases from before the five newer measures gain them; on a current
+    // one each addition fails, as expected.
+    for (const char *column : {"net_in", "net_out", "disk_read", "disk_write", "energy"}) {
+        const QByteArray sql = QByteArrayLiteral("ALTER TABLE samples ADD COLUMN ") + column
+            + QByteArrayLiteral(" REAL NOT NULL DEFAULT 0");
+        sqlite3_exec(m_db.get(), sql.constData(), nullptr, nullptr, nullptr);
+    }
+    return std::nullopt;
 }
 
 bool ProcessHistory::isOpen()
@@ -216,14 +221,34 @@ void ProcessHistory::flushNow()
     });
 }
 
+void ProcessHistory::flushSoon(std::function<void()> written)
+{
+    flush();
+    m_queue.async([this, written = std::move(written)] {
+        writeUnwritten();
+        writeNetworkTotals();
+        written();
+    });
+}
+
 void ProcessHistory::writeUnwritten()
 {
     m_flushesSinceWrite = 0;
+    if (!m_db && (!m_unwritten.isEmpty() || !m_unwrittenNetwork.isEmpty())) {
+        // A file that was locked or on a full disk at launch is tried again at each write.
+        if (!openOnQueue()) {
+            Sqlite::exec(m_db.get(), networkTableSQL);
+            qCInfo(lcProcessHistory) << "process history is on again";
+        }
+    }
     sqlite3 *db = m_db.get();
-    if (!db || m_unwritten.isEmpty()) {
-        m_unwritten.clear();
+    if (!db) {
+        if (m_unwritten.size() > unwrittenCap)
+            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
         return;
     }
+    if (m_unwritten.isEmpty())
+        return;
 
     // One transaction: each row first creates or renames its process, then
     // stores its minute; on any failure nothing is written and all is kept.
@@ -453,6 +478,35 @@ void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
         Sqlite::exec(m_db.get(), "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
         pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
     });
+}
+
+void ProcessHistory::dropAfter(qint64 limit)
+{
+    const QString lastDay = AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(limit, Qt::UTC));
+    m_queue.async([this, limit, lastDay] {
+        if (auto drop = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts > ?")) {
+            sqlite3_bind_int64(drop.get(), 1, limit);
+            sqlite3_step(drop.get());
+        }
+        Sqlite::exec(m_db.get(), "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+        if (auto days = Sqlite::prepare(m_db.get(), "DELETE FROM app_network_daily WHERE day > ?")) {
+            Sqlite::bindText(days.get(), 1, lastDay);
+            sqlite3_step(days.get());
+        }
+    });
+    m_stored.invalidate(unusedAfter);
+}
+
+std::optional<qint64> ProcessHistory::newestStamp()
+{
+    std::optional<qint64> newest;
+    m_queue.sync([&] {
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples");
+        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
+            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+            newest = sqlite3_column_int64(statement.get(), 0);
+    });
+    return newest;
 }
 
 void ProcessHistory::pruneNetworkTotals(const QString &cutoffDay)

@@ -99,6 +99,8 @@ public:
     void flush();
     // Writes everything pending and returns when it is written.
     void flushNow();
+    // The same without waiting; `written` runs on the store's queue afterwards.
+    void flushSoon(std::function<void()> written);
 
     // One process over a range, in at most about maxPoints buckets of at least
     // a minute, with a live point for the minute in progress; none before the
@@ -115,6 +117,11 @@ public:
     void compact();
     void deleteAll();
     quint64 fileSizeBytes() const;
+    // Deletes samples and per-app days after `limit` (seconds since 1970):
+    // rows a clock running ahead wrote.
+    void dropAfter(qint64 limit);
+    // The newest stored sample's time; synchronous.
+    std::optional<qint64> newestStamp();
 
     // Every stored sample in [from, to], grouped by process, through a
     // read-only connection of its own; the error text on failure.
@@ -141,6 +148,8 @@ private:
     };
 
     void writeUnwritten();
+    // Opens the file on the queue; the error text when it could not.
+    std::optional<QString> openOnQueue();
     void loadNetworkTotals();
     void flushNetworkTotals();
     void writeNetworkTotals();

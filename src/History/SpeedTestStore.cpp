@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/SafeFile.h"
 #include "Core/Observable.h"
 #include "History/HistoryStore.h"
 #include "Monitors/SpeedTest/StrictJson.h"
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -91,10 +91,11 @@ std::optional<SpeedTestResult> decodeResult(const QJsonValue &value)
 // The results of the file, or none when the file is not of its shape.
 std::optional<QList<SpeedTestResult>> readFile(const QString &url)
 {
-    QFile file(url);
-    if (!file.open(QIODevice::ReadOnly))
+    // Twenty results take a few kilobytes; anything far larger is not ours.
+    const SafeFile::Read file = SafeFile::read(url, SpeedTestStore::maximumFileBytes);
+    if (file.outcome != SafeFile::Read::Outcome::read)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
     if (!document.isObject())
         return std::nullopt;
     StrictJson::Reader reader;
@@ -231,10 +232,7 @@ void SpeedTestStore::write()
             const Encoded encoded = encode(results);
             if (encoded.error)
                 return encoded.error;
-            QSaveFile file(url);
-            if (!file.open(QIODevice::WriteOnly) || file.write(encoded.json) != encoded.json.size() || !file.commit())
-                return file.errorString();
-            return std::nullopt;
+            return SafeFile::write(url, encoded.json);
         },
         [this](const std::optional<QString> &error) {
             if (error)

@@ -26,6 +26,7 @@ class SpeedTestStore : public QObject, public SpeedTestResultSink
 
 public:
     static constexpr qsizetype capacity = 20;
+    static constexpr qint64 maximumFileBytes = 1024 * 1024;
 
     static QString fileName() { return QStringLiteral("speedtests.json"); }
     // speedtests.json in the history's data folder.

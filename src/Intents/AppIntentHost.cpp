@@ -75,6 +75,13 @@ QString profileNotFound()
     return QCoreApplication::translate("AppIntentHost", "That profile no longer exists. Choose another one.");
 }
 
+QString notSaved(const QString &reason)
+{
+    //: %1 is the system's reason, such as "No space left on device".
+    return QCoreApplication::translate("AppIntentHost", "Settings can't be saved (%1). The change is lost when Orlicat quits.")
+        .arg(reason);
+}
+
 } // namespace IntentReport
 
 AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts,
@@ -88,6 +95,13 @@ AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, Al
     , m_clock(clock)
     , m_openSection(std::move(openSection))
 {
+}
+
+std::optional<QString> AppIntentHost::saveSettings()
+{
+    if (m_defaults.sync())
+        return std::nullopt;
+    return IntentReport::notSaved(m_defaults.saveError().value_or(QStringLiteral("read-only")));
 }
 
 QString AppIntentHost::setNotificationsMuted(bool muted)

@@ -35,6 +35,8 @@ QString unmuted(const std::optional<Silence> &remaining);
 // "Alert profile: <name>."
 QString profileActivated(const QString &name);
 QString profileNotFound();
+// A change the verb made that could not be written to disk.
+QString notSaved(const QString &reason);
 } // namespace IntentReport
 
 // The running application's side of the verbs and the widget's controls.
@@ -52,6 +54,7 @@ public:
 
     QString setNotificationsMuted(bool muted) override;
     void testLatency(QObject *context, std::function<void(const QString &)> done) override;
+    std::optional<QString> saveSettings() override;
     StatusReport statusReport() const override;
     QList<AlertProfile> profiles() const override;
     std::optional<AlertProfile> activateProfile(const QUuid &id) override;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace Orlicat {
 
@@ -23,6 +24,9 @@ public:
     // offline, unanswered and timed-out tests are sentences too. The wait
     // lives in `context`: deleting it ends the wait without an answer.
     virtual void testLatency(QObject *context, std::function<void(const QString &)> done) = 0;
+    // Writes the settings changed so far to disk; the sentence to answer
+    // instead of success when they could not be saved.
+    virtual std::optional<QString> saveSettings() { return std::nullopt; }
 };
 
 // Where the control service finds the host; held weakly, the application owns it.

@@ -55,7 +55,16 @@ QString ControlService::SetNotificationsMuted(bool muted)
         sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
         return {};
     }
-    return host->setNotificationsMuted(muted);
+    const QString answer = host->setNotificationsMuted(muted);
+    return saved(*host) ? answer : QString();
+}
+
+bool ControlService::saved(ControlHost &host)
+{
+    const std::optional<QString> failure = host.saveSettings();
+    if (failure)
+        sendErrorReply(QString::fromLatin1(notSavedError), *failure);
+    return !failure;
 }
 
 QString ControlService::TestLatency()
@@ -131,7 +140,7 @@ QString ControlService::ActivateProfile(const QString &id)
         return {};
     // The stored name, which a rename since the caller looked may have changed.
     if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid))
-        return IntentReport::profileActivated(profile->name);
+        return saved(*host) ? IntentReport::profileActivated(profile->name) : QString();
     sendErrorReply(QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
     return {};
 }
@@ -164,8 +173,10 @@ void ControlService::ApplyFocus(const QString &profileID, bool mutesNotification
             return;
         }
     }
-    if (IntentActions *host = actions())
+    if (IntentActions *host = actions()) {
         host->applyFocus(request);
+        saved(*host);
+    }
 }
 
 } // namespace Orlicat

@@ -8,6 +8,7 @@
 
 namespace Orlicat {
 
+class ControlHost;
 class IntentActions;
 
 // The widget controls' and the command line's verbs on the session bus, beside
@@ -25,6 +26,7 @@ public:
     static constexpr auto accessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
     static constexpr auto invalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
     static constexpr auto profileNotFoundError = "me.orlicat.Orlicat.Error.ProfileNotFound";
+    static constexpr auto notSavedError = "me.orlicat.Orlicat.Error.NotSaved";
 
     explicit ControlService(QDBusConnection bus, QObject *parent = nullptr);
     ~ControlService() override;
@@ -54,6 +56,8 @@ private:
     // The intent host, or none after sending the not-ready error.
     IntentActions *actions();
     void refuseArgument(const QString &why);
+    // Answers only once the change is on disk: false after sending the error.
+    bool saved(ControlHost &host);
 
     QDBusConnection m_bus;
     bool m_registered = false;

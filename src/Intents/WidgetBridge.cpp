@@ -5,12 +5,18 @@
 #include "Alerts/PillarSlot.h"
 #include "Alerts/PillarStatus.h"
 #include "Core/Logging.h"
+#include "Core/SafeFile.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "Shared/WidgetRoute.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+
+#include <utility>
 
 namespace Orlicat {
 
@@ -159,14 +165,30 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     m_queue.async(
         this, [directory, reloader, work] { return publish(directory, *reloader, work); },
         [this, now, work, previousReload, previousSnooze](const std::optional<QString> &failure) {
-            if (failure)
+            if (failure) {
                 failed(*failure, now, work, previousReload, previousSnooze);
+            } else if (std::exchange(m_failing, false)) {
+                qCInfo(lcApp).noquote() << "Orlicat: widget snapshot written again";
+            }
         });
+}
+
+std::optional<QString> WidgetBridge::writeSnapshot(const QString &directory, const WidgetSnapshot &snapshot)
+{
+    if (!QDir().mkpath(directory))
+        return QStringLiteral("cannot create the folder %1").arg(directory);
+    // The folder is the user's own: nobody else reads the snapshot or places files in it.
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(directory).filePath(WidgetSnapshot::fileName);
+    // A save would write through a link; a link in our place is removed instead.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return QStringLiteral("cannot replace the link %1").arg(path);
+    return SafeFile::write(path, snapshot.encoded());
 }
 
 std::optional<QString> WidgetBridge::publish(const QString &directory, WidgetReloader &reloader, const Work &work)
 {
-    if (std::optional<QString> failure = work.snapshot.write(directory))
+    if (std::optional<QString> failure = writeSnapshot(directory, work.snapshot))
         return failure;
     if (work.decision.reload)
         reloader.reloadTimelines(WidgetSnapshot::widgetKind);
@@ -179,7 +201,13 @@ void WidgetBridge::failed(const QString &message, const QDateTime &decidedAt, co
                           const std::optional<QDateTime> &previousReload,
                           const std::optional<std::optional<QDateTime>> &previousSnooze)
 {
-    qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << message;
+    // Said once: a folder that cannot be written fails at every heartbeat.
+    if (!std::exchange(m_failing, true)) {
+        qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << message
+                                   << "- tried again at every heartbeat, said again only after a success";
+        if (onCannotWrite)
+            onCannotWrite(message);
+    }
     // The next heartbeat tries again: the write, the reload it carried and a
     // mute change that the widget has not been told about.
     m_policy.writeFailed(decidedAt, work.decision, previousReload);

@@ -61,6 +61,7 @@ private:
     };
     // Runs on the worker; the error text when the file was not written.
     static std::optional<QString> publish(const QString &directory, WidgetReloader &reloader, const Work &work);
+    static std::optional<QString> writeSnapshot(const QString &directory, const WidgetSnapshot &snapshot);
     // Back on the main thread after a failed write: schedules it again.
     void failed(const QString &message, const QDateTime &decidedAt, const Work &work,
                 const std::optional<QDateTime> &previousReload,
@@ -72,6 +73,7 @@ private:
     std::optional<std::optional<QDateTime>> m_lastSnoozedUntil{std::optional<QDateTime>{}};
     QString m_directory;
     std::shared_ptr<WidgetReloader> m_reloader;
+    bool m_failing = false;
 };
 
 } // namespace Orlicat

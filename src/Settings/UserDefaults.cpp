@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,9 +13,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -109,6 +110,21 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *par
     , m_clock(clock)
 {
     load();
+}
+
+UserDefaults::UserDefaults(const QString &path, const Clock &clock, ReadOnly)
+    : QObject(nullptr)
+    , m_path(path)
+    , m_clock(clock)
+    , m_readOnly(true)
+{
+    load();
+    m_writable = false;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::readOnly(const QString &path)
+{
+    return std::unique_ptr<UserDefaults>(new UserDefaults(path, Clock::system(), ReadOnly{}));
 }
 
 UserDefaults::~UserDefaults()
@@ -353,20 +369,27 @@ void UserDefaults::postPreferencesDidReset()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const SafeFile::Read file = SafeFile::read(m_path, maximumFileBytes);
+    switch (file.outcome) {
+    case SafeFile::Read::Outcome::read:
+        break;
+    case SafeFile::Read::Outcome::missing:
+        m_fileState = FileState::missing;
         return;
-    QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case SafeFile::Read::Outcome::notRegular:
+    case SafeFile::Read::Outcome::tooLarge:
+        // A pipe, a device or a huge file in its place is no settings file.
+        setAside(file.error);
+        return;
+    case SafeFile::Read::Outcome::unreadable:
         // Unreadable is not corrupt: leave the file alone and never replace it.
-        qCWarning(lcSettings).noquote() << "settings: cannot read" << m_path << "-" << file.errorString()
+        qCWarning(lcSettings).noquote() << "settings: cannot read" << m_path << "-" << file.error
                                         << "- using the defaults; changes are not saved in this run";
+        m_fileState = FileState::unreadable;
         m_writable = false;
         return;
     }
-    file.close();
+    const QByteArray &data = file.bytes;
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
@@ -379,6 +402,7 @@ void UserDefaults::load()
         setAside(QStringLiteral("no settings object"));
         return;
     }
+    m_fileState = FileState::read;
     const QJsonObject entries = values.toObject();
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         if (const auto decoded = decode(it.value())) {
@@ -392,6 +416,11 @@ void UserDefaults::load()
 
 void UserDefaults::setAside(const QString &reason)
 {
+    m_fileState = FileState::setAside;
+    if (m_readOnly) {
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - using the defaults";
+        return;
+    }
     if (const std::optional<QString> aside = setFileAside(m_path, m_clock.now())) {
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
                                         << QFileInfo(*aside).fileName() << "and using the defaults";
@@ -413,10 +442,9 @@ QString UserDefaults::keepValueAside(const QString &key)
         : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
     const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
     QDir().mkpath(QFileInfo(aside).absolutePath());
-    QSaveFile file(aside);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (const std::optional<QString> error = SafeFile::write(aside, data)) {
         qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
-                                        << file.errorString();
+                                        << *error;
         return {};
     }
     qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
@@ -441,19 +469,66 @@ bool UserDefaults::save()
     }
     const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), values}};
 
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-        ok = file.commit();
-    }
-    if (!ok) {
-        qCWarning(lcSettings).noquote() << "settings: cannot save" << m_path << "-" << file.errorString();
+    std::optional<QString> error;
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(m_path).absolutePath());
+    else
+        error = SafeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (error) {
+        // The old file stays as it was; the change stays unsaved and is tried again.
         QMutexLocker lock(&m_mutex);
-        m_dirty = true; // try again at the next write or sync
+        m_dirty = true;
     }
-    return ok;
+    setSaveError(error);
+    if (error)
+        scheduleRetry();
+    return !error;
+}
+
+std::optional<QString> UserDefaults::saveError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_saveError;
+}
+
+void UserDefaults::setSaveError(const std::optional<QString> &error)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_saveError == error)
+            return;
+        // Said once per failure, not at every retry.
+        if (error && !m_saveError)
+            qCWarning(lcSettings).noquote() << "settings: cannot save" << m_path << "-" << *error
+                                            << "- the changes are kept and saved when the disk allows";
+        else if (!error)
+            qCInfo(lcSettings).noquote() << "settings: saved again";
+        m_saveError = error;
+    }
+    Q_EMIT saveErrorChanged();
+}
+
+void UserDefaults::scheduleRetry()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_retryScheduled)
+            return;
+        m_retryScheduled = true;
+    }
+    // The timer belongs to the store's thread, whichever thread saved.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QTimer::singleShot(m_retryMs, this, [this] {
+                {
+                    QMutexLocker lock(&m_mutex);
+                    m_retryScheduled = false;
+                }
+                save();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 bool UserDefaults::sync()

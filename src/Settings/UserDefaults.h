@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -36,6 +37,9 @@ public:
     // `<path>.bad-<UTC time>` and the store starts empty.
     explicit UserDefaults(const QString &path, QObject *parent = nullptr);
     UserDefaults(const QString &path, const Clock &clock, QObject *parent = nullptr);
+    // Reads the file and changes nothing on disk, whatever it holds: for
+    // commands that only read (a bad file is left for the program to set aside).
+    static std::unique_ptr<UserDefaults> readOnly(const QString &path);
     ~UserDefaults() override;
 
     // The program's store, ~/.config/orlicat/settings.json. Created on first
@@ -77,6 +81,17 @@ public:
     // keeps its changes in memory and never overwrites the file.
     bool isWritable() const;
 
+    // What the store found at its path when it was made.
+    enum class FileState { read, missing, setAside, unreadable };
+    FileState fileState() const { return m_fileState; }
+
+    // Why the last save failed; none once a save succeeds. Unsaved changes
+    // are kept and the save is tried again after the retry interval (30 s).
+    std::optional<QString> saveError() const;
+    void setRetryInterval(int milliseconds) { m_retryMs = milliseconds; }
+    // Larger files are not settings: they are set aside unread.
+    static constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
+
     // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
     // the file (bytes as they are, other values in the file's own form), for a
     // reader that is about to replace a value it cannot read. Returns the
@@ -95,8 +110,16 @@ Q_SIGNALS:
     void changed(const QString &key);
     void settingsChanged();
     void preferencesDidReset();
+    // A save failed where the last one had not, or a save succeeded after a failure.
+    void saveErrorChanged();
 
 private:
+    struct ReadOnly
+    {
+    };
+    UserDefaults(const QString &path, const Clock &clock, ReadOnly);
+    void setSaveError(const std::optional<QString> &error);
+    void scheduleRetry();
     void load();
     void setAside(const QString &reason);
     bool save();
@@ -117,6 +140,11 @@ private:
     bool m_writable = true;
     bool m_flushScheduled = false;
     bool m_notifyPending = false;
+    bool m_readOnly = false;
+    bool m_retryScheduled = false;
+    int m_retryMs = 30'000;
+    FileState m_fileState = FileState::missing;
+    std::optional<QString> m_saveError;
 };
 
 } // namespace Orlicat

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cerrno>
@@ -236,33 +235,6 @@ std::optional<WidgetSnapshot> WidgetSnapshot::decode(const QByteArray &bytes)
     snapshot.activeAdvice = activeAdvice.value;
     snapshot.lastEventSentence = lastEvent.value;
     return snapshot;
-}
-
-std::optional<QString> WidgetSnapshot::write(const QString &directory) const
-{
-    if (!QDir().mkpath(directory))
-        return QStringLiteral("cannot create the folder %1").arg(directory);
-    // The folder is the user's own: nobody else reads the snapshot or places files in it.
-    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    const QByteArray bytes = encoded();
-    const QString path = QDir(directory).filePath(fileName);
-    // QSaveFile would write through a link; a link in our place is removed instead.
-    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
-        return QStringLiteral("cannot replace the link %1").arg(path);
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return message;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 std::optional<WidgetSnapshot> WidgetSnapshot::read(const QString &directory)

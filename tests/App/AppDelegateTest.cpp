@@ -1,6 +1,10 @@
 #include "App/AppDelegateTestFixture.h"
 #include "Core/Translations.h"
 #include "Settings/AppLanguage.h"
+#include "Settings/SettingsKey.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -311,4 +315,26 @@ TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
     f.log.calls.clear();
     f.notifications->onPosted(busy, NotificationKind::alert);
     EXPECT_EQ(f.log.calls, QStringList{QStringLiteral("script:cpu:%1").arg(int(NotificationKind::alert))});
+}
+
+// Settings that cannot be saved and a data folder that cannot be written are
+// each told once, however often they fail.
+TEST(AppDelegate, FaultsOfItsOwnAreToldOnce)
+{
+    ShellTest::DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    const QString settings = f.dir.filePath(QStringLiteral("settings.json"));
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings)); // a folder in its place: no save succeeds
+    for (const double limit : {70.0, 71.0, 72.0}) {
+        f.defaults.setValue(SettingsKey::cpuLimit, limit);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(f.defaults.sync());
+    }
+    EXPECT_EQ(f.log.count(QStringLiteral("notice:Settings can't be saved")), 1);
+
+    for (int beat = 0; beat < 3; ++beat)
+        f.widgets->onCannotWrite(QStringLiteral("Permission denied"));
+    EXPECT_EQ(f.log.count(QStringLiteral("notice:Orlicat can't write to its data folder")), 1);
 }

@@ -49,6 +49,7 @@ public:
         digestBody = body;
     }
     void cancelDigest() override { m_log.add("cancelDigest"); }
+    void postNotice(const QString &summary, const QString &) override { m_log.add(QStringLiteral("notice:") + summary); }
 
     bool digest = false;
     QString digestBody;

@@ -6,6 +6,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/NetworkReading.h"
+#include "Core/TimeSeries.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryTestSupport.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -137,6 +139,54 @@ QString eventPrune(double jump)
     store.prune(clock.now(), qint64(day));
     store.queue().waitUntilIdle();
     return QStringLiteral("events kept: %1").arg(HistoryTest::queryInt(path, "SELECT COUNT(*) FROM events").value_or(-1));
+}
+
+// An open problem saved after the jump, then a kill: the next launch closes
+// the row at its last save, never before it began.
+QString eventLaunchClose(double jump)
+{
+    QTemporaryDir dir;
+    FakeClock clock;
+    const QString path = dir.filePath(QStringLiteral("events.sqlite"));
+    {
+        EventStore store(path, clock);
+        store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+        clock.advance(10);
+        store.advance(clock.now());
+        clock.jump(jump);
+        clock.advance(60);
+        store.advance(clock.now());
+        store.queue().waitUntilIdle();
+    } // no flush: as after a kill
+    EventStore relaunched(path, clock);
+    const auto ended = HistoryTest::queryInt(path, "SELECT ended >= started FROM events WHERE id = 1");
+    const ProblemEvent last = relaunched.lastFinished().value_or(ProblemEvent());
+    return QStringLiteral("stored end after start: %1, read end after start: %2")
+        .arg(ended.value_or(-1) == 1 ? "yes" : "no")
+        .arg(last.endedAt && *last.endedAt >= last.startedAt ? "yes" : "no");
+}
+
+// A live chart's five minutes after the jump: only samples up to now, in the
+// order they were taken, the newest last.
+QString liveWindow(double jump)
+{
+    FakeClock clock;
+    TimeSeries series;
+    for (int i = 0; i < 300; ++i) {
+        clock.advance(1);
+        series.append(1, clock.now());
+    }
+    clock.jump(jump);
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(1);
+        series.append(2, clock.now());
+    }
+    const QList<Sample> window = series.window(300, 300, clock.now());
+    const bool ordered = std::is_sorted(window.cbegin(), window.cend(),
+                                        [](const Sample &a, const Sample &b) { return a.date < b.date; });
+    return QStringLiteral("in order: %1, newest last: %2")
+        .arg(ordered ? "yes" : "no")
+        .arg(!window.isEmpty() && window.last().date == clock.now() ? "yes" : "no");
 }
 
 // Ping results go stale 120 s after the last measurement while no automatic pings run.
@@ -381,6 +431,9 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
          QStringLiteral("saved 61 s, counted 65 s, ends after it began: yes"), {}},
         {"history store: retention", samplePrune, QStringLiteral("samples kept: 1"), {}},
         {"event store: retention", eventPrune, QStringLiteral("events kept: 1"), {}},
+        {"event store: closing at the next launch", eventLaunchClose,
+         QStringLiteral("stored end after start: yes, read end after start: yes"), {}},
+        {"time series: live chart window", liveWindow, QStringLiteral("in order: yes, newest last: yes"), {}},
         {"ping cycle: stale results", staleResults, QStringLiteral("110 s: current, 121 s: cleared"), {}},
         // The last ICMP attempt is a stored date: one ahead of now is due.
         {"probe plan: ICMP retry", icmpRetry, QStringLiteral("10 s: TCP, 60 s: ICMP, then TCP"),

@@ -1,9 +1,14 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -134,4 +139,41 @@ TEST(Program, ASecondLaunchWithoutALinkReopensTheRunningOne)
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A command that only reads, such as the version, changes no file and is not
+// held by what stands in the settings file's place.
+TEST(Program, ReadOnlyCommandsChangeNoFileAndAreNeverHeld)
+{
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a file that cannot be parsed");
+        QTemporaryDir config;
+        const QString folder = config.filePath(QStringLiteral("orlicat"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString settings = folder + QStringLiteral("/settings.json");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        } else {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{ not settings");
+        }
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("--version")});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        const bool finished = program.waitForFinished(10000);
+        if (!finished)
+            program.kill();
+        ASSERT_TRUE(finished) << "held by the settings file";
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"settings.json"});
+        if (!pipe) {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "{ not settings");
+        }
+    }
 }

@@ -1,16 +1,20 @@
 #include "History/SpeedTestStore.h"
 
 #include "fakes/FakeClock.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 
@@ -312,4 +316,39 @@ TEST_F(SpeedTestStoreTest, AddingPutsTheNewResultFirstTrimsAndSaves)
     EXPECT_EQ(store->results()[1], replacement);
     EXPECT_EQ(store->results().last().date, speedTestStart.addSecs(60));
     EXPECT_EQ(makeStore()->results(), store->results());
+}
+
+// A result added while the disk is full leaves the saved results on disk and
+// says why; a huge file or a pipe in the file's place is set aside unread.
+TEST_F(SpeedTestStoreTest, AFullDiskOrAHostileFileLosesNoSavedResult)
+{
+    TestSupport::SmallDisk disk(64);
+    if (!disk.isReady())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString onDisk = disk.filePath(QStringLiteral("speedtests.json"));
+    {
+        SpeedTestStore store(onDisk, clock);
+        store.add(result(0));
+        settle(store);
+        ASSERT_EQ(store.lastError(), std::nullopt);
+        disk.fill();
+        store.add(result(60));
+        settle(store);
+        EXPECT_TRUE(store.lastError());
+    }
+    EXPECT_EQ(SpeedTestStore::read(onDisk), QList<SpeedTestResult>{result(0)});
+    disk.free();
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge.json"));
+    QFile large(huge);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(SpeedTestStore::maximumFileBytes + 1));
+    large.close();
+    for (const QString &path : {fifo, huge}) {
+        SpeedTestStore store(path, clock);
+        EXPECT_TRUE(store.results().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }

@@ -2,6 +2,7 @@
 #include "Intents/ControlClient.h"
 #include "Intents/ControlHost.h"
 #include "Intents/ControlService.h"
+#include "Intents/IntentActions.h"
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/FocusFilterPlan.h"
@@ -17,6 +18,7 @@
 #include "fakes/Intents/FakeControlHost.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnectionInterface>
@@ -279,4 +281,45 @@ TEST(IntentReport, Sentences)
               "Orlicat: Focus filter off, muted: false, profile changed: false");
     EXPECT_EQ(AppIntentHost::focusLogLine({QUuid::createUuid(), true}, true),
               "Orlicat: Focus filter on, muted: true, profile changed: true");
+}
+
+// A verb answers only once its change is on disk: on a full disk the caller
+// hears that the settings cannot be saved, never that the profile is active.
+TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
+{
+    TestSupport::SmallDisk disk(64);
+    if (!disk.isReady())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    FakeClock clock;
+    const QString path = disk.filePath(QStringLiteral("settings.json"));
+    UserDefaults defaults(path, clock);
+    SettingsDefault::registerDefaults(defaults);
+    SilenceCenter silences(defaults, clock.now());
+    AlertEngine engine(defaults, clock);
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor network(clock, fakes.platform());
+    AppIntentHost host(defaults, silences, engine, network, clock, [](const WindowSection &) {});
+    IntentEnvironment::setActions(&host);
+    ControlHostRegistry::setHost(&host);
+    ControlService service(c.app);
+    ASSERT_TRUE(service.registerObject());
+    ControlClient client(c.widget);
+    const QList<AlertProfile> profiles = host.profiles();
+    ASSERT_GE(profiles.size(), 2);
+
+    disk.fill();
+    const ControlClient::Answer refused = callAside([&] { return client.activateProfile(profiles.at(1).id); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Settings can't be saved"))) << refused.text.toStdString();
+    EXPECT_FALSE(callAside([&] { return client.setNotificationsMuted(true); }).ok);
+
+    disk.free();
+    const ControlClient::Answer saved = callAside([&] { return client.activateProfile(profiles.at(1).id); });
+    EXPECT_TRUE(saved.ok) << saved.text.toStdString();
+    EXPECT_EQ(ProfileStore::activeID(*UserDefaults::readOnly(path)), profiles.at(1).id);
+    IntentEnvironment::setActions(nullptr);
 }

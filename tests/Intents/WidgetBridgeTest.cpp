@@ -192,3 +192,29 @@ TEST(WidgetBridge, AdviceComesFromTheFirstProblemThatHasSome)
     EXPECT_EQ(WidgetBridge::advised({critical, emptyAdvice, warning})->pillar, Pillar::cpu);
     EXPECT_EQ(WidgetBridge::advised({normal, critical}), std::nullopt);
 }
+
+// A folder that cannot be written is said once, not at every heartbeat; once
+// a write has succeeded, a new failure is said again.
+TEST(WidgetBridge, AFolderThatCannotBeWrittenIsSaidOnce)
+{
+    BridgeFixture f;
+    QStringList said;
+    f.bridge.onCannotWrite = [&](const QString &message) { said.append(message); };
+    const auto block = [&] {
+        QFile blocker(f.folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    };
+    block();
+    for (int second = 0; second < 5; ++second)
+        f.beat(second, f.start.addSecs(600 + second)); // every beat has something to write
+    EXPECT_EQ(said.size(), 1);
+
+    ASSERT_TRUE(QFile::remove(f.folder));
+    f.beat(5, f.start.addSecs(700));
+    ASSERT_TRUE(f.file());
+    ASSERT_TRUE(QDir(f.folder).removeRecursively());
+    block();
+    f.beat(6, f.start.addSecs(800));
+    f.beat(7, f.start.addSecs(900));
+    EXPECT_EQ(said.size(), 2);
+}

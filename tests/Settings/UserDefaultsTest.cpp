@@ -3,6 +3,7 @@
 #include "Core/SerialQueue.h"
 
 #include "fakes/FakeClock.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 
@@ -47,7 +51,7 @@ struct Store
 
     QStringList setAsideFiles() const
     {
-        return QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("settings.json.bad-*")}, QDir::Files);
+        return QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("settings.json.bad-*")}, QDir::Files | QDir::System);
     }
 };
 
@@ -339,4 +343,85 @@ TEST(UserDefaults, StandardStoreLivesInTheConfigFolder)
     EXPECT_TRUE(UserDefaults::standardPath().endsWith(QStringLiteral("/orlicat/settings.json")));
     EXPECT_EQ(UserDefaults::standard().path(), UserDefaults::standardPath());
     EXPECT_EQ(&UserDefaults::standard(), &UserDefaults::standard());
+}
+
+// A full disk loses nothing: the file keeps the last saved settings, the
+// change stays unsaved and is saved once there is room, and until then the
+// store says why.
+TEST(UserDefaults, AFullDiskKeepsTheFileAndTheChangeUntilTheSaveSucceeds)
+{
+    TestSupport::SmallDisk disk(64);
+    if (!disk.isReady())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString path = disk.filePath(QStringLiteral("settings.json"));
+    UserDefaults defaults(path);
+    defaults.setRetryInterval(100);
+    int errorChanges = 0;
+    QObject::connect(&defaults, &UserDefaults::saveErrorChanged, [&] { ++errorChanges; });
+    defaults.setValue(QStringLiteral("activeProfile"), QStringLiteral("Balanced"));
+    ASSERT_TRUE(defaults.sync());
+    const QByteArray saved = readFile(path);
+    ASSERT_FALSE(saved.isEmpty());
+
+    disk.fill();
+    defaults.setValue(QStringLiteral("activeProfile"), QStringLiteral("Gaming"));
+    endTurn();
+    EXPECT_FALSE(defaults.sync());
+    EXPECT_EQ(readFile(path), saved);
+    ASSERT_TRUE(defaults.saveError());
+    EXPECT_EQ(errorChanges, 1) << "a failing retry is not announced again";
+    EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Balanced"));
+
+    disk.free();
+    // Nothing else is written: the retry alone saves the change.
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !defaults.saveError(); }));
+    EXPECT_EQ(errorChanges, 2);
+    EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Gaming"));
+}
+
+// What stands in the file's place and is no small regular file is set aside
+// unread: a pipe would block the program before it starts, /dev/zero would
+// never end, a huge file would take its size in memory.
+TEST(UserDefaults, SetsAsideWhatIsNoSettingsFileWithoutReadingIt)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"a pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a link to /dev/zero", [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
+        {"a huge file",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(UserDefaults::maximumFileBytes + 1));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store;
+        QDir().mkpath(QFileInfo(store.path).absolutePath());
+        c.make(store.path);
+        auto defaults = store.open();
+        EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
+        EXPECT_EQ(store.setAsideFiles().size(), 1);
+        defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+        EXPECT_TRUE(defaults->sync());
+        EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
+    }
+}
+
+// A command that only reads settings changes no file, even a bad one.
+TEST(UserDefaults, AReadOnlyStoreChangesNoFile)
+{
+    Store store;
+    store.placeFile("{ not json");
+    const auto defaults = UserDefaults::readOnly(store.path);
+    EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
+    EXPECT_TRUE(store.setAsideFiles().isEmpty());
+    EXPECT_EQ(readFile(store.path), "{ not json");
+    defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
+    EXPECT_FALSE(defaults->sync());
+    EXPECT_EQ(readFile(store.path), "{ not json");
 }

@@ -29,6 +29,8 @@ public:
     virtual bool digestEnabled() const = 0;
     virtual void planDigest(const QString &body, const QDateTime &now) = 0;
     virtual void cancelDigest() = 0;
+    // Tells the user of a fault of Orlicat's own, such as settings that cannot be saved.
+    virtual void postNotice(const QString &summary, const QString &body) = 0;
 
     std::function<void(Pillar, std::optional<qint32> pid)> onOpen;
     std::function<void(const PillarStatus &, NotificationKind)> onPosted;
@@ -47,6 +49,7 @@ public:
     bool digestEnabled() const override { return false; }
     void planDigest(const QString &, const QDateTime &) override {}
     void cancelDigest() override {}
+    void postNotice(const QString &, const QString &) override {}
 };
 
 } // namespace Orlicat

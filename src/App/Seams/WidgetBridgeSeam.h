@@ -34,6 +34,9 @@ public:
     // ongoing or else the last finished problem event.
     virtual void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
                         const std::optional<QDateTime> &snoozedUntil, const QDateTime &now, bool closing) = 0;
+
+    // Called when the snapshot could not be written, once until a write succeeds again.
+    std::function<void(const QString &message)> onCannotWrite;
 };
 
 // Writes nothing.

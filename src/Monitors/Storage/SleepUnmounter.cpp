@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include <fcntl.h>
 
@@ -53,7 +54,9 @@ SleepUnmounter::SleepUnmounter(Setup setup, QObject *parent) : QObject(parent), 
 
 SleepUnmounter::~SleepUnmounter()
 {
-    setEnabled(false);
+    m_enabled = false;
+    m_beforeSleep = nullptr;
+    updateListening();
 }
 
 QList<UnmountedDisk> SleepUnmounter::plan(const QList<MountEntry> &mounts,
@@ -90,17 +93,31 @@ void SleepUnmounter::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
-    if (enabled) {
-        if (!m_setup.arbiter)
-            return;
-        m_enabled = true;
+    if (enabled && !m_setup.arbiter)
+        return;
+    m_enabled = enabled;
+    updateListening();
+}
+
+void SleepUnmounter::setBeforeSleep(BeforeSleep work)
+{
+    m_beforeSleep = std::move(work);
+    updateListening();
+}
+
+void SleepUnmounter::updateListening()
+{
+    const bool wanted = m_enabled || m_beforeSleep;
+    if (wanted == m_listening)
+        return;
+    m_listening = wanted;
+    if (wanted) {
         // Naming the service makes the bus deliver the signal of logind alone.
         m_setup.bus.connect(logindService, logindPath, logindManager, QStringLiteral("PrepareForSleep"), this,
                             SLOT(logindPrepareForSleep(bool)));
         takeLock();
         return;
     }
-    m_enabled = false;
     m_setup.bus.disconnect(logindService, logindPath, logindManager, QStringLiteral("PrepareForSleep"), this,
                            SLOT(logindPrepareForSleep(bool)));
     m_lock.reset();
@@ -120,7 +137,7 @@ void SleepUnmounter::takeLock()
         finished->deleteLater();
         m_lockPending = false;
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
-        if (reply.isError() || !m_enabled || m_lock.isValid())
+        if (reply.isError() || !m_listening || m_lock.isValid())
             return;
         // The reply's descriptor closes with it: keep a copy of our own.
         const int fd = reply.value().fileDescriptor();
@@ -131,18 +148,41 @@ void SleepUnmounter::takeLock()
 
 void SleepUnmounter::logindPrepareForSleep(bool sleeping)
 {
-    if (!m_enabled)
+    if (!m_listening)
         return;
     if (!sleeping) {
         takeLock();
         return;
     }
+    this->sleeping();
+}
+
+void SleepUnmounter::sleeping()
+{
     const QPointer<SleepUnmounter> self(this);
     // Closing the lock lets the sleep go on.
-    prepareForSleep([self] {
+    const auto release = [self] {
         if (self)
             self->m_lock.reset();
-    });
+    };
+    const auto unmount = [self, release] {
+        if (self && self->m_enabled)
+            self->prepareForSleep(release);
+        else
+            release();
+    };
+    if (!m_beforeSleep) {
+        unmount();
+        return;
+    }
+    // The work before sleep gets the time-out too; whichever comes first goes on.
+    auto once = std::make_shared<bool>(false);
+    const auto next = [once, unmount] {
+        if (!std::exchange(*once, true))
+            unmount();
+    };
+    QTimer::singleShot(int(m_setup.timeout * 1000), this, next);
+    m_beforeSleep(next);
 }
 
 void SleepUnmounter::prepareForSleep(std::function<void()> done)

@@ -75,6 +75,11 @@ public:
 
     // Listens to logind and takes the delay lock, or lets both go.
     void setEnabled(bool enabled);
+    // Work that must be done before every sleep, unmounting or not (writing
+    // out the history); it calls its argument when done. The delay lock is
+    // held while it is set, and the sleep waits for it at most `timeout`.
+    using BeforeSleep = std::function<void(std::function<void()> done)>;
+    void setBeforeSleep(BeforeSleep work);
     // Unmounts what the plan names; `done` runs once on the main thread when
     // every file system answered or the time-out passed.
     void prepareForSleep(std::function<void()> done);
@@ -96,6 +101,9 @@ private Q_SLOTS:
 private:
     struct Run;
     void takeLock();
+    // Listening and the lock follow whether anything is to be done before sleep.
+    void updateListening();
+    void sleeping();
     void planned(const std::shared_ptr<Run> &run, const QList<UnmountedDisk> &disks);
     void answered(const std::shared_ptr<Run> &run, const PlannedVolume &volume, bool unmounted);
     void finish(const std::shared_ptr<Run> &run);
@@ -104,6 +112,8 @@ private:
     std::optional<SleepUnmountResult> m_lastResult;
     QList<PlannedVolume> m_unmounted; // waiting to be mounted again
     bool m_enabled = false;
+    bool m_listening = false;
+    BeforeSleep m_beforeSleep;
     bool m_lockPending = false;
     UniqueFd m_lock;
     SerialQueue m_queue{QStringLiteral("me.orlicat.sleepunmount"), SerialQueue::Priority::UserInitiated};

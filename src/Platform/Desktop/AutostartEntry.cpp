@@ -1,11 +1,12 @@
 #include "Platform/Desktop/AutostartEntry.h"
 
+#include "Core/SafeFile.h"
+
 #include "Platform/KeyFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Orlicat {
@@ -101,13 +102,7 @@ std::optional<QString> AutostartEntry::setEnabled(bool enabled)
     }
     if (!QDir().mkpath(m_folder))
         return QCoreApplication::translate("AutostartEntry", "Cannot create the folder %1.").arg(m_folder);
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(contents(m_program));
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return SafeFile::write(path(), contents(m_program));
 }
 
 } // namespace Orlicat

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Orlicat;
 
 namespace {
@@ -331,4 +333,37 @@ TEST(UDisksArbiter, DescribesUnmountsAndFindsAFileSystemAgainByUUID)
     EXPECT_EQ(arbiter.mountByUUID("B1"), QStringLiteral("/dev/sdc1"));
     EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb1"), "Mount"), 1);
     EXPECT_FALSE(arbiter.mountByUUID("gone"));
+}
+
+// The history is written out before every sleep, unmounting or not: the lock
+// is held for it and let go only when the writing is done.
+TEST(SleepUnmounter, HoldsTheSleepForTheWorkBeforeItWithoutUnmounting)
+{
+    PrivateBus bus;
+    if (!bus.isRunning() || !bus.startTemplate(QStringLiteral("logind"), loginService))
+        GTEST_SKIP() << "no private bus with a logind mock: " << qPrintable(bus.error());
+    Fixture f(4.0, bus.connection());
+    f.mounts = {mount("/media/a/One", "/dev/sdb1")};
+    f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}};
+
+    std::function<void()> finish;
+    int asked = 0;
+    f.unmounter->setBeforeSleep([&](std::function<void()> done) {
+        ++asked;
+        finish = std::move(done);
+    });
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.unmounter->holdsSleepLock(); }));
+
+    emitPrepareForSleep(bus, true);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return asked == 1; }));
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(f.unmounter->holdsSleepLock()) << "the sleep waits for the writing";
+    finish();
+    EXPECT_FALSE(f.unmounter->holdsSleepLock());
+    EXPECT_TRUE(f.arbiter->unmountCalls().isEmpty()) << "unmounting is off";
+
+    emitPrepareForSleep(bus, false);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.unmounter->holdsSleepLock(); }));
+    f.unmounter->setBeforeSleep(nullptr);
+    EXPECT_FALSE(f.unmounter->holdsSleepLock());
 }

@@ -1,0 +1,250 @@
+// What the retention may delete, when the clock or the settings cannot be
+// believed: nothing the user still wants is ever lost.
+
+#include "History/HistoryStore.h"
+#include "HistoryTestSupport.h"
+#include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
+
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+
+namespace {
+
+const QDateTime pruneStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+constexpr qint64 pruneDay = 86400;
+
+// The rows of the three databases.
+struct Counts
+{
+    qint64 samples = 0;
+    qint64 processSamples = 0;
+    qint64 events = 0;
+    bool operator==(const Counts &) const = default;
+};
+
+void PrintTo(const Counts &c, std::ostream *out)
+{
+    *out << c.samples << " samples, " << c.processSamples << " process samples, " << c.events << " events";
+}
+
+class PruneSafetyTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{pruneStart};
+    QString settingsPath = dir.filePath(QStringLiteral("settings.json"));
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(settingsPath, clock);
+
+    QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    std::unique_ptr<HistoryStore> launch()
+    {
+        return std::make_unique<HistoryStore>(file("history.sqlite"), file("processes.sqlite"), std::nullopt,
+                                              std::nullopt, *defaults, clock);
+    }
+    // One run: the launch's prune, a little recording, the quit.
+    void run(double seconds = 8)
+    {
+        auto store = launch();
+        store->pruneToRetention(clock.now());
+        for (int i = 0; i < int(seconds); ++i) {
+            clock.advance(1);
+            store->record(QStringLiteral("cpu"), 5);
+        }
+        store->flushNow();
+    }
+    // Rows every `step` seconds over the `days` before `until`, in all three databases.
+    void seed(qint64 until, qint64 days, qint64 step)
+    {
+        launch(); // makes the files
+        auto history = HistoryTest::openForReading(file("history.sqlite"));
+        auto processes = HistoryTest::openForReading(file("processes.sqlite"));
+        auto events = HistoryTest::openForReading(file("events.sqlite"));
+        Sqlite::exec(processes.get(), "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'App')");
+        for (sqlite3 *db : {history.get(), processes.get(), events.get()})
+            Sqlite::exec(db, "BEGIN");
+        auto sample = Sqlite::prepare(history.get(), "INSERT INTO samples(metric, ts, value) VALUES ('cpu', ?, 1)");
+        auto process = Sqlite::prepare(processes.get(), "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?, 1, 1)");
+        auto event = Sqlite::prepare(events.get(),
+                                     "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?, ?, ?)");
+        for (qint64 ts = until - days * pruneDay + step; ts <= until; ts += step) {
+            for (sqlite3_stmt *s : {sample.get(), process.get()}) {
+                sqlite3_bind_int64(s, 1, ts);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            if (ts % (6 * 3600) == 0) {
+                for (int i = 1; i <= 3; ++i)
+                    sqlite3_bind_int64(event.get(), i, ts);
+                sqlite3_step(event.get());
+                sqlite3_reset(event.get());
+            }
+        }
+        sample.reset();
+        process.reset();
+        event.reset();
+        for (sqlite3 *db : {history.get(), processes.get(), events.get()})
+            Sqlite::exec(db, "COMMIT");
+    }
+    // Rows up to `until`, the ones the user recorded.
+    Counts rows(qint64 until) const
+    {
+        const QByteArray at = QByteArray::number(until);
+        return {queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts <= " + at).value_or(-1),
+                queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts <= " + at).value_or(-1),
+                queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events WHERE started <= " + at).value_or(-1)};
+    }
+    qint64 after(qint64 from) const
+    {
+        const QByteArray at = QByteArray::number(from);
+        return queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts > " + at).value_or(-1);
+    }
+};
+
+} // namespace
+
+// Started for a few seconds with the clock 30 days ahead and started again
+// still ahead, the history stays whole; back on time, what the clock wrote
+// in its future is dropped and the rest is pruned as usual.
+TEST_F(PruneSafetyTest, AClockRunningAheadNeverEmptiesTheHistory)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 3, 60);
+    const Counts recorded = rows(now);
+    ASSERT_GT(recorded.samples, 4000);
+
+    run(); // on time
+    EXPECT_EQ(rows(now), recorded);
+
+    clock.jump(30 * pruneDay);
+    run(); // ahead
+    EXPECT_EQ(rows(now), recorded);
+    EXPECT_GT(after(now + 29 * pruneDay), 0) << "the run ahead recorded too";
+    clock.advance(60);
+    run(); // still ahead
+    EXPECT_EQ(rows(now), recorded);
+
+    clock.jump(-30 * pruneDay);
+    run(); // back on time
+    EXPECT_EQ(rows(now), recorded);
+    EXPECT_EQ(after(now + 2 * pruneDay), 0) << "what the clock ahead wrote is gone";
+
+    // Time goes on in a run on time: the retention works again.
+    auto store = launch();
+    clock.advance(5 * pruneDay);
+    store->record(QStringLiteral("cpu"), 5);
+    store->flushNow();
+    store->pruneToRetention(clock.now());
+    store->flushNow();
+    const Counts pruned = rows(now);
+    EXPECT_LT(pruned.samples, recorded.samples);
+    EXPECT_GT(pruned.samples, 0);
+}
+
+// A clock that has kept time for a day after a launch far ahead is believed.
+TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 3, 600);
+    run();
+    clock.jump(30 * pruneDay); // as after a month away
+    auto store = launch();
+    store->pruneToRetention(clock.now());
+    store->queue().waitUntilIdle();
+    store->events().queue().waitUntilIdle();
+    EXPECT_GT(rows(now).samples, 0);
+    clock.advance(pruneDay + 1);
+    store->record(QStringLiteral("cpu"), 5);
+    store->flushNow();
+    store->pruneToRetention(clock.now());
+    store->flushNow();
+    EXPECT_EQ(rows(now).samples, 0);
+}
+
+// With the settings unreadable, the retention the user chose is unknown:
+// nothing is pruned until it is set again, also after other settings were
+// saved without it.
+TEST_F(PruneSafetyTest, UnreadableSettingsPruneNothingUntilTheRetentionIsSetAgain)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 30);
+    ASSERT_TRUE(defaults->sync());
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 20, 600);
+    const Counts recorded = rows(now);
+    run();
+    EXPECT_EQ(rows(now), recorded);
+
+    const auto relaunch = [&] {
+        defaults = std::make_unique<UserDefaults>(settingsPath, clock);
+        run();
+    };
+    {
+        QFile garbage(settingsPath);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("\x01\x02 not settings");
+    }
+    relaunch();
+    EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
+    EXPECT_EQ(rows(now), recorded);
+
+    defaults->setValue(SettingsKey::cpuLimit, 90.0);
+    ASSERT_TRUE(defaults->sync());
+    relaunch();
+    EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::read);
+    EXPECT_EQ(rows(now), recorded);
+
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    ASSERT_TRUE(defaults->sync());
+    relaunch();
+    const Counts pruned = rows(now);
+    EXPECT_LT(pruned.samples, recorded.samples);
+    EXPECT_LT(pruned.processSamples, recorded.processSamples);
+    EXPECT_EQ(pruned.events, recorded.events) << "events are kept 30 days at least";
+}
+
+// A database that another process holds at launch is opened later in the
+// run; the samples gathered meanwhile are written then.
+TEST_F(PruneSafetyTest, ADatabaseLockedAtLaunchIsOpenedLater)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file("history.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
+    SqliteConnection holder(raw);
+    ASSERT_TRUE(Sqlite::exec(holder.get(), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held(x);"));
+
+    auto store = launch();
+    EXPECT_TRUE(store->lastError());
+    store->record(QStringLiteral("cpu"), 7);
+    clock.advance(10);
+    store->flushNow(); // still held: kept
+
+    holder.reset();
+    store->record(QStringLiteral("cpu"), 9);
+    clock.advance(10);
+    store->flushNow();
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 2);
+}
+
+// Before sleep every store is written without the main thread waiting.
+TEST_F(PruneSafetyTest, WritingBeforeSleepReachesEveryStore)
+{
+    auto store = launch();
+    store->record(QStringLiteral("cpu"), 7);
+    clock.advance(10);
+    bool done = false;
+    QObject context;
+    store->flushSoon(&context, [&] { done = true; });
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return done; }));
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 1);
+}
