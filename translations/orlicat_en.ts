@@ -1000,18 +1000,23 @@
 <context>
     <name>Format</name>
     <message>
-        <source>%1min</source>
-        <extracomment>Duration in minutes</extracomment>
+        <source>%1 s</source>
+        <extracomment>Duration in seconds, e.g. 45 s; the space is the language&apos;s between a number and its unit</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1h %2min</source>
-        <extracomment>Duration, e.g. 2h 15min</extracomment>
+        <source>%1 min</source>
+        <extracomment>Duration in minutes, e.g. 45 min</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1d %2h</source>
-        <extracomment>Uptime, e.g. 8d 15h</extracomment>
+        <source>%1 h %2 min</source>
+        <extracomment>Duration, e.g. 2 h 15 min</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <extracomment>Uptime, e.g. 8 d 15 h</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1515,7 +1520,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Test now</source>
+        <source>Test Now</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2003,6 +2008,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AboutBox</name>
+    <message>
+        <source>Proprietary software. Qt %1 is used under the GNU LGPL version 3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AdvancedDashboard</name>
     <message>
         <source>Open Window</source>
@@ -2017,7 +2029,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2033,7 +2045,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2045,7 +2057,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Simple view</source>
+        <source>Simple View</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2562,7 +2574,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <source>The system isn&apos;t letting Orlicat reach %1. Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2614,7 +2626,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <source>To find out whether the router is the cause, allow pings: the system setting net.ipv4.ping_group_range must include your group, as it does on most desktop systems.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2654,7 +2666,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
+        <source>Other apps may still be online. Check whether a firewall rule or a security policy on this computer is blocking Orlicat.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2682,7 +2694,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
+        <source>Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3366,6 +3378,10 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
+        <source>Show Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Open Window</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3378,7 +3394,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3390,7 +3406,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3554,7 +3570,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All areas</source>
+        <source>All Areas</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3562,7 +3578,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All levels</source>
+        <source>All Levels</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3984,7 +4000,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only the icon is shown until something crosses a threshold; then the indicators below appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
+        <source>Only the icon is shown until something crosses a threshold; then the indicators chosen above appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4145,11 +4161,6 @@
     </message>
     <message>
         <source>Running for %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4478,15 +4489,19 @@
 <context>
     <name>SilenceMenu</name>
     <message>
+        <source>Mute Notifications for 1 Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Mute notifications for 1 hour</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Turn notifications back on</source>
+        <source>Turn Notifications Back On</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Change quiet hours…</source>
+        <source>Change Quiet Hours…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4788,7 +4803,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
+        <source>The system doesn&apos;t allow pings from your user, so Orlicat can&apos;t tell whether a problem is on your network. Pings are allowed for the groups in the system setting net.ipv4.ping_group_range, which includes every group on most desktop systems.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1000,19 +1000,24 @@
 <context>
     <name>Format</name>
     <message>
-        <source>%1min</source>
-        <extracomment>Duration in minutes</extracomment>
-        <translation>%1min</translation>
+        <source>%1 s</source>
+        <extracomment>Duration in seconds, e.g. 45 s; the space is the language&apos;s between a number and its unit</extracomment>
+        <translation>%1 s</translation>
     </message>
     <message>
-        <source>%1h %2min</source>
-        <extracomment>Duration, e.g. 2h 15min</extracomment>
-        <translation>%1h %2min</translation>
+        <source>%1 min</source>
+        <extracomment>Duration in minutes, e.g. 45 min</extracomment>
+        <translation>%1 min</translation>
     </message>
     <message>
-        <source>%1d %2h</source>
-        <extracomment>Uptime, e.g. 8d 15h</extracomment>
-        <translation>%1d %2h</translation>
+        <source>%1 h %2 min</source>
+        <extracomment>Duration, e.g. 2 h 15 min</extracomment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <extracomment>Uptime, e.g. 8 d 15 h</extracomment>
+        <translation>%1 d %2 h</translation>
     </message>
     <message>
         <source>1 year</source>
@@ -1138,7 +1143,7 @@
     </message>
     <message>
         <source>Not active: another app is using it.</source>
-        <translation>Inactivo: otra aplicación lo está usando.</translation>
+        <translation>Inactivo: otra app lo está usando.</translation>
     </message>
     <message>
         <source>Not active: this combination can&apos;t be used. Choose another one.</source>
@@ -1515,7 +1520,7 @@
         <translation>Mostrar u ocultar la barra lateral</translation>
     </message>
     <message>
-        <source>Test now</source>
+        <source>Test Now</source>
         <translation>Probar ahora</translation>
     </message>
     <message>
@@ -1955,7 +1960,7 @@
     </message>
     <message>
         <source>Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or the computer feels slow.</source>
-        <translation>Muestra lo ocupado que está el procesador y qué aplicación trabaja más, para que sepas por qué giran los ventiladores o el ordenador va lento.</translation>
+        <translation>Muestra lo ocupado que está el procesador y qué app trabaja más, para que sepas por qué giran los ventiladores o el ordenador va lento.</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -1963,7 +1968,7 @@
     </message>
     <message>
         <source>Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you before that happens.</source>
-        <translation>Sigue cuánta memoria usan las aplicaciones. Cuando se agota, todo va más lento; Orlicat te avisa antes de que pase.</translation>
+        <translation>Sigue cuánta memoria usan las apps. Cuando se agota, todo va más lento; Orlicat te avisa antes de que pase.</translation>
     </message>
     <message>
         <source>Disk</source>
@@ -2003,6 +2008,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::AboutBox</name>
+    <message>
+        <source>Proprietary software. Qt %1 is used under the GNU LGPL version 3.</source>
+        <translation>Software privativo. Qt %1 se usa bajo la GNU LGPL versión 3.</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::AdvancedDashboard</name>
     <message>
         <source>Open Window</source>
@@ -2017,7 +2029,7 @@
         <translation>Dispositivos</translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation>Espacio en disco…</translation>
     </message>
     <message>
@@ -2033,7 +2045,7 @@
         <translation>Eventos</translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation>Resumen semanal</translation>
     </message>
     <message>
@@ -2045,7 +2057,7 @@
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>
-        <source>Simple view</source>
+        <source>Simple View</source>
         <translation>Vista simple</translation>
     </message>
     <message>
@@ -2562,8 +2574,8 @@
         <translation>Conectado. Pulsa &quot;Probar ahora&quot; para medir la latencia.</translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>El sistema no deja que Orlicat llegue a %1. Permite que Orlicat use la red local en la configuración del cortafuegos o del entorno aislado.</translation>
+        <source>The system isn&apos;t letting Orlicat reach %1. Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
+        <translation>El sistema no deja que Orlicat llegue a %1. Revisa las reglas del cortafuegos de este equipo (nftables, ufw o firewalld) para las conexiones salientes a tu red local.</translation>
     </message>
     <message>
         <source>Response time is %1 (limit %2 ms).</source>
@@ -2614,8 +2626,8 @@
         <translation>La conexión está perdiendo paquetes (%1%).</translation>
     </message>
     <message>
-        <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>Para saber si el router es la causa, permite que Orlicat use la red local en la configuración del cortafuegos o del entorno aislado.</translation>
+        <source>To find out whether the router is the cause, allow pings: the system setting net.ipv4.ping_group_range must include your group, as it does on most desktop systems.</source>
+        <translation>Para saber si el router es la causa, permite los pings: el ajuste del sistema net.ipv4.ping_group_range debe incluir tu grupo, como ocurre en la mayoría de los sistemas de escritorio.</translation>
     </message>
     <message>
         <source>Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the VPN off to compare.</source>
@@ -2654,8 +2666,8 @@
         <translation>Orlicat no puede comprobar internet</translation>
     </message>
     <message>
-        <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
-        <translation>Otras apps pueden seguir conectadas. Comprueba si un cortafuegos o un perfil de gestión está bloqueando Orlicat.</translation>
+        <source>Other apps may still be online. Check whether a firewall rule or a security policy on this computer is blocking Orlicat.</source>
+        <translation>Otras apps pueden seguir conectadas. Comprueba si una regla del cortafuegos o una política de seguridad de este equipo está bloqueando Orlicat.</translation>
     </message>
     <message>
         <source>No connection</source>
@@ -2682,8 +2694,8 @@
         <translation>El sistema no deja que Orlicat use la red local, así que no puede saber si internet funciona.</translation>
     </message>
     <message>
-        <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>Permite que Orlicat use la red local en la configuración del cortafuegos o del entorno aislado.</translation>
+        <source>Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
+        <translation>Revisa las reglas del cortafuegos de este equipo (nftables, ufw o firewalld) para las conexiones salientes a tu red local.</translation>
     </message>
     <message>
         <source>The system isn&apos;t letting Orlicat use Wi-Fi, so it can&apos;t tell whether the internet is working.</source>
@@ -3290,7 +3302,7 @@
     </message>
     <message>
         <source>A rule switches the profile while its app is open or the computer is on a hotspot, and brings the previous profile back afterwards. The first rule that applies wins. Do Not Disturb with an Orlicat profile comes first, and a profile you pick yourself stays until an app opens or closes or the hotspot changes.</source>
-        <translation>Una regla cambia el perfil mientras su aplicación está abierta o el ordenador usa un punto de acceso, y después vuelve al perfil anterior. Gana la primera regla que se aplica. No molestar con un perfil de Orlicat va primero, y un perfil que eliges tú se mantiene hasta que una aplicación se abre o se cierra o cambia el punto de acceso.</translation>
+        <translation>Una regla cambia el perfil mientras su app está abierta o el ordenador usa un punto de acceso, y después vuelve al perfil anterior. Gana la primera regla que se aplica. No molestar con un perfil de Orlicat va primero, y un perfil que eliges tú se mantiene hasta que una aplicación se abre o se cierra o cambia el punto de acceso.</translation>
     </message>
     <message>
         <source>Profile</source>
@@ -3306,7 +3318,7 @@
     </message>
     <message>
         <source>When an app is open</source>
-        <translation>Cuando una aplicación está abierta</translation>
+        <translation>Cuando una app está abierta</translation>
     </message>
     <message>
         <source>Choose application…</source>
@@ -3366,6 +3378,10 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
+        <source>Show Details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
         <source>Open Window</source>
         <translation>Abrir ventana</translation>
     </message>
@@ -3378,7 +3394,7 @@
         <translation>Dispositivos</translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation>Espacio en disco…</translation>
     </message>
     <message>
@@ -3390,7 +3406,7 @@
         <translation>Eventos</translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation>Resumen semanal</translation>
     </message>
     <message>
@@ -3554,7 +3570,7 @@
         <translation>Área</translation>
     </message>
     <message>
-        <source>All areas</source>
+        <source>All Areas</source>
         <translation>Todas las áreas</translation>
     </message>
     <message>
@@ -3562,7 +3578,7 @@
         <translation>Nivel</translation>
     </message>
     <message>
-        <source>All levels</source>
+        <source>All Levels</source>
         <translation>Todos los niveles</translation>
     </message>
     <message>
@@ -3984,8 +4000,8 @@
         <translation>Solo se muestra el icono hasta que algo supera un umbral; entonces aparece a su lado, en color, el indicador de lo que va mal. El punto de color del icono siempre señala un problema.</translation>
     </message>
     <message>
-        <source>Only the icon is shown until something crosses a threshold; then the indicators below appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
-        <translation>Solo se muestra el icono hasta que algo supera un umbral; entonces aparecen los indicadores de abajo, en color y en este orden. El punto de color del icono siempre señala un problema.</translation>
+        <source>Only the icon is shown until something crosses a threshold; then the indicators chosen above appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
+        <translation>Solo se muestra el icono hasta que algo supera un umbral; entonces aparecen los indicadores elegidos arriba, en color y en este orden. El punto de color del icono siempre señala un problema.</translation>
     </message>
     <message>
         <source>Automatic waits 2 min for the processor, 1 min for graphics, 30 s for the thermal state and 15 s for the internet, so brief spikes don&apos;t notify. Memory, disk and battery always notify right away.</source>
@@ -4146,11 +4162,6 @@
     <message>
         <source>Running for %1</source>
         <translation>En ejecución desde hace %1</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
-        <translation>%1 s</translation>
     </message>
     <message>
         <source>Share of memory</source>
@@ -4478,15 +4489,19 @@
 <context>
     <name>SilenceMenu</name>
     <message>
+        <source>Mute Notifications for 1 Hour</source>
+        <translation>Silenciar notificaciones durante 1 hora</translation>
+    </message>
+    <message>
         <source>Mute notifications for 1 hour</source>
         <translation>Silenciar notificaciones durante 1 hora</translation>
     </message>
     <message>
-        <source>Turn notifications back on</source>
+        <source>Turn Notifications Back On</source>
         <translation>Reactivar notificaciones</translation>
     </message>
     <message>
-        <source>Change quiet hours…</source>
+        <source>Change Quiet Hours…</source>
         <translation>Cambiar horas de silencio…</translation>
     </message>
 </context>
@@ -4788,8 +4803,8 @@
         <translation>Sin conexión</translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
-        <translation>El sistema no deja que Orlicat llegue a tu router, así que no puede saber si un problema está en tu red. Revisa la configuración del cortafuegos para Orlicat.</translation>
+        <source>The system doesn&apos;t allow pings from your user, so Orlicat can&apos;t tell whether a problem is on your network. Pings are allowed for the groups in the system setting net.ipv4.ping_group_range, which includes every group on most desktop systems.</source>
+        <translation>El sistema no permite pings de tu usuario, así que Orlicat no puede saber si un problema está en tu red. Los pings están permitidos para los grupos del ajuste del sistema net.ipv4.ping_group_range, que incluye todos los grupos en la mayoría de los sistemas de escritorio.</translation>
     </message>
     <message>
         <source>Your router doesn&apos;t answer pings, so Orlicat can&apos;t tell whether a problem is on your network.</source>
@@ -5218,7 +5233,7 @@
     <name>WindowSection</name>
     <message>
         <source>Overview</source>
-        <translation>Resumen</translation>
+        <translation>Vista general</translation>
     </message>
     <message>
         <source>Processes</source>

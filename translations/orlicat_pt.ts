@@ -60,11 +60,11 @@
     </message>
     <message>
         <source>This script is no longer in the scripts folder, so nothing will run. Pick another one or None.</source>
-        <translation>Este script já não está na pasta de scripts, por isso nada será executado. Escolha outro ou Nenhum.</translation>
+        <translation>Este script não está mais na pasta de scripts, então nada será executado. Escolha outro ou Nenhum.</translation>
     </message>
     <message>
         <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
-        <translation>É executado quando é enviada uma notificação de alerta crítico, no máximo uma vez a cada 10 minutos, e nunca com as notificações silenciadas. O script recebe só a área, o nível e o título da notificação.</translation>
+        <translation>É executado quando uma notificação de alerta crítico é enviada, no máximo uma vez a cada 10 minutos, e nunca com as notificações silenciadas. O script recebe só a área, o nível e o título da notificação.</translation>
     </message>
 </context>
 <context>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>No internet connection.</source>
-        <translation>Sem ligação à internet.</translation>
+        <translation>Sem conexão com a internet.</translation>
     </message>
     <message>
         <source>The test didn&apos;t finish in time. Try again in a moment.</source>
@@ -99,11 +99,11 @@
     </message>
     <message>
         <source>This connection is metered (%1).</source>
-        <translation>Esta ligação é limitada (%1).</translation>
+        <translation>Esta conexão é limitada (%1).</translation>
     </message>
     <message>
         <source>Notifications are back on.</source>
-        <translation>As notificações voltaram a estar ativadas.</translation>
+        <translation>As notificações foram reativadas.</translation>
     </message>
     <message>
         <source>The 1-hour mute is off.</source>
@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>That profile no longer exists. Choose another one.</source>
-        <translation>Esse perfil já não existe. Escolha outro.</translation>
+        <translation>Esse perfil não existe mais. Escolha outro.</translation>
     </message>
     <message>
         <source>Notifications are on.</source>
@@ -355,7 +355,7 @@
     <message>
         <source>Hotspot</source>
         <extracomment>Connection type: hotspot or mobile data</extracomment>
-        <translation>Ponto de acesso</translation>
+        <translation>Hotspot</translation>
     </message>
     <message>
         <source>VPN</source>
@@ -490,7 +490,7 @@
     <message>
         <source>VPN is off</source>
         <comment>Connection path: the connection needs a VPN that is off</comment>
-        <translation>A VPN está desligada</translation>
+        <translation>A VPN está desconectada</translation>
     </message>
     <message>
         <source>Network</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>Drive on a USB 2 connection</source>
-        <translation>Unidade numa conexão USB 2</translation>
+        <translation>Unidade em uma conexão USB 2</translation>
     </message>
     <message>
         <source>Displays</source>
@@ -742,7 +742,7 @@
     <message>
         <source>ongoing</source>
         <extracomment>An event that hasn&apos;t ended yet</extracomment>
-        <translation>em curso</translation>
+        <translation>em andamento</translation>
     </message>
 </context>
 <context>
@@ -825,7 +825,7 @@
     </message>
     <message>
         <source>Open files</source>
-        <translation>Ficheiros abertos</translation>
+        <translation>Arquivos abertos</translation>
     </message>
     <message>
         <source>External disks</source>
@@ -857,11 +857,11 @@
     </message>
     <message>
         <source>Using the disk now</source>
-        <translation>A usar o disco agora</translation>
+        <translation>Usando o disco agora</translation>
     </message>
     <message>
         <source>No app is reading or writing to the disk right now.</source>
-        <translation>Nenhuma app está a ler ou a escrever no disco neste momento.</translation>
+        <translation>Nenhum app está lendo ou gravando no disco agora.</translation>
     </message>
 </context>
 <context>
@@ -872,15 +872,15 @@
     </message>
     <message>
         <source>The folder you analyzed last time is no longer available. Choose it again.</source>
-        <translation>A pasta que analisou da última vez já não está disponível. Escolha-a novamente.</translation>
+        <translation>A pasta que você analisou da última vez não está mais disponível. Escolha-a de novo.</translation>
     </message>
     <message>
         <source>Scanning… %1 item</source>
-        <translation>A analisar… %1 item</translation>
+        <translation>Analisando… %1 item</translation>
     </message>
     <message>
         <source>Scanning… %1 items</source>
-        <translation>A analisar… %1 itens</translation>
+        <translation>Analisando… %1 itens</translation>
     </message>
     <message>
         <source>%1 in %2 item</source>
@@ -904,23 +904,23 @@
     </message>
     <message>
         <source>Stopped before finishing, so the list and the total are incomplete.</source>
-        <translation>Parado antes de terminar, por isso a lista e o total estão incompletos.</translation>
+        <translation>Parado antes de terminar, então a lista e o total estão incompletos.</translation>
     </message>
     <message>
         <source>%1 item couldn&apos;t be read because the system protects it, so the total may be higher.</source>
-        <translation>Não foi possível ler %1 item porque o sistema o protege, por isso o total pode ser maior.</translation>
+        <translation>Não foi possível ler %1 item porque o sistema o protege, então o total pode ser maior.</translation>
     </message>
     <message>
         <source>%1 items couldn&apos;t be read because the system protects them, so the total may be higher.</source>
-        <translation>Não foi possível ler %1 itens porque o sistema os protege, por isso o total pode ser maior.</translation>
+        <translation>Não foi possível ler %1 itens porque o sistema os protege, então o total pode ser maior.</translation>
     </message>
     <message>
         <source>Show in Files</source>
-        <translation>Mostrar em Ficheiros</translation>
+        <translation>Mostrar em Arquivos</translation>
     </message>
     <message>
         <source>Move to Trash…</source>
-        <translation>Mover para o Lixo…</translation>
+        <translation>Mover para a Lixeira…</translation>
     </message>
     <message>
         <source>Space by folder</source>
@@ -941,15 +941,15 @@
     </message>
     <message>
         <source>Move “%1” to the Trash?</source>
-        <translation>Mover “%1” para o Lixo?</translation>
+        <translation>Mover “%1” para a Lixeira?</translation>
     </message>
     <message>
         <source>It takes up %1. You can put it back from the Trash if you change your mind.</source>
-        <translation>Ocupa %1. Pode repô-lo a partir do Lixo se mudar de ideias.</translation>
+        <translation>Ocupa %1. Você pode restaurá-lo da Lixeira se mudar de ideia.</translation>
     </message>
     <message>
         <source>Move to Trash</source>
-        <translation>Mover para o Lixo</translation>
+        <translation>Mover para a Lixeira</translation>
     </message>
 </context>
 <context>
@@ -968,12 +968,12 @@
     <message>
         <source>Downloads</source>
         <extracomment>Folder name</extracomment>
-        <translation>Transferências</translation>
+        <translation>Downloads</translation>
     </message>
     <message>
         <source>Desktop</source>
         <extracomment>Folder name</extracomment>
-        <translation>Secretária</translation>
+        <translation>Área de trabalho</translation>
     </message>
     <message>
         <source>Documents</source>
@@ -990,29 +990,34 @@
     <name>FolderTrash</name>
     <message>
         <source>You don&apos;t have permission to move “%1” to the Trash.</source>
-        <translation>Não tem permissão para mover “%1” para o Lixo.</translation>
+        <translation>Você não tem permissão para mover “%1” para a Lixeira.</translation>
     </message>
     <message>
         <source>This item changed or is no longer there, so nothing was moved.</source>
-        <translation>Este item foi alterado ou já não existe, por isso nada foi movido.</translation>
+        <translation>Este item foi alterado ou não existe mais, então nada foi movido.</translation>
     </message>
 </context>
 <context>
     <name>Format</name>
     <message>
-        <source>%1min</source>
-        <extracomment>Duration in minutes</extracomment>
-        <translation>%1min</translation>
+        <source>%1 s</source>
+        <extracomment>Duration in seconds, e.g. 45 s; the space is the language&apos;s between a number and its unit</extracomment>
+        <translation>%1 s</translation>
     </message>
     <message>
-        <source>%1h %2min</source>
-        <extracomment>Duration, e.g. 2h 15min</extracomment>
-        <translation>%1h %2min</translation>
+        <source>%1 min</source>
+        <extracomment>Duration in minutes, e.g. 45 min</extracomment>
+        <translation>%1 min</translation>
     </message>
     <message>
-        <source>%1d %2h</source>
-        <extracomment>Uptime, e.g. 8d 15h</extracomment>
-        <translation>%1d %2h</translation>
+        <source>%1 h %2 min</source>
+        <extracomment>Duration, e.g. 2 h 15 min</extracomment>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h</source>
+        <extracomment>Uptime, e.g. 8 d 15 h</extracomment>
+        <translation>%1 d %2 h</translation>
     </message>
     <message>
         <source>1 year</source>
@@ -1086,7 +1091,7 @@
     </message>
     <message>
         <source>Turns notifications back on.</source>
-        <translation>Volta a ativar as notificações.</translation>
+        <translation>Reativa as notificações.</translation>
     </message>
     <message>
         <source>Opens a page: %1.</source>
@@ -1095,7 +1100,7 @@
     </message>
     <message>
         <source>Tests the latency of the connection.</source>
-        <translation>Testa a latência da ligação.</translation>
+        <translation>Testa a latência da conexão.</translation>
     </message>
     <message>
         <source>Sets what Do Not Disturb would: a profile, muted notifications.</source>
@@ -1130,7 +1135,7 @@
     </message>
     <message>
         <source>Your desktop already uses that shortcut.</source>
-        <translation>O seu ambiente de trabalho já usa esse atalho.</translation>
+        <translation>Seu ambiente de trabalho já usa esse atalho.</translation>
     </message>
     <message>
         <source>That shortcut is already in use.</source>
@@ -1138,7 +1143,7 @@
     </message>
     <message>
         <source>Not active: another app is using it.</source>
-        <translation>Inativo: outra aplicação está a usá-lo.</translation>
+        <translation>Inativo: outro app está usando esse atalho.</translation>
     </message>
     <message>
         <source>Not active: this combination can&apos;t be used. Choose another one.</source>
@@ -1146,7 +1151,7 @@
     </message>
     <message>
         <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
-        <translation>Um atalho global não está disponível neste ambiente de trabalho. Nas definições de teclado do ambiente de trabalho, adicione um atalho personalizado que execute “orlicat open overview”.</translation>
+        <translation>Atalhos globais não estão disponíveis neste ambiente de trabalho. Nas configurações de teclado do ambiente de trabalho, adicione um atalho personalizado que execute “orlicat open overview”.</translation>
     </message>
 </context>
 <context>
@@ -1261,7 +1266,7 @@
     </message>
     <message>
         <source>SD card slot</source>
-        <translation>Ranhura para cartões SD</translation>
+        <translation>Entrada para cartão SD</translation>
     </message>
 </context>
 <context>
@@ -1515,7 +1520,7 @@
         <translation>Mostrar/ocultar barra lateral</translation>
     </message>
     <message>
-        <source>Test now</source>
+        <source>Test Now</source>
         <translation>Testar agora</translation>
     </message>
     <message>
@@ -1687,7 +1692,7 @@
     <message>
         <source>Low Data Mode</source>
         <extracomment>Connection type, short label</extracomment>
-        <translation>Modo Poucos Dados</translation>
+        <translation>Modo de Dados Reduzidos</translation>
     </message>
 </context>
 <context>
@@ -1698,7 +1703,7 @@
     </message>
     <message>
         <source>Low Data Mode · %1 used</source>
-        <translation>Modo Poucos Dados · %1 usados</translation>
+        <translation>Modo de Dados Reduzidos · %1 usados</translation>
     </message>
 </context>
 <context>
@@ -1714,7 +1719,7 @@
     <message>
         <source>Until %1</source>
         <extracomment>The mute&apos;s end, a time of day such as 14:05.</extracomment>
-        <translation>Até às %1</translation>
+        <translation>Até as %1</translation>
     </message>
     <message>
         <source>On</source>
@@ -1947,7 +1952,7 @@
     </message>
     <message>
         <source>Checks your connection and tells you if your computer goes offline. Test how fast it responds whenever you like, or turn on automatic tests in Settings.</source>
-        <translation>Verifica a sua ligação e avisa se o computador ficar offline. Teste a rapidez da resposta quando quiser, ou ative os testes automáticos nas Configurações.</translation>
+        <translation>Verifica sua conexão e avisa se o computador ficar offline. Teste a rapidez da resposta quando quiser ou ative os testes automáticos nas Configurações.</translation>
     </message>
     <message>
         <source>Processor</source>
@@ -1955,7 +1960,7 @@
     </message>
     <message>
         <source>Shows how busy the processor is and which app is working hardest, so you can tell why the fans spin or the computer feels slow.</source>
-        <translation>Mostra quão ocupado está o processador e que aplicação trabalha mais, para perceber porque as ventoinhas giram ou o computador parece lento.</translation>
+        <translation>Mostra quão ocupado está o processador e qual app trabalha mais, para entender por que os ventiladores giram ou o computador parece lento.</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -1963,7 +1968,7 @@
     </message>
     <message>
         <source>Tracks how much memory apps are using. When it runs out, everything gets slower; Orlicat warns you before that happens.</source>
-        <translation>Acompanha quanta memória as aplicações usam. Quando acaba, tudo fica mais lento; o Orlicat avisa antes de isso acontecer.</translation>
+        <translation>Acompanha quanta memória os apps usam. Quando ela acaba, tudo fica mais lento; o Orlicat avisa antes que isso aconteça.</translation>
     </message>
     <message>
         <source>Disk</source>
@@ -1987,7 +1992,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>Saltar</translation>
+        <translation>Pular</translation>
     </message>
     <message>
         <source>Enable notifications</source>
@@ -1995,11 +2000,18 @@
     </message>
     <message>
         <source>Next</source>
-        <translation>Seguinte</translation>
+        <translation>Próximo</translation>
     </message>
     <message>
         <source>Back</source>
         <translation>Voltar</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::AboutBox</name>
+    <message>
+        <source>Proprietary software. Qt %1 is used under the GNU LGPL version 3.</source>
+        <translation>Software proprietário. O Qt %1 é usado sob a GNU LGPL versão 3.</translation>
     </message>
 </context>
 <context>
@@ -2010,19 +2022,19 @@
     </message>
     <message>
         <source>This Computer</source>
-        <translation>Este Computador</translation>
+        <translation>Este computador</translation>
     </message>
     <message>
         <source>Devices</source>
         <translation>Dispositivos</translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation>Espaço em disco…</translation>
     </message>
     <message>
         <source>Test Internet Speed…</source>
-        <translation>Testar Velocidade da Internet…</translation>
+        <translation>Testar velocidade da internet…</translation>
     </message>
     <message>
         <source>Trace Route…</source>
@@ -2033,7 +2045,7 @@
         <translation>Eventos</translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation>Resumo semanal</translation>
     </message>
     <message>
@@ -2045,7 +2057,7 @@
         <translation>Verificar atualizações…</translation>
     </message>
     <message>
-        <source>Simple view</source>
+        <source>Simple View</source>
         <translation>Visão simples</translation>
     </message>
     <message>
@@ -2175,7 +2187,7 @@
     </message>
     <message>
         <source>Swap on a nearly full disk · %1</source>
-        <translation>Swap num disco quase cheio · %1</translation>
+        <translation>Swap em um disco quase cheio · %1</translation>
     </message>
     <message>
         <source>Memory is spilling onto a nearly full disk</source>
@@ -2562,8 +2574,8 @@
         <translation>Conectado. Clique em &quot;Testar agora&quot; para medir a latência.</translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach %1. Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>O sistema não está deixando o Orlicat alcançar %1. Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+        <source>The system isn&apos;t letting Orlicat reach %1. Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
+        <translation>O sistema não está deixando o Orlicat alcançar %1. Verifique as regras de firewall deste computador (nftables, ufw ou firewalld) para conexões de saída para a sua rede local.</translation>
     </message>
     <message>
         <source>Response time is %1 (limit %2 ms).</source>
@@ -2614,8 +2626,8 @@
         <translation>A conexão está perdendo pacotes (%1%).</translation>
     </message>
     <message>
-        <source>To find out whether the router is the cause, allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>Para saber se o roteador é a causa, permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+        <source>To find out whether the router is the cause, allow pings: the system setting net.ipv4.ping_group_range must include your group, as it does on most desktop systems.</source>
+        <translation>Para saber se o roteador é a causa, permita pings: a configuração do sistema net.ipv4.ping_group_range precisa incluir o seu grupo, como acontece na maioria dos sistemas de desktop.</translation>
     </message>
     <message>
         <source>Your router answers normally, so the problem is beyond it: your provider or the VPN. Turn the VPN off to compare.</source>
@@ -2654,8 +2666,8 @@
         <translation>O Orlicat não consegue verificar a internet</translation>
     </message>
     <message>
-        <source>Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.</source>
-        <translation>Outros apps podem continuar online. Verifique se um firewall ou um perfil de gerenciamento está bloqueando o Orlicat.</translation>
+        <source>Other apps may still be online. Check whether a firewall rule or a security policy on this computer is blocking Orlicat.</source>
+        <translation>Outros apps podem continuar online. Verifique se uma regra de firewall ou uma política de segurança deste computador está bloqueando o Orlicat.</translation>
     </message>
     <message>
         <source>No connection</source>
@@ -2671,19 +2683,19 @@
     </message>
     <message>
         <source>No connection · VPN is off</source>
-        <translation>Sem conexão · VPN desligada</translation>
+        <translation>Sem conexão · VPN desconectada</translation>
     </message>
     <message>
         <source>This computer only goes online through a VPN, and the VPN is off.</source>
-        <translation>Este computador só fica online por uma VPN, e a VPN está desligada.</translation>
+        <translation>Este computador só fica online por uma VPN, e a VPN está desconectada.</translation>
     </message>
     <message>
         <source>The system isn&apos;t letting Orlicat use the local network, so it can&apos;t tell whether the internet is working.</source>
         <translation>O sistema não está deixando o Orlicat usar a rede local, então ele não sabe se a internet está funcionando.</translation>
     </message>
     <message>
-        <source>Allow Orlicat to use the local network in your firewall or sandbox settings.</source>
-        <translation>Permita que o Orlicat use a rede local nas configurações do firewall ou do sandbox.</translation>
+        <source>Check this computer&apos;s firewall rules (nftables, ufw or firewalld) for outgoing connections to your local network.</source>
+        <translation>Verifique as regras de firewall deste computador (nftables, ufw ou firewalld) para conexões de saída para a sua rede local.</translation>
     </message>
     <message>
         <source>The system isn&apos;t letting Orlicat use Wi-Fi, so it can&apos;t tell whether the internet is working.</source>
@@ -2810,7 +2822,7 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
-        <translation>Sair do Orlicat</translation>
+        <translation>Encerrar o Orlicat</translation>
     </message>
 </context>
 <context>
@@ -2882,14 +2894,14 @@
     </message>
     <message>
         <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
-        <translation>Escolha uma pasta para ver o que ocupa mais espaço. O Orlicat apenas lê tamanhos. Nada é alterado a menos que escolha Mover para o Lixo, e pode repor o item a partir do Lixo.</translation>
+        <translation>Escolha uma pasta para ver o que ocupa mais espaço. O Orlicat apenas lê tamanhos. Nada é alterado a menos que você escolha Mover para a Lixeira, e você pode restaurar o item da Lixeira.</translation>
     </message>
 </context>
 <context>
     <name>Orlicat::HotkeyRows</name>
     <message>
         <source>Click, then press the shortcut. Esc cancels and Delete removes it.</source>
-        <translation>Clique e depois prima o atalho. Esc cancela e Delete remove-o.</translation>
+        <translation>Clique e depois pressione o atalho. Esc cancela e Delete o remove.</translation>
     </message>
     <message>
         <source>Open Orlicat with a keyboard shortcut</source>
@@ -2901,7 +2913,7 @@
     </message>
     <message>
         <source>Type shortcut…</source>
-        <translation>Prima o atalho…</translation>
+        <translation>Pressione o atalho…</translation>
     </message>
     <message>
         <source>None</source>
@@ -2930,7 +2942,7 @@
     </message>
     <message>
         <source>Still happening: %1</source>
-        <translation>Ainda a acontecer: %1</translation>
+        <translation>Ainda acontecendo: %1</translation>
     </message>
     <message>
         <source>Show in Orlicat</source>
@@ -2938,7 +2950,7 @@
     </message>
     <message>
         <source>Mute for 1 hour</source>
-        <translation>Silenciar durante 1 hora</translation>
+        <translation>Silenciar por 1 hora</translation>
     </message>
     <message>
         <source>Open System Monitor</source>
@@ -2968,7 +2980,7 @@
     <name>Orlicat::PopoverHeader</name>
     <message>
         <source>Open Window</source>
-        <translation>Abrir Janela</translation>
+        <translation>Abrir janela</translation>
     </message>
 </context>
 <context>
@@ -3026,7 +3038,7 @@
     </message>
     <message>
         <source>Show only the indicator for what is wrong</source>
-        <translation>Mostrar só o indicador do que está mal</translation>
+        <translation>Mostrar só o indicador do que está com problema</translation>
     </message>
     <message>
         <source>Show a symbol for VPN or hotspot</source>
@@ -3034,7 +3046,7 @@
     </message>
     <message>
         <source>Warn when something goes wrong</source>
-        <translation>Avisar quando algo correr mal</translation>
+        <translation>Avisar quando algo der errado</translation>
     </message>
     <message>
         <source>Only for critical problems</source>
@@ -3046,7 +3058,7 @@
     </message>
     <message>
         <source>Remind me while the problem continues</source>
-        <translation>Lembrar-me enquanto o problema continuar</translation>
+        <translation>Me lembrar enquanto o problema continuar</translation>
     </message>
     <message>
         <source>Remind every</source>
@@ -3058,7 +3070,7 @@
     </message>
     <message>
         <source>While Do Not Disturb is on, the desktop may hold Orlicat&apos;s notifications back, critical problems included. The tray icon still shows them.</source>
-        <translation>Com Não incomodar ativo, o ambiente de trabalho pode reter as notificações do Orlicat, incluindo problemas críticos. O ícone na bandeja continua a mostrá-los.</translation>
+        <translation>Com o Não incomodar ativo, o ambiente de trabalho pode reter as notificações do Orlicat, incluindo problemas críticos. O ícone na bandeja continua mostrando esses problemas.</translation>
     </message>
     <message>
         <source>Quiet hours</source>
@@ -3074,7 +3086,7 @@
     </message>
     <message>
         <source>During quiet hours and while muted, nothing is delivered, critical problems included. The tray icon still shows them, and you&apos;re told when the quiet ends if the problem is still there.</source>
-        <translation>Durante as horas de silêncio e enquanto estiver silenciado, nada é entregue, incluindo problemas críticos. O ícone na bandeja continua a mostrá-los, e é avisado quando o silêncio acabar se o problema persistir.</translation>
+        <translation>Durante as horas de silêncio e enquanto estiver silenciado, nada é entregue, incluindo problemas críticos. O ícone na bandeja continua mostrando esses problemas, e você é avisado quando o silêncio acabar se o problema persistir.</translation>
     </message>
     <message>
         <source>Weekly summary notification</source>
@@ -3090,7 +3102,7 @@
     </message>
     <message>
         <source>Once a week, a notification with the summary of your last 7 days. If that time falls in quiet hours or while muted, it waits for them to end.</source>
-        <translation>Uma vez por semana, uma notificação com o resumo dos últimos 7 dias. Se essa hora calhar nas horas de silêncio ou enquanto estiver silenciado, espera que terminem.</translation>
+        <translation>Uma vez por semana, uma notificação com o resumo dos últimos 7 dias. Se esse horário cair nas horas de silêncio ou enquanto estiver silenciado, ela espera que terminem.</translation>
     </message>
     <message>
         <source>Check latency</source>
@@ -3098,11 +3110,11 @@
     </message>
     <message>
         <source>Orlicat only sends pings when you press &quot;Test now&quot; in the Network page or in the popover.</source>
-        <translation>O Orlicat só envia pings quando carrega em &quot;Testar agora&quot; na página Rede ou no painel.</translation>
+        <translation>O Orlicat só envia pings quando você pressiona &quot;Testar agora&quot; na página Rede ou no painel.</translation>
     </message>
     <message>
         <source>Pause automatic tests on a hotspot or a metered connection</source>
-        <translation>Pausar testes automáticos num hotspot ou numa ligação limitada</translation>
+        <translation>Pausar testes automáticos em um hotspot ou em uma conexão limitada</translation>
     </message>
     <message>
         <source>Show the Wi-Fi network name</source>
@@ -3122,7 +3134,7 @@
     </message>
     <message>
         <source>Detect unresponsive apps</source>
-        <translation>Detetar apps que não respondem</translation>
+        <translation>Detectar apps que não respondem</translation>
     </message>
     <message>
         <source>Data per day</source>
@@ -3142,15 +3154,15 @@
     </message>
     <message>
         <source>Tips about slow drive connections and scaled displays</source>
-        <translation>Dicas sobre ligações lentas de discos e ecrãs escalados</translation>
+        <translation>Dicas sobre conexões lentas de discos e telas escaladas</translation>
     </message>
     <message>
         <source>Warn when the VPN disconnects</source>
-        <translation>Avisar quando a VPN se desligar</translation>
+        <translation>Avisar quando a VPN se desconectar</translation>
     </message>
     <message>
         <source>Warns when a VPN that was connected stops while your computer stays online. Quick reconnections are ignored, and the warning clears on its own after 15 minutes.</source>
-        <translation>Avisa quando uma VPN que estava ligada para enquanto o computador continua online. Religações rápidas são ignoradas, e o aviso desaparece sozinho após 15 minutos.</translation>
+        <translation>Avisa quando uma VPN que estava conectada cai enquanto o computador continua online. Reconexões rápidas são ignoradas, e o aviso some sozinho após 15 minutos.</translation>
     </message>
     <message>
         <source>Keep data for</source>
@@ -3158,11 +3170,11 @@
     </message>
     <message>
         <source>Show in Files</source>
-        <translation>Mostrar em Ficheiros</translation>
+        <translation>Mostrar em Arquivos</translation>
     </message>
     <message>
         <source>Delete history…</source>
-        <translation>Apagar histórico…</translation>
+        <translation>Excluir histórico…</translation>
     </message>
     <message>
         <source>Export CSV…</source>
@@ -3174,15 +3186,15 @@
     </message>
     <message>
         <source>Delete all history?</source>
-        <translation>Apagar todo o histórico?</translation>
+        <translation>Excluir todo o histórico?</translation>
     </message>
     <message>
         <source>Charts for 24h and 7d, the events log, the weekly summary and the speed test results will start over. This can&apos;t be undone.</source>
-        <translation>Os gráficos de 24h e 7d, o registo de eventos, o resumo semanal e os resultados dos testes de velocidade recomeçam do zero. Não é possível anular.</translation>
+        <translation>Os gráficos de 24h e 7d, o registro de eventos, o resumo semanal e os resultados dos testes de velocidade recomeçam do zero. Isso não pode ser desfeito.</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation>Apagar</translation>
+        <translation>Excluir</translation>
     </message>
     <message>
         <source>Language</source>
@@ -3198,7 +3210,7 @@
     </message>
     <message>
         <source>Launch at login</source>
-        <translation>Abrir ao iniciar sessão</translation>
+        <translation>Abrir ao iniciar a sessão</translation>
     </message>
     <message>
         <source>Unmount external drives when the computer sleeps</source>
@@ -3222,7 +3234,7 @@
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation>Política de Privacidade</translation>
+        <translation>Política de privacidade</translation>
     </message>
     <message>
         <source>Speed test privacy (M-Lab)</source>
@@ -3271,7 +3283,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Apagar</translation>
+        <translation>Excluir</translation>
     </message>
     <message>
         <source>Profile</source>
@@ -3290,7 +3302,7 @@
     </message>
     <message>
         <source>A rule switches the profile while its app is open or the computer is on a hotspot, and brings the previous profile back afterwards. The first rule that applies wins. Do Not Disturb with an Orlicat profile comes first, and a profile you pick yourself stays until an app opens or closes or the hotspot changes.</source>
-        <translation>Uma regra muda o perfil enquanto a aplicação dela está aberta ou o computador está num hotspot, e depois repõe o perfil anterior. Vale a primeira regra que se aplica. O Não incomodar com um perfil do Orlicat vem primeiro, e um perfil que você escolhe mantém-se até uma aplicação abrir ou fechar ou o hotspot mudar.</translation>
+        <translation>Uma regra muda o perfil enquanto o app dela está aberto ou o computador está em um hotspot, e depois restaura o perfil anterior. Vale a primeira regra que se aplica. O Não incomodar com um perfil do Orlicat vem primeiro, e um perfil que você escolhe se mantém até um app abrir ou fechar ou o hotspot mudar.</translation>
     </message>
     <message>
         <source>Profile</source>
@@ -3302,19 +3314,19 @@
     </message>
     <message>
         <source>Choose application</source>
-        <translation>Escolher aplicação</translation>
+        <translation>Escolher app</translation>
     </message>
     <message>
         <source>When an app is open</source>
-        <translation>Quando uma aplicação está aberta</translation>
+        <translation>Quando um app está aberto</translation>
     </message>
     <message>
         <source>Choose application…</source>
-        <translation>Escolher aplicação…</translation>
+        <translation>Escolher app…</translation>
     </message>
     <message>
         <source>When connected to a hotspot</source>
-        <translation>Quando ligado a um hotspot</translation>
+        <translation>Quando conectado a um hotspot</translation>
     </message>
 </context>
 <context>
@@ -3366,31 +3378,35 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
+        <source>Show Details</source>
+        <translation>Mostrar detalhes</translation>
+    </message>
+    <message>
         <source>Open Window</source>
-        <translation>Abrir Janela</translation>
+        <translation>Abrir janela</translation>
     </message>
     <message>
         <source>This Computer</source>
-        <translation>Este Computador</translation>
+        <translation>Este computador</translation>
     </message>
     <message>
         <source>Devices</source>
         <translation>Dispositivos</translation>
     </message>
     <message>
-        <source>Disk space…</source>
+        <source>Disk Space…</source>
         <translation>Espaço em disco…</translation>
     </message>
     <message>
         <source>Test Internet Speed…</source>
-        <translation>Testar Velocidade da Internet…</translation>
+        <translation>Testar velocidade da internet…</translation>
     </message>
     <message>
         <source>Events</source>
         <translation>Eventos</translation>
     </message>
     <message>
-        <source>Weekly summary</source>
+        <source>Weekly Summary</source>
         <translation>Resumo semanal</translation>
     </message>
     <message>
@@ -3399,7 +3415,7 @@
     </message>
     <message>
         <source>Check for Updates…</source>
-        <translation>Procurar Atualizações…</translation>
+        <translation>Procurar atualizações…</translation>
     </message>
     <message>
         <source>Show details</source>
@@ -3407,7 +3423,7 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
-        <translation>Encerrar Orlicat</translation>
+        <translation>Encerrar o Orlicat</translation>
     </message>
     <message>
         <source>Measuring…</source>
@@ -3453,7 +3469,7 @@
     </message>
     <message>
         <source>Test stopped: the connection became a hotspot or switched to Low Data Mode, and the test uses a lot of data.</source>
-        <translation>Teste interrompido: a conexão passou a ser um ponto de acesso ou mudou para o Modo Poucos Dados, e o teste usa muitos dados.</translation>
+        <translation>Teste interrompido: a conexão passou a ser um hotspot ou mudou para o Modo de Dados Reduzidos, e o teste usa muitos dados.</translation>
     </message>
 </context>
 <context>
@@ -3516,12 +3532,12 @@
     </message>
     <message>
         <source>Fan off</source>
-        <translation>Ventoinha desligada</translation>
+        <translation>Ventilador desligado</translation>
     </message>
     <message>
         <source>Fan %1 rpm</source>
         <extracomment>%1 is the fastest fan&apos;s speed</extracomment>
-        <translation>Ventoinha %1 rpm</translation>
+        <translation>Ventilador %1 rpm</translation>
     </message>
 </context>
 <context>
@@ -3554,7 +3570,7 @@
         <translation>Área</translation>
     </message>
     <message>
-        <source>All areas</source>
+        <source>All Areas</source>
         <translation>Todas as áreas</translation>
     </message>
     <message>
@@ -3562,7 +3578,7 @@
         <translation>Nível</translation>
     </message>
     <message>
-        <source>All levels</source>
+        <source>All Levels</source>
         <translation>Todos os níveis</translation>
     </message>
     <message>
@@ -3969,7 +3985,7 @@
     </message>
     <message>
         <source>Choose which sections the Advanced view shows, and in what order. A hidden section comes back while it has a problem.</source>
-        <translation>Escolha que secções a vista Avançada mostra e por que ordem. Uma secção oculta volta a aparecer enquanto tiver um problema.</translation>
+        <translation>Escolha quais seções a visão Avançada mostra e em que ordem. Uma seção oculta volta a aparecer enquanto tiver um problema.</translation>
     </message>
     <message>
         <source>Thresholds, the quiet tray icon and notification options below belong to the active profile. Switch profiles here or from the ⋯ menu.</source>
@@ -3977,19 +3993,19 @@
     </message>
     <message>
         <source>Up to 3 indicators next to the icon, always in this order. With none, only the icon is shown.</source>
-        <translation>Até 3 indicadores junto ao ícone, sempre por esta ordem. Sem nenhum, só o ícone é mostrado.</translation>
+        <translation>Até 3 indicadores ao lado do ícone, sempre nesta ordem. Sem nenhum, só o ícone é mostrado.</translation>
     </message>
     <message>
         <source>Only the icon is shown until something crosses a threshold; then the indicator for what is wrong appears next to it, in color. The colored dot on the icon always signals a problem.</source>
-        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então o indicador do que está mal aparece ao lado, a cores. O ponto colorido no ícone assinala sempre um problema.</translation>
+        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então o indicador do que está com problema aparece ao lado, em cores. O ponto colorido no ícone sempre indica um problema.</translation>
     </message>
     <message>
-        <source>Only the icon is shown until something crosses a threshold; then the indicators below appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
-        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então os indicadores abaixo aparecem, a cores e por esta ordem. O ponto colorido no ícone assinala sempre um problema.</translation>
+        <source>Only the icon is shown until something crosses a threshold; then the indicators chosen above appear, in color and in this order. The colored dot on the icon always signals a problem.</source>
+        <translation>Só o ícone é mostrado até algo ultrapassar um limite; então os indicadores escolhidos acima aparecem, em cores e nesta ordem. O ponto colorido no ícone sempre indica um problema.</translation>
     </message>
     <message>
         <source>Automatic waits 2 min for the processor, 1 min for graphics, 30 s for the thermal state and 15 s for the internet, so brief spikes don&apos;t notify. Memory, disk and battery always notify right away.</source>
-        <translation>Automático espera 2 min pelo processador, 1 min pelos gráficos, 30 s pelo estado térmico e 15 s pela internet, para que picos breves não notifiquem. Memória, disco e bateria notificam sempre de imediato.</translation>
+        <translation>Automático espera 2 min pelo processador, 1 min pelos gráficos, 30 s pelo estado térmico e 15 s pela internet, para que picos breves não notifiquem. Memória, disco e bateria sempre notificam imediatamente.</translation>
     </message>
     <message>
         <source>Up to %1 ping targets. The first one is shown in Simple mode and in the tray; &quot;Internet is down&quot; only fires when all of them fail.</source>
@@ -4001,11 +4017,11 @@
     </message>
     <message>
         <source>Swap is memory the system moved to disk, as a share of RAM. Over its threshold, or growing 1 GB in 30 minutes: amber only; red only with the disk almost full.</source>
-        <translation>A swap é memória que o sistema passou para o disco, em percentagem da RAM. Acima do limite, ou a crescer 1 GB em 30 minutos: só âmbar; vermelho só com o disco quase cheio.</translation>
+        <translation>A swap é memória que o sistema passou para o disco, em porcentagem da RAM. Acima do limite, ou crescendo 1 GB em 30 minutos: só âmbar; vermelho só com o disco quase cheio.</translation>
     </message>
     <message>
         <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
-        <translation>Para a saber, o Orlicat pergunta ao ipify (%1) quando a ligação muda ou quando verifica, nunca por temporizador e nunca por si só num hotspot ou numa ligação limitada. O ipify vê o seu endereço IP, como qualquer site, e diz que não guarda registos.</translation>
+        <translation>Para descobri-lo, o Orlicat pergunta ao ipify (%1) quando a conexão muda ou quando você verifica, nunca por temporizador e nunca sozinho em um hotspot ou em uma conexão limitada. O ipify vê seu endereço IP, como qualquer site, e diz que não guarda registros.</translation>
     </message>
     <message>
         <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
@@ -4013,15 +4029,15 @@
     </message>
     <message>
         <source>Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including your IP address.</source>
-        <translation>Usa o Measurement Lab (M-Lab), um projeto de investigação que publica cada teste como dados abertos, incluindo o seu endereço IP.</translation>
+        <translation>Usa o Measurement Lab (M-Lab), um projeto de pesquisa que publica cada teste como dados abertos, incluindo seu endereço IP.</translation>
     </message>
     <message>
         <source>Orlicat collects no data. Everything it measures stays on your computer. Two optional features use outside services, only when you turn them on or ask: the public IP address (ipify) and the speed test (M-Lab, which publishes each result with your IP address).</source>
-        <translation>O Orlicat não recolhe dados. Tudo o que mede fica no seu computador. Duas funções opcionais usam serviços externos, só quando as ativa ou pede: o endereço IP público (ipify) e o teste de velocidade (M-Lab, que publica cada resultado com o seu endereço IP).</translation>
+        <translation>O Orlicat não coleta dados. Tudo o que ele mede fica no seu computador. Duas funções opcionais usam serviços externos, só quando você as ativa ou pede: o endereço IP público (ipify) e o teste de velocidade (M-Lab, que publica cada resultado com seu endereço IP).</translation>
     </message>
     <message>
         <source>About %1 for %2 days; the file now uses %3. Longer retention uses more disk.</source>
-        <translation>Cerca de %1 para %2 dias; o ficheiro usa agora %3. Guardar mais tempo usa mais disco.</translation>
+        <translation>Cerca de %1 para %2 dias; o arquivo usa agora %3. Guardar por mais tempo usa mais disco.</translation>
     </message>
     <message>
         <source>Events are kept for %1 days.</source>
@@ -4029,7 +4045,7 @@
     </message>
     <message>
         <source>History is off: %1</source>
-        <translation>O histórico está desligado: %1</translation>
+        <translation>O histórico está desativado: %1</translation>
     </message>
     <message>
         <source>Wi-Fi signal</source>
@@ -4077,7 +4093,7 @@
     </message>
     <message>
         <source>Force Quit</source>
-        <translation>Forçar Encerramento</translation>
+        <translation>Forçar encerramento</translation>
     </message>
 </context>
 <context>
@@ -4092,7 +4108,7 @@
     </message>
     <message>
         <source>Show in Files</source>
-        <translation>Mostrar em Ficheiros</translation>
+        <translation>Mostrar em Arquivos</translation>
     </message>
     <message>
         <source>Background</source>
@@ -4100,11 +4116,11 @@
     </message>
     <message>
         <source>Starts in the background with your computer</source>
-        <translation>Arranca em segundo plano com o computador</translation>
+        <translation>Inicia em segundo plano com o computador</translation>
     </message>
     <message>
         <source>To turn it off, remove it from your desktop&apos;s startup applications, or disable its user service. If it is already off there, it no longer starts by itself, though it still shows here.</source>
-        <translation>Para o desativar, remova-o das aplicações de arranque do ambiente de trabalho ou desative o respetivo serviço de utilizador. Se já estiver desativado, deixa de arrancar sozinho, embora continue a aparecer aqui.</translation>
+        <translation>Para desativá-lo, remova-o dos aplicativos de inicialização do ambiente de trabalho ou desative o serviço de usuário correspondente. Se já estiver desativado, ele não inicia mais sozinho, embora continue aparecendo aqui.</translation>
     </message>
     <message>
         <source>Memory</source>
@@ -4148,11 +4164,6 @@
         <translation>Em execução há %1</translation>
     </message>
     <message>
-        <source>%1 s</source>
-        <comment>Seconds, after a duration in minutes</comment>
-        <translation>%1 s</translation>
-    </message>
-    <message>
         <source>Share of memory</source>
         <translation>Parte da memória</translation>
     </message>
@@ -4170,7 +4181,7 @@
     </message>
     <message>
         <source>User</source>
-        <translation>Utilizador</translation>
+        <translation>Usuário</translation>
     </message>
     <message>
         <source>Started</source>
@@ -4182,11 +4193,11 @@
     </message>
     <message>
         <source>Open files</source>
-        <translation>Ficheiros abertos</translation>
+        <translation>Arquivos abertos</translation>
     </message>
     <message>
         <source>Listening ports</source>
-        <translation>Portas à escuta</translation>
+        <translation>Portas em escuta</translation>
     </message>
     <message>
         <source>Memory (System Monitor)</source>
@@ -4214,7 +4225,7 @@
     </message>
     <message>
         <source>Application</source>
-        <translation>Aplicação</translation>
+        <translation>Aplicativo</translation>
     </message>
     <message>
         <source>Identifier</source>
@@ -4336,7 +4347,7 @@
     <message>
         <source>Delete profile “%1”?</source>
         <extracomment>%1 is the name of an alert profile</extracomment>
-        <translation>Apagar o perfil “%1”?</translation>
+        <translation>Excluir o perfil “%1”?</translation>
     </message>
     <message>
         <source>The limits saved in this profile will be lost.</source>
@@ -4344,7 +4355,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Apagar</translation>
+        <translation>Excluir</translation>
     </message>
 </context>
 <context>
@@ -4356,14 +4367,14 @@
     </message>
     <message>
         <source>When connected to a hotspot</source>
-        <translation>Quando ligado a um hotspot</translation>
+        <translation>Quando conectado a um hotspot</translation>
     </message>
 </context>
 <context>
     <name>ProfileRulesEditor</name>
     <message>
         <source>Deleted profile</source>
-        <translation>Perfil apagado</translation>
+        <translation>Perfil excluído</translation>
     </message>
 </context>
 <context>
@@ -4464,29 +4475,33 @@
     </message>
     <message>
         <source>Before the computer sleeps, drives plugged into it are unmounted so they can lose power safely, and they are mounted again when it wakes. A drive in use stays mounted.</source>
-        <translation>Antes de o computador entrar em repouso, as unidades conectadas a ele são desmontadas para poderem perder energia com segurança, e são montadas de novo quando ele desperta. Uma unidade em uso continua montada.</translation>
+        <translation>Antes de o computador entrar em suspensão, as unidades conectadas a ele são desmontadas para poderem ficar sem energia com segurança, e são montadas de novo quando ele volta. Uma unidade em uso continua montada.</translation>
     </message>
     <message>
         <source>Last sleep: in use, so left mounted: %1.</source>
-        <translation>Último repouso: em uso, então continuaram montadas: %1.</translation>
+        <translation>Última suspensão: em uso, então continuaram montadas: %1.</translation>
     </message>
     <message>
         <source>Last sleep: %1 volumes unmounted.</source>
-        <translation>Último repouso: %1 volumes desmontados.</translation>
+        <translation>Última suspensão: %1 volumes desmontados.</translation>
     </message>
 </context>
 <context>
     <name>SilenceMenu</name>
     <message>
+        <source>Mute Notifications for 1 Hour</source>
+        <translation>Silenciar notificações por 1 hora</translation>
+    </message>
+    <message>
         <source>Mute notifications for 1 hour</source>
         <translation>Silenciar notificações por 1 hora</translation>
     </message>
     <message>
-        <source>Turn notifications back on</source>
+        <source>Turn Notifications Back On</source>
         <translation>Reativar notificações</translation>
     </message>
     <message>
-        <source>Change quiet hours…</source>
+        <source>Change Quiet Hours…</source>
         <translation>Alterar horário de silêncio…</translation>
     </message>
 </context>
@@ -4559,11 +4574,11 @@
     </message>
     <message>
         <source>You&apos;re on a hotspot</source>
-        <translation>Você está usando um ponto de acesso</translation>
+        <translation>Você está usando um hotspot</translation>
     </message>
     <message>
         <source>Low Data Mode is on for this network</source>
-        <translation>O Modo Poucos Dados está ativo nesta rede</translation>
+        <translation>O Modo de Dados Reduzidos está ativo nesta rede</translation>
     </message>
     <message>
         <source>A speed test uses %1. Run it anyway?</source>
@@ -4704,7 +4719,7 @@
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation>Política de Privacidade</translation>
+        <translation>Política de privacidade</translation>
     </message>
     <message>
         <source>Speed test</source>
@@ -4788,8 +4803,8 @@
         <translation>Sem conexão</translation>
     </message>
     <message>
-        <source>The system isn&apos;t letting Orlicat reach your router, so it can&apos;t tell whether a problem is on your network. Check the firewall settings for Orlicat.</source>
-        <translation>O sistema não está deixando o Orlicat alcançar o seu roteador, então ele não consegue dizer se um problema está na sua rede. Verifique as configurações do firewall para o Orlicat.</translation>
+        <source>The system doesn&apos;t allow pings from your user, so Orlicat can&apos;t tell whether a problem is on your network. Pings are allowed for the groups in the system setting net.ipv4.ping_group_range, which includes every group on most desktop systems.</source>
+        <translation>O sistema não permite pings do seu usuário, então o Orlicat não consegue dizer se um problema está na sua rede. Os pings são permitidos para os grupos da configuração do sistema net.ipv4.ping_group_range, que inclui todos os grupos na maioria dos sistemas de desktop.</translation>
     </message>
     <message>
         <source>Your router doesn&apos;t answer pings, so Orlicat can&apos;t tell whether a problem is on your network.</source>
@@ -4881,7 +4896,7 @@
     </message>
     <message>
         <source>Fan speed</source>
-        <translation>Velocidade da ventoinha</translation>
+        <translation>Velocidade do ventilador</translation>
     </message>
     <message>
         <source>The hottest CPU and GPU sensors, read from the computer&apos;s hardware monitors (hwmon). High temperatures under load are normal; the system slows the computer down only when the thermal state changes.</source>
@@ -4909,15 +4924,15 @@
     </message>
     <message>
         <source>No fan</source>
-        <translation>Sem ventoinha</translation>
+        <translation>Sem ventilador</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation>Desligada</translation>
+        <translation>Desligado</translation>
     </message>
     <message>
         <source>Fan</source>
-        <translation>Ventoinha</translation>
+        <translation>Ventilador</translation>
     </message>
 </context>
 <context>
@@ -5017,15 +5032,15 @@
     </message>
     <message>
         <source>working in a folder on this disk</source>
-        <translation>a trabalhar numa pasta deste disco</translation>
+        <translation>trabalhando em uma pasta deste disco</translation>
     </message>
     <message>
         <source>1 open file</source>
-        <translation>1 ficheiro aberto</translation>
+        <translation>1 arquivo aberto</translation>
     </message>
     <message>
         <source>%1 open files</source>
-        <translation>%1 ficheiros abertos</translation>
+        <translation>%1 arquivos abertos</translation>
     </message>
     <message>
         <source>Eject %1</source>
@@ -5034,7 +5049,7 @@
     </message>
     <message>
         <source>Ejecting…</source>
-        <translation>A ejetar…</translation>
+        <translation>Ejetando…</translation>
     </message>
     <message>
         <source>Eject</source>
@@ -5042,7 +5057,7 @@
     </message>
     <message>
         <source>“%1” is in use. Quit what is using it, then eject again.</source>
-        <translation>“%1” está em uso. Feche o que o está a usar e ejete novamente.</translation>
+        <translation>“%1” está em uso. Feche o que o está usando e ejete de novo.</translation>
     </message>
 </context>
 <context>
@@ -5184,7 +5199,7 @@
     </message>
     <message>
         <source>Your computer&apos;s state at a glance, in plain words.</source>
-        <translation>O estado do seu computador num relance, em palavras simples.</translation>
+        <translation>O estado do seu computador de relance, em palavras simples.</translation>
     </message>
     <message>
         <source>The widget&apos;s size: small, medium or large.</source>
@@ -5226,7 +5241,7 @@
     </message>
     <message>
         <source>This Computer</source>
-        <translation>Este Computador</translation>
+        <translation>Este computador</translation>
     </message>
     <message>
         <source>Devices</source>
@@ -5261,7 +5276,7 @@
     </message>
     <message>
         <source>This Computer</source>
-        <translation>Este Computador</translation>
+        <translation>Este computador</translation>
     </message>
 </context>
 </TS>

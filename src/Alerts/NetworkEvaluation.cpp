@@ -222,8 +222,8 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
         status.title = tr("Connection");
         status.message = tr("Connected. Press \"Test now\" to measure latency.");
         if (primary && primary->isBlocked)
-            status.advice = tr("The system isn't letting Orlicat reach %1. Allow Orlicat to use the local network in "
-                               "your firewall or sandbox settings.")
+            status.advice = tr("The system isn't letting Orlicat reach %1. Check this computer's firewall rules "
+                               "(nftables, ufw or firewalld) for outgoing connections to your local network.")
                                 .arg(primary->host);
         else
             status.advice = normalAdvice(reading, quality);
@@ -301,8 +301,8 @@ std::optional<QString> AlertEngine::advice(std::optional<NetworkFault> fault, co
 {
     if (!fault || *fault == NetworkFault::dns) {
         if (reading.router && reading.router->isBlocked)
-            return tr("To find out whether the router is the cause, allow Orlicat to use the local network in your "
-                      "firewall or sandbox settings.");
+            return tr("To find out whether the router is the cause, allow pings: the system setting "
+                      "net.ipv4.ping_group_range must include your group, as it does on most desktop systems.");
         return std::nullopt;
     }
     if (*fault == NetworkFault::provider) {

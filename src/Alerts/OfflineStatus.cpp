@@ -28,8 +28,8 @@ PillarStatus AlertEngine::offlineStatus(std::optional<OfflineReason> reason)
         return status;
     };
     const auto otherApps = [] {
-        return tr("Other apps may still be online. Check whether a firewall or a management profile is blocking "
-                  "Orlicat.");
+        return tr("Other apps may still be online. Check whether a firewall rule or a security policy on this "
+                  "computer is blocking Orlicat.");
     };
 
     if (!reason) {
@@ -51,7 +51,8 @@ PillarStatus AlertEngine::offlineStatus(std::optional<OfflineReason> reason)
     case OfflineReason::localNetworkDenied:
         return blocked(tr("The system isn't letting Orlicat use the local network, so it can't tell whether the "
                           "internet is working."),
-                       tr("Allow Orlicat to use the local network in your firewall or sandbox settings."));
+                       tr("Check this computer's firewall rules (nftables, ufw or firewalld) for outgoing connections "
+                          "to your local network."));
     case OfflineReason::wifiDenied:
         return blocked(tr("The system isn't letting Orlicat use Wi-Fi, so it can't tell whether the internet is "
                           "working."),

@@ -2,6 +2,8 @@
 // their cached values and never samples the system itself.
 
 #include "App/AppDelegate.h"
+#include "Alerts/AlertCulprit.h"
+#include "Alerts/PillarSlot.h"
 
 #include "Alerts/CPUReading.h"
 #include "Alerts/PeripheralReading.h"
@@ -67,9 +69,15 @@ void AppDelegate::tick()
     // 8.–12. The pillars, in their order.
     PillarStatuses statuses;
     evaluateNetwork(statuses, dataToday);
-    statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, heaviestCPU, systemDominated));
-    statuses.insert(Pillar::memory, m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
-                                                                m_processMonitor->heaviestMemory(), systemDisk.level));
+    // An alert names one process while it lasts, not whichever is heaviest at each beat.
+    const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
+        return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracked());
+    };
+    statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
+    statuses.insert(Pillar::memory,
+                    m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
+                                                culprit(Pillar::memory, m_processMonitor->heaviestMemory()),
+                                                systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
     if (m_gpuMonitor->isAvailable())
         evaluateGPU(statuses);

@@ -157,14 +157,20 @@ QString storage(std::uint64_t bytes)
     return number(b / 1e3, 0) + QStringLiteral(" KB");
 }
 
+QString seconds(double seconds, int decimals)
+{
+    //: Duration in seconds, e.g. 45 s; the space is the language's between a number and its unit
+    return QCoreApplication::translate("Format", "%1 s").arg(number(seconds, decimals));
+}
+
 QString duration(int minutes)
 {
     if (minutes < 60) {
-        //: Duration in minutes
-        return QCoreApplication::translate("Format", "%1min").arg(minutes);
+        //: Duration in minutes, e.g. 45 min
+        return QCoreApplication::translate("Format", "%1 min").arg(number(minutes, 0));
     }
-    //: Duration, e.g. 2h 15min
-    return QCoreApplication::translate("Format", "%1h %2min").arg(minutes / 60).arg(minutes % 60);
+    //: Duration, e.g. 2 h 15 min
+    return QCoreApplication::translate("Format", "%1 h %2 min").arg(number(minutes / 60, 0), number(minutes % 60, 0));
 }
 
 QString temperature(double celsius, const QLocale &locale)
@@ -249,18 +255,16 @@ QString uptime(double seconds)
         return duration(int(n / 60));
     const std::int64_t days = n / 86400;
     const std::int64_t hours = (n / 60 % 1440) / 60;
-    //: Uptime, e.g. 8d 15h
-    return QCoreApplication::translate("Format", "%1d %2h").arg(days).arg(hours);
+    //: Uptime, e.g. 8 d 15 h
+    return QCoreApplication::translate("Format", "%1 d %2 h").arg(number(double(days), 0), number(double(hours), 0));
 }
 
 QString span(double seconds)
 {
     const std::int64_t n = clampedSeconds(std::round(seconds));
-    if (n < 1)
-        return number(0, 0) + QStringLiteral(" s");
     if (n >= 60)
         return uptime(double(n));
-    return number(double(n), 0) + QStringLiteral(" s");
+    return Format::seconds(double(std::max<std::int64_t>(n, 0)), 0);
 }
 
 QString processRate(double bytesPerSecond)

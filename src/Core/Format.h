@@ -16,7 +16,10 @@ namespace Orlicat::Format {
 QString number(double value, int decimals);
 // Decimal units: KB, MB, GB, TB.
 QString storage(std::uint64_t bytes);
-// "45min", "2h 15min".
+// "45 s", "1.5 s". Every duration here puts the language's space between a
+// number and its unit.
+QString seconds(double seconds, int decimals = 0);
+// "45 min", "2 h 15 min".
 QString duration(int minutes);
 // In the locale's preferred unit (Fahrenheit where it prefers it), no decimals.
 QString temperature(double celsius, const QLocale &locale = QLocale());
@@ -28,7 +31,7 @@ QString timeWithSeconds(const QDateTime &date, const QTimeZone &zone = QTimeZone
 // The date in the locale's best pattern for an ICU skeleton ("jm", "EEEd").
 QString dateWithSkeleton(const QDateTime &date, const QString &skeleton,
                          const QTimeZone &zone = QTimeZone::systemTimeZone());
-// "23h 59min", "8d 15h".
+// "23 h 59 min", "8 d 15 h".
 QString uptime(double seconds);
 // "0 s", "42 s", then as uptime from one minute on.
 QString span(double seconds);

@@ -51,13 +51,31 @@ void storeActiveID(const QUuid &id, UserDefaults &defaults)
     defaults.setValue(SettingsKey::activeProfileID, UuidText::canonical(id));
 }
 
+// A built-in's name in the language of the texts now. The stored list keeps the
+// names of the language it was written in; built-ins cannot be renamed.
+std::optional<QString> builtInName(const QUuid &id)
+{
+    for (const AlertProfile &profile : AlertProfile::builtIns()) {
+        if (profile.id == id)
+            return profile.name;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<AlertProfile> profiles(const UserDefaults &defaults)
 {
     if (const std::optional<QByteArray> stored = defaults.bytesValue(SettingsKey::alertProfiles)) {
-        if (std::optional<QList<AlertProfile>> list = decode(*stored); list && !list->isEmpty())
+        if (std::optional<QList<AlertProfile>> list = decode(*stored); list && !list->isEmpty()) {
+            for (AlertProfile &profile : *list) {
+                if (!profile.isBuiltIn)
+                    continue;
+                if (std::optional<QString> name = builtInName(profile.id))
+                    profile.name = std::move(*name);
+            }
             return *list;
+        }
     }
     return AlertProfile::builtIns();
 }

@@ -193,7 +193,13 @@ private:
             markAt(Part::rowMark, row.level, x, at + first / 2, row.id);
             text(Part::rowLabel, row.label, label, x + indent, at + (first - lineHeight(label)) / 2, column - indent,
                  1, bottom, false, row.id);
-            text(Part::rowText, row.text, value, x + indent, at + first + 1, column - indent, 1, bottom, true, row.id);
+            // A summary too long for the column shows its figure, the part after its last " · ",
+            // rather than a cut-off phrase.
+            QString shown = row.text;
+            const qsizetype figure = shown.lastIndexOf(QStringLiteral(" \u00b7 "));
+            if (figure > 0 && advance(shown, value) > column - indent)
+                shown = shown.mid(figure + 3);
+            text(Part::rowText, shown, value, x + indent, at + first + 1, column - indent, 1, bottom, true, row.id);
             out.links.append({QRectF(x, at, column, rowHeight), row.route});
             spoken.append(row.label + QStringLiteral(": ") + row.text);
             at += rowHeight + 7;
@@ -207,8 +213,9 @@ private:
         const qreal limit = freshness(left, width) - 6;
         y += text(Part::headline, p.headline, styledFont(TextStyle::headline), left, y, width, 2, limit, false);
         if (p.large) {
-            const WidgetPresentation::Large &large = *p.large;
+            WidgetPresentation::Large large = *p.large;
             y = divider(y, limit);
+            large.rowSpacing = spreadRowSpacing(large, y, limit);
             largeRows(large, y, limit);
             if (large.tip || large.lastEvent) {
                 y = divider(y, limit);
@@ -224,6 +231,33 @@ private:
             }
         }
         spoken.append(freshnessLine);
+    }
+
+    // The gap between the large widget's rows: its own, widened (up to twice a
+    // row's height) so that the rows and notes fill the widget rather than
+    // leaving its lower part blank.
+    qreal spreadRowSpacing(const WidgetPresentation::Large &large, qreal y, qreal limit) const
+    {
+        const qsizetype count = large.rows.size();
+        if (count < 2)
+            return large.rowSpacing;
+        const QFont label = styledFont(TextStyle::subheadline, QFont::DemiBold);
+        const QFont value = styledFont(TextStyle::subheadline);
+        const qreal h = std::max({markWidth, lineHeight(label), lineHeight(value)});
+        const QFont noteFont = styledFont(TextStyle::caption);
+        const qreal noteWidth = width - symbolColumn - markSpacing;
+        const auto noteHeight = [&](const std::optional<QString> &note, int maxLines) {
+            return note ? lineHeight(noteFont) * qreal(clampedLines(*note, noteFont, noteWidth, maxLines).size()) : 0.0;
+        };
+        qreal notes = 0;
+        if (large.tip || large.lastEvent)
+            notes = 21 + noteHeight(large.tip, large.tipLineLimit) + (large.tip ? 6 : 0)
+                + noteHeight(large.lastEvent, large.eventLineLimit);
+        const qreal rows = h * qreal(count) + large.rowSpacing * qreal(count - 1);
+        const qreal spare = limit - y - rows - notes;
+        if (spare <= 0)
+            return large.rowSpacing;
+        return large.rowSpacing + std::min(spare / qreal(count - 1), 2 * h);
     }
 
     // A line with 10 of space above and below; where the next item starts.

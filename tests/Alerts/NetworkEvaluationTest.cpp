@@ -159,8 +159,9 @@ TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
                                             "contact the provider.");
     const QString local = QStringLiteral("The trouble starts between your computer and the router. Move closer to "
                                          "the router or check the cable; restarting the router may help.");
-    const QString blocked = QStringLiteral("To find out whether the router is the cause, allow Orlicat to use the "
-                                           "local network in your firewall or sandbox settings.");
+    const QString blocked = QStringLiteral("To find out whether the router is the cause, allow pings: the system "
+                                           "setting net.ipv4.ping_group_range must include your group, as it does on "
+                                           "most desktop systems.");
     const QList<bool> lossy = {false, false, true, true, true, true, true, true, true, true};
     const QList<bool> lastTwoLost = {true, true, true, true, true, true, true, true, false, false};
     const QList<bool> lastThreeLost = {true, true, true, true, true, true, true, false, false, false};
@@ -380,15 +381,16 @@ TEST(NetworkStatus, NotMeasuredAndMeteredSummaries)
     reading = connected({PingTarget(QStringLiteral("9.9.9.9"))});
     reading.targets.first().isBlocked = true;
     EXPECT_EQ(f.evaluate(reading).advice,
-              QStringLiteral("The system isn't letting Orlicat reach 9.9.9.9. Allow Orlicat to use the local network "
-                             "in your firewall or sandbox settings."));
+              QStringLiteral("The system isn't letting Orlicat reach 9.9.9.9. Check this computer's firewall rules "
+                             "(nftables, ufw or firewalld) for outgoing connections to your local network."));
 }
 
 TEST(NetworkStatus, OfflineReasons)
 {
     NetworkFixture f;
     const QString blockedAdvice = QStringLiteral(
-        "Other apps may still be online. Check whether a firewall or a management profile is blocking Orlicat.");
+        "Other apps may still be online. Check whether a firewall rule or a security policy on this computer is "
+        "blocking Orlicat.");
     struct Case
     {
         std::optional<OfflineReason> reason;
@@ -406,7 +408,8 @@ TEST(NetworkStatus, OfflineReasons)
         {OfflineReason::localNetworkDenied, L::warning, QStringLiteral("The system is blocking Orlicat"),
          QStringLiteral("The system isn't letting Orlicat use the local network, so it can't tell whether the "
                         "internet is working."),
-         QStringLiteral("Allow Orlicat to use the local network in your firewall or sandbox settings.")},
+         QStringLiteral("Check this computer's firewall rules (nftables, ufw or firewalld) for outgoing connections to "
+                        "your local network.")},
         {OfflineReason::wifiDenied, L::warning, QStringLiteral("The system is blocking Orlicat"),
          QStringLiteral("The system isn't letting Orlicat use Wi-Fi, so it can't tell whether the internet is "
                         "working."),

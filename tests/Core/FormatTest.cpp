@@ -88,25 +88,50 @@ TEST(Format, StorageChoosesTheUnitBeforeRounding)
 TEST(Format, DurationsUptimesAndSpans)
 {
     const std::pair<QString, const char *> cases[] = {
-        {Format::duration(0), "0min"},
-        {Format::duration(59), "59min"},
-        {Format::duration(60), "1h 0min"},
-        {Format::duration(135), "2h 15min"},
-        {Format::uptime(86400 - 1), "23h 59min"},
-        {Format::uptime(86400), "1d 0h"},
-        {Format::uptime(8 * 86400 + 15 * 3600 + 59 * 60 + 0.9), "8d 15h"},
-        {Format::uptime(59.9), "0min"},
+        {Format::duration(0), "0 min"},
+        {Format::duration(59), "59 min"},
+        {Format::duration(60), "1 h 0 min"},
+        {Format::duration(135), "2 h 15 min"},
+        {Format::uptime(86400 - 1), "23 h 59 min"},
+        {Format::uptime(86400), "1 d 0 h"},
+        {Format::uptime(8 * 86400 + 15 * 3600 + 59 * 60 + 0.9), "8 d 15 h"},
+        {Format::uptime(59.9), "0 min"},
         {Format::span(0.4), "0 s"},
         {Format::span(-3), "0 s"},
         {Format::span(0.5), "1 s"},
         {Format::span(42), "42 s"},
         {Format::span(59.4), "59 s"},
-        {Format::span(59.5), "1min"},
-        {Format::span(90061), "1d 1h"},
+        {Format::span(59.5), "1 min"},
+        {Format::span(90061), "1 d 1 h"},
         {Format::span(std::numeric_limits<double>::quiet_NaN()), "0 s"},
     };
     for (const auto &[actual, expected] : cases)
         EXPECT_EQ(actual, QString::fromUtf8(expected));
+}
+
+// Seconds, minutes, hours and days read alike, each a number, a space and its
+// unit, with the language's decimal sign.
+TEST(Format, DurationsOfEveryLengthShareOneFormInEachLanguage)
+{
+    const struct
+    {
+        QLocale locale;
+        const char *tenthsOfSeconds;
+        const char *minutes;
+        const char *hours;
+        const char *days;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1.5 s", "16 min", "2 h 15 min", "8 d 15 h"},
+        {portuguese, "1,5 s", "16 min", "2 h 15 min", "8 d 15 h"},
+        {spanish, "1,5 s", "16 min", "2 h 15 min", "8 d 15 h"},
+    };
+    for (const auto &c : cases) {
+        ScopedLanguage language(c.locale);
+        EXPECT_EQ(Format::seconds(1.5, 1), QString::fromUtf8(c.tenthsOfSeconds));
+        EXPECT_EQ(Format::span(16 * 60), QString::fromUtf8(c.minutes));
+        EXPECT_EQ(Format::duration(135), QString::fromUtf8(c.hours));
+        EXPECT_EQ(Format::uptime(8 * 86400 + 15 * 3600), QString::fromUtf8(c.days));
+    }
 }
 
 TEST(Format, RatesAndSignedBytes)

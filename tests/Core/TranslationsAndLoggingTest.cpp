@@ -15,7 +15,7 @@ TEST(Translations, LoadsTheBuiltInLanguagesAndFallsBackToEnglishText)
     EXPECT_TRUE(installTranslations(QLocale(QLocale::Portuguese, QLocale::Portugal)));
     EXPECT_FALSE(installTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
     // Without a file the source texts show, and the locale still applies to numbers.
-    EXPECT_EQ(QCoreApplication::translate("Format", "%1min"), QStringLiteral("%1min"));
+    EXPECT_EQ(QCoreApplication::translate("Format", "%1 min"), QStringLiteral("%1 min"));
     EXPECT_EQ(QLocale().language(), QLocale::Japanese);
     installTranslations(previous);
 }

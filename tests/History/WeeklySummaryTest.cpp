@@ -100,9 +100,9 @@ TEST(WeeklySummaryTest, ComparesWithLastWeekOnlyWhenTheLogReachesBack)
     const WeeklySummary young = WeeklySummary::compute(inputs(events(3, day) + events(5, 9 * day, 100),
                                                               summaryNow.addSecs(-10 * day)));
     EXPECT_FALSE(young.previousProblems);
-    EXPECT_EQ(young.headline(), QStringLiteral("3 problems in the last 7 days, 3min in total."));
+    EXPECT_EQ(young.headline(), QStringLiteral("3 problems in the last 7 days, 3 min in total."));
     EXPECT_EQ(WeeklySummary::compute(inputs(events(1, day))).headline(),
-              QStringLiteral("1 problem in the last 7 days, 1min in total."));
+              QStringLiteral("1 problem in the last 7 days, 1 min in total."));
 }
 
 TEST(WeeklySummaryTest, PlacesEventsByTheirStartAlone)
@@ -160,7 +160,7 @@ TEST(WeeklySummaryTest, TiesGoToMoreProblemsThenToThePillarOrderAndToTheFirstEve
 
     summary.current.dataBytes = 3.5 * 1073741824.0;
     EXPECT_EQ(summary.notificationBody(),
-              QStringLiteral("2 problems in the last 7 days, 3min in total. Most affected: Processor. "
+              QStringLiteral("2 problems in the last 7 days, 3 min in total. Most affected: Processor. "
                              "Data used: 3.5 GB."));
 }
 

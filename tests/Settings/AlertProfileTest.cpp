@@ -3,6 +3,7 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UuidText.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,29 @@ TEST(ProfileStore, FreshStoreHoldsTheBuiltInsWithDefaultActive)
     EXPECT_TRUE(stored.contains(R"("id":"00000000-0000-0000-0000-000000000003","isBuiltIn":true,"limits":{"alertDelay":0,)"))
         << stored.constData();
     EXPECT_FALSE(stored.contains(' ') || stored.contains('\n'));
+}
+
+// The built-ins are stored in the language of the first launch; they are shown
+// in the language of the texts now. A custom profile keeps the name it was given,
+// even one that reads like a built-in's.
+TEST(ProfileStore, BuiltInsAreNamedInTheLanguageOfTheTextsNow)
+{
+    ProfileSettings store;
+    ProfileStore::duplicateActive(QStringLiteral("Work"), store.defaults);
+    const struct
+    {
+        QLocale locale;
+        QStringList names;
+    } cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), {"Padrão", "Trabalho", "Jogos", "Work"}},
+        {QLocale(QLocale::Spanish, QLocale::Spain), {"Predeterminado", "Trabajo", "Juegos", "Work"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"Default", "Work", "Gaming", "Work"}},
+    };
+    for (const auto &c : cases) {
+        TestSupport::ScopedLanguage language(c.locale);
+        EXPECT_EQ(names(ProfileStore::profiles(store.defaults)), c.names) << c.locale.name().toStdString();
+        EXPECT_EQ(ProfileStore::active(store.defaults)->name, QStringLiteral("Work"));
+    }
 }
 
 // An existing user's settings become the Default profile at the first launch

@@ -22,6 +22,7 @@
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 
@@ -482,6 +483,14 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     EXPECT_EQ(view.rangePicker()->options(),
               (QStringList{QStringLiteral("1m"), QStringLiteral("5m"), QStringLiteral("1h"), QStringLiteral("24h"),
                            QStringLiteral("7d")}));
+    // The ranges exclude each other: radio items, the chosen one checked.
+    const QList<QAction *> ranges = view.rangePicker()->popupMenu()->actions();
+    for (QAction *action : ranges) {
+        ASSERT_TRUE(action->actionGroup()) << action->text().toStdString();
+        EXPECT_TRUE(action->actionGroup()->isExclusive());
+        EXPECT_EQ(action->actionGroup(), ranges.first()->actionGroup());
+    }
+    EXPECT_EQ(ranges.first()->actionGroup()->checkedAction(), ranges.at(2));
 
     // Everything hidden: only the sentence.
     d.f.defaults->setValue(SettingsKey::advancedHiddenSections, DashboardSections::defaultOrder());
@@ -530,11 +539,11 @@ TEST(PopoverShell, AdvancedModeOpensTheAdvancedDashboardWithEverySection)
     EXPECT_GT(top(strip), top(network));
     EXPECT_LT(top(strip), top(cpu));
 
-    // "Simple view" switches back for good.
+    // "Simple View" switches back for good.
     QMenu more;
     dashboard->populateMenu(&more);
     for (QAction *action : more.actions())
-        if (action->text() == QStringLiteral("Simple view"))
+        if (action->text() == QStringLiteral("Simple View"))
             action->trigger();
     EXPECT_EQ(shell.delegate->defaults().stringValue(SettingsKey::uiMode), QStringLiteral("simple"));
 }

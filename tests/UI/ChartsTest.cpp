@@ -140,6 +140,37 @@ TEST(ChartEngine, PlotRectangleLeavesRoomForLabels)
     EXPECT_EQ(ChartEngine::plot(chart, {3, 2}).rect.size(), QSizeF(1, 1));
 }
 
+// Charts stacked on one page have value labels of different widths; at one
+// width they still share one time axis: the same time at the same x.
+TEST(ChartEngine, StackedChartsShareOneTimeAxis)
+{
+    const QDateTime start(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::UTC);
+    const struct
+    {
+        const char *name;
+        double upper;
+        ChartSpec::ValueLabel label;
+    } charts[] = {
+        {"percent", 100, [](double v) { return QString::number(v) + QStringLiteral("%"); }},
+        {"memory", 17.2e9, [](double v) { return QString::number(v / 1e9, 'f', 1) + QStringLiteral(" GB"); }},
+        {"latency", 480, [](double v) { return QString::number(v) + QStringLiteral(" ms"); }},
+        {"rate", 12.5e6, [](double v) { return QString::number(v / 1e6, 'f', 1) + QStringLiteral(" MB/s"); }},
+    };
+    std::optional<qreal> shared;
+    for (const auto &c : charts) {
+        ChartSpec chart;
+        chart.domain = {start, start.addSecs(3600)};
+        chart.yUpper = c.upper;
+        chart.showsXAxis = chart.showsYAxis = true;
+        chart.yLabel = c.label;
+        const QRectF rect = ChartEngine::plot(chart, {700, 120}).rect;
+        const qreal x = ChartEngine::xOf(chart, rect, start.addSecs(40 * 60));
+        if (!shared)
+            shared = x;
+        EXPECT_DOUBLE_EQ(x, *shared) << c.name;
+    }
+}
+
 TEST(ChartEngine, MappingAndHoverDates)
 {
     ChartSpec chart;

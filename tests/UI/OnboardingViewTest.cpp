@@ -8,6 +8,7 @@
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/Symbols.h"
 #include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -115,6 +116,33 @@ TEST(OnboardingView, ShortBodiesKeepTheLayoutStill)
     ASSERT_FALSE(buttonTops.isEmpty());
     for (const int top : buttonTops)
         EXPECT_EQ(top, buttonTops.first());
+}
+
+// On the last page, in every language, the three buttons sit apart inside the
+// popover's width: none touches the next, none runs past the edge.
+TEST(OnboardingView, TheLastPagesButtonsStandApartInEveryLanguage)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::Spanish, QLocale::Spain)}) {
+        TestSupport::ScopedLanguage language(locale);
+        OnboardingView view([](std::function<void(bool)>) {}, [] {}, false);
+        view.setFixedWidth(340);
+        view.show();
+        view.setPage(5);
+        view.adjustSize();
+        QCoreApplication::processEvents();
+        const auto box = [&view](QAbstractButton *button) { return QRect(button->mapTo(&view, QPoint()), button->size()); };
+        const QRect dismiss = box(view.dismissButton());
+        const QRect back = box(view.backButton());
+        const QRect advance = box(view.advanceButton());
+        const std::string name = locale.name().toStdString();
+        EXPECT_GE(back.left() - dismiss.right(), 8) << name;
+        EXPECT_GE(advance.left() - back.right(), 8) << name;
+        EXPECT_LE(advance.right(), view.width() - 14) << name;
+        // The text has room inside its button.
+        for (QAbstractButton *button : {view.backButton(), view.advanceButton()})
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 16) << name;
+    }
 }
 
 // The popover root shows the guide until it is done; any way out stores the

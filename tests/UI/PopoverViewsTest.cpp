@@ -21,6 +21,7 @@
 #include "fakes/Alerts/EngineFixture.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -276,8 +277,8 @@ TEST(SimpleDashboardModel, MoreMenuEntriesAndTheirStates)
     SimpleDashboardInputs in = online();
     QList<MoreMenuEntry> entries = SimpleDashboard::menuEntries(in, profiles, profiles.first().id);
     QStringList expected{QStringLiteral("Open Window"), QStringLiteral("This Computer"), QStringLiteral("Devices"),
-                         QStringLiteral("Disk space\u2026"), QStringLiteral("Test Internet Speed\u2026"),
-                         QStringLiteral("Events"), QStringLiteral("Weekly summary"), QStringLiteral("Settings\u2026")};
+                         QStringLiteral("Disk Space\u2026"), QStringLiteral("Test Internet Speed\u2026"),
+                         QStringLiteral("Events"), QStringLiteral("Weekly Summary"), QStringLiteral("Settings\u2026")};
     for (const AlertProfile &profile : profiles)
         expected.append(profile.name);
     using Act = MoreMenuEntry::Act;
@@ -292,7 +293,7 @@ TEST(SimpleDashboardModel, MoreMenuEntriesAndTheirStates)
     in.canCheckForUpdates = true;
     entries = SimpleDashboard::menuEntries(in, profiles, profiles.first().id);
     EXPECT_EQ(entries.at(8).text, QStringLiteral("Check for Updates\u2026"));
-    EXPECT_EQ(entries.at(9).text, QStringLiteral("Show details"));
+    EXPECT_EQ(entries.at(9).text, QStringLiteral("Show Details"));
 
     in = online();
     in.speedTestRunning = true;
@@ -312,7 +313,7 @@ TEST(SilenceMenu, EntriesAndBannerForEverySilence)
 
     const QList<SilenceEntry> none = SilenceMenu::entries(std::nullopt, true);
     ASSERT_EQ(none.size(), 1);
-    EXPECT_EQ(none.first().text, QStringLiteral("Mute notifications for 1 hour"));
+    EXPECT_EQ(none.first().text, QStringLiteral("Mute Notifications for 1 Hour"));
     EXPECT_EQ(none.first().act, Act::mute);
     EXPECT_FALSE(SilenceBanner::model(std::nullopt).has_value());
 
@@ -320,7 +321,7 @@ TEST(SilenceMenu, EntriesAndBannerForEverySilence)
     ASSERT_EQ(muted.size(), 2);
     EXPECT_EQ(muted.at(0).text, SilenceCenter::label(snooze));
     EXPECT_FALSE(muted.at(0).enabled);
-    EXPECT_EQ(muted.at(1).text, QStringLiteral("Turn notifications back on"));
+    EXPECT_EQ(muted.at(1).text, QStringLiteral("Turn Notifications Back On"));
     EXPECT_EQ(SilenceBanner::model(snooze)->actionText, QStringLiteral("Turn back on"));
 
     EXPECT_EQ(SilenceMenu::entries(quiet, false).size(), 1) << "the tray menu: the label alone";
@@ -359,7 +360,7 @@ TEST(SilenceMenu, MutesForAnHourAndRebuildsInPlace)
             shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_EQ(shown,
                   (QStringList{QStringLiteral("Open Window"), QStringLiteral("-"),
-                               SilenceCenter::label(*center.active()), QStringLiteral("Turn notifications back on"),
+                               SilenceCenter::label(*center.active()), QStringLiteral("Turn Notifications Back On"),
                                QStringLiteral("-"), QStringLiteral("Quit Orlicat")}))
             << "opening " << opening;
     }
@@ -438,7 +439,7 @@ TEST(PopoverShell, TheTrayOpensTheDashboardAndItsMenusMute)
     }
     QAction *mute = nullptr;
     for (QAction *action : menu.actions())
-        if (action->text() == QStringLiteral("Mute notifications for 1 hour"))
+        if (action->text() == QStringLiteral("Mute Notifications for 1 Hour"))
             mute = action;
     ASSERT_NE(mute, nullptr);
     mute->trigger();
@@ -453,7 +454,25 @@ TEST(PopoverShell, TheTrayOpensTheDashboardAndItsMenusMute)
     QStringList entries;
     for (const QAction *action : more.actions())
         entries.append(action->text());
-    EXPECT_TRUE(entries.contains(QStringLiteral("Turn notifications back on")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Turn Notifications Back On")));
+    // One profile is active at a time: the profiles are radio items of one group.
+    QActionGroup *profiles = nullptr;
+    int profileCount = 0;
+    for (const AlertProfile &profile : ProfileStore::profiles(shell.delegate->defaults())) {
+        for (QAction *action : more.actions()) {
+            if (action->text() != profile.name)
+                continue;
+            ++profileCount;
+            ASSERT_TRUE(action->actionGroup()) << profile.name.toStdString();
+            EXPECT_TRUE(action->actionGroup()->isExclusive());
+            if (!profiles)
+                profiles = action->actionGroup();
+            EXPECT_EQ(action->actionGroup(), profiles);
+        }
+    }
+    EXPECT_EQ(profileCount, 3);
+    ASSERT_TRUE(profiles);
+    EXPECT_TRUE(profiles->checkedAction());
     more.actions().last()->trigger();
     EXPECT_EQ(shell.quits, 1);
 }

@@ -340,6 +340,22 @@ TEST(Theme, HoverHighlightPrefersActiveOverHover)
     EXPECT_EQ(highlight->fade().duration(), 150);
 }
 
+// A row hidden while the pointer is over it (the popover closes under the
+// pointer) shows up plain again: no leave event ever comes for it.
+TEST(Theme, AHiddenRowForgetsItsHover)
+{
+    QWidget popover;
+    auto *row = new QLabel(QStringLiteral("A row"), &popover);
+    HoverHighlight *highlight = hoverHighlight(row, 6, 4, false);
+    popover.show();
+    hover(row, true);
+    ASSERT_TRUE(highlight->isHovering());
+    popover.hide();
+    popover.show();
+    EXPECT_FALSE(highlight->isHovering());
+    EXPECT_EQ(highlight->fill().alpha(), 0);
+}
+
 TEST(Theme, StripedAndPlainRowsLineUp)
 {
     QLabel striped(QStringLiteral("Second row"));

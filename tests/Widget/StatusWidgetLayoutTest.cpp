@@ -221,3 +221,40 @@ TEST(StatusWidgetLayout, TheTextsFollowTheSnapshotsLanguage)
     EXPECT_EQ(pt.parts(Part::rowLabel)[1].lines, QStringList{"Processador"});
     EXPECT_TRUE(pt.spoken.contains("Processador: Ocupado"));
 }
+
+// The medium widget's rows are read at a glance: a summary too long for its
+// column shows its figure whole ("72.0 GB free"), never a phrase cut short.
+TEST(StatusWidgetLayout, MediumRowsShowWholeTextsNeverCutOnes)
+{
+    for (const char *language : {"en", "pt"}) {
+        for (const SnapshotState state : {SnapshotState::allNormal, SnapshotState::warning, SnapshotState::critical}) {
+            SCOPED_TRACE(testing::Message() << language << " state " << int(state));
+            const StatusWidgetLayout l = laidOut(presentation(snapshot(state, language)), WidgetFamily::medium);
+            ASSERT_FALSE(l.parts(Part::rowText).isEmpty());
+            for (const WidgetItem &row : l.parts(Part::rowText))
+                EXPECT_FALSE(row.lines.join(' ').endsWith(QChar(0x2026))) << row.lines.join(' ').toStdString();
+        }
+    }
+}
+
+// The large widget's rows and notes fill it: its lower part is not left blank
+// above the freshness line.
+TEST(StatusWidgetLayout, TheLargeWidgetLeavesNoBlankBelowItsContent)
+{
+    WidgetSnapshot full = snapshot(SnapshotState::critical);
+    for (const bool withNotes : {true, false}) {
+        SCOPED_TRACE(withNotes);
+        if (!withNotes) {
+            full.activeAdvice.reset();
+            full.lastEventSentence.reset();
+        }
+        const StatusWidgetLayout l = laidOut(presentation(full), WidgetFamily::large);
+        const qreal freshnessTop = l.parts(Part::freshness).first().rect.top();
+        qreal contentBottom = 0;
+        for (const WidgetItem &item : l.items) {
+            if (item.part != Part::freshness)
+                contentBottom = std::max(contentBottom, item.rect.bottom());
+        }
+        EXPECT_LT(freshnessTop - contentBottom, l.size.height() * 0.15);
+    }
+}

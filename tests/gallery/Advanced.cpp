@@ -139,7 +139,7 @@ BatterySectionInputs batteryInputs(const QDateTime &now)
 {
     BatterySectionInputs in;
     in.percent = 84;
-    in.powerText = QStringLiteral("On battery · 9.8 W · 5h 10min");
+    in.powerText = QStringLiteral("On battery · 9.8 W · 5 h 10 min");
     in.healthText = QStringLiteral("312 cycles · Health 91%");
     in.registryTemperature = 31.4;
     in.systemWatts = 9.8;

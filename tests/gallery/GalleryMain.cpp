@@ -11,6 +11,7 @@
 #include "Gallery.h"
 
 #include "support/TestSupport.h"
+#include "support/TextLookups.h"
 #include "UI/Theme/ColorScheme.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/Theme.h"
@@ -64,9 +65,29 @@ struct Scheme
 };
 const QList<Scheme> schemes{{ColorScheme::light, QStringLiteral("light")}, {ColorScheme::dark, QStringLiteral("dark")}};
 
-QString fileName(const Gallery::Area &area, const Gallery::View &view, const QString &scheme, int scale)
+// English for every view; the window and the popover in the two translations
+// too, since their longest texts are where clipping hides.
+struct Language
 {
-    return QStringLiteral("%1-%2-%3@%4x.png").arg(area.id, view.name, scheme).arg(scale);
+    QString suffix; // after the view's name in the file's; empty for English
+    QLocale locale;
+};
+const QList<Language> languages{{QString(), QLocale(QLocale::English, QLocale::UnitedStates)},
+                                {QStringLiteral("pt"), QLocale(QLocale::Portuguese, QLocale::Brazil)},
+                                {QStringLiteral("es"), QLocale(QLocale::Spanish, QLocale::Spain)}};
+
+bool drawnIn(const Gallery::Area &area, const Language &language)
+{
+    static const QStringList translated{QStringLiteral("window"), QStringLiteral("window-about"),
+                                        QStringLiteral("advanced"), QStringLiteral("onboarding")};
+    return language.suffix.isEmpty() || translated.contains(area.id) || area.id.startsWith(QLatin1String("popover"));
+}
+
+QString fileName(const Gallery::Area &area, const Gallery::View &view, const Language &language, const QString &scheme,
+                 int scale)
+{
+    const QString name = language.suffix.isEmpty() ? view.name : view.name + QLatin1Char('-') + language.suffix;
+    return QStringLiteral("%1-%2-%3@%4x.png").arg(area.id, name, scheme).arg(scale);
 }
 
 bool selected(const Gallery::Area &area, const Gallery::View &view, const QString &only)
@@ -177,18 +198,23 @@ QPixmap draw(const Gallery::View &view)
 int drawAll(const QDir &out, int scale, const QString &only)
 {
     int failures = 0;
-    for (const Scheme &scheme : schemes) {
-        QApplication::setPalette(desktopPalette(scheme.scheme));
-        settle();
-        for (const Gallery::Area *area : Gallery::areas()) {
-            for (const Gallery::View &view : area->views) {
-                if (!selected(*area, view, only))
+    for (const Language &language : languages) {
+        const TestSupport::ScopedLanguage texts(language.locale);
+        for (const Scheme &scheme : schemes) {
+            QApplication::setPalette(desktopPalette(scheme.scheme));
+            settle();
+            for (const Gallery::Area *area : Gallery::areas()) {
+                if (!drawnIn(*area, language))
                     continue;
-                const QString name = fileName(*area, view, scheme.name, scale);
-                const QPixmap pixmap = draw(view);
-                if (pixmap.isNull() || !pixmap.save(out.filePath(name), "PNG")) {
-                    std::fprintf(stderr, "gallery: could not draw %s\n", qPrintable(name));
-                    ++failures;
+                for (const Gallery::View &view : area->views) {
+                    if (!selected(*area, view, only))
+                        continue;
+                    const QString name = fileName(*area, view, language, scheme.name, scale);
+                    const QPixmap pixmap = draw(view);
+                    if (pixmap.isNull() || !pixmap.save(out.filePath(name), "PNG")) {
+                        std::fprintf(stderr, "gallery: could not draw %s\n", qPrintable(name));
+                        ++failures;
+                    }
                 }
             }
         }
@@ -201,8 +227,8 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// The index page: per area, each view in light and dark at both scales, the
-// 2× images shown at their 1× size.
+// The index page: per area, each view in light and dark at both scales (and in
+// its languages), the 2× images shown at their 1× size.
 bool writeIndex(const QDir &out, const QString &only)
 {
     QFile file(out.filePath(QStringLiteral("index.html")));
@@ -223,17 +249,24 @@ bool writeIndex(const QDir &out, const QString &only)
                 continue;
             section += QStringLiteral("<h3 id=\"%1-%2\">%3 <small>(%1-%2)</small></h3>\n<div class=\"row\">\n")
                            .arg(area->id, view.name, escaped(view.caption));
-            for (const Scheme &scheme : schemes) {
-                for (const int scale : scales) {
-                    const QString name = fileName(*area, view, scheme.name, scale);
-                    const QSize size = QImageReader(out.filePath(name)).size();
-                    section += QStringLiteral("<figure><img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
-                                              "<figcaption>%5 · %6×</figcaption></figure>\n")
-                                   .arg(name)
-                                   .arg(size.width() / scale)
-                                   .arg(size.height() / scale)
-                                   .arg(escaped(view.caption), scheme.name)
-                                   .arg(scale);
+            for (const Language &language : languages) {
+                if (!drawnIn(*area, language))
+                    continue;
+                for (const Scheme &scheme : schemes) {
+                    for (const int scale : scales) {
+                        const QString name = fileName(*area, view, language, scheme.name, scale);
+                        const QSize size = QImageReader(out.filePath(name)).size();
+                        const QString variant = language.suffix.isEmpty()
+                                                    ? scheme.name
+                                                    : language.suffix + QStringLiteral(" · ") + scheme.name;
+                        section += QStringLiteral("<figure><img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\">"
+                                                  "<figcaption>%5 · %6×</figcaption></figure>\n")
+                                       .arg(name)
+                                       .arg(size.width() / scale)
+                                       .arg(size.height() / scale)
+                                       .arg(escaped(view.caption), variant)
+                                       .arg(scale);
+                    }
                 }
             }
             section += QStringLiteral("</div>\n");
@@ -308,9 +341,16 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     ensureEqualWidthDigits();
+    TestSupport::TextLookups lookups;
+    QCoreApplication::installTranslator(&lookups);
     const QDir out(parser.value(outOption));
     const int failures = drawAll(out, parser.value(scaleOption).toInt(), only);
     if (qtWarnings > 0)
         std::fprintf(stderr, "gallery: Qt warned %d time(s) while drawing\n", qtWarnings);
-    return failures == 0 && qtWarnings == 0 ? 0 : 1;
+    QCoreApplication::removeTranslator(&lookups);
+    const TestSupport::Catalogue catalogue = TestSupport::readCatalogue(QStringLiteral(ORLICAT_TRANSLATIONS_DIR "/orlicat_en.ts"));
+    QStringList misfiled = catalogue.error.isEmpty() ? lookups.misfiled(catalogue) : QStringList{catalogue.error};
+    for (const QString &text : misfiled)
+        std::fprintf(stderr, "gallery: looked up in a context the translations do not file it under: %s\n", qPrintable(text));
+    return failures == 0 && qtWarnings == 0 && misfiled.isEmpty() ? 0 : 1;
 }

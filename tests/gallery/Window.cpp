@@ -9,6 +9,7 @@
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
+#include "UI/Window/WindowGeometry.h"
 #include "UI/Window/WindowSections.h"
 #include "UI/Window/WindowTestFixture.h"
 
@@ -23,7 +24,7 @@ namespace {
 class WindowStage final : public QWidget
 {
 public:
-    explicit WindowStage(const WindowSection &section)
+    explicit WindowStage(const WindowSection &section, QSize size = QSize(1000, 660))
         : m_stage(std::make_unique<WindowTest::Stage>())
     {
         AppDelegate &delegate = *m_stage->delegate;
@@ -48,7 +49,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_window);
-        setFixedSize(1000, 660);
+        setFixedSize(size);
     }
 
     ~WindowStage() override { delete m_window; }
@@ -85,6 +86,14 @@ QList<Gallery::View> views()
     for (const WindowSection &section : sections)
         all.append({stem(section), QStringLiteral("The window at ") + WindowSections::title(section),
                     [section] { return new WindowStage(section); }, 0, Gallery::Surface::own});
+    // The smallest window, where scroll bars and clipped texts show first.
+    for (const WindowSection &section : {WindowSection::of(WindowSection::Kind::overview),
+                                         WindowSection::ofPillar(Pillar::memory),
+                                         WindowSection::of(WindowSection::Kind::preferences)})
+        all.append({stem(section) + QStringLiteral("-smallest"),
+                    QStringLiteral("The smallest window at ") + WindowSections::title(section),
+                    [section] { return new WindowStage(section, WindowGeometry::smallestSize); }, 0,
+                    Gallery::Surface::own});
     return all;
 }
 

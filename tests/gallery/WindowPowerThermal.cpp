@@ -93,7 +93,7 @@ QWidget *discharging()
     status.level = AlertLevel::warning;
     status.summary = QStringLiteral("Low");
     status.title = QStringLiteral("Battery low");
-    status.message = QStringLiteral("The battery is at 18% and lasts about 1h 10min at this pace.");
+    status.message = QStringLiteral("The battery is at 18% and lasts about 1 h 10 min at this pace.");
     status.advice = QStringLiteral("Plug in your charger soon.");
     f.publish(status);
     return batteryPage(stage);

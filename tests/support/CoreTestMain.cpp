@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/TextLookups.h"
 
 #include <QCoreApplication>
 
@@ -11,5 +12,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("orlicat"));
     Orlicat::TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
+    Orlicat::TestSupport::checkTextLookups();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "support/TestSupport.h"
+#include "support/TextLookups.h"
 
 #include <QApplication>
 
@@ -12,5 +13,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("orlicat"));
     Orlicat::TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
+    Orlicat::TestSupport::checkTextLookups();
     return RUN_ALL_TESTS();
 }

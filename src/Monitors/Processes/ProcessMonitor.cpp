@@ -150,6 +150,10 @@ void ProcessMonitor::refresh()
                                    sample.energyNanojoules, readAt};
         counters.insert(key, now);
 
+        // The kernel is not an application: its threads get no row, so no table,
+        // culprit or advice names them.
+        if (sample.kernelThread)
+            continue;
         const auto previous = m_previousCPUTime.constFind(key);
         if (!(elapsed > 0) || previous == m_previousCPUTime.cend() || sample.cpuNanoseconds < *previous)
             continue;
@@ -425,6 +429,17 @@ QSet<ProcessKey> ProcessMonitor::applications()
                     break;
                 }
         }
+        // A process seen before the registry knew it as an application was named by its executable;
+        // from now on it goes by the application's name, in every view alike (and back, once it is
+        // no application any more).
+        for (auto it = running.cbegin(); it != running.cend(); ++it)
+            if (!m_applications || !m_applications->contains(it.key())
+                || m_applications->value(it.key()).name != it->name)
+                m_identities.remove(it.key());
+        if (m_applications)
+            for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+                if (!running.contains(it.key()))
+                    m_identities.remove(it.key());
         if (m_appHelpers != snapshot.helpers)
             m_owners.clear();
         m_applications = std::move(running);

@@ -4,6 +4,7 @@
 #include "Platform/CpuMemory/MemInfo.h"
 #include "Platform/Proc/BootTime.h"
 
+#include <QTextBoundaryFinder>
 #include <QThread>
 
 namespace Orlicat {
@@ -69,8 +70,13 @@ QString MachineInfo::userInitials() const
 {
     const QStringList words = userFullName.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString initials;
-    for (const QString &word : words.mid(0, 2))
-        initials += word.front();
+    for (const QString &word : words.mid(0, 2)) {
+        // The first character as a reader sees it: a surrogate pair, a letter with its
+        // accents, an emoji sequence.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+        const qsizetype end = graphemes.toNextBoundary();
+        initials += word.left(end > 0 ? end : 1);
+    }
     return initials.toUpper();
 }
 

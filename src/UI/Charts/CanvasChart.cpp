@@ -247,7 +247,10 @@ ChartPlot plot(const ChartSpec &chart, QSizeF size)
         const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
         widest = std::max(widest, std::ceil(metrics.horizontalAdvance(label)));
     }
-    const qreal gutter = !chart.showsYAxis ? 0 : result.ticks.isEmpty() ? 8 : widest + 8;
+    // Every value column is at least as wide as a long label, so that charts stacked on one
+    // page (percent, bytes, milliseconds, rates) put one time at one x.
+    static const qreal column = std::ceil(metrics.horizontalAdvance(QStringLiteral("88.8 MB/s")));
+    const qreal gutter = !chart.showsYAxis ? 0 : result.ticks.isEmpty() ? 8 : std::max(widest, column) + 8;
     const qreal bottom = chart.showsXAxis ? 16 : chart.showsYAxis ? 5 : 1;
     result.rect = QRectF(0, topSpace, std::max(size.width() - gutter, 1.0), std::max(size.height() - topSpace - bottom, 1.0));
     return result;

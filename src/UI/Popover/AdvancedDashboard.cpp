@@ -114,16 +114,16 @@ QList<MoreMenuEntry> AdvancedDashboard::menuEntries(bool isConnected, bool speed
         item(Act::openWindow, tr("Open Window")),
         item(Act::machine, tr("This Computer")),
         item(Act::devices, tr("Devices")),
-        item(Act::diskSpace, tr("Disk space\u2026")),
+        item(Act::diskSpace, tr("Disk Space\u2026")),
         item(Act::speedTest, tr("Test Internet Speed\u2026"), isConnected && !speedTestRunning),
         item(Act::traceRoute, tr("Trace Route\u2026"), isConnected),
         item(Act::events, tr("Events")),
-        item(Act::summary, tr("Weekly summary")),
+        item(Act::summary, tr("Weekly Summary")),
         item(Act::settings, tr("Settings\u2026")),
     };
     if (canCheckForUpdates)
         entries.append(item(Act::checkForUpdates, tr("Check for Updates\u2026")));
-    entries.append(item(Act::simpleView, tr("Simple view")));
+    entries.append(item(Act::simpleView, tr("Simple View")));
     for (const AlertProfile &profile : profiles) {
         MoreMenuEntry entry = item(Act::profile, profile.name);
         entry.checked = profile.id == activeProfile;

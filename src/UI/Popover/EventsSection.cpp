@@ -5,7 +5,7 @@
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/Decorations.h"
-#include "UI/Theme/FitLabel.h"
+#include "UI/Theme/ClampedText.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/StatusDot.h"
 #include "UI/Theme/SymbolView.h"
@@ -43,12 +43,13 @@ EventsSectionModel EventsSectionModel::make(const QList<ProblemEvent> &events, b
 }
 
 // One clickable line: optional dot, a text that gives way, a text that keeps its width, a chevron.
+// The titles of a list keep one size: a long one is cut, never shrunk.
 class EventsSection::Row final : public QAbstractButton
 {
 public:
     explicit Row(bool withDot, QWidget *parent = nullptr)
         : QAbstractButton(parent)
-        , m_title(new FitLabel)
+        , m_title(new ClampedText(1))
         , m_trailing(new QLabel)
         , m_chevron(new SymbolView(QStringLiteral("chevron.right"), 7))
     {
@@ -116,7 +117,7 @@ private:
     }
 
     StatusDot *m_dot = nullptr;
-    FitLabel *m_title;
+    ClampedText *m_title;
     QLabel *m_trailing;
     SymbolView *m_chevron;
 };

@@ -141,6 +141,9 @@ OnboardingView::OnboardingView(RequestNotifications requestNotifications, std::f
     m_advance->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(14, 10, 14, 10);
+    // Its own spacing: the page's layout has none to pass on, and two push
+    // buttons must not touch.
+    buttons->setSpacing(8);
     buttons->addWidget(m_dismiss);
     buttons->addStretch(1);
     buttons->addWidget(m_back);

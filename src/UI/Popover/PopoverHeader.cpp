@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QHBoxLayout>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -117,6 +118,7 @@ void MoreMenu::rebuild()
         if (action->parent() == m_menu)
             delete action;
     }
+    qDeleteAll(m_menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     if (m_populate)
         m_populate(m_menu);
 }

@@ -47,15 +47,15 @@ QList<SilenceEntry> entries(const std::optional<Silence> &silence, bool withPref
 {
     using Act = SilenceEntry::Act;
     if (!silence)
-        return {{QCoreApplication::translate("SilenceMenu", "Mute notifications for 1 hour"), Act::mute, true}};
+        return {{QCoreApplication::translate("SilenceMenu", "Mute Notifications for 1 Hour"), Act::mute, true}};
     QList<SilenceEntry> list{{SilenceCenter::label(*silence), Act::none, false}};
     switch (silence->kind) {
     case Silence::Kind::snooze:
-        list.append({QCoreApplication::translate("SilenceMenu", "Turn notifications back on"), Act::turnBackOn, true});
+        list.append({QCoreApplication::translate("SilenceMenu", "Turn Notifications Back On"), Act::turnBackOn, true});
         break;
     case Silence::Kind::quietHours:
         if (withPreferences)
-            list.append({QCoreApplication::translate("SilenceMenu", "Change quiet hours\u2026"), Act::openPreferences,
+            list.append({QCoreApplication::translate("SilenceMenu", "Change Quiet Hours\u2026"), Act::openPreferences,
                          true});
         break;
     case Silence::Kind::focus:

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -156,17 +157,17 @@ QList<MoreMenuEntry> SimpleDashboard::menuEntries(const SimpleDashboardInputs &i
         item(Act::openWindow, tr("Open Window")),
         item(Act::machine, tr("This Computer")),
         item(Act::devices, tr("Devices")),
-        item(Act::diskSpace, tr("Disk space\u2026")),
+        item(Act::diskSpace, tr("Disk Space\u2026")),
         item(Act::speedTest, tr("Test Internet Speed\u2026"),
              inputs.connection.isConnected && !inputs.speedTestRunning),
         item(Act::events, tr("Events")),
-        item(Act::summary, tr("Weekly summary")),
+        item(Act::summary, tr("Weekly Summary")),
         item(Act::settings, tr("Settings\u2026")),
     };
     if (inputs.canCheckForUpdates)
         entries.append(item(Act::checkForUpdates, tr("Check for Updates\u2026")));
     if (inputs.hasDetails)
-        entries.append(item(Act::showDetails, tr("Show details")));
+        entries.append(item(Act::showDetails, tr("Show Details")));
     for (const AlertProfile &profile : profiles) {
         MoreMenuEntry entry = item(Act::profile, profile.name);
         entry.checked = profile.id == activeProfile;
@@ -637,6 +638,8 @@ void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const Po
                       const PopoverActions &actions)
 {
     using Act = MoreMenuEntry::Act;
+    // One profile is active at a time: the profiles are radio items.
+    auto *profiles = new QActionGroup(menu);
     auto section = [&actions](WindowSection::Kind kind, std::optional<Pillar> pillar = {}) {
         return [open = actions.openSection, kind, pillar] {
             if (open)
@@ -690,6 +693,7 @@ void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const Po
         case Act::profile: {
             action->setCheckable(true);
             action->setChecked(entry.checked);
+            profiles->addAction(action);
             UserDefaults *defaults = sources.defaults;
             const QUuid id = entry.profile;
             run = [defaults, id] {

@@ -107,8 +107,9 @@ std::optional<QString> routerNote(const RouterProbe &router)
     if (router.isBlocked)
         return QCoreApplication::translate(
             "StatusTexts",
-            "The system isn't letting Orlicat reach your router, so it can't tell whether a problem is on "
-            "your network. Check the firewall settings for Orlicat.");
+            "The system doesn't allow pings from your user, so Orlicat can't tell whether a problem is on "
+            "your network. Pings are allowed for the groups in the system setting net.ipv4.ping_group_range, "
+            "which includes every group on most desktop systems.");
     if (!router.hasAnswered && router.recentResults.size() >= 3)
         return QCoreApplication::translate(
             "StatusTexts",

@@ -26,7 +26,7 @@ QList<ChoiceEntry> alertDelay()
     QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "Automatic"), 0.0}};
     for (const double seconds : {10.0, 30.0, 60.0, 120.0, 300.0, 600.0}) {
         const QString label =
-            seconds < 60 ? unitLabel(seconds, " s") : unitLabel(double(qint64(seconds) / 60), " min");
+            seconds < 60 ? Format::seconds(seconds) : Format::duration(int(seconds / 60));
         entries.append({label, seconds});
     }
     return entries;
@@ -62,15 +62,15 @@ QList<ChoiceEntry> latencyInterval()
 {
     return {{QCoreApplication::translate("PreferencesForm", "On demand"), 0.0},
             {QCoreApplication::translate("PreferencesForm", "Always on (1 s)"), 1.0},
-            {unitLabel(5, " s"), 5.0},
-            {unitLabel(15, " s"), 15.0},
-            {unitLabel(30, " s"), 30.0},
-            {unitLabel(1, " min"), 60.0}};
+            {Format::seconds(5), 5.0},
+            {Format::seconds(15), 15.0},
+            {Format::seconds(30), 30.0},
+            {Format::duration(1), 60.0}};
 }
 
 QList<ChoiceEntry> refreshInterval()
 {
-    return {{unitLabel(1, " s"), 1.0}, {unitLabel(2, " s"), 2.0}, {unitLabel(5, " s"), 5.0}};
+    return {{Format::seconds(1), 1.0}, {Format::seconds(2), 2.0}, {Format::seconds(5), 5.0}};
 }
 
 QList<ChoiceEntry> dataLimit()
@@ -161,7 +161,7 @@ QString menuBarFootnote(bool quietMenuBar, bool autoRevealAlertMetric)
     if (autoRevealAlertMetric)
         return QCoreApplication::translate("PreferencesForm", "Only the icon is shown until something crosses a threshold; then the indicator for what is wrong "
                   "appears next to it, in color. The colored dot on the icon always signals a problem.");
-    return QCoreApplication::translate("PreferencesForm", "Only the icon is shown until something crosses a threshold; then the indicators below appear, in "
+    return QCoreApplication::translate("PreferencesForm", "Only the icon is shown until something crosses a threshold; then the indicators chosen above appear, in "
               "color and in this order. The colored dot on the icon always signals a problem.");
 }
 

@@ -240,6 +240,14 @@ bool HoverHighlight::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
+        case QEvent::Hide:
+            // A row hidden under the pointer (its popover closed, the list changed)
+            // gets no leave event: it must not come back highlighted.
+            if (m_hovering) {
+                m_hovering = false;
+                retarget(false);
+            }
+            break;
         default:
             break;
         }

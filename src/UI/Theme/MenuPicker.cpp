@@ -6,6 +6,7 @@
 #include "UI/Theme/ThemeState.h"
 
 #include <QEvent>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,11 +55,15 @@ void MenuPicker::setCurrentIndex(int index)
 
 void MenuPicker::rebuild()
 {
+    qDeleteAll(m_menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     m_menu->clear();
+    // The choices exclude each other: radio items.
+    auto *choices = new QActionGroup(m_menu);
     for (int i = 0; i < m_labels.size(); ++i) {
         QAction *action = m_menu->addAction(m_labels.at(i));
         action->setCheckable(true);
         action->setChecked(i == m_current);
+        choices->addAction(action);
         connect(action, &QAction::triggered, this, [this, i] {
             setCurrentIndex(i);
             Q_EMIT activated(i);

@@ -64,7 +64,7 @@ QList<Menu> menus()
     const QList<WindowSection> sections = WindowSections::menuSections();
     for (int i = 0; i < sections.size(); ++i)
         view.items.append({Act::section, WindowSections::title(sections[i]), sectionKey(sections[i]), i == 0, i});
-    view.items.append({Act::testNow, QCoreApplication::translate("MainMenu", "Test now"), QKeySequence(Qt::CTRL | Qt::Key_T), true});
+    view.items.append({Act::testNow, QCoreApplication::translate("MainMenu", "Test Now"), QKeySequence(Qt::CTRL | Qt::Key_T), true});
 
     Menu window{QCoreApplication::translate("MainMenu", "Window"), {}};
     window.items = {{Act::minimize, QCoreApplication::translate("MainMenu", "Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M)},

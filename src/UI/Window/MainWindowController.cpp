@@ -9,7 +9,7 @@
 #include "Monitors/System/MachineInfo.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SilenceMenu.h"
-#include "UI/Theme/AppBrand.h"
+#include "UI/Window/AboutBox.h"
 #include "UI/Window/WindowGeometry.h"
 #include "UI/Window/WindowSections.h"
 #include "UI/Window/WindowShell.h"
@@ -19,7 +19,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
 
@@ -189,10 +188,14 @@ MainMenu::Actions MainWindowController::menuActions()
             m_hooks.about(m_window);
             return;
         }
-        auto *box = new QMessageBox(QMessageBox::NoIcon, QCoreApplication::translate("MainMenu", "About Orlicat"),
-                                    QStringLiteral("Orlicat\n%1").arg(AppInfo::versionAndBuild()),
-                                    QMessageBox::Ok, m_window);
-        box->setIconPixmap(QPixmap::fromImage(AppIconArt::image(64)));
+        auto *box = new AboutBox(
+            [this](const QUrl &url) {
+                if (m_hooks.openURL)
+                    m_hooks.openURL(url);
+                else
+                    QDesktopServices::openUrl(url);
+            },
+            m_window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };

@@ -319,7 +319,7 @@ QMenu *WindowHeader::eventsFilterMenu()
             areas->addAction(action);
             connect(action, &QAction::triggered, this, [this, pillar] { m_model.setEventPillar(pillar); });
         };
-        addArea(tr("All areas"), std::nullopt);
+        addArea(tr("All Areas"), std::nullopt);
         for (const Pillar pillar : m_monitors.alerts ? m_monitors.alerts->pillars() : QList<Pillar>())
             addArea(casualName(pillar), pillar);
         menu->addSection(tr("Level"));
@@ -331,7 +331,7 @@ QMenu *WindowHeader::eventsFilterMenu()
             levels->addAction(action);
             connect(action, &QAction::triggered, this, [this, level] { m_model.setEventLevel(level); });
         };
-        addLevel(tr("All levels"), std::nullopt);
+        addLevel(tr("All Levels"), std::nullopt);
         addLevel(label(AlertLevel::warning), AlertLevel::warning);
         addLevel(label(AlertLevel::critical), AlertLevel::critical);
     });

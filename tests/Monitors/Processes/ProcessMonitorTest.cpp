@@ -270,6 +270,32 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
     EXPECT_EQ(rowOf(h.monitor->tracked(), 700)->historyKey, QStringLiteral("Editor#700"));
 }
 
+// A process that starts between two reads of the applications goes by its
+// executable's name until the next read names it an application; from then on
+// every list and culprit calls it by the application's name.
+TEST(ProcessMonitor, AProcessTakesItsApplicationsNameOnceTheApplicationsAreReadAgain)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("editor"));
+    h.cycle();
+    h.source->add(800, 80, 1, QStringLiteral("python3.11"));
+    h.source->processes[800].sample.footprint = 5'000'000;
+    h.source->addCpu(10, 0.1);
+    h.cycle(2);
+    h.source->addCpu(800, 1);
+    h.cycle(2);
+    ASSERT_TRUE(h.monitor->heaviestMemory());
+    EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("python3.11"));
+
+    h.apps->snapshot.applications = {
+        {800, 80, QStringLiteral("python3.11"), QStringLiteral("Python (v3.11)"), {}, {}, true}};
+    h.source->addCpu(800, 1);
+    h.cycle(61);
+    EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("Python (v3.11)"));
+    EXPECT_EQ(rowOf(h.monitor->tracked(), 800)->name, QStringLiteral("Python (v3.11)"));
+    EXPECT_EQ(h.monitor->currentName(800, 80), QStringLiteral("Python (v3.11)"));
+}
+
 TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
 {
     Harness h;
@@ -364,8 +390,29 @@ TEST(ProcessMonitor, TheSystemsOwnProcessesAreNotInTheVisibleSum)
     h.source->addCpu(30, 1);
     h.cycle(1);
     EXPECT_DOUBLE_EQ(*h.monitor->visibleCPUSum(), 100.0);
-    // The system's processes still have rows of their own.
-    EXPECT_EQ(h.monitor->tracked().size(), 3);
+    // The system's services still have rows of their own; the kernel's threads have none.
+    EXPECT_EQ(idsOf(h.monitor->tracked()), (QList<qint32>{10, 20}));
+}
+
+// A kernel thread is not an application: however busy it is, no table lists it
+// and no alert names it.
+TEST(ProcessMonitor, KernelThreadsAreNeitherRowsNorCulprits)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("editor"));
+    ProcSample &kworker = h.source->add(30, 1, 2, QStringLiteral("kworker/0:1"), 0, 0).sample;
+    kworker.kernelThread = true;
+    kworker.footprint = 1'000'000;
+    h.cycle();
+    h.source->addCpu(10, 0.2);
+    h.source->addCpu(30, 0.9);
+    h.cycle(1);
+    for (const QList<ProcessUsage> *rows : {&h.monitor->tracked(), &h.monitor->topProcesses()})
+        EXPECT_EQ(idsOf(*rows), (QList<qint32>{10}));
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_EQ(h.monitor->heaviestCPU()->id, 10);
+    ASSERT_TRUE(h.monitor->heaviestMemory());
+    EXPECT_EQ(h.monitor->heaviestMemory()->id, 10);
 }
 
 TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)

@@ -103,7 +103,10 @@ TEST(MachineInfo, SymbolAndInitials)
     }
 
     for (const auto &[name, initials] : QList<std::pair<QString, QString>>{
-             {"ada  king lovelace", "AK"}, {"ada", "A"}, {"", ""}, {"  ", ""}, {"élodie durand", "ÉD"}}) {
+             {"ada  king lovelace", "AK"}, {"ada", "A"}, {"", ""}, {"  ", ""}, {"élodie durand", "ÉD"},
+             // One character a reader sees, however many code units it takes.
+             {"e\u0301lodie durand", "E\u0301D"}, {"\U0001D504da \U0001D505yron", "\U0001D504\U0001D505"},
+             {"\U0001F469\U0001F3FD\u200D\U0001F4BB dev", "\U0001F469\U0001F3FD\u200D\U0001F4BBD"}}) {
         MachineInfo info;
         info.userFullName = name;
         EXPECT_EQ(info.userInitials(), initials) << name.toStdString();

@@ -296,7 +296,7 @@ TEST(PreferenceGroups, TrayRowsAndFootnote)
     PreferenceRow *reveal = row(tray, "Show only the indicator for what is wrong");
     ASSERT_NE(reveal, nullptr);
     EXPECT_TRUE(present(reveal));
-    EXPECT_TRUE(tray->footnote()->contains("then the indicators below appear"));
+    EXPECT_TRUE(tray->footnote()->contains("then the indicators chosen above appear"));
     switchOf(reveal)->click();
     EXPECT_TRUE(tray->footnote()->contains("then the indicator for what is wrong appears"));
 

@@ -65,7 +65,7 @@ TEST(DiagnosticReportTest, EnglishTextWithAndWithoutIdentifiers)
     EXPECT_TRUE(tail(false).contains(QStringLiteral("code: 30.2%\nfirefox-esr: 12.5%")));
     EXPECT_TRUE(tail(false).contains(QStringLiteral("firefox-esr: 1.0 GB\ncode: 1,024 MB\npipewire: 50 MB")));
     EXPECT_TRUE(
-        tail(true).endsWith(QStringLiteral("Processor · Critical · 1min · The processor is busy (~/.local/bin/sync)")));
+        tail(true).endsWith(QStringLiteral("Processor · Critical · 1 min · The processor is busy (~/.local/bin/sync)")));
     EXPECT_TRUE(tail(true).contains(QStringLiteral("Disk: Attention · Disk is almost full\n")));
 }
 

@@ -43,7 +43,7 @@ SYSTEM
 Linux: Debian GNU/Linux 12 (6.1.0-18-amd64)
 Computer name: marta-thinkpad
 User: Marta Quintela (marta)
-Uptime: 3d 4h
+Uptime: 3 d 4 h
 
 STORAGE
 Volume: Marta Data
@@ -103,7 +103,7 @@ Channel: 36 · 5 GHz · 80 MHz
 Frequency: 5,180 MHz
 Link rate: 867 Mb/s)");
     EXPECT_TRUE(text.contains(expectedNetwork)) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("SYSTEM\nLinux: Debian GNU/Linux 12 (6.1.0-18-amd64)\nUptime: 3d 4h\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SYSTEM\nLinux: Debian GNU/Linux 12 (6.1.0-18-amd64)\nUptime: 3 d 4 h\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("STORAGE\nFormat: EXT4\n")));
     for (const QString &planted : MachineFixture::plantedIdentifiers())
         EXPECT_FALSE(text.contains(planted)) << qPrintable(planted);

@@ -216,7 +216,7 @@ TEST(MainWindow, MenuNavigatesAndDisablesMissingPillars)
     find(QStringLiteral("Quit Orlicat"))->trigger();
     EXPECT_EQ(stage.quits, 1);
     // The silence entries sit in the application menu.
-    EXPECT_TRUE(find(QStringLiteral("Mute notifications for 1 hour")));
+    EXPECT_TRUE(find(QStringLiteral("Mute Notifications for 1 Hour")));
 
     find(QStringLiteral("Close"))->trigger();
     EXPECT_FALSE(stage.controller->window());

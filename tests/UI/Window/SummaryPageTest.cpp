@@ -88,12 +88,12 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
          covers + QStringLiteral(" There's nothing from the week before to compare with yet."),
          {"0", "0 s", "0 s", "0 MB", "Not measured yet"}, {"-", "-", "-", "-", "-"}},
         {"event log only, short retention", logOnly, 7, covers + QLatin1Char(' ') + hint,
-         {"3", "10min", "1min", "3.0 GB", "23 ms"},
-         {"Week before: 1", "Week before: 2min", "Week before: 0 s", "-", "-"}},
-        {"event log only, long retention", logOnly, 14, covers, {"3", "10min", "1min", "3.0 GB", "23 ms"},
-         {"Week before: 1", "Week before: 2min", "Week before: 0 s", "-", "-"}},
-        {"samples without latency", samplesWithoutLatency, 30, covers, {"3", "10min", "1min", "3.0 GB", "23 ms"},
-         {"Week before: 1", "Week before: 2min", "Week before: 0 s", "Week before: 512 MB", "-"}},
+         {"3", "10 min", "1 min", "3.0 GB", "23 ms"},
+         {"Week before: 1", "Week before: 2 min", "Week before: 0 s", "-", "-"}},
+        {"event log only, long retention", logOnly, 14, covers, {"3", "10 min", "1 min", "3.0 GB", "23 ms"},
+         {"Week before: 1", "Week before: 2 min", "Week before: 0 s", "-", "-"}},
+        {"samples without latency", samplesWithoutLatency, 30, covers, {"3", "10 min", "1 min", "3.0 GB", "23 ms"},
+         {"Week before: 1", "Week before: 2 min", "Week before: 0 s", "Week before: 512 MB", "-"}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(SummaryRows::note(c.summary, c.retention, QTimeZone::utc()), c.note) << c.name;
@@ -149,7 +149,7 @@ TEST(SummaryRows, AreasListEveryWatchedPillarWithItsCountAndTime)
         QString duration;
     } expected[] = {
         {Pillar::network, QStringLiteral("No problems"), false, QString()},
-        {Pillar::cpu, QStringLiteral("2 problems"), true, QStringLiteral("5min")},
+        {Pillar::cpu, QStringLiteral("2 problems"), true, QStringLiteral("5 min")},
         {Pillar::disk, QStringLiteral("No problems"), false, QString()},
         {Pillar::thermal, QStringLiteral("1 problem"), true, QStringLiteral("45 s")},
     };
@@ -248,7 +248,7 @@ TEST_F(SummaryPageTest, TheWorstMomentAndTheAreasOpenTheirEvents)
         page.refreshNow();
         return page.shown().figures.value(0).value == QStringLiteral("3");
     }));
-    EXPECT_EQ(values(page.shown().figures), (QStringList{"3", "13min", "4min", "0 MB", "Not measured yet"}));
+    EXPECT_EQ(values(page.shown().figures), (QStringList{"3", "13 min", "4 min", "0 MB", "Not measured yet"}));
     ASSERT_TRUE(page.shown().worst);
     EXPECT_EQ(page.shown().worst->title, QStringLiteral("No internet")) << "critical outranks a longer warning";
     ASSERT_TRUE(page.worstBlock()->isVisibleTo(&page));

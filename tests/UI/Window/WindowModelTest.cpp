@@ -8,6 +8,7 @@
 #include "UI/Window/SidebarModel.h"
 #include "UI/Window/WindowChromeModel.h"
 #include "UI/Window/WindowSections.h"
+#include "support/TestSupport.h"
 
 #include <QSet>
 
@@ -222,7 +223,7 @@ TEST(MainMenu, KeyTable)
         {"View", "Processes", K("Ctrl+9")},
         {"View", "This Computer", K("Ctrl+0")},
         {"View", "Devices", K("Ctrl+D")},
-        {"View", "Test now", K("Ctrl+T")},
+        {"View", "Test Now", K("Ctrl+T")},
     };
     QList<MainMenu::Entry> shownView;
     QHash<QString, K> byTitle;
@@ -250,4 +251,24 @@ TEST(MainMenu, KeyTable)
     // Every section a page can show but the settings and a process has its key.
     for (const WindowSection &section : WindowSections::menuSections())
         EXPECT_FALSE(MainMenu::sectionKey(section).isEmpty());
+}
+
+// Two sidebar entries never read alike, in any language ("Resumen" and
+// "Resumen semanal" side by side read as one thing twice).
+TEST(WindowSections, EverySectionHasADistinctTitleInEachLanguage)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::Spanish, QLocale::Spain)}) {
+        TestSupport::ScopedLanguage language(locale);
+        QStringList titles;
+        for (const WindowSection &section : WindowSections::pageSections())
+            titles.append(WindowSections::title(section));
+        for (const QString &title : titles) {
+            for (const QString &other : titles) {
+                if (&title != &other)
+                    EXPECT_FALSE(other.startsWith(title)) << locale.name().toStdString() << ": " << title.toStdString()
+                                                          << " / " << other.toStdString();
+            }
+        }
+    }
 }

@@ -107,10 +107,9 @@ QString subtitle(const ProcessRef &process, bool ended, const std::optional<Proc
 QString cpuTime(double seconds)
 {
     if (seconds < 60)
-        return Format::number(seconds, 1) + QStringLiteral(" s");
+        return Format::seconds(seconds, 1);
     const qint64 total = qint64(seconds);
-    return Format::duration(int(total / 60)) + QLatin1Char(' ')
-         + QCoreApplication::translate("ProcessDetailPage", "%1 s", "Seconds, after a duration in minutes").arg(total % 60);
+    return Format::duration(int(total / 60)) + QLatin1Char(' ') + Format::seconds(double(total % 60));
 }
 
 QList<Stat> liveStats(const std::optional<ProcessUsage> &live, bool ended, const std::optional<ProcessDetails> &details,
