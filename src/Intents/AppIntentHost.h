@@ -37,6 +37,13 @@ QString profileActivated(const QString &name);
 QString profileNotFound();
 // A change the verb made that could not be written to disk.
 QString notSaved(const QString &reason);
+// A name given on the command line that no stored profile has.
+QString profileUnknown(const QString &given);
+// What holds notifications back, as the verbs say it; a focus request may come
+// from the desktop's Do Not Disturb or from `orlicat focus --mute`.
+QString silence(const Silence &silence);
+// A page whose part this computer does not have (no battery, no graphics processor).
+QString pageUnavailable(const QString &page);
 } // namespace IntentReport
 
 // The running application's side of the verbs and the widget's controls.
@@ -58,8 +65,9 @@ public:
     StatusReport statusReport() const override;
     QList<AlertProfile> profiles() const override;
     std::optional<AlertProfile> activateProfile(const QUuid &id) override;
-    void applyFocus(const FocusRequest &request) override;
+    QString applyFocus(const FocusRequest &request) override;
     void openSection(const WindowSection &section) override;
+    bool canOpen(const WindowSection &section) const override;
 
     // The plain log line of an applied Do Not Disturb request.
     static QString focusLogLine(const FocusRequest &request, bool profileChanged);

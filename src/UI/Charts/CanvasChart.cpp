@@ -243,10 +243,20 @@ ChartPlot plot(const ChartSpec &chart, QSizeF size)
         result.ticks = niceTicks(chart.yUpper, chart.yLower, chart.binaryTicks);
     qreal widest = 0;
     const QFontMetricsF metrics(font());
-    for (const double tick : result.ticks) {
+    // A range narrower than the label's precision (an all-zero traffic chart:
+    // 0, 0.5 and 1 B/s in KB/s) would name one value several times: each
+    // label is kept once, at its lowest tick.
+    QList<double> distinct;
+    QString previous;
+    for (const double tick : std::as_const(result.ticks)) {
         const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
+        if (!distinct.isEmpty() && label == previous)
+            continue;
+        distinct.append(tick);
+        previous = label;
         widest = std::max(widest, std::ceil(metrics.horizontalAdvance(label)));
     }
+    result.ticks = distinct;
     // Every value column is at least as wide as a long label, so that charts stacked on one
     // page (percent, bytes, milliseconds, rates) put one time at one x.
     static const qreal column = std::ceil(metrics.horizontalAdvance(QStringLiteral("88.8 MB/s")));
