@@ -29,12 +29,13 @@ QString buttonName(const QAbstractButton *button)
     return QString::fromLatin1(button->metaObject()->className());
 }
 
-// Buttons whose click leads to a confirmation or out of the program: their
-// flows are the confirmations' own.
+// Buttons whose click leads to a confirmation (quitting a process, the speed
+// test's consent) or out of the program: their flows are the confirmations' own.
 bool leavesTheFlow(const QString &name)
 {
     return (name.startsWith(QStringLiteral("Quit")) && name != QStringLiteral("Quit Orlicat"))
-        || name.startsWith(QStringLiteral("Force Quit")) || name.contains(QStringLiteral("System Monitor"));
+        || name.startsWith(QStringLiteral("Force Quit")) || name.contains(QStringLiteral("System Monitor"))
+        || name.startsWith(QStringLiteral("Test Speed")) || name.startsWith(QStringLiteral("Test Internet Speed"));
 }
 
 // Ends what a click left open (the window, a menu) so that the next flow starts afresh.
@@ -119,6 +120,7 @@ TEST_P(PopoverFlows, EveryButtonCanBeClicked)
         names.append(buttonName(button));
     ASSERT_FALSE(names.isEmpty());
     closeEverything(program);
+    QStringList clicked;
 
     for (qsizetype index = 0; index < names.size(); ++index) {
         const QString &name = names.at(index);
@@ -131,6 +133,7 @@ TEST_P(PopoverFlows, EveryButtonCanBeClicked)
         if (index >= buttons.size() || buttonName(buttons.at(index)) != name)
             continue;
         click(buttons.at(index));
+        clicked.append(name);
         settle(100);
         if (name == QStringLiteral("Open Window")) {
             EXPECT_TRUE(program.window() && program.window()->isVisible());
@@ -140,6 +143,8 @@ TEST_P(PopoverFlows, EveryButtonCanBeClicked)
     }
     ASSERT_TRUE(program.openPopover());
     EXPECT_FALSE(visibleButtons(program.popoverContent()).isEmpty());
+    EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u',').toStdString();
+    RecordProperty("clicked", clicked.join(QStringLiteral(" | ")).toStdString());
 }
 
 // Every entry of the popover's "More" menu, and of its submenus, chosen with
@@ -154,6 +159,7 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
     closeEverything(program);
 
     int quitsExpected = 0;
+    QStringList chosen;
     for (const MenuPath &path : paths) {
         SCOPED_TRACE((path.entry + u'/' + path.subentry).toStdString());
         if (leavesTheFlow(path.entry))
@@ -161,6 +167,7 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
         ASSERT_TRUE(program.openPopover());
         whenMenuOpens([&path](QMenu *menu) { choose(menu, path); });
         ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
+        chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         settle(100);
         if (path.entry == QStringLiteral("Quit Orlicat"))
             ++quitsExpected;
@@ -171,6 +178,8 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
     }
     EXPECT_EQ(program.quits, quitsExpected);
     ASSERT_TRUE(program.openPopover());
+    EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u',').toStdString();
+    RecordProperty("chosen", chosen.join(QStringLiteral(" | ")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(SimpleAndAdvanced, PopoverFlows, ::testing::Bool(),
@@ -189,9 +198,11 @@ TEST(TrayMenuFlows, EveryEntryCanBeChosen)
     ASSERT_FALSE(paths.isEmpty());
     closeEverything(program);
 
+    QStringList chosen;
     for (const MenuPath &path : paths) {
         SCOPED_TRACE((path.entry + u'/' + path.subentry).toStdString());
         ASSERT_TRUE(openMenu());
+        chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         choose(program.tray.contextMenu(), path);
         settle(100);
         if (path.entry == QStringLiteral("Open Window")) {
@@ -200,4 +211,6 @@ TEST(TrayMenuFlows, EveryEntryCanBeChosen)
         closeEverything(program);
     }
     EXPECT_EQ(program.quits, 1);
+    EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u',').toStdString();
+    RecordProperty("chosen", chosen.join(QStringLiteral(" | ")).toStdString());
 }

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -83,8 +84,9 @@ Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
             return;
         }
         if (QWidget *modal = QApplication::activeModalWidget()) {
+            const auto *box = qobject_cast<QMessageBox *>(modal);
             nestedDialogs.append(QString::fromLatin1(modal->metaObject()->className()) + u' '
-                                 + modal->windowTitle());
+                                 + (box ? box->text() : modal->windowTitle()));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
             else
@@ -138,22 +140,6 @@ void Program::sampleProcesses()
     ProcessMonitor &monitor = delegate->processMonitor();
     monitor.refresh();
     spinUntil([&] { return !monitor.network().isRunning(); }, 5000);
-    settle();
-}
-
-void Program::addBattery()
-{
-    fixture.powerSupplies->supplies = {PowerSupply{"BAT0",
-                                                   {{"type", "Battery"},
-                                                    {"present", "1"},
-                                                    {"status", "Discharging"},
-                                                    {"capacity", "80"},
-                                                    {"energy_now", "40000000"},
-                                                    {"energy_full", "50000000"},
-                                                    {"energy_full_design", "60000000"},
-                                                    {"power_now", "10000000"},
-                                                    {"cycle_count", "120"}}}};
-    delegate->tick();
     settle();
 }
 

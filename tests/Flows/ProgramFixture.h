@@ -75,8 +75,6 @@ struct Program
     void addBusyProcess(qint32 pid, const QString &name);
     // One round of the process monitor, two seconds after the last.
     void sampleProcesses();
-    // A discharging battery, seen from the next heartbeat on (which runs now).
-    void addBattery();
     // An event of `pillar` that began now and goes on.
     void recordEvent(Pillar pillar, const QString &title);
 

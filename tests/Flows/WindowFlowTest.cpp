@@ -1,6 +1,7 @@
 #include "Flows/ProgramFixture.h"
 
 #include "UI/Popover/PopoverHost.h"
+#include "UI/Window/EventList.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowShell.h"
 #include "UI/Window/WindowSidebar.h"
@@ -40,3 +41,21 @@ TEST(WindowFlows, EverySidebarSectionOpensItsPage)
     EXPECT_EQ(program.controller->model().section().kind, WindowSection::Kind::machine);
 }
 
+// A click on an event row opens its pillar's page; the list clicked is
+// replaced only after its click is over.
+TEST(WindowFlows, AClickOnAnEventRowOpensItsPillar)
+{
+    Program program;
+    program.recordEvent(Pillar::disk, QStringLiteral("Disk almost full"));
+    ASSERT_TRUE(program.openSection(QStringLiteral("Events")));
+    auto *list = program.page()->findChild<EventList *>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return list->isVisible() && list->rows().size() == 1; }, 5000));
+
+    const QPointer<QWidget> page = program.page();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    click(list->viewport(), row.center());
+    EXPECT_EQ(program.controller->model().section(), WindowSection::ofPillar(Pillar::disk));
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(program.window()->isVisible());
+}

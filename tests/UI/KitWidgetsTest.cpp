@@ -18,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,32 @@ TEST(PaintedTable, ClicksHoverAndScreenReaders)
     table.setModel(shorter);
     EXPECT_FALSE(third->isValid());
     EXPECT_EQ(spoken->childCount(), 2);
+}
+
+// A row's or header's handler may remove the table with the page it is on
+// (the window moving to the process clicked): the click ends without touching
+// the table again, and a later press starts afresh.
+TEST(PaintedTable, AHandlerMayDeleteTheTableItClicked)
+{
+    const QPoint row(100, 29 + 25);
+    const QPoint header(8 + 300, 10);
+    for (const QPoint at : {row, header}) {
+        auto *table = new PaintedTable;
+        table->setModel(sampleTable());
+        table->resize(400, table->sizeHint().height());
+        show(*table);
+        int handled = 0;
+        const auto drop = [&handled, table] {
+            ++handled;
+            delete table;
+        };
+        QObject::connect(table, &PaintedTable::rowClicked, drop);
+        QObject::connect(table, &PaintedTable::headerClicked, drop);
+        const QPointer<PaintedTable> guard(table);
+        click(table, at);
+        EXPECT_EQ(handled, 1);
+        EXPECT_TRUE(guard.isNull());
+    }
 }
 
 TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)

@@ -78,6 +78,9 @@ public:
     explicit NetworkMonitor(const Clock &clock, Platform platform = Platform::system(), QObject *parent = nullptr);
     ~NetworkMonitor() override;
 
+    // The probes the monitor sends, for work that probes as it does (the traceroute).
+    std::shared_ptr<const NetworkProbes> probes() const { return m_platform.probes; }
+
     // Published state.
     const QList<PingTarget> &targets() const { return m_targets; }
     bool isConnected() const { return m_isConnected; }

@@ -63,6 +63,12 @@ void NetworkProbes::pause(double seconds) const
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+bool NetworkProbes::traceroute(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                               const Traceroute::Progress &progress) const
+{
+    return Traceroute::run(target, isCancelled, progress);
+}
+
 bool isRefusedBySystem(int error)
 {
     return error == EPERM || error == EACCES;

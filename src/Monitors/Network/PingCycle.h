@@ -6,6 +6,7 @@
 #include "Monitors/Network/NetworkMonitorTypes.h"
 #include "Monitors/Network/SocketAddress.h"
 #include "Monitors/Network/TCPProbe.h"
+#include "Monitors/Network/Traceroute.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@
 namespace Orlicat {
 
 // The probes the network monitor's background jobs send: name resolution, ICMP
-// echo, TCP connect and the DNS query. Called on background queues, several at
-// once; tests replace them.
+// echo, TCP connect, the DNS query and the traceroute. Called on background
+// queues, several at once; tests replace them.
 class NetworkProbes
 {
 public:
@@ -33,6 +34,9 @@ public:
                                                     const QStringList &servers) const;
     // The pause between the detailed latency test's probes.
     virtual void pause(double seconds) const;
+    // Traces the route to `target` (see Traceroute::run).
+    virtual bool traceroute(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                            const Traceroute::Progress &progress) const;
 };
 
 // One target's entry of a cycle plan, taken on the main thread.

@@ -14,8 +14,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Orlicat::Traceroute {
 
@@ -171,7 +175,7 @@ public:
 
     std::optional<QString> reverseName(const QString &address) override
     {
-        return Traceroute::reverseName(address);
+        return Traceroute::reverseName(address, nameTimeout);
     }
 
 private:
@@ -445,6 +449,30 @@ std::optional<QString> reverseName(const QString &address)
     if (text.isEmpty() || text == address)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> reverseName(const QString &address, double timeout, const ReverseLookup &lookup)
+{
+    struct Answer
+    {
+        std::mutex lock;
+        std::condition_variable done;
+        std::optional<std::optional<QString>> name;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread([answer, lookup, address] {
+        std::optional<QString> name = lookup(address);
+        {
+            const std::lock_guard locker(answer->lock);
+            answer->name = std::move(name);
+        }
+        answer->done.notify_all();
+    }).detach();
+    std::unique_lock locker(answer->lock);
+    const auto wait = std::chrono::duration<double>(std::isfinite(timeout) ? std::clamp(timeout, 0.0, 60.0) : 0.0);
+    if (!answer->done.wait_for(locker, wait, [&] { return answer->name.has_value(); }))
+        return std::nullopt;
+    return *answer->name;
 }
 
 std::optional<QString> numericHost(const sockaddr_storage &address)

@@ -25,6 +25,8 @@ namespace Traceroute {
 
 inline constexpr int maxHops = 30;
 inline constexpr int probesPerHop = 3;
+// How long a hop's reverse name is waited for, as long as the target's own lookup.
+inline constexpr double nameTimeout = 2.0;
 
 // One hop limit's answers.
 struct Hop
@@ -126,6 +128,13 @@ std::optional<Jump> jump(const QList<Hop> &hops);
 
 // The name of a numeric address from the system resolver; nothing without a name.
 std::optional<QString> reverseName(const QString &address);
+
+using ReverseLookup = std::function<std::optional<QString>(const QString &address)>;
+// `lookup` of `address` waited for `timeout` seconds at most; nothing after that.
+// A lookup still going is left to end on its own thread and its answer dropped:
+// a name server that never answers holds no trace.
+std::optional<QString> reverseName(const QString &address, double timeout,
+                                   const ReverseLookup &lookup = qOverload<const QString &>(&reverseName));
 
 // The numeric text of a received socket address.
 std::optional<QString> numericHost(const sockaddr_storage &address);

@@ -4,6 +4,7 @@
 #include "Core/Observable.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Network/HostResolver.h"
+#include "Monitors/Network/PingCycle.h"
 
 #include <QPointer>
 
@@ -24,6 +25,21 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
     : QObject(parent)
     , m_clock(clock)
     , m_resolve(resolve ? std::move(resolve) : sharedResolver())
+    , m_trace(qOverload<const SocketAddress &, const Traceroute::IsCancelled &, const Traceroute::Progress &>(
+          &Traceroute::run))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.traceroute"),
+                                            SerialQueue::Priority::UserInitiated))
+{
+}
+
+TracerouteRun::TracerouteRun(const Clock &clock, std::shared_ptr<const NetworkProbes> probes, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_resolve([probes](const QString &host, double timeout) { return probes->resolve(host, timeout); })
+    , m_trace([probes](const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                       const Traceroute::Progress &progress) {
+        return probes->traceroute(target, isCancelled, progress);
+    })
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.traceroute"),
                                             SerialQueue::Priority::UserInitiated))
 {
@@ -31,10 +47,10 @@ TracerouteRun::TracerouteRun(const Clock &clock, Resolve resolve, QObject *paren
 
 TracerouteRun::~TracerouteRun()
 {
-    // The queue ends with its owner, never after main. The cancelled trace stops
-    // waiting for answers within 50 ms and starts no more name lookups, so the join
-    // waits at most for that or for a lookup under way (the target's: 2 s at most).
+    // Never waits for the trace: it may sit in a name lookup. The work owns what it
+    // uses, ends on its own once it sees the flag, and its hops go nowhere.
     m_cancelled->isSet = true;
+    m_queue->abandon();
     m_queue.reset();
 }
 
@@ -53,7 +69,7 @@ void TracerouteRun::start(const QString &target)
 
     const QPointer<TracerouteRun> self(this);
     const std::shared_ptr<const CancelFlag> flag = m_cancelled;
-    m_queue->async([self, flag, target, resolve = m_resolve] {
+    m_queue->async([self, flag, target, resolve = m_resolve, trace = m_trace] {
         const std::optional<SocketAddress> address = resolve(target, resolveTimeout);
         if (!address) {
             SerialQueue::postToMainThread([self, flag] {
@@ -63,7 +79,7 @@ void TracerouteRun::start(const QString &target)
             return;
         }
 
-        const bool completed = Traceroute::run(
+        const bool completed = trace(
             *address, [flag] { return flag->isSet.load(); },
             [self, flag](const Traceroute::Hop &hop) {
                 SerialQueue::postToMainThread([self, flag, hop] {

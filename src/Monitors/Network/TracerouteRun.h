@@ -16,10 +16,13 @@
 namespace Orlicat {
 
 class Clock;
+class NetworkProbes;
 class SerialQueue;
 
 // One traceroute as the network page shows it: started and cancelled on the main
 // thread, traced on the queue "me.orlicat.traceroute", hops arriving one by one.
+// Destroying it never waits: a trace under way is abandoned, ends on its own
+// (each name lookup has a deadline) and its result is dropped.
 class TracerouteRun final : public QObject
 {
     Q_OBJECT
@@ -31,8 +34,14 @@ public:
     // Turns the target's text into an address, waiting up to `timeout` seconds.
     using Resolve = std::function<std::optional<SocketAddress>(const QString &host, double timeout)>;
 
-    // `resolve` defaults to the shared host resolver.
+    // Traces the route to an address, handing over each hop; see Traceroute::run.
+    using Trace = std::function<bool(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                                     const Traceroute::Progress &progress)>;
+
+    // `resolve` defaults to the shared host resolver; the trace is Traceroute::run.
     explicit TracerouteRun(const Clock &clock, Resolve resolve = {}, QObject *parent = nullptr);
+    // Resolves and traces with `probes` (the network monitor's).
+    TracerouteRun(const Clock &clock, std::shared_ptr<const NetworkProbes> probes, QObject *parent = nullptr);
     ~TracerouteRun() override;
 
     State state() const { return m_state; }
@@ -66,6 +75,7 @@ private:
 
     const Clock &m_clock;
     const Resolve m_resolve;
+    const Trace m_trace;
     State m_state = State::idle;
     QString m_target;
     QList<Traceroute::Hop> m_hops;

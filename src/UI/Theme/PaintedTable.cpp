@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <utility>
 
 namespace Orlicat {
 
@@ -357,14 +358,16 @@ void PaintedTable::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
     const QPoint at = event->position().toPoint();
-    // A click is a press and a release on the same row or header.
-    if (m_pressedRow >= 0 && rowAt(at) == m_pressedRow)
-        activateRow(m_pressedRow);
-    else if (m_pressedHeader >= 0 && headerColumnAt(at) == m_pressedHeader)
-        Q_EMIT headerClicked(m_pressedHeader);
-    m_pressedRow = -1;
-    m_pressedHeader = -1;
+    // The press is over before anyone hears of the click: a row's handler may
+    // delete this table with its page, so nothing here touches it afterwards.
+    const int pressedRow = std::exchange(m_pressedRow, -1);
+    const int pressedHeader = std::exchange(m_pressedHeader, -1);
     event->accept();
+    // A click is a press and a release on the same row or header.
+    if (pressedRow >= 0 && rowAt(at) == pressedRow)
+        activateRow(pressedRow);
+    else if (pressedHeader >= 0 && headerColumnAt(at) == pressedHeader)
+        Q_EMIT headerClicked(pressedHeader);
 }
 
 bool PaintedTable::event(QEvent *event)

@@ -43,6 +43,15 @@ TimeRange timeRange(const UserDefaults *defaults)
     return raw ? fromRaw<TimeRange>(*raw).value_or(TimeRange::fiveMinutes) : TimeRange::fiveMinutes;
 }
 
+// Out of sight now, deleted once the event under way is over.
+void retire(QWidget *item)
+{
+    if (!item)
+        return;
+    item->hide();
+    item->deleteLater();
+}
+
 void setTextColor(QLabel *label, const QColor &color)
 {
     QPalette colors = label->palette();
@@ -158,8 +167,10 @@ WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget 
 void WindowHeader::setSection(const WindowSection &section)
 {
     m_section = section;
+    // An item may be the sender of this change (a page's own button): each goes
+    // once the event is over, out of sight at once.
     for (const QPointer<QWidget> &item : std::as_const(m_pageItems))
-        delete item.data();
+        retire(item.data());
     m_pageItems.clear();
     m_shown = WindowChromeModel::build(section, m_monitors.alerts ? m_monitors.alerts->overviewSentence() : QString());
     rebuildItems();
@@ -210,7 +221,7 @@ void WindowHeader::refreshNow()
 void WindowHeader::rebuildItems()
 {
     for (const auto &entry : std::as_const(m_items))
-        delete entry.second;
+        retire(entry.second);
     m_items.clear();
     for (const Item kind : std::as_const(m_shown.items)) {
         QWidget *widget = makeItem(kind);

@@ -75,7 +75,9 @@ WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const Wind
 
 WindowShell::~WindowShell()
 {
-    // The page goes first, while the header it may have added items to still stands.
+    // The pages go first, while the header they may have added items to still stands.
+    for (const QPointer<QWidget> &old : std::as_const(m_retired))
+        delete old.data();
     delete m_page;
 }
 
@@ -87,8 +89,16 @@ void WindowShell::toggleSidebar()
 void WindowShell::showSection()
 {
     const WindowSection section = m_model.section();
-    delete m_page;
+    // The header's page items go before the page they act on.
     m_header->setSection(section);
+    // The change may come from the old page's own handler: never deleted under it.
+    m_retired.removeAll(nullptr);
+    if (QWidget *old = m_page) {
+        m_pageLayout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+        m_retired.append(old);
+    }
     PageContext context{m_monitors, &m_model, section, m_header};
     m_page = m_pages.make(context);
     m_page->setParent(m_pageHost);

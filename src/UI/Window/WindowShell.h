@@ -3,6 +3,7 @@
 #include "UI/Window/MonitorSet.h"
 #include "UI/Window/WindowPages.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +19,9 @@ struct MachineInfo;
 
 // What the main window shows: the sidebar beside the page column, which
 // holds the page header with its toolbar and the page of the model's
-// section. Every change of section makes a fresh page.
+// section. Every change of section makes a fresh page; the old one is hidden
+// at once and deleted once the event that changed the section is over (a
+// click on the old page itself, often).
 class WindowShell final : public QWidget
 {
     Q_OBJECT
@@ -52,6 +55,7 @@ private:
     QWidget *m_pageHost;
     QVBoxLayout *m_pageLayout;
     QPointer<QWidget> m_page;
+    QList<QPointer<QWidget>> m_retired; // old pages waiting for their deletion
 };
 
 } // namespace Orlicat

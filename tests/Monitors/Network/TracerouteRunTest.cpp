@@ -148,22 +148,34 @@ TEST(TracerouteRunTest, CancelledRunsLateEndDoesNotEndTheNextRun)
     EXPECT_EQ(run.finishedAt(), clock.now());
 }
 
-TEST(TracerouteRunTest, DestroyedRunJoinsItsQueue)
+// Destroying a run never waits for its trace (a view that goes must not
+// freeze the window): the trace left behind ends on its own, its result goes
+// nowhere, and its thread is gone afterwards.
+TEST(TracerouteRunTest, ADestroyedRunLeavesItsTraceToEndOnItsOwn)
 {
     FakeClock clock;
-    auto resolved = std::make_shared<std::atomic<bool>>(false);
-    auto run = std::make_unique<TracerouteRun>(clock, [resolved](const QString &, double) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto released = std::make_shared<std::atomic_bool>(false);
+    auto resolved = std::make_shared<std::atomic_bool>(false);
+    auto run = std::make_unique<TracerouteRun>(clock, [released, resolved](const QString &, double) {
+        for (int i = 0; i < 1000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         *resolved = true;
         return std::optional<SocketAddress>();
     });
-    run->start(QStringLiteral("slow.invalid"));
+    int changes = 0;
+    QObject::connect(run.get(), &TracerouteRun::hopsChanged, [&changes] { ++changes; });
+    QObject::connect(run.get(), &TracerouteRun::stateChanged, [&changes] { ++changes; });
+    run->start(QStringLiteral("silent.invalid"));
     ASSERT_TRUE(waitUntil([] { return tracerouteThreads() == 1; }));
+    changes = 0;
 
-    // Nothing of the run is left once it is gone, though no event loop runs after it.
     run.reset();
-    EXPECT_TRUE(*resolved);
+    EXPECT_FALSE(*resolved) << "the run waited for its lookup";
+    *released = true;
+    ASSERT_TRUE(waitUntil([&] { return resolved->load(); }));
     EXPECT_EQ(tracerouteThreadsAfterJoin(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 0);
 }
 
 namespace {

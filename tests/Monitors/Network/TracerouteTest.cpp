@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace Orlicat;
@@ -318,6 +321,32 @@ TEST(TracerouteTest, NumericHostAndReverseNameTakeOnlyAddresses)
     // Names are never looked up the other way round.
     EXPECT_EQ(Traceroute::reverseName(QStringLiteral("localhost")), std::nullopt);
     EXPECT_EQ(Traceroute::reverseName(QString()), std::nullopt);
+}
+
+// A hop's name is waited for until its deadline only: a name server that
+// never answers costs the hop its name, not the trace its progress, and the
+// lookup left behind ends on its own.
+TEST(TracerouteTest, AReverseNameIsWaitedForUntilItsDeadline)
+{
+    auto released = std::make_shared<std::atomic_bool>(false);
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    const auto silent = [released, ended](const QString &) -> std::optional<QString> {
+        for (int i = 0; i < 1000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        *ended = true;
+        return QStringLiteral("late.example");
+    };
+    EXPECT_EQ(Traceroute::reverseName(QStringLiteral("192.0.2.7"), 0.1, silent), std::nullopt);
+    EXPECT_FALSE(*ended) << "the answer was waited for past the deadline";
+    *released = true;
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return ended->load(); }, 5000));
+
+    // A name that comes in time is taken.
+    const auto quick = [](const QString &address) -> std::optional<QString> {
+        return address == QStringLiteral("192.0.2.7") ? std::optional(QStringLiteral("router.example")) : std::nullopt;
+    };
+    EXPECT_EQ(Traceroute::reverseName(QStringLiteral("192.0.2.7"), 2.0, quick), QStringLiteral("router.example"));
+    EXPECT_EQ(Traceroute::reverseName(QStringLiteral("192.0.2.8"), 2.0, quick), std::nullopt);
 }
 
 namespace {

@@ -21,6 +21,9 @@
 #include "fakes/Proc/FakeProcessSource.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -390,4 +393,56 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     spinUntil([] { return false; }, 200);
     EXPECT_TRUE(child.running());
     EXPECT_EQ(h.beeps, 0);
+}
+
+// A new inspection patches the facts in place: the labels stay, and a value
+// the user selected (a path, to copy it) stays selected while others change.
+TEST(ProcessDetailPage, FactsArePatchedInPlaceAtEachInspection)
+{
+    PageHarness h;
+    h.source->add(100, 5, 1, QStringLiteral("worker"));
+    FakeProcessInfoSource::Process &process = h.info->processes[100];
+    process.name = QStringLiteral("worker");
+    process.path = QStringLiteral("/usr/bin/worker");
+    process.task->startTime = 5;
+    process.task->threadCount = 4;
+    const ProcessRef ref{100, 5, QStringLiteral("worker"), QStringLiteral("worker")};
+    auto page = h.page(ref);
+    page->show();
+    const auto pathLabel = [&]() -> QLabel * {
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("/usr/bin/worker")
+                && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
+                return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] {
+        page->refresher().flush();
+        return pathLabel() != nullptr;
+    }, 5000));
+    const QPointer<QWidget> facts = page->facts();
+    const QPointer<QLabel> path = pathLabel();
+    path->setSelection(0, int(path->text().size()));
+
+    const struct
+    {
+        int threads;
+        double cpuSeconds;
+    } rounds[] = {{5, 10}, {9, 20}};
+    for (const auto &round : rounds) {
+        h.info->edit([&](FakeProcessInfoSource &info) {
+            info.processes[100].task->threadCount = round.threads;
+            info.processes[100].task->cpuSeconds = round.cpuSeconds;
+        });
+        const QString threads = QString::number(round.threads);
+        page->inspection().refresh();
+        ASSERT_TRUE(spinUntil([&] {
+            page->refresher().flush();
+            const QList<QLabel *> labels = page->findChildren<QLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(), [&](QLabel *l) { return l->text() == threads; });
+        }, 5000)) << round.threads;
+        EXPECT_EQ(page->facts(), facts.data());
+        ASSERT_FALSE(path.isNull());
+        EXPECT_TRUE(path->hasSelectedText());
+    }
 }

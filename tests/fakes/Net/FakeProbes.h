@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 
 namespace Orlicat::TestNet {
@@ -125,6 +126,33 @@ public:
         m_pauses.append(seconds);
     }
 
+    using Trace = std::function<bool(const SocketAddress &, const Traceroute::IsCancelled &,
+                                     const Traceroute::Progress &)>;
+    // How traces go from now on; unset, the target answers at the first hop.
+    void setTrace(Trace trace)
+    {
+        const std::lock_guard locker(m_lock);
+        m_trace = std::move(trace);
+    }
+    bool traceroute(const SocketAddress &target, const Traceroute::IsCancelled &isCancelled,
+                    const Traceroute::Progress &progress) const override
+    {
+        Trace trace;
+        {
+            const std::lock_guard locker(m_lock);
+            trace = m_trace;
+        }
+        if (trace)
+            return trace(target, isCancelled, progress);
+        Traceroute::Hop hop;
+        hop.ttl = 1;
+        hop.address = target.addressText();
+        hop.times = {1.0, 1.0, 1.0};
+        hop.reachedTarget = true;
+        progress(hop);
+        return true;
+    }
+
 private:
     mutable std::mutex m_lock;
     mutable QHash<QString, QList<ICMPPing::Outcome>> m_echoes;
@@ -136,6 +164,7 @@ private:
     mutable int m_lookupCalls = 0;
     mutable QList<QStringList> m_lookupServers;
     mutable QList<double> m_pauses;
+    Trace m_trace;
 };
 
 } // namespace Orlicat::TestNet

@@ -362,18 +362,48 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
     const std::optional<QString> launchAgent = details ? details->launchAgentPath : std::nullopt;
     if (m_facts && sections == m_shownSections && launchAgent == m_shownLaunchAgent)
         return;
+    const std::optional<QString> path = details ? details->path : std::nullopt;
+    const auto isApplication = [&path](const InfoSection &section) {
+        return path && std::any_of(section.items.cbegin(), section.items.cend(),
+                                   [&](const InfoItem &item) { return item.value == *path; });
+    };
+
+    // The same groups with the same links: only the values change, in place,
+    // so that a value being selected or copied is not lost at each inspection.
+    const auto sameShape = [&] {
+        if (!m_facts || sections.size() != m_factGroups.size() || launchAgent != m_shownLaunchAgent
+            || path != m_shownPath)
+            return false;
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (!m_factGroups.at(i) || sections.at(i).title != m_shownSections.at(i).title
+                || isApplication(sections.at(i)) != isApplication(m_shownSections.at(i)))
+                return false;
+        }
+        return true;
+    };
+    if (sameShape()) {
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            m_factGroups.at(i)->setItems(sections.at(i).items);
+        m_shownSections = sections;
+        return;
+    }
+
     m_shownSections = sections;
     m_shownLaunchAgent = launchAgent;
-    delete m_facts;
+    m_shownPath = path;
+    if (m_facts) {
+        // One of its links may be the sender of what changed the facts.
+        m_factsSlot->removeWidget(m_facts);
+        m_facts->hide();
+        m_facts->deleteLater();
+    }
+    m_factGroups.clear();
 
-    const std::optional<QString> path = details ? details->path : std::nullopt;
     QList<QWidget *> groups;
     for (const InfoSection &section : sections) {
         auto *group = new InfoGroup(section.title);
         group->setItems(section.items);
-        const bool isApplication = path && std::any_of(section.items.cbegin(), section.items.cend(),
-                                                       [&](const InfoItem &item) { return item.value == *path; });
-        if (isApplication) {
+        if (isApplication(section)) {
             auto *show = new TextLinkButton(QCoreApplication::translate("ProcessDetailPage", "Show in Files"), true);
             show->setFont(styledFont(TextStyle::callout));
             connect(show, &QAbstractButton::clicked, this, [this, file = *path] {
@@ -390,6 +420,7 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
                 group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*launchAgent)));
         }
         groups.append(group);
+        m_factGroups.append(group);
     }
     auto *grid = new GroupGrid;
     grid->setChildren(groups);

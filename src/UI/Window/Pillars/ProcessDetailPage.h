@@ -24,6 +24,7 @@ class BackgroundItemIndex;
 class Clock;
 class FitLabel;
 class HistoryStore;
+class InfoGroup;
 class ProcessMonitor;
 class StatRow;
 class SymbolView;
@@ -135,8 +136,10 @@ private:
     QList<TrendChart *> m_charts; // cpu, memory, network, disk, energy
     QVBoxLayout *m_factsSlot;
     QWidget *m_facts = nullptr;
+    QList<QPointer<InfoGroup>> m_factGroups; // the grid's groups, one per section shown
     QList<InfoSection> m_shownSections;
     std::optional<QString> m_shownLaunchAgent;
+    std::optional<QString> m_shownPath;
     QList<PageToolbarItem> m_toolbar;
 };
 

@@ -150,7 +150,10 @@ TracerouteModel tracerouteModel(const TracerouteInputs &inputs)
 TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     : QWidget(parent)
     , m_monitors(monitors)
-    , m_run(std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system()))
+    , m_run(monitors.network
+                ? std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system(),
+                                                  monitors.network->probes())
+                : std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system()))
     , m_description(new ClampedText(0))
     , m_runningRow(new QWidget)
     , m_cancel(new TextLinkButton(QCoreApplication::translate("TracerouteBlock", "Cancel"), true))
