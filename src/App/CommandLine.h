@@ -29,6 +29,8 @@ public:
     QStringList links;
     // A verb to hand to the running Orlicat instead of starting.
     std::optional<IntentCommand> command;
+    // The page `open` asked for when no Orlicat was there to show it: this launch starts one.
+    QString page;
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.
     static CommandLine parse(const QStringList &arguments);

@@ -4,6 +4,8 @@
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
 #include "History/SandboxMigration.h"
+#include "Intents/AppIntentHost.h"
+#include "Intents/AppPage.h"
 #include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
 #include "Intents/WidgetBridge.h"
@@ -25,6 +27,9 @@
 #include <QDBusMessage>
 
 #include <cstdio>
+#include <unistd.h>
+#include <memory>
+#include <utility>
 
 using namespace Orlicat;
 
@@ -34,6 +39,34 @@ void setApplicationFacts()
 {
     QCoreApplication::setApplicationName(QStringLiteral("orlicat"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
+}
+
+// Shows a verb's answer as a desktop notification; waits at most two seconds for the server.
+void notifyAnswer(QDBusConnection bus, const QString &answer)
+{
+    if (answer.isEmpty())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Orlicat") << quint32(0) << QStringLiteral("orlicat") << QStringLiteral("Orlicat")
+           << answer << QStringList() << QVariantMap() << qint32(-1);
+    bus.call(notify, QDBus::Block, 2000);
+}
+
+// Whether Orlicat runs or the bus can start it. Asked on a connection of its
+// own, closed again: the program that may start next makes the session
+// connection it serves on under its own application object.
+bool orlicatIsReachable()
+{
+    const QString name = QStringLiteral("orlicat-reachable");
+    bool reachable = false;
+    {
+        const QDBusConnection probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        reachable = ControlClient(probe).isReachable();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return reachable;
 }
 
 // Reads the command line before any display is needed, so that
@@ -48,6 +81,12 @@ CommandLine readCommandLine(int &argc, char **argv)
         installTranslations(locale(currentAppLanguage(settings)));
     }
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
+    if (line.command && line.command->verb() == IntentCommand::Verb::open && !orlicatIsReachable()) {
+        // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would.
+        line.page = line.command->page();
+        line.command.reset();
+        return line;
+    }
     if (line.command) {
         const std::optional<QDBusConnection> bus = SingleInstance::sessionBus();
         ControlClient client(bus ? *bus : QDBusConnection(QString()));
@@ -55,8 +94,42 @@ CommandLine readCommandLine(int &argc, char **argv)
         line.exitStatus = outcome.exitStatus;
         line.output = outcome.output;
         line.error = outcome.error;
+        // Run from the desktop's menu, nobody reads a terminal: the answer comes as a notification.
+        if (!::isatty(STDOUT_FILENO) && !::isatty(STDERR_FILENO) && bus)
+            notifyAnswer(*bus, (outcome.exitStatus == 0 ? outcome.output : outcome.error).trimmed());
     }
     return line;
+}
+
+// Shows the page `orlicat open` asked for once the pillars are known, or says
+// why this computer has no such page.
+void openPageAtLaunch(AppDelegate &delegate, const QString &page)
+{
+    const std::optional<AppPage> known = appPage(page);
+    if (!known)
+        return;
+    const WindowSection target = section(*known);
+    const auto open = [&delegate, target, page] {
+        IntentActions *host = IntentEnvironment::actions();
+        if (host && !host->canOpen(target)) {
+            std::fputs((IntentReport::pageUnavailable(page) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+            return;
+        }
+        qCInfo(lcApp).noquote() << "Orlicat: started to show the" << page << "page";
+        delegate.openSection(target);
+    };
+    if (!delegate.alertEngine().pillars().isEmpty()) {
+        open();
+        return;
+    }
+    auto *once = new QObject(&delegate);
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(&delegate.alertEngine(), &AlertEngine::pillarsChanged, once, [once, open, done] {
+        if (std::exchange(*done, true))
+            return;
+        once->deleteLater();
+        open();
+    });
 }
 
 } // namespace
@@ -144,6 +217,8 @@ int main(int argc, char *argv[])
             qCWarning(lcApp) << "Orlicat: the widget controls cannot be offered on the session bus";
     }
     delegate.openURLs(line.links);
+    if (!line.page.isEmpty())
+        openPageAtLaunch(delegate, line.page);
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

@@ -31,6 +31,8 @@ namespace IntentReport {
 QString status(const StatusReport &report)
 {
     QStringList lines{report.overview};
+    if (report.silence)
+        lines.append(*report.silence);
     for (const PillarStatus &status : report.statuses)
         lines.append(casualName(status.pillar) + QLatin1String(" (") + label(status.level) + QLatin1String("): ")
                      + status.summary);
@@ -62,7 +64,29 @@ QString unmuted(const std::optional<Silence> &remaining)
 {
     if (!remaining)
         return QCoreApplication::translate("AppIntentHost", "Notifications are back on.");
-    return QCoreApplication::translate("AppIntentHost", "The 1-hour mute is off.") + QLatin1Char(' ') + SilenceCenter::label(*remaining) + QLatin1Char('.');
+    return QCoreApplication::translate("AppIntentHost", "The 1-hour mute is off.") + QLatin1Char(' ') + silence(*remaining) + QLatin1Char('.');
+}
+
+QString silence(const Silence &silence)
+{
+    if (silence.kind == Silence::Kind::focus)
+        return QCoreApplication::translate("AppIntentHost",
+                                           "Notifications muted by Do Not Disturb or by \"orlicat focus --mute\" "
+                                           "(\"orlicat focus\" ends it)");
+    return SilenceCenter::label(silence);
+}
+
+QString pageUnavailable(const QString &page)
+{
+    //: %1 is the page name as typed: battery, gpu…
+    return QCoreApplication::translate("AppIntentHost", "This computer has no %1 page: Orlicat finds nothing to show there.")
+        .arg(page);
+}
+
+QString profileUnknown(const QString &given)
+{
+    return QCoreApplication::translate("AppIntentHost", "No alert profile is called \"%1\". \"orlicat profiles\" lists them.")
+        .arg(given);
 }
 
 QString profileActivated(const QString &name)
@@ -159,7 +183,9 @@ void AppIntentHost::testLatency(QObject *context, std::function<void(const QStri
 
 StatusReport AppIntentHost::statusReport() const
 {
-    StatusReport report{m_alerts.overviewSentence(), {}};
+    StatusReport report{m_alerts.overviewSentence(), {}, std::nullopt};
+    if (const std::optional<Silence> active = m_silences.active())
+        report.silence = IntentReport::silence(*active);
     for (const Pillar pillar : m_alerts.pillars()) {
         if (const PillarSlot *slot = m_alerts.slot(pillar); slot && slot->status())
             report.statuses.append(*slot->status());
@@ -190,11 +216,25 @@ QString AppIntentHost::focusLogLine(const FocusRequest &request, bool profileCha
            + QLatin1String(", profile changed: ") + QLatin1String(profileChanged ? "true" : "false");
 }
 
-void AppIntentHost::applyFocus(const FocusRequest &request)
+QString AppIntentHost::applyFocus(const FocusRequest &request)
 {
     const std::optional<QUuid> activated =
         FocusFilterStore::apply(request, m_defaults, m_silences, m_clock.now());
     qCInfo(lcApp).noquote() << focusLogLine(request, activated.has_value());
+    QStringList sentences;
+    if (const std::optional<AlertProfile> profile = ProfileStore::active(m_defaults))
+        sentences.append(IntentReport::profileActivated(profile->name));
+    const std::optional<Silence> silence = m_silences.active();
+    sentences.append(silence ? IntentReport::silence(*silence) + QLatin1Char('.')
+                             : QCoreApplication::translate("AppIntentHost", "Notifications are on."));
+    return sentences.join(QLatin1Char(' '));
+}
+
+bool AppIntentHost::canOpen(const WindowSection &section) const
+{
+    if (section.kind != WindowSection::Kind::pillar || !section.pillar)
+        return true;
+    return m_alerts.pillars().contains(*section.pillar);
 }
 
 void AppIntentHost::openSection(const WindowSection &section)

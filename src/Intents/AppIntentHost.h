@@ -35,6 +35,13 @@ QString unmuted(const std::optional<Silence> &remaining);
 // "Alert profile: <name>."
 QString profileActivated(const QString &name);
 QString profileNotFound();
+// A name given on the command line that no stored profile has.
+QString profileUnknown(const QString &given);
+// What holds notifications back, as the verbs say it; a focus request may come
+// from the desktop's Do Not Disturb or from `orlicat focus --mute`.
+QString silence(const Silence &silence);
+// A page whose part this computer does not have (no battery, no graphics processor).
+QString pageUnavailable(const QString &page);
 } // namespace IntentReport
 
 // The running application's side of the verbs and the widget's controls.
@@ -55,8 +62,9 @@ public:
     StatusReport statusReport() const override;
     QList<AlertProfile> profiles() const override;
     std::optional<AlertProfile> activateProfile(const QUuid &id) override;
-    void applyFocus(const FocusRequest &request) override;
+    QString applyFocus(const FocusRequest &request) override;
     void openSection(const WindowSection &section) override;
+    bool canOpen(const WindowSection &section) const override;
 
     // The plain log line of an applied Do Not Disturb request.
     static QString focusLogLine(const FocusRequest &request, bool profileChanged);

@@ -4,8 +4,9 @@ namespace Orlicat {
 
 QList<AppPage> allPages()
 {
-    return {AppPage::overview, AppPage::network, AppPage::cpu,     AppPage::memory, AppPage::disk,
-            AppPage::gpu,      AppPage::battery, AppPage::thermal, AppPage::events, AppPage::summary};
+    return {AppPage::overview,  AppPage::network,   AppPage::cpu,      AppPage::memory,  AppPage::disk,
+            AppPage::gpu,       AppPage::battery,   AppPage::thermal,  AppPage::events,  AppPage::summary,
+            AppPage::processes, AppPage::computer,  AppPage::devices,  AppPage::settings};
 }
 
 QString rawValue(AppPage page)
@@ -21,6 +22,10 @@ QString rawValue(AppPage page)
     case AppPage::thermal: return QStringLiteral("thermal");
     case AppPage::events: return QStringLiteral("events");
     case AppPage::summary: return QStringLiteral("summary");
+    case AppPage::processes: return QStringLiteral("processes");
+    case AppPage::computer: return QStringLiteral("computer");
+    case AppPage::devices: return QStringLiteral("devices");
+    case AppPage::settings: return QStringLiteral("settings");
     }
     return {};
 }
@@ -34,14 +39,26 @@ std::optional<AppPage> appPage(QStringView raw)
     return std::nullopt;
 }
 
-WidgetRoute route(AppPage page)
+WindowSection section(AppPage page)
 {
+    using Kind = WindowSection::Kind;
     switch (page) {
-    case AppPage::overview: return WidgetRoute::overview();
-    case AppPage::events: return WidgetRoute::events();
-    case AppPage::summary: return WidgetRoute::summary();
-    default: return WidgetRoute::pillarRoute(rawValue(page));
+    case AppPage::overview: return WindowSection::of(Kind::overview);
+    case AppPage::network: return WindowSection::ofPillar(Pillar::network);
+    case AppPage::cpu: return WindowSection::ofPillar(Pillar::cpu);
+    case AppPage::memory: return WindowSection::ofPillar(Pillar::memory);
+    case AppPage::disk: return WindowSection::ofPillar(Pillar::disk);
+    case AppPage::gpu: return WindowSection::ofPillar(Pillar::gpu);
+    case AppPage::battery: return WindowSection::ofPillar(Pillar::battery);
+    case AppPage::thermal: return WindowSection::ofPillar(Pillar::thermal);
+    case AppPage::events: return WindowSection::of(Kind::events);
+    case AppPage::summary: return WindowSection::of(Kind::summary);
+    case AppPage::processes: return WindowSection::of(Kind::processes);
+    case AppPage::computer: return WindowSection::of(Kind::machine);
+    case AppPage::devices: return WindowSection::of(Kind::devices);
+    case AppPage::settings: return WindowSection::of(Kind::preferences);
     }
+    return WindowSection::of(Kind::overview);
 }
 
 } // namespace Orlicat

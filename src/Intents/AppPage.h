@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shared/WidgetRoute.h"
+#include "App/Seams/WindowSection.h"
 
 #include <QList>
 #include <QString>
@@ -10,14 +10,17 @@
 namespace Orlicat {
 
 // A page of the main window that `orlicat open <page>` shows.
-enum class AppPage { overview, network, cpu, memory, disk, gpu, battery, thermal, events, summary };
+enum class AppPage {
+    overview, network, cpu, memory, disk, gpu, battery, thermal, events, summary,
+    processes, computer, devices, settings
+};
 
 // All pages in the order they are offered.
 QList<AppPage> allPages();
 QString rawValue(AppPage page);
-// Exactly one of the ten raw values, case-sensitive; anything else gives none.
+// Exactly one of the raw values, case-sensitive; anything else gives none.
 std::optional<AppPage> appPage(QStringView raw);
-// The deep link the page opens, so that a page shows what its link shows.
-WidgetRoute route(AppPage page);
+// The window's section the page shows, the same one its link or menu item shows.
+WindowSection section(AppPage page);
 
 } // namespace Orlicat

@@ -5,7 +5,9 @@
 #include "Settings/UuidText.h"
 #include "Shared/AppBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -15,6 +17,22 @@ ControlClient::ControlClient(QDBusConnection bus, int hostTimeoutMs)
     : m_bus(std::move(bus))
     , m_hostTimeoutMs(hostTimeoutMs)
 {
+}
+
+bool ControlClient::isReachable() const
+{
+    if (!m_bus.isConnected())
+        return false;
+    const QString name = QString::fromLatin1(SingleInstance::serviceName);
+    QDBusConnectionInterface *bus = m_bus.interface();
+    if (!bus)
+        return false;
+    const QDBusReply<bool> owned = bus->isServiceRegistered(name);
+    // A bus that cannot tell is given the benefit of the doubt: the call will say.
+    if (!owned.isValid() || owned.value())
+        return true;
+    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(name);
 }
 
 QString ControlClient::notRunningText()
@@ -61,7 +79,7 @@ ControlClient::Answer ControlClient::testLatency()
 ControlClient::Answer ControlClient::call(const QString &method, const QVariantList &arguments, int callTimeoutMs)
 {
     if (!m_bus.isConnected())
-        return {false, notRunningText()};
+        return {false, notRunningText(), {}, {}};
     const QDeadlineTimer deadline(m_hostTimeoutMs);
     for (;;) {
         QDBusMessage message = QDBusMessage::createMethodCall(
@@ -70,7 +88,7 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
         message.setArguments(arguments);
         const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
-            Answer answer{true, {}, {}};
+            Answer answer{true, {}, {}, {}};
             if (!reply.arguments().isEmpty()) {
                 const QVariant value = reply.arguments().constFirst();
                 if (value.metaType() == QMetaType::fromType<QStringList>())
@@ -81,9 +99,9 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
             return answer;
         }
         if (reply.type() == QDBusMessage::ErrorMessage && !AppBus::isNotThereYet(reply.errorName()))
-            return {false, reply.errorMessage()};
+            return {false, reply.errorMessage(), {}, reply.errorName()};
         if (deadline.hasExpired())
-            return {false, notRunningText()};
+            return {false, notRunningText(), {}, {}};
         QThread::msleep(std::min<qint64>(pollIntervalMs, std::max<qint64>(1, deadline.remainingTime())));
     }
 }

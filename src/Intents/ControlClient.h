@@ -28,9 +28,14 @@ public:
         QString text;
         // A list answer, such as the profiles.
         QStringList lines;
+        // The bus error's name when Orlicat refused the call.
+        QString errorName;
     };
 
     explicit ControlClient(QDBusConnection bus, int hostTimeoutMs = ControlClient::hostTimeoutMs);
+
+    // Whether Orlicat runs, or the bus can start it: its name has an owner or is activatable.
+    bool isReachable() const;
 
     Answer setNotificationsMuted(bool muted);
     Answer testLatency();

@@ -148,24 +148,28 @@ void ControlService::OpenPage(const QString &page)
     IntentActions *host = actions();
     if (!host)
         return;
-    if (const std::optional<WindowSection> section = WidgetBridge::section(route(*known).url()))
-        host->openSection(*section);
+    const WindowSection target = section(*known);
+    if (!host->canOpen(target)) {
+        sendErrorReply(QString::fromLatin1(pageUnavailableError), IntentReport::pageUnavailable(page));
+        return;
+    }
+    host->openSection(target);
 }
 
-void ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)
+QString ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)
 {
     if (!callerAllowed())
-        return;
+        return {};
     FocusRequest request{std::nullopt, mutesNotifications};
     if (!profileID.isEmpty()) {
         request.profileID = UuidText::parse(profileID);
         if (!request.profileID) {
             refuseArgument(QStringLiteral("Not a profile id."));
-            return;
+            return {};
         }
     }
-    if (IntentActions *host = actions())
-        host->applyFocus(request);
+    IntentActions *host = actions();
+    return host ? host->applyFocus(request) : QString();
 }
 
 } // namespace Orlicat

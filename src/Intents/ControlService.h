@@ -25,6 +25,7 @@ public:
     static constexpr auto accessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
     static constexpr auto invalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
     static constexpr auto profileNotFoundError = "me.orlicat.Orlicat.Error.ProfileNotFound";
+    static constexpr auto pageUnavailableError = "me.orlicat.Orlicat.Error.PageUnavailable";
 
     explicit ControlService(QDBusConnection bus, QObject *parent = nullptr);
     ~ControlService() override;
@@ -43,10 +44,11 @@ public Q_SLOTS:
     Q_SCRIPTABLE QStringList Profiles();
     // Activates the profile with this canonical id; answers the sentence naming it.
     Q_SCRIPTABLE QString ActivateProfile(const QString &id);
-    // Shows the main window at one of the pages' raw values.
+    // Shows the main window at one of the pages' raw values; refuses a page this computer lacks.
     Q_SCRIPTABLE void OpenPage(const QString &page);
-    // What Do Not Disturb would ask: a profile id (empty: keep the profile) and muting.
-    Q_SCRIPTABLE void ApplyFocus(const QString &profileID, bool mutesNotifications);
+    // What Do Not Disturb would ask: a profile id (empty: keep the profile) and muting;
+    // answers the profile in force and whether notifications are muted.
+    Q_SCRIPTABLE QString ApplyFocus(const QString &profileID, bool mutesNotifications);
 
 private:
     // Refuses callers of another user; sends the error itself.

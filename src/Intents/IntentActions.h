@@ -21,6 +21,8 @@ struct StatusReport
 {
     QString overview;
     QList<PillarStatus> statuses;
+    // Why notifications are held back now, and until when; none while they are delivered.
+    std::optional<QString> silence;
 };
 
 // What the command-line verbs ask of the running application beyond the
@@ -38,8 +40,15 @@ public:
     // Activates the stored profile with `id` and returns it as it was; none
     // when no profile has that id, and nothing changes.
     virtual std::optional<AlertProfile> activateProfile(const QUuid &id) = 0;
-    virtual void applyFocus(const FocusRequest &request) = 0;
+    // Applies the request and says what it did: the profile in force and whether notifications are muted.
+    virtual QString applyFocus(const FocusRequest &request) = 0;
     virtual void openSection(const WindowSection &section) = 0;
+    // Whether this computer has the section: a pillar's page only while the pillar is there.
+    virtual bool canOpen(const WindowSection &section) const
+    {
+        Q_UNUSED(section);
+        return true;
+    }
 };
 
 // Where the control service finds the intent host; held weakly, the

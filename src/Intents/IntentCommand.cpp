@@ -3,6 +3,7 @@
 #include "Intents/AppIntentHost.h"
 #include "Intents/AppPage.h"
 #include "Intents/ControlClient.h"
+#include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
 
 namespace Orlicat {
@@ -143,11 +144,13 @@ std::variant<QUuid, IntentCommand::Outcome> IntentCommand::resolveProfile(Contro
             }
         }
     }
-    return Outcome{failed, {}, line(IntentReport::profileNotFound())};
+    return Outcome{failed, {}, line(IntentReport::profileUnknown(given))};
 }
 
 IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
 {
+    if (!client.isReachable())
+        return {failed, {}, line(ControlClient::notRunningText())};
     switch (m_verb) {
     case Verb::status:
         return answered(client.status());
@@ -164,14 +167,23 @@ IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
         const std::variant<QUuid, Outcome> id = resolveProfile(client, m_argument);
         if (const Outcome *failure = std::get_if<Outcome>(&id))
             return *failure;
-        return answered(client.activateProfile(std::get<QUuid>(id)));
+        const ControlClient::Answer answer = client.activateProfile(std::get<QUuid>(id));
+        // Given here by the person, an id that matches nothing may never have existed.
+        if (!answer.ok && answer.errorName == QLatin1String(ControlService::profileNotFoundError))
+            return {failed, {}, line(IntentReport::profileUnknown(m_argument))};
+        return answered(answer);
     }
     case Verb::mute:
         return answered(client.setNotificationsMuted(true));
     case Verb::unmute:
         return answered(client.setNotificationsMuted(false));
-    case Verb::open:
-        return answered(client.openPage(m_argument));
+    case Verb::open: {
+        const ControlClient::Answer answer = client.openPage(m_argument);
+        Outcome outcome = answered(answer);
+        if (!answer.ok && answer.errorName == QLatin1String(ControlService::pageUnavailableError))
+            outcome.exitStatus = refused;
+        return outcome;
+    }
     case Verb::testLatency:
         return answered(client.testLatency());
     case Verb::focus: {

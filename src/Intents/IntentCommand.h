@@ -30,6 +30,8 @@ public:
     };
 
     static constexpr int failed = 1;
+    // What the running Orlicat refused as it was given (a page this computer lacks).
+    static constexpr int refused = 2;
 
     // The verb's name on the command line.
     static QString name(Verb verb);
@@ -40,9 +42,12 @@ public:
     // The verb's arguments after its name; a text says why they cannot be taken.
     static std::variant<IntentCommand, QString> parse(Verb verb, const QStringList &arguments);
 
+    // Fails at once, without waiting, when Orlicat neither runs nor can be started by the bus.
     Outcome run(ControlClient &client) const;
 
     Verb verb() const { return m_verb; }
+    // The page `open` shows.
+    QString page() const { return m_verb == Verb::open ? m_argument : QString(); }
 
 private:
     explicit IntentCommand(Verb verb) : m_verb(verb) {}

@@ -11,6 +11,9 @@
 
 #include <QDBusArgument>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -327,4 +330,54 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
     rig->manager->cancelDigest();
     EXPECT_FALSE(QFile::exists(folder.filePath("digest-date")));
     EXPECT_EQ(rig->manager->digestDate(), std::nullopt);
+}
+
+// The desktop entry's actions run a verb with nobody at a terminal: its answer
+// comes as a notification instead of going to an unread output.
+TEST(DesktopEntryActions, AnAnswerNobodyReadsComesAsANotification)
+{
+    MockServer server;
+    if (const QString problem = server.start(QStringLiteral("body")); !problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), server.address());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Standard output and error are pipes, as when the desktop starts the action.
+    QProcess status;
+    status.setProcessEnvironment(env);
+    status.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("status")});
+    ASSERT_TRUE(status.waitForFinished(20000));
+    EXPECT_EQ(status.exitCode(), 1);
+    const QList<NotifyCall> calls = server.calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().summary, QStringLiteral("Orlicat"));
+    EXPECT_EQ(calls.first().body, QStringLiteral("Open Orlicat first, then try again."));
+}
+
+// Every name and comment the desktop shows of the entry comes in each language of the program.
+TEST(DesktopEntryActions, NamesAndCommentAreTranslated)
+{
+    QFile file(QStringLiteral(ORLICAT_SCRIPTS_DIR "/../data/orlicat.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString group;
+    QMap<QString, QStringList> keys; // "group/key" → its languages
+    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            group = line;
+            continue;
+        }
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const QString base = key.section(QLatin1Char('['), 0, 0);
+        if (base != QLatin1String("Comment") && !(base == QLatin1String("Name") && group != "[Desktop Entry]"))
+            continue;
+        keys[group + QLatin1Char('/') + base].append(key.contains(QLatin1Char('[')) ? key.section(QLatin1Char('['), 1).chopped(1)
+                                                                                    : QStringLiteral("C"));
+    }
+    ASSERT_GE(keys.size(), 5); // the comment and the four actions' names
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        for (const char *language : {"C", "pt", "es"})
+            EXPECT_TRUE(it.value().contains(QLatin1String(language))) << language;
+    }
 }

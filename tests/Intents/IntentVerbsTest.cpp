@@ -1,12 +1,16 @@
 #include "fakes/Power/PrivateBus.h"
 #include "support/RunningOrlicat.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace Orlicat;
 using Orlicat::TestSupport::environmentOn;
@@ -74,26 +78,50 @@ TEST(IntentVerbs, EachVerbAnswersFromTheRunningOrlicat)
     for (const QString &unknown : unknownNames) {
         const VerbRun missing = runVerb(env, {"profile", unknown});
         EXPECT_EQ(missing.exitStatus, 1);
-        EXPECT_EQ(missing.error, "That profile no longer exists. Choose another one.\n");
+        // It never existed: the answer says what was given and where the names are.
+        EXPECT_EQ(missing.error, "No alert profile is called \"" + unknown + "\". \"orlicat profiles\" lists them.\n");
         EXPECT_TRUE(missing.output.isEmpty());
     }
 
     const VerbRun mute = runVerb(env, {"mute"});
     EXPECT_EQ(mute.exitStatus, 0) << mute.error.toStdString();
     EXPECT_TRUE(mute.output.startsWith("Notifications muted until")) << mute.output.toStdString();
+    // The status says that notifications are held back, and until when.
+    const VerbRun muted = runVerb(env, {"status"});
+    EXPECT_TRUE(muted.output.contains("\n" + mute.output)) << muted.output.toStdString();
     const VerbRun unmute = runVerb(env, {"unmute"});
     EXPECT_EQ(unmute.exitStatus, 0) << unmute.error.toStdString();
     EXPECT_EQ(unmute.output, "Notifications are back on.\n");
 
-    const VerbRun open = runVerb(env, {"open", "thermal"});
-    EXPECT_EQ(open.exitStatus, 0) << open.error.toStdString();
-    EXPECT_TRUE(open.output.isEmpty());
-    EXPECT_EQ(runVerb(env, {"open", "settings"}).exitStatus, 2);
+    // Every section of the window, by the names the help lists.
+    for (const char *page : {"thermal", "processes", "computer", "devices", "settings", "events"}) {
+        const VerbRun open = runVerb(env, {"open", page});
+        EXPECT_EQ(open.exitStatus, 0) << page << open.error.toStdString();
+        EXPECT_TRUE(open.output.isEmpty());
+    }
+    EXPECT_EQ(runVerb(env, {"open", "preferences"}).exitStatus, 2);
+    // A page of a part this computer lacks is refused, as the window's menu disables it.
+    const bool hasBattery = !QDir(QStringLiteral("/sys/class/power_supply"))
+                                 .entryList({QStringLiteral("BAT*")}, QDir::Dirs | QDir::System)
+                                 .isEmpty();
+    if (!hasBattery) {
+        const VerbRun battery = runVerb(env, {"open", "battery"});
+        EXPECT_EQ(battery.exitStatus, 2);
+        EXPECT_EQ(battery.error, "This computer has no battery page: Orlicat finds nothing to show there.\n");
+    }
 
     const VerbRun focus = runVerb(env, {"focus", "--profile", name, "--mute"});
     EXPECT_EQ(focus.exitStatus, 0) << focus.error.toStdString();
+    const QString focusMute =
+        QStringLiteral("Notifications muted by Do Not Disturb or by \"orlicat focus --mute\" (\"orlicat focus\" ends it)");
+    EXPECT_EQ(focus.output, "Alert profile: " + name + ". " + focusMute + ".\n");
     EXPECT_TRUE(orlicat.waitForLog("Orlicat: Focus filter on, muted: true, profile changed:"));
-    EXPECT_EQ(runVerb(env, {"focus"}).exitStatus, 0);
+    // Ending the hour's mute leaves the focus request's mute, named for what it is.
+    const VerbRun stillMuted = runVerb(env, {"unmute"});
+    EXPECT_EQ(stillMuted.output, "The 1-hour mute is off. " + focusMute + ".\n");
+    const VerbRun endFocus = runVerb(env, {"focus"});
+    EXPECT_EQ(endFocus.exitStatus, 0);
+    EXPECT_TRUE(endFocus.output.endsWith(". Notifications are on.\n")) << endFocus.output.toStdString();
     EXPECT_TRUE(orlicat.waitForLog("Orlicat: Focus filter off, muted: false"));
     EXPECT_TRUE(orlicat.isRunning());
 }
@@ -117,6 +145,28 @@ TEST(IntentVerbs, ALatencyTestWhoseCallerIsKilledFreesTheHost)
     EXPECT_TRUE(orlicat.isRunning());
 }
 
+// `open` with no Orlicat running starts one at that page, as a link does.
+TEST(IntentVerbs, OpenStartsOrlicatAtThePage)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    QProcess open;
+    open.setProcessEnvironment(environmentOn(bus.address()));
+    open.setProcessChannelMode(QProcess::MergedChannels);
+    open.start(QStringLiteral(ORLICAT_PROGRAM), {"open", "events"});
+    ASSERT_TRUE(open.waitForStarted(5000));
+    QByteArray log;
+    while (!log.contains("Orlicat: started to show the events page") && open.waitForReadyRead(15000))
+        log += open.readAll();
+    EXPECT_TRUE(log.contains("Orlicat: started to show the events page")) << log.constData();
+    EXPECT_EQ(runVerb(environmentOn(bus.address()), {"status"}).exitStatus, 0);
+    ::kill(pid_t(open.processId()), SIGTERM);
+    if (!open.waitForFinished(10000))
+        open.kill();
+    open.waitForFinished(5000);
+}
+
 // Without Orlicat on the bus, or without a bus, every verb says so and fails.
 TEST(IntentVerbs, WithoutOrlicatEveryVerbSaysSo)
 {
@@ -125,8 +175,12 @@ TEST(IntentVerbs, WithoutOrlicatEveryVerbSaysSo)
         GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
     for (const QString &address : {bus.address(), QString()}) {
         SCOPED_TRACE(address.toStdString());
+        QElapsedTimer took;
+        took.start();
         const VerbRun run = runVerb(environmentOn(address), {"mute"});
         EXPECT_EQ(run.exitStatus, 1);
+        // At once: nothing can start Orlicat on that bus, so there is nothing to wait for.
+        EXPECT_LT(took.elapsed(), 4000);
         // The whole of stderr: nothing of Qt's own may follow the message at exit.
         EXPECT_EQ(run.error, "Open Orlicat first, then try again.\n");
         EXPECT_TRUE(run.output.isEmpty());

@@ -7,6 +7,7 @@
 #include "UI/Theme/Dialogs.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -16,6 +17,9 @@ class FakeDialogPresenter final : public DialogPresenter
 {
 public:
     bool confirmAnswer = false;
+    // Keeps confirmations open until answerConfirmation(), as a person who
+    // has not answered yet.
+    bool holdConfirmations = false;
     // Answers each alert; none set: every alert is closed without an answer.
     std::function<std::optional<int>(const AlertRequest &)> alertAnswer;
     std::optional<QString> textAnswer;
@@ -30,10 +34,24 @@ public:
     QList<FileRequest> fileRequests;
     QList<FolderRequest> folderRequests;
 
-    bool confirm(const ConfirmationRequest &request) override
+    void confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done) override
     {
         confirmations.append(request);
-        return confirmAnswer;
+        if (holdConfirmations) {
+            m_open.append({QPointer<QObject>(context), context != nullptr, std::move(done)});
+            return;
+        }
+        done(confirmAnswer);
+    }
+    qsizetype openConfirmations() const { return m_open.size(); }
+    // Answers the oldest open confirmation; its callback runs only while its context lives.
+    void answerConfirmation(bool confirmed)
+    {
+        if (m_open.isEmpty())
+            return;
+        const OpenConfirmation open = m_open.takeFirst();
+        if ((!open.bound || open.context) && open.done)
+            open.done(confirmed);
     }
     std::optional<int> ask(const AlertRequest &request) override
     {
@@ -60,6 +78,15 @@ public:
         folderRequests.append(request);
         return folderAnswer;
     }
+
+private:
+    struct OpenConfirmation
+    {
+        QPointer<QObject> context;
+        bool bound = false;
+        std::function<void(bool)> done;
+    };
+    QList<OpenConfirmation> m_open;
 };
 
 } // namespace Orlicat

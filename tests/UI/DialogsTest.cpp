@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -106,17 +108,81 @@ TEST(Confirmation, AsksThroughThePresenterInForce)
     outer.confirmAnswer = true;
     {
         DialogPresenter::Scoped installed(outer);
-        EXPECT_TRUE(Confirmation::ask(quitRequest.title, quitRequest.message, quitRequest.confirm));
+        std::optional<bool> outerAnswer;
+        Confirmation::ask(quitRequest, nullptr, [&](bool confirmed) { outerAnswer = confirmed; });
+        EXPECT_EQ(outerAnswer, true);
         FakeDialogPresenter inner;
         {
             DialogPresenter::Scoped nested(inner);
-            EXPECT_FALSE(Confirmation::ask(QStringLiteral("Delete?"), QString(), QStringLiteral("Delete")));
+            std::optional<bool> innerAnswer;
+            Confirmation::ask({QStringLiteral("Delete?"), QString(), QStringLiteral("Delete")}, nullptr,
+                              [&](bool confirmed) { innerAnswer = confirmed; });
+            EXPECT_EQ(innerAnswer, false);
         }
         EXPECT_EQ(&DialogPresenter::current(), &outer);
         EXPECT_EQ(inner.confirmations.size(), 1);
     }
     EXPECT_EQ(outer.confirmations, QList<ConfirmationRequest>{quitRequest});
     EXPECT_NE(dynamic_cast<WidgetDialogPresenter *>(&DialogPresenter::current()), nullptr);
+}
+
+namespace {
+
+// The confirmation the application's presenter has open, if any.
+QMessageBox *openConfirmation()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && confirmButton(*box))
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Confirmation, TheApplicationsPresenterAnswersLaterAndOnlyWhileItsAskerLives)
+{
+    WidgetDialogPresenter widgets;
+    DialogPresenter::Scoped installed(widgets);
+    struct Case
+    {
+        const char *name;
+        bool clickConfirm;
+        bool askerGoesFirst;
+        std::optional<bool> expected;
+    };
+    const Case cases[] = {
+        {"confirmed", true, false, true},
+        {"cancelled", false, false, false},
+        {"asker gone", true, true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        auto *asker = new QObject;
+        std::optional<bool> answer;
+        int answers = 0;
+        Confirmation::ask(quitRequest, asker, [&](bool confirmed) {
+            answer = confirmed;
+            ++answers;
+        });
+        // The call returned with the question still open: no loop of its own.
+        QPointer<QMessageBox> box = openConfirmation();
+        ASSERT_NE(box, nullptr) << c.name;
+        EXPECT_EQ(answers, 0) << c.name;
+        if (c.askerGoesFirst) {
+            delete asker;
+            asker = nullptr;
+            EXPECT_TRUE(box.isNull() || !box->isVisible()) << c.name << ": the question is withdrawn";
+        } else {
+            QAbstractButton *button = c.clickConfirm ? static_cast<QAbstractButton *>(confirmButton(*box)) : box->escapeButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        TestSupport::spinUntil([&] { return box.isNull() || !box->isVisible(); }, 2000);
+        EXPECT_TRUE(box.isNull() || !box->isVisible()) << c.name << ": the box is closed once answered";
+        EXPECT_EQ(answer, c.expected) << c.name;
+        EXPECT_LE(answers, 1) << c.name;
+        delete asker;
+    }
 }
 
 TEST(Dialogs, TextInputOffersTheTextAndTheConfirmVerb)

@@ -241,3 +241,40 @@ TEST(PopoverWindow, PillarRowsListTheSevenPillars)
         texts.append(label->text());
     EXPECT_EQ(texts, (QStringList{"Internet", "Processor", "Memory", "Disk", "Graphics", "Battery", "Thermal state"}));
 }
+
+// Content that fills in after the popover opened (the Advanced blocks) grows
+// it away from the tray: above a bottom panel its bottom edge stays on the
+// item, below a top panel its top does, and it stays on the screen.
+TEST(PopoverWindow, GrowingContentIsPlacedAgainOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *name;
+        QRect anchor;
+    };
+    const Case cases[] = {
+        {"top panel", QRect(available.center().x(), available.top(), 24, 24)},
+        {"bottom panel", QRect(available.center().x(), available.bottom() - 23, 24, 24)},
+    };
+    for (const Case &c : cases) {
+        PopoverWindow popover;
+        auto *content = new QWidget;
+        content->setFixedSize(300, 120);
+        popover.setContent(content);
+        popover.popUp(c.anchor);
+        ASSERT_TRUE(popover.isVisible()) << c.name;
+
+        const int grown = available.height() / 2;
+        content->setFixedSize(300, grown);
+        ASSERT_TRUE(spinUntil([&] { return popover.height() == grown; }, 2000)) << c.name;
+        spin(50);
+        const QRect placed = popover.geometry();
+        EXPECT_TRUE(available.contains(placed)) << c.name << ": " << placed.y() << "+" << placed.height();
+        if (c.anchor.top() == available.top())
+            EXPECT_EQ(placed.top(), c.anchor.bottom() + 1) << c.name;
+        else
+            EXPECT_EQ(placed.bottom(), c.anchor.top() - 1) << c.name;
+        EXPECT_EQ(placed.center().x(), c.anchor.center().x()) << c.name;
+    }
+}

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -374,3 +375,41 @@ TEST(ConnectionPathDiagram, SpeaksEachStopAndKeepsEqualColumns)
 }
 
 } // namespace
+
+// The engine's empty and zero-range cases, the same for every chart: a chart
+// without samples shows the empty state by itself, and an axis never names
+// one value twice (an all-zero traffic chart reads "0 KB/s" once).
+TEST(TrendChart, EmptyAndZeroRangeCases)
+{
+    FakeClock clock(chartStart.addSecs(60));
+    TrendChart chart(clock);
+    chart.resize(400, 140);
+    chart.setSeries({{QStringLiteral("Download"), {}, Qt::blue}}, TimeRange::oneMinute);
+    chart.refresher().flush();
+    ASSERT_NE(chart.placeholder(), nullptr);
+    EXPECT_FALSE(chart.placeholder()->isHidden());
+
+    const auto kilobytes = [](double value) { return QString::number(value / 1024.0, 'f', 0) + QStringLiteral(" KB/s"); };
+    const struct
+    {
+        QList<double> values;
+        bool binary;
+    } cases[] = {{{0, 0, 0}, false}, {{0, 0, 0}, true}, {{0, 300, 0}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "peak " << *std::max_element(c.values.cbegin(), c.values.cend())
+                                        << (c.binary ? ", binary" : ""));
+        TrendChartPlot plot = plotOf({{QStringLiteral("Download"), chartSamples(c.values, 20), Qt::blue}});
+        plot.binaryAxis = c.binary;
+        plot.format = kilobytes;
+        const ChartSpec spec = plot.chart(std::nullopt);
+        QStringList labels;
+        for (const double tick : ChartEngine::plot(spec, QSizeF(400, 120)).ticks)
+            labels.append(spec.yLabel(tick));
+        EXPECT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.count(QStringLiteral("0 KB/s")), 1) << labels.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(QSet<QString>(labels.cbegin(), labels.cend()).size(), labels.size());
+    }
+    chart.setSeries({{QStringLiteral("Download"), chartSamples({0, 0, 0}, 20), Qt::blue}}, TimeRange::oneMinute);
+    chart.refresher().flush();
+    EXPECT_TRUE(chart.placeholder()->isHidden());
+}

@@ -160,7 +160,7 @@ QWidget *question(int index)
 {
     struct Recorder final : DialogPresenter
     {
-        bool confirm(const ConfirmationRequest &) override { return false; }
+        void confirm(const ConfirmationRequest &, QObject *, std::function<void(bool)>) override {}
         std::optional<int> ask(const AlertRequest &request) override
         {
             asked.append(request);

@@ -243,10 +243,20 @@ ChartPlot plot(const ChartSpec &chart, QSizeF size)
         result.ticks = niceTicks(chart.yUpper, chart.yLower, chart.binaryTicks);
     qreal widest = 0;
     const QFontMetricsF metrics(font());
-    for (const double tick : result.ticks) {
+    // A range narrower than the label's precision (an all-zero traffic chart:
+    // 0, 0.5 and 1 B/s in KB/s) would name one value several times: each
+    // label is kept once, at its lowest tick.
+    QList<double> distinct;
+    QString previous;
+    for (const double tick : std::as_const(result.ticks)) {
         const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
+        if (!distinct.isEmpty() && label == previous)
+            continue;
+        distinct.append(tick);
+        previous = label;
         widest = std::max(widest, std::ceil(metrics.horizontalAdvance(label)));
     }
+    result.ticks = distinct;
     const qreal gutter = !chart.showsYAxis ? 0 : result.ticks.isEmpty() ? 8 : widest + 8;
     const qreal bottom = chart.showsXAxis ? 16 : chart.showsYAxis ? 5 : 1;
     result.rect = QRectF(0, topSpace, std::max(size.width() - gutter, 1.0), std::max(size.height() - topSpace - bottom, 1.0));

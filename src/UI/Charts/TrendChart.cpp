@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Format.h"
+#include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/Fonts.h"
 
@@ -180,6 +181,8 @@ TrendChart::TrendChart(const Clock &clock, QWidget *parent)
     , m_clock(clock)
 {
     setMouseTracking(true);
+    // Every chart shows the same empty state until its first sample; a page may put its own in its place.
+    setPlaceholder(new EmptyChart);
 }
 
 void TrendChart::setSeries(const QList<TrendSeries> &series, TimeRange range, double yMin, std::optional<double> yMax,

@@ -32,15 +32,23 @@ QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &availa
     return {x, y};
 }
 
-QPoint popoverOrigin(const QRect &anchor, const QSize &size)
+namespace {
+
+QRect availableAround(const QRect &anchor, const QPoint &pointer)
 {
-    const QPoint pointer = QCursor::pos();
     const bool known = anchor.isValid() && !anchor.isEmpty();
     QScreen *screen = QGuiApplication::screenAt(known ? anchor.center() : pointer);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    return popoverOrigin(anchor, size, available, pointer);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QPoint popoverOrigin(const QRect &anchor, const QSize &size)
+{
+    const QPoint pointer = QCursor::pos();
+    return popoverOrigin(anchor, size, availableAround(anchor, pointer), pointer);
 }
 
 PopoverWindow::PopoverWindow(QWidget *parent)
@@ -82,8 +90,24 @@ QSize PopoverWindow::fittedSize() const
 void PopoverWindow::fitContent()
 {
     const QSize size = fittedSize();
-    if (size != this->size())
+    // The layout may already have grown the window downwards, from its corner.
+    if (isVisible())
+        place(size);
+    else if (size != this->size())
         resize(size);
+}
+
+void PopoverWindow::place(const QSize &size)
+{
+    const QRect wanted(popoverOrigin(m_anchor, size, availableAround(m_anchor, m_pointer), m_pointer), size);
+    // One step, never a resize at the old place first: on X11 each change
+    // hands the window manager the window's position as the user's choice.
+    if (geometry() != wanted)
+        setGeometry(wanted);
+    // The widget skips a geometry it believes it has; the native window's may
+    // have been moved meanwhile (by a window manager while it was hidden).
+    if (QWindow *native = windowHandle(); native && native->geometry() != wanted)
+        native->setGeometry(wanted);
 }
 
 bool PopoverWindow::event(QEvent *event)
@@ -100,8 +124,9 @@ void PopoverWindow::popUp(const QRect &anchor)
     ensurePolished();
     if (layout())
         layout()->activate();
-    resize(fittedSize());
-    move(popoverOrigin(anchor, size()));
+    m_anchor = anchor;
+    m_pointer = QCursor::pos();
+    place(fittedSize());
     show();
     raise();
     activateWindow();

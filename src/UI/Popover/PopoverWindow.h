@@ -36,7 +36,10 @@ public:
     // Shows the window at `anchor` (the tray item's geometry, empty when unknown).
     void popUp(const QRect &anchor);
 
-    // Resizes to the content's height at its width, keeping the top-left corner.
+    // Resizes to the content's height at its width; while shown, places it
+    // again for its size at the anchor it was opened at, so that content
+    // that fills in after the opening grows away from the tray and stays on
+    // the screen.
     void fitContent();
     // The size the window takes for its content.
     QSize fittedSize() const;
@@ -55,10 +58,16 @@ protected:
 
 private:
     void focusWindowChanged(QWindow *focus);
+    // Puts the window at its place for `size`, the position and the size in one step.
+    void place(const QSize &size);
 
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
     bool m_transient = true;
+    // Where the window was opened: the tray item's geometry, and the pointer
+    // for an item whose place is unknown.
+    QRect m_anchor;
+    QPoint m_pointer;
 };
 
 // The popover's content until the dashboards arrive: the seven pillars'

@@ -33,8 +33,8 @@ Environment Environment::system(ProcessMonitor *processes)
                        std::function<void(bool)> completion) {
         ProcessControl::waitForExit(target, timeout, context, std::move(completion));
     };
-    e.ask = [](const QString &title, const QString &message, const QString &confirm) {
-        return Confirmation::ask(title, message, confirm);
+    e.ask = [](const ConfirmationRequest &request, QObject *context, std::function<void(bool)> answer) {
+        Confirmation::ask(request, context, std::move(answer));
     };
     e.beep = [] { QApplication::beep(); };
     return e;
@@ -56,54 +56,73 @@ std::optional<ProcessControl::Target> check(const ProcessRef &process, const Env
 
 void quit(const ProcessRef &process, const Environment &environment, QObject *context, std::function<void()> stalled)
 {
-    const std::optional<ProcessControl::Target> target = check(process, environment);
-    if (!target)
+    if (!check(process, environment))
         return;
     const QString title = QCoreApplication::translate("ProcessActions", "Quit %1?").arg(process.name);
     const QString message
         = QCoreApplication::translate("ProcessActions", "It may ask you to save open documents first.");
     //: Button that quits another app (not Orlicat)
     const QString confirm = QCoreApplication::translate("ProcessActions", "Quit app");
-    if (!environment.ask(title, message, confirm))
-        return;
-    switch (environment.terminate(*target, false)) {
-    case ProcessTerminationResult::quitRequested:
-        environment.waitForExit(*target, exitWait, context, [stalled = std::move(stalled)](bool exited) {
-            if (!exited && stalled)
-                stalled();
-        });
-        return;
-    case ProcessTerminationResult::gone:
-        return;
-    case ProcessTerminationResult::forceQuitSent:
-    case ProcessTerminationResult::refused:
-    case ProcessTerminationResult::failed:
-        environment.beep();
-        return;
-    }
+    // The environment is copied: the view that holds it may go while the question is open.
+    const QPointer<QObject> asker(context);
+    environment.ask({title, message, confirm}, context,
+                    [process, environment, asker, stalled = std::move(stalled)](bool confirmed) mutable {
+        if (!confirmed || !asker)
+            return;
+        // Time has passed: the pid may have exited or been given to another process.
+        const std::optional<ProcessControl::Target> target = check(process, environment);
+        if (!target)
+            return;
+        switch (environment.terminate(*target, false)) {
+        case ProcessTerminationResult::quitRequested:
+            environment.waitForExit(*target, exitWait, asker, [stalled = std::move(stalled)](bool exited) {
+                if (!exited && stalled)
+                    stalled();
+            });
+            return;
+        case ProcessTerminationResult::gone:
+            return;
+        case ProcessTerminationResult::forceQuitSent:
+        case ProcessTerminationResult::refused:
+        case ProcessTerminationResult::failed:
+            environment.beep();
+            return;
+        }
+    });
 }
 
-bool forceQuit(const ProcessRef &process, const Environment &environment)
+void forceQuit(const ProcessRef &process, const Environment &environment, QObject *context,
+               std::function<void()> declined)
 {
-    const std::optional<ProcessControl::Target> target = check(process, environment);
-    if (!target)
-        return true;
+    if (!check(process, environment))
+        return;
     const QString title = QCoreApplication::translate("ProcessActions", "Force %1 to quit?").arg(process.name);
     const QString message =
         QCoreApplication::translate("ProcessActions", "Unsaved changes in %1 will be lost.").arg(process.name);
-    if (!environment.ask(title, message, QCoreApplication::translate("ProcessActions", "Force Quit")))
-        return false;
-    switch (environment.terminate(*target, true)) {
-    case ProcessTerminationResult::forceQuitSent:
-    case ProcessTerminationResult::gone:
-        return true;
-    case ProcessTerminationResult::quitRequested:
-    case ProcessTerminationResult::refused:
-    case ProcessTerminationResult::failed:
-        environment.beep();
-        return true;
-    }
-    return true;
+    const QPointer<QObject> asker(context);
+    environment.ask({title, message, QCoreApplication::translate("ProcessActions", "Force Quit")}, context,
+                    [process, environment, asker, declined = std::move(declined)](bool confirmed) {
+        if (!asker)
+            return;
+        if (!confirmed) {
+            if (declined)
+                declined();
+            return;
+        }
+        const std::optional<ProcessControl::Target> target = check(process, environment);
+        if (!target)
+            return;
+        switch (environment.terminate(*target, true)) {
+        case ProcessTerminationResult::forceQuitSent:
+        case ProcessTerminationResult::gone:
+            return;
+        case ProcessTerminationResult::quitRequested:
+        case ProcessTerminationResult::refused:
+        case ProcessTerminationResult::failed:
+            environment.beep();
+            return;
+        }
+    });
 }
 
 void muteUSBDrive(const QString &key, UserDefaults &defaults)
@@ -169,28 +188,25 @@ void AdviceActionButton::trigger()
     if (!m_action)
         return;
     const AdviceAction action = *m_action;
-    // The confirmation runs a modal loop in which the popover may close and
-    // drop this button: everything after it goes through the guard.
-    QPointer<AdviceActionButton> self(this);
+    // The answers come later, bound to this button: the popover may close
+    // and drop it while the question is open.
     const bool stalledQuit = action.kind == AdviceAction::Kind::quit && m_stalledPID == action.process.pid;
     switch (action.kind) {
     case AdviceAction::Kind::quit:
         if (!stalledQuit) {
             const qint32 pid = action.process.pid;
-            ProcessActions::quit(action.process, m_environment, this, [self, pid] {
-                if (!self)
-                    return;
-                self->m_stalledPID = pid;
-                self->applyText();
+            ProcessActions::quit(action.process, m_environment, this, [this, pid] {
+                m_stalledPID = pid;
+                applyText();
             });
             return;
         }
         [[fallthrough]];
     case AdviceAction::Kind::forceQuit:
-        if (!ProcessActions::forceQuit(action.process, m_environment) && self) {
-            self->m_stalledPID.reset();
-            self->applyText();
-        }
+        ProcessActions::forceQuit(action.process, m_environment, this, [this] {
+            m_stalledPID.reset();
+            applyText();
+        });
         return;
     case AdviceAction::Kind::muteUSBDrive:
         ProcessActions::muteUSBDrive(action.key, m_defaults);

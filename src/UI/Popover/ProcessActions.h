@@ -2,6 +2,7 @@
 
 #include "Alerts/AdviceAction.h"
 #include "Monitors/Processes/ProcessControl.h"
+#include "UI/Theme/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -34,8 +35,9 @@ struct Environment
     std::function<void(const ProcessControl::Target &, double timeout, QObject *context,
                        std::function<void(bool exited)>)>
         waitForExit;
-    // Shows a confirmation; true when the person chose `confirm`.
-    std::function<bool(const QString &title, const QString &message, const QString &confirm)> ask;
+    // Shows a confirmation and returns; `answer` gets true when the person
+    // chose `confirm`, and runs only while `context` lives.
+    std::function<void(const ConfirmationRequest &, QObject *context, std::function<void(bool)> answer)> ask;
     // The system's alert sound for a refused or failed request.
     std::function<void()> beep;
 
@@ -48,12 +50,15 @@ inline constexpr double exitWait = 3;
 // The identity check: the target when `process` still runs under its name.
 std::optional<ProcessControl::Target> check(const ProcessRef &process, const Environment &environment);
 
-// Quit: check, confirm, SIGTERM, then wait; `stalled` runs (on the main
-// thread, at most once, and only while `context` lives) when the process is
-// still there after the wait.
+// Quit: check, confirm, check again, SIGTERM, then wait; `stalled` runs (on
+// the main thread, at most once) when the process is still there after the
+// wait. The answer and the wait's outcome count only while `context` (what
+// asked) lives: a question outlived by its view does nothing.
 void quit(const ProcessRef &process, const Environment &environment, QObject *context, std::function<void()> stalled);
-// Force quit: check, confirm, SIGKILL. Returns false when the person declined.
-bool forceQuit(const ProcessRef &process, const Environment &environment);
+// Force quit: check, confirm, check again, SIGKILL. `declined` runs when the
+// person said no, only while `context` lives.
+void forceQuit(const ProcessRef &process, const Environment &environment, QObject *context,
+               std::function<void()> declined = {});
 // Adds the drive's key to the muted drives once; a malformed list counts as empty.
 void muteUSBDrive(const QString &key, UserDefaults &defaults);
 

@@ -345,14 +345,15 @@ PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)
     connect(m_restore, &QAbstractButton::clicked, this, [&defaults] { resetDefaults(defaults); });
 }
 
-bool PreferencesFooter::resetDefaults(UserDefaults &defaults)
+void PreferencesFooter::resetDefaults(UserDefaults &defaults)
 {
-    if (!Confirmation::ask(tr("Restore all settings?"),
-                           tr("Your settings and custom profiles go back to the defaults. This can't be undone."),
-                           tr("Restore")))
-        return false;
-    SettingsDefault::reset(defaults);
-    return true;
+    Confirmation::ask({tr("Restore all settings?"),
+                       tr("Your settings and custom profiles go back to the defaults. This can't be undone."),
+                       tr("Restore")},
+                      &defaults, [&defaults](bool confirmed) {
+                          if (confirmed)
+                              SettingsDefault::reset(defaults);
+                      });
 }
 
 PreferencesView::PreferencesView(const PreferencesContext &context, std::function<void()> onBack, QWidget *parent)

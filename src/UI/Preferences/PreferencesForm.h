@@ -194,8 +194,8 @@ public:
     explicit PreferencesFooter(UserDefaults &defaults, QWidget *parent = nullptr);
 
     // Asks first (Cancel is the default); when confirmed, every setting goes
-    // back to its default and open forms follow. Returns whether it reset.
-    static bool resetDefaults(UserDefaults &defaults);
+    // back to its default and open forms follow.
+    static void resetDefaults(UserDefaults &defaults);
 
     QAbstractButton *restoreButton() const { return m_restore; }
 

@@ -429,17 +429,20 @@ void PreferencesForm::fillHistory(PreferenceGroup &group)
 
 void PreferencesForm::confirmDeleteHistory()
 {
-    if (!Confirmation::ask(tr("Delete all history?"),
-                           tr("Charts for 24h and 7d, the events log, the weekly summary and the speed test results "
-                              "will start over. This can't be undone."),
-                           tr("Delete")))
-        return;
-    if (m_context.historyStore)
-        m_context.historyStore->deleteAll();
-    if (m_historySize != 0) {
-        m_historySize = 0;
-        Q_EMIT historySizeChanged();
-    }
+    Confirmation::ask({tr("Delete all history?"),
+                       tr("Charts for 24h and 7d, the events log, the weekly summary and the speed test results "
+                          "will start over. This can't be undone."),
+                       tr("Delete")},
+                      this, [this](bool confirmed) {
+                          if (!confirmed)
+                              return;
+                          if (m_context.historyStore)
+                              m_context.historyStore->deleteAll();
+                          if (m_historySize != 0) {
+                              m_historySize = 0;
+                              Q_EMIT historySizeChanged();
+                          }
+                      });
 }
 
 void PreferencesForm::fillGeneral(PreferenceGroup &group)

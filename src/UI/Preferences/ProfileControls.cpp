@@ -82,8 +82,13 @@ void remove(UserDefaults &defaults)
         return;
     //: %1 is the name of an alert profile
     const QString title = QCoreApplication::translate("ProfileControls", "Delete profile \u201c%1\u201d?").arg(active->name);
-    if (Confirmation::ask(title, QCoreApplication::translate("ProfileControls", "The limits saved in this profile will be lost."), QCoreApplication::translate("ProfileControls", "Delete")))
-        ProfileStore::deleteProfile(active->id, defaults);
+    // Deletes the profile asked about, by its id, whatever is active by then.
+    Confirmation::ask({title, QCoreApplication::translate("ProfileControls", "The limits saved in this profile will be lost."),
+                       QCoreApplication::translate("ProfileControls", "Delete")},
+                      &defaults, [&defaults, id = active->id](bool confirmed) {
+                          if (confirmed)
+                              ProfileStore::deleteProfile(id, defaults);
+                      });
 }
 
 } // namespace ProfileActions

@@ -98,15 +98,24 @@ DialogPresenter::Scoped::~Scoped()
     s_installed = m_previous;
 }
 
-bool WidgetDialogPresenter::confirm(const ConfirmationRequest &request)
+void WidgetDialogPresenter::confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done)
 {
-    QPointer<QMessageBox> box = Confirmation::makeBox(request, dialogParent());
-    bringToFront(box);
-    box->exec();
-    // The parent may have gone while the box was open.
-    const bool answer = box && Confirmation::confirmed(*box);
-    delete box;
-    return answer;
+    QMessageBox *box = Confirmation::makeBox(request, dialogParent());
+    // Null once the context has started to go, so an answer never reaches a
+    // half-destroyed asker.
+    const QPointer<QObject> asker(context);
+    const bool bound = context != nullptr;
+    QObject::connect(box, &QDialog::finished, box, [box, asker, bound, done = std::move(done)] {
+        box->deleteLater();
+        if ((!bound || asker) && done)
+            done(Confirmation::confirmed(*box));
+    });
+    // A question about something no longer shown is withdrawn.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, box, &QDialog::reject);
+    box->open();
+    box->raise();
+    box->activateWindow();
 }
 
 std::optional<int> WidgetDialogPresenter::ask(const AlertRequest &request)
@@ -168,9 +177,9 @@ std::optional<QString> WidgetDialogPresenter::chooseFolder(const FolderRequest &
 
 namespace Confirmation {
 
-bool ask(const QString &title, const QString &message, const QString &confirm)
+void ask(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done)
 {
-    return DialogPresenter::current().confirm({title, message, confirm});
+    DialogPresenter::current().confirm(request, context, std::move(done));
 }
 
 QMessageBox *makeBox(const ConfirmationRequest &request, QWidget *parent)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QInputDialog;
@@ -84,13 +85,18 @@ struct FolderRequest
 // application's presenter runs modal dialogs (the event loop keeps running
 // under them); tests install one that answers at once, so no test waits in a
 // modal loop.
+//
+// A confirmation never runs a loop of its own: it returns at once and
+// answers later through its callback, which runs only while its context
+// lives. When the context goes first (its page was replaced, its popover
+// closed), the question is withdrawn and never answered.
 class DialogPresenter
 {
 public:
     virtual ~DialogPresenter();
 
-    // True only when the confirm button was chosen.
-    virtual bool confirm(const ConfirmationRequest &request) = 0;
+    // `done` gets true only when the confirm button was chosen.
+    virtual void confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done) = 0;
     // The index of the button chosen; none when the alert was closed without one.
     virtual std::optional<int> ask(const AlertRequest &request) = 0;
     // None when the person cancelled.
@@ -127,7 +133,7 @@ private:
 class WidgetDialogPresenter final : public DialogPresenter
 {
 public:
-    bool confirm(const ConfirmationRequest &request) override;
+    void confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done) override;
     std::optional<int> ask(const AlertRequest &request) override;
     std::optional<QString> askText(const TextRequest &request) override;
     std::optional<int> chooseItem(const ItemRequest &request) override;
@@ -138,8 +144,9 @@ public:
 // The one confirmation before a destructive action.
 namespace Confirmation {
 
-// Asks through the presenter in force; true only when the person chose `confirm`.
-bool ask(const QString &title, const QString &message, const QString &confirm);
+// Asks through the presenter in force; `done` gets true only when the person
+// chose `confirm`, and runs only while `context` lives.
+void ask(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done);
 
 // The confirmation's window, not yet shown: a warning with `title` as its
 // text and `message` as its informative text; the confirm button first, red

@@ -175,3 +175,30 @@ TEST(DevicesPageTest, EmptyGroupsSayNoneConnectedAndTheInventoryRunsOnlyWhileSho
     EXPECT_EQ(made, 2);
     EXPECT_EQ(fixture.devices.clientCount(DeviceMonitor::Scope::inventory), 1);
 }
+
+// The storage rows' eject controls stay while the row shows the same volume,
+// whatever its free space does; another volume gets its own.
+TEST(DevicesPage, EjectControlsOutliveFreeSpaceChanges)
+{
+    DeviceGroupView group;
+    int made = 0;
+    group.setEjectWidgets([&made](const ExternalVolume &, QWidget *parent) {
+        ++made;
+        return std::make_pair(new QWidget(parent), new QWidget(parent));
+    });
+    const auto model = [](const QString &name, std::uint64_t available) {
+        DeviceRowModel row;
+        row.id = name;
+        row.name = name;
+        row.value = QString::number(available);
+        row.ejectable = ExternalVolume{QStringLiteral("/media/a/") + name, name, 64, available, QStringLiteral("/dev/sdb1"), true};
+        return DeviceGroupModel{QStringLiteral("Storage"), {row}};
+    };
+    group.setModel(model(QStringLiteral("Stick"), 32));
+    ASSERT_EQ(made, 1);
+    group.setModel(model(QStringLiteral("Stick"), 16));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(group.rowViews().first()->valueText(), QStringLiteral("16"));
+    group.setModel(model(QStringLiteral("Card"), 16));
+    EXPECT_EQ(made, 2);
+}

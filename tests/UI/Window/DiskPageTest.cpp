@@ -4,6 +4,7 @@
 #include "UI/Window/Pillars/DiskPage.h"
 
 #include "Core/Format.h"
+#include "UI/Theme/ClampedText.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 #include "UI/Window/Pillars/VolumeEjection.h"
@@ -11,6 +12,8 @@
 #include "UI/Popover/SectionBlocks.h"
 #include "fakes/Window/DiskPageFixture.h"
 #include "support/TestSupport.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +147,55 @@ TEST(DiskPage, ListsExternalDisksWhileShownWithEjectLinksForEjectableOnes)
 
     frame.reset();
     EXPECT_EQ(f.disk->volumeListViewers(), 0);
+}
+
+namespace {
+
+// Eject controls that count what they make.
+struct TallyingEjectControls final : VolumeEjectControls
+{
+    int made = 0;
+    QWidget *makeButton(const ExternalVolume &, QWidget *parent) override
+    {
+        ++made;
+        return new QWidget(parent);
+    }
+    QWidget *makeResult(const ExternalVolume &, QWidget *parent) override { return new QWidget(parent); }
+    void prune(const QList<ExternalVolume> &) override {}
+};
+
+} // namespace
+
+// A volume's free space changes every few seconds; its eject link (and a
+// question or quit link under it) must stay, only the figures change.
+TEST(DiskPage, ExternalVolumeRowsArePatchedNotRebuilt)
+{
+    const Palette &palette = ThemeState::shared().palette();
+    TallyingEjectControls controls;
+    ExternalVolumesBlock block(&controls);
+    const ExternalVolume stick{QStringLiteral("/media/a/Stick"), QStringLiteral("Stick"), 64, 32, QStringLiteral("/dev/sdb1"), true};
+    const ExternalVolume card{QStringLiteral("/media/a/Card"), QStringLiteral("Card"), 16, 8, QStringLiteral("/dev/sdc1"), true};
+    const auto row = [&](ExternalVolume volume, const char *free) {
+        return ExternalVolumeRow{volume, QStringLiteral("64 B"), QString::fromUtf8(free), palette.primary};
+    };
+    block.setRows({row(stick, "32 B · 50%"), row(card, "8 B · 50%")});
+    ASSERT_EQ(controls.made, 2);
+    const QList<QPointer<QWidget>> buttons{block.ejectButtons().at(0), block.ejectButtons().at(1)};
+
+    ExternalVolume fuller = stick;
+    fuller.availableBytes = 16;
+    block.setRows({row(fuller, "16 B · 25%"), row(card, "8 B · 50%")});
+    EXPECT_EQ(controls.made, 2);
+    EXPECT_TRUE(buttons.at(0) && buttons.at(1));
+    QStringList texts;
+    for (const ClampedText *text : block.findChildren<ClampedText *>())
+        texts.append(text->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("16 B · 25%"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("32 B · 50%")));
+
+    // Another volume in a row's place gets its own controls; a volume gone takes its row.
+    block.setRows({row(card, "8 B · 50%")});
+    EXPECT_EQ(controls.made, 3);
+    EXPECT_EQ(block.ejectButtons().size(), 1);
+    EXPECT_TRUE(buttons.at(0).isNull());
 }

@@ -255,6 +255,35 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     EXPECT_TRUE(block.notes().isEmpty());
 }
 
+// The page is replaced (a notification's action, a deep link) while "Move to
+// the Trash?" is open: a yes afterwards moves nothing.
+TEST(FolderSizeBlock, AQuestionOutlivedByItsPageMovesNothing)
+{
+    DiskPageFixture f;
+    ASSERT_TRUE(writeFile(f.home(QStringLiteral("old.iso")), 300'000));
+    FakeDialogPresenter dialogs;
+    dialogs.holdConfirmations = true;
+    DialogPresenter::Scoped installed(dialogs);
+    auto block = std::make_unique<DiskSpaceBlock>(*f.scanner, [](const QString &) {});
+    f.scanner->analyze(FolderShortcut::home);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    block->refreshNow();
+    DiskSpaceRow *iso = nullptr;
+    for (DiskSpaceRow *row : block->rowViews()) {
+        if (row->model().entry.name == QStringLiteral("old.iso"))
+            iso = row;
+    }
+    ASSERT_TRUE(iso);
+    std::unique_ptr<QMenu> menu(iso->makeMenu());
+    menuAction(*menu, QStringLiteral("Move to Trash…"))->trigger();
+    ASSERT_EQ(dialogs.openConfirmations(), 1);
+
+    block.reset();
+    dialogs.answerConfirmation(true);
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(QFileInfo::exists(f.home(QStringLiteral("old.iso"))));
+}
+
 TEST(FolderSizeBlock, ClosingTheWindowStopsTheScan)
 {
     DiskPageFixture f;

@@ -258,3 +258,20 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
     page->refresher().flush();
     EXPECT_EQ(page->model().hero.value, QStringLiteral("—"));
 }
+
+// A computer without swap: the swap chart has no limit line, so its axis is
+// not stretched to a limit nothing can reach.
+TEST(MemoryPage, WithoutSwapTheSwapChartHasNoLimit)
+{
+    PillarPagesFixture d;
+    auto [frame, page] = d.page<MemoryPage>(Pillar::memory, *d.memory);
+    d.f.defaults->setValue(SettingsKey::swapLimit, 50.0);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 50; }, 2000));
+    d.sampleMemory(6 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{0, 0});
+    d.sampleMemory(7 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{0, 0});
+    page->refresher().flush();
+    const TrendChartPlot &swap = plotOf(page->swapChart());
+    EXPECT_FALSE(swap.threshold);
+    EXPECT_LT(swap.chart(std::nullopt).yUpper, double(gibBytes));
+    EXPECT_TRUE(plotOf(page->usedChart()).threshold) << "memory keeps its limit";
+}

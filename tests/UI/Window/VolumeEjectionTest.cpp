@@ -12,6 +12,8 @@
 #include "support/TestSupport.h"
 #include "../DialogFakes.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -200,4 +202,77 @@ TEST(VolumeEjection, TheProgramsEjectorIsSharedAndLetsTheProgramExit)
     ASSERT_TRUE(first.ejector && first.canEject && first.siblings && first.canTerminate);
     EXPECT_EQ(first.ejector, second.ejector);
     EXPECT_FALSE(first.canEject(QStringLiteral("/nowhere/at/all")));
+}
+
+// The question about a disk's volumes stays open while the page may go or
+// the volume may leave: only an answer to a page still shown, about a volume
+// still listed, ejects.
+TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
+{
+    DiskPageFixture f;
+    UDisksMock udisks({{"Stick", false, true}},
+                      {{"sdb1", "Stick", "1111", {"/media/a/One"}, {}}, {"sdb2", "Stick", "2222", {"/media/a/Two"}, {}}});
+    if (!udisks.isRunning())
+        GTEST_SKIP() << "no UDisks2 mock on a private bus: " << qPrintable(udisks.error());
+    using Mount = DiskPageFixture::Mount;
+    const Mount one{"/media/a/One", "/dev/sdb1", 64'000'000'000, 32'000'000'000, DiskPageFixture::usb()};
+    const Mount two{"/media/a/Two", "/dev/sdb2", 64'000'000'000, 60'000'000'000, DiskPageFixture::usb()};
+    f.setMounts({one, two});
+    f.disk->beginListingVolumes();
+    ASSERT_EQ(f.disk->externalVolumes().size(), 2);
+
+    EjectionServices services;
+    services.ejector = std::make_shared<VolumeEjector>(
+        VolumeEjector::Setup{std::make_shared<UDisksStorage>(udisks.connection()), nullptr, SysRoot()});
+    services.canEject = [](const QString &) { return true; };
+    services.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
+        QList<ExternalVolume> others;
+        for (const ExternalVolume &other : volumes) {
+            if (other.path != volume.path)
+                others.append(other);
+        }
+        return others;
+    };
+    services.defaults = &f.defaults;
+    FakeDialogPresenter dialogs;
+    dialogs.holdConfirmations = true;
+    DialogPresenter::Scoped installed(dialogs);
+
+    // The page goes with the question open; a yes afterwards does nothing.
+    {
+        auto controls = std::make_unique<PageEjectControls>(*f.disk, services);
+        QWidget page;
+        auto *button = qobject_cast<EjectButton *>(controls->makeButton(*listed(*f.disk, QStringLiteral("One")), &page));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        ASSERT_EQ(dialogs.openConfirmations(), 1);
+        controls.reset();
+        dialogs.answerConfirmation(true);
+    }
+
+    // The volume leaves while the question is open: a yes ejects nothing.
+    PageEjectControls controls(*f.disk, services);
+    QWidget page;
+    auto *button = qobject_cast<EjectButton *>(controls.makeButton(*listed(*f.disk, QStringLiteral("One")), &page));
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.openConfirmations(), 1);
+    f.setMounts({two});
+    f.disk->refreshExternalVolumes();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !listed(*f.disk, QStringLiteral("One")); }));
+    dialogs.answerConfirmation(true);
+    TestSupport::spinUntil([] { return false; }, 200);
+    EXPECT_TRUE(controls.ejection().phases().isEmpty());
+    EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb1"), "Unmount"), 0);
+    EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb2"), "Unmount"), 0);
+
+    // Still listed and still shown: the yes ejects.
+    f.setMounts({one, two});
+    f.disk->refreshExternalVolumes();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return listed(*f.disk, QStringLiteral("One")) != nullptr; }));
+    QWidget again;
+    button = qobject_cast<EjectButton *>(controls.makeButton(*listed(*f.disk, QStringLiteral("One")), &again));
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    dialogs.answerConfirmation(true);
+    EXPECT_EQ(controls.ejection().phase(QStringLiteral("/media/a/One")), EjectPhase::ejecting());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return udisks.calls(UDisksMock::blockPath("sdb1"), "Unmount") == 1; }));
 }

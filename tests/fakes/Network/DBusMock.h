@@ -32,6 +32,7 @@ public:
         if (!m_daemon.waitForStarted(5000) || !waitFor([&] { return m_daemon.canReadLine(); }))
             return QStringLiteral("the private bus did not start");
         const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_address = address;
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
@@ -76,11 +77,14 @@ public:
     {
         return call(path, QStringLiteral("org.freedesktop.DBus.Mock"), method, arguments);
     }
+    // The private bus's address, for programs the test starts on it.
+    QString address() const { return m_address; }
     static QVariant variant(const QVariant &value) { return QVariant::fromValue(QDBusVariant(value)); }
 
     QDBusConnection bus{QString()};
 
 private:
+    QString m_address;
     QProcess m_daemon;
     QProcess m_mock;
     QString m_name;

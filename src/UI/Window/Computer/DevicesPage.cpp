@@ -210,7 +210,12 @@ void DeviceGroupView::setModel(const DeviceGroupModel &model)
             m_rows.append(row);
         }
         DeviceRowView *row = m_rows[i];
-        const bool ejectChanged = isNew || row->model().ejectable != model.rows[i].ejectable;
+        // The eject controls stay while the row shows the same volume: its
+        // free space changes every few seconds under an open question.
+        const auto &shown = row->model().ejectable;
+        const auto &next = model.rows[i].ejectable;
+        const bool ejectChanged = isNew || shown.has_value() != next.has_value()
+                                  || (shown && (shown->path != next->path || shown->name != next->name));
         row->setModel(model.rows[i]);
         if (ejectChanged) {
             const auto &volume = model.rows[i].ejectable;

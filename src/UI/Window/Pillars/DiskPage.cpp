@@ -169,55 +169,91 @@ ExternalVolumesBlock::ExternalVolumesBlock(VolumeEjectControls *controls, QWidge
     column->addLayout(m_entries);
 }
 
+bool ExternalVolumesBlock::sameVolume(const ExternalVolume &a, const ExternalVolume &b)
+{
+    // What the row's name and eject controls show; sizes are patched in place.
+    return a.path == b.path && a.name == b.name && a.isEjectable == b.isEjectable;
+}
+
+ExternalVolumesBlock::Entry ExternalVolumesBlock::makeEntry(const ExternalVolumeRow &model) const
+{
+    const Palette &palette = ThemeState::shared().palette();
+    Entry made;
+    made.widget = new QWidget;
+    auto *entryColumn = new QVBoxLayout(made.widget);
+    entryColumn->setContentsMargins(0, 0, 0, 0);
+    entryColumn->setSpacing(0);
+
+    made.row = new QWidget;
+    made.row->setFixedHeight(20);
+    auto *line = new QHBoxLayout(made.row);
+    line->setContentsMargins(8, 0, 8, 0);
+    line->setSpacing(12);
+    line->addWidget(cellText(model.volume.name, TextStyle::body, 0, Qt::AlignLeading, palette.primary), 1);
+    made.capacity = cellText(model.capacity, TextStyle::body, 120, Qt::AlignTrailing, palette.primary);
+    line->addWidget(made.capacity);
+    made.free = cellText(model.free, TextStyle::body, 170, Qt::AlignTrailing, model.freeColor);
+    line->addWidget(made.free);
+    auto *ejectColumn = new QWidget;
+    ejectColumn->setFixedWidth(76);
+    auto *ejectLayout = new QHBoxLayout(ejectColumn);
+    ejectLayout->setContentsMargins(0, 0, 0, 0);
+    if (model.volume.isEjectable && m_controls) {
+        made.button = m_controls->makeButton(model.volume, ejectColumn);
+        ejectLayout->addWidget(made.button, 0, Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    line->addWidget(ejectColumn);
+    made.row->setAccessibleName(model.volume.name);
+    entryColumn->addWidget(made.row);
+    if (m_controls) {
+        QWidget *result = m_controls->makeResult(model.volume, made.widget);
+        auto *inset = new QHBoxLayout;
+        inset->setContentsMargins(8, 0, 8, 0);
+        inset->addWidget(result);
+        entryColumn->addLayout(inset);
+    }
+    return made;
+}
+
 void ExternalVolumesBlock::setRows(const QList<ExternalVolumeRow> &rows)
 {
     if (rows == m_rows && !m_entryWidgets.isEmpty())
         return;
-    m_rows = rows;
-    for (QWidget *widget : std::as_const(m_entryWidgets))
-        delete widget;
-    m_entryWidgets.clear();
-    m_buttons.clear();
-
-    const Palette &palette = ThemeState::shared().palette();
+    // Rows are long-lived: a volume's free space changes every few seconds
+    // while its eject link, an open question or a quit link under it stays.
+    while (m_entryWidgets.size() > rows.size())
+        delete m_entryWidgets.takeLast().widget;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ExternalVolumeRow &model = rows.at(i);
-        auto *entry = new QWidget;
-        auto *entryColumn = new QVBoxLayout(entry);
-        entryColumn->setContentsMargins(0, 0, 0, 0);
-        entryColumn->setSpacing(0);
-
-        auto *row = new QWidget;
-        row->setFixedHeight(20);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 0, 8, 0);
-        line->setSpacing(12);
-        line->addWidget(cellText(model.volume.name, TextStyle::body, 0, Qt::AlignLeading, palette.primary), 1);
-        line->addWidget(cellText(model.capacity, TextStyle::body, 120, Qt::AlignTrailing, palette.primary));
-        line->addWidget(cellText(model.free, TextStyle::body, 170, Qt::AlignTrailing, model.freeColor));
-        auto *ejectColumn = new QWidget;
-        ejectColumn->setFixedWidth(76);
-        auto *ejectLayout = new QHBoxLayout(ejectColumn);
-        ejectLayout->setContentsMargins(0, 0, 0, 0);
-        if (model.volume.isEjectable && m_controls) {
-            QWidget *button = m_controls->makeButton(model.volume, ejectColumn);
-            ejectLayout->addWidget(button, 0, Qt::AlignTrailing | Qt::AlignVCenter);
-            m_buttons.append(button);
+        if (i < m_entryWidgets.size() && i < m_rows.size() && sameVolume(m_rows.at(i).volume, model.volume)) {
+            Entry &entry = m_entryWidgets[i];
+            entry.capacity->setText(model.capacity);
+            entry.free->setText(model.free);
+            entry.free->setColor(model.freeColor);
+            continue;
         }
-        line->addWidget(ejectColumn);
-        row->setAccessibleName(model.volume.name);
-        alternateRow(row, i % 2 == 0);
-        entryColumn->addWidget(row);
-        if (m_controls) {
-            QWidget *result = m_controls->makeResult(model.volume, entry);
-            auto *inset = new QHBoxLayout;
-            inset->setContentsMargins(8, 0, 8, 0);
-            inset->addWidget(result);
-            entryColumn->addLayout(inset);
+        Entry made = makeEntry(model);
+        alternateRow(made.row, i % 2 == 0);
+        if (i < m_entryWidgets.size()) {
+            delete m_entries->replaceWidget(m_entryWidgets.at(i).widget, made.widget);
+            delete m_entryWidgets.at(i).widget;
+            m_entryWidgets[i] = made;
+        } else {
+            m_entries->addWidget(made.widget);
+            m_entryWidgets.append(made);
         }
-        m_entries->addWidget(entry);
-        m_entryWidgets.append(entry);
     }
+    m_rows = rows;
+}
+
+QList<QWidget *> ExternalVolumesBlock::ejectButtons() const
+{
+    QList<QWidget *> buttons;
+    for (const Entry &entry : m_entryWidgets) {
+        if (entry.button)
+            buttons.append(entry.button);
+    }
+    return buttons;
 }
 
 DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, HistoryStore &history,

@@ -101,18 +101,29 @@ class ExternalVolumesBlock final : public QWidget
 public:
     ExternalVolumesBlock(VolumeEjectControls *controls, QWidget *parent = nullptr);
 
-    // Rebuilds the rows only when they changed.
+    // Patches the figures of rows that show the same volumes; builds a row
+    // (with its eject controls) only for a volume that was not shown there.
     void setRows(const QList<ExternalVolumeRow> &rows);
     const QList<ExternalVolumeRow> &rows() const { return m_rows; }
     // For tests: the eject buttons made, one per ejectable volume.
-    QList<QWidget *> ejectButtons() const { return m_buttons; }
+    QList<QWidget *> ejectButtons() const;
 
 private:
+    struct Entry
+    {
+        QWidget *widget = nullptr;
+        QWidget *row = nullptr;
+        ClampedText *capacity = nullptr;
+        ClampedText *free = nullptr;
+        QWidget *button = nullptr;
+    };
+    Entry makeEntry(const ExternalVolumeRow &model) const;
+    static bool sameVolume(const ExternalVolume &a, const ExternalVolume &b);
+
     VolumeEjectControls *m_controls;
     QList<ExternalVolumeRow> m_rows;
     QVBoxLayout *m_entries;
-    QList<QWidget *> m_entryWidgets;
-    QList<QWidget *> m_buttons;
+    QList<Entry> m_entryWidgets;
 };
 
 // What the disk page reaches outside the window; tests replace parts.

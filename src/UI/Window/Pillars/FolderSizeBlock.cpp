@@ -462,8 +462,12 @@ void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
     const QString title = tr("Move “%1” to the Trash?").arg(entry.name);
     const QString message = tr("It takes up %1. You can put it back from the Trash if you change your mind.")
                                 .arg(Format::storage(entry.bytes));
-    if (Confirmation::ask(title, message, tr("Move to Trash")))
-        m_scanner.moveToTrash(entry);
+    // The scanner outlives the page and does the move; the answer counts only
+    // while this block still shows the item.
+    Confirmation::ask({title, message, tr("Move to Trash")}, this, [this, entry](bool confirmed) {
+        if (confirmed)
+            m_scanner.moveToTrash(entry);
+    });
 }
 
 void DiskSpaceBlock::chooseFolder()

@@ -65,7 +65,9 @@ MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette 
     if (in.totalBytes != 0) {
         model.memoryTop = double(in.totalBytes);
         model.memoryThreshold = limitBytes(in.totalBytes, in.memoryLimit);
-        model.swapThreshold = limitBytes(in.totalBytes, in.swapLimit);
+        // Without swap there is nothing to reach: no limit line, and no axis scaled to it.
+        if (in.swapTotalBytes != 0 || in.swapUsedBytes != 0)
+            model.swapThreshold = limitBytes(in.totalBytes, in.swapLimit);
     }
     return model;
 }

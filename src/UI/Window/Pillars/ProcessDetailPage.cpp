@@ -462,10 +462,11 @@ void ProcessDetailPage::quit()
 
 void ProcessDetailPage::forceQuit(bool stalledVariant)
 {
-    const bool confirmed = ProcessActions::forceQuit(m_process, m_services.actions);
     // Declining the stalled variant brings the quit menu back.
-    if (stalledVariant && !confirmed)
-        setQuitStalled(false);
+    ProcessActions::forceQuit(m_process, m_services.actions, this, [this, stalledVariant] {
+        if (stalledVariant)
+            setQuitStalled(false);
+    });
 }
 
 void ProcessDetailPage::setQuitStalled(bool stalled)

@@ -61,11 +61,26 @@ void VolumeEjection::eject(const ExternalVolume &volume, DiskMonitor &disk)
     if (!m_services.canEject || !m_services.canEject(target.path))
         return;
     const QList<ExternalVolume> others = m_services.siblings ? m_services.siblings(target, listed) : QList<ExternalVolume>();
-    if (!others.isEmpty()) {
-        const ConfirmationRequest request = ejectAllRequest(target, others);
-        if (!Confirmation::ask(request.title, request.message, request.confirm))
-            return;
+    if (others.isEmpty()) {
+        start(target, disk);
+        return;
     }
+    // Asked about the volume as listed now; the answer ejects it only if it is still listed then.
+    DiskMonitor *monitor = &disk;
+    Confirmation::ask(ejectAllRequest(target, others), this, [this, target, monitor](bool confirmed) {
+        if (!confirmed)
+            return;
+        const QList<ExternalVolume> now = monitor->externalVolumes();
+        if (std::none_of(now.cbegin(), now.cend(), [&target](const ExternalVolume &v) { return v.path == target.path; }))
+            return;
+        if (const auto running = phase(target.path); running && running->kind == EjectPhase::Kind::ejecting)
+            return;
+        start(target, *monitor);
+    });
+}
+
+void VolumeEjection::start(const ExternalVolume &target, DiskMonitor &disk)
+{
     if (!m_services.ejector)
         return;
 

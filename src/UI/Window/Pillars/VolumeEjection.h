@@ -89,6 +89,7 @@ Q_SIGNALS:
     void phasesChanged();
 
 private:
+    void start(const ExternalVolume &target, DiskMonitor &disk);
     void setPhases(QHash<QString, EjectPhase> phases);
 
     EjectionServices m_services;
