@@ -3860,6 +3860,13 @@
     </message>
 </context>
 <context>
+    <name>PopoverWindow</name>
+    <message>
+        <source>Orlicat status</source>
+        <translation>Estado de Orlicat</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesForm</name>
     <message>
         <source>Memory</source>

@@ -20,9 +20,11 @@
 #include "UI/Theme/ScrollIfTall.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QMenu>
 
@@ -546,4 +548,43 @@ TEST(PopoverShell, AdvancedModeOpensTheAdvancedDashboardWithEverySection)
         if (action->text() == QStringLiteral("Simple View"))
             action->trigger();
     EXPECT_EQ(shell.delegate->defaults().stringValue(SettingsKey::uiMode), QStringLiteral("simple"));
+}
+
+// On screen the headline fades in and out, and a block that comes fades in;
+// a limit changed in the settings shows in the block at once, not at the next sample.
+TEST(AdvancedDashboardView, HeadlineFadesAndLimitsApplyAtOnce)
+{
+    DashboardFixture d;
+    AdvancedDashboard view(d.sources, d.actions, {});
+    view.show();
+    view.refreshNow();
+    ASSERT_TRUE(view.headline()->isHidden());
+
+    PillarStatuses statuses;
+    for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory})
+        statuses[pillar].pillar = pillar;
+    statuses[Pillar::cpu].level = AlertLevel::warning;
+    d.f.engine->publish(statuses);
+    view.refreshNow();
+    EXPECT_FALSE(view.headline()->isHidden());
+    EXPECT_NE(view.headline()->graphicsEffect(), nullptr) << "fading in";
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return view.headline()->graphicsEffect() == nullptr; }, 2000));
+
+    statuses[Pillar::cpu].level = AlertLevel::normal;
+    d.f.engine->publish(statuses);
+    view.refreshNow();
+    EXPECT_FALSE(view.headline()->isHidden()) << "still fading out";
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return view.headline()->isHidden(); }, 2000));
+
+    auto *cpuBlock = qobject_cast<PillarSectionView *>(view.section(DashboardSection::cpu));
+    ASSERT_NE(cpuBlock, nullptr);
+    const auto stripLimit = [cpuBlock]() -> std::optional<double> {
+        for (const DetailLine &line : cpuBlock->shown().details)
+            if (line.kind == DetailLine::Kind::coreStrip)
+                return line.limit;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(stripLimit().has_value());
+    d.f.defaults->setValue(SettingsKey::cpuLimit, 55);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return stripLimit() == 55.0; }, 2000));
 }

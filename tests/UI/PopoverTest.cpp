@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -277,4 +279,25 @@ TEST(PopoverWindow, GrowingContentIsPlacedAgainOnTheScreen)
             EXPECT_EQ(placed.bottom(), c.anchor.top() - 1) << c.name;
         EXPECT_EQ(placed.center().x(), c.anchor.center().x()) << c.name;
     }
+}
+
+// The popover's size is fixed at its content's, and follows it: tiling
+// compositors float a window that cannot be resized instead of tiling it. It
+// carries a title of its own.
+TEST(PopoverWindow, ItsSizeIsFixedAtItsContentsAndItHasItsOwnTitle)
+{
+    PopoverWindow popover;
+    auto *content = new QWidget;
+    content->setFixedSize(300, 120);
+    popover.setContent(content);
+    popover.popUp(QRect(100, 0, 24, 24));
+    ASSERT_TRUE(popover.windowHandle());
+    EXPECT_EQ(popover.windowHandle()->minimumSize(), QSize(300, 120));
+    EXPECT_EQ(popover.windowHandle()->maximumSize(), QSize(300, 120));
+    EXPECT_EQ(popover.windowTitle(), QStringLiteral("Orlicat status"));
+
+    content->setFixedSize(300, 200);
+    ASSERT_TRUE(spinUntil([&] { return popover.height() == 200; }, 2000));
+    EXPECT_EQ(popover.windowHandle()->minimumSize(), QSize(300, 200));
+    EXPECT_EQ(popover.windowHandle()->maximumSize(), QSize(300, 200));
 }

@@ -25,6 +25,7 @@
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Theme/Fade.h"
 #include "UI/Theme/MenuPicker.h"
 #include "UI/Theme/ScrollIfTall.h"
 #include "UI/Theme/StatusHeadline.h"
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <utility>
 
 namespace Orlicat {
 
@@ -243,7 +245,8 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
         connect(m_sources.defaults, &UserDefaults::changed, this, [this](const QString &key) {
             if (key == SettingsKey::advancedSectionOrder || key == SettingsKey::advancedHiddenSections)
                 m_refresh->schedule();
-            if (key == SettingsKey::timeRange) {
+            // The blocks draw the range and the limits: a change shows at once, not at the next sample.
+            if (key == SettingsKey::timeRange || key == SettingsKey::cpuLimit || key == SettingsKey::latencyLimit) {
                 m_refresh->schedule();
                 for (QWidget *section : std::as_const(m_sections))
                     if (auto *pillar = qobject_cast<PillarSectionView *>(section))
@@ -483,7 +486,7 @@ void AdvancedDashboard::refresh()
     const AlertLevel worst = m_sources.engine ? m_sources.engine->worstLevel() : AlertLevel::normal;
     const bool silenced = m_sources.silence.active().has_value();
     m_headline->setStatus(worst, m_sources.engine ? m_sources.engine->overviewSentence() : QString());
-    m_headlineBox->setVisible(worst != AlertLevel::normal);
+    Fade::setShown(m_headlineBox, worst != AlertLevel::normal);
     m_scroll->setReserved(AdvancedLayout::reservedHeight(worst, silenced));
 
     const auto ranges = allCases<TimeRange>();
@@ -501,8 +504,8 @@ void AdvancedDashboard::refresh()
     m_empty->setVisible(next.isEmpty());
     if (next == m_shown)
         return;
-    m_shown = next;
     // Blocks are kept; the list is laid out again only when it changed.
+    const QList<DashboardSection> before = std::exchange(m_shown, next);
     while (m_blocks->count() > 0)
         delete m_blocks->takeAt(0); // the layout's item, not the block
     for (QWidget *widget : std::as_const(m_sections))
@@ -519,7 +522,11 @@ void AdvancedDashboard::refresh()
             m_dividers.insert(section, new PopoverDivider(0));
         }
         m_blocks->addWidget(widget);
-        widget->show();
+        // A block that comes fades in; one that was there stays as it is.
+        if (before.contains(section))
+            widget->show();
+        else
+            Fade::in(widget);
         if (section == DashboardSection::network && m_sources.speedTests.center) {
             if (!m_speedTestStrip)
                 m_speedTestStrip = new SpeedTestStrip(m_sources.speedTests);

@@ -56,6 +56,8 @@ PopoverWindow::PopoverWindow(QWidget *parent)
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("popover"));
+    // Its own name in task switchers: the window and the widget are Orlicat too.
+    setWindowTitle(tr("Orlicat status"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopoverWindow::focusWindowChanged);
@@ -108,6 +110,12 @@ void PopoverWindow::place(const QSize &size)
     // have been moved meanwhile (by a window manager while it was hidden).
     if (QWindow *native = windowHandle(); native && native->geometry() != wanted)
         native->setGeometry(wanted);
+    // A size nobody can change: tiling compositors and window managers float
+    // such a window rather than tile it over half the screen.
+    if (QWindow *native = windowHandle(); native && (native->minimumSize() != size || native->maximumSize() != size)) {
+        native->setMinimumSize(size);
+        native->setMaximumSize(size);
+    }
 }
 
 bool PopoverWindow::event(QEvent *event)
@@ -126,8 +134,17 @@ void PopoverWindow::popUp(const QRect &anchor)
         layout()->activate();
     m_anchor = anchor;
     m_pointer = QCursor::pos();
+    winId(); // the native window, so that its size limits are set before it shows
     place(fittedSize());
+    // Wayland compositors tell windows apart by app id, read when the surface
+    // takes its role at each show: the popover's own, then the program's again.
+    const QString programId = QGuiApplication::desktopFileName();
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland)
+        QGuiApplication::setDesktopFileName(QStringLiteral("orlicat-popover"));
     show();
+    if (wayland)
+        QGuiApplication::setDesktopFileName(programId);
     raise();
     activateWindow();
 }

@@ -1,5 +1,9 @@
 #include "UI/Preferences/PreferencesForm.h"
 
+#include "Monitors/System/GPUMonitor.h"
+
+#include "Monitors/System/BatteryMonitor.h"
+
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
 #include "App/AppDelegate.h"
@@ -52,6 +56,8 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.silenceCenter = &delegate.silenceCenter();
     context.powerSaver = delegate.powerSaver();
     context.hotkey = dynamic_cast<GlobalHotkey *>(&delegate.hotkey());
+    context.hasBattery = delegate.batteryMonitor().hasBattery();
+    context.hasGraphics = delegate.gpuMonitor().isAvailable();
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
@@ -152,10 +158,16 @@ void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
     case GroupSlot::interface:
         fillInterface(group);
         break;
-    case GroupSlot::advancedView:
+    case GroupSlot::advancedView: {
         group.setFootnote(GroupTexts::advancedViewFootnote());
-        group.addRow(new SectionLayoutEditor(m_defaults));
+        QSet<DashboardSection> absent;
+        if (!m_context.hasGraphics)
+            absent.insert(DashboardSection::gpu);
+        if (!m_context.hasBattery)
+            absent.insert(DashboardSection::battery);
+        group.addRow(new SectionLayoutEditor(m_defaults, absent));
         break;
+    }
     case GroupSlot::alertProfile:
         group.setFootnote(GroupTexts::alertProfileFootnote());
         group.addRow(new ProfileControls(

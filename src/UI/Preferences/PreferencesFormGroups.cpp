@@ -160,8 +160,13 @@ void PreferencesForm::fillMenuBar(PreferenceGroup &group)
     const QList<std::pair<QString, MenuBarMetric>> order{
         {K::menuBarSlot1, MenuBarMetric::cpu}, {K::menuBarSlot2, MenuBarMetric::none},
         {K::menuBarSlot3, MenuBarMetric::none}};
+    QList<MenuBarMetric> absent;
+    if (!m_context.hasGraphics)
+        absent.append(MenuBarMetric::gpu);
+    if (!m_context.hasBattery)
+        absent.append(MenuBarMetric::battery);
     for (int i = 0; i < order.size(); ++i)
-        group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second));
+        group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second, absent));
     group.addRow(segmentRow(m_defaults, tr("Style"), PreferenceOptions::menuBarStyles(), K::menuBarStyle,
                             rawValue(MenuBarStyle::inline_)));
     group.addRow(switchRow(m_defaults, tr("Only show when there's a problem"), K::quietMenuBar, true));
@@ -338,8 +343,12 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
 void PreferencesForm::fillAlertThresholds(PreferenceGroup &group)
 {
     group.setFootnote(GroupTexts::alertThresholdsFootnote());
-    for (const LimitSpec &limit : limitSpecs())
+    for (const LimitSpec &limit : limitSpecs()) {
+        // No limit for hardware this computer does not have.
+        if ((limit.key == K::gpuLimit && !m_context.hasGraphics) || (limit.key == K::batteryLowLimit && !m_context.hasBattery))
+            continue;
         group.addRow(limitRow(m_defaults, limit));
+    }
     group.addRow(choiceRow(m_defaults, tr("Data per day"), PreferenceOptions::dataLimit(), K::dataLimit, 0.0, 120));
     group.addRow(choiceRow(m_defaults, tr("Data per hotspot session"), PreferenceOptions::meteredDataLimit(),
                            K::meteredDataLimit, 0.0, 120));
@@ -352,11 +361,13 @@ void PreferencesForm::fillAlertThresholds(PreferenceGroup &group)
     group.addRow(external);
     presentWhile(m_defaults, K::externalDiskAlerts, true, {external});
 
-    group.addRow(switchRow(m_defaults, tr("Battery health and charger tips"), K::batteryTips, true));
-    LimitRow *health = limitRow(m_defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Battery health"), true,
-                                             K::batteryHealthLimit, {50, 90, 5}, "%", 80});
-    group.addRow(health);
-    presentWhile(m_defaults, K::batteryTips, true, {health});
+    if (m_context.hasBattery) {
+        group.addRow(switchRow(m_defaults, tr("Battery health and charger tips"), K::batteryTips, true));
+        LimitRow *health = limitRow(m_defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Battery health"), true,
+                                                 K::batteryHealthLimit, {50, 90, 5}, "%", 80});
+        group.addRow(health);
+        presentWhile(m_defaults, K::batteryTips, true, {health});
+    }
 
     group.addRow(
         switchRow(m_defaults, tr("Tips about slow drive connections and scaled displays"), K::peripheralTips, true));

@@ -190,11 +190,12 @@ QList<ChoiceEntry> cpuTempLimitEntries()
     return entries;
 }
 
-QList<ChoiceEntry> menuBarMetricEntries()
+QList<ChoiceEntry> menuBarMetricEntries(const QList<MenuBarMetric> &absent)
 {
     QList<ChoiceEntry> entries;
     for (const MenuBarMetric metric : allCases<MenuBarMetric>())
-        entries.append({label(metric), rawValue(metric)});
+        if (!absent.contains(metric))
+            entries.append({label(metric), rawValue(metric)});
     return entries;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/NotificationPolicy.h"
+#include "Settings/SettingsEnums.h"
 
 #include <QList>
 #include <QString>
@@ -96,7 +97,7 @@ struct ChoiceEntry
 // "Off", then the temperature limits in the user's unit.
 QList<ChoiceEntry> cpuTempLimitEntries();
 // Every menu-bar metric with its label.
-QList<ChoiceEntry> menuBarMetricEntries();
+QList<ChoiceEntry> menuBarMetricEntries(const QList<MenuBarMetric> &absent = {});
 
 // The one-hour mute row: while a mute is on it names its end and offers to
 // turn notifications back on; otherwise (no silence, quiet hours, Do Not

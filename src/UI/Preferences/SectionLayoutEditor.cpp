@@ -27,7 +27,8 @@ IconButton *chevronButton(const QString &symbol, const QString &help)
 
 } // namespace
 
-SectionLayoutEditor::SectionLayoutEditor(UserDefaults &defaults, QWidget *parent)
+SectionLayoutEditor::SectionLayoutEditor(UserDefaults &defaults, const QSet<DashboardSection> &absent,
+                                         QWidget *parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_layout(new QVBoxLayout(this))
@@ -35,6 +36,8 @@ SectionLayoutEditor::SectionLayoutEditor(UserDefaults &defaults, QWidget *parent
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
     for (const DashboardSection section : allCases<DashboardSection>()) {
+        if (absent.contains(section))
+            continue;
         Parts parts;
         parts.row = new PreferenceRow(label(section));
         parts.up = chevronButton(QStringLiteral("chevron.up"), tr("Move up"));
@@ -81,7 +84,16 @@ QList<PreferenceRow *> SectionLayoutEditor::rows() const
 
 void SectionLayoutEditor::move(DashboardSection section, int delta, const QList<DashboardSection> &order)
 {
-    const QList<DashboardSection> next = SectionLayout::moved(order, section, delta);
+    // Sections this computer lacks have no row: one click moves past one row that shows.
+    QList<DashboardSection> next = order;
+    for (;;) {
+        const QList<DashboardSection> step = SectionLayout::moved(next, section, delta);
+        if (step == next)
+            break;
+        next = step;
+        if (m_parts.contains(next.at(next.indexOf(section) - delta)))
+            break;
+    }
     if (next != order)
         m_defaults.setValue(SettingsKey::advancedSectionOrder, DashboardSections::encode(next));
 }
@@ -93,10 +105,14 @@ void SectionLayoutEditor::setVisible(bool visible, DashboardSection section, con
 
 void SectionLayoutEditor::show()
 {
-    const QList<DashboardSection> sections = order();
+    QList<DashboardSection> sections;
+    for (const DashboardSection section : order()) {
+        if (m_parts.contains(section))
+            sections.append(section);
+    }
     const QSet<DashboardSection> hiddenSet = hidden();
     for (int place = 0; place < sections.size(); ++place) {
-        const Parts &parts = m_parts[sections[place]];
+        const Parts &parts = m_parts.value(sections[place]);
         // Rows move only when their place changed, so keyboard focus stays on the moved row.
         if (m_layout->indexOf(parts.row) != place) {
             m_layout->removeWidget(parts.row);

@@ -3,6 +3,7 @@
 #include "Settings/SettingsEnums.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QAbstractButton;
@@ -21,7 +22,9 @@ class SectionLayoutEditor final : public QWidget
     Q_OBJECT
 
 public:
-    explicit SectionLayoutEditor(UserDefaults &defaults, QWidget *parent = nullptr);
+    // `absent`: sections of hardware this computer lacks, not offered.
+    explicit SectionLayoutEditor(UserDefaults &defaults, const QSet<DashboardSection> &absent = {},
+                                 QWidget *parent = nullptr);
 
     // The rows in the order shown.
     QList<PreferenceRow *> rows() const;

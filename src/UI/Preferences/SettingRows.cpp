@@ -93,9 +93,10 @@ CPUTemperatureLimitRows::CPUTemperatureLimitRows(UserDefaults &defaults, QWidget
     SettingBinding::bindChoice(defaults, m_picker, SettingsKey::cpuTempLimit, 0.0);
 }
 
-SlotRow::SlotRow(UserDefaults &defaults, int position, const QString &key, MenuBarMetric fallback, QWidget *parent)
+SlotRow::SlotRow(UserDefaults &defaults, int position, const QString &key, MenuBarMetric fallback,
+                 const QList<MenuBarMetric> &absent, QWidget *parent)
     : PreferenceRow(slotRowLabel(position), nullptr, parent)
-    , m_picker(makeChoice(menuBarMetricEntries(), tr("Indicator")))
+    , m_picker(makeChoice(menuBarMetricEntries(absent), tr("Indicator")))
 {
     addControl(m_picker);
     compactWidth(m_picker, 140);

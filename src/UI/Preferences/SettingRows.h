@@ -60,8 +60,9 @@ class SlotRow final : public PreferenceRow
 
 public:
     // `position` 1 to 3; `key` the slot's setting.
+    // `absent`: readouts of hardware this computer lacks, not offered.
     SlotRow(UserDefaults &defaults, int position, const QString &key, MenuBarMetric fallback,
-            QWidget *parent = nullptr);
+            const QList<MenuBarMetric> &absent = {}, QWidget *parent = nullptr);
     QComboBox *picker() const { return m_picker; }
 
 private:

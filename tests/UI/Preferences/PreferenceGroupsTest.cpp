@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -609,4 +610,37 @@ TEST(PreferenceGroups, SwitchesShowFollowedValues)
     f.defaults->setValue(K::notificationsEnabled, false);
     EXPECT_FALSE(notify->isChecked());
     EXPECT_EQ(notify->knobPosition(), 0.0);
+}
+
+// A computer without a battery or a graphics processor is offered no limit,
+// tip, indicator or dashboard section for them; moving a section passes
+// over the ones it has no row for.
+TEST(PreferenceGroups, HardwareThisComputerLacksIsNotOffered)
+{
+    PreferencesFixture f;
+    PreferencesContext context = f.context();
+    context.hasBattery = false;
+    context.hasGraphics = false;
+    PreferencesForm form(context);
+    PreferenceGroup *thresholds = form.group(GroupSlot::alertThresholds);
+    for (const char *absent : {"GPU", "Battery", "Battery health", "Battery health and charger tips"})
+        EXPECT_EQ(row(thresholds, absent), nullptr) << absent;
+    EXPECT_NE(row(thresholds, "Memory"), nullptr);
+
+    const QComboBox *indicator = form.group(GroupSlot::menuBar)->findChild<SlotRow *>()->picker();
+    QStringList offered;
+    for (int i = 0; i < indicator->count(); ++i)
+        offered.append(indicator->itemData(i).toString());
+    EXPECT_FALSE(offered.contains(QStringLiteral("gpu")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("battery")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("memory")));
+
+    SectionLayoutEditor editor(*f.defaults, {DashboardSection::gpu, DashboardSection::battery});
+    QStringList shown;
+    for (PreferenceRow *r : editor.rows())
+        shown.append(r->label());
+    EXPECT_EQ(shown, (QStringList{"Network", "CPU", "Memory", "Disk", "Thermal", "Processes", "Events"}));
+    QTest::mouseClick(editor.downButton(DashboardSection::disk), Qt::LeftButton);
+    EXPECT_EQ(f.defaults->stringValue(K::advancedSectionOrder),
+              QStringLiteral("network,cpu,memory,gpu,battery,thermal,disk,processes,events"));
 }
