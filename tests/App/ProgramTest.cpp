@@ -169,7 +169,7 @@ TEST(Program, ReadOnlyCommandsChangeNoFileAndAreNeverHeld)
             program.kill();
         ASSERT_TRUE(finished) << "held by the settings file";
         EXPECT_EQ(program.exitCode(), 0);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"settings.json"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{"settings.json"});
         if (!pipe) {
             QFile file(settings);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
