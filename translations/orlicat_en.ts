@@ -121,6 +121,19 @@
         <source>Notifications are on.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb or by &quot;orlicat focus --mute&quot; (&quot;orlicat focus&quot; ends it)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer has no %1 page: Orlicat finds nothing to show there.</source>
+        <extracomment>%1 is the page name as typed: battery, gpu…</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AutostartEntry</name>
@@ -4066,6 +4079,18 @@
         <source>Battery health</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Unchanged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProblemEvent</name>
@@ -5283,6 +5308,21 @@
     </message>
     <message>
         <source>This Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

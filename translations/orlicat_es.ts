@@ -121,6 +121,19 @@
         <source>Notifications are on.</source>
         <translation>Las notificaciones están activadas.</translation>
     </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb or by &quot;orlicat focus --mute&quot; (&quot;orlicat focus&quot; ends it)</source>
+        <translation>Notificaciones silenciadas por No molestar o por &quot;orlicat focus --mute&quot; (&quot;orlicat focus&quot; lo termina)</translation>
+    </message>
+    <message>
+        <source>This computer has no %1 page: Orlicat finds nothing to show there.</source>
+        <extracomment>%1 is the page name as typed: battery, gpu…</extracomment>
+        <translation>Este ordenador no tiene la página %1: Orlicat no encuentra nada que mostrar en ella.</translation>
+    </message>
+    <message>
+        <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
+        <translation>Ningún perfil de alerta se llama &quot;%1&quot;. &quot;orlicat profiles&quot; los enumera.</translation>
+    </message>
 </context>
 <context>
     <name>AutostartEntry</name>
@@ -4066,6 +4079,18 @@
         <source>Battery health</source>
         <translation>Salud de la batería</translation>
     </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Sin cambios</translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation>Perfil durante No molestar</translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
+        <translation>Silenciar durante No molestar</translation>
+    </message>
 </context>
 <context>
     <name>ProblemEvent</name>
@@ -5284,6 +5309,21 @@
     <message>
         <source>This Computer</source>
         <translation>Este ordenador</translation>
+    </message>
+</context>
+<context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar enlace</translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation>Ningún navegador abrió el enlace. Puedes copiarlo y abrirlo tú mismo:</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation>Orlicat no encontró ningún monitor del sistema que abrir. El centro de software de tu distribución ofrece uno.</translation>
     </message>
 </context>
 </TS>

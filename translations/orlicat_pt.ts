@@ -121,6 +121,19 @@
         <source>Notifications are on.</source>
         <translation>As notificações estão ativadas.</translation>
     </message>
+    <message>
+        <source>Notifications muted by Do Not Disturb or by &quot;orlicat focus --mute&quot; (&quot;orlicat focus&quot; ends it)</source>
+        <translation>Notificações silenciadas pelo Não incomodar ou por &quot;orlicat focus --mute&quot; (&quot;orlicat focus&quot; termina isso)</translation>
+    </message>
+    <message>
+        <source>This computer has no %1 page: Orlicat finds nothing to show there.</source>
+        <extracomment>%1 is the page name as typed: battery, gpu…</extracomment>
+        <translation>Este computador não tem a página %1: o Orlicat não encontra nada para mostrar nela.</translation>
+    </message>
+    <message>
+        <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
+        <translation>Nenhum perfil de alerta se chama &quot;%1&quot;. &quot;orlicat profiles&quot; lista os perfis.</translation>
+    </message>
 </context>
 <context>
     <name>AutostartEntry</name>
@@ -4066,6 +4079,18 @@
         <source>Battery health</source>
         <translation>Saúde da bateria</translation>
     </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Sem alteração</translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation>Perfil durante o Não incomodar</translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
+        <translation>Silenciar durante o Não incomodar</translation>
+    </message>
 </context>
 <context>
     <name>ProblemEvent</name>
@@ -5284,6 +5309,21 @@
     <message>
         <source>This Computer</source>
         <translation>Este computador</translation>
+    </message>
+</context>
+<context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar link</translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation>Nenhum navegador abriu o link. Você pode copiá-lo e abri-lo você mesmo:</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A central de programas da sua distribuição oferece um.</translation>
     </message>
 </context>
 </TS>

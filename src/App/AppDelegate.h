@@ -199,6 +199,8 @@ public:
     HistoryStore &historyStore() const { return *m_historyStore; }
     // The update feed; one that cannot check leaves the settings' updates group out.
     AbstractUpdateCenter *updateCenter() const { return m_platform.updateCenter.get(); }
+    // Unmounts drives around sleep; the settings show what its last run left mounted.
+    const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.sleepUnmounter; }
     AbstractMainWindow &mainWindow();
 
     std::optional<SamplingPlan> activePlan() const { return m_activePlan; }

@@ -17,7 +17,9 @@
 #include "UI/Theme/AppBrand.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverRoot.h"
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Popover/PopoverWindow.h"
+#include "UI/Preferences/PreferencesForm.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
@@ -130,11 +132,7 @@ PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
         // The page gets a moment to appear; the request stands even if the popover closes meanwhile.
         QTimer::singleShot(500, &delegate, [&delegate] { delegate.mainWindow().requestTraceroute(); });
     };
-    actions.openSystemMonitor = [] {
-        const QString monitor = NotificationManager::findSystemMonitor();
-        if (!monitor.isEmpty())
-            QProcess::startDetached(monitor, {});
-    };
+    actions.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
     return actions;
 }
 
@@ -155,6 +153,9 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
                                              });
             };
             return new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
+        };
+        screens.preferences = [&delegate](std::function<void()> back) -> QWidget * {
+            return new PreferencesView(PreferencesContext::from(delegate), std::move(back));
         };
         screens.advanced = [&delegate](const PopoverSources &sources, const PopoverActions &actions) -> QWidget * {
             return new AdvancedDashboard(sources, actions,

@@ -1,3 +1,4 @@
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 
 #include "UI/Theme/ButtonStyles.h"
@@ -398,7 +399,8 @@ bool open(const QUrl &url)
         return false;
     if (installedOpener())
         return installedOpener()(url);
-    return QDesktopServices::openUrl(url);
+    LinkOpener::open(url);
+    return true;
 }
 
 Opener setOpener(Opener opener)

@@ -77,6 +77,8 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
     context.quit = [] { QCoreApplication::quit(); };
     context.updateCenter = delegate.updateCenter();
+    const AbstractSleepUnmounter *unmounter = &delegate.sleepUnmounter();
+    context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
     // Read when the menu opens or the chooser is asked for, never on a timer.
     auto registry = std::make_shared<LinuxAppRegistry>();
     context.runningApplications = [registry] { return registry->runningApplications().applications; };
@@ -313,6 +315,8 @@ void PreferencesForm::refreshNotes()
     const bool digest = SettingBinding::readBool(m_defaults, SettingsKey::weeklyDigestEnabled, false);
     m_permissionNote->setNote(notifying ? permission : NoteModel());
     m_digestPermissionNote->setNote(!notifying && digest ? permission : NoteModel());
+    m_sleepNote->setText(SettingsNotes::sleepUnmount(m_context.lastSleepUnmount ? m_context.lastSleepUnmount()
+                                                                                 : std::nullopt));
     // Notes come and go: the groups present follow their rows.
     applyLayout(isWide());
 }
@@ -320,6 +324,8 @@ void PreferencesForm::refreshNotes()
 void PreferencesForm::showEvent(QShowEvent *event)
 {
     PreferenceBlock::showEvent(event);
+    // A sleep since the form was last on screen may have left drives mounted.
+    m_refresh->schedule();
     refreshNotificationStatus();
     if (m_context.historyStore) {
         const quint64 size = m_context.historyStore->fileSizeBytes();

@@ -2,6 +2,7 @@
 
 #include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Proc/AppRegistry.h"
+#include "Monitors/Storage/SleepUnmountResult.h"
 #include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesModel.h"
@@ -66,6 +67,8 @@ struct PreferencesContext
     std::function<QList<DesktopEntry>()> installedApplications;
     // Automatic update checks; none, or one that cannot check: no updates group.
     AbstractUpdateCenter *updateCenter = nullptr;
+    // What the last unmounting before sleep did; none: the note says only what the setting does.
+    std::function<std::optional<SleepUnmountResult>()> lastSleepUnmount;
 
     // The running program's: its settings, clock, stores and monitors; the
     // permission from the session bus.
@@ -177,6 +180,7 @@ private:
     SettingsNote *m_unresponsiveNote = nullptr;
     SettingsNote *m_permissionNote = nullptr;
     SettingsNote *m_digestPermissionNote = nullptr;
+    SettingsNote *m_sleepNote = nullptr;
 
     QStringList m_pingTargets;
     bool m_pingTargetsEdited = false;

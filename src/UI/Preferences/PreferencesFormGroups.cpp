@@ -11,9 +11,11 @@
 #include "Monitors/SpeedTest/NDT7.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Desktop/AutostartEntry.h"
+#include "Settings/ProfileStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "Settings/UuidText.h"
 #include "UI/Preferences/AlertShortcutRows.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/HotkeyRecorder.h"
@@ -117,6 +119,39 @@ PreferenceRow *segmentRow(UserDefaults &defaults, const QString &label, const QL
     return new PreferenceRow(label, picker);
 }
 
+// The profile Do Not Disturb puts in place: "Unchanged" or one of the stored
+// profiles, by id. A profile deleted since reads as "Unchanged", as the
+// filter treats it.
+QComboBox *doNotDisturbProfilePicker(UserDefaults &defaults, const QString &name)
+{
+    auto *box = new QComboBox;
+    box->setAccessibleName(name);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    compactWidth(box, 140);
+    const auto refresh = [box, &defaults] {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItem(QCoreApplication::translate("PreferencesForm", "Unchanged"), QString());
+        for (const AlertProfile &profile : ProfileStore::profiles(defaults))
+            box->addItem(profile.name, UuidText::canonical(profile.id));
+        const std::optional<QUuid> chosen =
+            UuidText::parse(defaults.stringValue(K::doNotDisturbProfileID).value_or(QString()));
+        const int index = chosen ? box->findData(UuidText::canonical(*chosen)) : -1;
+        box->setCurrentIndex(std::max(index, 0));
+    };
+    refresh();
+    SettingBinding::follow(defaults, K::alertProfiles, box, refresh);
+    SettingBinding::follow(defaults, K::doNotDisturbProfileID, box, refresh);
+    QObject::connect(box, &QComboBox::activated, box, [box, &defaults](int index) {
+        const QString id = box->itemData(index).toString();
+        if (id.isEmpty())
+            defaults.remove(K::doNotDisturbProfileID);
+        else
+            defaults.setValue(K::doNotDisturbProfileID, id);
+    });
+    return box;
+}
+
 // Runs `apply` with the setting's value now and at every change, while `context` lives.
 void followBool(UserDefaults &defaults, const QString &key, bool fallback, QWidget *context,
                 std::function<void(bool)> apply)
@@ -167,8 +202,10 @@ void PreferencesForm::fillMenuBar(PreferenceGroup &group)
         absent.append(MenuBarMetric::battery);
     for (int i = 0; i < order.size(); ++i)
         group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second, absent));
-    group.addRow(segmentRow(m_defaults, tr("Style"), PreferenceOptions::menuBarStyles(), K::menuBarStyle,
-                            rawValue(MenuBarStyle::inline_)));
+    // No "Style" row: the style shapes only readouts drawn into a wide icon,
+    // and the tray hosts of Linux show a square icon with the readouts as its
+    // label and tooltip, which have one form. The setting is kept for a
+    // tray that draws them.
     group.addRow(switchRow(m_defaults, tr("Only show when there's a problem"), K::quietMenuBar, true));
     PreferenceRow *reveal =
         switchRow(m_defaults, tr("Show only the indicator for what is wrong"), K::autoRevealAlertMetric, false);
@@ -259,6 +296,14 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
 
     if (m_context.silenceCenter)
         group.addRow(SettingsNote::focusFilter(*m_context.silenceCenter));
+    // What the note above promises: the profile and the mute while Do Not Disturb is on.
+    const QString profileLabel = tr("Profile during Do Not Disturb");
+    auto *dndProfile = new PreferenceRow(profileLabel, doNotDisturbProfilePicker(m_defaults, profileLabel));
+    PreferenceRow *dndMute = switchRow(m_defaults, tr("Mute during Do Not Disturb"), K::doNotDisturbMutes, false);
+    for (PreferenceRow *row : {dndProfile, dndMute}) {
+        group.addRow(row);
+        needNotifications.append(row);
+    }
 
     auto *scripts = new AlertShortcutRows(m_defaults, m_context.listAlertScripts);
     group.addRow(scripts);
@@ -514,10 +559,9 @@ void PreferencesForm::fillGeneral(PreferenceGroup &group)
     group.addRow(new PreferenceRow(tr("Launch at login"), login));
 
     group.addRow(switchRow(m_defaults, tr("Unmount external drives when the computer sleeps"), K::unmountOnSleep, false));
-    auto *sleepNote = new SettingsNote;
-    sleepNote->setText(SettingsNotes::sleepUnmount(std::nullopt));
-    group.addRow(sleepNote);
-    presentWhile(m_defaults, K::unmountOnSleep, false, {sleepNote});
+    m_sleepNote = new SettingsNote;
+    group.addRow(m_sleepNote);
+    presentWhile(m_defaults, K::unmountOnSleep, false, {m_sleepNote});
 }
 
 void PreferencesForm::setLanguage(AppLanguage language)

@@ -1,3 +1,4 @@
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Window/MainWindowController.h"
 
 #include "Alerts/AlertEngine.h"
@@ -203,7 +204,7 @@ MainMenu::Actions MainWindowController::menuActions()
         if (m_hooks.openURL)
             m_hooks.openURL(url);
         else
-            QDesktopServices::openUrl(url);
+            LinkOpener::open(url);
     };
     actions.help = [openURL] { openURL(AppInfo::supportURL()); };
     actions.privacyPolicy = [openURL] { openURL(AppInfo::privacyURL()); };

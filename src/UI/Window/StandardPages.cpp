@@ -1,3 +1,4 @@
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Window/StandardPages.h"
 
 #include "App/NotificationManager.h"
@@ -40,9 +41,7 @@ namespace {
 
 void openSystemMonitor()
 {
-    const QString program = NotificationManager::findSystemMonitor();
-    if (!program.isEmpty())
-        QProcess::startDetached(program, {});
+    LinkOpener::openSystemMonitor();
 }
 
 QWidget *processesPage(const PageContext &context)

@@ -1,0 +1,82 @@
+#include "UI/Platform/LinkOpener.h"
+
+#include "App/NotificationManager.h"
+#include "Core/Logging.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace Orlicat::LinkOpener {
+
+void tellCannotOpen(const QString &message, const QUrl &url)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orlicat"), message, QMessageBox::NoButton,
+                                QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("cannotOpenMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    if (!url.isEmpty()) {
+        box->setText(message + QStringLiteral("\n\n") + url.toString());
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QPushButton *copy =
+            box->addButton(QCoreApplication::translate("LinkOpener", "Copy Link"), QMessageBox::AcceptRole);
+        QObject::connect(copy, &QPushButton::clicked, [text = url.toString()] {
+            QGuiApplication::clipboard()->setText(text);
+        });
+    }
+    box->addButton(QMessageBox::Close);
+    box->open();
+}
+
+void openSystemMonitor()
+{
+    const QString monitor = NotificationManager::findSystemMonitor();
+    if (!monitor.isEmpty() && QProcess::startDetached(monitor, {}))
+        return;
+    tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
+                                                             "distribution's software center offers one."));
+}
+
+void open(const QUrl &url)
+{
+    const auto failed = [url] {
+        tellCannotOpen(QCoreApplication::translate("LinkOpener", "No browser opened the link. You can copy it and "
+                                                                 "open it yourself:"),
+                       url);
+    };
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        qCWarning(lcApp) << "Orlicat: no xdg-open to open a link";
+        failed();
+        return;
+    }
+    auto *process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    // Whatever the opener says stays out of Orlicat's own log.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto told = std::make_shared<bool>(false);
+    const auto finish = [process, failed, told](bool ok) {
+        if (!ok && !std::exchange(*told, true))
+            failed();
+        process->deleteLater();
+    };
+    QObject::connect(process, &QProcess::finished, process, [finish](int code, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(false);
+    });
+    process->start();
+}
+
+} // namespace Orlicat::LinkOpener
