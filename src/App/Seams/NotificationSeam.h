@@ -27,7 +27,9 @@ public:
 
     // Whether the weekly summary is switched on.
     virtual bool digestEnabled() const = 0;
-    virtual void planDigest(const QString &body, const QDateTime &now) = 0;
+    // `summaryLoaded` false: `body` is the stand-in text, the week's summary is
+    // still loading; a digest missed while Orlicat was not running waits for it.
+    virtual void planDigest(const QString &body, const QDateTime &now, bool summaryLoaded = true) = 0;
     virtual void cancelDigest() = 0;
 
     std::function<void(Pillar, std::optional<qint32> pid)> onOpen;
@@ -45,7 +47,7 @@ public:
     void deliverPending(const PillarStatuses &, const QDateTime &) override {}
     std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
     bool digestEnabled() const override { return false; }
-    void planDigest(const QString &, const QDateTime &) override {}
+    void planDigest(const QString &, const QDateTime &, bool = true) override {}
     void cancelDigest() override {}
 };
 
