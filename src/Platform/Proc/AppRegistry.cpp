@@ -222,6 +222,18 @@ AppSnapshot LinuxAppRegistry::runningApplications()
             now = quint64(seconds * double(reader.clockTicksPerSecond()));
     }
     const quint64 settledTicks = quint64(settledSeconds) * quint64(reader.clockTicksPerSecond());
+    // While the pids handed out have not wrapped round since the last walk, a
+    // pid seen then still names the same process: a settled process that is
+    // no application is not read at all.
+    std::optional<qint64> lastPid;
+    if (const auto loadavg = m_root.readLine(QStringLiteral("/proc/loadavg"))) {
+        bool ok = false;
+        const qint64 value = loadavg->trimmed().split(' ').value(4).toLongLong(&ok);
+        if (ok && value > 0)
+            lastPid = value;
+    }
+    const bool samePids = lastPid && m_lastPid && *lastPid >= *m_lastPid;
+    m_lastPid = lastPid;
 
     struct Found
     {
@@ -232,11 +244,15 @@ AppSnapshot LinuxAppRegistry::runningApplications()
     QHash<qint32, Found> found;
     QHash<qint32, Classified> settled;
     for (const qint32 pid : pids) {
+        const auto known = m_settled.constFind(pid);
+        if (samePids && known != m_settled.cend() && known->desktopId.isEmpty()) {
+            settled.insert(pid, *known);
+            continue;
+        }
         const auto stat = reader.stat(pid);
         if (!stat || stat->isKernelThread())
             continue;
         Classified what;
-        const auto known = m_settled.constFind(pid);
         if (known != m_settled.cend() && known->startTime == stat->startTime) {
             what = *known;
         } else {

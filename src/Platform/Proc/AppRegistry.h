@@ -124,6 +124,8 @@ private:
     qint64 m_entriesStamp = -1;
     // Settled processes by pid, from the last walk: later walks read only the new ones.
     QHash<qint32, Classified> m_settled;
+    // The kernel's most recently handed-out pid at the last walk.
+    std::optional<qint64> m_lastPid;
 };
 
 } // namespace Orlicat

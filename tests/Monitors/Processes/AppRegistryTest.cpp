@@ -134,6 +134,7 @@ TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
         "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.example.Tray@a1b2.service\n";
     // 1 000 s after boot: the fixture's processes started long ago; 8000 started 1 s ago, not yet in its scope.
     write("proc/uptime", "1000.00 3000.00\n");
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 9000\n");
     QDir().mkpath(dir.filePath("proc/8000"));
     write("proc/8000/stat", stat(8000, "tray", 99'900));
     write("proc/8000/status", "Name:\ttray\nPPid:\t1\nUid:\t1000\t1000\t1000\t1000\n");
@@ -153,9 +154,11 @@ TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
     ASSERT_TRUE(QFile::remove(dir.filePath("proc/7000/exe")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/bin/true"), dir.filePath("proc/7000/exe")));
     write("proc/8000/cgroup", trayUnit);
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 9100\n");
     EXPECT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 7000, 8000}));
 
-    // Another process at pid 7000 (a later start) is read afresh.
+    // The pids wrapped round: another process at pid 7000 (a later start) is read afresh.
     write("proc/7000/stat", stat(7000, "tray", 90'000));
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 120\n");
     EXPECT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 8000}));
 }
