@@ -282,6 +282,7 @@ private:
     std::optional<QDateTime> m_lastRecordedSignal;
     // The clock's monotonic seconds of the last checks.
     std::optional<double> m_lastDigestCheck;
+    QMetaObject::Connection m_digestSummaryWatch;
     std::optional<double> m_lastDrainCheck;
     std::optional<QStringList> m_announcedProfiles;
     bool m_applyScheduled = false;

@@ -141,10 +141,24 @@ void AppDelegate::refreshDigest(bool force)
         return;
     m_lastDigestCheck = uptime;
     if (m_notificationManager->digestEnabled()) {
-        const QString body = weeklySummaryBody().value_or(
+        const std::optional<QString> summary = weeklySummaryBody();
+        if (!summary && !m_digestSummaryWatch) {
+            // Looked at again as soon as the summary has loaded, not at the next check.
+            const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+            const std::weak_ptr<StoredSeries<WeeklySummary>> watched = entry;
+            m_digestSummaryWatch = connect(entry.get(), &StoredSeriesNotifier::isLoadedChanged, this, [this, watched] {
+                const auto loaded = watched.lock();
+                if (!loaded || !loaded->isLoaded())
+                    return;
+                disconnect(m_digestSummaryWatch);
+                m_digestSummaryWatch = {};
+                refreshDigest(true);
+            });
+        }
+        const QString body = summary.value_or(
             QCoreApplication::translate("Orlicat::AppDelegate",
                                         "Your summary of the last 7 days is ready. Open Orlicat to see it."));
-        m_notificationManager->planDigest(body, now);
+        m_notificationManager->planDigest(body, now, summary.has_value());
     } else {
         m_notificationManager->cancelDigest();
     }

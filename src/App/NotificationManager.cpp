@@ -164,9 +164,14 @@ uchar NotificationManager::urgency(Pillar pillar, AlertLevel level)
 
 void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind)
 {
+    m_pending.remove(status.pillar);
+    m_server.checkAvailable(this, [this, status, kind](bool available) { deliver(status, kind, available); });
+}
+
+void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable)
+{
     const Pillar p = status.pillar;
-    m_pending.remove(p);
-    if (!m_server.isAvailable()) {
+    if (!serverAvailable) {
         qCInfo(lcNotifications, "skip %s: no notification server", qPrintable(rawValue(p)));
         if (onOutcome)
             onOutcome(p, kind, EventDelivery::unavailable);
@@ -353,7 +358,7 @@ std::optional<QDateTime> NotificationManager::digestDate() const
     return m_digestPlan ? std::optional<QDateTime>(m_digestPlan->date) : std::nullopt;
 }
 
-void NotificationManager::planDigest(const QString &body, const QDateTime &now)
+void NotificationManager::planDigest(const QString &body, const QDateTime &now, bool summaryLoaded)
 {
     const NotificationPolicy policy = NotificationPolicy::current(m_defaults);
     NotificationPolicy unfocused = policy;
@@ -367,7 +372,8 @@ void NotificationManager::planDigest(const QString &body, const QDateTime &now)
             m_missedDigest = stored;
     }
     // Posted while it is quiet: a missed digest, or the planned one whose time came.
-    if (m_missedDigest && !silenced) {
+    // At launch a missed one waits for the week's summary rather than going out with the stand-in text.
+    if (m_missedDigest && !silenced && summaryLoaded) {
         m_missedDigest.reset();
         postDigest(body);
     }
@@ -408,7 +414,12 @@ void NotificationManager::cancelDigest()
 
 void NotificationManager::postDigest(const QString &body)
 {
-    if (!m_server.isAvailable()) {
+    m_server.checkAvailable(this, [this, body](bool available) { postDigest(body, available); });
+}
+
+void NotificationManager::postDigest(const QString &body, bool serverAvailable)
+{
+    if (!serverAvailable) {
         qCInfo(lcNotifications, "digest: no notification server");
         return;
     }

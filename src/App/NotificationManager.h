@@ -43,7 +43,7 @@ public:
     std::optional<QDateTime> snoozedUntil() const override;
 
     bool digestEnabled() const override;
-    void planDigest(const QString &body, const QDateTime &now) override;
+    void planDigest(const QString &body, const QDateTime &now, bool summaryLoaded = true) override;
     void cancelDigest() override;
     void postNotice(const QString &summary, const QString &body) override;
 
@@ -71,9 +71,11 @@ private:
     };
 
     void deliver(const PillarStatus &status, NotificationKind kind);
+    void deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable);
     void post(const DesktopNotification &notification, const Posted &posted,
               std::function<void(bool allowed, bool ok)> done);
     void postDigest(const QString &body);
+    void postDigest(const QString &body, bool serverAvailable);
     void actionInvoked(quint32 id, const QString &key);
     void closed(quint32 id);
     void snoozeHour();

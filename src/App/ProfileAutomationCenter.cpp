@@ -21,26 +21,54 @@ ProfileAutomationCenter::ProfileAutomationCenter(UserDefaults &defaults, std::sh
         m_watcher->setParent(this);
 }
 
-ProfileAutomationCenter::~ProfileAutomationCenter() = default;
+ProfileAutomationCenter::~ProfileAutomationCenter()
+{
+    // A walk of /proc ends by itself; its result has no one to go to.
+    if (m_queue)
+        m_queue->abandon();
+}
 
 void ProfileAutomationCenter::start()
 {
-    refreshRunningApps();
+    if (!m_queue)
+        m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.running-apps"), SerialQueue::Priority::Utility);
     const QPointer<ProfileAutomationCenter> self(this);
     m_action = std::make_unique<CoalescedMainAction>(m_enqueue, [self] {
         if (self)
-            self->evaluationStep();
+            self->refreshRunningApps();
     });
-    if (m_watcher)
-        connect(m_watcher, &AppLaunchWatcher::applicationsChanged, this,
-                &ProfileAutomationCenter::applicationsChanged, Qt::UniqueConnection);
-    // Without the systemd user manager's signals, look again now and then.
-    if (!m_watcher || !m_watcher->isWatching()) {
-        delete m_poll;
+    refreshRunningApps();
+    if (!m_poll) {
         m_poll = new QTimer(this);
         m_poll->setInterval(pollInterval);
         m_poll->setTimerType(Qt::CoarseTimer);
         connect(m_poll, &QTimer::timeout, this, &ProfileAutomationCenter::applicationsChanged);
+    }
+    if (m_watcher) {
+        connect(m_watcher, &AppLaunchWatcher::applicationsChanged, this,
+                &ProfileAutomationCenter::applicationsChanged, Qt::UniqueConnection);
+        connect(m_watcher, &AppLaunchWatcher::watchingChanged, this, &ProfileAutomationCenter::followWatcher,
+                Qt::UniqueConnection);
+    }
+    followWatcher();
+}
+
+bool ProfileAutomationCenter::isPolling() const
+{
+    return m_poll && m_poll->isActive();
+}
+
+void ProfileAutomationCenter::followWatcher()
+{
+    // Without the systemd user manager's signals, look again now and then.
+    const bool watching = m_watcher && m_watcher->isWatching();
+    if (watching == !isPolling())
+        return;
+    if (watching) {
+        m_poll->stop();
+        // Launches between the last look and the manager's arrival were not announced.
+        applicationsChanged();
+    } else {
         m_poll->start();
     }
 }
@@ -59,19 +87,31 @@ std::optional<QString> ProfileAutomationCenter::evaluate(const QSet<QString> &ru
 
 void ProfileAutomationCenter::refreshRunningApps()
 {
-    QSet<QString> apps;
-    for (const RunningApplication &app : m_registry->runningApplications().applications) {
-        if (!app.desktopId.isEmpty())
-            apps.insert(app.desktopId);
+    // One walk at a time; changes announced meanwhile lead to one more walk afterwards.
+    if (m_readInFlight) {
+        m_readAgain = true;
+        return;
     }
-    m_runningApps = apps;
-}
-
-void ProfileAutomationCenter::evaluationStep()
-{
-    refreshRunningApps();
-    if (m_hotspotActive)
-        evaluate(m_runningApps, *m_hotspotActive);
+    m_readInFlight = true;
+    m_readAgain = false;
+    m_queue->async(
+        this,
+        [registry = m_registry] {
+            QSet<QString> apps;
+            for (const RunningApplication &app : registry->runningApplications().applications) {
+                if (!app.desktopId.isEmpty())
+                    apps.insert(app.desktopId);
+            }
+            return apps;
+        },
+        [this](QSet<QString> apps) {
+            m_readInFlight = false;
+            m_runningApps = std::move(apps);
+            if (m_hotspotActive)
+                evaluate(m_runningApps, *m_hotspotActive);
+            if (m_readAgain)
+                refreshRunningApps();
+        });
 }
 
 } // namespace Orlicat

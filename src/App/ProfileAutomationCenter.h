@@ -2,6 +2,7 @@
 
 #include "App/Seams/ProfileAutomationSeam.h"
 #include "Core/CoalescedMainAction.h"
+#include "Core/SerialQueue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,10 @@ public:
 
     // Tests replace how a run is scheduled before start().
     void setEnqueue(CoalescedMainAction::Enqueue enqueue) { m_enqueue = std::move(enqueue); }
+    // Whether the applications are looked at every `pollInterval` ms.
+    bool isPolling() const;
+    // Whether a look at the applications is running off the event loop.
+    bool isReading() const { return m_readInFlight; }
 
     static constexpr int pollInterval = 10'000;
 
@@ -49,7 +54,7 @@ public Q_SLOTS:
 
 private:
     void refreshRunningApps();
-    void evaluationStep();
+    void followWatcher();
 
     UserDefaults &m_defaults;
     std::shared_ptr<AppRegistry> m_registry;
@@ -59,6 +64,10 @@ private:
     CoalescedMainAction::Enqueue m_enqueue;
     std::unique_ptr<CoalescedMainAction> m_action;
     QTimer *m_poll = nullptr;
+    // The registry walks /proc: it is asked on a queue of its own, one walk at a time.
+    std::unique_ptr<SerialQueue> m_queue;
+    bool m_readInFlight = false;
+    bool m_readAgain = false;
 };
 
 } // namespace Orlicat

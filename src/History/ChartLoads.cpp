@@ -16,7 +16,7 @@ ChartLoads::ChartLoads(const Clock &clock, QObject *parent)
 void ChartLoads::begin()
 {
     if (m_pending == 0) {
-        m_holdUntil = m_clock.now().addMSecs(holdMilliseconds);
+        m_holdUntil = m_clock.monotonicSeconds() + holdMilliseconds / 1000.0;
         // `this` as context: the check is dropped with the counter.
         QTimer::singleShot(recheckMilliseconds, this, [this] {
             if (m_pending >= 1)
@@ -41,7 +41,7 @@ void ChartLoads::setRevision(qint64 revision)
 
 bool ChartLoads::isHolding() const
 {
-    return m_pending >= 1 && m_holdUntil.isValid() && m_clock.now() < m_holdUntil;
+    return m_pending >= 1 && m_holdUntil && m_clock.monotonicSeconds() < *m_holdUntil;
 }
 
 } // namespace Orlicat

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
+
+#include <optional>
 
 namespace Orlicat {
 
@@ -38,7 +39,7 @@ private:
     const Clock &m_clock;
     qint64 m_revision = 0;
     qint64 m_pending = 0;
-    QDateTime m_holdUntil;
+    std::optional<double> m_holdUntil; // monotonic seconds: a clock set back must not stretch the hold
 };
 
 } // namespace Orlicat

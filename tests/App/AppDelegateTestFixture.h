@@ -43,16 +43,18 @@ public:
     void deliverPending(const PillarStatuses &, const QDateTime &) override { m_log.add("deliverPending"); }
     std::optional<QDateTime> snoozedUntil() const override { return snoozed; }
     bool digestEnabled() const override { return digest; }
-    void planDigest(const QString &body, const QDateTime &) override
+    void planDigest(const QString &body, const QDateTime &, bool summaryLoaded = true) override
     {
         m_log.add("planDigest");
         digestBody = body;
+        digestSummaryLoaded = summaryLoaded;
     }
     void cancelDigest() override { m_log.add("cancelDigest"); }
     void postNotice(const QString &summary, const QString &) override { m_log.add(QStringLiteral("notice:") + summary); }
 
     bool digest = false;
     QString digestBody;
+    bool digestSummaryLoaded = true;
     std::optional<QDateTime> snoozed;
 
 private:

@@ -7,6 +7,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/NetworkReading.h"
 #include "Core/TimeSeries.h"
+#include "History/ChartLoads.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryTestSupport.h"
@@ -412,6 +413,58 @@ QString throughput(double jump)
     return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.downloadBytesPerSecond()).arg(monitor.uploadBytesPerSecond());
 }
 
+// A metered session seen 60 s ago resumes; its last sighting is a stored date.
+QString meteredSession(double jump)
+{
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor monitor(clock, fakes.platform());
+    bool applied = false;
+    monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
+    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    monitor.onMeteredKind = nullptr;
+    monitor.apply(ConnectionPath(
+        PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, true, false, UnsatisfiedReason::notAvailable}));
+    monitor.countMetered(1000, 100, clock.now());
+    clock.advance(60);
+    clock.jump(jump);
+    monitor.countMetered(500, 50, clock.now());
+    const auto session = monitor.session();
+    return QString::fromLatin1(session && session->downloadBytes == 1500 ? "60 s: resumed" : "60 s: started anew");
+}
+
+// The typical latency averages the samples of the last 120 s; their dates are stored wall times.
+QString typicalLatency(double jump)
+{
+    FakeClock clock;
+    TimeSeries history;
+    for (const double value : {20.0, 30.0, 40.0}) {
+        history.append(value, clock.now());
+        clock.advance(1);
+    }
+    clock.advance(60);
+    clock.jump(jump);
+    const std::optional<double> typical = PingTarget::typical(history, clock.now());
+    return typical ? QStringLiteral("%1 ms").arg(*typical) : QStringLiteral("none");
+}
+
+// A burst of chart loads holds the old pictures for one second.
+QString chartHold(double jump)
+{
+    FakeClock clock;
+    ChartLoads loads(clock);
+    loads.begin();
+    const auto look = [&](double seconds) {
+        clock.advance(seconds);
+        return QString::fromLatin1(loads.isHolding() ? "holding" : "not holding");
+    };
+    const QString early = look(0.5);
+    clock.jump(jump);
+    const QString later = look(0.6);
+    loads.end();
+    return QStringLiteral("0.5 s: %1, 1.1 s: %2").arg(early, later);
+}
+
 struct Row
 {
     const char *component;
@@ -445,6 +498,14 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
         {"heartbeat: digest checks", digestChecks, QStringLiteral("29 s: not checked, 30 s: checked"), {}},
         {"stored series cache", cachedSeries, QStringLiteral("59 s: cached, 60 s: read again"), {}},
         {"process monitor: traces", processTrace, QStringLiteral("302 s: kept, 333 s: dropped"), {}},
+        // Stored dates: one ahead of now (the clock was set back) is stale, never fresh.
+        {"network monitor: metered session", meteredSession, QStringLiteral("60 s: resumed"),
+         {{-hour, QStringLiteral("60 s: started anew")},
+          {-day, QStringLiteral("60 s: started anew")},
+          {day, QStringLiteral("60 s: started anew")}}},
+        {"ping target: typical latency", typicalLatency, QStringLiteral("30 ms"),
+         {{-hour, QStringLiteral("none")}, {-day, QStringLiteral("none")}, {day, QStringLiteral("none")}}},
+        {"chart loads: hold", chartHold, QStringLiteral("0.5 s: holding, 1.1 s: not holding"), {}},
     };
     for (const Row &row : rows) {
         for (const double jump : {0.0, -hour, -day, day}) {

@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/RunningOrlicat.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -32,6 +34,8 @@ qint64 rowCount(const QString &path, const char *sql)
 // stops on SIGTERM, leaves its databases with samples and no process behind.
 TEST(EndToEnd, RunsSamplesAndStopsCleanly)
 {
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString runtime = home.filePath("run");
@@ -52,6 +56,7 @@ TEST(EndToEnd, RunsSamplesAndStopsCleanly)
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
+    Orlicat::TestSupport::startsInOwnNetwork(program);
     program.start(QStringLiteral(ORLICAT_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(5000));
     const pid_t pid = pid_t(program.processId());

@@ -82,6 +82,25 @@ TEST(Heartbeat, DigestBodyIsTheSummaryOnceItHasLoaded)
     }));
 }
 
+// A digest missed while Orlicat was not running must not go out with the
+// stand-in text: the plan says the summary is still loading, and is made
+// again, with the summary, once it has loaded.
+TEST(Heartbeat, TheDigestIsPlannedAgainOnceTheSummaryHasLoaded)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching();
+    f.notifications->digest = true;
+
+    delegate->refreshDigest(true);
+    if (f.notifications->digestSummaryLoaded)
+        GTEST_SKIP() << "the summary loaded before the first look";
+    EXPECT_EQ(f.notifications->digestBody,
+              QStringLiteral("Your summary of the last 7 days is ready. Open Orlicat to see it."));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.notifications->digestSummaryLoaded; }));
+    EXPECT_EQ(f.notifications->digestBody, QStringLiteral("A quiet week: no problems."));
+}
+
 // With a battery and a graphics device all seven pillars are evaluated and
 // their samples written.
 TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)

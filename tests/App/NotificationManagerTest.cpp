@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QDBusArgument>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace Orlicat;
 using TestSupport::spinUntil;
@@ -274,14 +278,47 @@ TEST(NotificationManager, DecidesHoldsAndDeliversLater)
 // and nothing reaches the script runner.
 TEST(NotificationManager, NoServerIsUnavailable)
 {
+    // A notification daemon installed on the machine is not one on the test's bus.
+    QTemporaryDir installed;
+    QDir().mkpath(installed.filePath("dbus-1/services"));
+    QFile service(installed.filePath("dbus-1/services/org.freedesktop.Notifications.service"));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", installed.path().toUtf8() + (dataDirs.isEmpty() ? QByteArray() : ":" + dataDirs));
     Fakes::DBusMock other;
-    if (const QString problem = other.start("org.example.Other", {"org.example.Other", "/", "org.example.Other"});
-        !problem.isEmpty())
+    const QString problem = other.start("org.example.Other", {"org.example.Other", "/", "org.example.Other"});
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    if (!problem.isEmpty())
         GTEST_SKIP() << qPrintable(problem);
     Rig rig(other.bus);
     rig.manager->handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return !rig.outcomes.isEmpty(); }));
     EXPECT_EQ(rig.outcomes, QStringList({"cpu unavailable"}));
     EXPECT_TRUE(rig.posted.isEmpty());
+}
+
+// Whether the server is there is followed on the bus, never asked while a
+// notification waits: a bus that stops answering holds nothing up.
+TEST(NotificationManager, AskingForTheServerNeverWaitsForTheBus)
+{
+    auto server = std::make_unique<MockServer>();
+    START_OR_SKIP((*server), "body actions")
+    Rig rig(server->bus);
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+
+    const qint64 daemon = server->daemonPid();
+    ASSERT_GT(daemon, 0);
+    ::kill(pid_t(daemon), SIGSTOP);
+    QElapsedTimer timer;
+    timer.start();
+    rig.manager->handle(status(Pillar::memory, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    EXPECT_LT(timer.elapsed(), 1000);
+    ::kill(pid_t(daemon), SIGCONT);
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 2; }));
+    EXPECT_EQ(rig.outcomes, QStringList({"cpu delivered", "memory delivered"}));
 }
 
 // The weekly summary goes out when its time has come, once; one missed while
@@ -322,6 +359,10 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
     rig->clock.set(QDateTime(QDate(2026, 3, 10), QTime(23, 0), QTimeZone::utc()));
     rig->manager->planDigest("Missed week.", rig->clock.now());
     rig->clock.set(QDateTime(QDate(2026, 3, 11), QTime(7, 0), QTimeZone::utc()));
+    // The week's summary is still loading: the missed digest waits for it.
+    ASSERT_TRUE(spinUntil([&] { return rig->server->hasAnswered(); }));
+    rig->manager->planDigest("Your summary is ready.", rig->clock.now(), false);
+    EXPECT_EQ(server.calls().size(), 1);
     rig->manager->planDigest("Missed week.", rig->clock.now());
     ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 2; }));
     EXPECT_EQ(server.calls()[1].body, "Missed week.");

@@ -2,20 +2,28 @@
 
 #include "Alerts/ProfileAutomation.h"
 #include "Core/CoalescedMainAction.h"
+#include "Platform/Proc/AppLaunchWatcher.h"
+#include "fakes/Network/DBusMock.h"
 #include "fakes/Proc/FakeProcessSource.h"
 #include "Settings/AlertProfile.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -86,6 +94,7 @@ TEST(ProfileAutomationCenter, FollowsTheRunningApplicationsOncePerBurst)
     HeldRuns held;
     centre.setEnqueue(held.enqueue());
     centre.start();
+    ASSERT_TRUE(spinUntil([&] { return !centre.isReading(); }));
     EXPECT_EQ(registry->scans, 1);
 
     // No metered report yet: the list follows, nothing is switched.
@@ -93,6 +102,7 @@ TEST(ProfileAutomationCenter, FollowsTheRunningApplicationsOncePerBurst)
     for (int i = 0; i < 10; ++i)
         centre.applicationsChanged();
     held.runAll();
+    ASSERT_TRUE(spinUntil([&] { return !centre.isReading(); }));
     EXPECT_EQ(registry->scans, 2);
     EXPECT_EQ(centre.runningApps(), QSet<QString>{QStringLiteral("org.example.Game")});
     EXPECT_EQ(ProfileStore::activeID(defaults), AlertProfile::defaultID);
@@ -106,6 +116,7 @@ TEST(ProfileAutomationCenter, FollowsTheRunningApplicationsOncePerBurst)
     for (int i = 0; i < 10; ++i)
         centre.applicationsChanged();
     held.runAll();
+    ASSERT_TRUE(spinUntil([&] { return !centre.isReading(); }));
     EXPECT_EQ(registry->scans, 3);
     EXPECT_EQ(ProfileStore::activeID(defaults), AlertProfile::defaultID);
 }
@@ -124,7 +135,89 @@ TEST(ProfileAutomationCenter, SignalsFromAnotherThreadRunOnTheMainThread)
             centre.applicationsChanged();
     });
     other.join();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(spinUntil([&] { return registry->scans == 2 && !centre.isReading(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(registry->scans, 2);
+}
+
+// A registry whose walk takes as long as the test wants, and tells on which thread it ran.
+class SlowAppRegistry final : public AppRegistry
+{
+public:
+    AppSnapshot runningApplications() override
+    {
+        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+        ++scans;
+        while (held)
+            QThread::msleep(5);
+        return {};
+    }
+    std::atomic<int> scans = 0;
+    std::atomic<bool> held = false;
+    std::atomic<bool> onMainThread = false;
+};
+
+// The walk of /proc runs off the event loop, one at a time: changes announced
+// during a walk make one more, and the centre goes without waiting for it.
+TEST(ProfileAutomationCenter, WalksTheProcessesOffTheEventLoopOneAtATime)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    auto registry = std::make_shared<SlowAppRegistry>();
+    registry->held = true;
+    auto centre = std::make_unique<ProfileAutomationCenter>(defaults, registry);
+    QElapsedTimer timer;
+    timer.start();
+    centre->start();
+    ASSERT_TRUE(spinUntil([&] { return registry->scans == 1; }));
+    for (int i = 0; i < 5; ++i) {
+        centre->applicationsChanged();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LT(timer.elapsed(), 1000);
+    registry->held = false;
+    ASSERT_TRUE(spinUntil([&] { return registry->scans == 2 && !centre->isReading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registry->scans, 2);
+    EXPECT_FALSE(registry->onMainThread);
+
+    registry->held = true;
+    centre->applicationsChanged();
+    ASSERT_TRUE(spinUntil([&] { return registry->scans == 3; }));
+    timer.restart();
+    centre.reset();
+    EXPECT_LT(timer.elapsed(), 1000);
+    registry->held = false;
+}
+
+// Launches are heard only while a systemd user manager runs on the bus;
+// until one does, and after it leaves, the applications are polled.
+TEST(ProfileAutomationCenter, PollsWhileNoSystemdUserManagerRunsOnTheBus)
+{
+    Fakes::DBusMock bus;
+    if (const QString problem = bus.start("org.example.Other", {"org.example.Other", "/", "org.example.Other"});
+        !problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    auto registry = std::make_shared<FakeAppRegistry>();
+    auto *watcher = new AppLaunchWatcher(bus.bus);
+    ProfileAutomationCenter centre(defaults, registry, watcher);
+    centre.start();
+    // Whatever the bus answers about the manager has arrived by then.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(watcher->isWatching());
+    EXPECT_TRUE(centre.isPolling());
+
+    const QString manager = QStringLiteral("org.freedesktop.systemd1");
+    ASSERT_TRUE(bus.bus.registerService(manager));
+    ASSERT_TRUE(spinUntil([&] { return watcher->isWatching() && !centre.isPolling(); }));
+    // What started before the manager came is looked at once.
+    ASSERT_TRUE(spinUntil([&] { return registry->scans == 2 && !centre.isReading(); }));
+
+    ASSERT_TRUE(bus.bus.unregisterService(manager));
+    ASSERT_TRUE(spinUntil([&] { return !watcher->isWatching() && centre.isPolling(); }));
 }

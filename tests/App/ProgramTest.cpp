@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "support/RunningOrlicat.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -36,10 +38,13 @@ bool waitForOutput(QProcess &program, QByteArray &output, const char *text)
 // SIGTERM and SIGINT.
 TEST(Program, StartsAndQuitsCleanlyOnTerminationSignals)
 {
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         QProcess program;
         program.setProcessEnvironment(programEnvironment());
         program.setProcessChannelMode(QProcess::MergedChannels);
+        Orlicat::TestSupport::startsInOwnNetwork(program);
         program.start(QStringLiteral(ORLICAT_PROGRAM), {});
         ASSERT_TRUE(program.waitForStarted(5000));
 
@@ -59,6 +64,8 @@ TEST(Program, StartsAndQuitsCleanlyOnTerminationSignals)
 // version, is answered at once, even without a display, and nothing starts.
 TEST(Program, AnswersItsCommandLineAndExits)
 {
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     struct Case
     {
         QStringList arguments;
@@ -80,6 +87,7 @@ TEST(Program, AnswersItsCommandLineAndExits)
             env.remove(QString::fromLatin1(name));
         QProcess program;
         program.setProcessEnvironment(env);
+        Orlicat::TestSupport::startsInOwnNetwork(program);
         program.start(QStringLiteral(ORLICAT_PROGRAM), c.arguments);
         ASSERT_TRUE(program.waitForStarted(5000));
         const bool finished = program.waitForFinished(10000);
@@ -99,11 +107,14 @@ TEST(Program, AnswersItsCommandLineAndExits)
 // A link and Qt's own options on the command line: the program still starts.
 TEST(Program, StartsWithALinkAndQtsOwnOptions)
 {
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QProcessEnvironment env = programEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
+    Orlicat::TestSupport::startsInOwnNetwork(program);
     program.start(QStringLiteral(ORLICAT_PROGRAM),
                   {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("orlicat://overview")});
     ASSERT_TRUE(program.waitForStarted(5000));
@@ -119,9 +130,12 @@ TEST(Program, StartsWithALinkAndQtsOwnOptions)
 // which opens again (its window, once there is one) and keeps running.
 TEST(Program, ASecondLaunchWithoutALinkReopensTheRunningOne)
 {
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QProcess first;
     first.setProcessEnvironment(programEnvironment());
     first.setProcessChannelMode(QProcess::MergedChannels);
+    Orlicat::TestSupport::startsInOwnNetwork(first);
     first.start(QStringLiteral(ORLICAT_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(5000));
     QByteArray output;
@@ -130,6 +144,7 @@ TEST(Program, ASecondLaunchWithoutALinkReopensTheRunningOne)
     QProcess second;
     second.setProcessEnvironment(programEnvironment());
     second.setProcessChannelMode(QProcess::MergedChannels);
+    Orlicat::TestSupport::startsInOwnNetwork(second);
     second.start(QStringLiteral(ORLICAT_PROGRAM), {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAll().constData();

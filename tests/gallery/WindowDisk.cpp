@@ -107,6 +107,7 @@ QWidget *diskPage()
     auto *page = new DiskPage(*frame, *f.disk, *f.alerts, *f.history, *f.processes, *f.scanner, f.defaults, f.clock,
                               services);
     f.disk->beginListingVolumes();
+    f.settle();
     page->refreshNow();
     page->folderBlock()->refreshNow();
     auto *view = Gallery::stacked({page}, 0, 0);
@@ -161,10 +162,10 @@ QWidget *ejectOutcomes()
     DiskPageFixture &f = stage->fixture;
     f.setMounts({{"/media/alice/CAMERA", "/dev/mmcblk0p1", 64'000'000'000, 51'000'000'000, DiskPageFixture::usb()}});
     f.disk->beginListingVolumes();
+    f.settle();
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{
         std::make_shared<UDisksStorage>(QDBusConnection(QStringLiteral("never-connected"))), nullptr, SysRoot()});
-    services.canEject = [](const QString &) { return true; };
     services.defaults = &f.defaults;
     stage->ejection = std::make_unique<VolumeEjection>(services);
     const ExternalVolume camera = f.disk->externalVolumes().value(0);
@@ -181,6 +182,7 @@ QWidget *ejectOutcomes()
     running->fixture.setMounts(
         {{"/media/alice/Backup Drive", "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
     running->fixture.disk->beginListingVolumes();
+    running->fixture.settle();
     running->ejection = std::make_unique<VolumeEjection>(services);
     const ExternalVolume backup = running->fixture.disk->externalVolumes().value(0);
     auto *ejecting = new EjectButton(backup, *running->ejection, *running->fixture.disk);
@@ -199,6 +201,7 @@ QWidget *ejectOutcomes()
         busy->holder->settled();
         busy->fixture.setMounts({{folder, "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
         busy->fixture.disk->beginListingVolumes();
+        busy->fixture.settle();
         EjectionServices held = services;
         held.ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{
             std::make_shared<UDisksStorage>(busy->udisks->connection()), nullptr, SysRoot()});

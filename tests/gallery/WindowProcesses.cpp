@@ -17,6 +17,7 @@
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 #include "UI/Window/Pillars/ProcessTable.h"
 #include "Core/Format.h"
+#include "support/TestSupport.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Proc/FakeProcessInfoSource.h"
 #include "fakes/Proc/FakeProcessSource.h"
@@ -211,6 +212,8 @@ QWidget *processPage(bool ended)
                                        stage->clock, services);
     stage->setParent(page);
     page->appear();
+    // The page's facts are read off the event loop.
+    TestSupport::spinUntil([page] { return page->inspection().details().has_value(); });
     stage->run(60);
     if (ended) {
         stage->source->processes.remove(301);

@@ -13,6 +13,15 @@ namespace Orlicat::TestSupport {
 // an address, the test process's bus address, which leads nowhere.
 QProcessEnvironment environmentOn(const QString &busAddress);
 
+// Makes `process` start in a network namespace of its own that holds only
+// `lo`, up, so that the program's default probes never leave the machine.
+// A child that cannot be put there exits with `isolationFailedExitCode`
+// before the program runs.
+void startsInOwnNetwork(QProcess &process);
+inline constexpr int isolationFailedExitCode = 125;
+// Why a child cannot be started in a network namespace of its own here; empty when it can.
+QString whyNoOwnNetwork();
+
 // Orlicat running offscreen on a private session bus, its log collected.
 class RunningOrlicat
 {

@@ -27,7 +27,9 @@ public:
 
     // Whether the weekly summary is switched on.
     virtual bool digestEnabled() const = 0;
-    virtual void planDigest(const QString &body, const QDateTime &now) = 0;
+    // `summaryLoaded` false: `body` is the stand-in text, the week's summary is
+    // still loading; a digest missed while Orlicat was not running waits for it.
+    virtual void planDigest(const QString &body, const QDateTime &now, bool summaryLoaded = true) = 0;
     virtual void cancelDigest() = 0;
     // Tells the user of a fault of Orlicat's own, such as settings that cannot be saved.
     virtual void postNotice(const QString &summary, const QString &body) = 0;
@@ -47,7 +49,7 @@ public:
     void deliverPending(const PillarStatuses &, const QDateTime &) override {}
     std::optional<QDateTime> snoozedUntil() const override { return std::nullopt; }
     bool digestEnabled() const override { return false; }
-    void planDigest(const QString &, const QDateTime &) override {}
+    void planDigest(const QString &, const QDateTime &, bool = true) override {}
     void cancelDigest() override {}
     void postNotice(const QString &, const QString &) override {}
 };

@@ -302,8 +302,10 @@ std::optional<MeteredSession> NetworkMonitor::resumedOrStarted(MeteredKind kind,
                                                                const std::optional<QString> &interface,
                                                                const QDateTime &now) const
 {
-    if (m_session && m_session->interface == interface
-        && m_session->lastSeenAt.msecsTo(now) <= qint64(sessionResumeSeconds * 1000)) {
+    // A session last seen "in the future" (the clock was set back) is stale, not fresh.
+    const qint64 sinceSeen = m_session ? m_session->lastSeenAt.msecsTo(now) : -1;
+    if (m_session && m_session->interface == interface && sinceSeen >= 0
+        && sinceSeen <= qint64(sessionResumeSeconds * 1000)) {
         MeteredSession resumed = *m_session;
         resumed.kind = kind;
         resumed.lastSeenAt = now;

@@ -169,7 +169,9 @@ std::optional<double> PingTarget::typical(const TimeSeries &history, const QDate
     double sum = 0;
     int kept = 0;
     for (qsizetype i = std::max<qsizetype>(0, samples.size() - typicalSamples); i < samples.size(); ++i) {
-        if (samples[i].date.msecsTo(now) > typicalMaxAgeMilliseconds)
+        // A sample dated ahead of now (the clock was set back) is stale, not fresh.
+        const qint64 age = samples[i].date.msecsTo(now);
+        if (age < 0 || age > typicalMaxAgeMilliseconds)
             continue;
         sum += samples[i].value;
         ++kept;

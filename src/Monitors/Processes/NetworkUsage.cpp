@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <limits>
 
 #include <arpa/inet.h>
@@ -204,15 +205,34 @@ bool isLoopback(QStringView flow)
 
 QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current)
 {
+    // Every flow of the previous dump, whoever held it: a socket handed to a new
+    // process keeps its counters. Where several held one, the highest counters
+    // stand, so that nothing is counted twice.
+    std::map<QString, Flow> anywhere;
+    for (const Counters &counters : previous) {
+        for (const auto &[key, flow] : counters.flows) {
+            Flow &known = anywhere[key];
+            known.bytesIn = std::max(known.bytesIn, flow.bytesIn);
+            known.bytesOut = std::max(known.bytesOut, flow.bytesOut);
+        }
+    }
     QHash<qint32, Delta> result;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
         const auto before = previous.constFind(it.key());
-        if (before == previous.cend() || before->name != it->name || before->startTime != it->startTime)
-            continue; // a new process, or the pid now belongs to another one
+        const bool sameProcess =
+            before != previous.cend() && before->name == it->name && before->startTime == it->startTime;
+        const auto previousOf = [&](const QString &key) {
+            if (sameProcess) {
+                if (const auto own = before->flows.find(key); own != before->flows.end())
+                    return own->second;
+            }
+            // A flow absent from the previous dump opened since: its counters started at zero.
+            const auto held = anywhere.find(key);
+            return held == anywhere.end() ? Flow{} : held->second;
+        };
         Delta total;
         for (const auto &[key, flow] : it->flows) {
-            const auto old = before->flows.find(key);
-            const Flow was = old == before->flows.end() ? Flow{} : old->second;
+            const Flow was = previousOf(key);
             if (flow.bytesIn >= was.bytesIn && flow.bytesOut >= was.bytesOut) {
                 total.bytesIn += flow.bytesIn - was.bytesIn;
                 total.bytesOut += flow.bytesOut - was.bytesOut;

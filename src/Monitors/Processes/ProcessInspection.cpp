@@ -25,11 +25,15 @@ ProcessInspection::ProcessInspection(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_source(dependencies.source ? std::move(dependencies.source) : std::make_shared<LinuxProcessInfoSource>())
     , m_index(dependencies.index ? *dependencies.index : BackgroundItemIndex::shared())
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.inspection"), SerialQueue::Priority::UserInitiated))
 {
 }
 
-// The timer is a child: it goes with the inspection.
-ProcessInspection::~ProcessInspection() = default;
+// The timer is a child: it goes with the inspection. A read still running ends by itself.
+ProcessInspection::~ProcessInspection()
+{
+    m_queue->abandon();
+}
 
 void ProcessInspection::stopTimer()
 {
@@ -47,6 +51,7 @@ void ProcessInspection::start(qint32 pid, double interval)
     m_pid = pid;
     m_details.reset();
     m_refreshes = 0;
+    ++m_generation;
     m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
     refresh();
 }
@@ -55,16 +60,39 @@ void ProcessInspection::refresh()
 {
     if (!m_timer)
         return; // the process ended: nothing more until the next start
-    std::optional<ProcessDetails> next = ProcessInspector::inspect(m_pid, m_details, *m_source);
+    if (m_readInFlight)
+        return; // the next tick reads again
+    m_readInFlight = true;
+    const bool withDescriptors = m_refreshes % descriptorEvery == 0;
+    m_queue->async(
+        this,
+        [source = m_source, pid = m_pid, previous = m_details, withDescriptors, generation = m_generation] {
+            std::optional<ProcessDetails> next = ProcessInspector::inspect(pid, previous, *source);
+            if (next && withDescriptors) {
+                if (const auto facts = ProcessInspector::descriptors(pid, *source)) {
+                    next->openFileCount = facts->openFiles;
+                    next->listeningPorts = facts->listeningPorts;
+                }
+            }
+            return std::make_pair(generation, std::move(next));
+        },
+        [this](std::pair<int, std::optional<ProcessDetails>> result) {
+            apply(result.first, std::move(result.second));
+        });
+}
+
+void ProcessInspection::apply(int generation, std::optional<ProcessDetails> next)
+{
+    m_readInFlight = false;
+    if (generation != m_generation) {
+        refresh(); // started anew meanwhile: read the process now in view
+        return;
+    }
+    if (!m_timer)
+        return; // stopped meanwhile
     if (!next) {
         stopTimer(); // the last details stay visible
         return;
-    }
-    if (m_refreshes % descriptorEvery == 0) {
-        if (const auto facts = ProcessInspector::descriptors(m_pid, *m_source)) {
-            next->openFileCount = facts->openFiles;
-            next->listeningPorts = facts->listeningPorts;
-        }
     }
     ++m_refreshes;
     m_details = std::move(next);

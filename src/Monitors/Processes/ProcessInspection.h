@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
 #include "Monitors/Processes/ProcessDetails.h"
 
 #include <QObject>
@@ -17,7 +18,8 @@ class ProcessInfoSource;
 
 // The live facts of one process for its detail page: refreshed on a timer,
 // with the descriptor facts every fifth refresh and the background item that
-// starts the process looked up once. Main thread only.
+// starts the process looked up once. The reads run on a queue of their own
+// (working out the application walks /proc); the object is main thread only.
 class ProcessInspection final : public QObject
 {
     Q_OBJECT
@@ -36,8 +38,11 @@ public:
     // Inspects `pid` now and every `interval` seconds until the process ends
     // or another start; the detail page uses 2 seconds.
     void start(qint32 pid, double interval);
-    // One refresh of the started pid (the timer's action; tests call it directly).
+    // One refresh of the started pid (the timer's action; tests call it
+    // directly); none while one still runs.
     void refresh();
+    // Whether a refresh is still reading.
+    bool isReading() const { return m_readInFlight; }
     // No further refresh; the details stay as they are.
     void stop() { stopTimer(); }
     bool isRunning() const { return !m_timer.isNull(); }
@@ -53,8 +58,13 @@ private:
     void stopTimer();
     void lookUpLaunchAgent(const ProcessDetails &details);
 
+    void apply(int generation, std::optional<ProcessDetails> next);
+
     std::optional<ProcessDetails> m_details;
     QPointer<QTimer> m_timer;
+    std::unique_ptr<SerialQueue> m_queue;
+    bool m_readInFlight = false;
+    int m_generation = 0; // one per start: a read for an earlier start is dropped
     int m_refreshes = 0;
     qint32 m_pid = 0;
     std::shared_ptr<ProcessInfoSource> m_source;

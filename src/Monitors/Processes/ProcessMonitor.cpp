@@ -126,10 +126,17 @@ void ProcessMonitor::refresh()
     QList<ProcessUsage> rows;
     m_startTimes.clear();
     m_live.clear();
-    // A list that cannot be read (a passing EMFILE, say) empties this cycle only:
-    // every process is read from /proc, so there is nothing else to sample meanwhile.
-    if (!m_source->sampleAll(m_samples))
-        m_samples.clear();
+    // A list that cannot be read (a passing EMFILE, say): meanwhile the running
+    // applications and this program are read by pid; everything else waits.
+    if (!m_source->sampleAll(m_samples)) {
+        std::vector<qint32> pids{m_source->ownPid()};
+        if (m_applications) {
+            for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+                pids.push_back(it.key().pid);
+        }
+        if (!m_source->samplePids(pids, m_samples))
+            m_samples.clear();
+    }
     cpuTimes.reserve(qsizetype(m_samples.size()));
     counters.reserve(qsizetype(m_samples.size()));
     rows.reserve(qsizetype(m_samples.size()));

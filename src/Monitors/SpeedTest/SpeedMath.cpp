@@ -27,15 +27,12 @@ std::optional<double> rate(const NDT7Measurement &measurement)
     return pairRate(measurement.bytesReceived, measurement.tcpElapsedMicroseconds);
 }
 
-std::optional<double> uploadRate(const QList<NDT7Measurement> &serverMeasurements, qint64 clientBytes,
-                                 double clientSeconds)
+std::optional<double> uploadRate(const QList<NDT7Measurement> &serverMeasurements)
 {
     for (auto it = serverMeasurements.crbegin(); it != serverMeasurements.crend(); ++it) {
         if (const auto server = rate(*it))
             return server;
     }
-    if (clientBytes >= 1 && clientSeconds >= minimumSeconds)
-        return double(clientBytes) / clientSeconds;
     return std::nullopt;
 }
 

@@ -15,10 +15,10 @@ namespace Orlicat::SpeedMath {
 // cover at least one byte and half a second, else the TCP counters likewise.
 std::optional<double> rate(const NDT7Measurement &measurement);
 
-// The upload rate: the newest server measurement that has a rate, else the
-// client's count of completed sends when it covers a byte and half a second.
-std::optional<double> uploadRate(const QList<NDT7Measurement> &serverMeasurements, qint64 clientBytes,
-                                 double clientSeconds);
+// The upload rate: the newest server measurement that has a rate. The
+// client's own count says what it handed to the system, not what arrived,
+// so none when the server measured nothing.
+std::optional<double> uploadRate(const QList<NDT7Measurement> &serverMeasurements);
 
 std::optional<double> median(QList<double> values);
 

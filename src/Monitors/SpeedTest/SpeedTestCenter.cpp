@@ -250,7 +250,7 @@ void SpeedTestCenter::uploaded(qint64 id, const std::optional<NDT7Transfer> &upl
     result.date = m_clock.now();
     result.downloadBytesPerSecond = double(download.bytes) / download.seconds;
     if (upload)
-        result.uploadBytesPerSecond = SpeedMath::uploadRate(upload->measurements, upload->bytes, upload->seconds);
+        result.uploadBytesPerSecond = SpeedMath::uploadRate(upload->measurements);
     result.idleLatencyMs = latency.idle;
     result.loadedLatencyMs = latency.loaded;
     result.server = m_server->hostname;

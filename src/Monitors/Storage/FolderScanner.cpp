@@ -357,16 +357,20 @@ void FolderScanner::analyze(FolderShortcut shortcut)
     if (m_places.home.isEmpty())
         return;
     const QDir home(m_places.home);
+    // The user's own folder for the role ("Transferências", "Escritorio" …), else the English name.
+    const auto userFolder = [&home](const QString &named, const char *fallback) {
+        return named.isEmpty() ? home.filePath(QLatin1String(fallback)) : QDir::cleanPath(named);
+    };
     QString folder;
     switch (shortcut) {
     case FolderShortcut::downloads:
-        folder = home.filePath(QStringLiteral("Downloads"));
+        folder = userFolder(m_places.downloads, "Downloads");
         break;
     case FolderShortcut::desktop:
-        folder = home.filePath(QStringLiteral("Desktop"));
+        folder = userFolder(m_places.desktop, "Desktop");
         break;
     case FolderShortcut::documents:
-        folder = home.filePath(QStringLiteral("Documents"));
+        folder = userFolder(m_places.documents, "Documents");
         break;
     case FolderShortcut::home:
         folder = home.path();

@@ -93,6 +93,9 @@ ProtectedPlaces ProtectedPlaces::current(const QString &dataFolder)
         if (!folder.isEmpty())
             places.userFolders.append(folder);
     }
+    places.downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    places.desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    places.documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A program in <prefix>/bin is installed under <prefix>; elsewhere its own folder stands for it.
     const QDir programDir(QCoreApplication::applicationDirPath());
     places.installPrefix = programDir.dirName() == QLatin1String("bin") ? QDir::cleanPath(programDir.filePath(QStringLiteral("..")))

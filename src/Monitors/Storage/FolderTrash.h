@@ -28,6 +28,10 @@ struct ProtectedPlaces
 {
     QString home;            // the real home folder; empty: unknown
     QStringList userFolders; // Desktop, Documents, Downloads … as the user named them
+    // Three of them by role (the user's XDG folders, in the user's language); empty: ~/Downloads and so on.
+    QString downloads;
+    QString desktop;
+    QString documents;
     QString installPrefix;   // where the running program is installed
     QString dataFolder;      // the program's data folder
 

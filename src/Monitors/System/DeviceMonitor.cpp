@@ -24,13 +24,14 @@ struct DeviceReading
 DeviceMonitor::DeviceMonitor(std::shared_ptr<const DeviceReaders> readers, QObject *parent)
     : QObject(parent)
     , m_readers(readers ? std::move(readers) : LinuxDeviceReaders::system())
-    , m_queue(QStringLiteral("me.orlicat.devices"), SerialQueue::Priority::Utility)
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.devices"), SerialQueue::Priority::Utility))
 {
 }
 
 DeviceMonitor::~DeviceMonitor()
 {
     stopAll();
+    m_queue->abandon();
 }
 
 int DeviceMonitor::clientCount(Scope scope) const
@@ -69,10 +70,16 @@ void DeviceMonitor::stopAll()
 
 void DeviceMonitor::refresh()
 {
+    if (m_readInFlight) {
+        m_readAgain = true;
+        return;
+    }
+    m_readInFlight = true;
+    m_readAgain = false;
     const bool inventoryWanted = clientCount(Scope::inventory) > 0;
     const bool wifiWanted = clientCount(Scope::wifi) > 0;
     // The readers block; they run on the devices queue, never here.
-    m_queue.async(
+    m_queue->async(
         this,
         [readers = m_readers, inventoryWanted, wifiWanted] {
             DeviceReading reading;
@@ -87,6 +94,7 @@ void DeviceMonitor::refresh()
             return reading;
         },
         [this](DeviceReading reading) {
+            m_readInFlight = false;
             if (reading.usb)
                 assignIfChanged(m_usb, std::move(*reading.usb), [this] { Q_EMIT usbChanged(); });
             if (reading.bluetooth)
@@ -97,6 +105,10 @@ void DeviceMonitor::refresh()
                 assignIfChanged(m_volumes, std::move(*reading.volumes), [this] { Q_EMIT volumesChanged(); });
             if (reading.wifi)
                 assignIfChanged(m_wifi, std::move(*reading.wifi), [this] { Q_EMIT wifiChanged(); });
+            const bool anyClient = std::any_of(m_clients.begin(), m_clients.end(),
+                                               [](const auto &entry) { return entry.second > 0; });
+            if (m_readAgain && anyClient)
+                refresh();
         });
 }
 

@@ -54,6 +54,7 @@ Q_SIGNALS:
 
 private:
     // One background read of the wanted scopes, published on the main thread.
+    // A refresh asked for while one runs is merged into a single read after it.
     void refresh();
 
     std::shared_ptr<const DeviceReaders> m_readers;
@@ -64,7 +65,10 @@ private:
     std::optional<WiFiLink> m_wifi;
     std::map<Scope, int> m_clients;
     QTimer *m_timer = nullptr;
-    SerialQueue m_queue;
+    bool m_readInFlight = false;
+    bool m_readAgain = false;
+    // Readers may wait seconds on a slow service: the queue is abandoned at destruction, never awaited.
+    std::unique_ptr<SerialQueue> m_queue;
 };
 
 } // namespace Orlicat

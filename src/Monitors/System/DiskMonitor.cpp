@@ -30,6 +30,7 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     , m_sources(std::move(sources))
     , m_readHealth(std::move(readHealth))
     , m_healthQueue(QStringLiteral("me.orlicat.ssd-health"), SerialQueue::Priority::Utility)
+    , m_volumeQueue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility))
 {
     if (!m_readHealth) {
         const SysRoot root = m_sources.root;
@@ -37,7 +38,11 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     }
 }
 
-DiskMonitor::~DiskMonitor() = default;
+DiskMonitor::~DiskMonitor()
+{
+    // A read waiting on a stalled storage service is left to end by itself; it owns what it uses.
+    m_volumeQueue->abandon();
+}
 
 QString DiskMonitor::volumeName() const
 {
@@ -185,13 +190,18 @@ void DiskMonitor::refreshVolume(const QDateTime &now)
         }
     }
 
-    if (isDue(m_lastNameRead, uptime, namePeriod)) {
+    if (isDue(m_lastNameRead, uptime, namePeriod) && !m_nameReadInFlight) {
         m_lastNameRead = uptime;
-        const QString label = rootVolumeLabel(m_sources);
-        if (!label.isEmpty() && label != m_volumeName) {
-            m_volumeName = label;
-            Q_EMIT volumeNameChanged();
-        }
+        m_nameReadInFlight = true;
+        m_volumeQueue->async(
+            this, [sources = m_sources] { return rootVolumeLabel(sources); },
+            [this](const QString &label) {
+                m_nameReadInFlight = false;
+                if (!label.isEmpty() && label != m_volumeName) {
+                    m_volumeName = label;
+                    Q_EMIT volumeNameChanged();
+                }
+            });
     }
 
     if (!m_watchesExternalVolumes && m_volumeListViewers < 1)
@@ -199,13 +209,39 @@ void DiskMonitor::refreshVolume(const QDateTime &now)
     const double period = m_volumeListViewers >= 1 ? listedVolumesPeriod : watchedVolumesPeriod;
     if (!isDue(m_lastExternalRead, uptime, period))
         return;
-    m_lastExternalRead = uptime;
-    QList<ExternalVolume> volumes = externalVolumes(readMounts(m_sources));
-    if (m_volumeListViewers >= 1 && m_sources.devices) {
-        for (ExternalVolume &volume : volumes)
-            volume.isEjectable = isEjectable(volume, *m_sources.devices);
+    requestExternalVolumes();
+}
+
+void DiskMonitor::requestExternalVolumes()
+{
+    // One read at a time; a read asked for meanwhile runs once afterwards.
+    if (m_externalReadInFlight) {
+        m_externalReadAgain = true;
+        return;
     }
-    setExternalVolumes(std::move(volumes));
+    m_lastExternalRead = m_clock.monotonicSeconds();
+    m_externalReadInFlight = true;
+    m_externalReadAgain = false;
+    const bool withEjectability = m_volumeListViewers >= 1;
+    m_volumeQueue->async(
+        this,
+        [sources = m_sources, withEjectability] {
+            QList<ExternalVolume> volumes = externalVolumes(readMounts(sources));
+            if (withEjectability && sources.devices) {
+                for (ExternalVolume &volume : volumes)
+                    volume.isEjectable = isEjectable(volume, *sources.devices);
+            }
+            return volumes;
+        },
+        [this](QList<ExternalVolume> volumes) {
+            m_externalReadInFlight = false;
+            // Nobody may want them any more: the list closed and alerts stopped watching meanwhile.
+            if (!m_watchesExternalVolumes && m_volumeListViewers < 1)
+                return;
+            setExternalVolumes(std::move(volumes));
+            if (m_externalReadAgain)
+                requestExternalVolumes();
+        });
 }
 
 void DiskMonitor::refreshHealth()

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -55,6 +56,8 @@ public:
     const std::optional<SSDHealth> &ssdHealth() const { return m_ssdHealth; }
     bool watchesExternalVolumes() const { return m_watchesExternalVolumes; }
     int volumeListViewers() const { return m_volumeListViewers; }
+    // Whether a read of the volumes or the root's name is still running off the event loop.
+    bool isReadingVolumes() const { return m_externalReadInFlight || m_nameReadInFlight; }
 
     // Samples every `interval` seconds, the first time at once. Replaces an earlier timer.
     void start(double interval);
@@ -106,6 +109,7 @@ private:
     void refreshIOPS();
     void refreshOpenFileCount();
     void refreshVolume(const QDateTime &now);
+    void requestExternalVolumes();
     void refreshHealth();
     void setExternalVolumes(QList<ExternalVolume> volumes);
 
@@ -134,6 +138,12 @@ private:
     std::optional<double> m_lastExternalRead;
     std::optional<double> m_lastHealthRead;
     SerialQueue m_healthQueue;
+    // The mount table, the volumes' sizes and the block devices' facts: UDisks2
+    // may stall, so they are read here, never on the event loop.
+    std::unique_ptr<SerialQueue> m_volumeQueue;
+    bool m_nameReadInFlight = false;
+    bool m_externalReadInFlight = false;
+    bool m_externalReadAgain = false;
     QPointer<QTimer> m_timer;
     std::optional<std::uint64_t> m_previousReadOps;
     std::optional<std::uint64_t> m_previousWriteOps;

@@ -36,6 +36,11 @@ bool isHiddenVolume(const MountInfoEntry &mount)
         return true;
     if (isUnder(path, "/run") && !isUnder(path, "/run/media"))
         return true;
+    // A running AppImage's own files ("fuse.Name.AppImage" on /tmp/.mount_…).
+    if (path.startsWith(QLatin1String("/tmp/.mount_"))
+        || (mount.fileSystemType.startsWith(QLatin1String("fuse."))
+            && mount.fileSystemType.endsWith(QLatin1String(".AppImage"), Qt::CaseInsensitive)))
+        return true;
     for (const char *folder : {"/proc", "/sys", "/dev", "/snap", "/var/snap", "/var/lib/snapd", "/boot/efi", "/efi"}) {
         if (isUnder(path, folder))
             return true;
@@ -74,9 +79,18 @@ QList<VolumeInfo> readVolumes(const StorageSources &sources, std::chrono::millis
         return {};
     QList<VolumeInfo> volumes;
     QSet<QString> seenFileSystems;
+    QSet<QString> seenPools;
     for (const MountInfoEntry &mount : parseMountInfo(*text)) {
         if (isHiddenVolume(mount))
             continue;
+        // The datasets of a ZFS pool share its disks and its free space: the pool is one volume.
+        const bool zfs = mount.fileSystemType == QLatin1String("zfs");
+        const QString pool = zfs ? mount.source.section(QLatin1Char('/'), 0, 0) : QString();
+        if (zfs) {
+            if (pool.isEmpty() || seenPools.contains(pool))
+                continue;
+            seenPools.insert(pool);
+        }
         // Bind mounts and further subvolumes repeat a file system already listed.
         if (!mount.majorMinor.isEmpty() && seenFileSystems.contains(mount.majorMinor))
             continue;
@@ -98,13 +112,19 @@ QList<VolumeInfo> readVolumes(const StorageSources &sources, std::chrono::millis
         const bool network = isNetworkFileSystem(mount.fileSystemType);
         if (!network && sources.devices && mount.source.startsWith(QLatin1String("/dev/")))
             facts = sources.devices->facts(mount.source);
+        // udev names each member partition of a pool by the pool's name.
+        if (zfs && sources.devices && !pool.contains(QLatin1String("..")))
+            facts = sources.devices->facts(QStringLiteral("/dev/disk/by-label/") + pool);
         if (network)
             volume.location = VolumeLocation::network;
         else
             volume.location = facts && facts->internal == true ? VolumeLocation::internal : VolumeLocation::external;
         const QString label = facts ? facts->label.trimmed() : QString();
         const QString lastComponent = QFileInfo(mount.mountPoint).fileName();
-        volume.name = !label.isEmpty() ? label : !lastComponent.isEmpty() ? lastComponent : mount.mountPoint;
+        volume.name = zfs                  ? pool
+                      : !label.isEmpty()         ? label
+                      : !lastComponent.isEmpty() ? lastComponent
+                                                 : mount.mountPoint;
         volumes.append(std::move(volume));
     }
     return volumes;

@@ -76,12 +76,6 @@ void KernelPathSource::drain()
         Q_EMIT changed();
 }
 
-NetworkManagerPathSource::NetworkManagerPathSource(std::shared_ptr<NetworkManagerClient> client, QObject *parent)
-    : PathSource(parent)
-    , m_client(std::move(client))
-{
-}
-
 namespace {
 
 InterfaceType typeOfDevice(std::uint32_t deviceType)
@@ -102,12 +96,22 @@ InterfaceType typeOfDevice(std::uint32_t deviceType)
 
 } // namespace
 
+NetworkManagerPathSource::NetworkManagerPathSource(std::shared_ptr<NetworkManagerClient> client, SysRoot root,
+                                                   QObject *parent)
+    : PathSource(parent)
+    , m_client(std::move(client))
+    , m_root(std::move(root))
+{
+}
+
 PathSnapshot NetworkManagerPathSource::read() const
 {
     PathSnapshot path;
     const std::optional<NetworkManagerState> state = m_client->read();
-    if (!state)
-        return path;
+    if (!state) {
+        qCInfo(lcPath) << "NetworkManager did not answer; the kernel's view stands in";
+        return KernelNetwork::pathSnapshot(m_root);
+    }
     path.isSatisfied = state->state >= NetworkManagerClient::stateConnectedSite;
     // "Guess yes" is NetworkManager's own finding (a phone's hotspot); "yes" is the user's choice.
     path.isExpensive = state->metered == NetworkManagerClient::meteredGuessYes;
@@ -132,7 +136,7 @@ void NetworkManagerPathSource::start()
 std::unique_ptr<PathSource> createPathSource(const std::shared_ptr<NetworkManagerClient> &client, const SysRoot &root)
 {
     if (client && client->isAvailable())
-        return std::make_unique<NetworkManagerPathSource>(client);
+        return std::make_unique<NetworkManagerPathSource>(client, root);
     return std::make_unique<KernelPathSource>(root);
 }
 

@@ -54,19 +54,23 @@ private:
 };
 
 // The path from NetworkManager: its state, the devices of its active
-// connections (primary first) and whether the link is metered.
+// connections (primary first) and whether the link is metered. When
+// NetworkManager does not answer, the kernel's own view stands in: a failed
+// read says nothing about the network.
 class NetworkManagerPathSource final : public PathSource
 {
     Q_OBJECT
 
 public:
-    explicit NetworkManagerPathSource(std::shared_ptr<NetworkManagerClient> client, QObject *parent = nullptr);
+    explicit NetworkManagerPathSource(std::shared_ptr<NetworkManagerClient> client, SysRoot root = SysRoot::system(),
+                                      QObject *parent = nullptr);
 
     PathSnapshot read() const override;
     void start() override;
 
 private:
     std::shared_ptr<NetworkManagerClient> m_client;
+    SysRoot m_root;
 };
 
 // NetworkManager's path when it runs on the bus, the kernel's otherwise.

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 namespace Orlicat {
 
@@ -23,21 +24,84 @@ NotificationServer::NotificationServer(QDBusConnection bus, QObject *parent)
                   SLOT(onActionInvoked(quint32, QString)));
     m_bus.connect(serviceName(), path, interfaceName, QStringLiteral("NotificationClosed"), this,
                   SLOT(onClosed(quint32, quint32)));
+    if (!m_bus.isConnected() || !m_bus.interface()) {
+        m_registered = false;
+        m_activatable = false;
+        return;
+    }
+    // The server's presence is followed, never asked for while a notification waits.
+    auto *watcher = new QDBusServiceWatcher(serviceName(), m_bus,
+                                            QDBusServiceWatcher::WatchForRegistration
+                                                | QDBusServiceWatcher::WatchForUnregistration,
+                                            this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        m_registered = true;
+        settleIfKnown();
+    });
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        m_registered = false;
+        settleIfKnown();
+    });
+    QDBusMessage hasOwner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    hasOwner.setArguments({serviceName()});
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(hasOwner, callTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<bool> reply = *w;
+        w->deleteLater();
+        // A registration seen meanwhile is newer than this answer.
+        if (!m_registered)
+            m_registered = reply.isValid() && reply.value();
+        settleIfKnown();
+    });
+    askActivatable();
+}
+
+void NotificationServer::askActivatable()
+{
+    if (m_askingActivatable)
+        return;
+    m_askingActivatable = true;
+    const QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        m_askingActivatable = false;
+        m_activatable = reply.isValid() && reply.value().contains(serviceName());
+        settleIfKnown();
+    });
+}
+
+void NotificationServer::settleIfKnown()
+{
+    if (!m_registered || !m_activatable)
+        return;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[context, done] : waiting) {
+        if (context)
+            done(isAvailable());
+    }
+}
+
+void NotificationServer::checkAvailable(QObject *context, std::function<void(bool)> done)
+{
+    if (m_registered && m_activatable) {
+        // A server installed since the last answer counts from the next notification on.
+        if (!*m_registered && m_bus.isConnected())
+            askActivatable();
+        done(isAvailable());
+        return;
+    }
+    m_waiting.append({QPointer<QObject>(context), std::move(done)});
 }
 
 QString NotificationServer::serviceName()
 {
     return QStringLiteral("org.freedesktop.Notifications");
-}
-
-bool NotificationServer::isAvailable() const
-{
-    if (!m_bus.isConnected() || !m_bus.interface())
-        return false;
-    if (m_bus.interface()->isServiceRegistered(serviceName()).value())
-        return true;
-    const QDBusReply<QStringList> activatable = m_bus.interface()->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(serviceName());
 }
 
 void NotificationServer::capabilities(std::function<void(std::optional<QStringList>)> done)

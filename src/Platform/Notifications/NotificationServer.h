@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Orlicat {
 
@@ -31,8 +34,12 @@ class NotificationServer final : public QObject
 public:
     explicit NotificationServer(QDBusConnection bus, QObject *parent = nullptr);
 
-    // The server runs on the bus, or the bus can start it.
-    bool isAvailable() const;
+    // Whether the server runs on the bus or the bus can start it, to `done` on
+    // this object's thread: at once once the bus has told, else when it does.
+    // Never waits for the bus.
+    void checkAvailable(QObject *context, std::function<void(bool)> done);
+    // Whether the bus has told, so that checkAvailable() answers at once.
+    bool hasAnswered() const { return m_registered && m_activatable; }
 
     // The server's capabilities; none when it did not answer.
     void capabilities(std::function<void(std::optional<QStringList>)> done);
@@ -51,7 +58,16 @@ private Q_SLOTS:
     void onClosed(quint32 id, quint32 reason);
 
 private:
+    void askActivatable();
+    void settleIfKnown();
+    bool isAvailable() const { return m_registered.value_or(false) || m_activatable.value_or(false); }
+
     QDBusConnection m_bus;
+    // What the bus last told; none until it has answered.
+    std::optional<bool> m_registered;
+    std::optional<bool> m_activatable;
+    bool m_askingActivatable = false;
+    QList<std::pair<QPointer<QObject>, std::function<void(bool)>>> m_waiting;
 };
 
 } // namespace Orlicat

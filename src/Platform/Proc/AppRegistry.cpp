@@ -164,6 +164,8 @@ void LinuxAppRegistry::loadEntries()
     if (stamp == m_entriesStamp)
         return;
     m_entriesStamp = stamp;
+    // What processes were found to be depends on the entries.
+    m_settled.clear();
     m_entries.clear();
     m_byProgram.clear();
     for (const DesktopEntry &entry : installedApplications(m_dirs)) {
@@ -211,51 +213,88 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         return snapshot;
     std::sort(pids.begin(), pids.end());
 
+    // Ticks since boot, to tell settled processes from ones that may still exec or change scope.
+    std::optional<quint64> now;
+    if (const auto uptime = m_root.readLine(QStringLiteral("/proc/uptime"))) {
+        bool ok = false;
+        const double seconds = QString::fromLatin1(uptime->left(uptime->indexOf(' '))).toDouble(&ok);
+        if (ok && seconds > 0)
+            now = quint64(seconds * double(reader.clockTicksPerSecond()));
+    }
+    const quint64 settledTicks = quint64(settledSeconds) * quint64(reader.clockTicksPerSecond());
+    // While the pids handed out have not wrapped round since the last walk, a
+    // pid seen then still names the same process: a settled process that is
+    // no application is not read at all.
+    std::optional<qint64> lastPid;
+    if (const auto loadavg = m_root.readLine(QStringLiteral("/proc/loadavg"))) {
+        bool ok = false;
+        const qint64 value = loadavg->trimmed().split(' ').value(4).toLongLong(&ok);
+        if (ok && value > 0)
+            lastPid = value;
+    }
+    const bool samePids = lastPid && m_lastPid && *lastPid >= *m_lastPid;
+    m_lastPid = lastPid;
+
     struct Found
     {
         qint32 pid;
         qint32 ppid;
-        quint64 startTime;
-        QString desktopId;
-        QString group;       // processes of one group form one application
-        qint32 launchedBy = 0; // GIO_LAUNCHED_DESKTOP_FILE_PID, when it names another process
+        Classified what;
     };
     QHash<qint32, Found> found;
+    QHash<qint32, Classified> settled;
     for (const qint32 pid : pids) {
+        const auto known = m_settled.constFind(pid);
+        if (samePids && known != m_settled.cend() && known->desktopId.isEmpty()) {
+            settled.insert(pid, *known);
+            continue;
+        }
         const auto stat = reader.stat(pid);
         if (!stat || stat->isKernelThread())
             continue;
-        Found f{pid, stat->ppid, stat->startTime, {}, {}, 0};
-        const QString unit = unitOfCgroup(reader.readFile(pid, "cgroup").value_or(QByteArray()));
-        if (const auto id = desktopIdOfUnit(unit, m_entries)) {
-            f.desktopId = *id;
-            f.group = unit;
+        Classified what;
+        if (known != m_settled.cend() && known->startTime == stat->startTime) {
+            what = *known;
         } else {
-            const auto status = reader.status(pid);
-            if (!status || status->uid != m_sessionUid)
-                continue;
-            const QByteArray environ = reader.readFile(pid, "environ").value_or(QByteArray());
-            const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
-            if (!launched.isEmpty()) {
-                QString id = QFileInfo(QFile::decodeName(launched)).fileName();
-                if (id.endsWith(QLatin1String(".desktop")))
-                    id.chop(8);
-                if (m_entries.contains(id)) {
-                    f.desktopId = id;
-                    const qint32 launchedPid = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE_PID").toInt();
-                    f.launchedBy = launchedPid > 0 && launchedPid != pid ? launchedPid : 0;
+            what.startTime = stat->startTime;
+            const QString unit = unitOfCgroup(reader.readFile(pid, "cgroup").value_or(QByteArray()));
+            if (const auto id = desktopIdOfUnit(unit, m_entries)) {
+                what.desktopId = *id;
+                what.group = unit;
+            } else {
+                const auto status = reader.status(pid);
+                // Another user's process is none of the session's applications, for good.
+                if (status && status->uid == m_sessionUid) {
+                    const QByteArray environ = reader.readFile(pid, "environ").value_or(QByteArray());
+                    const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
+                    if (!launched.isEmpty()) {
+                        QString id = QFileInfo(QFile::decodeName(launched)).fileName();
+                        if (id.endsWith(QLatin1String(".desktop")))
+                            id.chop(8);
+                        if (m_entries.contains(id)) {
+                            what.desktopId = id;
+                            const qint32 launchedPid = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE_PID").toInt();
+                            what.launchedBy = launchedPid > 0 && launchedPid != pid ? launchedPid : 0;
+                        }
+                    }
+                    if (what.desktopId.isEmpty()) {
+                        const auto exe = reader.executablePath(pid);
+                        const QString program = exe ? QFileInfo(*exe).fileName() : QString();
+                        const auto byProgram = m_byProgram.constFind(program);
+                        if (!program.isEmpty() && byProgram != m_byProgram.cend())
+                            what.desktopId = *byProgram;
+                    }
+                } else if (!status) {
+                    continue; // gone meanwhile
                 }
             }
-            if (f.desktopId.isEmpty()) {
-                const auto exe = reader.executablePath(pid);
-                const QString program = exe ? QFileInfo(*exe).fileName() : QString();
-                const auto byProgram = m_byProgram.constFind(program);
-                if (program.isEmpty() || byProgram == m_byProgram.cend())
-                    continue;
-                f.desktopId = *byProgram;
-            }
         }
-        found.insert(pid, f);
+        if (known != m_settled.cend() && known->startTime == stat->startTime)
+            settled.insert(pid, what);
+        else if (now && *now >= stat->startTime && *now - stat->startTime >= settledTicks)
+            settled.insert(pid, what);
+        if (!what.desktopId.isEmpty())
+            found.insert(pid, Found{pid, stat->ppid, what});
     }
 
     // Without a scope, a process belongs to the application of its launcher or
@@ -266,22 +305,22 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         if (it == found.cend())
             continue;
         qint32 top = pid;
-        if (!it->group.isEmpty()) {
+        if (!it->what.group.isEmpty()) {
             // Root of the scope: the member whose parent is outside it.
             while (true) {
                 const auto parent = found.constFind(found.value(top).ppid);
-                if (parent == found.cend() || parent->group != it->group || parent->pid == top)
+                if (parent == found.cend() || parent->what.group != it->what.group || parent->pid == top)
                     break;
                 top = parent->pid;
             }
-        } else if (it->launchedBy && found.contains(it->launchedBy)
-                   && found.value(it->launchedBy).desktopId == it->desktopId) {
-            top = it->launchedBy;
+        } else if (it->what.launchedBy && found.contains(it->what.launchedBy)
+                   && found.value(it->what.launchedBy).what.desktopId == it->what.desktopId) {
+            top = it->what.launchedBy;
         } else {
             for (int steps = 0; steps < 8; ++steps) {
                 const auto parent = found.constFind(found.value(top).ppid);
-                if (parent == found.cend() || parent->desktopId != it->desktopId || !parent->group.isEmpty()
-                    || parent->pid == top)
+                if (parent == found.cend() || parent->what.desktopId != it->what.desktopId
+                    || !parent->what.group.isEmpty() || parent->pid == top)
                     break;
                 top = parent->pid;
             }
@@ -294,17 +333,23 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         for (int guard = 0; guard < 8 && root.value(top, top) != top; ++guard)
             top = root.value(top, top);
         if (top != it.key()) {
-            snapshot.helpers.insert(RunningProcess{it.key(), found[it.key()].startTime},
-                                    RunningProcess{top, found[top].startTime});
+            snapshot.helpers.insert(RunningProcess{it.key(), found[it.key()].what.startTime},
+                                    RunningProcess{top, found[top].what.startTime});
             continue;
         }
-        const Found &f = found[it.key()];
-        const DesktopEntry &entry = m_entries[f.desktopId];
-        const auto exe = reader.executablePath(f.pid);
-        snapshot.applications.append(RunningApplication{f.pid, f.startTime, f.desktopId, entry.name, entry.icon,
-                                                        exe ? bundlePathOf(*exe) : QString(), !entry.noDisplay,
+        Found &f = found[it.key()];
+        if (!f.what.bundlePath) {
+            const auto exe = reader.executablePath(f.pid);
+            f.what.bundlePath = exe ? bundlePathOf(*exe) : QString();
+            if (settled.contains(f.pid))
+                settled[f.pid].bundlePath = f.what.bundlePath;
+        }
+        const DesktopEntry &entry = m_entries[f.what.desktopId];
+        snapshot.applications.append(RunningApplication{f.pid, f.what.startTime, f.what.desktopId, entry.name,
+                                                        entry.icon, *f.what.bundlePath, !entry.noDisplay,
                                                         entry.version});
     }
+    m_settled = std::move(settled);
     std::sort(snapshot.applications.begin(), snapshot.applications.end(),
               [](const RunningApplication &a, const RunningApplication &b) { return a.pid < b.pid; });
     return snapshot;

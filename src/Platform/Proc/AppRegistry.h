@@ -99,7 +99,21 @@ public:
     // The install prefix of an executable: /opt/<name>, a Flatpak's /app, an AppImage mount.
     static QString bundlePathOf(const QString &executable);
 
+    // A process older than this has moved into its application's scope and
+    // run its program: what it was found to be is kept while it runs.
+    static constexpr int settledSeconds = 10;
+
 private:
+    // What one process was found to be; an empty desktop id is no application.
+    struct Classified
+    {
+        quint64 startTime = 0;
+        QString desktopId;
+        QString group;          // processes of one group form one application
+        qint32 launchedBy = 0;  // GIO_LAUNCHED_DESKTOP_FILE_PID, when it names another process
+        std::optional<QString> bundlePath;
+    };
+
     void loadEntries();
 
     SysRoot m_root;
@@ -108,6 +122,10 @@ private:
     QHash<QString, DesktopEntry> m_entries;
     QHash<QString, QString> m_byProgram; // program → desktop id
     qint64 m_entriesStamp = -1;
+    // Settled processes by pid, from the last walk: later walks read only the new ones.
+    QHash<qint32, Classified> m_settled;
+    // The kernel's most recently handed-out pid at the last walk.
+    std::optional<qint64> m_lastPid;
 };
 
 } // namespace Orlicat

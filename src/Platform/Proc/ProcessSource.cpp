@@ -105,6 +105,17 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     return true;
 }
 
+bool ProcProcessSource::samplePids(const std::vector<qint32> &pids, std::vector<ProcSample> &samples)
+{
+    // Rare (the list failed): nothing is kept, each file is opened afresh.
+    samples.clear();
+    for (const qint32 pid : pids) {
+        if (auto sample = m_reader.sample(pid))
+            samples.push_back(std::move(*sample));
+    }
+    return true;
+}
+
 std::optional<QString> ProcProcessSource::executablePath(qint32 pid)
 {
     return m_reader.executablePath(pid);

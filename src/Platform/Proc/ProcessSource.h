@@ -20,6 +20,13 @@ public:
     // that vanish while being read are left out. False when the list itself
     // cannot be read.
     virtual bool sampleAll(std::vector<ProcSample> &samples) = 0;
+    // The given processes only, read by pid, for when the list cannot be read;
+    // false when this source cannot do that.
+    virtual bool samplePids(const std::vector<qint32> &, std::vector<ProcSample> &samples)
+    {
+        samples.clear();
+        return false;
+    }
     virtual std::optional<QString> executablePath(qint32 pid) = 0;
     virtual QString executableName(qint32 pid) = 0;
     // Whether the process still runs under this pid with this start time.
@@ -40,6 +47,7 @@ public:
     explicit ProcProcessSource(SysRoot root = {}, long clockTicksPerSecond = 0, int descriptorBudget = -1);
 
     bool sampleAll(std::vector<ProcSample> &samples) override;
+    bool samplePids(const std::vector<qint32> &pids, std::vector<ProcSample> &samples) override;
     std::optional<QString> executablePath(qint32 pid) override;
     QString executableName(qint32 pid) override;
     bool exists(qint32 pid, quint64 startTime) override;

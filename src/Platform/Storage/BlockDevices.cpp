@@ -102,25 +102,63 @@ QString SysfsBlockDevices::labelOf(const QString &name) const
     return {};
 }
 
+QStringList SysfsBlockDevices::disksBeneath(const QString &name) const
+{
+    return disksBeneath(name, 0);
+}
+
+QStringList SysfsBlockDevices::disksBeneath(const QString &name, int depth) const
+{
+    const QString classPath = QStringLiteral("/sys/class/block/") + name;
+    if (depth > 8 || name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))
+        || !m_root.exists(classPath))
+        return {};
+    // Paths below are machine paths again.
+    const QString rootCanonical = m_root.isSystem() ? QString() : QDir(m_root.root()).canonicalPath();
+    QString device = QFileInfo(m_root.path(classPath)).canonicalFilePath().mid(rootCanonical.size());
+    // LUKS, LVM and md devices name what they are made of; so do the layers beneath.
+    const QStringList slaves = m_root.list(device + QStringLiteral("/slaves"));
+    if (!slaves.isEmpty()) {
+        QStringList disks;
+        for (const QString &slave : slaves) {
+            for (const QString &disk : disksBeneath(slave, depth + 1)) {
+                if (!disks.contains(disk))
+                    disks.append(disk);
+            }
+        }
+        return disks;
+    }
+    // A partition's disk is the folder above it.
+    if (m_root.exists(classPath + QStringLiteral("/partition")))
+        device = QFileInfo(device).path();
+    return {device};
+}
+
 std::optional<BlockDeviceFacts> SysfsBlockDevices::facts(const QString &device) const
 {
     if (!device.startsWith(QLatin1String("/dev/")))
         return std::nullopt;
     const QString name = kernelName(device);
-    const QString classPath = QStringLiteral("/sys/class/block/") + name;
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || !m_root.exists(classPath))
+    const QStringList disks = disksBeneath(name);
+    if (disks.isEmpty())
         return std::nullopt;
 
-    // A partition's disk is the folder above it. Paths below are machine paths again.
-    const QString rootCanonical = m_root.isSystem() ? QString() : QDir(m_root.root()).canonicalPath();
-    QString disk = QFileInfo(m_root.path(classPath)).canonicalFilePath().mid(rootCanonical.size());
-    if (m_root.exists(classPath + QStringLiteral("/partition")))
-        disk = QFileInfo(disk).path();
-
+    // Internal only when every disk beneath is; removable when any is.
     BlockDeviceFacts facts;
-    if (const auto removable = m_root.readLine(disk + QStringLiteral("/removable")))
-        facts.removable = *removable == "1";
-    facts.internal = internalFromDevicePath(disk);
+    bool allInternal = true;
+    for (const QString &disk : disks) {
+        if (const auto removable = m_root.readLine(disk + QStringLiteral("/removable")))
+            facts.removable = facts.removable.value_or(false) || *removable == "1";
+        const std::optional<bool> internal = internalFromDevicePath(disk);
+        if (internal == false) {
+            facts.internal = false;
+            allInternal = false;
+        } else if (!internal) {
+            allInternal = false;
+        }
+    }
+    if (allInternal)
+        facts.internal = true;
     facts.label = labelOf(name);
     return facts;
 }
@@ -178,11 +216,23 @@ FirstAnsweringBlockDevices::FirstAnsweringBlockDevices(QList<std::shared_ptr<con
 
 std::optional<BlockDeviceFacts> FirstAnsweringBlockDevices::facts(const QString &device) const
 {
+    std::optional<BlockDeviceFacts> answer;
     for (const auto &source : m_sources) {
-        if (auto facts = source->facts(device))
-            return facts;
+        if (answer && answer->internal && answer->removable)
+            break;
+        const auto facts = source->facts(device);
+        if (!facts)
+            continue;
+        if (!answer) {
+            answer = facts;
+            continue;
+        }
+        if (!answer->internal)
+            answer->internal = facts->internal;
+        if (!answer->removable)
+            answer->removable = facts->removable;
     }
-    return std::nullopt;
+    return answer;
 }
 
 } // namespace Orlicat

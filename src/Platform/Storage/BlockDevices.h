@@ -32,7 +32,8 @@ public:
     virtual std::optional<BlockDeviceFacts> facts(const QString &device) const = 0;
 };
 
-// Reads sysfs and /dev/disk/by-label: removable flag, bus and label.
+// Reads sysfs and /dev/disk/by-label: removable flag, bus and label. A
+// device-mapper (LUKS, LVM) or md device is judged by the disks beneath it.
 class SysfsBlockDevices final : public BlockDeviceSource
 {
 public:
@@ -43,8 +44,13 @@ public:
     QString kernelName(const QString &device) const;
     // The label whose /dev/disk/by-label link points at the kernel device `name`.
     QString labelOf(const QString &name) const;
+    // The sysfs folders of the whole disks that hold the kernel device `name`:
+    // its own disk, or those found by following `slaves/` down.
+    QStringList disksBeneath(const QString &name) const;
 
 private:
+    QStringList disksBeneath(const QString &name, int depth) const;
+
     SysRoot m_root;
 };
 
@@ -60,7 +66,9 @@ private:
     int m_timeoutMs;
 };
 
-// Asks each source in turn; the first that knows the device answers.
+// Asks each source in turn; the first that knows the device answers, and
+// later ones fill in what it could not tell (UDisks2 knows no drive of a
+// device-mapper device, so whether it is internal comes from sysfs).
 class FirstAnsweringBlockDevices final : public BlockDeviceSource
 {
 public:

@@ -135,3 +135,24 @@ TEST(ConnectionPathNetworkManagerTest, ReadsPathMeteringNamesAndSignalCues)
     nm.setProperty(nmPath, nmService, "WirelessEnabled", false);
     EXPECT_EQ(backend.read(QString("wlan0"), true), (WiFiReading{false, std::nullopt, std::nullopt}));
 }
+
+TEST(ConnectionPathNetworkManagerTest, ANetworkManagerThatDoesNotAnswerLeavesTheKernelsViewNotOffline)
+{
+    // No bus at all: every read fails, while the kernel shows eth0 and wlan0 up with default routes.
+    auto client = std::make_shared<NetworkManagerClient>(QDBusConnection(QStringLiteral("orlicat-no-such-bus")));
+    ASSERT_FALSE(client->read());
+    const SysRoot root(TestSupport::fixturePath("net-basic"));
+
+    NetworkManagerPathSource source(client, root);
+    const PathSnapshot path = source.read();
+    EXPECT_TRUE(path.isSatisfied);
+    EXPECT_EQ(path, KernelPathSource(root).read());
+
+    FakeClock clock;
+    Fakes::FakeNetwork fakes;
+    NetworkMonitor::Platform platform = fakes.platform();
+    platform.pathSource = std::make_unique<NetworkManagerPathSource>(client, root);
+    NetworkMonitor monitor(clock, std::move(platform));
+    ASSERT_TRUE(waitFor([&] { return monitor.interfaceName() == QString("eth0"); }));
+    EXPECT_TRUE(monitor.isConnected());
+}

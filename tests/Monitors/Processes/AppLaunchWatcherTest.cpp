@@ -54,7 +54,7 @@ TEST(AppLaunchWatcher, ReportsApplicationUnitsOnly)
 
         QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("watcher"));
         AppLaunchWatcher watcher(client);
-        EXPECT_TRUE(watcher.isWatching());
+        ASSERT_TRUE(spinUntil([&] { return watcher.isWatching(); }));
         int changes = 0;
         QObject::connect(&watcher, &AppLaunchWatcher::applicationsChanged, [&] { ++changes; });
         ASSERT_TRUE(spinUntil([&] { return manager.subscribed == 1; }));

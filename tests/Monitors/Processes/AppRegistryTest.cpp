@@ -1,6 +1,12 @@
 #include "Platform/Proc/AppRegistry.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -97,4 +103,62 @@ TEST(AppRegistry, BundlePathOf)
               QStringLiteral("/tmp/.mount_Krita1a"));
     EXPECT_TRUE(LinuxAppRegistry::bundlePathOf(QStringLiteral("/usr/bin/vlc")).isEmpty());
     EXPECT_TRUE(LinuxAppRegistry::bundlePathOf(QStringLiteral("/opt/tool")).isEmpty());
+}
+
+// Later walks read only processes they have not settled on: a process keeps
+// its scope, launch and program once it is past its first moments; a new
+// process at an old pid, and a young process, are read afresh.
+TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"),
+                                {QStringLiteral("-a"), TestSupport::fixturePath(QStringLiteral("proc-apps")) + "/.",
+                                 dir.path()}),
+              0);
+    const auto write = [&](const QString &relative, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const auto stat = [](int pid, const char *name, int startTicks) {
+        return QStringLiteral("%1 (%2) S 1 %1 %1 0 -1 4194304 10 0 0 0 1 1 0 0 20 0 1 0 %3 1000 100 "
+                              "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n")
+            .arg(pid)
+            .arg(QLatin1String(name))
+            .arg(startTicks)
+            .toLatin1();
+    };
+    const QByteArray outside = "0::/user.slice/user-1000.slice/session-2.scope\n";
+    const QByteArray trayUnit =
+        "0::/user.slice/user-1000.slice/user@1000.service/app.slice/app-org.example.Tray@a1b2.service\n";
+    // 1 000 s after boot: the fixture's processes started long ago; 8000 started 1 s ago, not yet in its scope.
+    write("proc/uptime", "1000.00 3000.00\n");
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 9000\n");
+    QDir().mkpath(dir.filePath("proc/8000"));
+    write("proc/8000/stat", stat(8000, "tray", 99'900));
+    write("proc/8000/status", "Name:\ttray\nPPid:\t1\nUid:\t1000\t1000\t1000\t1000\n");
+    write("proc/8000/cgroup", outside);
+    LinuxAppRegistry registry(SysRoot(dir.path()), {dir.filePath("usr/share/applications")}, 1000);
+    const auto pids = [&] {
+        QList<qint32> list;
+        for (const RunningApplication &app : registry.runningApplications().applications)
+            list.append(app.pid);
+        return list;
+    };
+    ASSERT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 7000}));
+
+    // Settled 7000 is not read again (read again, it would be no application
+    // now); young 8000 is, and has joined its scope.
+    write("proc/7000/cgroup", outside);
+    ASSERT_TRUE(QFile::remove(dir.filePath("proc/7000/exe")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/true"), dir.filePath("proc/7000/exe")));
+    write("proc/8000/cgroup", trayUnit);
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 9100\n");
+    EXPECT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 7000, 8000}));
+
+    // The pids wrapped round: another process at pid 7000 (a later start) is read afresh.
+    write("proc/7000/stat", stat(7000, "tray", 90'000));
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 120\n");
+    EXPECT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 8000}));
 }

@@ -136,6 +136,34 @@ TEST(NetworkUsage, DeltasRatesAndApps)
     EXPECT_EQ(apps.value(QStringLiteral("tool")).bytesIn, 2u);
 }
 
+// A process first seen in this sample: its connections opened since the last
+// dump count whole, one it took over from another process only by its growth.
+TEST(NetworkUsage, ANewProcessCountsItsNewConnectionsWhole)
+{
+    const QString held = QStringLiteral("tcp4 10.0.0.2:1<->203.0.113.5:443");
+    const QString fresh = QStringLiteral("tcp4 10.0.0.2:2<->198.51.100.7:443");
+    const NetworkUsage::Sample before{{10, counters(QStringLiteral("shell"), {{held, {1000, 100}}})},
+                                      {30, counters(QStringLiteral("old"), {}, 5)}};
+    const struct
+    {
+        const char *what;
+        NetworkUsage::Sample after;
+        QHash<qint32, Delta> expected;
+    } cases[] = {
+        {"a new process's new connection, whole",
+         {{20, counters(QStringLiteral("curl"), {{fresh, {300'000, 2'000}}})}},
+         {{20, {300'000, 2'000}}}},
+        {"a connection handed to a new process, by its growth",
+         {{20, counters(QStringLiteral("child"), {{held, {1500, 100}}})}},
+         {{20, {500, 0}}}},
+        {"a reused pid's new connection, whole",
+         {{30, counters(QStringLiteral("old"), {{fresh, {70, 7}}}, 6)}},
+         {{30, {70, 7}}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(deltas(before, c.after), c.expected) << c.what;
+}
+
 TEST(NetworkUsage, CountersFromSocketsUseFlowKeysAndSkipLoopback)
 {
     auto v4 = [](const char *text) {

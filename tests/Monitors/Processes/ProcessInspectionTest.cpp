@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -181,7 +182,9 @@ TEST(ProcessInspection, ReadsDescriptorsEveryFifthRefreshAndStopsWhenTheProcessE
     ProcessInspection inspection({source, &folder.index});
     SignalCounter changes(&inspection, &ProcessInspection::detailsChanged);
 
+    const auto settle = [&] { ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection.isReading(); })); };
     inspection.start(42, 3600);
+    settle();
     ASSERT_TRUE(inspection.details());
     EXPECT_EQ(inspection.details()->openFileCount, 3);
     EXPECT_EQ(source->descriptorReads, 1);
@@ -192,6 +195,7 @@ TEST(ProcessInspection, ReadsDescriptorsEveryFifthRefreshAndStopsWhenTheProcessE
             s.processes[42].descriptors = std::vector<std::uint64_t>(size_t(refresh), 0);
         });
         inspection.refresh();
+        settle();
         const int lastRead = refresh >= 11 ? 11 : refresh >= 6 ? 6 : 1;
         EXPECT_EQ(inspection.details()->openFileCount, lastRead == 1 ? 3 : lastRead) << refresh;
     }
@@ -200,21 +204,26 @@ TEST(ProcessInspection, ReadsDescriptorsEveryFifthRefreshAndStopsWhenTheProcessE
 
     // Unreadable descriptors keep the last facts.
     source->edit([](FakeProcessInfoSource &s) { s.processes[42].descriptors.reset(); });
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         inspection.refresh();
+        settle();
+    }
     EXPECT_EQ(inspection.details()->openFileCount, 11);
 
     // The process ends: the timer stops, the last details stay.
     const ProcessDetails last = *inspection.details();
     source->edit([](FakeProcessInfoSource &s) { s.processes.remove(42); });
     inspection.refresh();
+    settle();
     EXPECT_FALSE(inspection.isRunning());
     EXPECT_EQ(inspection.details(), last);
     // It comes back under the same pid: nothing until the next start.
     source->edit([](FakeProcessInfoSource &s) { s.processes.insert(42, process(1, 1000, QStringLiteral("/x"))); });
     inspection.refresh();
+    settle();
     EXPECT_EQ(inspection.details(), last);
     inspection.start(42, 3600);
+    settle();
     EXPECT_TRUE(inspection.isRunning());
     EXPECT_EQ(inspection.details()->path, QStringLiteral("/x"));
 }
@@ -239,7 +248,8 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     inspection.start(100, 3600);
     inspection.start(200, 3600);
     gate.release();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return inspection.details()->launchAgentPath.has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil(
+        [&] { return inspection.details() && inspection.details()->launchAgentPath.has_value(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 200);
@@ -248,6 +258,7 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     // Later refreshes carry it over without looking again.
     QFile::remove(bPath);
     inspection.refresh();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection.isReading(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->launchAgentPath, bPath);
@@ -255,8 +266,44 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     // No item fits: the path stays absent.
     source->edit([](FakeProcessInfoSource &s) { s.processes[100].unit = QStringLiteral("session-3.scope"); });
     inspection.start(100, 3600);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection.isReading() && inspection.details(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 100);
     EXPECT_FALSE(inspection.details()->launchAgentPath);
+}
+
+// Working out a process's application walks every process: the inspection
+// reads off the event loop, one read at a time, and goes without waiting.
+TEST(ProcessInspection, ReadsOffTheEventLoopAndGoesWithoutWaiting)
+{
+    auto source = std::make_shared<FakeProcessInfoSource>();
+    source->processes.insert(42, process(1, 1000, QStringLiteral("/usr/bin/tool")));
+    source->applicationHeld = true;
+    IndexFolder folder;
+    auto inspection = std::make_unique<ProcessInspection>(ProcessInspection::Dependencies{source, &folder.index});
+    QElapsedTimer timer;
+    timer.start();
+    inspection->start(42, 3600);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return source->applicationReads > 0; }));
+    inspection->refresh();
+    inspection->refresh();
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(inspection->isReading());
+    EXPECT_FALSE(inspection->details());
+
+    source->applicationHeld = false;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection->isReading() && inspection->details(); }));
+    EXPECT_EQ(inspection->details()->pid, 42);
+
+    // Another process that stalls likewise: the inspection goes at once.
+    source->edit([](FakeProcessInfoSource &s) { s.processes.insert(43, process(1, 1000, QStringLiteral("/usr/bin/other"))); });
+    const int before = source->applicationReads;
+    source->applicationHeld = true;
+    inspection->start(43, 3600);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return source->applicationReads > before; }));
+    timer.restart();
+    inspection.reset();
+    EXPECT_LT(timer.elapsed(), 1000);
+    source->applicationHeld = false;
 }

@@ -166,7 +166,7 @@ TEST(ProcessInspectorLive, NamesTheAutostartEntryOfARealChild)
     BackgroundItemIndex index({{dir.filePath(QStringLiteral("autostart")), BackgroundItemIndex::Kind::Autostart}}, {});
     ProcessInspection inspection({source, &index});
     inspection.start(pid, 2);
-    ASSERT_TRUE(inspection.details());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return inspection.details().has_value(); }));
     EXPECT_EQ(inspection.details()->path, program);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return inspection.details()->launchAgentPath.has_value(); }));
     EXPECT_EQ(inspection.details()->launchAgentPath, entry);

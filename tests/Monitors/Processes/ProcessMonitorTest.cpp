@@ -161,6 +161,35 @@ TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)
     EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
 }
 
+// While the list cannot be read, the running applications are read by pid.
+TEST(ProcessMonitor, AFailedProcessListStillSamplesTheApplications)
+{
+    Harness h;
+    h.source->add(10, 1, 1, QStringLiteral("worker"), 5);
+    h.source->add(20, 2, 1, QStringLiteral("editor"), 5);
+    RunningApplication editor;
+    editor.pid = 20;
+    editor.startTime = 2;
+    editor.desktopId = QStringLiteral("org.example.Editor");
+    editor.name = QStringLiteral("Editor");
+    h.apps->snapshot.applications = {editor};
+    h.cycle();
+    h.source->addCpu(10, 1);
+    h.source->addCpu(20, 1);
+    h.cycle();
+
+    h.source->listFails = true;
+    h.source->addCpu(10, 1);
+    h.source->addCpu(20, 1);
+    h.cycle();
+    QList<qint32> shown;
+    for (const ProcessUsage &row : h.monitor->topProcesses())
+        shown.append(row.id);
+    EXPECT_EQ(shown, QList<qint32>{20});
+    ASSERT_TRUE(h.monitor->heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+}
+
 TEST(ProcessMonitor, RankingsAndLimit)
 {
     Harness h;

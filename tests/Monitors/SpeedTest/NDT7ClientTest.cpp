@@ -106,7 +106,7 @@ TEST(NDT7Client, RunsATestEndToEndAgainstALocalServer)
     EXPECT_GE(unseen, 0);
     EXPECT_LE(unseen, NDT7::maxUploadMessageBytes);
     EXPECT_FALSE(upload.measurements.isEmpty());
-    EXPECT_TRUE(SpeedMath::uploadRate(upload.measurements, upload.bytes, upload.seconds));
+    EXPECT_TRUE(SpeedMath::uploadRate(upload.measurements));
 
     // The client named itself on both sockets and kept the service's own query.
     ASSERT_EQ(ndt7.requestURLs.size(), 2);

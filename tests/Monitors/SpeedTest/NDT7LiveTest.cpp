@@ -51,7 +51,7 @@ TEST(NDT7Live, MeasuresAgainstMLab)
 
     step([&] { client.upload(*server); });
     ASSERT_TRUE(transfer);
-    const std::optional<double> upload = SpeedMath::uploadRate(transfer->measurements, transfer->bytes, transfer->seconds);
+    const std::optional<double> upload = SpeedMath::uploadRate(transfer->measurements);
     std::printf("upload %.1f Mbit/s over %.1f s\n", upload.value_or(0) * 8 / 1e6, transfer->seconds);
     EXPECT_GT(download.bytes, 0);
     EXPECT_TRUE(upload);

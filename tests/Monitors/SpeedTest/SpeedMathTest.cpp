@@ -94,15 +94,14 @@ TEST(SpeedMath, RatePrefersTheApplicationPairWhenItQualifies)
     }
 }
 
-TEST(SpeedMath, UploadRateTakesTheNewestServerFigureElseTheClientCount)
+TEST(SpeedMath, UploadRateIsTheNewestServerFigureOnly)
 {
     const QList<NDT7Measurement> measurements{app(4'000'000, 5'000'000), app(9'000'000, 9'000'000),
                                               app(0, 9'500'000)};
-    EXPECT_EQ(SpeedMath::uploadRate(measurements, 1, 1), 1'000'000.0);
-    EXPECT_EQ(SpeedMath::uploadRate({}, 8'000'000, 10), 800'000.0);
-    EXPECT_EQ(SpeedMath::uploadRate({app(0, 9'500'000)}, 8'000'000, 10), 800'000.0);
-    EXPECT_EQ(SpeedMath::uploadRate({}, 0, 10), std::nullopt);
-    EXPECT_EQ(SpeedMath::uploadRate({}, 8'000'000, 0.4), std::nullopt);
+    EXPECT_EQ(SpeedMath::uploadRate(measurements), 1'000'000.0);
+    // What the client handed to the system is no measure of what arrived.
+    EXPECT_EQ(SpeedMath::uploadRate({}), std::nullopt);
+    EXPECT_EQ(SpeedMath::uploadRate({app(0, 9'500'000)}), std::nullopt);
 }
 
 TEST(SpeedMath, MedianAndLatency)

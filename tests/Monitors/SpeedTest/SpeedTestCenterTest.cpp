@@ -116,7 +116,11 @@ TEST(SpeedTestCenter, NDT7TestGoesThroughItsPhasesAndStoresOneResult)
     EXPECT_DOUBLE_EQ(bench.center.progress(), 1.0);
 
     bench.clock.advance(30);
-    Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {}});
+    // The upload rate is the server's: 4.5 MB arrived in 9 s, whatever the client counted.
+    NDT7Measurement received;
+    received.appElapsedMicroseconds = 9'000'000;
+    received.appBytes = 4'500'000;
+    Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {received}});
     EXPECT_EQ(bench.center.phase(), Phase::idle);
     EXPECT_EQ(bench.center.progress(), 0);
     EXPECT_EQ(bench.center.liveRate(), std::nullopt);

@@ -357,6 +357,33 @@ TEST(FolderScanner, ScansNavigatesAndLabelsThePath)
     EXPECT_FALSE(f.scanner->remembered());
 }
 
+// The shortcuts open the user's own folders, named in the user's language.
+TEST(FolderScanner, ShortcutsOpenTheUsersOwnFolders)
+{
+    ScannerFixture f;
+    f.places.downloads = f.home("Transferências");
+    f.places.desktop = f.home("Área de Trabalho");
+    f.places.documents = f.home("Documentos");
+    FolderScanner scanner(f.defaults, f.places);
+    const struct
+    {
+        FolderShortcut shortcut;
+        QString folder;
+    } cases[] = {
+        {FolderShortcut::downloads, f.home("Transferências")},
+        {FolderShortcut::desktop, f.home("Área de Trabalho")},
+        {FolderShortcut::documents, f.home("Documentos")},
+        {FolderShortcut::home, f.home()},
+    };
+    for (const auto &c : cases) {
+        write(c.folder + QStringLiteral("/file"), 10);
+        scanner.analyze(c.shortcut);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !scanner.isScanning(); }));
+        EXPECT_EQ(scanner.folder(), c.folder);
+        EXPECT_EQ(f.defaults.stringValue(FolderScanner::bookmarkKey), c.folder);
+    }
+}
+
 TEST(FolderScanner, RemembersShortcutsAndReportsAFolderThatIsGone)
 {
     ScannerFixture f;

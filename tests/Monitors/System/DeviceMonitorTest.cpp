@@ -4,6 +4,8 @@
 #include "fakes/Devices/FakeDeviceReaders.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace Orlicat {
@@ -136,9 +138,38 @@ TEST(DeviceMonitor, AResultForAMonitorGoneIsDropped)
     {
         DeviceMonitor monitor(readers);
         monitor.start(Scope::inventory);
-    } // the queue finishes the read; its result has no one to go to
+        ASSERT_TRUE(spinUntil([&] { return readers->audioReads == 1; }));
+    } // the running read ends by itself; its result has no one to go to
+    ASSERT_TRUE(spinUntil([&] { return readers->usbReads == 1; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(readers->usbReads, 1);
+}
+
+// A service that answers slowly: refreshes asked for meanwhile make one read
+// after the running one, not a backlog, and the monitor goes without waiting.
+TEST(DeviceMonitor, ASlowServiceNeitherPilesUpReadsNorHoldsTheMonitor)
+{
+    auto h = std::make_unique<DeviceHarness>();
+    std::shared_ptr<FakeDeviceReaders> readers = h->readers;
+    readers->set(someDevices());
+    readers->stalled = true;
+    h->monitor.start(Scope::inventory);
+    ASSERT_TRUE(spinUntil([&] { return readers->audioReads == 1; }));
+    for (int i = 0; i < 4; ++i)
+        h->monitor.start(Scope::inventory);
+    h->monitor.start(Scope::wifi);
+    readers->stalled = false;
+    ASSERT_TRUE(spinUntil([&] { return h->wifi.count() == 1; }));
+    EXPECT_EQ(readers->audioReads, 2);
+    EXPECT_EQ(readers->wifiReads, 1);
+
+    readers->stalled = true;
+    h->monitor.start(Scope::inventory);
+    ASSERT_TRUE(spinUntil([&] { return readers->audioReads == 3; }));
+    QElapsedTimer timer;
+    timer.start();
+    h.reset();
+    EXPECT_LT(timer.elapsed(), 1000);
+    readers->stalled = false;
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,11 @@ protected:
     }
 
     int stickReads() const { return int(machine.space->asked.count(QStringLiteral("/media/u/Stick"))); }
+    // The volumes and the root's name are read off the event loop.
+    static void settle(const DiskMonitor &monitor)
+    {
+        ASSERT_TRUE(spinUntil([&] { return !monitor.isReadingVolumes(); }));
+    }
 
     Machine machine;
     FakeClock clock;
@@ -124,6 +131,7 @@ TEST_F(DiskMonitorTest, FirstTickReadsEverythingButPublishesNoRate)
     EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
     EXPECT_FALSE(monitor->availableBytes());
     monitor->start(1000);
+    settle(*monitor);
 
     EXPECT_EQ(monitor->readIOPS(), 0);
     EXPECT_TRUE(monitor->readHistory().isEmpty());
@@ -204,26 +212,32 @@ TEST_F(DiskMonitorTest, ExternalVolumeCadenceFollowsWhoWantsThem)
     auto monitor = makeMonitor();
     monitor->setWatchesExternalVolumes(true);
     monitor->start(1000);
+    settle(*monitor);
     ASSERT_EQ(monitor->externalVolumes().size(), 1);
     EXPECT_FALSE(monitor->externalVolumes().constFirst().isEjectable); // no list open
     EXPECT_EQ(stickReads(), 1);
 
     clock.advance(59.4);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 1);
     clock.advance(0.1);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 2);
 
     // A list opens: read at once, with ejectability, then every 4.5 s.
     monitor->beginListingVolumes();
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 3);
     EXPECT_TRUE(monitor->externalVolumes().constFirst().isEjectable);
     monitor->beginListingVolumes();
     monitor->endListingVolumes(false);
+    settle(*monitor);
     EXPECT_EQ(monitor->volumeListViewers(), 1);
     clock.advance(4.5);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 5); // the second begin read once more
 
     // Closing every list keeps the volumes while alerts watch them.
@@ -232,6 +246,7 @@ TEST_F(DiskMonitorTest, ExternalVolumeCadenceFollowsWhoWantsThem)
     EXPECT_EQ(monitor->externalVolumes().size(), 1);
     clock.advance(4.5);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 5);
 }
 
@@ -239,9 +254,11 @@ TEST_F(DiskMonitorTest, VolumesLiveOnlyWhileWanted)
 {
     auto monitor = makeMonitor();
     monitor->start(1000);
+    settle(*monitor);
     EXPECT_EQ(stickReads(), 0);
 
     monitor->beginListingVolumes();
+    settle(*monitor);
     EXPECT_EQ(monitor->externalVolumes().size(), 1);
     int changed = 0;
     QObject::connect(monitor.get(), &DiskMonitor::externalVolumesChanged, [&changed] { ++changed; });
@@ -256,6 +273,7 @@ TEST_F(DiskMonitorTest, VolumesLiveOnlyWhileWanted)
     monitor->setWatchesExternalVolumes(true);
     clock.advance(1);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(monitor->externalVolumes().size(), 1);
     monitor->setWatchesExternalVolumes(false);
     EXPECT_TRUE(monitor->externalVolumes().isEmpty());
@@ -297,6 +315,7 @@ TEST(DiskMonitorOnThisMachine, SamplesTheRealDisks)
 {
     DiskMonitor monitor(Clock::system(), StorageSources::system(), [] { return std::optional<SSDHealth>(); });
     monitor.start(1000);
+    ASSERT_TRUE(spinUntil([&] { return !monitor.isReadingVolumes(); }, 10000));
     EXPECT_GT(monitor.openFileCount(), 0);
     ASSERT_TRUE(monitor.totalBytes());
     EXPECT_GT(*monitor.totalBytes(), 0u);
@@ -312,4 +331,56 @@ TEST_F(DiskMonitorTest, DefaultVolumeNameFollowsTheLanguageInForce)
         EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disco"));
     }
     EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
+}
+
+// A block device source that does not answer until the test lets it, as a stalled UDisks2.
+class StalledBlockDevices final : public BlockDeviceSource
+{
+public:
+    std::optional<BlockDeviceFacts> facts(const QString &) const override
+    {
+        ++asked;
+        while (!released)
+            QThread::msleep(5);
+        return BlockDeviceFacts{false, true, true, false, QStringLiteral("Stick")};
+    }
+
+    mutable std::atomic<int> asked = 0;
+    std::atomic<bool> released = false;
+};
+
+TEST_F(DiskMonitorTest, AStalledStorageServiceNeverHoldsTheEventLoop)
+{
+    auto stalled = std::make_shared<StalledBlockDevices>();
+    StorageSources sources = machine.sources();
+    sources.devices = stalled;
+    {
+        auto monitor = std::make_unique<DiskMonitor>(clock, sources, [] { return std::optional<SSDHealth>(); });
+        monitor->setWatchesExternalVolumes(true);
+        QElapsedTimer timer;
+        timer.start();
+        monitor->start(1000); // the root's name and the volumes both ask the service
+        monitor->beginListingVolumes();
+        monitor->tick();
+        EXPECT_LT(timer.elapsed(), 500);
+        ASSERT_TRUE(spinUntil([&] { return stalled->asked > 0; }));
+        EXPECT_TRUE(monitor->isReadingVolumes());
+        EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+
+        stalled->released = true;
+        settle(*monitor);
+        ASSERT_EQ(monitor->externalVolumes().size(), 1);
+        EXPECT_TRUE(monitor->externalVolumes().constFirst().isEjectable);
+        EXPECT_EQ(monitor->volumeName(), QStringLiteral("Stick"));
+        stalled->released = false;
+
+        // Going away while the service still stalls abandons the read.
+        monitor->refreshExternalVolumes();
+        const int before = stalled->asked;
+        ASSERT_TRUE(spinUntil([&] { return stalled->asked > before; }));
+        timer.restart();
+        monitor.reset();
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+    stalled->released = true;
 }

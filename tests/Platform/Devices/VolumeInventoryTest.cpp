@@ -108,6 +108,63 @@ TEST(VolumeInventory, HiddenMounts)
     EXPECT_FALSE(isHiddenVolume(mount("/run/media/anna/STICK", "vfat")));
     EXPECT_FALSE(isHiddenVolume(mount("/runner", "ext4")));
     EXPECT_FALSE(isHiddenVolume(mount("/media/anna/Phone", "fuse.jmtpfs")));
+    // A running AppImage's own files.
+    EXPECT_TRUE(isHiddenVolume(mount("/tmp/.mount_ObsidiAbC123", "fuse.Obsidian-1.5.3.AppImage")));
+    EXPECT_TRUE(isHiddenVolume(mount("/tmp/.mount_krita1x2y3", "fuse.krita-5.2.2-x86_64.appimage")));
+}
+
+// The usual encrypted install (LUKS holding LVM on the NVMe drive), an md
+// RAID of two SATA disks, Ubuntu's ZFS layout with six datasets of one pool,
+// an encrypted USB stick and a running AppImage, read through sysfs alone.
+TEST(VolumeInventory, LayeredDevicesAreJudgedByTheDisksBeneathThem)
+{
+    const SysRoot root(TestSupport::fixturePath(QStringLiteral("disk-layered")));
+    auto space = std::make_shared<FakeFileSystemSpace>();
+    for (const char *path : {"/", "/boot", "/srv/raid", "/tank", "/tank/home", "/tank/var/lib", "/tank/var/log",
+                             "/tank/srv", "/tank/usr/local", "/media/alice/Stick", "/tmp/.mount_ObsidiAbC123"})
+        space->spaces.insert(QString::fromUtf8(path), {1'000'000'000, 400'000'000});
+    const StorageSources sources{root, space, std::make_shared<SysfsBlockDevices>(root)};
+    QStringList seen;
+    for (const VolumeInfo &volume : readVolumes(sources)) {
+        seen.append(volume.id + QLatin1Char(' ') + volume.name + QLatin1Char(' ')
+                    + (volume.location == VolumeLocation::internal ? "internal" : "external"));
+    }
+    EXPECT_EQ(seen, (QStringList{"/ / internal", "/boot boot internal", "/srv/raid raid internal",
+                                 "/tank rpool internal", "/media/alice/Stick Stick external"}));
+
+    const SysfsBlockDevices devices(root);
+    const struct
+    {
+        const char *device;
+        QStringList disks;
+    } cases[] = {
+        {"/dev/mapper/vgubuntu-root", {"/sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0/nvme0n1"}},
+        {"/dev/md0",
+         {"/sys/devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda",
+          "/sys/devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sdb"}},
+        {"/dev/mapper/luks-stick",
+         {"/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdc"}},
+        {"/dev/disk/by-label/rpool",
+         {"/sys/devices/pci0000:00/0000:00:17.0/ata4/host3/target3:0:0/3:0:0:0/block/sdd"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(devices.disksBeneath(devices.kernelName(QString::fromUtf8(c.device))), c.disks) << c.device;
+    EXPECT_EQ(devices.facts(QStringLiteral("/dev/mapper/luks-stick"))->removable, true);
+    EXPECT_EQ(devices.facts(QStringLiteral("/dev/mapper/vgubuntu-root"))->removable, false);
+}
+
+// UDisks2 knows no drive behind a device-mapper device: sysfs tells where it is.
+TEST(VolumeInventory, ALaterSourceFillsWhatTheFirstCouldNotTell)
+{
+    auto first = std::make_shared<FakeBlockDevices>();
+    first->devices.insert(QStringLiteral("/dev/mapper/vgubuntu-root"),
+                          BlockDeviceFacts{true, std::nullopt, std::nullopt, std::nullopt, QStringLiteral("root")});
+    first->devices.insert(QStringLiteral("/dev/sdz1"), BlockDeviceFacts{false, true, true, false, QString()});
+    const SysRoot root(TestSupport::fixturePath(QStringLiteral("disk-layered")));
+    const FirstAnsweringBlockDevices devices({first, std::make_shared<SysfsBlockDevices>(root)});
+    EXPECT_EQ(devices.facts(QStringLiteral("/dev/mapper/vgubuntu-root")),
+              (BlockDeviceFacts{true, std::nullopt, false, true, QStringLiteral("root")}));
+    EXPECT_EQ(devices.facts(QStringLiteral("/dev/sdz1")), (BlockDeviceFacts{false, true, true, false, QString()}));
 }
 
 TEST(VolumeInventory, FormatNames)

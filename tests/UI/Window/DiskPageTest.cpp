@@ -140,6 +140,7 @@ TEST(DiskPage, ListsExternalDisksWhileShownWithEjectLinksForEjectableOnes)
 
     frame->show();
     EXPECT_EQ(f.disk->volumeListViewers(), 1);
+    f.settle();
     page->refreshNow();
     ASSERT_EQ(page->volumesBlock()->rows().size(), 2);
     EXPECT_FALSE(page->volumesBlock()->isHidden());

@@ -70,15 +70,12 @@ TEST(VolumeEjection, EjectsThroughTheStorageServiceAndTellsWhatBecameOfIt)
     const Mount three{"/media/a/Three", "/dev/sde1", 8'000'000'000, 4'000'000'000, DiskPageFixture::usb()};
     f.setMounts({one, two, held, stuck, three});
     f.disk->beginListingVolumes();
+    f.settle();
     ASSERT_EQ(f.disk->externalVolumes().size(), 5);
 
-    StorageSources sources;
-    sources.root = SysRoot(f.machine());
-    sources.devices = f.devices;
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(
         VolumeEjector::Setup{std::make_shared<UDisksStorage>(udisks.connection()), nullptr, SysRoot()});
-    services.canEject = [sources](const QString &path) { return VolumeEjector::canEject(path, sources); };
     // Partitions of one whole disk share the device name without the number.
     services.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
         const auto disk = [](QString device) {
@@ -199,9 +196,8 @@ TEST(VolumeEjection, TheProgramsEjectorIsSharedAndLetsTheProgramExit)
     DiskPageFixture f;
     const EjectionServices first = EjectionServices::system(f.processes.get(), f.defaults);
     const EjectionServices second = EjectionServices::system(f.processes.get(), f.defaults);
-    ASSERT_TRUE(first.ejector && first.canEject && first.siblings && first.canTerminate);
+    ASSERT_TRUE(first.ejector && first.siblings && first.canTerminate);
     EXPECT_EQ(first.ejector, second.ejector);
-    EXPECT_FALSE(first.canEject(QStringLiteral("/nowhere/at/all")));
 }
 
 // The question about a disk's volumes stays open while the page may go or

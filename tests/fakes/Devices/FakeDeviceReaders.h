@@ -34,6 +34,9 @@ public:
     {
         noteThread();
         ++audioReads;
+        // A service that answers only when the test lets it.
+        while (stalled)
+            QThread::msleep(5);
         return values().audio;
     }
     QList<USBDevice> readUSB() const override
@@ -66,6 +69,7 @@ public:
     mutable std::atomic<int> volumeReads = 0;
     mutable std::atomic<int> wifiReads = 0;
     mutable std::atomic<bool> readOnMainThread = false;
+    std::atomic<bool> stalled = false;
     mutable QList<AudioDevice> audioGivenToBluetooth;
 
 private:

@@ -6,8 +6,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +31,31 @@ public:
         if (QProcess::execute(python, {"-c", "import dbusmock"}) != 0)
             return QStringLiteral("python3-dbusmock is not installed");
 
-        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
+        // A session bus of the test's own whose only service folder is empty: a
+        // daemon the machine has installed is neither running nor activatable here.
+        if (!m_dir.isValid() || !QDir().mkpath(m_dir.filePath(QStringLiteral("services"))))
+            return QStringLiteral("no folder for the private bus");
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write the bus configuration");
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig>\n"
+                                  "  <type>session</type>\n"
+                                  "  <listen>unix:dir=%1</listen>\n"
+                                  "  <auth>EXTERNAL</auth>\n"
+                                  "  <servicedir>%1/services</servicedir>\n"
+                                  "  <policy context=\"default\">\n"
+                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                  "    <allow eavesdrop=\"true\"/>\n"
+                                  "    <allow own=\"*\"/>\n"
+                                  "  </policy>\n"
+                                  "</busconfig>\n")
+                       .arg(m_dir.path())
+                       .toUtf8());
+        file.close();
+        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, "--nofork", "--print-address=1"});
         if (!m_daemon.waitForStarted(5000) || !waitFor([&] { return m_daemon.canReadLine(); }))
             return QStringLiteral("the private bus did not start");
         const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -80,11 +107,14 @@ public:
     // The private bus's address, for programs the test starts on it.
     QString address() const { return m_address; }
     static QVariant variant(const QVariant &value) { return QVariant::fromValue(QDBusVariant(value)); }
+    // The bus daemon's process, to stop it (SIGSTOP) as a bus that does not answer.
+    qint64 daemonPid() const { return m_daemon.processId(); }
 
     QDBusConnection bus{QString()};
 
 private:
     QString m_address;
+    QTemporaryDir m_dir;
     QProcess m_daemon;
     QProcess m_mock;
     QString m_name;

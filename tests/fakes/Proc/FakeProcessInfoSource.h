@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 
 #include <atomic>
 
@@ -31,6 +32,8 @@ public:
     std::optional<QHash<std::uint64_t, quint16>> listening = QHash<std::uint64_t, quint16>{};
     std::atomic_int descriptorReads = 0;
     std::atomic_int listeningReads = 0;
+    std::atomic_int applicationReads = 0;
+    std::atomic_bool applicationHeld = false;
 
     std::optional<ProcTaskInfo> taskInfo(qint32 pid) override { return find(pid, &Process::task); }
     std::optional<ProcBasicInfo> basicInfo(qint32 pid) override { return find(pid, &Process::basic); }
@@ -47,7 +50,14 @@ public:
         const auto it = processes.constFind(pid);
         return it == processes.cend() || it->name.isEmpty() ? QStringLiteral("PID %1").arg(pid) : it->name;
     }
-    std::optional<ProcApplication> application(qint32 pid) override { return find(pid, &Process::application); }
+    std::optional<ProcApplication> application(qint32 pid) override
+    {
+        // Working out the application walks every process: as long as the test wants.
+        ++applicationReads;
+        while (applicationHeld)
+            QThread::msleep(5);
+        return find(pid, &Process::application);
+    }
     std::optional<QString> architecture(qint32 pid) override { return find(pid, &Process::architecture); }
     std::optional<std::vector<std::uint64_t>> descriptors(qint32 pid) override
     {

@@ -3,6 +3,8 @@
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 
+#include <atomic>
+
 #include <QHash>
 #include <QMap>
 
@@ -50,6 +52,15 @@ public:
                 samples.push_back(p.sample);
         return true;
     }
+    bool samplePids(const std::vector<qint32> &pids, std::vector<ProcSample> &samples) override
+    {
+        samples.clear();
+        for (const qint32 pid : pids) {
+            if (processes.contains(pid))
+                samples.push_back(processes.value(pid).sample);
+        }
+        return true;
+    }
     std::optional<QString> executablePath(qint32 pid) override
     {
         const QString path = processes.value(pid).executablePath;
@@ -83,7 +94,7 @@ public:
         return snapshot;
     }
     AppSnapshot snapshot;
-    int scans = 0;
+    std::atomic<int> scans = 0;
 };
 
 } // namespace Orlicat

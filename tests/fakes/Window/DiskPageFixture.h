@@ -11,6 +11,7 @@
 #include "fakes/Proc/FakeProcessInfoSource.h"
 #include "fakes/Proc/FakeProcessSource.h"
 #include "fakes/Storage/FakeStorage.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,12 @@ struct DiskPageFixture
             ++id;
         }
         write(QStringLiteral("/proc/self/mountinfo"), text);
+    }
+
+    // Waits for the disk monitor's reads of the volumes, which run off the event loop.
+    void settle() const
+    {
+        TestSupport::spinUntil([this] { return !disk->isReadingVolumes(); });
     }
 
     // A plugged-in USB volume's facts.

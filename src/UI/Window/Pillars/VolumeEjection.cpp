@@ -21,10 +21,8 @@ EjectionServices EjectionServices::system(ProcessMonitor *processes, UserDefault
     // application object has gone, at exit.
     static const std::shared_ptr<VolumeEjector> shared(new VolumeEjector(VolumeEjector::Setup::system()),
                                                        [](VolumeEjector *) {});
-    static const StorageSources *const sources = new StorageSources(StorageSources::system());
     EjectionServices s;
     s.ejector = shared;
-    s.canEject = [](const QString &path) { return VolumeEjector::canEject(path, *sources); };
     s.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
         return VolumeEjector::siblings(volume, volumes);
     };
@@ -58,7 +56,8 @@ void VolumeEjection::eject(const ExternalVolume &volume, DiskMonitor &disk)
     const ExternalVolume target = *current;
     if (const auto running = phase(target.path); running && running->kind == EjectPhase::Kind::ejecting)
         return;
-    if (!m_services.canEject || !m_services.canEject(target.path))
+    // Asking the storage service again here would wait on it on the event loop.
+    if (!target.isEjectable)
         return;
     const QList<ExternalVolume> others = m_services.siblings ? m_services.siblings(target, listed) : QList<ExternalVolume>();
     if (others.isEmpty()) {

@@ -47,7 +47,6 @@ struct EjectionServices
 {
     // Shared by every page, so that an eject outlives the page that started it.
     std::shared_ptr<VolumeEjector> ejector;
-    std::function<bool(const QString &path)> canEject;
     std::function<QList<ExternalVolume>(const ExternalVolume &, const QList<ExternalVolume> &)> siblings;
     // Whether a holder gets a quit button.
     std::function<bool(qint32 pid)> canTerminate;
@@ -74,7 +73,8 @@ public:
     const EjectionServices &services() const { return m_services; }
 
     // Ejects the listed copy of `volume`; nothing happens for a volume no
-    // longer listed, one being ejected, one the system cannot eject, or when
+    // longer listed, one being ejected, one the system cannot eject (as the
+    // disk monitor found it off the event loop), or when
     // the person declines ejecting the other volumes of its disk.
     void eject(const ExternalVolume &volume, DiskMonitor &disk);
     // Forgets the phases of volumes not in `listed`.
