@@ -4,6 +4,7 @@
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/ConnectionPath.h"
+#include "UI/Theme/ThemeState.h"
 
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,83 @@ TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&chart, &leave);
     EXPECT_FALSE(chart.hoverDate());
+}
+
+namespace {
+
+// The chart part of a trend chart widget (below its caption row) as it paints
+// itself, and as the engine draws the shown plot afresh.
+QImage trendChartArea(TrendChart &chart, int scale)
+{
+    QImage image(chart.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    chart.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); // on white, like the fresh drawing
+    const int top = (TrendChart::captionHeight + TrendChart::spacing) * scale;
+    return image.copy(0, top, image.width(), image.height() - top);
+}
+
+QImage trendChartDrawnAfresh(const TrendChart &chart, int scale)
+{
+    const int top = TrendChart::captionHeight + TrendChart::spacing;
+    const QSize size(chart.width(), chart.height() - top);
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ChartEngine::draw(painter, chart.shown()->plot.chart(chart.hoverDate()), size, ThemeState::shared().palette());
+    return image;
+}
+
+// How many pixels differ by more than a rounding step in some channel.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3
+                || std::abs(qBlue(p) - qBlue(q)) > 3)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// What the chart keeps between paints is redrawn whenever the data, the size
+// or the scale change; a hover draws its read-out over it.
+TEST(TrendChart, KeptPictureFollowsDataSizeScaleAndHover)
+{
+    FakeClock clock(chartStart.addSecs(60));
+    TrendChart chart(clock);
+    chart.resize(300, 140);
+    const auto show = [&](const QList<double> &values) {
+        chart.setSeries({{QStringLiteral("CPU"), chartSamples(values, 6), QColor(10, 132, 255)}},
+                        TimeRange::oneMinute, 0, std::nullopt, 50.0);
+        chart.refresher().flush();
+    };
+    const auto matches = [&](int scale) {
+        const QImage painted = trendChartArea(chart, scale);
+        const QImage afresh = trendChartDrawnAfresh(chart, scale);
+        EXPECT_EQ(differingPixels(painted, afresh), 0) << "scale " << scale;
+        return painted;
+    };
+    show({10, 30, 20, 45, 5, 25, 35, 15, 40, 10});
+    const QImage first = matches(1);
+    show({40, 5, 35, 10, 45, 15, 20, 30, 5, 25});
+    EXPECT_GT(differingPixels(matches(1), first), 0); // the new data shows
+    matches(2);
+    chart.setHoverDate(chartStart.addSecs(18));
+    matches(2);
+    chart.setHoverDate(chartStart.addSecs(40));
+    matches(1);
+    chart.setHoverDate(std::nullopt);
+    chart.resize(360, 170);
+    matches(1);
 }
 
 TEST(TrendChart, EmptyChartCountsAsNoDataWhileHeld)

@@ -28,6 +28,49 @@ void addOptional(std::optional<double> &sum, const std::optional<double> &value)
 
 namespace {
 
+// The positions of the first `count` rows of a ranking: filtered and ordered by
+// the sort's key, descending; equal keys keep their input order, as a stable
+// sort would. Keys and positions are ordered, not rows.
+template <typename Rows>
+std::vector<qsizetype> rankedIndices(const Rows &rows, ProcessSort sort, qsizetype count)
+{
+    auto key = [sort](const auto &row) -> double {
+        switch (sort) {
+        case ProcessSort::cpu: return row.cpuPercent;
+        case ProcessSort::memory: return double(row.memoryBytes);
+        case ProcessSort::network: return row.networkTotal();
+        case ProcessSort::disk: return row.diskTotal();
+        case ProcessSort::energy: return row.energyWatts.value_or(0);
+        }
+        return 0;
+    };
+    struct Ranked
+    {
+        double key;
+        qsizetype index;
+    };
+    std::vector<Ranked> order;
+    order.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+        const double value = key(rows[size_t(i)]);
+        if (sort == ProcessSort::cpu || sort == ProcessSort::memory || value > 0)
+            order.push_back({value, i});
+    }
+    const auto before = [](const Ranked &a, const Ranked &b) {
+        return a.key > b.key || (!(b.key > a.key) && a.index < b.index);
+    };
+    const auto kept = order.begin() + std::clamp<qsizetype>(count, 0, qsizetype(order.size()));
+    if (kept == order.end())
+        std::sort(order.begin(), order.end(), before);
+    else
+        std::partial_sort(order.begin(), kept, order.end(), before);
+    std::vector<qsizetype> result;
+    result.reserve(size_t(kept - order.begin()));
+    for (auto it = order.begin(); it != kept; ++it)
+        result.push_back(it->index);
+    return result;
+}
+
 ProcessMonitor::Dependencies realMachine()
 {
     ProcessMonitor::Dependencies dependencies;
@@ -104,12 +147,38 @@ void ProcessMonitor::setLimit(int limit)
     m_limit.set(std::max(0, limit), [this] { Q_EMIT limitChanged(); });
 }
 
+const ProcessMonitor::Live *ProcessMonitor::liveEntry(qint32 pid) const
+{
+    const auto it = std::lower_bound(m_live.begin(), m_live.end(), pid,
+                                     [](const Live &live, qint32 wanted) { return live.key.pid < wanted; });
+    return it != m_live.end() && it->key.pid == pid ? &*it : nullptr;
+}
+
+const ProcessMonitor::Live *ProcessMonitor::liveEntry(const ProcessKey &key) const
+{
+    const Live *live = liveEntry(key.pid);
+    return live && live->key.startTime == key.startTime ? live : nullptr;
+}
+
 std::optional<ProcessKey> ProcessMonitor::keyOfLivePid(qint32 pid) const
 {
-    const auto it = m_startTimes.constFind(pid);
-    if (it == m_startTimes.cend())
-        return std::nullopt;
-    return ProcessKey{pid, *it};
+    const Live *live = liveEntry(pid);
+    return live ? std::optional<ProcessKey>(live->key) : std::nullopt;
+}
+
+ProcessUsage ProcessMonitor::Figures::usage() const
+{
+    ProcessUsage row;
+    row.id = key.pid;
+    row.startTime = key.startTime;
+    row.cpuPercent = cpuPercent;
+    row.memoryBytes = memoryBytes;
+    row.networkIn = networkIn;
+    row.networkOut = networkOut;
+    row.diskRead = diskRead;
+    row.diskWrite = diskWrite;
+    row.energyWatts = energyWatts;
+    return row;
 }
 
 void ProcessMonitor::refresh()
@@ -120,12 +189,8 @@ void ProcessMonitor::refresh()
         m_previousTimestamp && now > *m_previousTimestamp ? double(now - *m_previousTimestamp) / 1e9 : 0.0;
 
     // 2.–3. Every process's processor time and counters; rows from the second sample on.
-    QHash<ProcessKey, quint64> cpuTimes;
-    QHash<ProcessKey, quint64> visibleTimes;
-    QHash<ProcessKey, ResourceCounters> counters;
-    QList<ProcessUsage> rows;
-    m_startTimes.clear();
-    m_live.clear();
+    // The samples and the last cycle's entries are both in pid order: each process
+    // meets its previous entry in one walk, without a table lookup.
     // A list that cannot be read (a passing EMFILE, say): meanwhile the running
     // applications and this program are read by pid; everything else waits.
     if (!m_source->sampleAll(m_samples)) {
@@ -137,62 +202,77 @@ void ProcessMonitor::refresh()
         if (!m_source->samplePids(pids, m_samples))
             m_samples.clear();
     }
-    cpuTimes.reserve(qsizetype(m_samples.size()));
-    counters.reserve(qsizetype(m_samples.size()));
-    rows.reserve(qsizetype(m_samples.size()));
+    if (!std::is_sorted(m_samples.begin(), m_samples.end(),
+                        [](const ProcSample &a, const ProcSample &b) { return a.pid < b.pid; }))
+        std::stable_sort(m_samples.begin(), m_samples.end(),
+                         [](const ProcSample &a, const ProcSample &b) { return a.pid < b.pid; });
+    std::swap(m_live, m_previousLive);
+    m_live.clear();
+    m_live.reserve(m_samples.size());
+    // The processor use of the visible processes, against the last cycle's visible ones.
+    double visibleSum = 0;
+    qsizetype visibleKept = 0;
+    auto previous = m_previousLive.cbegin();
     for (const ProcSample &sample : m_samples) {
-        const ProcessKey key{sample.pid, sample.startTime};
-        const bool system = isSystemProcess(sample.uid, sample.kernelThread, m_sessionUid);
-        m_startTimes.insert(sample.pid, sample.startTime);
-        m_live.insert(key, Live{sample.ppid, system});
-        cpuTimes.insert(key, sample.cpuNanoseconds);
-        if (!system)
-            visibleTimes.insert(key, sample.cpuNanoseconds);
-        const auto before = m_previousCounters.constFind(key);
-        const bool carried = !sample.detailsFresh && before != m_previousCounters.cend();
-        const quint64 readAt = carried ? before->readAt : now;
-        const ResourceCounters now{sample.footprint,
-                                   sample.io ? std::optional<quint64>(sample.io->readBytes) : std::nullopt,
-                                   sample.io ? std::optional<quint64>(sample.io->writeBytes) : std::nullopt,
-                                   sample.energyNanojoules, readAt};
-        counters.insert(key, now);
+        if (!m_live.empty() && m_live.back().key.pid == sample.pid)
+            continue; // listed twice: the first stands
+        while (previous != m_previousLive.cend() && previous->key.pid < sample.pid)
+            ++previous;
+        Live &live = m_live.emplace_back();
+        live.key = {sample.pid, sample.startTime};
+        live.ppid = sample.ppid;
+        live.system = isSystemProcess(sample.uid, sample.kernelThread, m_sessionUid);
+        live.cpuNanoseconds = sample.cpuNanoseconds;
+        const Live *before = previous != m_previousLive.cend() && previous->key == live.key ? &*previous : nullptr;
+
+        if (!live.system) {
+            const quint64 last = before && !before->system ? before->cpuNanoseconds : 0;
+            if (before && !before->system)
+                ++visibleKept;
+            if (sample.cpuNanoseconds >= last)
+                visibleSum += double(sample.cpuNanoseconds - last);
+        }
+        const bool carried = !sample.detailsFresh && before;
+        const ResourceCounters counters{sample.footprint,
+                                        sample.io ? std::optional<quint64>(sample.io->readBytes) : std::nullopt,
+                                        sample.io ? std::optional<quint64>(sample.io->writeBytes) : std::nullopt,
+                                        sample.energyNanojoules, carried ? before->counters.readAt : now};
+        live.counters = counters;
 
         // The kernel is not an application: its threads get no row, so no table,
         // culprit or advice names them.
         if (sample.kernelThread)
             continue;
-        const auto previous = m_previousCPUTime.constFind(key);
-        if (!(elapsed > 0) || previous == m_previousCPUTime.cend() || sample.cpuNanoseconds < *previous)
+        if (!(elapsed > 0) || !before || sample.cpuNanoseconds < before->cpuNanoseconds)
             continue;
-        ProcessUsage row;
-        row.id = sample.pid;
-        row.startTime = sample.startTime;
-        row.cpuPercent = double(sample.cpuNanoseconds - *previous) / (elapsed * 1e9) * 100.0;
+        Figures &row = live.row;
+        live.hasRow = true;
+        row.key = live.key;
+        row.cpuPercent = double(sample.cpuNanoseconds - before->cpuNanoseconds) / (elapsed * 1e9) * 100.0;
         row.memoryBytes = sample.footprint > 0 ? sample.footprint : sample.residentSize;
-        if (before != m_previousCounters.cend()) {
-            // Disk counters come in pairs (or not at all); one going backwards spoils both. Counters
-            // carried over from an earlier read are unchanged; fresh ones are set against the
-            // last read, which is the previous cycle unless the process sat idle since.
-            if (now.diskRead && now.diskWrite && before->diskRead && before->diskWrite) {
-                const bool forward = *now.diskRead >= *before->diskRead && *now.diskWrite >= *before->diskWrite;
-                const double span = now.readAt > before->readAt ? double(now.readAt - before->readAt) / 1e9 : elapsed;
-                row.diskRead = forward && !carried ? double(*now.diskRead - *before->diskRead) / span : 0.0;
-                row.diskWrite = forward && !carried ? double(*now.diskWrite - *before->diskWrite) / span : 0.0;
-            }
-            if (now.energyNanojoules && before->energyNanojoules)
-                row.energyWatts = *now.energyNanojoules >= *before->energyNanojoules
-                    ? double(*now.energyNanojoules - *before->energyNanojoules) / elapsed / 1e9
-                    : 0.0;
+        const ResourceCounters &last = before->counters;
+        // Disk counters come in pairs (or not at all); one going backwards spoils both. Counters
+        // carried over from an earlier read are unchanged; fresh ones are set against the
+        // last read, which is the previous cycle unless the process sat idle since.
+        if (counters.diskRead && counters.diskWrite && last.diskRead && last.diskWrite) {
+            const bool forward = *counters.diskRead >= *last.diskRead && *counters.diskWrite >= *last.diskWrite;
+            const double span = counters.readAt > last.readAt ? double(counters.readAt - last.readAt) / 1e9 : elapsed;
+            row.diskRead = forward && !carried ? double(*counters.diskRead - *last.diskRead) / span : 0.0;
+            row.diskWrite = forward && !carried ? double(*counters.diskWrite - *last.diskWrite) / span : 0.0;
         }
-        rows.append(std::move(row));
+        if (counters.energyNanojoules && last.energyNanojoules)
+            row.energyWatts = *counters.energyNanojoules >= *last.energyNanojoules
+                ? double(*counters.energyNanojoules - *last.energyNanojoules) / elapsed / 1e9
+                : 0.0;
     }
 
-    // 4.–5.
-    m_visibleCPUSum.set(visibleCPUSum(m_previousVisibleCPUTime, visibleTimes, elapsed),
-                        [this] { Q_EMIT visibleCPUSumChanged(); });
-    m_previousCPUTime = std::move(cpuTimes);
-    m_previousVisibleCPUTime = std::move(visibleTimes);
-    m_previousCounters = std::move(counters);
+    // 4.–5. More than three visible processes gone since the last cycle: no sum.
+    const qsizetype visibleBefore = std::count_if(m_previousLive.cbegin(), m_previousLive.cend(),
+                                                  [](const Live &live) { return !live.system; });
+    const std::optional<double> sum = elapsed > 0 && visibleBefore - visibleKept <= 3
+        ? std::optional<double>(visibleSum / (elapsed * 1e9) * 100.0)
+        : std::nullopt;
+    m_visibleCPUSum.set(sum, [this] { Q_EMIT visibleCPUSumChanged(); });
     m_previousTimestamp = now;
 
     // 6. Network: the last completed sample's rates; the next one starts now, or
@@ -206,30 +286,37 @@ void ProcessMonitor::refresh()
 
     // 7.–9. Applications and owners.
     const QSet<ProcessKey> apps = applications();
-    QSet<ProcessKey> alive;
-    alive.reserve(m_live.size());
-    for (auto it = m_live.cbegin(); it != m_live.cend(); ++it)
-        alive.insert(it.key());
-    updateOwners(alive, apps);
+    updateOwners(apps);
 
-    // 10.–12. Group by owner.
-    QHash<ProcessKey, qsizetype> groupIndex;
-    QList<ProcessUsage> grouped;
-    grouped.reserve(rows.size() + rates.size());
-    auto groupOf = [&](const ProcessKey &key) -> ProcessUsage & {
-        const ProcessKey owner = m_owners.value(key, key);
-        auto it = groupIndex.constFind(owner);
-        if (it == groupIndex.cend()) {
-            ProcessUsage fresh;
-            fresh.id = owner.pid;
-            fresh.startTime = owner.startTime;
-            it = groupIndex.insert(owner, grouped.size());
-            grouped.append(std::move(fresh));
+    // 10.–12. Group by owner. Most processes are their own group: their slot is
+    // found by their place in the live list, other owners by a lookup.
+    m_grouped.clear();
+    m_groupOfLive.assign(m_live.size(), -1);
+    QHash<ProcessKey, qsizetype> otherGroups;
+    auto groupOf = [&](const ProcessKey &key) -> Figures & {
+        const auto owned = m_owners.constFind(key);
+        const ProcessKey owner = owned == m_owners.cend() ? key : *owned;
+        const Live *live = liveEntry(owner);
+        qsizetype *slot = nullptr;
+        if (live) {
+            slot = &m_groupOfLive[size_t(live - m_live.data())];
+        } else {
+            auto it = otherGroups.find(owner);
+            if (it == otherGroups.end())
+                it = otherGroups.insert(owner, -1);
+            slot = &*it;
         }
-        return grouped[*it];
+        if (*slot < 0) {
+            *slot = qsizetype(m_grouped.size());
+            m_grouped.push_back(Figures{owner});
+        }
+        return m_grouped[size_t(*slot)];
     };
-    for (const ProcessUsage &row : std::as_const(rows)) {
-        ProcessUsage &group = groupOf(row.key());
+    for (const Live &live : m_live) {
+        if (!live.hasRow)
+            continue;
+        const Figures &row = live.row;
+        Figures &group = groupOf(live.key);
         group.cpuPercent += row.cpuPercent;
         group.memoryBytes += row.memoryBytes;
         group.networkIn += row.networkIn;
@@ -243,14 +330,15 @@ void ProcessMonitor::refresh()
         const auto key = keyOfLivePid(it.key());
         if (!key)
             continue;
-        ProcessUsage &group = groupOf(*key);
+        Figures &group = groupOf(*key);
         group.networkIn += it->bytesIn;
         group.networkOut += it->bytesOut;
     }
+    const std::vector<Figures> &grouped = m_grouped;
 
     // 13. Identities of processes that are gone.
     for (auto it = m_identities.begin(); it != m_identities.end();)
-        it = alive.contains(it.key()) ? std::next(it) : m_identities.erase(it);
+        it = isAlive(it.key()) ? std::next(it) : m_identities.erase(it);
 
     // 14. Unresponsive applications that have exited.
     QSet<ProcessKey> stillThere;
@@ -291,33 +379,29 @@ void ProcessMonitor::refresh()
     }
 
     // 16.–19. Publish.
-    QList<ProcessUsage> top = ranked(grouped, m_sort.get(), m_limit.get());
-    for (ProcessUsage &row : top)
-        row = completed(row);
-    m_topProcesses.set(std::move(top), [this] { Q_EMIT topProcessesChanged(); });
-
-    auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
-        const ProcessUsage *best = nullptr;
-        for (const ProcessUsage &row : std::as_const(grouped))
-            if (!best || greater(row, *best))
-                best = &row;
-        return best ? std::optional<ProcessUsage>(completed(*best)) : std::nullopt;
-    };
-    m_heaviestCPU.set(heaviest([](const ProcessUsage &a, const ProcessUsage &b) { return a.cpuPercent > b.cpuPercent; }),
-                      [this] { Q_EMIT heaviestCPUChanged(); });
-    m_heaviestMemory.set(
-        heaviest([](const ProcessUsage &a, const ProcessUsage &b) { return a.memoryBytes > b.memoryBytes; }),
-        [this] { Q_EMIT heaviestMemoryChanged(); });
-
-    auto topFive = [&](ProcessSort sort) {
-        QList<ProcessUsage> list = ranked(grouped, sort, 5);
-        for (ProcessUsage &row : list)
-            row = completed(row);
+    auto topOf = [&](ProcessSort sort, qsizetype count) {
+        QList<ProcessUsage> list;
+        for (const qsizetype index : rankedIndices(grouped, sort, count))
+            list.append(completed(grouped[size_t(index)].usage()));
         return list;
     };
-    m_topNetwork.set(topFive(ProcessSort::network), [this] { Q_EMIT topNetworkChanged(); });
-    m_topDisk.set(topFive(ProcessSort::disk), [this] { Q_EMIT topDiskChanged(); });
-    m_topEnergy.set(topFive(ProcessSort::energy), [this] { Q_EMIT topEnergyChanged(); });
+    m_topProcesses.set(topOf(m_sort.get(), m_limit.get()), [this] { Q_EMIT topProcessesChanged(); });
+
+    auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
+        const Figures *best = nullptr;
+        for (const Figures &row : grouped)
+            if (!best || greater(row, *best))
+                best = &row;
+        return best ? std::optional<ProcessUsage>(completed(best->usage())) : std::nullopt;
+    };
+    m_heaviestCPU.set(heaviest([](const Figures &a, const Figures &b) { return a.cpuPercent > b.cpuPercent; }),
+                      [this] { Q_EMIT heaviestCPUChanged(); });
+    m_heaviestMemory.set(heaviest([](const Figures &a, const Figures &b) { return a.memoryBytes > b.memoryBytes; }),
+                         [this] { Q_EMIT heaviestMemoryChanged(); });
+
+    m_topNetwork.set(topOf(ProcessSort::network, 5), [this] { Q_EMIT topNetworkChanged(); });
+    m_topDisk.set(topOf(ProcessSort::disk, 5), [this] { Q_EMIT topDiskChanged(); });
+    m_topEnergy.set(topOf(ProcessSort::energy, 5), [this] { Q_EMIT topEnergyChanged(); });
     m_heaviestNetwork.set(m_topNetwork.get().isEmpty() ? std::nullopt
                                                        : std::optional<ProcessUsage>(m_topNetwork.get().first()),
                           [this] { Q_EMIT heaviestNetworkChanged(); });
@@ -326,7 +410,7 @@ void ProcessMonitor::refresh()
                          [this] { Q_EMIT heaviestEnergyChanged(); });
 
     // 20.
-    track(grouped, alive);
+    track(grouped);
 }
 
 ProcessUsage ProcessMonitor::completed(ProcessUsage row)
@@ -357,42 +441,9 @@ QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, Proc
 
 QList<ProcessUsage> ProcessMonitor::ranked(const QList<ProcessUsage> &rows, ProcessSort sort, qsizetype count)
 {
-    auto key = [sort](const ProcessUsage &row) -> double {
-        switch (sort) {
-        case ProcessSort::cpu: return row.cpuPercent;
-        case ProcessSort::memory: return double(row.memoryBytes);
-        case ProcessSort::network: return row.networkTotal();
-        case ProcessSort::disk: return row.diskTotal();
-        case ProcessSort::energy: return row.energyWatts.value_or(0);
-        }
-        return 0;
-    };
-    // Keys and positions, not rows, are ordered: only the rows kept are copied.
-    // Equal keys keep their input order, as a stable sort would.
-    struct Ranked
-    {
-        double key;
-        qsizetype index;
-    };
-    std::vector<Ranked> order;
-    order.reserve(size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const double value = key(rows[i]);
-        if (sort == ProcessSort::cpu || sort == ProcessSort::memory || value > 0)
-            order.push_back({value, i});
-    }
-    const auto before = [](const Ranked &a, const Ranked &b) {
-        return a.key > b.key || (!(b.key > a.key) && a.index < b.index);
-    };
-    const auto kept = order.begin() + std::clamp<qsizetype>(count, 0, qsizetype(order.size()));
-    if (kept == order.end())
-        std::sort(order.begin(), order.end(), before);
-    else
-        std::partial_sort(order.begin(), kept, order.end(), before);
     QList<ProcessUsage> result;
-    result.reserve(kept - order.begin());
-    for (auto it = order.begin(); it != kept; ++it)
-        result.append(rows[it->index]);
+    for (const qsizetype index : rankedIndices(rows, sort, count))
+        result.append(rows[index]);
     return result;
 }
 
@@ -509,8 +560,8 @@ ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey>
             const QString prefix = bundle->endsWith(QLatin1Char('/')) ? *bundle : *bundle + QLatin1Char('/');
             return path->startsWith(prefix) ? candidate : key;
         }
-        const auto live = m_live.constFind(candidate);
-        if (live == m_live.cend())
+        const Live *live = liveEntry(candidate);
+        if (!live)
             return key;
         const qint32 parent = live->ppid;
         if (parent < 2 || parent == candidate.pid || ++steps > 7)
@@ -522,35 +573,47 @@ ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey>
     }
 }
 
-void ProcessMonitor::updateOwners(const QSet<ProcessKey> &alive, const QSet<ProcessKey> &apps)
+void ProcessMonitor::updateOwners(const QSet<ProcessKey> &apps)
 {
-    for (auto it = m_owners.begin(); it != m_owners.end();)
-        it = alive.contains(it.key()) ? std::next(it) : m_owners.erase(it);
+    // Only a cycle with processes gone needs to look for their owners' entries.
+    if (m_owners.size() > qsizetype(m_live.size()) || m_previousLive.size() != m_live.size()
+        || !std::equal(m_live.cbegin(), m_live.cend(), m_previousLive.cbegin(),
+                       [](const Live &a, const Live &b) { return a.key == b.key; })) {
+        for (auto it = m_owners.begin(); it != m_owners.end();)
+            it = isAlive(it.key()) ? std::next(it) : m_owners.erase(it);
+    }
     for (auto it = m_bundlePaths.begin(); it != m_bundlePaths.end();)
         it = apps.contains(it.key()) ? std::next(it) : m_bundlePaths.erase(it);
+    if (m_owners.size() == qsizetype(m_live.size()))
+        return; // every live process has its owner
     QHash<ProcessKey, ProcessKey> found;
-    for (const ProcessKey &key : alive)
-        if (!m_owners.contains(key))
-            found.insert(key, ownerOf(key, apps));
+    for (const Live &live : m_live)
+        if (!m_owners.contains(live.key))
+            found.insert(live.key, ownerOf(live.key, apps));
     m_owners.insert(found);
 }
 
 // Tracking -----------------------------------------------------------------
 
-void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKey> &alive)
+void ProcessMonitor::track(const std::vector<Figures> &rows)
 {
-    QSet<ProcessKey> wanted;
+    std::vector<qsizetype> wanted;
     for (ProcessSort sort : allCases<ProcessSort>()) {
-        for (const ProcessUsage &row : ranked(rows, sort, 12))
-            wanted.insert(row.key());
+        const std::vector<qsizetype> top = rankedIndices(rows, sort, 12);
+        wanted.insert(wanted.end(), top.begin(), top.end());
     }
-    if (m_pinnedPID.get())
-        wanted.insert(*m_pinnedPID.get());
+    if (const auto pinnedKey = m_pinnedPID.get()) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].key == *pinnedKey)
+                wanted.push_back(qsizetype(i));
+    }
+    // In row order, each once.
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
     QList<ProcessUsage> tracked;
-    for (const ProcessUsage &row : rows)
-        if (wanted.contains(row.key()))
-            tracked.append(completed(row));
+    for (const qsizetype index : wanted)
+        tracked.append(completed(rows[size_t(index)].usage()));
     m_tracked.set(tracked, [this] { Q_EMIT trackedChanged(); });
 
     const QDateTime date = m_clock.now();
@@ -564,14 +627,14 @@ void ProcessMonitor::track(const QList<ProcessUsage> &rows, const QSet<ProcessKe
                 trace.lastSeen = uptime;
             }
             for (auto it = traces.begin(); it != traces.end();) {
-                const bool keep = alive.contains(it.key()) && !it->cpu.isEmpty() && uptime - it->lastSeen < 330;
+                const bool keep = isAlive(it.key()) && !it->cpu.isEmpty() && uptime - it->lastSeen < 330;
                 it = keep ? std::next(it) : traces.erase(it);
             }
         },
         [this] { Q_EMIT tracesChanged(); });
 
     if (const auto pinnedKey = m_pinnedPID.get()) {
-        const bool ended = !alive.contains(*pinnedKey) || m_pinnedEnded.get();
+        const bool ended = !isAlive(*pinnedKey) || m_pinnedEnded.get();
         m_pinnedEnded.set(ended, [this] { Q_EMIT pinnedEndedChanged(); });
         if (ended) {
             if (m_pinned.get())

@@ -139,11 +139,34 @@ private:
         QString icon;
         QString historyKey;
     };
-    // What the current cycle knows of one live process.
+    // The figures of one process or group in a cycle: a row without the texts,
+    // cheap to build for every process.
+    struct Figures
+    {
+        ProcessKey key;
+        double cpuPercent = 0;
+        quint64 memoryBytes = 0;
+        double networkIn = 0;
+        double networkOut = 0;
+        std::optional<double> diskRead;
+        std::optional<double> diskWrite;
+        std::optional<double> energyWatts;
+
+        double networkTotal() const { return networkIn + networkOut; }
+        double diskTotal() const { return diskRead.value_or(0) + diskWrite.value_or(0); }
+        ProcessUsage usage() const;
+    };
+    // What a cycle knows of one live process; kept in ascending pid order, so
+    // that one cycle is matched to the last in a single walk.
     struct Live
     {
+        ProcessKey key;
         qint32 ppid = 0;
         bool system = false;
+        bool hasRow = false;
+        quint64 cpuNanoseconds = 0;
+        ResourceCounters counters;
+        Figures row; // when hasRow
     };
 
     // Sampling and ranking.
@@ -152,12 +175,16 @@ private:
     QSet<ProcessKey> applications();
     const Identity &identity(const ProcessKey &key);
     std::optional<QString> bundlePath(const ProcessKey &key);
-    void updateOwners(const QSet<ProcessKey> &alive, const QSet<ProcessKey> &apps);
+    void updateOwners(const QSet<ProcessKey> &apps);
     ProcessKey ownerOf(const ProcessKey &key, const QSet<ProcessKey> &apps);
     // Tracking.
-    void track(const QList<ProcessUsage> &rows, const QSet<ProcessKey> &alive);
+    void track(const std::vector<Figures> &rows);
 
     std::optional<ProcessKey> keyOfLivePid(qint32 pid) const;
+    // The current cycle's entry of a process; null when it is not live.
+    const Live *liveEntry(qint32 pid) const;
+    const Live *liveEntry(const ProcessKey &key) const;
+    bool isAlive(const ProcessKey &key) const { return liveEntry(key) != nullptr; }
 
     template <typename T, NotifyPolicy P>
     using Prop = Observed<T, P>;
@@ -184,10 +211,7 @@ private:
     Prop<int, OnChange> m_limit{5};
 
     QPointer<QTimer> m_timer;
-    QHash<ProcessKey, quint64> m_previousCPUTime;
-    QHash<ProcessKey, ResourceCounters> m_previousCounters;
     std::optional<quint64> m_previousTimestamp;
-    QHash<ProcessKey, quint64> m_previousVisibleCPUTime;
     QHash<ProcessKey, Identity> m_identities;
     std::unique_ptr<NetworkUsageSampler> m_network;
     QHash<QString, AppNetworkTotals::Usage> m_networkDeltas;
@@ -200,10 +224,13 @@ private:
     double m_networkInterval = 10;
     std::optional<quint64> m_lastNetworkSample; // monotonic nanoseconds
 
-    // The current cycle's live processes, by pid.
-    QHash<qint32, quint64> m_startTimes;
-    QHash<ProcessKey, Live> m_live;
-    std::vector<ProcSample> m_samples; // reused between cycles
+    // The current and the previous cycle's live processes, ascending by pid;
+    // these and the rest below are reused between cycles.
+    std::vector<Live> m_live;
+    std::vector<Live> m_previousLive;
+    std::vector<ProcSample> m_samples;
+    std::vector<Figures> m_grouped;
+    std::vector<qsizetype> m_groupOfLive; // per entry of m_live: its group in m_grouped, or -1
 
     std::shared_ptr<ProcessSource> m_source;
     std::shared_ptr<AppRegistry> m_apps;

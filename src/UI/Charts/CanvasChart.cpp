@@ -99,8 +99,13 @@ void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, co
             const QList<ChartSegment> bottomSegments = ChartEngine::monotoneSegments(bottom);
             if (!bottomSegments.isEmpty()) {
                 fill.lineTo(bottomSegments.last().to);
-                for (auto it = bottomSegments.rbegin(); it != bottomSegments.rend(); ++it)
-                    fill.cubicTo(it->control2, it->control1, it->from);
+                // Backwards, with the same chord rule as the top edge.
+                for (auto it = bottomSegments.rbegin(); it != bottomSegments.rend(); ++it) {
+                    if (it->to.x() - it->from.x() < 2)
+                        fill.lineTo(it->from);
+                    else
+                        fill.cubicTo(it->control2, it->control1, it->from);
+                }
             }
         }
         fill.closeSubpath();
@@ -112,28 +117,6 @@ void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, co
         QPen pen(layer.color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         pen.setMiterLimit(10);
         painter.strokePath(curve(top.first(), topSegments), pen);
-    }
-}
-
-void drawHover(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const Palette &palette)
-{
-    if (!chart.hoverDate || !chart.hoverDate->isValid())
-        return;
-    const qreal x = pulledIn(ChartEngine::xOf(chart, rect, *chart.hoverDate), rect.left(), rect.right());
-    painter.setPen(QPen(palette.secondary, hairline));
-    painter.drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
-    painter.setPen(Qt::NoPen);
-    for (const ChartLayer &layer : chart.layers) {
-        QList<ChartPoint> points;
-        std::copy_if(layer.points.begin(), layer.points.end(), std::back_inserter(points), isDrawable);
-        const std::optional<qsizetype> nearest = ChartEngine::nearestPoint(points, *chart.hoverDate);
-        if (!nearest)
-            continue;
-        const ChartPoint &point = points.at(*nearest);
-        const QPointF centre(pulledIn(ChartEngine::xOf(chart, rect, point.date), rect.left(), rect.right()),
-                             pulledIn(ChartEngine::yOf(chart, rect, point.high), rect.top(), rect.bottom()));
-        painter.setBrush(layer.color);
-        painter.drawEllipse(centre, dotDiameter / 2, dotDiameter / 2);
     }
 }
 
@@ -297,9 +280,24 @@ std::optional<qsizetype> nearestPoint(const QList<ChartPoint> &points, const QDa
     return best;
 }
 
-void draw(QPainter &painter, const ChartSpec &chart, QSizeF size, const Palette &palette)
+std::optional<qsizetype> nearestDrawable(const QList<ChartPoint> &points, const QDateTime &date)
 {
-    const ChartPlot layout = plot(chart, size);
+    std::optional<qsizetype> best;
+    qint64 bestDistance = 0;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!isDrawable(points.at(i)))
+            continue;
+        const qint64 distance = std::abs(points.at(i).date.msecsTo(date));
+        if (!best || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void drawBase(QPainter &painter, const ChartSpec &chart, const ChartPlot &layout, const Palette &palette)
+{
     const QRectF &rect = layout.rect;
     const QFontMetricsF metrics(font());
     painter.save();
@@ -347,11 +345,74 @@ void draw(QPainter &painter, const ChartSpec &chart, QSizeF size, const Palette 
     painter.setClipRect(rect.adjusted(-clipGrowth, -clipGrowth, clipGrowth, clipGrowth));
     for (const ChartLayer &layer : chart.layers)
         drawLayer(painter, chart, rect, layer);
-    drawHover(painter, chart, rect, palette);
     painter.restore();
 }
 
+void drawHover(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const Palette &palette)
+{
+    if (!chart.hoverDate || !chart.hoverDate->isValid())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(rect.adjusted(-clipGrowth, -clipGrowth, clipGrowth, clipGrowth), Qt::IntersectClip);
+    const qreal x = pulledIn(xOf(chart, rect, *chart.hoverDate), rect.left(), rect.right());
+    painter.setPen(QPen(palette.secondary, hairline));
+    painter.drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
+    painter.setPen(Qt::NoPen);
+    for (const ChartLayer &layer : chart.layers) {
+        const std::optional<qsizetype> nearest = nearestDrawable(layer.points, *chart.hoverDate);
+        if (!nearest)
+            continue;
+        const ChartPoint &point = layer.points.at(*nearest);
+        const QPointF centre(pulledIn(xOf(chart, rect, point.date), rect.left(), rect.right()),
+                             pulledIn(yOf(chart, rect, point.high), rect.top(), rect.bottom()));
+        painter.setBrush(layer.color);
+        painter.drawEllipse(centre, dotDiameter / 2, dotDiameter / 2);
+    }
+    painter.restore();
+}
+
+QRectF hoverArea(const ChartSpec &chart, const QRectF &rect, const QDateTime &date)
+{
+    // The line and every dot lie in one column inside the clip.
+    const qreal x = pulledIn(xOf(chart, rect, date), rect.left(), rect.right());
+    const qreal half = dotDiameter / 2 + 1;
+    return QRectF(x - half, rect.top() - clipGrowth, 2 * half, rect.height() + 2 * clipGrowth);
+}
+
+void draw(QPainter &painter, const ChartSpec &chart, QSizeF size, const Palette &palette)
+{
+    const ChartPlot layout = plot(chart, size);
+    drawBase(painter, chart, layout, palette);
+    drawHover(painter, chart, layout.rect, palette);
+}
+
 } // namespace ChartEngine
+
+void ChartPixmap::paint(QPainter &painter, const ChartSpec &chart, const ChartPlot &layout, QSizeF size,
+                        const Palette &palette)
+{
+    // A copy shows the same picture only where the painter maps whole pixels onto
+    // whole device pixels; anything else (a rotation, a fractional offset) is drawn directly.
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 0.001; };
+    if (device.type() > QTransform::TxScale || !(scale > 0) || std::abs(scale - device.m22()) > 0.001
+        || !whole(device.dx()) || !whole(device.dy())) {
+        ChartEngine::drawBase(painter, chart, layout, palette);
+        return;
+    }
+    if (m_pixmap.isNull() || m_size != size || m_pixmap.devicePixelRatio() != scale || !(m_palette == palette)) {
+        m_pixmap = QPixmap(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))));
+        m_pixmap.setDevicePixelRatio(scale);
+        m_pixmap.fill(Qt::transparent);
+        QPainter offscreen(&m_pixmap);
+        ChartEngine::drawBase(offscreen, chart, layout, palette);
+        m_size = size;
+        m_palette = palette;
+    }
+    painter.drawPixmap(QPointF(0, 0), m_pixmap);
+}
 
 void MirroredBarsSpec::draw(QPainter &painter, QSizeF size, const Palette &palette) const
 {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -106,9 +107,33 @@ QDateTime dateAt(const ChartSpec &chart, const QRectF &rect, qreal x);
 // The index of the point nearest `date` (the earlier one on a tie); none for no points.
 std::optional<qsizetype> nearestPoint(const QList<ChartPoint> &points, const QDateTime &date);
 
+// Everything but the hover read-out: axes, labels, limit and layers.
+void drawBase(QPainter &painter, const ChartSpec &chart, const ChartPlot &layout, const Palette &palette);
+// The hover line and dots of `chart.hoverDate`, when there is one.
+void drawHover(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const Palette &palette);
+// Where the hover read-out of `date` paints: what a pointer move repaints.
+QRectF hoverArea(const ChartSpec &chart, const QRectF &rect, const QDateTime &date);
 void draw(QPainter &painter, const ChartSpec &chart, QSizeF size, const Palette &palette);
 
 } // namespace ChartEngine
+
+// What a chart paints between data changes (everything but the hover
+// read-out), kept as a pixmap at the device's pixel ratio, so that a repaint
+// for the pointer or an exposed window is one copy.
+class ChartPixmap
+{
+public:
+    // The next paint draws the chart afresh.
+    void invalidate() { m_pixmap = QPixmap(); }
+    // Paints the chart's base at the painter's origin, from the pixmap when
+    // it still fits the size, scale and palette.
+    void paint(QPainter &painter, const ChartSpec &chart, const ChartPlot &layout, QSizeF size, const Palette &palette);
+
+private:
+    QPixmap m_pixmap;
+    QSizeF m_size;
+    Palette m_palette;
+};
 
 // Read bars rising and write bars falling from a centre line.
 struct MirroredBarsSpec

@@ -108,10 +108,15 @@ QList<ChartLayer> TrendChartPlot::layers() const
 
 double TrendChartPlot::top() const
 {
+    return yMax ? *yMax : top(layers());
+}
+
+double TrendChartPlot::top(const QList<ChartLayer> &layers) const
+{
     if (yMax)
         return *yMax;
     double highest = 0;
-    for (const ChartLayer &layer : layers()) {
+    for (const ChartLayer &layer : layers) {
         for (const ChartPoint &point : layer.points) {
             if (std::isfinite(point.high))
                 highest = std::max(highest, point.high);
@@ -126,7 +131,7 @@ ChartSpec TrendChartPlot::chart(const std::optional<QDateTime> &hoverDate) const
     ChartSpec spec;
     spec.layers = layers();
     spec.domain = domain;
-    spec.yUpper = top();
+    spec.yUpper = top(spec.layers);
     spec.yLower = yMin;
     spec.threshold = threshold;
     spec.thresholdLeading = false;
@@ -207,8 +212,36 @@ void TrendChart::setHoverDate(const std::optional<QDateTime> &date)
 {
     if (date == m_hoverDate)
         return;
+    // Only the caption row and the old and new read-outs change; the rest is a copy.
+    const QRect before = hoverRegion(m_hoverDate);
     m_hoverDate = date;
-    update();
+    update(before | hoverRegion(m_hoverDate));
+}
+
+QRect TrendChart::hoverRegion(const std::optional<QDateTime> &date) const
+{
+    QRect region(0, 0, width(), captionHeight);
+    if (date && shown() && shown()->plot.hasData()) {
+        const QRectF area = ChartEngine::hoverArea(spec(), layout().rect, *date);
+        region |= area.translated(0, captionHeight + spacing).toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    return region;
+}
+
+const ChartSpec &TrendChart::spec() const
+{
+    if (!m_spec)
+        m_spec = shown() ? shown()->plot.chart(std::nullopt) : m_plot.chart(std::nullopt);
+    return *m_spec;
+}
+
+const ChartPlot &TrendChart::layout() const
+{
+    if (!m_layout || m_layoutSize != chartSize()) {
+        m_layoutSize = chartSize();
+        m_layout = ChartEngine::plot(spec(), m_layoutSize);
+    }
+    return *m_layout;
 }
 
 TrendChartPlot TrendChart::currentPlot() const
@@ -263,11 +296,18 @@ void TrendChart::paintPlot(QPainter &painter, const TrendChartPlot &plot, QSizeF
             x += 10;
     }
     painter.translate(0, captionHeight + spacing);
-    ChartEngine::draw(painter, plot.chart(m_hoverDate), chartSize(), palette);
+    // The shown plot is the one the spec was built from (a change rebuilds both).
+    m_pixmap.paint(painter, spec(), layout(), chartSize(), palette);
+    m_spec->hoverDate = m_hoverDate;
+    ChartEngine::drawHover(painter, *m_spec, layout().rect, palette);
+    m_spec->hoverDate.reset();
 }
 
 void TrendChart::shownChanged()
 {
+    m_spec.reset();
+    m_layout.reset();
+    m_pixmap.invalidate();
     const TrendChartPlot &plot = shown()->plot;
     if (m_placeholder)
         m_placeholder->setVisible(!plot.hasData());
@@ -279,9 +319,7 @@ void TrendChart::mouseMoveEvent(QMouseEvent *event)
 {
     if (!shown() || !shown()->plot.hasData())
         return;
-    const ChartSpec spec = shown()->plot.chart(std::nullopt);
-    const ChartPlot layout = ChartEngine::plot(spec, chartSize());
-    setHoverDate(ChartEngine::dateAt(spec, layout.rect, event->position().x()));
+    setHoverDate(ChartEngine::dateAt(spec(), layout().rect, event->position().x()));
 }
 
 void TrendChart::leaveEvent(QEvent *)

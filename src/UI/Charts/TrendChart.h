@@ -80,6 +80,7 @@ struct TrendChartPlot
     QList<ChartLayer> layers() const;
     // The top of the value axis.
     double top() const;
+    double top(const QList<ChartLayer> &layers) const;
     ChartSpec chart(const std::optional<QDateTime> &hoverDate) const;
     TrendCaption caption(const std::optional<QDateTime> &hoverDate) const;
     // The spoken summary: the names, and the latest value of each series.
@@ -119,11 +120,20 @@ protected:
 
 private:
     QSizeF chartSize() const;
+    // The shown plot's chart and its layout at the current size: built once per change.
+    const ChartSpec &spec() const;
+    const ChartPlot &layout() const;
+    // The hover read-out of `date` and the caption row, in widget coordinates.
+    QRect hoverRegion(const std::optional<QDateTime> &date) const;
 
     const Clock &m_clock;
     TrendChartPlot m_plot;
     std::optional<QDateTime> m_hoverDate;
     QPointer<QWidget> m_placeholder;
+    mutable std::optional<ChartSpec> m_spec;
+    mutable std::optional<ChartPlot> m_layout;
+    mutable QSizeF m_layoutSize;
+    mutable ChartPixmap m_pixmap;
 };
 
 } // namespace Orlicat

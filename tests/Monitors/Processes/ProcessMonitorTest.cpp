@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 #include <csignal>
@@ -405,6 +406,55 @@ TEST(ProcessMonitor, VisibleCPUSum)
     // A reused pid is another process: the old one is gone, the new one is new.
     const QHash<ProcessKey, quint64> reused{{{1, 2}, 1'000'000'000}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}, {{5, 1}, 0}};
     EXPECT_DOUBLE_EQ(*ProcessMonitor::visibleCPUSum(previous, reused, 1.0), 100.0);
+}
+
+// The same rules through the monitor's cycles, where each cycle is matched to the last one.
+TEST(ProcessMonitor, VisibleCPUSumAcrossCycles)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FakeProcessSource &)> change;
+        std::optional<double> sum; // over 2 s
+    };
+    const QList<Case> cases{
+        {"three gone, one new with 1 s, one with 1 s more",
+         [](FakeProcessSource &s) {
+             s.processes.remove(3);
+             s.processes.remove(4);
+             s.processes.remove(5);
+             s.add(9, 1, 1, QStringLiteral("new"), 1);
+             s.addCpu(2, 1);
+         },
+         100.0},
+        {"four gone", [](FakeProcessSource &s) { for (const qint32 pid : {2, 3, 4, 5}) s.processes.remove(pid); },
+         std::nullopt},
+        {"a counter gone backwards counts nothing",
+         [](FakeProcessSource &s) {
+             s.processes[1].sample.cpuNanoseconds = 0;
+             s.addCpu(2, 1);
+         },
+         50.0},
+        {"a reused pid is a new process with all its time",
+         [](FakeProcessSource &s) { s.add(1, 7, 1, QStringLiteral("again"), 2); }, 100.0},
+        {"a reused pid also counts as one gone",
+         [](FakeProcessSource &s) {
+             s.add(1, 7, 1, QStringLiteral("again"), 0);
+             for (const qint32 pid : {2, 3, 4}) s.processes.remove(pid);
+         },
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.source->add(1, 1, 1, QStringLiteral("one"), 1);
+        for (const qint32 pid : {2, 3, 4, 5})
+            h.source->add(pid, 1, 1, QStringLiteral("idle"));
+        h.cycle();
+        c.change(*h.source);
+        h.cycle(2);
+        EXPECT_EQ(h.monitor->visibleCPUSum(), c.sum);
+    }
 }
 
 TEST(ProcessMonitor, TheSystemsOwnProcessesAreNotInTheVisibleSum)
