@@ -433,15 +433,17 @@ void NotificationManager::postDigest(const QString &body, bool serverAvailable)
 
 void NotificationManager::postNotice(const QString &summary, const QString &body)
 {
-    if (!m_server.isAvailable()) {
-        qCInfo(lcNotifications, "notice: no notification server");
-        return;
-    }
-    DesktopNotification notification;
-    notification.summary = summary;
-    notification.body = body;
-    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
-    post(notification, Posted{}, [](bool, bool) {});
+    m_server.checkAvailable(this, [this, summary, body](bool available) {
+        if (!available) {
+            qCInfo(lcNotifications, "notice: no notification server");
+            return;
+        }
+        DesktopNotification notification;
+        notification.summary = summary;
+        notification.body = body;
+        notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+        post(notification, Posted{}, [](bool, bool) {});
+    });
 }
 
 void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) const
