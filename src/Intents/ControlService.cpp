@@ -5,6 +5,7 @@
 #include "Intents/AppPage.h"
 #include "Intents/ControlHost.h"
 #include "Intents/IntentActions.h"
+#include "Intents/SameUserCallers.h"
 #include "Intents/WidgetBridge.h"
 #include "Settings/UuidText.h"
 
@@ -17,9 +18,10 @@
 
 namespace Orlicat {
 
-ControlService::ControlService(QDBusConnection bus, QObject *parent)
+ControlService::ControlService(QDBusConnection bus, QObject *parent, SameUserCallers::UidLookup lookup)
     : QObject(parent)
     , m_bus(std::move(bus))
+    , m_callers(new SameUserCallers(m_bus, this, std::move(lookup)))
 {
 }
 
@@ -35,137 +37,134 @@ bool ControlService::registerObject()
     return m_registered;
 }
 
-bool ControlService::callerAllowed()
-{
-    // A session bus may be reachable by others (a TCP address, a shared
-    // socket); the verbs answer the user who runs Orlicat only.
-    const QDBusReply<uint> uid = m_bus.interface()->serviceUid(message().service());
-    if (uid.isValid() && uid.value() == ::getuid())
-        return true;
-    sendErrorReply(QString::fromLatin1(accessDeniedError), QStringLiteral("Orlicat answers its own user only."));
-    return false;
-}
-
 QString ControlService::SetNotificationsMuted(bool muted)
 {
-    if (!callerAllowed())
-        return {};
-    ControlHost *host = ControlHostRegistry::host();
-    if (!host) {
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
-        return {};
-    }
-    return host->setNotificationsMuted(muted);
-}
-
-QString ControlService::TestLatency()
-{
-    if (!callerAllowed())
-        return {};
-    ControlHost *host = ControlHostRegistry::host();
-    if (!host) {
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
-        return {};
-    }
-    // The answer goes out when the test has finished; the event loop runs
-    // meanwhile. A caller that leaves the bus first ends the wait.
-    setDelayedReply(true);
-    const QDBusMessage call = message();
-    QDBusConnection bus = m_bus;
-    auto *context = new QDBusServiceWatcher(call.service(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(context, &QDBusServiceWatcher::serviceUnregistered, context, &QObject::deleteLater);
-    const QPointer<QObject> guard(context);
-    host->testLatency(context, [call, bus, guard](const QString &sentence) mutable {
-        bus.send(call.createReply(sentence));
-        if (guard)
-            guard->deleteLater();
+    m_callers->admit(*this, [this, muted](const QDBusMessage &call) {
+        if (ControlHost *host = controlHost(call))
+            m_callers->answer(call, {host->setNotificationsMuted(muted)});
     });
     return {};
 }
 
-IntentActions *ControlService::actions()
+QString ControlService::TestLatency()
+{
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        ControlHost *host = controlHost(call);
+        if (!host)
+            return;
+        // The answer goes out when the test has finished; the event loop runs
+        // meanwhile. A caller that leaves the bus first ends the wait.
+        QDBusConnection bus = m_bus;
+        auto *context = new QDBusServiceWatcher(call.service(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(context, &QDBusServiceWatcher::serviceUnregistered, context, &QObject::deleteLater);
+        const QPointer<QObject> guard(context);
+        host->testLatency(context, [call, bus, guard](const QString &sentence) mutable {
+            bus.send(call.createReply(sentence));
+            if (guard)
+                guard->deleteLater();
+        });
+    });
+    return {};
+}
+
+ControlHost *ControlService::controlHost(const QDBusMessage &call)
+{
+    ControlHost *host = ControlHostRegistry::host();
+    if (!host)
+        m_callers->refuse(call, QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
+    return host;
+}
+
+IntentActions *ControlService::actions(const QDBusMessage &call)
 {
     IntentActions *actions = IntentEnvironment::actions();
     if (!actions)
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
+        m_callers->refuse(call, QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
     return actions;
 }
 
-void ControlService::refuseArgument(const QString &why)
+void ControlService::refuseArgument(const QDBusMessage &call, const QString &why)
 {
-    sendErrorReply(QString::fromLatin1(invalidArgsError), why);
+    m_callers->refuse(call, QString::fromLatin1(invalidArgsError), why);
 }
 
 QString ControlService::Status()
 {
-    if (!callerAllowed())
-        return {};
-    IntentActions *host = actions();
-    return host ? IntentReport::status(host->statusReport()) : QString();
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        if (IntentActions *host = actions(call))
+            m_callers->answer(call, {IntentReport::status(host->statusReport())});
+    });
+    return {};
 }
 
 QStringList ControlService::Profiles()
 {
-    if (!callerAllowed())
-        return {};
-    IntentActions *host = actions();
-    if (!host)
-        return {};
-    QStringList lines;
-    for (const AlertProfile &profile : host->profiles())
-        lines.append(UuidText::canonical(profile.id) + QLatin1Char(' ') + profile.name);
-    return lines;
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        QStringList lines;
+        for (const AlertProfile &profile : host->profiles())
+            lines.append(UuidText::canonical(profile.id) + QLatin1Char(' ') + profile.name);
+        m_callers->answer(call, {lines});
+    });
+    return {};
 }
 
 QString ControlService::ActivateProfile(const QString &id)
 {
-    if (!callerAllowed())
-        return {};
-    const std::optional<QUuid> uuid = UuidText::parse(id);
-    if (!uuid) {
-        refuseArgument(QStringLiteral("Not a profile id."));
-        return {};
-    }
-    IntentActions *host = actions();
-    if (!host)
-        return {};
-    // The stored name, which a rename since the caller looked may have changed.
-    if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid))
-        return IntentReport::profileActivated(profile->name);
-    sendErrorReply(QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
+    m_callers->admit(*this, [this, id](const QDBusMessage &call) {
+        const std::optional<QUuid> uuid = UuidText::parse(id);
+        if (!uuid) {
+            refuseArgument(call, QStringLiteral("Not a profile id."));
+            return;
+        }
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        // The stored name, which a rename since the caller looked may have changed.
+        if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid))
+            m_callers->answer(call, {IntentReport::profileActivated(profile->name)});
+        else
+            m_callers->refuse(call, QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
+    });
     return {};
 }
 
 void ControlService::OpenPage(const QString &page)
 {
-    if (!callerAllowed())
-        return;
-    const std::optional<AppPage> known = appPage(page);
-    if (!known) {
-        refuseArgument(QStringLiteral("Not a page."));
-        return;
-    }
-    IntentActions *host = actions();
-    if (!host)
-        return;
-    if (const std::optional<WindowSection> section = WidgetBridge::section(route(*known).url()))
-        host->openSection(*section);
+    m_callers->admit(*this, [this, page](const QDBusMessage &call) {
+        const std::optional<AppPage> known = appPage(page);
+        if (!known) {
+            refuseArgument(call, QStringLiteral("Not a page."));
+            return;
+        }
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        if (const std::optional<WindowSection> section = WidgetBridge::section(route(*known).url()))
+            host->openSection(*section);
+        m_callers->answer(call);
+    });
 }
 
 void ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)
 {
-    if (!callerAllowed())
-        return;
-    FocusRequest request{std::nullopt, mutesNotifications};
-    if (!profileID.isEmpty()) {
-        request.profileID = UuidText::parse(profileID);
-        if (!request.profileID) {
-            refuseArgument(QStringLiteral("Not a profile id."));
-            return;
+    m_callers->admit(*this, [this, profileID, mutesNotifications](const QDBusMessage &call) {
+        FocusRequest request{std::nullopt, mutesNotifications};
+        if (!profileID.isEmpty()) {
+            request.profileID = UuidText::parse(profileID);
+            if (!request.profileID) {
+                refuseArgument(call, QStringLiteral("Not a profile id."));
+                return;
+            }
         }
-    }
-    if (IntentActions *host = actions())
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
         host->applyFocus(request);
+        m_callers->answer(call);
+    });
 }
 
 } // namespace Orlicat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Intents/SameUserCallers.h"
 #include "Shared/AppBus.h"
 
 #include <QDBusConnection>
@@ -8,6 +9,7 @@
 
 namespace Orlicat {
 
+class ControlHost;
 class IntentActions;
 
 // The widget controls' and the command line's verbs on the session bus, beside
@@ -26,7 +28,8 @@ public:
     static constexpr auto invalidArgsError = "org.freedesktop.DBus.Error.InvalidArgs";
     static constexpr auto profileNotFoundError = "me.orlicat.Orlicat.Error.ProfileNotFound";
 
-    explicit ControlService(QDBusConnection bus, QObject *parent = nullptr);
+    // `lookup`: how a caller's user is asked (the bus's own by default).
+    explicit ControlService(QDBusConnection bus, QObject *parent = nullptr, SameUserCallers::UidLookup lookup = {});
     ~ControlService() override;
 
     // Offers the verbs on the bus; false when the path is taken.
@@ -49,13 +52,13 @@ public Q_SLOTS:
     Q_SCRIPTABLE void ApplyFocus(const QString &profileID, bool mutesNotifications);
 
 private:
-    // Refuses callers of another user; sends the error itself.
-    bool callerAllowed();
-    // The intent host, or none after sending the not-ready error.
-    IntentActions *actions();
-    void refuseArgument(const QString &why);
+    // The hosts, or none after sending the not-ready error.
+    ControlHost *controlHost(const QDBusMessage &call);
+    IntentActions *actions(const QDBusMessage &call);
+    void refuseArgument(const QDBusMessage &call, const QString &why);
 
     QDBusConnection m_bus;
+    SameUserCallers *m_callers;
     bool m_registered = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -412,9 +413,9 @@ QString UserDefaults::keepValueAside(const QString &key)
         ? stored.toByteArray()
         : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
     const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
-    QDir().mkpath(QFileInfo(aside).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
     QSaveFile file(aside);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::fileMode) || file.write(data) != data.size() || !file.commit()) {
         qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
                                         << file.errorString();
         return {};
@@ -441,9 +442,9 @@ bool UserDefaults::save()
     }
     const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), values}};
 
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(PrivateFiles::fileMode);
     if (ok) {
         file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
         ok = file.commit();

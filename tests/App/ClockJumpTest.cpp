@@ -5,6 +5,7 @@
 // a stored wall time compared with now: a date ahead of now counts as due.
 
 #include "Alerts/AlertEngine.h"
+#include "App/AlertScriptRunner.h"
 #include "Alerts/NetworkReading.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
@@ -24,12 +25,16 @@
 #include "fakes/Storage/FakeStorage.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 
@@ -362,6 +367,42 @@ QString throughput(double jump)
     return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.downloadBytesPerSecond()).arg(monitor.uploadBytesPerSecond());
 }
 
+// The alert script runs at most once per 600 s cooldown.
+QString scriptCooldown(double jump)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath("shortcuts");
+    const QString runs = dir.filePath("runs");
+    QDir().mkpath(scripts);
+    QFile script(scripts + "/count");
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\n");
+    script.close();
+    chmod(QFile::encodeName(script.fileName()).constData(), 0700);
+    UserDefaults defaults(dir.filePath("settings.json"));
+    defaults.setValue(SettingsKey::alertShortcutName, QStringLiteral("count"));
+    FakeClock clock;
+    AlertScriptRunner::Setup setup;
+    setup.scriptsFolder = scripts;
+    setup.home = dir.path();
+    setup.inputFolder = dir.filePath("data");
+    AlertScriptRunner runner(defaults, clock, setup);
+    PillarStatus critical;
+    critical.pillar = Pillar::memory;
+    critical.level = AlertLevel::critical;
+    const auto post = [&](double seconds) {
+        clock.advance(seconds);
+        runner.notificationPosted(critical, NotificationKind::alert);
+        runner.waitUntilIdle();
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    post(0);
+    clock.jump(jump);
+    const qsizetype early = post(599);
+    return QStringLiteral("599 s: %1 runs, 600 s: %2 runs").arg(early).arg(post(1));
+}
+
 struct Row
 {
     const char *component;
@@ -392,6 +433,7 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
         {"heartbeat: digest checks", digestChecks, QStringLiteral("29 s: not checked, 30 s: checked"), {}},
         {"stored series cache", cachedSeries, QStringLiteral("59 s: cached, 60 s: read again"), {}},
         {"process monitor: traces", processTrace, QStringLiteral("302 s: kept, 333 s: dropped"), {}},
+        {"alert script: cooldown", scriptCooldown, QStringLiteral("599 s: 1 runs, 600 s: 2 runs"), {}},
     };
     for (const Row &row : rows) {
         for (const double jump : {0.0, -hour, -day, day}) {
