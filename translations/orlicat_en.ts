@@ -66,6 +66,38 @@
         <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>other users can change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file or folder of the right kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No script will run: %1 is refused because %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AppBrand</name>
@@ -139,6 +171,10 @@
     <name>AutostartEntry</name>
     <message>
         <source>Cannot create the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program&apos;s path contains control characters.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -530,6 +566,10 @@
     <name>ControlClient</name>
     <message>
         <source>Open Orlicat first, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another user&apos;s program holds Orlicat&apos;s name on this bus; nothing was sent to it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

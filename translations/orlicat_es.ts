@@ -66,6 +66,38 @@
         <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
         <translation>Se ejecuta cuando se envía una notificación de alerta crítica, como mucho una vez cada 10 minutos, y nunca con las notificaciones silenciadas. El script recibe solo el área, el nivel y el título de la notificación.</translation>
     </message>
+    <message>
+        <source>it is a link</source>
+        <translation>es un enlace</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>other users can change it</source>
+        <translation>otros usuarios pueden cambiarlo</translation>
+    </message>
+    <message>
+        <source>it is not a file or folder of the right kind</source>
+        <translation>no es un archivo o carpeta del tipo correcto</translation>
+    </message>
+    <message>
+        <source>it is missing</source>
+        <translation>no existe</translation>
+    </message>
+    <message>
+        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
+        <translation>Los scripts son los archivos ejecutables de %1. Uno solo se ejecuta cuando el archivo y todas las carpetas hasta tu carpeta personal son tuyos y nadie más puede cambiarlos; los enlaces no se siguen.</translation>
+    </message>
+    <message>
+        <source>No script will run: %1 is refused because %2.</source>
+        <translation>No se ejecutará ningún script: %1 se rechaza porque %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2.</source>
+        <translation>%1 no se ofrece: %2.</translation>
+    </message>
 </context>
 <context>
     <name>AppBrand</name>
@@ -140,6 +172,10 @@
     <message>
         <source>Cannot create the folder %1.</source>
         <translation>No se puede crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The program&apos;s path contains control characters.</source>
+        <translation>La ruta del programa contiene caracteres de control.</translation>
     </message>
 </context>
 <context>
@@ -531,6 +567,10 @@
     <message>
         <source>Open Orlicat first, then try again.</source>
         <translation>Abre Orlicat primero y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Another user&apos;s program holds Orlicat&apos;s name on this bus; nothing was sent to it.</source>
+        <translation>Un programa de otro usuario ocupa el nombre de Orlicat en este bus; no se le envió nada.</translation>
     </message>
 </context>
 <context>

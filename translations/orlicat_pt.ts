@@ -66,6 +66,38 @@
         <source>Runs when a critical alert notification is sent, at most once every 10 minutes, and never while notifications are muted. The script receives only the area, the level and the notification title.</source>
         <translation>É executado quando uma notificação de alerta crítico é enviada, no máximo uma vez a cada 10 minutos, e nunca com as notificações silenciadas. O script recebe só a área, o nível e o título da notificação.</translation>
     </message>
+    <message>
+        <source>it is a link</source>
+        <translation>é um link</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>other users can change it</source>
+        <translation>outros usuários podem alterá-lo</translation>
+    </message>
+    <message>
+        <source>it is not a file or folder of the right kind</source>
+        <translation>não é um arquivo ou pasta do tipo certo</translation>
+    </message>
+    <message>
+        <source>it is missing</source>
+        <translation>não existe</translation>
+    </message>
+    <message>
+        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
+        <translation>Os scripts são os arquivos executáveis em %1. Um script só é executado quando o arquivo e todas as pastas até a sua pasta pessoal são seus e ninguém mais pode alterá-los; links não são seguidos.</translation>
+    </message>
+    <message>
+        <source>No script will run: %1 is refused because %2.</source>
+        <translation>Nenhum script será executado: %1 foi recusado porque %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not offered: %2.</source>
+        <translation>%1 não é oferecido: %2.</translation>
+    </message>
 </context>
 <context>
     <name>AppBrand</name>
@@ -140,6 +172,10 @@
     <message>
         <source>Cannot create the folder %1.</source>
         <translation>Não é possível criar a pasta %1.</translation>
+    </message>
+    <message>
+        <source>The program&apos;s path contains control characters.</source>
+        <translation>O caminho do programa contém caracteres de controle.</translation>
     </message>
 </context>
 <context>
@@ -531,6 +567,10 @@
     <message>
         <source>Open Orlicat first, then try again.</source>
         <translation>Abra o Orlicat primeiro e tente de novo.</translation>
+    </message>
+    <message>
+        <source>Another user&apos;s program holds Orlicat&apos;s name on this bus; nothing was sent to it.</source>
+        <translation>Um programa de outro usuário ocupa o nome do Orlicat neste barramento; nada foi enviado a ele.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "Core/SafeFile.h"
 
 #include "Core/Clock.h"
+#include "Core/UniqueFd.h"
 #include "History/HistoryStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -35,8 +37,8 @@ namespace {
 
 const QString inputPrefix = QStringLiteral("shortcut-input-");
 
-// Waits for `pid` up to `seconds`; the exit status once it ended.
-std::optional<int> reap(pid_t pid, double seconds)
+// Waits for `pid` up to `seconds`, or until `stop` is raised; the exit status once it ended.
+std::optional<int> reap(pid_t pid, double seconds, const std::atomic_bool *stop = nullptr)
 {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + duration<double>(seconds);
@@ -45,10 +47,112 @@ std::optional<int> reap(pid_t pid, double seconds)
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR))
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (steady_clock::now() >= deadline)
+        if (steady_clock::now() >= deadline || (stop && *stop))
             return std::nullopt;
         std::this_thread::sleep_for(milliseconds(10));
     }
+}
+
+// Terminates the script's process group, kills it after `terminateWait` and
+// reaps it; false when it had to be killed.
+bool stop(pid_t pid, double terminateWait, double killWait)
+{
+    kill(-pid, SIGTERM);
+    if (reap(pid, terminateWait))
+        return true;
+    kill(-pid, SIGKILL);
+    if (!reap(pid, killWait)) {
+        qCWarning(lcShortcut, "the script did not end after the kill signal; reaped later");
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return false;
+}
+
+// Opens the script itself, never a link, and keeps it only when it is the
+// user's own executable that nobody else may change.
+UniqueFd openScript(const QString &path, PrivateFiles::Refusal *why = nullptr)
+{
+    UniqueFd file(::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    PrivateFiles::Refusal refusal = PrivateFiles::check(file.get(), false);
+    if (why)
+        *why = refusal;
+    struct stat info {};
+    if (refusal != PrivateFiles::Refusal::none || ::fstat(file.get(), &info) != 0 || (info.st_mode & S_IXUSR) == 0)
+        return {};
+    return file;
+}
+
+// True: ended in time; false: stopped after the limit or abandoned; none: did not start.
+std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QString &name, const QString &input,
+                              const std::atomic_bool &abandoned)
+{
+    // Judged on what will run: the descriptor checked here is the one executed.
+    const UniqueFd script = openScript(setup.scriptsFolder + QLatin1Char('/') + name);
+    if (!script) {
+        qCWarning(lcShortcut, "the script is refused: it must be your own file that nobody else can change");
+        return std::nullopt;
+    }
+    const QByteArray program = "/proc/self/fd/" + QByteArray::number(script.get());
+    const QByteArray shown = QFile::encodeName(setup.scriptsFolder + QLatin1Char('/') + name);
+    const QByteArray flag = "--input-path";
+    const QByteArray file = QFile::encodeName(input);
+    char *const argv[] = {const_cast<char *>(shown.constData()), const_cast<char *>(flag.constData()),
+                          const_cast<char *>(file.constData()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    // Kept open across exec (a duplicate onto itself clears close-on-exec):
+    // an interpreter reads the script through it.
+    posix_spawn_file_actions_adddup2(&actions, script.get(), script.get());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group, so that stopping it stops what it started.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        qCWarning(lcShortcut, "the script failed to start: %s", strerror(error));
+        return std::nullopt;
+    }
+
+    if (const std::optional<int> status = reap(pid, setup.timeout, &abandoned)) {
+        qCInfo(lcShortcut, "shortcut exited with status %d", *status);
+        return true;
+    }
+    if (abandoned) {
+        // Quitting: nothing waits for the script; it is stopped on its own bound.
+        std::thread([pid, setup] { stop(pid, setup.terminateWait, setup.killWait); }).detach();
+        return false;
+    }
+    qCInfo(lcShortcut, "the script is still running after %f s: stopping it", setup.timeout);
+    stop(pid, setup.terminateWait, setup.killWait);
+    return false;
+}
+
+bool execute(const AlertScriptRunner::Setup &setup, const QString &name, const QByteArray &payload,
+             const std::atomic_bool &abandoned)
+{
+    if (!AlertScriptRunner::isSafeName(name))
+        return false;
+    const QString input =
+        setup.inputFolder + QLatin1Char('/') + inputPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json";
+    QSaveFile file(input);
+    if (!PrivateFiles::makeFolder(setup.inputFolder) || !file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(PrivateFiles::fileMode) || file.write(payload) < 0 || !file.commit()) {
+        qCWarning(lcShortcut, "input file failed: %s", qPrintable(file.errorString()));
+        return false;
+    }
+    const std::optional<bool> ended = runScript(setup, name, input, abandoned);
+    QFile::remove(input);
+    return ended.has_value();
 }
 
 } // namespace
@@ -58,8 +162,16 @@ AlertScriptRunner::Setup AlertScriptRunner::Setup::user()
     Setup setup;
     setup.scriptsFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat/shortcuts");
+    setup.home = QDir::homePath();
     setup.inputFolder = HistoryStore::directory();
     return setup;
+}
+
+std::optional<QStringList> AlertScriptRunner::Listing::installed() const
+{
+    if (!isUsable())
+        return std::nullopt;
+    return names;
 }
 
 AlertScriptRunner::AlertScriptRunner(const UserDefaults &defaults, const Clock &clock, Setup setup)
@@ -70,34 +182,41 @@ AlertScriptRunner::AlertScriptRunner(const UserDefaults &defaults, const Clock &
 {
 }
 
-AlertScriptRunner::~AlertScriptRunner() = default;
+AlertScriptRunner::~AlertScriptRunner()
+{
+    // Quitting never waits for a script: a run in progress sees the queue
+    // abandoned and leaves its script to be stopped on its own bound.
+    m_queue.abandon(SerialQueue::abandonWait);
+}
 
 void AlertScriptRunner::notificationPosted(const PillarStatus &status, NotificationKind kind)
 {
-    run(m_defaults.stringValue(SettingsKey::alertShortcutName).value_or(QString()), status, kind, m_clock.now());
+    run(m_defaults.stringValue(SettingsKey::alertShortcutName).value_or(QString()), status, kind,
+        m_clock.monotonicSeconds());
 }
 
-bool AlertScriptRunner::run(const QString &name, const PillarStatus &status, NotificationKind kind,
-                            const QDateTime &now, std::function<void(bool)> completion)
+bool AlertScriptRunner::run(const QString &name, const PillarStatus &status, NotificationKind kind, double now,
+                            std::function<void(bool)> completion)
 {
     if (name.isEmpty() || status.level != AlertLevel::critical || kind != NotificationKind::alert)
         return false;
     {
-        const std::lock_guard guard(m_lock);
-        if (m_isBusy)
+        const std::lock_guard guard(m_state->lock);
+        if (m_state->isBusy)
             return false;
-        if (m_lastRun && m_lastRun->msecsTo(now) < qint64(m_setup.cooldown * 1000))
+        if (m_state->lastRun && now - *m_state->lastRun < m_setup.cooldown)
             return false;
-        m_isBusy = true;
+        m_state->isBusy = true;
     }
-    m_queue.async([this, name, data = payload(status), now, completion = std::move(completion)] {
-        const std::optional<QStringList> installed = listScripts(m_setup.scriptsFolder);
-        const bool started = installed && installed->contains(name) && execute(name, data);
+    m_queue.async([state = m_state, setup = m_setup, abandoned = m_queue.abandoned(), name, data = payload(status),
+                   now, completion = std::move(completion)] {
+        const std::optional<QStringList> installed = listScripts(setup.scriptsFolder, setup.home);
+        const bool started = installed && installed->contains(name) && execute(setup, name, data, *abandoned);
         {
-            const std::lock_guard guard(m_lock);
+            const std::lock_guard guard(state->lock);
             if (started)
-                m_lastRun = now;
-            m_isBusy = false;
+                state->lastRun = now;
+            state->isBusy = false;
         }
         if (completion)
             completion(started);
@@ -123,27 +242,44 @@ bool AlertScriptRunner::isSafeName(const QString &name)
         && !name.contains(QChar(0)) && name != QLatin1String(".");
 }
 
-std::optional<QStringList> AlertScriptRunner::listScripts(const QString &folder)
+AlertScriptRunner::Listing AlertScriptRunner::list(const QString &folder, const QString &home)
 {
-    // Judged by owner and mode, not by whether it opens: root opens anything.
-    struct stat info {};
-    const QByteArray path = QFile::encodeName(folder);
-    if (stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    if (info.st_uid != geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        qCWarning(lcShortcut, "scripts folder refused: it must be yours and writable by you alone");
-        return std::nullopt;
+    Listing listing;
+    listing.folder = folder;
+    const auto [refusal, at] = PrivateFiles::checkFolders(folder, home);
+    if (refusal == PrivateFiles::Refusal::missing && at == QDir::cleanPath(folder))
+        return listing; // not made yet: nothing to run, nothing wrong
+    if (refusal != PrivateFiles::Refusal::none) {
+        qCWarning(lcShortcut, "scripts folder refused: it and its folders up to the home must be yours and "
+                              "writable by you alone");
+        listing.folderRefusal = refusal;
+        listing.refusedFolder = at;
+        return listing;
     }
-    QStringList names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                           | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
-        struct stat script {};
-        const QByteArray file = QFile::encodeName(folder + QLatin1Char('/') + entry);
-        if (isSafeName(entry) && stat(file.constData(), &script) == 0 && S_ISREG(script.st_mode)
-            && (script.st_mode & S_IXUSR) != 0)
-            names.append(entry);
+        if (!isSafeName(entry))
+            continue;
+        const QString path = folder + QLatin1Char('/') + entry;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISDIR(info.st_mode))
+            continue;
+        // Plain files nobody marked executable are not scripts; anything else that is not offered is named.
+        if (S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+            continue;
+        PrivateFiles::Refusal why = PrivateFiles::Refusal::none;
+        if (openScript(path, &why))
+            listing.names.append(entry);
+        else
+            listing.refused.append({entry, S_ISLNK(info.st_mode) ? PrivateFiles::Refusal::link : why});
     }
-    return names;
+    return listing;
+}
+
+std::optional<QStringList> AlertScriptRunner::listScripts(const QString &folder, const QString &home)
+{
+    return list(folder, home).installed();
 }
 
 QByteArray AlertScriptRunner::payload(const PillarStatus &status)
@@ -152,69 +288,6 @@ QByteArray AlertScriptRunner::payload(const PillarStatus &status)
                              {QStringLiteral("pillar"), rawValue(status.pillar)},
                              {QStringLiteral("title"), status.title}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-bool AlertScriptRunner::execute(const QString &name, const QByteArray &payload) const
-{
-    if (!isSafeName(name))
-        return false;
-    const QString input =
-        m_setup.inputFolder + QLatin1Char('/') + inputPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json";
-    const std::optional<QString> error = QDir().mkpath(m_setup.inputFolder)
-        ? SafeFile::write(input, payload)
-        : std::optional(QStringLiteral("cannot create the folder"));
-    if (error) {
-        qCWarning(lcShortcut, "input file failed: %s", qPrintable(*error));
-        return false;
-    }
-    const std::optional<bool> ended = runScript(m_setup.scriptsFolder + QLatin1Char('/') + name, input);
-    QFile::remove(input);
-    return ended.has_value();
-}
-
-std::optional<bool> AlertScriptRunner::runScript(const QString &program, const QString &input) const
-{
-    const QByteArray path = QFile::encodeName(program);
-    const QByteArray flag = "--input-path";
-    const QByteArray file = QFile::encodeName(input);
-    char *const argv[] = {const_cast<char *>(path.constData()), const_cast<char *>(flag.constData()),
-                          const_cast<char *>(file.constData()), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Its own process group, so that stopping it stops what it started.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        qCWarning(lcShortcut, "%s failed to start: %s", path.constData(), strerror(error));
-        return std::nullopt;
-    }
-
-    if (const std::optional<int> status = reap(pid, m_setup.timeout)) {
-        qCInfo(lcShortcut, "shortcut exited with status %d", *status);
-        return true;
-    }
-    qCInfo(lcShortcut, "%s still running after %f s: stopping it", path.constData(), m_setup.timeout);
-    kill(-pid, SIGTERM);
-    if (reap(pid, m_setup.terminateWait))
-        return false;
-    kill(-pid, SIGKILL);
-    if (!reap(pid, m_setup.killWait)) {
-        qCWarning(lcShortcut, "%s did not end after the kill signal; reaped later", path.constData());
-        std::thread([pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    }
-    return false;
 }
 
 } // namespace Orlicat

@@ -4,6 +4,7 @@
 
 #include "Alerts/NotificationPolicy.h"
 #include "Alerts/SilenceCenter.h"
+#include "Core/PrivateFiles.h"
 #include "Alerts/WeeklyDigest.h"
 #include "Core/Clock.h"
 #include "Settings/SettingsKey.h"
@@ -237,6 +238,10 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
         const bool allowed = capabilities.has_value();
         if (!capabilities || !capabilities->contains(QStringLiteral("actions")))
             notification.actions.clear();
+        // Bodies name processes and volumes, texts from outside: a server that
+        // reads markup gets them escaped, never as markup of their own.
+        if (capabilities && capabilities->contains(QStringLiteral("body-markup")))
+            notification.body = notification.body.toHtmlEscaped();
         m_server.notify(notification, [this, self, posted, allowed, done = std::move(done)](
                                           std::optional<quint32> id, const QString &error) {
             if (!self)
@@ -454,7 +459,7 @@ void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) 
         QFile::remove(m_setup.digestStatePath);
         return;
     }
-    QDir().mkpath(QFileInfo(m_setup.digestStatePath).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(m_setup.digestStatePath).absolutePath());
     if (const std::optional<QString> error =
             SafeFile::write(m_setup.digestStatePath, date->toUTC().toString(Qt::ISODate).toUtf8()))
         qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));

@@ -1,6 +1,8 @@
 #include "App/SingleInstance.h"
 
 #include "Core/Logging.h"
+#include "Core/PrivateFiles.h"
+#include "Intents/SameUserCallers.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -114,6 +116,7 @@ bool SingleInstance::takeBusName()
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
         return false;
     m_ownsName = true;
+    m_callers = new SameUserCallers(*m_bus, this);
     m_bus->registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
     return true;
 }
@@ -123,7 +126,16 @@ void SingleInstance::handOverBus(const QStringList &links)
     const std::optional<QStringList> message = handOver(links);
     if (!message)
         return;
-    const QString service = QString::fromLatin1(serviceName);
+    // Links go only to an Orlicat of this user: another user on a shared bus
+    // may hold the name.
+    const AppBus::Owner owner = AppBus::owner(*m_bus, handOverTimeoutMs);
+    if (owner.kind != AppBus::Owner::Kind::sameUser) {
+        qCWarning(lcApp) << (owner.kind == AppBus::Owner::Kind::stranger
+                                 ? "another user holds Orlicat's name on the bus: nothing was handed over"
+                                 : "the running Orlicat went away: nothing was handed over");
+        return;
+    }
+    const QString service = owner.uniqueName;
     if (const std::optional<QString> token = launchActivationToken()) {
         QDBusMessage activate = QDBusMessage::createMethodCall(
             service, QString::fromLatin1(objectPath), QString::fromLatin1(interfaceName), QStringLiteral("Activate"));
@@ -141,9 +153,14 @@ void SingleInstance::handOverBus(const QStringList &links)
 bool SingleInstance::listenIfFree()
 {
     const QString folder = m_runtimeDirectory + QStringLiteral("/orlicat");
-    QDir().mkpath(folder);
-    // Private to the user: nobody else may connect or place a socket here.
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    // Private to the user: nobody else may connect or place a socket here. A
+    // folder another user made first (under the temporary folder) is refused.
+    if (!PrivateFiles::makeFolder(m_runtimeDirectory) || !PrivateFiles::makeFolder(folder)
+        || !isPrivateFolder(m_runtimeDirectory)) {
+        qCWarning(lcApp) << "the folder for later launches is not private to this user; none will be heard:"
+                         << m_runtimeDirectory;
+        return true;
+    }
 
     QLocalSocket probe;
     probe.connectToServer(socketPath());
@@ -194,7 +211,7 @@ void SingleInstance::readConnection()
             stream >> links;
             if (!stream.commitTransaction())
                 return; // more to come
-            Open(links);
+            open(links);
             socket->disconnectFromServer();
         };
         connect(socket, &QLocalSocket::readyRead, socket, deliver);
@@ -219,13 +236,34 @@ bool SingleInstance::isActivationToken(const QString &token)
                        [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
 }
 
+bool SingleInstance::isPrivateFolder(const QString &runtimeDirectory)
+{
+    return PrivateFiles::checkFolders(runtimeDirectory + QStringLiteral("/orlicat"), runtimeDirectory).first
+        == PrivateFiles::Refusal::none;
+}
+
 void SingleInstance::Activate(const QString &token)
 {
-    if (isActivationToken(token))
-        Q_EMIT activationTokenReceived(token);
+    if (!m_callers)
+        return;
+    m_callers->admit(*this, [this, token](const QDBusMessage &call) {
+        if (isActivationToken(token))
+            Q_EMIT activationTokenReceived(token);
+        m_callers->answer(call);
+    });
 }
 
 void SingleInstance::Open(const QStringList &links)
+{
+    if (!m_callers)
+        return;
+    m_callers->admit(*this, [this, links](const QDBusMessage &call) {
+        open(links);
+        m_callers->answer(call);
+    });
+}
+
+void SingleInstance::open(const QStringList &links)
 {
     if (links.isEmpty()) {
         Q_EMIT reopenRequested();

@@ -3,6 +3,7 @@
 #include "Shared/AppBus.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
@@ -13,12 +14,14 @@ class QLocalServer;
 
 namespace Orlicat {
 
+class SameUserCallers;
+
 // Keeps one running Orlicat per user. The running one owns the session-bus
 // name `me.orlicat.Orlicat`, or, without a session bus, a local socket in a
 // private folder of the user's runtime directory. A second launch hands its
 // `orlicat://` links to the running one and exits; one with no link asks it
 // to reopen.
-class SingleInstance final : public QObject
+class SingleInstance final : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "me.orlicat.Orlicat.Instance")
@@ -58,11 +61,17 @@ Q_SIGNALS:
     void activationTokenReceived(const QString &token);
 
 public Q_SLOTS:
-    // The bus method a later launch calls; no links means a reopen.
+    // The bus method a later launch calls; no links means a reopen. Only
+    // callers of this user are heard.
     Q_SCRIPTABLE void Open(const QStringList &links);
     // The bus method by which a later launch hands over its activation token;
     // anything but a short printable token is dropped.
     Q_SCRIPTABLE void Activate(const QString &token);
+
+public:
+    // Whether the socket's folder and the runtime folder above it are the
+    // user's own and nobody else's to change; else no socket is offered.
+    static bool isPrivateFolder(const QString &runtimeDirectory);
 
 public:
     // The token this launch was started with, when it is one worth handing over.
@@ -77,10 +86,12 @@ private:
     bool listenIfFree();
     void handOverSocket(const QStringList &links);
     void readConnection();
+    void open(const QStringList &links);
 
     std::optional<QDBusConnection> m_bus;
     QString m_runtimeDirectory;
     QLocalServer *m_server = nullptr;
+    SameUserCallers *m_callers = nullptr;
     bool m_ownsName = false;
 };
 

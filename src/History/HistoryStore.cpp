@@ -1,6 +1,7 @@
 #include "History/HistoryStore.h"
 
 #include "Core/Clock.h"
+#include "Core/PrivateFiles.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
@@ -67,12 +68,16 @@ HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const
 {
     std::error_code error;
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error)
-        return {{}, QString::fromStdString(error.message())};
+    // The folder and the database are the user's alone; SQLite gives its
+    // journals the database's mode.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!PrivateFiles::makeFolder(folder))
+        return {{}, QStringLiteral("the folder %1 is missing, a link or not yours").arg(folder)};
 
     QString message;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!PrivateFiles::prepareFile(path))
+            return {{}, QStringLiteral("the database is a link or not yours")};
         sqlite3 *raw = nullptr;
         int result = sqlite3_open(file.c_str(), &raw);
         // Another process holding the file a moment must not turn history off.

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 #include "Core/Observable.h"
 #include "History/HistoryStore.h"
@@ -226,7 +227,7 @@ void SpeedTestStore::write()
         this,
         [results = m_results, url = m_url]() -> std::optional<QString> {
             const QString folder = QFileInfo(url).absolutePath();
-            if (!QDir().mkpath(folder))
+            if (!PrivateFiles::makeFolder(folder))
                 //: Kept as the store's last error; no screen shows it. %1 is a folder.
                 return tr("Couldn't create the folder %1.").arg(folder);
             const Encoded encoded = encode(results);

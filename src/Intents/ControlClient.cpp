@@ -82,24 +82,34 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
         return {false, notRunningText(), {}, {}};
     const QDeadlineTimer deadline(m_hostTimeoutMs);
     for (;;) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            QString::fromLatin1(SingleInstance::serviceName), QString::fromLatin1(ControlService::objectPath),
-            QString::fromLatin1(ControlService::interfaceName), method);
-        message.setArguments(arguments);
-        const QDBusMessage reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
+        // Only an Orlicat of this user hears the verb or is believed: another
+        // user on a shared bus may have taken the name first.
+        const AppBus::Owner owner = AppBus::owner(m_bus);
+        if (owner.kind == AppBus::Owner::Kind::stranger)
+            return {false, AppBus::strangerText()};
+        QDBusMessage reply;
+        if (owner.kind == AppBus::Owner::Kind::sameUser) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                owner.uniqueName, QString::fromLatin1(ControlService::objectPath),
+                QString::fromLatin1(ControlService::interfaceName), method);
+            message.setArguments(arguments);
+            reply = m_bus.call(message, QDBus::Block, callTimeoutMs);
+        }
         if (reply.type() == QDBusMessage::ReplyMessage) {
             Answer answer{true, {}, {}, {}};
             if (!reply.arguments().isEmpty()) {
                 const QVariant value = reply.arguments().constFirst();
-                if (value.metaType() == QMetaType::fromType<QStringList>())
-                    answer.lines = value.toStringList();
-                else
-                    answer.text = value.toString();
+                if (value.metaType() == QMetaType::fromType<QStringList>()) {
+                    for (const QString &line : value.toStringList())
+                        answer.lines.append(AppBus::printable(line));
+                } else {
+                    answer.text = AppBus::printable(value.toString());
+                }
             }
             return answer;
         }
         if (reply.type() == QDBusMessage::ErrorMessage && !AppBus::isNotThereYet(reply.errorName()))
-            return {false, reply.errorMessage(), {}, reply.errorName()};
+            return {false, AppBus::printable(reply.errorMessage()), {}, reply.errorName()};
         if (deadline.hasExpired())
             return {false, notRunningText(), {}, {}};
         QThread::msleep(std::min<qint64>(pollIntervalMs, std::max<qint64>(1, deadline.remainingTime())));

@@ -5,6 +5,7 @@
 #include "Intents/AppPage.h"
 #include "Intents/ControlHost.h"
 #include "Intents/IntentActions.h"
+#include "Intents/SameUserCallers.h"
 #include "Intents/WidgetBridge.h"
 #include "Settings/UuidText.h"
 
@@ -17,9 +18,10 @@
 
 namespace Orlicat {
 
-ControlService::ControlService(QDBusConnection bus, QObject *parent)
+ControlService::ControlService(QDBusConnection bus, QObject *parent, SameUserCallers::UidLookup lookup)
     : QObject(parent)
     , m_bus(std::move(bus))
+    , m_callers(new SameUserCallers(m_bus, this, std::move(lookup)))
 {
 }
 
@@ -35,153 +37,155 @@ bool ControlService::registerObject()
     return m_registered;
 }
 
-bool ControlService::callerAllowed()
-{
-    // A session bus may be reachable by others (a TCP address, a shared
-    // socket); the verbs answer the user who runs Orlicat only.
-    const QDBusReply<uint> uid = m_bus.interface()->serviceUid(message().service());
-    if (uid.isValid() && uid.value() == ::getuid())
-        return true;
-    sendErrorReply(QString::fromLatin1(accessDeniedError), QStringLiteral("Orlicat answers its own user only."));
-    return false;
-}
-
 QString ControlService::SetNotificationsMuted(bool muted)
 {
-    if (!callerAllowed())
-        return {};
-    ControlHost *host = ControlHostRegistry::host();
-    if (!host) {
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
-        return {};
-    }
-    const QString answer = host->setNotificationsMuted(muted);
-    return saved(*host) ? answer : QString();
-}
-
-bool ControlService::saved(ControlHost &host)
-{
-    const std::optional<QString> failure = host.saveSettings();
-    if (failure)
-        sendErrorReply(QString::fromLatin1(notSavedError), *failure);
-    return !failure;
-}
-
-QString ControlService::TestLatency()
-{
-    if (!callerAllowed())
-        return {};
-    ControlHost *host = ControlHostRegistry::host();
-    if (!host) {
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
-        return {};
-    }
-    // The answer goes out when the test has finished; the event loop runs
-    // meanwhile. A caller that leaves the bus first ends the wait.
-    setDelayedReply(true);
-    const QDBusMessage call = message();
-    QDBusConnection bus = m_bus;
-    auto *context = new QDBusServiceWatcher(call.service(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(context, &QDBusServiceWatcher::serviceUnregistered, context, &QObject::deleteLater);
-    const QPointer<QObject> guard(context);
-    host->testLatency(context, [call, bus, guard](const QString &sentence) mutable {
-        bus.send(call.createReply(sentence));
-        if (guard)
-            guard->deleteLater();
+    m_callers->admit(*this, [this, muted](const QDBusMessage &call) {
+        ControlHost *host = controlHost(call);
+        if (!host)
+            return;
+        const QString answer = host->setNotificationsMuted(muted);
+        // Answered once the change is on disk, never before.
+        if (saved(call, *host))
+            m_callers->answer(call, {answer});
     });
     return {};
 }
 
-IntentActions *ControlService::actions()
+QString ControlService::TestLatency()
+{
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        ControlHost *host = controlHost(call);
+        if (!host)
+            return;
+        // The answer goes out when the test has finished; the event loop runs
+        // meanwhile. A caller that leaves the bus first ends the wait.
+        QDBusConnection bus = m_bus;
+        auto *context = new QDBusServiceWatcher(call.service(), bus, QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(context, &QDBusServiceWatcher::serviceUnregistered, context, &QObject::deleteLater);
+        const QPointer<QObject> guard(context);
+        host->testLatency(context, [call, bus, guard](const QString &sentence) mutable {
+            bus.send(call.createReply(sentence));
+            if (guard)
+                guard->deleteLater();
+        });
+    });
+    return {};
+}
+
+ControlHost *ControlService::controlHost(const QDBusMessage &call)
+{
+    ControlHost *host = ControlHostRegistry::host();
+    if (!host)
+        m_callers->refuse(call, QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
+    return host;
+}
+
+IntentActions *ControlService::actions(const QDBusMessage &call)
 {
     IntentActions *actions = IntentEnvironment::actions();
     if (!actions)
-        sendErrorReply(QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
+        m_callers->refuse(call, QString::fromLatin1(notRunningError), QStringLiteral("Orlicat is not ready."));
     return actions;
 }
 
-void ControlService::refuseArgument(const QString &why)
+void ControlService::refuseArgument(const QDBusMessage &call, const QString &why)
 {
-    sendErrorReply(QString::fromLatin1(invalidArgsError), why);
+    m_callers->refuse(call, QString::fromLatin1(invalidArgsError), why);
 }
 
 QString ControlService::Status()
 {
-    if (!callerAllowed())
-        return {};
-    IntentActions *host = actions();
-    return host ? IntentReport::status(host->statusReport()) : QString();
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        if (IntentActions *host = actions(call))
+            m_callers->answer(call, {IntentReport::status(host->statusReport())});
+    });
+    return {};
 }
 
 QStringList ControlService::Profiles()
 {
-    if (!callerAllowed())
-        return {};
-    IntentActions *host = actions();
-    if (!host)
-        return {};
-    QStringList lines;
-    for (const AlertProfile &profile : host->profiles())
-        lines.append(UuidText::canonical(profile.id) + QLatin1Char(' ') + profile.name);
-    return lines;
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        QStringList lines;
+        for (const AlertProfile &profile : host->profiles())
+            lines.append(UuidText::canonical(profile.id) + QLatin1Char(' ') + profile.name);
+        m_callers->answer(call, {lines});
+    });
+    return {};
 }
 
 QString ControlService::ActivateProfile(const QString &id)
 {
-    if (!callerAllowed())
-        return {};
-    const std::optional<QUuid> uuid = UuidText::parse(id);
-    if (!uuid) {
-        refuseArgument(QStringLiteral("Not a profile id."));
-        return {};
-    }
-    IntentActions *host = actions();
-    if (!host)
-        return {};
-    // The stored name, which a rename since the caller looked may have changed.
-    if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid))
-        return saved(*host) ? IntentReport::profileActivated(profile->name) : QString();
-    sendErrorReply(QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
+    m_callers->admit(*this, [this, id](const QDBusMessage &call) {
+        const std::optional<QUuid> uuid = UuidText::parse(id);
+        if (!uuid) {
+            refuseArgument(call, QStringLiteral("Not a profile id."));
+            return;
+        }
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        // The stored name, which a rename since the caller looked may have changed.
+        if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid)) {
+            if (saved(call, *host))
+                m_callers->answer(call, {IntentReport::profileActivated(profile->name)});
+        } else {
+            m_callers->refuse(call, QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
+        }
+    });
     return {};
 }
 
 void ControlService::OpenPage(const QString &page)
 {
-    if (!callerAllowed())
-        return;
-    const std::optional<AppPage> known = appPage(page);
-    if (!known) {
-        refuseArgument(QStringLiteral("Not a page."));
-        return;
-    }
-    IntentActions *host = actions();
-    if (!host)
-        return;
-    const WindowSection target = section(*known);
-    if (!host->canOpen(target)) {
-        sendErrorReply(QString::fromLatin1(pageUnavailableError), IntentReport::pageUnavailable(page));
-        return;
-    }
-    host->openSection(target);
+    m_callers->admit(*this, [this, page](const QDBusMessage &call) {
+        const std::optional<AppPage> known = appPage(page);
+        if (!known) {
+            refuseArgument(call, QStringLiteral("Not a page."));
+            return;
+        }
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        const WindowSection target = section(*known);
+        if (!host->canOpen(target)) {
+            m_callers->refuse(call, QString::fromLatin1(pageUnavailableError), IntentReport::pageUnavailable(page));
+            return;
+        }
+        host->openSection(target);
+        m_callers->answer(call);
+    });
 }
 
 QString ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)
 {
-    if (!callerAllowed())
-        return {};
-    FocusRequest request{std::nullopt, mutesNotifications};
-    if (!profileID.isEmpty()) {
-        request.profileID = UuidText::parse(profileID);
-        if (!request.profileID) {
-            refuseArgument(QStringLiteral("Not a profile id."));
-            return {};
+    m_callers->admit(*this, [this, profileID, mutesNotifications](const QDBusMessage &call) {
+        FocusRequest request{std::nullopt, mutesNotifications};
+        if (!profileID.isEmpty()) {
+            request.profileID = UuidText::parse(profileID);
+            if (!request.profileID) {
+                refuseArgument(call, QStringLiteral("Not a profile id."));
+                return;
+            }
         }
-    }
-    IntentActions *host = actions();
-    if (!host)
-        return {};
-    const QString answer = host->applyFocus(request);
-    return saved(*host) ? answer : QString();
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        const QString answer = host->applyFocus(request);
+        if (saved(call, *host))
+            m_callers->answer(call, {answer});
+    });
+    return {};
+}
+
+bool ControlService::saved(const QDBusMessage &call, ControlHost &host)
+{
+    const std::optional<QString> failure = host.saveSettings();
+    if (failure)
+        m_callers->refuse(call, QString::fromLatin1(notSavedError), *failure);
+    return !failure;
 }
 
 } // namespace Orlicat

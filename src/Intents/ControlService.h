@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Intents/SameUserCallers.h"
 #include "Shared/AppBus.h"
 
 #include <QDBusConnection>
@@ -29,7 +30,8 @@ public:
     static constexpr auto notSavedError = "me.orlicat.Orlicat.Error.NotSaved";
     static constexpr auto pageUnavailableError = "me.orlicat.Orlicat.Error.PageUnavailable";
 
-    explicit ControlService(QDBusConnection bus, QObject *parent = nullptr);
+    // `lookup`: how a caller's user is asked (the bus's own by default).
+    explicit ControlService(QDBusConnection bus, QObject *parent = nullptr, SameUserCallers::UidLookup lookup = {});
     ~ControlService() override;
 
     // Offers the verbs on the bus; false when the path is taken.
@@ -53,15 +55,15 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString ApplyFocus(const QString &profileID, bool mutesNotifications);
 
 private:
-    // Refuses callers of another user; sends the error itself.
-    bool callerAllowed();
-    // The intent host, or none after sending the not-ready error.
-    IntentActions *actions();
-    void refuseArgument(const QString &why);
-    // Answers only once the change is on disk: false after sending the error.
-    bool saved(ControlHost &host);
+    // The hosts, or none after sending the not-ready error.
+    ControlHost *controlHost(const QDBusMessage &call);
+    IntentActions *actions(const QDBusMessage &call);
+    void refuseArgument(const QDBusMessage &call, const QString &why);
+    // Answers only once the change is on disk: false after refusing the call.
+    bool saved(const QDBusMessage &call, ControlHost &host);
 
     QDBusConnection m_bus;
+    SameUserCallers *m_callers;
     bool m_registered = false;
 };
 

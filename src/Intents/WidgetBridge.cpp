@@ -1,5 +1,7 @@
 #include "Intents/WidgetBridge.h"
 
+#include "Core/PrivateFiles.h"
+
 #include "Alerts/AlertEngine.h"
 #include "Alerts/Pillar.h"
 #include "Alerts/PillarSlot.h"
@@ -175,10 +177,10 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
 
 std::optional<QString> WidgetBridge::writeSnapshot(const QString &directory, const WidgetSnapshot &snapshot)
 {
-    if (!QDir().mkpath(directory))
-        return QStringLiteral("cannot create the folder %1").arg(directory);
-    // The folder is the user's own: nobody else reads the snapshot or places files in it.
-    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The folder is the user's own: nobody else reads the snapshot or places
+    // files in it, and a link or another user's folder in its place is refused.
+    if (!PrivateFiles::makeFolder(directory))
+        return QStringLiteral("cannot create the folder %1, or it is a link or not yours").arg(directory);
     const QString path = QDir(directory).filePath(WidgetSnapshot::fileName);
     // A save would write through a link; a link in our place is removed instead.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 
 #include <QCoreApplication>
@@ -441,7 +442,7 @@ QString UserDefaults::keepValueAside(const QString &key)
         ? stored.toByteArray()
         : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
     const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
-    QDir().mkpath(QFileInfo(aside).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
     if (const std::optional<QString> error = SafeFile::write(aside, data)) {
         qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
                                         << *error;
@@ -470,7 +471,7 @@ bool UserDefaults::save()
     const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), values}};
 
     std::optional<QString> error;
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+    if (!PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
         error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(m_path).absolutePath());
     else
         error = SafeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));

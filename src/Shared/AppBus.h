@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QLatin1StringView>
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace Orlicat {
 
@@ -38,6 +42,32 @@ bool isNotThereYet(const QString &errorName);
 
 // "Open Orlicat first, then try again."
 QString notRunningText();
+
+// Who holds Orlicat's name on the bus, as far as a client may trust it.
+struct Owner
+{
+    enum class Kind {
+        // Nobody holds the name (yet).
+        absent,
+        // A connection of this user: `uniqueName` is where to send calls, so
+        // that a name that changes hands meanwhile gets none.
+        sameUser,
+        // A connection of another user, or one whose user the bus did not tell.
+        stranger,
+    };
+    Kind kind = Kind::absent;
+    QString uniqueName;
+};
+// Asks the bus, waiting up to `timeoutMs` for each of its two answers.
+Owner owner(const QDBusConnection &bus, int timeoutMs = callTimeoutMs);
+// The same without waiting: `done` runs on `context`'s thread, unless it went first.
+void findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done);
+// "Another user's program holds Orlicat's name on this bus; nothing was sent to it."
+QString strangerText();
+
+// A text from the bus fit for a terminal or a label: control characters
+// (escape sequences, bidirectional overrides) removed, line breaks and tabs kept.
+QString printable(const QString &text);
 
 } // namespace AppBus
 

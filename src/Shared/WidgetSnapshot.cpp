@@ -1,5 +1,7 @@
 #include "Shared/WidgetSnapshot.h"
 
+#include "Core/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -239,13 +241,16 @@ std::optional<WidgetSnapshot> WidgetSnapshot::decode(const QByteArray &bytes)
 
 std::optional<WidgetSnapshot> WidgetSnapshot::read(const QString &directory)
 {
+    // Only what the user's own Orlicat wrote is shown: the folder and the
+    // file are theirs, not links, and nobody else may write them.
+    if (PrivateFiles::checkFolder(directory) != PrivateFiles::Refusal::none)
+        return std::nullopt;
     const QByteArray path = QFile::encodeName(QDir(directory).filePath(fileName));
-    // A link is never followed: the file is ours and written in place.
     Descriptor file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
+    if (file.fd < 0 || PrivateFiles::check(file.fd, false) != PrivateFiles::Refusal::none)
         return std::nullopt;
     struct stat facts{};
-    if (::fstat(file.fd, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > maximumFileBytes)
+    if (::fstat(file.fd, &facts) != 0 || facts.st_size > maximumFileBytes)
         return std::nullopt;
 
     QByteArray bytes;

@@ -35,30 +35,43 @@ void ControlCaller::call(const QString &method, const QVariantList &arguments, i
         done({false, AppBus::notRunningText()});
         return;
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(AppBus::serviceName),
-                                                          QString::fromLatin1(AppBus::controlPath),
-                                                          QString::fromLatin1(AppBus::controlInterface), method);
-    message.setArguments(arguments);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, method, arguments, timeoutMs, deadline, done = std::move(done)] {
-                watcher->deleteLater();
-                const QDBusMessage reply = watcher->reply();
-                if (reply.type() == QDBusMessage::ReplyMessage) {
-                    done({true, reply.arguments().isEmpty() ? QString() : reply.arguments().constFirst().toString()});
-                    return;
-                }
-                if (!AppBus::isNotThereYet(reply.errorName())) {
-                    done({false, reply.errorMessage()});
-                    return;
-                }
-                if (deadline.hasExpired()) {
-                    done({false, AppBus::notRunningText()});
-                    return;
-                }
-                const auto wait = std::clamp<qint64>(deadline.remainingTime(), 1, AppBus::pollIntervalMs);
-                QTimer::singleShot(wait, this, [=, this] { call(method, arguments, timeoutMs, deadline, done); });
-            });
+    const auto again = [this, method, arguments, timeoutMs, deadline, done] {
+        if (deadline.hasExpired()) {
+            done({false, AppBus::notRunningText()});
+            return;
+        }
+        const auto wait = std::clamp<qint64>(deadline.remainingTime(), 1, AppBus::pollIntervalMs);
+        QTimer::singleShot(wait, this, [=, this] { call(method, arguments, timeoutMs, deadline, done); });
+    };
+    // Only an Orlicat of this user is called or believed.
+    AppBus::findOwner(*m_bus, this, [this, method, arguments, timeoutMs, again, done](const AppBus::Owner &owner) {
+        if (owner.kind == AppBus::Owner::Kind::stranger) {
+            done({false, AppBus::strangerText()});
+            return;
+        }
+        if (owner.kind == AppBus::Owner::Kind::absent) {
+            again();
+            return;
+        }
+        QDBusMessage message = QDBusMessage::createMethodCall(owner.uniqueName, QString::fromLatin1(AppBus::controlPath),
+                                                              QString::fromLatin1(AppBus::controlInterface), method);
+        message.setArguments(arguments);
+        auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, timeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, again, done] {
+            watcher->deleteLater();
+            const QDBusMessage reply = watcher->reply();
+            if (reply.type() == QDBusMessage::ReplyMessage) {
+                done({true, reply.arguments().isEmpty() ? QString()
+                                                        : AppBus::printable(reply.arguments().constFirst().toString())});
+                return;
+            }
+            if (!AppBus::isNotThereYet(reply.errorName())) {
+                done({false, AppBus::printable(reply.errorMessage())});
+                return;
+            }
+            again();
+        });
+    });
 }
 
 } // namespace Orlicat

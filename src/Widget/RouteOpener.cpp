@@ -41,19 +41,29 @@ void RouteOpener::open(const WidgetRoute &route)
         launch(url);
         return;
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(AppBus::serviceName),
-                                                          QString::fromLatin1(AppBus::instancePath),
-                                                          QString::fromLatin1(AppBus::instanceInterface),
-                                                          QStringLiteral("Open"));
-    message << QStringList{url.toString()};
-    auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, handOverTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, url] {
-        watcher->deleteLater();
-        // Orlicat is not running: start it with the link, as the desktop would.
-        if (watcher->isError() && AppBus::isNotThereYet(watcher->error().name()))
+    // The link goes only to an Orlicat of this user; with none, one is started.
+    AppBus::findOwner(*m_bus, this, [this, url](const AppBus::Owner &owner) {
+        if (owner.kind == AppBus::Owner::Kind::absent) {
             launch(url);
-        else if (watcher->isError())
-            qCWarning(lcApp) << "Orlicat did not take the link:" << watcher->error().message();
+            return;
+        }
+        if (owner.kind == AppBus::Owner::Kind::stranger) {
+            qCWarning(lcApp) << "another user holds Orlicat's name on the bus: the link was not handed over";
+            return;
+        }
+        QDBusMessage message = QDBusMessage::createMethodCall(owner.uniqueName, QString::fromLatin1(AppBus::instancePath),
+                                                              QString::fromLatin1(AppBus::instanceInterface),
+                                                              QStringLiteral("Open"));
+        message << QStringList{url.toString()};
+        auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(message, handOverTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, url] {
+            watcher->deleteLater();
+            // Orlicat went meanwhile: start it with the link, as the desktop would.
+            if (watcher->isError() && AppBus::isNotThereYet(watcher->error().name()))
+                launch(url);
+            else if (watcher->isError())
+                qCWarning(lcApp) << "Orlicat did not take the link:" << watcher->error().message();
+        });
     });
 }
 

@@ -3,14 +3,20 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "support/SecondUser.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <future>
+#include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace Orlicat;
@@ -42,6 +48,7 @@ struct ScriptRig
         chmod(QFile::encodeName(scripts).constData(), 0700);
         AlertScriptRunner::Setup setup;
         setup.scriptsFolder = scripts;
+        setup.home = dir.path();
         setup.inputFolder = inputs;
         setup.timeout = timeout;
         setup.terminateWait = 0.2;
@@ -61,7 +68,7 @@ struct ScriptRig
     {
         auto started = std::make_shared<std::promise<bool>>();
         std::future<bool> done = started->get_future();
-        if (!runner->run(name, status, kind, clock.now().addMSecs(qint64(after * 1000)),
+        if (!runner->run(name, status, kind, clock.monotonicSeconds() + after,
                          [started](bool ok) { started->set_value(ok); }))
             return std::nullopt;
         return done.get();
@@ -84,8 +91,12 @@ TEST(AlertScriptRunner, RunsTheScriptWithItsInputOncePerCooldown)
     EXPECT_EQ(rig.runAndWait("notify me"), true);
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "--input-path|" + QFile::encodeName(rig.scripts) + "/notify me|"
-                                  + R"({"level":"critical","pillar":"memory","title":"Memory almost full"})");
+    // A script is run through the descriptor it was checked on: its interpreter names that.
+    const QList<QByteArray> parts = file.readAll().split('|');
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], "--input-path");
+    EXPECT_TRUE(parts[1].startsWith("/proc/self/fd/") || parts[1].startsWith("/dev/fd/")) << parts[1].constData();
+    EXPECT_EQ(parts[2], R"({"level":"critical","pillar":"memory","title":"Memory almost full"})");
     EXPECT_TRUE(rig.inputFiles().isEmpty());
 
     EXPECT_EQ(rig.runAndWait("notify me", critical(), NotificationKind::alert, 599), std::nullopt);
@@ -113,14 +124,22 @@ TEST(AlertScriptRunner, RefusesBadNamesAndUnsafeFolders)
         SCOPED_TRACE(qPrintable(name));
         EXPECT_EQ(rig.runAndWait(name), false);
     }
-    EXPECT_EQ(AlertScriptRunner::listScripts(rig.scripts), QStringList({"ok"}));
+    EXPECT_EQ(AlertScriptRunner::listScripts(rig.scripts, rig.dir.path()), QStringList({"ok"}));
 
     chmod(QFile::encodeName(rig.scripts).constData(), 0777);
-    EXPECT_EQ(AlertScriptRunner::listScripts(rig.scripts), std::nullopt);
+    EXPECT_EQ(AlertScriptRunner::listScripts(rig.scripts, rig.dir.path()), std::nullopt);
     EXPECT_EQ(rig.runAndWait("ok"), false);
     chmod(QFile::encodeName(rig.scripts).constData(), 0720);
     EXPECT_EQ(rig.runAndWait("ok"), false);
     chmod(QFile::encodeName(rig.scripts).constData(), 0700);
+    // A folder on the way up to the home that others may write: they could
+    // put a folder of their own in the scripts folder's place.
+    chmod(QFile::encodeName(rig.dir.path()).constData(), 0777);
+    const AlertScriptRunner::Listing above = AlertScriptRunner::list(rig.scripts, rig.dir.path());
+    EXPECT_EQ(above.folderRefusal, PrivateFiles::Refusal::openToOthers);
+    EXPECT_EQ(above.refusedFolder, rig.dir.path());
+    EXPECT_EQ(rig.runAndWait("ok"), false);
+    chmod(QFile::encodeName(rig.dir.path()).constData(), 0700);
     EXPECT_EQ(rig.runAndWait("ok"), true);
 }
 
@@ -132,9 +151,9 @@ TEST(AlertScriptRunner, StopsAHangingScript)
     rig.script("hang", "trap '' TERM; while :; do :; done");
     auto started = std::make_shared<std::promise<bool>>();
     std::future<bool> done = started->get_future();
-    ASSERT_TRUE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.now(),
+    ASSERT_TRUE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.monotonicSeconds(),
                                 [started](bool ok) { started->set_value(ok); }));
-    EXPECT_FALSE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.now().addSecs(700)));
+    EXPECT_FALSE(rig.runner->run("hang", critical(), NotificationKind::alert, rig.clock.monotonicSeconds() + 700));
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_TRUE(done.get());
     EXPECT_TRUE(rig.inputFiles().isEmpty());
@@ -151,4 +170,97 @@ TEST(AlertScriptRunner, RemovesStaleInputsOnly)
     rig.runner->removeStaleInputs();
     rig.runner->waitUntilIdle();
     EXPECT_EQ(rig.inputFiles(), QStringList({"other.json", "shortcut-input-2.JSON", "shortcut-input-3"}));
+}
+
+// Scripts that someone else could have written, or that lead elsewhere:
+// none runs, and the listing says which and why.
+TEST(AlertScriptRunner, RunsOnlyTheUsersOwnUnchangeableScript)
+{
+    using PrivateFiles::Refusal;
+    ScriptRig rig;
+    QTemporaryDir elsewhere;
+    const QString foreign = elsewhere.filePath("foreign");
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+    }
+    chmod(QFile::encodeName(foreign).constData(), 0755);
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &path)> make;
+        Refusal refusal;
+    };
+    const auto mode = [](mode_t bits) {
+        return [bits](const QString &path) { chmod(QFile::encodeName(path).constData(), bits); };
+    };
+    const QList<Case> cases = {
+        {"world-writable", mode(0777), Refusal::openToOthers},
+        {"group-writable", mode(0770), Refusal::openToOthers},
+        {"group-writable-only", mode(0720), Refusal::openToOthers},
+        {"link-to-others",
+         [&](const QString &path) {
+             QFile::remove(path);
+             QFile::link(foreign, path);
+         },
+         Refusal::link},
+        {"link-to-own",
+         [&](const QString &path) {
+             QFile::remove(path);
+             QFile::link(rig.scripts + "/ok", path);
+         },
+         Refusal::link},
+    };
+    rig.script("ok", "exit 0");
+    for (const Case &c : cases) {
+        rig.script(c.name, "exit 0");
+        c.make(rig.scripts + "/" + c.name);
+    }
+    const AlertScriptRunner::Listing listing = AlertScriptRunner::list(rig.scripts, rig.dir.path());
+    EXPECT_TRUE(listing.isUsable());
+    EXPECT_EQ(listing.names, QStringList{"ok"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(listing.refused.contains(std::pair<QString, Refusal>(c.name, c.refusal)));
+        EXPECT_EQ(rig.runAndWait(c.name), false);
+    }
+
+    // Another user's file in the folder, mode 0700 and all.
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other) {
+        std::printf("[ SKIPPED  ] another user's script: %s\n", qPrintable(why));
+        return;
+    }
+    rig.script("given-away", "exit 0");
+    ASSERT_TRUE(other->give(rig.scripts + "/given-away"));
+    EXPECT_TRUE(AlertScriptRunner::list(rig.scripts, rig.dir.path())
+                    .refused.contains(std::pair<QString, Refusal>("given-away", Refusal::notOwn)));
+    EXPECT_EQ(rig.runAndWait("given-away"), false);
+}
+
+// Quitting while a script runs does not wait for it: the runner goes at
+// once, and the script, which ignores the terminate signal, is killed on its
+// own bound soon after.
+TEST(AlertScriptRunner, QuittingAbandonsARunningScript)
+{
+    auto rig = std::make_unique<ScriptRig>(3600);
+    const QString pidFile = rig->dir.filePath("pid");
+    rig->script("hang", "echo $$ > '" + pidFile.toUtf8() + "'; trap '' TERM; while :; do sleep 0.05; done");
+    ASSERT_TRUE(rig->runner->run("hang", critical(), NotificationKind::alert, rig->clock.monotonicSeconds()));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return QFileInfo(pidFile).size() > 0; }, 10'000));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = file.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+
+    auto gone = std::async(std::launch::async, [&] { rig->runner.reset(); });
+    const bool quick = gone.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!quick)
+        kill(-pid, SIGKILL); // lets the old runner's wait end
+    gone.wait();
+    EXPECT_TRUE(quick) << "the runner waited for its script";
+    // The script ends within its own bound, without anyone waiting.
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return kill(pid, 0) != 0; }, 15'000));
 }

@@ -5,6 +5,7 @@
 // a stored wall time compared with now: a date ahead of now counts as due.
 
 #include "Alerts/AlertEngine.h"
+#include "App/AlertScriptRunner.h"
 #include "Alerts/NetworkReading.h"
 #include "Core/TimeSeries.h"
 #include "History/ChartLoads.h"
@@ -26,6 +27,8 @@
 #include "fakes/Storage/FakeStorage.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 
@@ -465,6 +470,42 @@ QString chartHold(double jump)
     return QStringLiteral("0.5 s: %1, 1.1 s: %2").arg(early, later);
 }
 
+// The alert script runs at most once per 600 s cooldown.
+QString scriptCooldown(double jump)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath("shortcuts");
+    const QString runs = dir.filePath("runs");
+    QDir().mkpath(scripts);
+    QFile script(scripts + "/count");
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho run >> '" + runs.toUtf8() + "'\n");
+    script.close();
+    chmod(QFile::encodeName(script.fileName()).constData(), 0700);
+    UserDefaults defaults(dir.filePath("settings.json"));
+    defaults.setValue(SettingsKey::alertShortcutName, QStringLiteral("count"));
+    FakeClock clock;
+    AlertScriptRunner::Setup setup;
+    setup.scriptsFolder = scripts;
+    setup.home = dir.path();
+    setup.inputFolder = dir.filePath("data");
+    AlertScriptRunner runner(defaults, clock, setup);
+    PillarStatus critical;
+    critical.pillar = Pillar::memory;
+    critical.level = AlertLevel::critical;
+    const auto post = [&](double seconds) {
+        clock.advance(seconds);
+        runner.notificationPosted(critical, NotificationKind::alert);
+        runner.waitUntilIdle();
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    };
+    post(0);
+    clock.jump(jump);
+    const qsizetype early = post(599);
+    return QStringLiteral("599 s: %1 runs, 600 s: %2 runs").arg(early).arg(post(1));
+}
+
 struct Row
 {
     const char *component;
@@ -506,6 +547,7 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
         {"ping target: typical latency", typicalLatency, QStringLiteral("30 ms"),
          {{-hour, QStringLiteral("none")}, {-day, QStringLiteral("none")}, {day, QStringLiteral("none")}}},
         {"chart loads: hold", chartHold, QStringLiteral("0.5 s: holding, 1.1 s: not holding"), {}},
+        {"alert script: cooldown", scriptCooldown, QStringLiteral("599 s: 1 runs, 600 s: 2 runs"), {}},
     };
     for (const Row &row : rows) {
         for (const double jump : {0.0, -hour, -day, day}) {

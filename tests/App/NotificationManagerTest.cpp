@@ -214,6 +214,34 @@ TEST(NotificationManager, UrgencyIsCriticalOnlyForWhatNeedsActionNow)
 
 // The decision table: off, only critical, silences that hold the alert until
 // the next heartbeat after they end, and recoveries of what was never shown.
+// A process or volume name is text from outside: a server that reads markup
+// in bodies gets it escaped, one that does not gets it as it is.
+TEST(NotificationManager, BodiesCarryNoMarkupFromOutside)
+{
+    const QString planted = QStringLiteral("<a href=\"https://x.example\">evil</a> & <b>co</b>");
+    const struct
+    {
+        const char *capabilities;
+        QString body;
+    } cases[] = {
+        {"body body-markup actions",
+         QStringLiteral("&lt;a href=&quot;https://x.example&quot;&gt;evil&lt;/a&gt; &amp; &lt;b&gt;co&lt;/b&gt; is busy.")},
+        {"body actions", planted + QStringLiteral(" is busy.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capabilities);
+        MockServer server;
+        START_OR_SKIP(server, c.capabilities)
+        Rig rig(server.bus);
+        rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+        PillarStatus busy = status(Pillar::cpu, AlertLevel::critical);
+        busy.message = planted + QStringLiteral(" is busy.");
+        rig.manager->handle(busy, NotificationKind::alert, rig.clock.now());
+        ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+        EXPECT_EQ(server.calls().value(0).body, c.body);
+    }
+}
+
 TEST(NotificationManager, DecidesHoldsAndDeliversLater)
 {
     MockServer server;

@@ -1,10 +1,12 @@
 #include "App/SingleInstance.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -17,7 +19,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 using namespace Orlicat;
 using TestSupport::spinUntil;
@@ -176,4 +180,105 @@ TEST(SingleInstance, RelaunchWaitsForTheReplacedInstanceToLetGo)
     // With nobody letting go, the wait ends and the launch hands over as before.
     SingleInstance late(std::nullopt, runtime.path());
     EXPECT_EQ(late.claim({}, std::chrono::milliseconds(300)), SingleInstance::Role::secondary);
+}
+
+// The running instance hears later launches of its own user only: another
+// user on the same bus cannot hand it links or a token.
+TEST(SingleInstance, HearsOnlyItsOwnUser)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(other->reach(bus.address()));
+    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "shell-mine");
+    QTemporaryDir runtime;
+    SingleInstance first(one, runtime.path());
+    ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+    QList<QStringList> received;
+    QObject::connect(&first, &SingleInstance::linksReceived, [&](const QStringList &links) { received.append(links); });
+    QStringList tokens;
+    QObject::connect(&first, &SingleInstance::activationTokenReceived, [&](const QString &t) { tokens.append(t); });
+
+    const auto send = [&](bool asOther, const QString &member, const QString &argument) {
+        const QStringList command{QStringLiteral("dbus-send"), QStringLiteral("--bus=") + bus.address(),
+                                  QStringLiteral("--print-reply"), QStringLiteral("--dest=me.orlicat.Orlicat"),
+                                  QStringLiteral("/me/orlicat/Orlicat"), QStringLiteral("me.orlicat.Orlicat.Instance.") + member,
+                                  argument};
+        const QStringList run = asOther ? other->wrap(command) : command;
+        QProcess process;
+        process.start(run.first(), run.mid(1));
+        EXPECT_TRUE(spinUntil([&] { return process.state() == QProcess::NotRunning; }, 15'000));
+        return std::pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+    };
+    const auto [openCode, openError] = send(true, QStringLiteral("Open"), QStringLiteral("array:string:orlicat://pillar/cpu"));
+    EXPECT_NE(openCode, 0);
+    EXPECT_TRUE(openError.contains(QLatin1String("AccessDenied"))) << openError.toStdString();
+    const auto [tokenCode, tokenError] = send(true, QStringLiteral("Activate"), QStringLiteral("string:token-1"));
+    EXPECT_NE(tokenCode, 0);
+    EXPECT_TRUE(tokenError.contains(QLatin1String("AccessDenied"))) << tokenError.toStdString();
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(tokens.isEmpty());
+
+    // The same calls from this user are heard.
+    EXPECT_EQ(send(false, QStringLiteral("Activate"), QStringLiteral("string:token-1")).first, 0);
+    EXPECT_EQ(send(false, QStringLiteral("Open"), QStringLiteral("array:string:orlicat://pillar/cpu")).first, 0);
+    EXPECT_EQ(received, QList<QStringList>{{QStringLiteral("orlicat://pillar/cpu")}});
+    EXPECT_EQ(tokens, QStringList{QStringLiteral("token-1")});
+}
+
+// Without a session bus, a socket folder under the temporary folder that
+// another user made first, or may change, is not used: no socket is offered
+// there, and the folder is left as it was.
+TEST(SingleInstance, RefusesASocketFolderSomeoneElseMade)
+{
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    QTemporaryDir temp;
+    const QString runtime = temp.filePath("orlicat-runtime-1000");
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> make;
+    };
+    const QList<Case> cases = {
+        {"another user's folder", [&] { return other && QDir().mkpath(runtime) && other->give(runtime); }},
+        {"another user's socket folder in ours",
+         [&] {
+             return other && QDir().mkpath(runtime + "/orlicat") && ::chmod(QFile::encodeName(runtime).constData(), 0700) == 0
+                 && other->give(runtime + "/orlicat");
+         }},
+        {"a link to a folder elsewhere",
+         [&] { return QDir().mkpath(temp.filePath("elsewhere")) && QFile::link(temp.filePath("elsewhere"), runtime); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(runtime);
+        QDir(runtime).removeRecursively();
+        if (!c.make()) {
+            std::printf("[ SKIPPED  ] %s: %s\n", c.what, qPrintable(why));
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(runtime).constData(), &before), 0);
+        SingleInstance first(std::nullopt, runtime);
+        EXPECT_EQ(first.claim({}), SingleInstance::Role::primary);
+        EXPECT_FALSE(QFileInfo::exists(runtime + "/orlicat/instance"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(runtime).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+    // A folder of the user's own, even one others could write, is made private and used.
+    QFile::remove(runtime);
+    QDir(runtime).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0777);
+    SingleInstance mine(std::nullopt, runtime);
+    EXPECT_EQ(mine.claim({}), SingleInstance::Role::primary);
+    EXPECT_TRUE(QFileInfo::exists(runtime + "/orlicat/instance"));
+    EXPECT_EQ(QFileInfo(runtime).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
 }

@@ -18,6 +18,7 @@
 #include "fakes/Intents/FakeControlHost.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/SecondUser.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +29,9 @@
 #include <QTimer>
 
 #include <future>
+#include <initializer_list>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +208,108 @@ TEST(ControlChannel, ALatencyCallerThatLeavesEndsTheWait)
     ASSERT_FALSE(host.wait.isNull());
     QDBusConnection::disconnectFromBus(QStringLiteral("control-leaving"));
     EXPECT_TRUE(spinUntil([&] { return host.wait.isNull(); }));
+}
+
+// The caller check never waits on the bus: a verb from a caller not seen
+// before is answered once the bus has told its user, the event loop running
+// meanwhile; each connection is asked about once, however many verbs it sends;
+// a caller of another user is refused.
+TEST(ControlChannel, CallersAreCheckedOncePerConnectionWithoutWaiting)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    Fakes::FakeControlHost host;
+    ControlHostRegistry::setHost(&host);
+    QStringList asked;
+    QList<std::function<void(std::optional<uint>)>> pending;
+    ControlService service(c.app, nullptr,
+                           [&](const QString &name, QObject *, std::function<void(std::optional<uint>)> done) {
+                               asked.append(name);
+                               pending.append(std::move(done));
+                           });
+    ASSERT_TRUE(service.registerObject());
+
+    ControlClient client(c.widget);
+    auto first = std::async(std::launch::async, [&] { return client.setNotificationsMuted(true); });
+    ASSERT_TRUE(spinUntil([&] { return pending.size() == 1; }));
+    // Unanswered by the bus: the verb waits, the loop does not.
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(1);
+    EXPECT_TRUE(spinUntil([&] { return turns >= 5; }));
+    EXPECT_EQ(first.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    EXPECT_TRUE(host.muted.isEmpty());
+    pending.takeFirst()(::getuid());
+    ASSERT_TRUE(spinUntil([&] { return first.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(first.get().text, "muted");
+
+    // Known now: answered at once, without asking again.
+    EXPECT_EQ(callAside([&] { return client.setNotificationsMuted(false); }).text, "on");
+    EXPECT_EQ(callAside([&] { return client.testLatency(); }).text, Fakes::FakeControlHost::latencyAnswer);
+    EXPECT_EQ(asked.size(), 1);
+
+    // Another connection is asked about anew; another user's is refused.
+    QDBusConnection stranger = QDBusConnection::connectToBus(c.bus.address(), QStringLiteral("control-stranger"));
+    ControlClient strangerClient(stranger);
+    auto refused = std::async(std::launch::async, [&] { return strangerClient.setNotificationsMuted(true); });
+    ASSERT_TRUE(spinUntil([&] { return pending.size() == 1; }));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_NE(asked.last(), asked.first());
+    pending.takeFirst()(::getuid() + 1);
+    ASSERT_TRUE(spinUntil([&] { return refused.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
+    const ControlClient::Answer answer = refused.get();
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, "Orlicat answers its own user only.");
+    EXPECT_EQ(host.muted, (QList<bool>{true, false}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("control-stranger"));
+}
+
+// Another user took Orlicat's name first on a bus both can reach: the
+// command line's verbs and a relaunch's links go nowhere, and say why;
+// and that user's calls to the real Orlicat are refused.
+TEST(ControlChannel, ANameHeldByAnotherUserIsNotTrusted)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(other->reach(c.bus.address()));
+    TestSupport::BusImpostor impostor;
+    ASSERT_TRUE(impostor.start(*other, c.bus.address()));
+
+    ControlClient client(c.widget, 500);
+    for (const auto &verb : std::initializer_list<std::function<ControlClient::Answer()>>{
+             [&] { return client.status(); }, [&] { return client.setNotificationsMuted(true); },
+             [&] { return client.profiles(); }, [&] { return client.openPage(QStringLiteral("overview")); }}) {
+        const ControlClient::Answer answer = callAside(verb);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.text, AppBus::strangerText());
+    }
+    QTemporaryDir runtime;
+    SingleInstance relaunch(c.widget, runtime.path());
+    EXPECT_EQ(relaunch.claim({QStringLiteral("orlicat://pillar/cpu")}), SingleInstance::Role::secondary);
+    EXPECT_EQ(impostor.calls(), QStringList());
+}
+
+// Answers are shown as text, never as terminal commands: escapes and
+// direction overrides go, line breaks and letters of any script stay.
+TEST(ControlChannel, AnswersArePrintable)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("\x1b]0;owned\x07\x1b[2JAll is well"), QStringLiteral("]0;owned[2JAll is well")},
+        {QStringLiteral("Mute \u202Eevil"), QStringLiteral("Mute evil")},
+        {QStringLiteral("Rede: Ótima\n\tCPU: 12%"), QStringLiteral("Rede: Ótima\n\tCPU: 12%")},
+        {QStringLiteral("a\rb\u0085c\u2028d"), QStringLiteral("abcd")},
+        {QStringLiteral("Perfil 🐱 ativo"), QStringLiteral("Perfil 🐱 ativo")},
+    };
+    for (const auto &[text, shown] : cases)
+        EXPECT_EQ(AppBus::printable(text), shown) << text.toStdString();
 }
 
 TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)

@@ -10,12 +10,20 @@
 #include <thread>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
 
 namespace {
+
+QByteArray thisHost()
+{
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return QByteArray(name);
+}
 
 // One X client of the test: its windows name a pid of the test's choosing.
 class Client
@@ -40,8 +48,9 @@ public:
         return atom;
     }
 
-    // A top-level window listing `protocols` in WM_PROTOCOLS, of process `pid`.
-    xcb_window_t window(const QList<const char *> &protocols, quint32 pid)
+    // A top-level window listing `protocols` in WM_PROTOCOLS, of process
+    // `pid` on `machine` (this host by default; empty: not said).
+    xcb_window_t window(const QList<const char *> &protocols, quint32 pid, QByteArray machine = thisHost())
     {
         const xcb_window_t window = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -52,6 +61,9 @@ public:
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
                             uint32_t(atoms.size()), atoms.constData());
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+        if (!machine.isEmpty())
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                                uint32_t(machine.size()), machine.constData());
         xcb_map_window(m_c, window);
         xcb_aux_sync();
         return window;
@@ -127,7 +139,11 @@ TEST(X11WindowPinger, TellsAnsweringFromHungClients)
     const xcb_window_t c = other.window({"WM_DELETE_WINDOW"}, 700'003);
     const xcb_window_t d = other.window({"_NET_WM_PING"}, own);
     const xcb_window_t e = live.window({"_NET_WM_PING"}, 700'002); // a second window of the hung process
-    other.setClientList({a, b, c, d, e});
+    // Hung windows of other machines (ssh -X, a container) and one that does
+    // not say where it runs: their pids name no process here.
+    const xcb_window_t f = hung.window({"_NET_WM_PING"}, 700'004, "build-server.example");
+    const xcb_window_t g = hung.window({"_NET_WM_PING"}, 700'005, {});
+    other.setClientList({a, b, c, d, e, f, g});
     live.startAnswering();
 
     X11WindowPinger pinger(display);
@@ -135,6 +151,22 @@ TEST(X11WindowPinger, TellsAnsweringFromHungClients)
     ASSERT_TRUE(results.has_value());
     // The hung process's first window decides for it.
     EXPECT_EQ(*results, (QHash<qint32, bool>{{700'001, true}, {700'002, false}}));
+}
+
+TEST(X11WindowPinger, OnlyWindowsOfThisHostNameAProcess)
+{
+    const struct
+    {
+        QByteArray machine;
+        QByteArray host;
+        bool local;
+    } cases[] = {
+        {"laptop", "laptop", true},       {"LAPTOP", "laptop", true},         {"laptop\0", "laptop", true},
+        {"server", "laptop", false},      {"", "laptop", false},              {"laptop", "", false},
+        {"laptop.lan", "laptop", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(X11WindowPinger::isThisHost(c.machine, c.host), c.local) << c.machine.constData();
 }
 
 TEST(X11WindowPinger, WithoutADisplayNothingCanBeAsked)

@@ -1,4 +1,5 @@
 #include "Shared/WidgetSnapshot.h"
+#include "support/SecondUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Orlicat;
 
@@ -196,4 +199,49 @@ TEST(WidgetSnapshot, ReadingRefusesWhatIsNotOurFile)
     QFile::remove(path);
     QDir(temp.path()).mkdir(WidgetSnapshot::fileName);
     EXPECT_FALSE(WidgetSnapshot::read(temp.path()));
+}
+
+// Another user who could reach the data folder put a folder of their own (or
+// a link to it) in place of shared/, with a forged "all is well": the writer
+// does not write there, the reader does not believe it; nor a snapshot file
+// that others may write.
+TEST(WidgetSnapshot, AnotherUsersFolderOrFileIsNeitherWrittenNorRead)
+{
+    QTemporaryDir temp;
+    const QString shared = temp.filePath("shared");
+    const QString forged = temp.filePath("forged");
+    ASSERT_FALSE(sample().write(forged));
+    const QByteArray forgedBytes = [&] {
+        QFile file(QDir(forged).filePath(WidgetSnapshot::fileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    // A link in shared/'s place.
+    ASSERT_TRUE(QFile::link(forged, shared));
+    EXPECT_FALSE(WidgetSnapshot::read(shared));
+    WidgetSnapshot changed = sample();
+    changed.sentence = QStringLiteral("Processor critical");
+    EXPECT_TRUE(changed.write(shared).has_value());
+    QFile::remove(shared);
+
+    // A snapshot that others may write.
+    ASSERT_FALSE(sample().write(shared));
+    const QString path = QDir(shared).filePath(WidgetSnapshot::fileName);
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    EXPECT_FALSE(WidgetSnapshot::read(shared));
+    QDir(shared).removeRecursively();
+
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    // The other user's own folder, with their file in it.
+    ASSERT_TRUE(QDir().rename(forged, shared));
+    ASSERT_TRUE(other->give(shared));
+    ASSERT_TRUE(other->give(path));
+    EXPECT_FALSE(WidgetSnapshot::read(shared));
+    EXPECT_TRUE(changed.write(shared).has_value());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), forgedBytes);
 }

@@ -13,6 +13,7 @@
 #include "fakes/Power/PrivateBus.h"
 #include "fakes/Widget/SnapshotFixtures.h"
 #include "support/RunningOrlicat.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -193,6 +194,43 @@ TEST(WidgetWindow, AClickOpensItsRouteInOrlicat)
     ASSERT_TRUE(spinUntil([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened, (QStringList{"orlicat://pillar/battery", "orlicat://pillar/network"}));
     EXPECT_EQ(launched.size(), 1);
+}
+
+// Another user's program holds Orlicat's name on the bus: the widget's
+// controls and links reach nothing of it and say why; nothing is launched
+// either (the launch would hand its link to the same program).
+TEST(WidgetWindow, TrustsNoOtherUsersProgramHoldingOrlicatsName)
+{
+    Sides sides;
+    if (!sides.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << sides.bus.error().toStdString();
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(other->reach(sides.bus.address()));
+    TestSupport::BusImpostor impostor;
+    ASSERT_TRUE(impostor.start(*other, sides.bus.address()));
+
+    Published file{Fakes::widgetSnapshot(SnapshotState::critical, "en", QDateTime::currentDateTimeUtc())};
+    WidgetWindow::Services services;
+    services.bus = sides.widget;
+    services.read = file.reader();
+    services.program = QStringLiteral(ORLICAT_PROGRAM);
+    WidgetWindow window(WidgetFamily::medium, std::move(services));
+    QList<QStringList> launched;
+    window.opener().setLauncher([&](const QString &program, const QStringList &arguments) {
+        launched.append(QStringList{program} + arguments);
+        return true;
+    });
+    window.latencyButton().click();
+    // The sentence may be cut to the widget's width.
+    ASSERT_TRUE(spinUntil([&] { return freshness(window).startsWith(QStringLiteral("Another user")); }))
+        << freshness(window).toStdString();
+    click(window.view(), window.view().layout().links[1].rect.center());
+    spinUntil([] { return false; }, 300);
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(impostor.calls(), QStringList());
 }
 
 // The running program: its status reaches the widget, and the widget's mute

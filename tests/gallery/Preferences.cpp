@@ -224,7 +224,13 @@ QWidget *group(GroupSlot slot, std::function<void(UserDefaults &)> prepare = {})
     context.readNotificationStatus = [](QObject *, NotificationPermission::Answer done) {
         done(NotificationAuthorization::authorized);
     };
-    context.listAlertScripts = [] { return std::optional<QStringList>(QStringList{QStringLiteral("lights-red")}); };
+    context.listAlertScripts = [] {
+        AlertScriptRunner::Listing listing;
+        listing.folder = QDir::homePath() + QStringLiteral("/.config/orlicat/shortcuts");
+        listing.names = {QStringLiteral("lights-red")};
+        listing.refused = {{QStringLiteral("shared-backup"), PrivateFiles::Refusal::openToOthers}};
+        return listing;
+    };
     context.startNewInstance = [] { return false; };
     if (prepare)
         prepare(*context.defaults);

@@ -202,14 +202,14 @@ private:
             if (st.st_dev != device || isMountRootAt(dirFd, name))
                 return true;
             entry.isFolder = true;
-            entry.identity = FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+            entry.identity = FileIdentity::at(dirFd, name);
             if (auto sub = openSubfolder(dirFd, name, device, m_unreadable)) {
                 if (!measureFolder(std::move(*sub), device, entry.bytes))
                     return false;
             }
         } else {
             entry.bytes = std::uint64_t(st.st_blocks) * 512u;
-            entry.identity = FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+            entry.identity = FileIdentity::at(dirFd, name);
             m_files += 1;
         }
         entry.fileCount = m_files - startCount;

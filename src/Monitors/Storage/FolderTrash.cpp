@@ -12,7 +12,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace Orlicat {
 namespace {
@@ -52,12 +55,13 @@ bool isAtInOrAbove(const QString &target, const QString &folder)
     return t.startsWith(f) || f.startsWith(t);
 }
 
-std::optional<FileIdentity> identityAt(int dirFd, const char *name, int flags)
+// Device and inode.
+std::optional<std::pair<dev_t, ino_t>> identityAt(int dirFd, const char *name, int flags)
 {
     struct stat st {};
     if (::fstatat(dirFd, name, &st, flags) != 0)
         return std::nullopt;
-    return FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    return std::pair(st.st_dev, st.st_ino);
 }
 
 QString noPermissionMessage(const QString &path)
@@ -70,7 +74,18 @@ QString noPermissionMessage(const QString &path)
 
 std::optional<FileIdentity> FileIdentity::of(const QString &path)
 {
-    return identityAt(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW);
+    return at(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+std::optional<FileIdentity> FileIdentity::at(int folderFd, const char *name)
+{
+    struct statx st {};
+    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_BTIME | STATX_CTIME, &st)
+        != 0)
+        return std::nullopt;
+    const struct statx_timestamp &time = (st.stx_mask & STATX_BTIME) != 0 ? st.stx_btime : st.stx_ctime;
+    return FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino,
+                        std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec};
 }
 
 QString ProtectedPlaces::realHome()
@@ -117,7 +132,7 @@ bool isVolume(const QString &path)
     // Older kernels: a mount root sits on another device than its parent, or is its own parent.
     const auto self = identityAt(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW);
     const auto parent = identityAt(AT_FDCWD, QFile::encodeName(QDir::cleanPath(path + QStringLiteral("/.."))).constData(), 0);
-    return self && parent && (self->device != parent->device || self->inode == parent->inode);
+    return self && parent && (self->first != parent->first || self->second == parent->second);
 }
 
 QString resolved(const QString &path)
@@ -162,6 +177,13 @@ bool isProtected(const QString &path, const ProtectedPlaces &places, const Volum
             if (target == withSlash(home) + name)
                 return true;
         }
+        // Every hidden item directly in the home (keys, dotfiles) and, but for
+        // the three folders above, what is inside it; and the keyrings.
+        const QString inHome = target.startsWith(withSlash(home)) ? target.mid(withSlash(home).size()) : QString();
+        if (inHome.startsWith(QLatin1Char('.')) && !homeConfigFolders().contains(inHome.section(QLatin1Char('/'), 0, 0)))
+            return true;
+        if (withSlash(target).startsWith(withSlash(home) + QStringLiteral(".local/share/keyrings/")))
+            return true;
     }
     for (const QString &folder : places.userFolders) {
         if (!folder.isEmpty() && target == resolved(folder))

@@ -9,15 +9,21 @@
 
 namespace Orlicat {
 
-// A file-system item by device and inode, so that a listed item is known
-// again whatever its name.
+// A file-system item by device, inode and birth time, so that a listed item
+// is known again whatever its name, and a file made since in its place (the
+// file system hands a freed inode to the next file at once) is not.
 struct FileIdentity
 {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // Nanoseconds: the birth time, or the last status change where the file
+    // system keeps no birth time.
+    std::int64_t born = 0;
 
-    // lstat on `path` (a final symbolic link is not followed); none when it fails.
+    // Of `path` (a final symbolic link is not followed); none when it fails.
     static std::optional<FileIdentity> of(const QString &path);
+    // Of `name` in the folder open as `folderFd`.
+    static std::optional<FileIdentity> at(int folderFd, const char *name);
 
     bool operator==(const FileIdentity &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/AutostartEntry.h"
 
+#include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 
 #include "Platform/KeyFile.h"
@@ -7,7 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace Orlicat {
 
@@ -36,6 +41,10 @@ QString execArgument(const QString &argument)
     }
     quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
+    // A line break must never end the value: it would start a key of its own.
+    quoted.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    quoted.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    quoted.replace(QLatin1Char('\t'), QLatin1String("\\t"));
     return quoted;
 }
 
@@ -100,8 +109,15 @@ std::optional<QString> AutostartEntry::setEnabled(bool enabled)
             return std::nullopt;
         return file.errorString();
     }
-    if (!QDir().mkpath(m_folder))
+    // A path with control characters would be read back as another command.
+    if (std::any_of(m_program.cbegin(), m_program.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QCoreApplication::translate("AutostartEntry", "The program's path contains control characters.");
+    if (!PrivateFiles::makeFolder(m_folder, false))
         return QCoreApplication::translate("AutostartEntry", "Cannot create the folder %1.").arg(m_folder);
+    // A save would write through a link: a link in the entry's place is
+    // removed, and the entry written as a file of its own.
+    if (QFile link(path()); QFileInfo(link).isSymLink() && !link.remove())
+        return link.errorString();
     return SafeFile::write(path(), contents(m_program));
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <poll.h>
+#include <unistd.h>
 
 namespace Orlicat {
 
@@ -28,7 +29,34 @@ struct Candidate
     qint32 pid;
 };
 
+// A text property's bytes; empty when it is missing or not a string.
+QByteArray text(xcb_connection_t *c, xcb_get_property_cookie_t cookie)
+{
+    const auto reply = owned(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+QByteArray hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QByteArray(name);
+}
+
 } // namespace
+
+bool X11WindowPinger::isThisHost(const QByteArray &clientMachine, const QByteArray &hostName)
+{
+    // Both are required to name a process: a window that does not say where
+    // it runs is not taken for a local one.
+    const qsizetype end = clientMachine.indexOf('\0');
+    const QByteArray machine = (end < 0 ? clientMachine : clientMachine.left(end)).trimmed();
+    return !machine.isEmpty() && !hostName.isEmpty() && machine.compare(hostName, Qt::CaseInsensitive) == 0;
+}
 
 X11WindowPinger::X11WindowPinger(QByteArray display) : m_display(std::move(display)) {}
 
@@ -56,15 +84,25 @@ std::optional<QHash<qint32, bool>> X11WindowPinger::ping(qint32 ownPid, std::chr
     const QList<quint32> windows = property(
         c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1 << 16), XCB_ATOM_WINDOW);
     // Ask for every window's properties first, then read the replies: one round trip.
-    QList<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    struct Cookies
+    {
+        xcb_get_property_cookie_t protocols, pid, machine;
+    };
+    QList<Cookies> cookies;
     for (const quint32 window : windows)
         cookies.append({xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 64),
-                        xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1)});
+                        xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+                        xcb_get_property(c, 0, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, 0, 64)});
+    const QByteArray host = hostName();
     QList<Candidate> candidates;
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        const QList<quint32> listed = property(c, cookies[i].first, XCB_ATOM_ATOM);
-        const QList<quint32> pid = property(c, cookies[i].second, XCB_ATOM_CARDINAL);
+        const QList<quint32> listed = property(c, cookies[i].protocols, XCB_ATOM_ATOM);
+        const QList<quint32> pid = property(c, cookies[i].pid, XCB_ATOM_CARDINAL);
+        const QByteArray machine = text(c, cookies[i].machine);
         if (!listed.contains(pingAtom) || pid.isEmpty() || qint32(pid.first()) <= 0 || qint32(pid.first()) == ownPid)
+            continue;
+        // Another machine's window: its pid is no process of ours to blame or to stop.
+        if (!isThisHost(machine, host))
             continue;
         candidates.append({windows[i], qint32(pid.first())});
     }

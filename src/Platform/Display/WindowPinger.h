@@ -22,7 +22,7 @@ public:
 
 // X11 and XWayland: `_NET_WM_PING` to every window of the window manager's
 // `_NET_CLIENT_LIST` that lists the protocol in `WM_PROTOCOLS` and names its
-// process in `_NET_WM_PID`; all are asked at once and the answers, sent to the
+// process in `_NET_WM_PID` on this host (`WM_CLIENT_MACHINE`); all are asked at once and the answers, sent to the
 // root window, awaited together. Without an X display (a Wayland session
 // without XWayland) nothing can be asked.
 class X11WindowPinger final : public WindowPinger
@@ -32,6 +32,11 @@ public:
     explicit X11WindowPinger(QByteArray display = {});
 
     std::optional<QHash<qint32, bool>> ping(qint32 ownPid, std::chrono::milliseconds timeout) override;
+
+    // Whether a window's `WM_CLIENT_MACHINE` is this host, so that its
+    // `_NET_WM_PID` names a process here: a window of `ssh -X` or of a
+    // container names a process on another machine, whose pid means nothing here.
+    static bool isThisHost(const QByteArray &clientMachine, const QByteArray &hostName);
 
 private:
     QByteArray m_display;

@@ -8,6 +8,7 @@
 #include "UI/Theme/Palette.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,28 @@ QString connectionLabel(const ConnectionFacts &facts, bool detailed, bool includ
     if (detailed && facts.interfaceName)
         parts.append(*facts.interfaceName);
     return parts.join(separator);
+}
+
+namespace {
+
+const QRegularExpression &macName()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\b(en|wl|ww|ib|sl)x[0-9A-Fa-f]{12}\\b"));
+    return pattern;
+}
+
+} // namespace
+
+bool embedsMAC(const QString &interfaceName)
+{
+    return macName().match(interfaceName).hasMatch();
+}
+
+QString withoutMACNames(const QString &text)
+{
+    QString result = text;
+    result.replace(macName(), QStringLiteral("\\1x\u2026"));
+    return result;
 }
 
 std::optional<QString> routerNote(const RouterProbe &router)

@@ -46,6 +46,11 @@ QList<MemorySegment> memorySegments(std::uint64_t app, std::uint64_t wired, std:
                                     std::uint64_t free, const Palette &palette);
 // "No connection", else the link kind with the network name and/or the interface.
 QString connectionLabel(const ConnectionFacts &facts, bool detailed, bool includingName);
+// Whether an interface name carries its adapter's MAC address, as the names
+// udev makes for USB adapters do ("enx3c22fba1b2c3", "wlx…").
+bool embedsMAC(const QString &interfaceName);
+// `text` with every such name cut to its kind ("enx…"): for texts without identifiers.
+QString withoutMACNames(const QString &text);
 // Why the router's figure says little; none when it says enough.
 std::optional<QString> routerNote(const RouterProbe &router);
 // "3.2 ms", "not allowed", "no reply" or an em dash.

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QThreadPool>
@@ -21,6 +22,7 @@ AlertShortcutRows::AlertShortcutRows(UserDefaults &defaults, Lister lister, QWid
     , m_lister(std::move(lister))
     , m_picker(makeChoice({}, tr("Run a script on critical alerts")))
     , m_note(new NoteText)
+    , m_folderNote(new NoteText)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,6 +30,8 @@ AlertShortcutRows::AlertShortcutRows(UserDefaults &defaults, Lister lister, QWid
     layout->addWidget(new PreferenceRow(tr("Run a script on critical alerts"), m_picker));
     compactWidth(m_picker, 160);
     layout->addWidget(m_note);
+    layout->addWidget(m_folderNote);
+    m_folderNote->hide(); // until the folder was read
     m_choice.isMissing = true; // differs from any first choice, so the first apply shows
     SettingBinding::follow(defaults, SettingsKey::alertShortcutName, this, [this] { apply(); });
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
@@ -36,9 +40,11 @@ AlertShortcutRows::AlertShortcutRows(UserDefaults &defaults, Lister lister, QWid
     });
 }
 
-void AlertShortcutRows::setInstalled(const std::optional<QStringList> &installed)
+void AlertShortcutRows::setListing(const AlertScriptRunner::Listing &listing)
 {
-    m_installed = installed;
+    m_installed = listing.installed();
+    m_folderNote->setText(AlertScriptChoice::folderNote(listing, QDir::homePath()));
+    m_folderNote->show();
     apply();
     Q_EMIT installedChanged();
 }
@@ -66,12 +72,12 @@ void AlertShortcutRows::showEvent(QShowEvent *event)
     // The folder may sit on a slow disk: read it off the event loop.
     QPointer<AlertShortcutRows> self(this);
     QThreadPool::globalInstance()->start([self, lister = m_lister] {
-        const std::optional<QStringList> names = lister();
+        const AlertScriptRunner::Listing listing = lister();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, names] {
+            [self, listing] {
                 if (self)
-                    self->setInstalled(names);
+                    self->setListing(listing);
             },
             Qt::QueuedConnection);
     });

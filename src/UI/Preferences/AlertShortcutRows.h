@@ -16,24 +16,26 @@ class UserDefaults;
 
 // The script run on critical alerts: a pop-up list of "None" and the user's
 // scripts, and a note that turns into a warning when the chosen script is
-// gone. The list is read anew, off the event loop, each time the rows show.
+// gone; under it, where the scripts folder is and what of it is refused. The
+// list is read anew, off the event loop, each time the rows show.
 class AlertShortcutRows final : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Lists the installed scripts; none when they cannot be read. Runs on a worker thread.
-    using Lister = std::function<std::optional<QStringList>()>;
+    // Reads the scripts folder. Runs on a worker thread.
+    using Lister = std::function<AlertScriptRunner::Listing()>;
 
     AlertShortcutRows(UserDefaults &defaults, Lister lister, QWidget *parent = nullptr);
 
     QComboBox *picker() const { return m_picker; }
     NoteText *note() const { return m_note; }
+    NoteText *folderNote() const { return m_folderNote; }
     const AlertScriptChoice &shown() const { return m_choice; }
     const std::optional<QStringList> &installed() const { return m_installed; }
 
-    // Takes the list that a reading gave (on the event loop).
-    void setInstalled(const std::optional<QStringList> &installed);
+    // Takes what a reading gave (on the event loop).
+    void setListing(const AlertScriptRunner::Listing &listing);
 
 Q_SIGNALS:
     void installedChanged();
@@ -50,6 +52,7 @@ private:
     AlertScriptChoice m_choice;
     QComboBox *m_picker;
     NoteText *m_note;
+    NoteText *m_folderNote;
 };
 
 } // namespace Orlicat

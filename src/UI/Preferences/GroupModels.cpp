@@ -292,4 +292,37 @@ AlertScriptChoice AlertScriptChoice::make(const QString &name, const std::option
     return choice;
 }
 
+QString AlertScriptChoice::folderNote(const AlertScriptRunner::Listing &listing, const QString &home)
+{
+    using PrivateFiles::Refusal;
+    const auto shown = [&home](const QString &path) {
+        if (!home.isEmpty() && (path == home || path.startsWith(home + QLatin1Char('/'))))
+            return QLatin1Char('~') + path.mid(home.size());
+        return path;
+    };
+    const auto reason = [](Refusal refusal) {
+        switch (refusal) {
+        case Refusal::link: return QCoreApplication::translate("AlertShortcutRows", "it is a link");
+        case Refusal::notOwn: return QCoreApplication::translate("AlertShortcutRows", "it belongs to another user");
+        case Refusal::openToOthers:
+            return QCoreApplication::translate("AlertShortcutRows", "other users can change it");
+        case Refusal::wrongKind:
+            return QCoreApplication::translate("AlertShortcutRows", "it is not a file or folder of the right kind");
+        case Refusal::missing: return QCoreApplication::translate("AlertShortcutRows", "it is missing");
+        case Refusal::none: break;
+        }
+        return QString();
+    };
+    QStringList lines{QCoreApplication::translate("AlertShortcutRows",
+        "Scripts are the executable files in %1. One runs only when the file and every folder up to your home "
+        "are yours and nobody else can change them; links are not followed.")
+            .arg(shown(listing.folder))};
+    if (!listing.isUsable())
+        lines.append(QCoreApplication::translate("AlertShortcutRows", "No script will run: %1 is refused because %2.")
+                         .arg(shown(listing.refusedFolder), reason(listing.folderRefusal)));
+    for (const auto &[name, refusal] : listing.refused)
+        lines.append(QCoreApplication::translate("AlertShortcutRows", "%1 is not offered: %2.").arg(name, reason(refusal)));
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace Orlicat

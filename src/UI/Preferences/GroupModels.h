@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/AlertScriptRunner.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Preferences/PreferencesModel.h"
@@ -83,6 +84,9 @@ struct AlertScriptChoice
 
     bool operator==(const AlertScriptChoice &) const = default;
     static AlertScriptChoice make(const QString &name, const std::optional<QStringList> &installed);
+    // Where scripts go and what makes one refused, then what of the folder
+    // is refused now; the home shown as "~".
+    static QString folderNote(const AlertScriptRunner::Listing &listing, const QString &home);
 };
 
 } // namespace Orlicat

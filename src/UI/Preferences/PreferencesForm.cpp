@@ -61,8 +61,8 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
-    const QString scripts = AlertScriptRunner::Setup::user().scriptsFolder;
-    context.listAlertScripts = [scripts] { return AlertScriptRunner::listScripts(scripts); };
+    const AlertScriptRunner::Setup scripts = AlertScriptRunner::Setup::user();
+    context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
     context.speedTestEngines.clear();
     for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
         if (delegate.speedTestCenter().offers(engine))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/AlertScriptRunner.h"
 #include "Platform/Notifications/NotificationPermission.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Monitors/Storage/SleepUnmountResult.h"
@@ -48,7 +49,7 @@ struct PreferencesContext
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
     // Lists the user's alert scripts (off the event loop); none: the list is never read.
-    std::function<std::optional<QStringList>()> listAlertScripts;
+    std::function<AlertScriptRunner::Listing()> listAlertScripts;
     // The speed-test services this computer offers, by stored value.
     QStringList speedTestEngines{QStringLiteral("mlab")};
     // The host the public-IP lookup asks over IPv4.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 using namespace Orlicat;
@@ -84,7 +86,14 @@ TEST(FolderTrash, ProtectsTheSystemTheAccountAndTheProgram)
         {p.at("home/alex/.config/app"), false},
         {p.at("home/alex/.cache"), true},
         {p.at("home/alex/.cache/thumbs"), false},
-        {p.at("home/alex/.ssh"), false},
+        // Hidden items directly in the home, and what is inside them: keys, dotfiles.
+        {p.at("home/alex/.ssh"), true},
+        {p.at("home/alex/.ssh/id_ed25519"), true},
+        {p.at("home/alex/.gnupg"), true},
+        {p.at("home/alex/.bashrc"), true},
+        {p.at("home/alex/.local/share/keyrings"), true},
+        {p.at("home/alex/.local/share/keyrings/login.keyring"), true},
+        {p.at("home/alex/.local/share/other"), false},
         {p.at("home/alex/code/.git"), false},
         {p.at("home/alex/DESKTOP"), false}, // Linux names differ by case
         // The data folder and the install prefix, what is inside and above them.
@@ -180,6 +189,28 @@ TEST(FolderTrash, MovesOnlyTheItemThatWasListed)
     outcome = FolderTrash::trash(file, listed, p.places);
     EXPECT_EQ(outcome.kind, FolderTrash::Outcome::Kind::itemChanged);
     EXPECT_TRUE(QFile::exists(file));
+
+    // Deleted and made again under the same name, where the file system gives
+    // the new file the freed inode (ext4 does so at once): still not the listed item.
+    ASSERT_TRUE(QFile::remove(p.at("home/alex/code/aside")));
+    const QString reused = p.at("home/alex/code/reused.log");
+    bool sameInode = false;
+    for (int attempt = 0; attempt < 20 && !sameInode; ++attempt) {
+        ASSERT_TRUE(touch(reused, "old"));
+        const auto before = FileIdentity::of(reused);
+        ASSERT_TRUE(QFile::remove(reused));
+        ASSERT_TRUE(touch(reused, "new"));
+        const auto after = FileIdentity::of(reused);
+        sameInode = before && after && before->device == after->device && before->inode == after->inode;
+        if (sameInode) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(FolderTrash::trash(reused, before, p.places).kind, FolderTrash::Outcome::Kind::itemChanged);
+            EXPECT_TRUE(QFile::exists(reused));
+        }
+        QFile::remove(reused);
+    }
+    if (!sameInode)
+        std::printf("[   NOTE   ] this file system never handed a freed inode on; the reuse case was not seen\n");
 
     // Gone: nothing to move.
     const auto current = FileIdentity::of(file);

@@ -210,7 +210,11 @@ TEST(AlertShortcutRows, ChoiceTable)
 
     PreferencesFixture f;
     f.defaults->setValue(K::alertShortcutName, QStringLiteral("gone"));
-    AlertShortcutRows rows(*f.defaults, [] { return std::optional<QStringList>(QStringList{"backup"}); });
+    AlertShortcutRows rows(*f.defaults, [] {
+        AlertScriptRunner::Listing listing;
+        listing.names = {"backup"};
+        return listing;
+    });
     EXPECT_EQ(rows.picker()->currentText(), "gone");
     rows.show(); // reads the list off the event loop
     ASSERT_TRUE(TestSupport::spinUntil([&] { return rows.installed().has_value(); }));
@@ -219,6 +223,42 @@ TEST(AlertShortcutRows, ChoiceTable)
     rows.picker()->activated(0);
     EXPECT_EQ(f.defaults->stringValue(K::alertShortcutName), QString());
     EXPECT_TRUE(rows.note()->text().startsWith("Runs when a critical alert"));
+}
+
+// Under the picker: where scripts go, with the home as "~", what makes one
+// refused, and each refusal of the folder as read.
+TEST(AlertShortcutRows, FolderNoteNamesTheFolderAndWhatIsRefused)
+{
+    using PrivateFiles::Refusal;
+    const QString home = QStringLiteral("/home/marta");
+    AlertScriptRunner::Listing listing;
+    listing.folder = home + "/.config/orlicat/shortcuts";
+    listing.names = {"lights"};
+    listing.refused = {{"shared-backup", Refusal::openToOthers}, {"elsewhere", Refusal::link},
+                       {"given", Refusal::notOwn}};
+    EXPECT_EQ(AlertScriptChoice::folderNote(listing, home),
+              "Scripts are the executable files in ~/.config/orlicat/shortcuts. One runs only when the file and every "
+              "folder up to your home are yours and nobody else can change them; links are not followed.\n"
+              "shared-backup is not offered: other users can change it.\n"
+              "elsewhere is not offered: it is a link.\n"
+              "given is not offered: it belongs to another user.");
+    AlertScriptRunner::Listing refused;
+    refused.folder = listing.folder;
+    refused.folderRefusal = Refusal::openToOthers;
+    refused.refusedFolder = home + "/.config/orlicat";
+    EXPECT_TRUE(AlertScriptChoice::folderNote(refused, home)
+                    .endsWith("No script will run: ~/.config/orlicat is refused because other users can change it."));
+    EXPECT_EQ(refused.installed(), std::nullopt);
+
+    PreferencesFixture f;
+    f.defaults->setValue(K::alertShortcutName, QStringLiteral("shared-backup"));
+    AlertShortcutRows rows(*f.defaults, [listing] { return listing; });
+    EXPECT_TRUE(rows.folderNote()->isHidden());
+    rows.show();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return rows.installed().has_value(); }));
+    EXPECT_FALSE(rows.folderNote()->isHidden());
+    EXPECT_TRUE(rows.folderNote()->text().contains("shared-backup is not offered: other users can change it."));
+    EXPECT_EQ(rows.picker()->currentText(), "shared-backup (missing)");
 }
 
 // What is stored as a ping target: host names, IPv4, IPv6 outside fe80::/10;
@@ -501,6 +541,41 @@ TEST(AutostartEntry, WrittenReadAndRemoved)
     AutostartEntry blocked(home.filePath("blocked/autostart"), program);
     EXPECT_TRUE(blocked.setEnabled(true).has_value());
     EXPECT_FALSE(blocked.isEnabled());
+}
+
+// A path that could add lines to the entry, and a link placed where the
+// entry goes: the entry stays one Exec line, and nothing is written through the link.
+TEST(AutostartEntry, NeitherAPathNorALinkCanAddToWhatStarts)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("autostart");
+    for (const QString &program : {QStringLiteral("/opt/a\nExec=/tmp/evil"), QStringLiteral("/opt/a\rb"),
+                                   QStringLiteral("/opt/a\tb")}) {
+        SCOPED_TRACE(program.toStdString());
+        // Written out, a line break stays inside the value.
+        const QByteArray text = AutostartEntry::contents(program);
+        EXPECT_EQ(text.count("\nExec="), 1) << text.constData();
+        const KeyFile parsed = KeyFile::parse(text, KeyFile::Syntax::DesktopEntry);
+        EXPECT_EQ(desktopExecWords(parsed.value(u"Desktop Entry", u"Exec").value_or(QString())).value(0), program);
+        // And such a path is not put where the session starts programs.
+        AutostartEntry entry(folder, program);
+        EXPECT_TRUE(entry.setEnabled(true).has_value());
+        EXPECT_FALSE(QFile::exists(entry.path()));
+    }
+
+    const QString target = home.filePath("elsewhere.desktop");
+    QFile original(target);
+    ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+    original.write("[Desktop Entry]\nExec=/usr/bin/theirs\n");
+    original.close();
+    AutostartEntry entry(folder, QStringLiteral("/usr/bin/orlicat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(target, entry.path()));
+    EXPECT_EQ(entry.setEnabled(true), std::nullopt);
+    EXPECT_FALSE(QFileInfo(entry.path()).isSymLink());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), "[Desktop Entry]\nExec=/usr/bin/theirs\n");
+    EXPECT_TRUE(entry.isEnabled());
 }
 
 // The launch-at-login switch: the entry follows it; a failure turns the

@@ -100,6 +100,38 @@ TEST(DiagnosticReportTest, WithoutIdentifiersNothingPlantedSurvives)
         EXPECT_TRUE(full.contains(planted)) << qPrintable(planted);
 }
 
+// Interface names that udev builds from the adapter's MAC address: without
+// identifiers, neither the summary, nor the report, nor its status and event
+// lines carry the address; other names stay as they are.
+TEST(DiagnosticReportTest, WithoutIdentifiersInterfaceNamesLoseTheirMAC)
+{
+    const struct
+    {
+        QString name;
+        bool carriesMAC;
+    } cases[] = {
+        {QStringLiteral("enx3c22fba1b2c3"), true}, {QStringLiteral("wlx3c22fba1b2c3"), true},
+        {QStringLiteral("wwx3C22FBA1B2C3"), true}, {QStringLiteral("wlp0s20f3"), false},
+        {QStringLiteral("eth0"), false},           {QStringLiteral("enp3s0"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        MachineSnapshot snapshot = MachineFixture::snapshot();
+        snapshot.network.connection.interfaceName = c.name;
+        DiagnosticReport report = MachineFixture::report();
+        report.machine = MachineSummary::sections(snapshot);
+        report.statuses[0].summary = QStringLiteral("Slow on ") + c.name;
+        report.events[0].title = c.name + QStringLiteral(" dropped");
+        const QString mac = c.name.mid(3);
+        for (const QString &text : {report.text(true), InfoItem::plainText(report.machine, false)}) {
+            EXPECT_EQ(text.contains(mac, Qt::CaseInsensitive), !c.carriesMAC) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QStringLiteral("Connection: Wi-Fi"))) << qPrintable(text);
+        }
+        EXPECT_TRUE(report.text(false).contains(QStringLiteral("Connection: Wi-Fi \u00B7 ") + c.name));
+        EXPECT_TRUE(report.text(false).contains(QStringLiteral("Slow on ") + c.name));
+    }
+}
+
 TEST(DiagnosticReportTest, EmptyBlocksAndRedactionEdges)
 {
     DiagnosticReport report;

@@ -6,6 +6,7 @@
 #include "Core/Format.h"
 #include "History/EventStore.h"
 #include "Settings/SettingsEnums.h"
+#include "UI/Popover/StatusTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,6 +89,9 @@ QString DiagnosticReport::text(bool redact) const
     QString result = blocks.join(QStringLiteral("\n\n"));
     if (redact && homePath.size() >= 2)
         result.replace(homePath, QStringLiteral("~"));
+    // Interface names that carry a MAC address, wherever a status or an event names one.
+    if (redact)
+        result = StatusTexts::withoutMACNames(result);
     return result;
 }
 

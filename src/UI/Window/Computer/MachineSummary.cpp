@@ -195,8 +195,12 @@ QList<InfoItem> network(const NetworkFacts &network, const std::optional<WiFiLin
 {
     QList<InfoItem> items;
     const bool connected = network.connection.isConnected;
-    add(items, QCoreApplication::translate("MachineSummary", "Connection"),
-        StatusTexts::connectionLabel(network.connection, true, false));
+    // An interface named after its adapter's MAC address is an identifier.
+    const QString connection = StatusTexts::connectionLabel(network.connection, true, false);
+    const bool namesMAC = connected && network.connection.interfaceName
+        && StatusTexts::embedsMAC(*network.connection.interfaceName);
+    add(items, QCoreApplication::translate("MachineSummary", "Connection"), connection, namesMAC,
+        namesMAC ? std::optional(StatusTexts::withoutMACNames(connection)) : std::nullopt);
     if (connected)
         add(items, QCoreApplication::translate("MachineSummary", "Wi-Fi network"),
             network.connection.wifiName.value_or(QString()), true);

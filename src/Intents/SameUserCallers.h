@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QDBusContext;
+class QDBusServiceWatcher;
+
+namespace Orlicat {
+
+// Lets a bus object answer callers of its own user only: a session bus may
+// be reachable by others (a TCP address, a shared socket). A caller's user is
+// asked of the bus once per connection, without waiting for the answer: the
+// call's reply is delayed meanwhile, and known callers are kept until they leave.
+class SameUserCallers final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto accessDeniedError = "org.freedesktop.DBus.Error.AccessDenied";
+
+    // Asks for the uid of a connection; `done` gets none when the bus did not tell.
+    using UidLookup =
+        std::function<void(const QString &uniqueName, QObject *context, std::function<void(std::optional<uint>)> done)>;
+
+    // `lookup` absent: the bus's GetConnectionUnixUser.
+    explicit SameUserCallers(QDBusConnection bus, QObject *parent = nullptr, UidLookup lookup = {});
+    ~SameUserCallers() override;
+
+    // From inside the slot that serves `context`'s call: runs `handle` with
+    // the call at once for a caller known to be this user, else once the bus
+    // has told; another user's call gets the access-denied error. `handle`
+    // sends the answer itself (`answer`, `refuse`).
+    void admit(QDBusContext &context, std::function<void(const QDBusMessage &call)> handle);
+
+    void answer(const QDBusMessage &call, const QVariantList &values = {});
+    void refuse(const QDBusMessage &call, const QString &errorName, const QString &text);
+
+private:
+    void decided(const QString &caller, bool allowed);
+
+    QDBusConnection m_bus;
+    UidLookup m_lookup;
+    QHash<QString, bool> m_known;
+    QHash<QString, QList<std::pair<QDBusMessage, std::function<void(const QDBusMessage &)>>>> m_waiting;
+    QDBusServiceWatcher *m_leaving;
+};
+
+} // namespace Orlicat

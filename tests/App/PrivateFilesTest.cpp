@@ -1,0 +1,113 @@
+// What Orlicat writes is the user's alone whatever the umask: folders it
+// makes are 0700 and files 0600; and what another user placed in its folders
+// is neither written through nor believed.
+
+#include "Core/PrivateFiles.h"
+#include "History/HistoryStore.h"
+#include "History/SpeedTestStore.h"
+#include "Platform/Desktop/AutostartEntry.h"
+#include "Settings/UserDefaults.h"
+#include "Shared/WidgetSnapshot.h"
+#include "fakes/FakeClock.h"
+#include "support/SecondUser.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Orlicat;
+
+namespace {
+
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+} // namespace
+
+TEST(PrivateFiles, WhatOrlicatWritesIsPrivateWhateverTheUmask)
+{
+    const ScopedUmask open(0);
+    QTemporaryDir home;
+    ::chmod(QFile::encodeName(home.path()).constData(), 0700);
+    const QString config = home.filePath("config/orlicat");
+    const QString data = home.filePath("data/orlicat");
+    FakeClock clock;
+    {
+        UserDefaults defaults(config + "/settings.json", clock);
+        defaults.setValue(QStringLiteral("launchAtLogin"), true);
+        ASSERT_TRUE(defaults.sync());
+        HistoryStore store(data + "/history.sqlite", data + "/processes.sqlite", std::nullopt, std::nullopt, defaults,
+                           clock);
+        store.queue().waitUntilIdle();
+        SpeedTestResult result;
+        result.date = clock.now();
+        result.downloadBytesPerSecond = 1e6;
+        store.speedTests().add(result);
+        store.speedTests().waitForWrites();
+        store.events().queue().waitUntilIdle();
+        ASSERT_EQ(WidgetSnapshot().write(data + "/shared"), std::nullopt);
+        ASSERT_EQ(AutostartEntry(home.filePath("config/autostart"), QStringLiteral("/usr/bin/orlicat")).setEnabled(true),
+                  std::nullopt);
+    }
+    QStringList checked;
+    QDirIterator all(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString path = all.next();
+        const mode_t expected = QFileInfo(path).isDir() ? 0700 : 0600;
+        EXPECT_EQ(modeOf(path), expected) << qPrintable(path);
+        checked.append(QDir(home.path()).relativeFilePath(path));
+    }
+    // What was looked at, so that a writer that moved elsewhere shows here.
+    for (const char *expected : {"config/orlicat", "config/orlicat/settings.json", "config/autostart/orlicat.desktop",
+                                 "data/orlicat/history.sqlite", "data/orlicat/processes.sqlite",
+                                 "data/orlicat/speedtests.json", "data/orlicat/shared/widget-snapshot.json"})
+        EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << ": " << qPrintable(checked.join(' '));
+}
+
+// A folder of Orlicat's own that an earlier run left open is closed again;
+// one that another user owns, or a link in its place, is refused.
+TEST(PrivateFiles, FoldersAreMadePrivateOrRefused)
+{
+    QTemporaryDir temp;
+    const QString own = temp.filePath("own");
+    ASSERT_TRUE(QDir().mkpath(own));
+    ::chmod(QFile::encodeName(own).constData(), 0777);
+    EXPECT_TRUE(PrivateFiles::makeFolder(own));
+    EXPECT_EQ(modeOf(own), 0700u);
+
+    ASSERT_TRUE(QFile::link(own, temp.filePath("link")));
+    EXPECT_FALSE(PrivateFiles::makeFolder(temp.filePath("link")));
+    EXPECT_EQ(PrivateFiles::checkFolder(temp.filePath("link")), PrivateFiles::Refusal::link);
+    EXPECT_FALSE(PrivateFiles::prepareFile(temp.filePath("link")));
+
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    const QString theirs = temp.filePath("theirs");
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    ASSERT_TRUE(other->give(theirs));
+    EXPECT_FALSE(PrivateFiles::makeFolder(theirs));
+    EXPECT_EQ(PrivateFiles::checkFolder(theirs), PrivateFiles::Refusal::notOwn);
+}
