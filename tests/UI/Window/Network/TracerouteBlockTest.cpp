@@ -165,6 +165,10 @@ protected:
     {
         block.reset();
         probed = std::make_unique<TestNet::ProbedMonitor>();
+        // The monitor's other probes stay fake; its traces go through the chain.
+        probed->fakes.probes->setTrace(
+            qOverload<const SocketAddress &, const Traceroute::IsCancelled &, const Traceroute::Progress &>(
+                &Traceroute::run));
         TestNet::TestNetwork network;
         network.gateway = gateway;
         probed->connect(network);
