@@ -1,5 +1,6 @@
 #include "App/AlertScriptRunner.h"
 
+#include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 
 #include "Core/Clock.h"
@@ -144,10 +145,11 @@ bool execute(const AlertScriptRunner::Setup &setup, const QString &name, const Q
         return false;
     const QString input =
         setup.inputFolder + QLatin1Char('/') + inputPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json";
-    QSaveFile file(input);
-    if (!PrivateFiles::makeFolder(setup.inputFolder) || !file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(PrivateFiles::fileMode) || file.write(payload) < 0 || !file.commit()) {
-        qCWarning(lcShortcut, "input file failed: %s", qPrintable(file.errorString()));
+    const std::optional<QString> error = PrivateFiles::makeFolder(setup.inputFolder)
+        ? SafeFile::write(input, payload)
+        : std::optional(QStringLiteral("cannot create the folder"));
+    if (error) {
+        qCWarning(lcShortcut, "input file failed: %s", qPrintable(*error));
         return false;
     }
     const std::optional<bool> ended = runScript(setup, name, input, abandoned);
