@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cerrno>
@@ -235,6 +236,36 @@ std::optional<WidgetSnapshot> WidgetSnapshot::decode(const QByteArray &bytes)
     snapshot.activeAdvice = activeAdvice.value;
     snapshot.lastEventSentence = lastEvent.value;
     return snapshot;
+}
+
+std::optional<QString> WidgetSnapshot::write(const QString &directory) const
+{
+    if (!QDir().mkpath(directory))
+        return QStringLiteral("cannot create the folder %1").arg(directory);
+    // The folder is the user's own: nobody else reads the snapshot or places files in it.
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QByteArray bytes = encoded();
+    const QString path = QDir(directory).filePath(fileName);
+    // QSaveFile would write through a link; a link in our place is removed instead.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return QStringLiteral("cannot replace the link %1").arg(path);
+
+    // Unbuffered, so that a full disk fails the write instead of the commit
+    // reporting success for bytes that never reached it (the program's own
+    // files go through the core's safe writer, which this floor cannot use).
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        const QString message = file.errorString();
+        file.cancelWriting();
+        return message;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 std::optional<WidgetSnapshot> WidgetSnapshot::read(const QString &directory)
