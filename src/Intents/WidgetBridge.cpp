@@ -1,20 +1,14 @@
 #include "Intents/WidgetBridge.h"
 
-#include "Core/PrivateFiles.h"
-
 #include "Alerts/AlertEngine.h"
 #include "Alerts/Pillar.h"
 #include "Alerts/PillarSlot.h"
 #include "Alerts/PillarStatus.h"
 #include "Core/Logging.h"
-#include "Core/SafeFile.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "Shared/WidgetRoute.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
@@ -175,22 +169,9 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
         });
 }
 
-std::optional<QString> WidgetBridge::writeSnapshot(const QString &directory, const WidgetSnapshot &snapshot)
-{
-    // The folder is the user's own: nobody else reads the snapshot or places
-    // files in it, and a link or another user's folder in its place is refused.
-    if (!PrivateFiles::makeFolder(directory))
-        return QStringLiteral("cannot create the folder %1, or it is a link or not yours").arg(directory);
-    const QString path = QDir(directory).filePath(WidgetSnapshot::fileName);
-    // A save would write through a link; a link in our place is removed instead.
-    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
-        return QStringLiteral("cannot replace the link %1").arg(path);
-    return SafeFile::write(path, snapshot.encoded());
-}
-
 std::optional<QString> WidgetBridge::publish(const QString &directory, WidgetReloader &reloader, const Work &work)
 {
-    if (std::optional<QString> failure = writeSnapshot(directory, work.snapshot))
+    if (std::optional<QString> failure = work.snapshot.write(directory))
         return failure;
     if (work.decision.reload)
         reloader.reloadTimelines(WidgetSnapshot::widgetKind);

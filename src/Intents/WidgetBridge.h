@@ -61,7 +61,6 @@ private:
     };
     // Runs on the worker; the error text when the file was not written.
     static std::optional<QString> publish(const QString &directory, WidgetReloader &reloader, const Work &work);
-    static std::optional<QString> writeSnapshot(const QString &directory, const WidgetSnapshot &snapshot);
     // Back on the main thread after a failed write: schedules it again.
     void failed(const QString &message, const QDateTime &decidedAt, const Work &work,
                 const std::optional<QDateTime> &previousReload,

@@ -70,6 +70,8 @@ struct WidgetSnapshot
     // None for anything but a complete record of a version this reader knows.
     static std::optional<WidgetSnapshot> decode(const QByteArray &bytes);
 
+    // Replaces the file in `directory` whole; the error text on failure.
+    std::optional<QString> write(const QString &directory) const;
     // None when the file is missing, unreadable, not a regular file, too large
     // or no valid record.
     static std::optional<WidgetSnapshot> read(const QString &directory);

@@ -1,5 +1,7 @@
 #include "Shared/WidgetSnapshot.h"
+
 #include "support/SecondUser.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,4 +246,18 @@ TEST(WidgetSnapshot, AnotherUsersFolderOrFileIsNeitherWrittenNorRead)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), forgedBytes);
+
+// On a full disk the write fails and the widget keeps reading the last snapshot.
+TEST(WidgetSnapshot, AFullDiskKeepsTheLastSnapshot)
+{
+    Orlicat::TestSupport::SmallDisk disk(64);
+    if (!disk.isReady())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString folder = disk.filePath(QStringLiteral("shared"));
+    ASSERT_FALSE(sample().write(folder));
+    disk.fill();
+    WidgetSnapshot changed = sample();
+    changed.lastEventSentence = QString(3000, QLatin1Char('x'));
+    EXPECT_TRUE(changed.write(folder).has_value());
+    EXPECT_EQ(WidgetSnapshot::read(folder), sample());
 }
