@@ -169,7 +169,10 @@ TEST(DeviceMonitor, ASlowServiceNeitherPilesUpReadsNorHoldsTheMonitor)
     timer.start();
     h.reset();
     EXPECT_LT(timer.elapsed(), 1000);
+    // The abandoned read ends by itself once the service answers.
     readers->stalled = false;
+    ASSERT_TRUE(spinUntil([&] { return readers->volumeReads == 3; }));
+    spinUntil([] { return false; }, 100);
 }
 
 } // namespace

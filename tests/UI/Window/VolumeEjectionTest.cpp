@@ -124,6 +124,7 @@ TEST(VolumeEjection, EjectsThroughTheStorageServiceAndTellsWhatBecameOfIt)
     EXPECT_EQ(dialogs.confirmations.size(), 2);
     f.setMounts({held, stuck, three});
     ASSERT_TRUE(TestSupport::spinUntil([&] { return ejection.phases().isEmpty(); }));
+    f.settle();
     EXPECT_FALSE(listed(*f.disk, QStringLiteral("One")));
     EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb1"), "Unmount"), 1);
     EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb2"), "Unmount"), 1);
