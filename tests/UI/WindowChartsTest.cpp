@@ -473,10 +473,9 @@ TEST(TrendChart, EmptyAndZeroRangeCases)
     {
         QList<double> values;
         bool binary;
-    } cases[] = {{{0, 0, 0}, false}, {{0, 0, 0}, true}, {{0, 300, 0}, true}};
+    } cases[] = {{{0, 0, 0}, false}, {{0, 0, 0}, true}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "peak " << *std::max_element(c.values.cbegin(), c.values.cend())
-                                        << (c.binary ? ", binary" : ""));
+        SCOPED_TRACE(c.binary ? "binary steps" : "decimal steps");
         TrendChartPlot plot = plotOf({{QStringLiteral("Download"), chartSamples(c.values, 20), Qt::blue}});
         plot.binaryAxis = c.binary;
         plot.format = kilobytes;

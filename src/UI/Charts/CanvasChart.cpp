@@ -226,14 +226,24 @@ ChartPlot plot(const ChartSpec &chart, QSizeF size)
         result.ticks = niceTicks(chart.yUpper, chart.yLower, chart.binaryTicks);
     qreal widest = 0;
     const QFontMetricsF metrics(font());
-    // A range narrower than the label's precision (an all-zero traffic chart:
-    // 0, 0.5 and 1 B/s in KB/s) would name one value several times: each
-    // label is kept once, at its lowest tick.
+    // Data that never leave the bottom (an idle link, no swap) get the
+    // fallback scale, narrower than the label's precision: 0, 0.5 and 1 B/s
+    // in KB/s would read "0 KB/s" three times. Each label is kept once, at
+    // its lowest tick.
+    bool anyPoint = false;
+    bool allAtBottom = true;
+    for (const ChartLayer &layer : chart.layers) {
+        for (const ChartPoint &point : layer.points) {
+            anyPoint = true;
+            allAtBottom = allAtBottom && point.high <= chart.yLower;
+        }
+    }
+    const bool zeroRange = anyPoint && allAtBottom;
     QList<double> distinct;
     QString previous;
     for (const double tick : std::as_const(result.ticks)) {
         const QString label = chart.yLabel ? chart.yLabel(tick) : defaultValueLabel(tick);
-        if (!distinct.isEmpty() && label == previous)
+        if (zeroRange && !distinct.isEmpty() && label == previous)
             continue;
         distinct.append(tick);
         previous = label;
