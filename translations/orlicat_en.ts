@@ -494,6 +494,26 @@
 <context>
     <name>ConnectionPath</name>
     <message>
+        <source>not checked</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>working</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Strong signal</source>
         <comment>Connection path: Wi-Fi signal</comment>
         <translation type="unfinished"></translation>
@@ -589,6 +609,11 @@
 </context>
 <context>
     <name>DailyDataChart</name>
+    <message>
+        <source>Data per day</source>
+        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Download</source>
         <translation type="unfinished"></translation>
@@ -2875,14 +2900,6 @@
     </message>
     <message>
         <source>Quit Orlicat</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::DailyDataChart</name>
-    <message>
-        <source>Data per day</source>
-        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -494,6 +494,26 @@
 <context>
     <name>ConnectionPath</name>
     <message>
+        <source>not checked</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation>não verificado</translation>
+    </message>
+    <message>
+        <source>working</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation>funcionando</translation>
+    </message>
+    <message>
+        <source>needs attention</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation>precisa de atenção</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <comment>Connection path, spoken state of a stop</comment>
+        <translation>problema</translation>
+    </message>
+    <message>
         <source>Strong signal</source>
         <comment>Connection path: Wi-Fi signal</comment>
         <translation>Sinal forte</translation>
@@ -589,6 +609,11 @@
 </context>
 <context>
     <name>DailyDataChart</name>
+    <message>
+        <source>Data per day</source>
+        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
+        <translation>Dados por dia</translation>
+    </message>
     <message>
         <source>Download</source>
         <translation>Download</translation>
@@ -2876,14 +2901,6 @@
     <message>
         <source>Quit Orlicat</source>
         <translation>Encerrar o Orlicat</translation>
-    </message>
-</context>
-<context>
-    <name>Orlicat::DailyDataChart</name>
-    <message>
-        <source>Data per day</source>
-        <extracomment>The chart of data downloaded and uploaded per day</extracomment>
-        <translation>Dados por dia</translation>
     </message>
 </context>
 <context>

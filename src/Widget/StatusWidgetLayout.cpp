@@ -193,12 +193,17 @@ private:
             markAt(Part::rowMark, row.level, x, at + first / 2, row.id);
             text(Part::rowLabel, row.label, label, x + indent, at + (first - lineHeight(label)) / 2, column - indent,
                  1, bottom, false, row.id);
-            // A summary too long for the column shows its figure, the part after its last " · ",
-            // rather than a cut-off phrase.
+            // A summary too long for the column shows its figure rather than a cut-off phrase:
+            // the part after its last " · ", or the part before a colon ("4% left").
             QString shown = row.text;
-            const qsizetype figure = shown.lastIndexOf(QStringLiteral(" \u00b7 "));
-            if (figure > 0 && advance(shown, value) > column - indent)
-                shown = shown.mid(figure + 3);
+            if (advance(shown, value) > column - indent) {
+                const qsizetype figure = shown.lastIndexOf(QStringLiteral(" \u00b7 "));
+                const qsizetype colon = shown.indexOf(QStringLiteral(": "));
+                if (figure > 0)
+                    shown = shown.mid(figure + 3);
+                else if (colon > 0)
+                    shown = shown.left(colon);
+            }
             text(Part::rowText, shown, value, x + indent, at + first + 1, column - indent, 1, bottom, true, row.id);
             out.links.append({QRectF(x, at, column, rowHeight), row.route});
             spoken.append(row.label + QStringLiteral(": ") + row.text);

@@ -144,7 +144,7 @@ TEST(ChartEngine, PlotRectangleLeavesRoomForLabels)
 // width they still share one time axis: the same time at the same x.
 TEST(ChartEngine, StackedChartsShareOneTimeAxis)
 {
-    const QDateTime start(QDate(2026, 3, 2), QTime(8, 0), QTimeZone::UTC);
+    const QDateTime start(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
     const struct
     {
         const char *name;

@@ -116,7 +116,7 @@ TEST(StatusTexts, RouterNoteAndValue)
     EXPECT_EQ(StatusTexts::routerValueText(router), QStringLiteral("10 ms"));
     router.isBlocked = true;
     EXPECT_EQ(StatusTexts::routerValueText(router), QStringLiteral("not allowed")) << "even with an old latency";
-    EXPECT_TRUE(StatusTexts::routerNote(router)->contains(QStringLiteral("router")));
+    EXPECT_TRUE(StatusTexts::routerNote(router)->contains(QStringLiteral("net.ipv4.ping_group_range")));
 }
 
 TEST(StatusTexts, UpdatedLabelAndItsSchedule)

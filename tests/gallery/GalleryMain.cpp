@@ -72,7 +72,7 @@ struct Language
     QString suffix; // after the view's name in the file's; empty for English
     QLocale locale;
 };
-const QList<Language> languages{{QString(), QLocale(QLocale::English, QLocale::UnitedStates)},
+const QList<Language> galleryLanguages{{QString(), QLocale(QLocale::English, QLocale::UnitedStates)},
                                 {QStringLiteral("pt"), QLocale(QLocale::Portuguese, QLocale::Brazil)},
                                 {QStringLiteral("es"), QLocale(QLocale::Spanish, QLocale::Spain)}};
 
@@ -198,7 +198,7 @@ QPixmap draw(const Gallery::View &view)
 int drawAll(const QDir &out, int scale, const QString &only)
 {
     int failures = 0;
-    for (const Language &language : languages) {
+    for (const Language &language : galleryLanguages) {
         const TestSupport::ScopedLanguage texts(language.locale);
         for (const Scheme &scheme : schemes) {
             QApplication::setPalette(desktopPalette(scheme.scheme));
@@ -249,7 +249,7 @@ bool writeIndex(const QDir &out, const QString &only)
                 continue;
             section += QStringLiteral("<h3 id=\"%1-%2\">%3 <small>(%1-%2)</small></h3>\n<div class=\"row\">\n")
                            .arg(area->id, view.name, escaped(view.caption));
-            for (const Language &language : languages) {
+            for (const Language &language : galleryLanguages) {
                 if (!drawnIn(*area, language))
                     continue;
                 for (const Scheme &scheme : schemes) {

@@ -77,9 +77,15 @@ QStringList TextLookups::misfiled(const Catalogue &catalogue) const
         contexts.insert(it.key().context);
         sources.insert(it.key().source);
     }
+    // Qt's own texts (the standard buttons' "OK" and "Cancel") come from Qt's catalogues.
+    static const QStringList qtContexts{QStringLiteral("QPlatformTheme"), QStringLiteral("QDialogButtonBox"),
+                                        QStringLiteral("QShortcut"), QStringLiteral("QLineEdit"),
+                                        QStringLiteral("QWidgetTextControl"), QStringLiteral("QFileDialog")};
     QStringList found;
     const QMutexLocker locker(&m_lock);
     for (const CatalogueText &lookup : std::as_const(m_lookups)) {
+        if (qtContexts.contains(lookup.context))
+            continue;
         if (!catalogue.texts.contains(lookup) && (sources.contains(lookup.source) || contexts.contains(lookup.context)))
             found.append(lookup.context + QStringLiteral(": ") + lookup.source);
     }

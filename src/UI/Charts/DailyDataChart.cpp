@@ -119,7 +119,7 @@ DailyDataChart::DailyDataChart(QWidget *parent)
     : HeldPlotView(parent)
 {
     //: The chart of data downloaded and uploaded per day
-    setAccessibleName(tr("Data per day"));
+    setAccessibleName(QCoreApplication::translate("DailyDataChart", "Data per day"));
 }
 
 void DailyDataChart::setData(const QList<Sample> &download, const QList<Sample> &upload)

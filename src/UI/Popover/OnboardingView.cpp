@@ -239,6 +239,9 @@ void OnboardingView::refresh()
     m_back->setText(QCoreApplication::translate("OnboardingView", "Back"));
     m_back->setVisible(buttons.showsBack);
     m_advance->setText(buttons.advance);
+    // The style's own margin leaves small text nearly touching the border.
+    for (QPushButton *button : {m_back, m_advance})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
 }
 
 QAbstractButton *OnboardingView::dismissButton() const

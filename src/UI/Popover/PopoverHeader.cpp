@@ -112,12 +112,9 @@ MoreMenu::MoreMenu(std::function<void(QMenu *)> populate, QWidget *parent)
 
 void MoreMenu::rebuild()
 {
-    const QList<QAction *> old = m_menu->actions();
+    // clear() deletes the entries the menu owns (reading them afterwards would
+    // touch freed memory); their groups go with them.
     m_menu->clear();
-    for (QAction *action : old) {
-        if (action->parent() == m_menu)
-            delete action;
-    }
     qDeleteAll(m_menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     if (m_populate)
         m_populate(m_menu);

@@ -357,11 +357,11 @@ public:
     {
         if (!m_shown.latencyButton)
             return;
-        m_testNow->setText(inputs.isMeasuring ? tr("Measuring\u2026") : tr("Test now"));
+        m_testNow->setText(inputs.isMeasuring ? SimpleDashboard::tr("Measuring\u2026") : SimpleDashboard::tr("Test now"));
         m_testNow->setEnabled(!inputs.isMeasuring && inputs.connection.isConnected);
         m_measured->setColor(ThemeState::shared().palette().secondary);
         m_measured->setText(inputs.lastMeasuredAt
-                                ? tr("Measured %1").arg(QLocale().toString(inputs.lastMeasuredAt->toLocalTime().time(),
+                                ? SimpleDashboard::tr("Measured %1").arg(QLocale().toString(inputs.lastMeasuredAt->toLocalTime().time(),
                                                                            QLocale::ShortFormat))
                                 : QString());
     }

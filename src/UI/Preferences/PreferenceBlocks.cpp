@@ -312,6 +312,7 @@ FormActionButton::FormActionButton(const QString &text, QWidget *parent)
     layout->addWidget(m_push);
     m_link->setFont(styledFont(TextStyle::subheadline));
     m_push->setAutoDefault(false);
+    m_push->setMinimumWidth(m_push->fontMetrics().horizontalAdvance(text) + 24);
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_link), static_cast<QAbstractButton *>(m_push)})
         connect(button, &QAbstractButton::clicked, this, &FormActionButton::clicked);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -323,6 +324,8 @@ void FormActionButton::setText(const QString &text)
     m_text = text;
     m_link->setText(text);
     m_push->setText(text);
+    // The style's own margin leaves the text nearly touching the border.
+    m_push->setMinimumWidth(m_push->fontMetrics().horizontalAdvance(text) + 24);
 }
 
 QAbstractButton *FormActionButton::button() const

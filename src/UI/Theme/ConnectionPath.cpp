@@ -91,19 +91,18 @@ QString ConnectionPathStops::Caption::text() const
 QString ConnectionPathStops::Node::accessibilityLabel() const
 {
     const QString head = (QStringList{title} + tags).join(QStringLiteral(", "));
-    const char *comment = "Connection path, spoken state of a stop";
     if (stop.caption.kind == Caption::Kind::unknown)
-        return head + QStringLiteral(": ") + QCoreApplication::translate("ConnectionPath", "not checked", comment);
+        return head + QStringLiteral(": ") + QCoreApplication::translate("ConnectionPath", "not checked", "Connection path, spoken state of a stop");
     QString state;
     switch (stop.level) {
     case AlertLevel::normal:
-        state = QCoreApplication::translate("ConnectionPath", "working", comment);
+        state = QCoreApplication::translate("ConnectionPath", "working", "Connection path, spoken state of a stop");
         break;
     case AlertLevel::warning:
-        state = QCoreApplication::translate("ConnectionPath", "needs attention", comment);
+        state = QCoreApplication::translate("ConnectionPath", "needs attention", "Connection path, spoken state of a stop");
         break;
     case AlertLevel::critical:
-        state = QCoreApplication::translate("ConnectionPath", "problem", comment);
+        state = QCoreApplication::translate("ConnectionPath", "problem", "Connection path, spoken state of a stop");
         break;
     }
     if (stop.caption.kind == Caption::Kind::working)

@@ -179,7 +179,7 @@ DeviceGroupView::DeviceGroupView(QWidget *parent)
     header->addWidget(m_count);
     layout->addLayout(header);
     layout->addSpacing(4);
-    m_empty->setText(tr("None connected."));
+    m_empty->setText(QCoreApplication::translate("DeviceGroupView", "None connected."));
     m_empty->setContentsMargins(0, 6, 0, 6);
     layout->addWidget(m_empty);
     m_rowsLayout = new QVBoxLayout;

@@ -296,14 +296,14 @@ QMenu *MachinePage::buildCopyMenu()
 {
     auto *menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    const QString help = tr("Leaves out the serial number, computer name, user, volume names, Wi-Fi network name, "
+    const QString help = QCoreApplication::translate("MachinePage", "Leaves out the serial number, computer name, user, volume names, Wi-Fi network name, "
                             "and the network's addresses (IP, router, DNS, MAC). A VPN or proxy is only mentioned "
                             "as in use.");
-    menu->addAction(tr("Copy"), this, [this] { copy(true); });
-    menu->addAction(tr("Copy without identifiers"), this, [this] { copy(false); })->setToolTip(help);
+    menu->addAction(QCoreApplication::translate("MachinePage", "Copy"), this, [this] { copy(true); });
+    menu->addAction(QCoreApplication::translate("MachinePage", "Copy without identifiers"), this, [this] { copy(false); })->setToolTip(help);
     menu->addSeparator();
-    menu->addAction(tr("Copy full diagnostic"), this, [this] { copyDiagnostic(false); });
-    menu->addAction(tr("Copy full diagnostic without identifiers"), this, [this] { copyDiagnostic(true); })
+    menu->addAction(QCoreApplication::translate("MachinePage", "Copy full diagnostic"), this, [this] { copyDiagnostic(false); });
+    menu->addAction(QCoreApplication::translate("MachinePage", "Copy full diagnostic without identifiers"), this, [this] { copyDiagnostic(true); })
         ->setToolTip(help);
     return menu;
 }

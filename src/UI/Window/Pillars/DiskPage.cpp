@@ -21,6 +21,7 @@
 #include "UI/Window/Pillars/VolumeEjection.h"
 #include "UI/Window/WindowPages.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -79,13 +80,13 @@ DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palett
     model.summary = verdict.summary;
     model.summaryColor = levelColor(verdict.level, palette);
     model.stats = {
-        {DiskPage::tr("Lifespan used"), percent(health.percentageUsed), {}, std::nullopt},
-        {DiskPage::tr("Data written"), Format::storage(health.bytesWritten), {}, std::nullopt},
-        {DiskPage::tr("Data read"), Format::storage(health.bytesRead), {}, std::nullopt},
-        {DiskPage::tr("Power-on time"), Format::uptime(powerOnSeconds(health.powerOnHours)), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Lifespan used"), percent(health.percentageUsed), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Data written"), Format::storage(health.bytesWritten), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Data read"), Format::storage(health.bytesRead), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Power-on time"), Format::uptime(powerOnSeconds(health.powerOnHours)), {}, std::nullopt},
     };
     if (health.temperatureCelsius)
-        model.stats.append({DiskPage::tr("Temperature"), Format::temperature(*health.temperatureCelsius), {}, std::nullopt});
+        model.stats.append({QCoreApplication::translate("DiskPage", "Temperature"), Format::temperature(*health.temperatureCelsius), {}, std::nullopt});
     return model;
 }
 
@@ -96,15 +97,15 @@ DiskPageModel diskPageModel(const DiskPageInputs &in, const Palette &palette)
     if (in.totalBytes && in.availableBytes && *in.totalBytes >= *in.availableBytes) {
         QColor free = palette.primary;
         free.setAlphaF(0.12f);
-        model.space = QList<MemorySegment>{{DiskPage::tr("Used"), *in.totalBytes - *in.availableBytes, palette.accent},
-                                           {DiskPage::tr("Free"), *in.availableBytes, free}};
+        model.space = QList<MemorySegment>{{QCoreApplication::translate("DiskPage", "Used"), *in.totalBytes - *in.availableBytes, palette.accent},
+                                           {QCoreApplication::translate("DiskPage", "Free"), *in.availableBytes, free}};
         model.purgeableNote = DiskLabel::purgeableNote(in.purgeableBytes);
     }
     model.stats = {
-        {DiskPage::tr("Volume"), in.volumeName, {}, std::nullopt},
-        {DiskPage::tr("Free"), in.availableBytes ? Format::storage(*in.availableBytes) : QStringLiteral("—"), {},
+        {QCoreApplication::translate("DiskPage", "Volume"), in.volumeName, {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Free"), in.availableBytes ? Format::storage(*in.availableBytes) : QStringLiteral("—"), {},
          std::nullopt},
-        {DiskPage::tr("Open files"), Format::number(double(in.openFileCount), 0), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Open files"), Format::number(double(in.openFileCount), 0), {}, std::nullopt},
     };
     if (in.ssdHealth)
         model.health = driveHealthModel(*in.ssdHealth, palette);
@@ -144,7 +145,7 @@ ExternalVolumesBlock::ExternalVolumesBlock(VolumeEjectControls *controls, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(0);
-    column->addWidget(new SectionLabel(DiskPage::tr("External disks")));
+    column->addWidget(new SectionLabel(QCoreApplication::translate("DiskPage", "External disks")));
     column->addSpacing(6);
 
     const Palette &palette = ThemeState::shared().palette();
@@ -159,9 +160,9 @@ ExternalVolumesBlock::ExternalVolumesBlock(VolumeEjectControls *controls, QWidge
         cell->setFont(caption);
         headerRow->addWidget(cell, width > 0 ? 0 : 1);
     };
-    headerCell(DiskPage::tr("Name"), 0, Qt::AlignLeading);
-    headerCell(DiskPage::tr("Capacity"), 120, Qt::AlignTrailing);
-    headerCell(DiskPage::tr("Free"), 170, Qt::AlignTrailing);
+    headerCell(QCoreApplication::translate("DiskPage", "Name"), 0, Qt::AlignLeading);
+    headerCell(QCoreApplication::translate("DiskPage", "Capacity"), 120, Qt::AlignTrailing);
+    headerCell(QCoreApplication::translate("DiskPage", "Free"), 170, Qt::AlignTrailing);
     headerRow->addSpacing(76);
     column->addWidget(header);
     m_entries->setContentsMargins(0, 0, 0, 0);
@@ -315,7 +316,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     auto *healthHeadColumn = new QVBoxLayout(healthHead);
     healthHeadColumn->setContentsMargins(20, 12, 20, 0);
     healthHeadColumn->setSpacing(4);
-    healthHeadColumn->addWidget(new SectionLabel(tr("Drive health")));
+    healthHeadColumn->addWidget(new SectionLabel(QCoreApplication::translate("DiskPage", "Drive health")));
     m_healthSummary->setFont(styledFont(TextStyle::body));
     healthHeadColumn->addWidget(m_healthSummary);
     healthColumn->addWidget(healthHead);
@@ -332,7 +333,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
 
     m_chart->setPlaceholder(new EmptyChart);
     m_chart->setChartLoads(&history.loads());
-    column->addWidget(new ChartBlock(tr("IOPS read / write"), 260, m_chart));
+    column->addWidget(new ChartBlock(QCoreApplication::translate("DiskPage", "IOPS read / write"), 260, m_chart));
     column->addWidget(new Divider);
     column->addWidget(m_processes);
     column->addWidget(new Divider);
@@ -452,18 +453,18 @@ void DiskPage::refresh()
 
     const TimeRange range = m_frame.inputs().range;
     const QList<TrendSeries> series{
-        {tr("Read"), chartSamples(m_history, QStringLiteral("diskRead"), m_disk.readHistory(), range, 1),
+        {QCoreApplication::translate("DiskPage", "Read"), chartSamples(m_history, QStringLiteral("diskRead"), m_disk.readHistory(), range, 1),
          palette.accent},
-        {tr("Write"), chartSamples(m_history, QStringLiteral("diskWrite"), m_disk.writeHistory(), range, 1),
+        {QCoreApplication::translate("DiskPage", "Write"), chartSamples(m_history, QStringLiteral("diskWrite"), m_disk.writeHistory(), range, 1),
          palette.secondary},
     };
     m_chart->setSeries(series, range, 0);
 
     ActiveProcessesInputs processes;
-    processes.title = tr("Using the disk now");
-    processes.empty = tr("No app is reading or writing to the disk right now.");
-    processes.firstLabel = tr("Read");
-    processes.secondLabel = tr("Write");
+    processes.title = QCoreApplication::translate("DiskPage", "Using the disk now");
+    processes.empty = QCoreApplication::translate("DiskPage", "No app is reading or writing to the disk right now.");
+    processes.firstLabel = QCoreApplication::translate("DiskPage", "Read");
+    processes.secondLabel = QCoreApplication::translate("DiskPage", "Write");
     processes.processes = m_processMonitor.topDisk();
     m_processes->setInputs(processes);
 }

@@ -13,6 +13,7 @@
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
+#include <QCoreApplication>
 #include <QCache>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -106,10 +107,10 @@ DiskSpaceModel diskSpaceModel(const DiskSpaceInputs &in)
     DiskSpaceModel model;
     if (!in.folder) {
         if (in.remembered)
-            model.rememberedButton = DiskSpaceBlock::tr("Analyze “%1” again").arg(in.remembered->name);
+            model.rememberedButton = QCoreApplication::translate("DiskSpaceBlock", "Analyze “%1” again").arg(in.remembered->name);
         else if (in.rememberedIsUnavailable)
             model.unavailableNote
-                = DiskSpaceBlock::tr("The folder you analyzed last time is no longer available. Choose it again.");
+                = QCoreApplication::translate("DiskSpaceBlock", "The folder you analyzed last time is no longer available. Choose it again.");
         return model;
     }
     model.hasFolder = true;
@@ -119,14 +120,14 @@ DiskSpaceModel diskSpaceModel(const DiskSpaceInputs &in)
     const QList<FolderEntry> &entries = in.entries;
     const qint64 items = in.itemCount;
     if (in.isScanning) {
-        model.progress = (items == 1 ? DiskSpaceBlock::tr("Scanning… %1 item") : DiskSpaceBlock::tr("Scanning… %1 items"))
+        model.progress = (items == 1 ? QCoreApplication::translate("DiskSpaceBlock", "Scanning… %1 item") : QCoreApplication::translate("DiskSpaceBlock", "Scanning… %1 items"))
                              .arg(count(items));
         model.showsCancel = true;
     } else {
         std::uint64_t total = 0;
         for (const FolderEntry &entry : entries)
             total += entry.bytes;
-        model.progress = (items == 1 ? DiskSpaceBlock::tr("%1 in %2 item") : DiskSpaceBlock::tr("%1 in %2 items"))
+        model.progress = (items == 1 ? QCoreApplication::translate("DiskSpaceBlock", "%1 in %2 item") : QCoreApplication::translate("DiskSpaceBlock", "%1 in %2 items"))
                              .arg(Format::storage(total), count(items));
     }
 
@@ -144,19 +145,19 @@ DiskSpaceModel diskSpaceModel(const DiskSpaceInputs &in)
         for (qsizetype i = shown; i < entries.size(); ++i)
             restBytes += entries.at(i).bytes;
         model.restLabel
-            = (rest == 1 ? DiskSpaceBlock::tr("%1 other item") : DiskSpaceBlock::tr("%1 other items")).arg(count(rest));
+            = (rest == 1 ? QCoreApplication::translate("DiskSpaceBlock", "%1 other item") : QCoreApplication::translate("DiskSpaceBlock", "%1 other items")).arg(count(rest));
         model.restSize = Format::storage(restBytes);
     }
     if (entries.isEmpty() && !in.isScanning && !in.isPartial && in.unreadableCount == 0)
-        model.emptyNote = DiskSpaceBlock::tr("This folder is empty.");
+        model.emptyNote = QCoreApplication::translate("DiskSpaceBlock", "This folder is empty.");
     if (in.isPartial)
-        model.partialNote = DiskSpaceBlock::tr("Stopped before finishing, so the list and the total are incomplete.");
+        model.partialNote = QCoreApplication::translate("DiskSpaceBlock", "Stopped before finishing, so the list and the total are incomplete.");
     if (in.unreadableCount > 0)
         model.unreadableNote
             = (in.unreadableCount == 1
-                   ? DiskSpaceBlock::tr(
+                   ? QCoreApplication::translate("DiskSpaceBlock", 
                          "%1 item couldn't be read because the system protects it, so the total may be higher.")
-                   : DiskSpaceBlock::tr(
+                   : QCoreApplication::translate("DiskSpaceBlock", 
                          "%1 items couldn't be read because the system protects them, so the total may be higher."))
                   .arg(count(in.unreadableCount));
     return model;
@@ -228,9 +229,9 @@ QMenu *DiskSpaceRow::makeMenu(QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     const FolderEntry entry = m_model.entry;
-    QAction *show = menu->addAction(DiskSpaceBlock::tr("Show in Files"));
+    QAction *show = menu->addAction(QCoreApplication::translate("DiskSpaceBlock", "Show in Files"));
     connect(show, &QAction::triggered, this, [this, entry] { Q_EMIT revealRequested(entry); });
-    QAction *trash = menu->addAction(DiskSpaceBlock::tr("Move to Trash…"));
+    QAction *trash = menu->addAction(QCoreApplication::translate("DiskSpaceBlock", "Move to Trash…"));
     trash->setEnabled(m_model.canMoveToTrash);
     connect(trash, &QAction::triggered, this, [this, entry] { Q_EMIT trashRequested(entry); });
     return menu;
@@ -326,8 +327,8 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     : QWidget(parent)
     , m_scanner(scanner)
     , m_reveal(reveal ? std::move(reveal) : Reveal([](const QString &path) { FileReveal::reveal(path); }))
-    , m_title(new SectionLabel(tr("Space by folder")))
-    , m_choose(new TextLinkButton(tr("Choose folder…"), true))
+    , m_title(new SectionLabel(QCoreApplication::translate("DiskSpaceBlock", "Space by folder")))
+    , m_choose(new TextLinkButton(QCoreApplication::translate("DiskSpaceBlock", "Choose folder…"), true))
     , m_intro(new QWidget)
     , m_introText(wrapping(TextStyle::callout))
     , m_remembered(new TextLinkButton(QString(), true))
@@ -336,7 +337,7 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     , m_back(new IconButton)
     , m_path(text(TextStyle::callout))
     , m_progress(text(TextStyle::subheadline))
-    , m_cancel(new TextLinkButton(tr("Cancel"), true))
+    , m_cancel(new TextLinkButton(QCoreApplication::translate("DiskSpaceBlock", "Cancel"), true))
     , m_list(new QWidget)
     , m_rowsLayout(new QVBoxLayout)
     , m_trashError(wrapping(TextStyle::callout))
@@ -386,8 +387,8 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     m_back->setIcon(backIcon());
     m_back->setIconSize(QSize(12, 12));
     //: Button that goes back to the folder above
-    m_back->setAccessibleName(tr("Back"));
-    m_back->setToolTip(tr("Back"));
+    m_back->setAccessibleName(QCoreApplication::translate("DiskSpaceBlock", "Back"));
+    m_back->setToolTip(QCoreApplication::translate("DiskSpaceBlock", "Back"));
     connect(m_back, &IconButton::clicked, this, [this] {
         if (m_scanner.canGoUp() && m_scanner.folder())
             m_scanner.goUp();
@@ -459,12 +460,12 @@ void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
     // A protected item is never offered; nothing to ask.
     if (!m_scanner.canMoveToTrash(entry))
         return;
-    const QString title = tr("Move “%1” to the Trash?").arg(entry.name);
-    const QString message = tr("It takes up %1. You can put it back from the Trash if you change your mind.")
+    const QString title = QCoreApplication::translate("DiskSpaceBlock", "Move “%1” to the Trash?").arg(entry.name);
+    const QString message = QCoreApplication::translate("DiskSpaceBlock", "It takes up %1. You can put it back from the Trash if you change your mind.")
                                 .arg(Format::storage(entry.bytes));
     // The scanner outlives the page and does the move; the answer counts only
     // while this block still shows the item.
-    Confirmation::ask({title, message, tr("Move to Trash")}, this, [this, entry](bool confirmed) {
+    Confirmation::ask({title, message, QCoreApplication::translate("DiskSpaceBlock", "Move to Trash")}, this, [this, entry](bool confirmed) {
         if (confirmed)
             m_scanner.moveToTrash(entry);
     });

@@ -7,6 +7,7 @@
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/ThemeState.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSet>
@@ -124,18 +125,18 @@ ConfirmationRequest VolumeEjection::ejectAllRequest(const ExternalVolume &volume
     QStringList names;
     for (const ExternalVolume &other : siblings)
         names.append(QStringLiteral("\u201C%1\u201D").arg(other.name));
-    return {tr("Eject “%1” and the other volumes on its disk?").arg(volume.name),
-            tr("These volumes are on the same disk and will be ejected too: %1.").arg(QLocale().createSeparatedList(names)),
-            tr("Eject All")};
+    return {QCoreApplication::translate("VolumeEjection", "Eject “%1” and the other volumes on its disk?").arg(volume.name),
+            QCoreApplication::translate("VolumeEjection", "These volumes are on the same disk and will be ejected too: %1.").arg(QLocale().createSeparatedList(names)),
+            QCoreApplication::translate("VolumeEjection", "Eject All")};
 }
 
 QString VolumeEjection::usage(const BlockingProcess &process)
 {
     if (process.openFiles <= 0)
-        return tr("working in a folder on this disk");
+        return QCoreApplication::translate("VolumeEjection", "working in a folder on this disk");
     if (process.openFiles == 1)
-        return tr("1 open file");
-    return tr("%1 open files").arg(Format::number(process.openFiles, 0));
+        return QCoreApplication::translate("VolumeEjection", "1 open file");
+    return QCoreApplication::translate("VolumeEjection", "%1 open files").arg(Format::number(process.openFiles, 0));
 }
 
 void VolumeEjection::setPhases(QHash<QString, EjectPhase> phases)
@@ -159,7 +160,7 @@ EjectButton::EjectButton(const ExternalVolume &volume, VolumeEjection &ejection,
     layout->addWidget(m_button);
     m_button->setFont(styledFont(TextStyle::subheadline));
     //: Spoken name of the eject button of one volume
-    m_button->setAccessibleName(VolumeEjection::tr("Eject %1").arg(volume.name));
+    m_button->setAccessibleName(QCoreApplication::translate("VolumeEjection", "Eject %1").arg(volume.name));
     connect(m_button, &TextLinkButton::clicked, this, [this] {
         if (m_ejection)
             m_ejection->eject(m_volume, m_disk);
@@ -172,7 +173,7 @@ void EjectButton::apply()
 {
     const auto phase = m_ejection ? m_ejection->phase(m_volume.path) : std::nullopt;
     const bool ejecting = phase && phase->kind == EjectPhase::Kind::ejecting;
-    m_button->setText(ejecting ? VolumeEjection::tr("Ejecting…") : VolumeEjection::tr("Eject"));
+    m_button->setText(ejecting ? QCoreApplication::translate("VolumeEjection", "Ejecting…") : QCoreApplication::translate("VolumeEjection", "Eject"));
     m_button->setEnabled(!ejecting);
 }
 
@@ -234,7 +235,7 @@ void EjectResult::apply()
         addText(phase->message);
         return;
     }
-    addText(VolumeEjection::tr("“%1” is in use. Quit what is using it, then eject again.").arg(m_volume.name));
+    addText(QCoreApplication::translate("VolumeEjection", "“%1” is in use. Quit what is using it, then eject again.").arg(m_volume.name));
     const EjectionServices &services = m_ejection->services();
     for (const BlockingProcess &process : std::as_const(phase->processes)) {
         auto *row = new QWidget;
