@@ -1305,6 +1305,21 @@
     </message>
 </context>
 <context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MachineExtras</name>
     <message>
         <source>Language</source>
@@ -3061,6 +3076,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverWindow</name>
+    <message>
+        <source>Orlicat status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::PreferencesFooter</name>
     <message>
         <source>Settings can&apos;t be saved</source>
@@ -3096,10 +3118,6 @@
     </message>
     <message>
         <source>Show trends in Simple mode</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Style</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3316,6 +3334,14 @@
     </message>
     <message>
         <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3930,13 +3956,6 @@
     </message>
 </context>
 <context>
-    <name>PopoverWindow</name>
-    <message>
-        <source>Orlicat status</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>PreferencesForm</name>
     <message>
         <source>Memory</source>
@@ -4138,14 +4157,6 @@
     </message>
     <message>
         <source>Unchanged</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Profile during Do Not Disturb</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mute during Do Not Disturb</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5365,21 +5376,6 @@
     </message>
     <message>
         <source>This Computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>LinkOpener</name>
-    <message>
-        <source>Copy Link</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No browser opened the link. You can copy it and open it yourself:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

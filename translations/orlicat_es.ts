@@ -1305,6 +1305,21 @@
     </message>
 </context>
 <context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar enlace</translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation>Ningún navegador abrió el enlace. Puedes copiarlo y abrirlo tú mismo:</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation>Orlicat no encontró ningún monitor del sistema que abrir. El centro de software de tu distribución ofrece uno.</translation>
+    </message>
+</context>
+<context>
     <name>MachineExtras</name>
     <message>
         <source>Language</source>
@@ -3061,6 +3076,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverWindow</name>
+    <message>
+        <source>Orlicat status</source>
+        <translation>Estado de Orlicat</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::PreferencesFooter</name>
     <message>
         <source>Settings can&apos;t be saved</source>
@@ -3097,10 +3119,6 @@
     <message>
         <source>Show trends in Simple mode</source>
         <translation>Mostrar tendencias en el modo Sencillo</translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation>Estilo</translation>
     </message>
     <message>
         <source>Only show when there&apos;s a problem</source>
@@ -3317,6 +3335,14 @@
     <message>
         <source>Open</source>
         <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation>Perfil durante No molestar</translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
+        <translation>Silenciar durante No molestar</translation>
     </message>
 </context>
 <context>
@@ -3930,13 +3956,6 @@
     </message>
 </context>
 <context>
-    <name>PopoverWindow</name>
-    <message>
-        <source>Orlicat status</source>
-        <translation>Estado de Orlicat</translation>
-    </message>
-</context>
-<context>
     <name>PreferencesForm</name>
     <message>
         <source>Memory</source>
@@ -4139,14 +4158,6 @@
     <message>
         <source>Unchanged</source>
         <translation>Sin cambios</translation>
-    </message>
-    <message>
-        <source>Profile during Do Not Disturb</source>
-        <translation>Perfil durante No molestar</translation>
-    </message>
-    <message>
-        <source>Mute during Do Not Disturb</source>
-        <translation>Silenciar durante No molestar</translation>
     </message>
 </context>
 <context>
@@ -5366,21 +5377,6 @@
     <message>
         <source>This Computer</source>
         <translation>Este ordenador</translation>
-    </message>
-</context>
-<context>
-    <name>LinkOpener</name>
-    <message>
-        <source>Copy Link</source>
-        <translation>Copiar enlace</translation>
-    </message>
-    <message>
-        <source>No browser opened the link. You can copy it and open it yourself:</source>
-        <translation>Ningún navegador abrió el enlace. Puedes copiarlo y abrirlo tú mismo:</translation>
-    </message>
-    <message>
-        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
-        <translation>Orlicat no encontró ningún monitor del sistema que abrir. El centro de software de tu distribución ofrece uno.</translation>
     </message>
 </context>
 </TS>

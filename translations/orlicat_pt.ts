@@ -1305,6 +1305,21 @@
     </message>
 </context>
 <context>
+    <name>LinkOpener</name>
+    <message>
+        <source>Copy Link</source>
+        <translation>Copiar link</translation>
+    </message>
+    <message>
+        <source>No browser opened the link. You can copy it and open it yourself:</source>
+        <translation>Nenhum navegador abriu o link. Você pode copiá-lo e abri-lo você mesmo:</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A central de programas da sua distribuição oferece um.</translation>
+    </message>
+</context>
+<context>
     <name>MachineExtras</name>
     <message>
         <source>Language</source>
@@ -3061,6 +3076,13 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::PopoverWindow</name>
+    <message>
+        <source>Orlicat status</source>
+        <translation>Status do Orlicat</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::PreferencesFooter</name>
     <message>
         <source>Settings can&apos;t be saved</source>
@@ -3097,10 +3119,6 @@
     <message>
         <source>Show trends in Simple mode</source>
         <translation>Mostrar tendências no modo Simples</translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation>Estilo</translation>
     </message>
     <message>
         <source>Only show when there&apos;s a problem</source>
@@ -3317,6 +3335,14 @@
     <message>
         <source>Open</source>
         <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Profile during Do Not Disturb</source>
+        <translation>Perfil durante o Não incomodar</translation>
+    </message>
+    <message>
+        <source>Mute during Do Not Disturb</source>
+        <translation>Silenciar durante o Não incomodar</translation>
     </message>
 </context>
 <context>
@@ -3930,13 +3956,6 @@
     </message>
 </context>
 <context>
-    <name>PopoverWindow</name>
-    <message>
-        <source>Orlicat status</source>
-        <translation>Status do Orlicat</translation>
-    </message>
-</context>
-<context>
     <name>PreferencesForm</name>
     <message>
         <source>Memory</source>
@@ -4139,14 +4158,6 @@
     <message>
         <source>Unchanged</source>
         <translation>Sem alteração</translation>
-    </message>
-    <message>
-        <source>Profile during Do Not Disturb</source>
-        <translation>Perfil durante o Não incomodar</translation>
-    </message>
-    <message>
-        <source>Mute during Do Not Disturb</source>
-        <translation>Silenciar durante o Não incomodar</translation>
     </message>
 </context>
 <context>
@@ -5366,21 +5377,6 @@
     <message>
         <source>This Computer</source>
         <translation>Este computador</translation>
-    </message>
-</context>
-<context>
-    <name>LinkOpener</name>
-    <message>
-        <source>Copy Link</source>
-        <translation>Copiar link</translation>
-    </message>
-    <message>
-        <source>No browser opened the link. You can copy it and open it yourself:</source>
-        <translation>Nenhum navegador abriu o link. Você pode copiá-lo e abri-lo você mesmo:</translation>
-    </message>
-    <message>
-        <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
-        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A central de programas da sua distribuição oferece um.</translation>
     </message>
 </context>
 </TS>

@@ -286,7 +286,7 @@ StatusItemState make(const StatusSettings &settings, const StatusReadings &readi
     for (const PillarStatus &status : active)
         lines.append(casualName(status.pillar) + QStringLiteral(": ") + status.summary);
     if (active.isEmpty())
-        lines.append(QCoreApplication::translate("AlertEngine", "Everything looks fine."));
+        lines.append(QCoreApplication::translate("Orlicat::AlertEngine", "Everything looks fine."));
     shown.tooltip = lines.join(u'\n');
     shown.style = settings.style;
     shown.colored = settings.quietMenuBar && worstLevel != AlertLevel::normal;
