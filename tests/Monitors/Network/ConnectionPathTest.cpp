@@ -107,6 +107,6 @@ TEST(ConnectionPathTest, TranslatedUsageTextKeepsPiecesTogether)
     session.downloadBytes = 3ull << 29; // 1.5 GB
     const QString nbsp(QChar(0x00A0));
     EXPECT_EQ(session.usageText(),
-              "Modo" + nbsp + "Poucos" + nbsp + "Dados" + QStringLiteral(" \u00B7 ") + "1,5" + nbsp + "GB" + nbsp + "usados");
+              "Modo" + nbsp + "de" + nbsp + "Dados" + nbsp + "Reduzidos" + QStringLiteral(" \u00B7 ") + "1,5" + nbsp + "GB" + nbsp + "usados");
     EXPECT_EQ(NetworkMonitor::label(InterfaceType::other), QString("Rede"));
 }
