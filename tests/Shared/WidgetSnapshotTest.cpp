@@ -246,6 +246,7 @@ TEST(WidgetSnapshot, AnotherUsersFolderOrFileIsNeitherWrittenNorRead)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), forgedBytes);
+}
 
 // On a full disk the write fails and the widget keeps reading the last snapshot.
 TEST(WidgetSnapshot, AFullDiskKeepsTheLastSnapshot)

@@ -216,12 +216,12 @@ TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
     const Mount two{"/media/a/Two", "/dev/sdb2", 64'000'000'000, 60'000'000'000, DiskPageFixture::usb()};
     f.setMounts({one, two});
     f.disk->beginListingVolumes();
+    f.settle();
     ASSERT_EQ(f.disk->externalVolumes().size(), 2);
 
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(
         VolumeEjector::Setup{std::make_shared<UDisksStorage>(udisks.connection()), nullptr, SysRoot()});
-    services.canEject = [](const QString &) { return true; };
     services.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
         QList<ExternalVolume> others;
         for (const ExternalVolume &other : volumes) {
