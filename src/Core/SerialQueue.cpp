@@ -86,7 +86,7 @@ SerialQueue::~SerialQueue()
     if (*m_abandoned) {
         if (!join(std::chrono::steady_clock::now())) {
             // The thread ends after its last item; it is freed once it has.
-            qCWarning(lcQueue) << "left running:" << m_label;
+            qCInfo(lcQueue) << "left running:" << m_label; // by design: destruction never waits
             leftThreads().add(m_thread, m_receiver);
             return;
         }

@@ -37,14 +37,11 @@ QMessageBox *shownQuestion()
     return nullptr;
 }
 
-// Chooses "Settings…" in the popover's menu, which opens the window at its
-// settings, clicks `name` there and waits for its question.
+// Opens the window from the popover, clicks its Settings section, clicks
+// `name` there and waits for its question.
 QMessageBox *askFromSettings(Program &program, const QString &name)
 {
-    if (!program.openPopover())
-        return nullptr;
-    whenMenuOpens([](QMenu *menu) { clickMenuEntry(menu, QStringLiteral("Settings…")); });
-    if (!clickNamed(program.popoverContent(), QStringLiteral("More")))
+    if (!program.openWindow() || !program.openSection(QStringLiteral("Settings")))
         return nullptr;
     if (!spinUntil([&] { return program.page() != nullptr; }, 2000) || !clickNamed(program.page(), name))
         return nullptr;
@@ -115,6 +112,7 @@ TEST(ConfirmationFlows, AHistoryQuestionGoesWithItsPage)
             program.window()->close();
         else
             program.controller->show(WindowSection::of(WindowSection::Kind::overview));
+        settle(50); // the event loop's turn, which deletes the replaced page
         EXPECT_TRUE(spinUntil([&] { return box.isNull() || !box->isVisible(); }, 2000));
         settle(100);
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'|').toStdString();

@@ -739,8 +739,7 @@ TEST(ProcessMonitor, SamplesFixtureTrees)
     EXPECT_EQ(rowOf(rows, 310)->diskRead, 2000.0);
     EXPECT_EQ(rowOf(rows, 310)->diskWrite, 4000.0);
     EXPECT_FALSE(rowOf(rows, 700)->diskRead); // another user's: not available
-    EXPECT_DOUBLE_EQ(rowOf(rows, 40)->cpuPercent, 50.0); // kernel thread: a row of its own
-    EXPECT_EQ(rowOf(rows, 40)->memoryBytes, 0u);
+    EXPECT_FALSE(rowOf(rows, 40)); // a kernel thread, however busy, is no application: no row
     // Visible sum: user processes only (310: 100 ticks, 300: 0; new 330 and 900 count whole).
     EXPECT_DOUBLE_EQ(*monitor.visibleCPUSum(), (100 + 20 + 5) / 2.0);
 }

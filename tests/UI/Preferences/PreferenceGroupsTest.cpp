@@ -299,7 +299,7 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
     second->textEdited(second->text());
     EXPECT_TRUE(form.pingTargetsEdited());
     EXPECT_FALSE(f.defaults->persistentValue(K::pingTargets).isValid());
-    second->returnPressed();
+    QTest::keyClick(second, Qt::Key_Return);
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org"}));
     EXPECT_EQ(second->text(), "  example.org \n"); // the field is left as typed
 
