@@ -296,7 +296,7 @@ void TrendChart::paintPlot(QPainter &painter, const TrendChartPlot &plot, QSizeF
             x += 10;
     }
     painter.translate(0, captionHeight + spacing);
-    // The shown plot is the one the spec was built from (a change rebuilds both).
+    // The shown plot is the one the chart description was built from (a change rebuilds both).
     m_pixmap.paint(painter, spec(), layout(), chartSize(), palette);
     m_spec->hoverDate = m_hoverDate;
     ChartEngine::drawHover(painter, *m_spec, layout().rect, palette);
