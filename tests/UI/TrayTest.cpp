@@ -191,6 +191,10 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
     EXPECT_FALSE(host.isShown());
     menu.hide();
+    // As after the guide: the server finishes with the closed menu (its grab, the focus going back)
+    // before the next click, which a busy machine could otherwise deliver to the closing menu.
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
+    waitUntil([] { return false; }, 500);
 
     // The next plain click, though quick enough to count as a double click, opens the popover.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
