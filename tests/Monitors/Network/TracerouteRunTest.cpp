@@ -156,7 +156,9 @@ TEST(TracerouteRunTest, ADestroyedRunLeavesItsTraceToEndOnItsOwn)
     FakeClock clock;
     auto released = std::make_shared<std::atomic_bool>(false);
     auto resolved = std::make_shared<std::atomic_bool>(false);
-    auto run = std::make_unique<TracerouteRun>(clock, [released, resolved](const QString &, double) {
+    auto asked = std::make_shared<std::atomic_bool>(false);
+    auto run = std::make_unique<TracerouteRun>(clock, [released, resolved, asked](const QString &, double) {
+        *asked = true;
         for (int i = 0; i < 1000 && !*released; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         *resolved = true;
@@ -167,6 +169,8 @@ TEST(TracerouteRunTest, ADestroyedRunLeavesItsTraceToEndOnItsOwn)
     QObject::connect(run.get(), &TracerouteRun::stateChanged, [&changes] { ++changes; });
     run->start(QStringLiteral("silent.invalid"));
     ASSERT_TRUE(waitUntil([] { return tracerouteThreads() == 1; }));
+    // The lookup is under way: a run abandoned before its trace began would drop it unasked.
+    ASSERT_TRUE(waitUntil([&] { return asked->load(); }));
     changes = 0;
 
     run.reset();
