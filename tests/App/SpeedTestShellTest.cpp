@@ -5,6 +5,8 @@
 #include "History/SpeedTestStore.h"
 #include "fakes/SpeedTest/NDT7TestServers.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
@@ -12,23 +14,55 @@ using namespace Orlicat::ShellTest;
 
 namespace {
 
+// The ndt7 server on a thread of its own, as a real server is: on the
+// delegate's thread the upload flood would hold back its measurements.
+class ServerThread
+{
+public:
+    ServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { m_server = std::make_unique<NDT7Test::TestServer>(); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        QMetaObject::invokeMethod(&m_context, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    const NDT7Test::TestServer &operator*() const { return *m_server; }
+    const NDT7Test::TestServer *operator->() const { return m_server.get(); }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<NDT7Test::TestServer> m_server;
+};
+
 // A delegate whose ndt7 clients find the test's own server on 127.0.0.1.
 struct SpeedTestShell
 {
     SpeedTestShell()
     {
-        locate.body = server.locateReply();
+        locate.body = server->locateReply();
         delegate = fixture.make([this](AppDelegate::Platform &p) {
             SpeedTestCenter::Engines engines;
             engines.makeClient = [this] {
-                return std::make_unique<NDT7Client>(AppInfo::version(), NDT7Test::clientOptions(locate.url()));
+                NDT7Options options = NDT7Test::clientOptions(locate.url());
+                // Long enough for the server's measurements to get through on a loaded machine.
+                options.timing.upload = std::chrono::milliseconds(3000);
+                return std::make_unique<NDT7Client>(AppInfo::version(), options);
             };
             p.speedTestEngines = engines;
         });
         delegate->applicationDidFinishLaunching();
     }
 
-    NDT7Test::TestServer server;
+    ServerThread server;
     NDT7Test::LocateResponder locate;
     DelegateFixture fixture;
     std::unique_ptr<AppDelegate> delegate;
@@ -65,7 +99,7 @@ TEST(SpeedTestShell, RunsATestStoresItAndShowsItThroughTheCentre)
     EXPECT_EQ(center.latest(SpeedTestEngine::mlab), stored.first());
     EXPECT_GE(latestChanges, 1);
     const SpeedTestResult &result = stored.first();
-    EXPECT_EQ(result.server, shell.server.server().hostname);
+    EXPECT_EQ(result.server, shell.server->server().hostname);
     EXPECT_EQ(result.engine, SpeedTestEngine::mlab);
     EXPECT_GT(result.downloadBytesPerSecond.value_or(0), 0);
     EXPECT_GT(result.uploadBytesPerSecond.value_or(0), 0);

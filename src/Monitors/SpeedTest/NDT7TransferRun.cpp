@@ -132,16 +132,32 @@ void NDT7TransferRun::keepMeasurement(const QString &text, double now)
 {
     // A server may send measurements no more often than every quarter second;
     // texts in between are not even parsed, which keeps a flood cheap.
-    if (m_lastKept && now - *m_lastKept < inSeconds(m_setup.timing.measurements))
+    if (m_lastKept && now - *m_lastKept < inSeconds(m_setup.timing.measurements)) {
+        m_skipped = text;
         return;
+    }
     if (const std::optional<NDT7Measurement> measurement = NDT7::parseMeasurement(text)) {
         m_measurements.append(*measurement);
         m_lastKept = now;
+        m_skipped.clear();
     }
+}
+
+void NDT7TransferRun::keepNewestMeasurement()
+{
+    // Texts that queued up behind a busy socket arrive together, and the
+    // throttle would keep the oldest of them; the newest one is what the
+    // server measured last, so it takes the place of the last kept one.
+    if (m_skipped.isEmpty() || m_measurements.isEmpty())
+        return;
+    if (const std::optional<NDT7Measurement> measurement = NDT7::parseMeasurement(m_skipped))
+        m_measurements.last() = *measurement;
+    m_skipped.clear();
 }
 
 void NDT7TransferRun::finish(qint64 bytes, double seconds)
 {
+    keepNewestMeasurement();
     end();
     m_reports.transferred({bytes, seconds, m_measurements});
 }

@@ -66,6 +66,7 @@ protected:
 
 private:
     void end();
+    void keepNewestMeasurement();
     // Lets the socket finish its closing handshake, then goes; a peer that
     // never answers is cut off after the grace time.
     void retire();
@@ -77,6 +78,7 @@ private:
     QElapsedTimer m_clock;
     QList<NDT7Measurement> m_measurements;
     std::optional<double> m_lastKept;
+    QString m_skipped; // the newest text passed over since the last kept one
     std::optional<double> m_lastReport;
     bool m_done = false;
 };

@@ -269,6 +269,23 @@ TEST(NDT7Client, KeepsServerMeasurementsAQuarterSecondApart)
     EXPECT_LE(seen.transfer->measurements.size(), 1 + int(seen.transfer->seconds / 0.25));
 }
 
+// Measurements that queued up behind a busy socket arrive together; the
+// newest of them is the one kept, not the oldest.
+TEST(NDT7Client, KeepsTheNewestOfMeasurementsThatArriveTogether)
+{
+    TestServer ndt7;
+    ndt7.measurementBurst = 3;
+    ndt7.measurementInterval = std::chrono::milliseconds(300);
+    NDT7Client client(version, clientOptions(QUrl()));
+    Recorder seen(client);
+    client.upload(ndt7.server());
+    ASSERT_TRUE(spinUntil([&] { return seen.done(); }));
+    ASSERT_TRUE(seen.transfer);
+    ASSERT_FALSE(seen.transfer->measurements.isEmpty());
+    EXPECT_EQ(seen.transfer->measurements.last().rttMicroseconds, 2002);
+    EXPECT_LE(seen.transfer->measurements.size(), 1 + int(seen.transfer->seconds / 0.25));
+}
+
 // Cancelling ends the transfer at once: the server is let go and the client
 // reports nothing more, not even a failure. (Whether the server reads the
 // 1001 frame is up to TCP: Qt closes the socket right after sending it, and

@@ -158,23 +158,10 @@ void TestServer::accept(QWebSocket *socket)
         return;
 
     // Measurements, as a server reports them, on both transfers.
+    s.upload = upload;
     s.measurements = std::make_unique<QTimer>();
     s.measurements->setInterval(measurementInterval);
-    QObject::connect(s.measurements.get(), &QTimer::timeout, socket, [&s, upload] {
-        const qint64 elapsed = s.clock.nsecsElapsed() / 1000;
-        const qint64 bytes = upload ? s.received : s.sent;
-        const QJsonObject message{
-            {QStringLiteral("AppInfo"),
-             QJsonObject{{QStringLiteral("ElapsedTime"), elapsed}, {QStringLiteral("NumBytes"), bytes}}},
-            {QStringLiteral("TCPInfo"),
-             QJsonObject{{QStringLiteral("ElapsedTime"), elapsed},
-                         {QStringLiteral("MinRTT"), 900},
-                         {QStringLiteral("RTT"), 2000},
-                         {QStringLiteral("BytesReceived"), bytes}}},
-            {QStringLiteral("Origin"), QStringLiteral("server")},
-            {QStringLiteral("Test"), upload ? QStringLiteral("upload") : QStringLiteral("download")}};
-        s.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    });
+    QObject::connect(s.measurements.get(), &QTimer::timeout, socket, [this, &s] { measure(s); });
     s.measurements->start();
 
     if (upload || download == Download::textOnly)
@@ -183,6 +170,27 @@ void TestServer::accept(QWebSocket *socket)
     s.feed->setInterval(1);
     QObject::connect(s.feed.get(), &QTimer::timeout, socket, [this, &s] { feed(s); });
     s.feed->start();
+}
+
+void TestServer::measure(Session &s)
+{
+    if (!s.socket)
+        return;
+    const qint64 elapsed = s.clock.nsecsElapsed() / 1000;
+    const qint64 bytes = s.upload ? s.received : s.sent;
+    for (int i = 0; i < measurementBurst; ++i) {
+        const QJsonObject message{
+            {QStringLiteral("AppInfo"),
+             QJsonObject{{QStringLiteral("ElapsedTime"), elapsed}, {QStringLiteral("NumBytes"), bytes}}},
+            {QStringLiteral("TCPInfo"),
+             QJsonObject{{QStringLiteral("ElapsedTime"), elapsed},
+                         {QStringLiteral("MinRTT"), 900},
+                         {QStringLiteral("RTT"), 2000 + i},
+                         {QStringLiteral("BytesReceived"), bytes}}},
+            {QStringLiteral("Origin"), QStringLiteral("server")},
+            {QStringLiteral("Test"), s.upload ? QStringLiteral("upload") : QStringLiteral("download")}};
+        s.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    }
 }
 
 void TestServer::feed(Session &s)

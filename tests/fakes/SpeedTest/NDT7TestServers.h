@@ -69,6 +69,8 @@ public:
 
     Download download = Download::stream;
     std::chrono::milliseconds measurementInterval{100};
+    // Measurements written together on each tick; the i-th carries RTT 2000 + i µs.
+    int measurementBurst = 1;
     qint64 downloadMessageBytes = 65536;
 
     // What was seen.
@@ -88,10 +90,12 @@ private:
         qint64 sent = 0;
         qint64 written = 0; // what the socket handed to the system, TLS included
         qint64 received = 0;
+        bool upload = false;
         QElapsedTimer clock;
     };
     void accept(QWebSocket *socket);
     void feed(Session &session);
+    void measure(Session &session);
 
     QWebSocketServer m_server;
     std::vector<std::unique_ptr<Session>> m_sessions;
