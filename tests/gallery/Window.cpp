@@ -5,6 +5,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
+#include "Core/Translations.h"
 
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
@@ -25,8 +26,11 @@ class WindowStage final : public QWidget
 {
 public:
     explicit WindowStage(const WindowSection &section, QSize size = QSize(1000, 660))
-        : m_stage(std::make_unique<WindowTest::Stage>())
+        : m_language(QLocale())
+        , m_stage(std::make_unique<WindowTest::Stage>())
     {
+        // The delegate took the system's language at launch; draw in the one asked for.
+        installTranslations(m_language);
         AppDelegate &delegate = *m_stage->delegate;
         delegate.tick();
         // No heartbeat after this one: two pillars stay in trouble, for their dots.
@@ -55,6 +59,7 @@ public:
     ~WindowStage() override { delete m_window; }
 
 private:
+    const QLocale m_language;
     std::unique_ptr<WindowTest::Stage> m_stage;
     WindowPages m_pages;
     std::unique_ptr<MainWindowModel> m_model;
