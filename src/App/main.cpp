@@ -82,9 +82,11 @@ CommandLine readCommandLine(int &argc, char **argv)
         installTranslations(locale(currentAppLanguage(*settings)));
     }
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
-    if (line.command && line.command->verb() == IntentCommand::Verb::open && !orlicatIsReachable()) {
+    const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
+    if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsReachable()) {
         // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would.
         line.page = line.command->page();
+        line.popover = verb == IntentCommand::Verb::popover;
         line.command.reset();
         return line;
     }
@@ -220,6 +222,8 @@ int main(int argc, char *argv[])
     delegate.openURLs(line.links);
     if (!line.page.isEmpty())
         openPageAtLaunch(delegate, line.page);
+    if (line.popover)
+        delegate.openPopover();
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

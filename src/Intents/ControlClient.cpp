@@ -65,6 +65,11 @@ ControlClient::Answer ControlClient::openPage(const QString &page)
     return call(QStringLiteral("OpenPage"), {page}, callTimeoutMs);
 }
 
+ControlClient::Answer ControlClient::openPopover()
+{
+    return call(QStringLiteral("OpenPopover"), {}, callTimeoutMs);
+}
+
 ControlClient::Answer ControlClient::applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications)
 {
     return call(QStringLiteral("ApplyFocus"),

@@ -44,6 +44,7 @@ public:
     Answer profiles();
     Answer activateProfile(const QUuid &id);
     Answer openPage(const QString &page);
+    Answer openPopover();
     Answer applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications);
 
     // "Open Orlicat first, then try again."

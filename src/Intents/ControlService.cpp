@@ -159,6 +159,17 @@ void ControlService::OpenPage(const QString &page)
     });
 }
 
+void ControlService::OpenPopover()
+{
+    m_callers->admit(*this, [this](const QDBusMessage &call) {
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        host->openPopover();
+        m_callers->answer(call);
+    });
+}
+
 QString ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)
 {
     m_callers->admit(*this, [this, profileID, mutesNotifications](const QDBusMessage &call) {

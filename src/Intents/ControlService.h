@@ -50,6 +50,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString ActivateProfile(const QString &id);
     // Shows the main window at one of the pages' raw values; refuses a page this computer lacks.
     Q_SCRIPTABLE void OpenPage(const QString &page);
+    // Shows the popover, as a click on the tray icon does.
+    Q_SCRIPTABLE void OpenPopover();
     // What Do Not Disturb would ask: a profile id (empty: keep the profile) and muting;
     // answers the profile in force and whether notifications are muted.
     Q_SCRIPTABLE QString ApplyFocus(const QString &profileID, bool mutesNotifications);

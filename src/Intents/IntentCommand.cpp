@@ -20,7 +20,8 @@ constexpr VerbName verbNames[] = {
     {IntentCommand::Verb::status, "status"},   {IntentCommand::Verb::profiles, "profiles"},
     {IntentCommand::Verb::profile, "profile"}, {IntentCommand::Verb::mute, "mute"},
     {IntentCommand::Verb::unmute, "unmute"},   {IntentCommand::Verb::open, "open"},
-    {IntentCommand::Verb::testLatency, "test-latency"}, {IntentCommand::Verb::focus, "focus"},
+    {IntentCommand::Verb::popover, "popover"}, {IntentCommand::Verb::testLatency, "test-latency"},
+    {IntentCommand::Verb::focus, "focus"},
 };
 
 QString line(const QString &text)
@@ -73,6 +74,7 @@ QList<std::pair<QString, QString>> IntentCommand::helpRows()
         {QStringLiteral("unmute"), tr("Turns notifications back on.")},
         //: %1 lists the page names, which stay in English: overview, network…
         {QStringLiteral("open [page]"), tr("Opens a page: %1.").arg(pageNames().join(QLatin1String(", ")))},
+        {QStringLiteral("popover"), tr("Opens the popover, as a click on the tray icon does.")},
         {QStringLiteral("test-latency"), tr("Tests the latency of the connection.")},
         {QStringLiteral("focus [--profile <id|name>] [--mute]"),
          tr("Sets what Do Not Disturb would: a profile, muted notifications.")},
@@ -184,6 +186,8 @@ IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
             outcome.exitStatus = refused;
         return outcome;
     }
+    case Verb::popover:
+        return answered(client.openPopover());
     case Verb::testLatency:
         return answered(client.testLatency());
     case Verb::focus: {
