@@ -5,6 +5,7 @@
 #include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
+#include "Shared/ActivationToken.h"
 
 namespace Orlicat {
 
@@ -180,14 +181,15 @@ IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
     case Verb::unmute:
         return answered(client.setNotificationsMuted(false));
     case Verb::open: {
-        const ControlClient::Answer answer = client.openPage(m_argument);
+        // The desktop's token for this launch lets the running Orlicat bring its window forward.
+        const ControlClient::Answer answer = client.openPage(m_argument, ActivationToken::fromEnvironment());
         Outcome outcome = answered(answer);
         if (!answer.ok && answer.errorName == QLatin1String(ControlService::pageUnavailableError))
             outcome.exitStatus = refused;
         return outcome;
     }
     case Verb::popover:
-        return answered(client.openPopover());
+        return answered(client.openPopover(ActivationToken::fromEnvironment()));
     case Verb::testLatency:
         return answered(client.testLatency());
     case Verb::focus: {
