@@ -1177,6 +1177,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Opens the popover, as a click on the tray icon does.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Tests the latency of the connection.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1228,7 +1232,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
+        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat popover”.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

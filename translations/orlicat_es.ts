@@ -1177,6 +1177,10 @@
         <translation>Abre una página: %1.</translation>
     </message>
     <message>
+        <source>Opens the popover, as a click on the tray icon does.</source>
+        <translation>Abre el panel, como un clic en el icono de la bandeja.</translation>
+    </message>
+    <message>
         <source>Tests the latency of the connection.</source>
         <translation>Prueba la latencia de la conexión.</translation>
     </message>
@@ -1228,8 +1232,8 @@
         <translation>Inactivo: esta combinación no se puede usar. Elige otra.</translation>
     </message>
     <message>
-        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
-        <translation>Un atajo global no está disponible en este escritorio. En la configuración de teclado de tu escritorio, añade un atajo personalizado que ejecute “orlicat open overview”.</translation>
+        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat popover”.</source>
+        <translation>Un atajo global no está disponible en este escritorio. En la configuración de teclado de tu escritorio, añade un atajo personalizado que ejecute “orlicat popover”.</translation>
     </message>
 </context>
 <context>

@@ -1177,6 +1177,10 @@
         <translation>Abre uma página: %1.</translation>
     </message>
     <message>
+        <source>Opens the popover, as a click on the tray icon does.</source>
+        <translation>Abre o painel, como um clique no ícone da bandeja.</translation>
+    </message>
+    <message>
         <source>Tests the latency of the connection.</source>
         <translation>Testa a latência da conexão.</translation>
     </message>
@@ -1228,8 +1232,8 @@
         <translation>Inativo: esta combinação não pode ser usada. Escolha outra.</translation>
     </message>
     <message>
-        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat open overview”.</source>
-        <translation>Atalhos globais não estão disponíveis neste ambiente de trabalho. Nas configurações de teclado do ambiente de trabalho, adicione um atalho personalizado que execute “orlicat open overview”.</translation>
+        <source>A global shortcut isn&apos;t available on this desktop. In your desktop&apos;s keyboard settings, add a custom shortcut that runs “orlicat popover”.</source>
+        <translation>Atalhos globais não estão disponíveis neste ambiente de trabalho. Nas configurações de teclado do ambiente de trabalho, adicione um atalho personalizado que execute “orlicat popover”.</translation>
     </message>
 </context>
 <context>

@@ -231,6 +231,10 @@ void AppDelegate::applicationDidFinishLaunching()
         [this, self](const WindowSection &section) {
             if (self)
                 openSection(section);
+        },
+        [this, self] {
+            if (self)
+                openPopover();
         });
     IntentEnvironment::setActions(m_intentHost.get());
     ControlHostRegistry::setHost(m_intentHost.get());
@@ -394,6 +398,15 @@ void AppDelegate::openSection(const WindowSection &section)
 {
     closePopover();
     mainWindow().show(section);
+}
+
+void AppDelegate::openPopover()
+{
+    if (!m_popover)
+        return;
+    m_popover->show();
+    if (m_popover->isShown())
+        qCInfo(lcApp) << "Orlicat: popover opened on request";
 }
 
 bool AppDelegate::applicationShouldHandleReopen()

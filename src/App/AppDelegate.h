@@ -171,6 +171,9 @@ public:
     // Closes the popover and shows the main window at `section`; the intent
     // host's and the digest notification's way into the window.
     void openSection(const WindowSection &section);
+    // Shows the popover as a click on the tray icon does: below the icon when
+    // the tray tells where it is, else at the pointer. The command line's way to it.
+    void openPopover();
     // A later launch without a link: the main window with no section, never
     // the popover. Returns false, as nothing else is left to do.
     bool applicationShouldHandleReopen();

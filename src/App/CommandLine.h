@@ -31,6 +31,8 @@ public:
     std::optional<IntentCommand> command;
     // The page `open` asked for when no Orlicat was there to show it: this launch starts one.
     QString page;
+    // `popover` asked with no Orlicat there to show it: this launch starts one and shows it.
+    bool popover = false;
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.
     static CommandLine parse(const QStringList &arguments);

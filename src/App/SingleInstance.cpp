@@ -3,6 +3,7 @@
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
 #include "Intents/SameUserCallers.h"
+#include "Shared/ActivationToken.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -27,7 +28,6 @@ constexpr int handOverTimeoutMs = 2000;
 constexpr qsizetype maxLinkLength = 2048;
 constexpr qsizetype maxLinks = 16;
 constexpr qint64 maxMessageBytes = 64 * 1024;
-constexpr qsizetype maxTokenLength = 256;
 
 } // namespace
 
@@ -222,18 +222,15 @@ void SingleInstance::readConnection()
 
 std::optional<QString> SingleInstance::launchActivationToken()
 {
-    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
-    if (!isActivationToken(token))
+    const QString token = ActivationToken::fromEnvironment();
+    if (token.isEmpty())
         return std::nullopt;
     return token;
 }
 
 bool SingleInstance::isActivationToken(const QString &token)
 {
-    if (token.isEmpty() || token.size() > maxTokenLength)
-        return false;
-    return std::all_of(token.cbegin(), token.cend(),
-                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return ActivationToken::isWellFormed(token);
 }
 
 bool SingleInstance::isPrivateFolder(const QString &runtimeDirectory)

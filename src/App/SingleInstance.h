@@ -74,7 +74,8 @@ public:
     static bool isPrivateFolder(const QString &runtimeDirectory);
 
 public:
-    // The token this launch was started with, when it is one worth handing over.
+    // The token this launch was started with (Wayland's, else X11's startup id),
+    // when it is one worth handing over.
     static std::optional<QString> launchActivationToken();
     static bool isActivationToken(const QString &token);
 

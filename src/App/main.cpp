@@ -17,6 +17,7 @@
 #include "Settings/AppLanguage.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Platform/QtScreenSource.h"
+#include "UI/Platform/WindowActivation.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/ShellTray.h"
@@ -82,9 +83,11 @@ CommandLine readCommandLine(int &argc, char **argv)
         installTranslations(locale(currentAppLanguage(*settings)));
     }
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
-    if (line.command && line.command->verb() == IntentCommand::Verb::open && !orlicatIsReachable()) {
+    const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
+    if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsReachable()) {
         // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would.
         line.page = line.command->page();
+        line.popover = verb == IntentCommand::Verb::popover;
         line.command.reset();
         return line;
     }
@@ -154,7 +157,12 @@ int main(int argc, char *argv[])
         }
     }
 
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
+    // Qt's X11 connection took the startup id out of the environment: a launch
+    // that hands over to the running Orlicat passes it on.
+    if (!startupId.isEmpty())
+        qputenv("DESKTOP_STARTUP_ID", startupId);
     setApplicationFacts();
     QApplication::setApplicationDisplayName(QStringLiteral("Orlicat"));
     QApplication::setQuitOnLastWindowClosed(false); // lives in the tray, not in a window
@@ -167,6 +175,7 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
     }
+    qunsetenv("DESKTOP_STARTUP_ID"); // the programs Orlicat starts were not launched with it
     // Only the one running instance, and before any database is open.
     SandboxMigration::runAtLaunch();
 
@@ -192,10 +201,10 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
     });
-    // Wayland raises a window only with the token of the launch that asked;
-    // Qt hands the one in the environment to the next activation.
+    // Wayland raises a window only with the token of the launch that asked,
+    // and X11 window managers compare the launch's time with the user's input.
     QObject::connect(&instance, &SingleInstance::activationTokenReceived, &delegate, [](const QString &token) {
-        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+        WindowActivation::useToken(token);
     });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
@@ -214,12 +223,15 @@ int main(int argc, char *argv[])
     std::optional<ControlService> controls;
     if (const std::optional<QDBusConnection> bus = SingleInstance::sessionBus()) {
         controls.emplace(*bus);
+        controls->setActivation([](const QString &token) { WindowActivation::useToken(token); });
         if (!controls->registerObject())
             qCWarning(lcApp) << "Orlicat: the widget controls cannot be offered on the session bus";
     }
     delegate.openURLs(line.links);
     if (!line.page.isEmpty())
         openPageAtLaunch(delegate, line.page);
+    if (line.popover)
+        delegate.openPopover();
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

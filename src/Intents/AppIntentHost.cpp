@@ -110,7 +110,8 @@ QString notSaved(const QString &reason)
 
 AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts,
                              NetworkMonitor &network, const Clock &clock,
-                             std::function<void(const WindowSection &)> openSection, QObject *parent)
+                             std::function<void(const WindowSection &)> openSection,
+                             std::function<void()> openPopover, QObject *parent)
     : IntentActions(parent)
     , m_defaults(defaults)
     , m_silences(silences)
@@ -118,6 +119,7 @@ AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, Al
     , m_network(network)
     , m_clock(clock)
     , m_openSection(std::move(openSection))
+    , m_openPopover(std::move(openPopover))
 {
 }
 
@@ -255,6 +257,12 @@ void AppIntentHost::openSection(const WindowSection &section)
 {
     if (m_openSection)
         m_openSection(section);
+}
+
+void AppIntentHost::openPopover()
+{
+    if (m_openPopover)
+        m_openPopover();
 }
 
 } // namespace Orlicat

@@ -57,7 +57,7 @@ public:
 
     AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts, NetworkMonitor &network,
                   const Clock &clock, std::function<void(const WindowSection &)> openSection,
-                  QObject *parent = nullptr);
+                  std::function<void()> openPopover = {}, QObject *parent = nullptr);
 
     QString setNotificationsMuted(bool muted) override;
     void testLatency(QObject *context, std::function<void(const QString &)> done) override;
@@ -67,6 +67,7 @@ public:
     std::optional<AlertProfile> activateProfile(const QUuid &id) override;
     QString applyFocus(const FocusRequest &request) override;
     void openSection(const WindowSection &section) override;
+    void openPopover() override;
     bool canOpen(const WindowSection &section) const override;
 
     // The plain log line of an applied Do Not Disturb request.
@@ -81,6 +82,7 @@ private:
     NetworkMonitor &m_network;
     const Clock &m_clock;
     std::function<void(const WindowSection &)> m_openSection;
+    std::function<void()> m_openPopover;
 };
 
 } // namespace Orlicat

@@ -60,9 +60,16 @@ ControlClient::Answer ControlClient::activateProfile(const QUuid &id)
     return call(QStringLiteral("ActivateProfile"), {UuidText::canonical(id)}, callTimeoutMs);
 }
 
-ControlClient::Answer ControlClient::openPage(const QString &page)
+ControlClient::Answer ControlClient::openPage(const QString &page, const QString &token)
 {
-    return call(QStringLiteral("OpenPage"), {page}, callTimeoutMs);
+    if (token.isEmpty())
+        return call(QStringLiteral("OpenPage"), {page}, callTimeoutMs);
+    return call(QStringLiteral("OpenPageWithToken"), {page, token}, callTimeoutMs);
+}
+
+ControlClient::Answer ControlClient::openPopover(const QString &token)
+{
+    return call(QStringLiteral("OpenPopover"), {token}, callTimeoutMs);
 }
 
 ControlClient::Answer ControlClient::applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications)

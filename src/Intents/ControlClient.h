@@ -43,7 +43,9 @@ public:
     // Each profile as its id, a space and its name.
     Answer profiles();
     Answer activateProfile(const QUuid &id);
-    Answer openPage(const QString &page);
+    // `token`: the caller's activation token, with which the window may come forward; empty for none.
+    Answer openPage(const QString &page, const QString &token = {});
+    Answer openPopover(const QString &token = {});
     Answer applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications);
 
     // "Open Orlicat first, then try again."

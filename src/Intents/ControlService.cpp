@@ -8,6 +8,7 @@
 #include "Intents/SameUserCallers.h"
 #include "Intents/WidgetBridge.h"
 #include "Settings/UuidText.h"
+#include "Shared/ActivationToken.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -140,7 +141,17 @@ QString ControlService::ActivateProfile(const QString &id)
 
 void ControlService::OpenPage(const QString &page)
 {
-    m_callers->admit(*this, [this, page](const QDBusMessage &call) {
+    openPage(page, {});
+}
+
+void ControlService::OpenPageWithToken(const QString &page, const QString &token)
+{
+    openPage(page, token);
+}
+
+void ControlService::openPage(const QString &page, const QString &token)
+{
+    m_callers->admit(*this, [this, page, token](const QDBusMessage &call) {
         const std::optional<AppPage> known = appPage(page);
         if (!known) {
             refuseArgument(call, QStringLiteral("Not a page."));
@@ -154,9 +165,28 @@ void ControlService::OpenPage(const QString &page)
             m_callers->refuse(call, QString::fromLatin1(pageUnavailableError), IntentReport::pageUnavailable(page));
             return;
         }
+        useToken(token);
         host->openSection(target);
         m_callers->answer(call);
     });
+}
+
+void ControlService::OpenPopover(const QString &token)
+{
+    m_callers->admit(*this, [this, token](const QDBusMessage &call) {
+        IntentActions *host = actions(call);
+        if (!host)
+            return;
+        useToken(token);
+        host->openPopover();
+        m_callers->answer(call);
+    });
+}
+
+void ControlService::useToken(const QString &token) const
+{
+    if (m_useToken && ActivationToken::isWellFormed(token))
+        m_useToken(token);
 }
 
 QString ControlService::ApplyFocus(const QString &profileID, bool mutesNotifications)

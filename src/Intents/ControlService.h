@@ -7,6 +7,8 @@
 #include <QDBusContext>
 #include <QObject>
 
+#include <functional>
+
 namespace Orlicat {
 
 class ControlHost;
@@ -37,6 +39,10 @@ public:
     // Offers the verbs on the bus; false when the path is taken.
     bool registerObject();
 
+    // Puts a caller's activation token in place just before the window or the
+    // popover is shown for it (none: the tokens are dropped).
+    void setActivation(std::function<void(const QString &token)> useToken) { m_useToken = std::move(useToken); }
+
 public Q_SLOTS:
     // true mutes notifications for an hour, false ends the mute; answers the resulting state.
     Q_SCRIPTABLE QString SetNotificationsMuted(bool muted);
@@ -50,6 +56,10 @@ public Q_SLOTS:
     Q_SCRIPTABLE QString ActivateProfile(const QString &id);
     // Shows the main window at one of the pages' raw values; refuses a page this computer lacks.
     Q_SCRIPTABLE void OpenPage(const QString &page);
+    // The same with the caller's activation token, which lets the window come forward.
+    Q_SCRIPTABLE void OpenPageWithToken(const QString &page, const QString &token);
+    // Shows the popover, as a click on the tray icon does; `token` as above, or empty.
+    Q_SCRIPTABLE void OpenPopover(const QString &token);
     // What Do Not Disturb would ask: a profile id (empty: keep the profile) and muting;
     // answers the profile in force and whether notifications are muted.
     Q_SCRIPTABLE QString ApplyFocus(const QString &profileID, bool mutesNotifications);
@@ -61,10 +71,13 @@ private:
     void refuseArgument(const QDBusMessage &call, const QString &why);
     // Answers only once the change is on disk: false after refusing the call.
     bool saved(const QDBusMessage &call, ControlHost &host);
+    void openPage(const QString &page, const QString &token);
+    void useToken(const QString &token) const;
 
     QDBusConnection m_bus;
     SameUserCallers *m_callers;
     bool m_registered = false;
+    std::function<void(const QString &)> m_useToken;
 };
 
 } // namespace Orlicat

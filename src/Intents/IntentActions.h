@@ -43,6 +43,8 @@ public:
     // Applies the request and says what it did: the profile in force and whether notifications are muted.
     virtual QString applyFocus(const FocusRequest &request) = 0;
     virtual void openSection(const WindowSection &section) = 0;
+    // Shows the popover, as a click on the tray icon does.
+    virtual void openPopover() = 0;
     // Whether this computer has the section: a pillar's page only while the pillar is there.
     virtual bool canOpen(const WindowSection &section) const
     {

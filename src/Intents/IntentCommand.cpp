@@ -5,6 +5,7 @@
 #include "Intents/ControlClient.h"
 #include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
+#include "Shared/ActivationToken.h"
 
 namespace Orlicat {
 
@@ -20,7 +21,8 @@ constexpr VerbName verbNames[] = {
     {IntentCommand::Verb::status, "status"},   {IntentCommand::Verb::profiles, "profiles"},
     {IntentCommand::Verb::profile, "profile"}, {IntentCommand::Verb::mute, "mute"},
     {IntentCommand::Verb::unmute, "unmute"},   {IntentCommand::Verb::open, "open"},
-    {IntentCommand::Verb::testLatency, "test-latency"}, {IntentCommand::Verb::focus, "focus"},
+    {IntentCommand::Verb::popover, "popover"}, {IntentCommand::Verb::testLatency, "test-latency"},
+    {IntentCommand::Verb::focus, "focus"},
 };
 
 QString line(const QString &text)
@@ -73,6 +75,7 @@ QList<std::pair<QString, QString>> IntentCommand::helpRows()
         {QStringLiteral("unmute"), tr("Turns notifications back on.")},
         //: %1 lists the page names, which stay in English: overview, network…
         {QStringLiteral("open [page]"), tr("Opens a page: %1.").arg(pageNames().join(QLatin1String(", ")))},
+        {QStringLiteral("popover"), tr("Opens the popover, as a click on the tray icon does.")},
         {QStringLiteral("test-latency"), tr("Tests the latency of the connection.")},
         {QStringLiteral("focus [--profile <id|name>] [--mute]"),
          tr("Sets what Do Not Disturb would: a profile, muted notifications.")},
@@ -178,12 +181,15 @@ IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
     case Verb::unmute:
         return answered(client.setNotificationsMuted(false));
     case Verb::open: {
-        const ControlClient::Answer answer = client.openPage(m_argument);
+        // The desktop's token for this launch lets the running Orlicat bring its window forward.
+        const ControlClient::Answer answer = client.openPage(m_argument, ActivationToken::fromEnvironment());
         Outcome outcome = answered(answer);
         if (!answer.ok && answer.errorName == QLatin1String(ControlService::pageUnavailableError))
             outcome.exitStatus = refused;
         return outcome;
     }
+    case Verb::popover:
+        return answered(client.openPopover(ActivationToken::fromEnvironment()));
     case Verb::testLatency:
         return answered(client.testLatency());
     case Verb::focus: {

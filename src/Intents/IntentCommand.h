@@ -19,7 +19,7 @@ class IntentCommand
     Q_DECLARE_TR_FUNCTIONS(IntentCommand)
 
 public:
-    enum class Verb { status, profiles, profile, mute, unmute, open, testLatency, focus };
+    enum class Verb { status, profiles, profile, mute, unmute, open, popover, testLatency, focus };
 
     // How the command ended: 0 with the answer, 1 with what went wrong.
     struct Outcome

@@ -54,7 +54,7 @@ TEST(CommandLine, HelpListsTheOptionsAndEveryLink)
     for (const char *expected : {"-h, --help", "-v, --version", "orlicat://overview", "orlicat://events",
                                  "orlicat://summary", "orlicat://pillar/<area>",
                                  "network, cpu, memory, disk, gpu, battery, thermal", "status", "profiles",
-                                 "profile <id|name>", "mute", "unmute", "open [page]", "test-latency",
+                                 "profile <id|name>", "mute", "unmute", "open [page]", "popover", "test-latency",
                                  "focus [--profile <id|name>] [--mute]"})
         EXPECT_TRUE(help.contains(QLatin1String(expected))) << expected;
 }
@@ -82,6 +82,8 @@ TEST(CommandLine, VerbsAndTheirArguments)
         {{"open", "thermal"}, Verb::open, {}},
         {{"open", "Thermal"}, std::nullopt, "unknown page 'Thermal'"},
         {{"open", "../etc"}, std::nullopt, "unknown page"},
+        {{"popover"}, Verb::popover, {}},
+        {{"popover", "overview"}, std::nullopt, "unexpected argument 'overview'"},
         {{"test-latency"}, Verb::testLatency, {}},
         {{"focus"}, Verb::focus, {}},
         {{"focus", "--mute", "--profile", "Quiet"}, Verb::focus, {}},

@@ -19,12 +19,14 @@
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/SecondUser.h"
+#include "support/RunningOrlicat.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -427,5 +429,64 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     const ControlClient::Answer saved = callAside([&] { return client.activateProfile(profiles.at(1).id); });
     EXPECT_TRUE(saved.ok) << saved.text.toStdString();
     EXPECT_EQ(ProfileStore::activeID(*UserDefaults::readOnly(path)), profiles.at(1).id);
+    IntentEnvironment::setActions(nullptr);
+}
+
+// The verbs hand the running Orlicat the desktop's token of their launch
+// (Wayland's first, else X11's startup id), and it is put in place before the
+// window or the popover shows.
+TEST(ControlChannel, TheVerbsTokenIsInPlaceBeforeTheWindowShows)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    HostFixture f;
+    QStringList steps;
+    AppIntentHost host(
+        f.defaults, f.silences, f.engine, f.network, f.clock,
+        [&](const WindowSection &section) { steps.append(QStringLiteral("window %1").arg(int(section.kind))); },
+        [&] { steps.append(QStringLiteral("popover")); });
+    IntentEnvironment::setActions(&host);
+    ControlService service(c.app);
+    service.setActivation([&](const QString &token) { steps.append(QStringLiteral("token ") + token); });
+    ASSERT_TRUE(service.registerObject());
+    const QString events = QStringLiteral("window %1").arg(int(WindowSection::Kind::events));
+
+    struct Case
+    {
+        QStringList arguments;
+        QList<std::pair<const char *, const char *>> environment;
+        QStringList steps;
+    };
+    const QList<Case> cases{
+        {{"open", "events"}, {{"XDG_ACTIVATION_TOKEN", "wl-7f3a"}}, {"token wl-7f3a", events}},
+        {{"open", "events"}, {{"DESKTOP_STARTUP_ID", "menu-42_TIME9001"}}, {"token menu-42_TIME9001", events}},
+        {{"popover"},
+         {{"XDG_ACTIVATION_TOKEN", "wl-1"}, {"DESKTOP_STARTUP_ID", "x-1_TIME1"}},
+         {"token wl-1", "popover"}},
+        // None, or one that is no token: the window still shows, raised as the desktop allows.
+        {{"open", "events"}, {}, {events}},
+        {{"popover"}, {{"XDG_ACTIVATION_TOKEN", "two words"}}, {"popover"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE((k.arguments.join(QLatin1Char(' ')) + QLatin1Char(' ')
+                      + QString::fromLatin1(k.environment.value(0).second))
+                         .toStdString());
+        steps.clear();
+        QProcessEnvironment env = TestSupport::environmentOn(c.bus.address());
+        env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        env.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+        for (const auto &[name, value] : k.environment)
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        QProcess verb;
+        verb.setProcessEnvironment(env);
+        verb.setProcessChannelMode(QProcess::MergedChannels);
+        verb.start(QStringLiteral(ORLICAT_PROGRAM), k.arguments);
+        ASSERT_TRUE(verb.waitForStarted(5000));
+        ASSERT_TRUE(spinUntil([&] { return verb.state() == QProcess::NotRunning; }, 30'000));
+        EXPECT_EQ(verb.exitCode(), 0) << verb.readAll().constData();
+        EXPECT_EQ(steps, k.steps);
+    }
     IntentEnvironment::setActions(nullptr);
 }

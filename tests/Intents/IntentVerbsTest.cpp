@@ -145,26 +145,54 @@ TEST(IntentVerbs, ALatencyTestWhoseCallerIsKilledFreesTheHost)
     EXPECT_TRUE(orlicat.isRunning());
 }
 
-// `open` with no Orlicat running starts one at that page, as a link does.
-TEST(IntentVerbs, OpenStartsOrlicatAtThePage)
+// `open` and `popover` with no Orlicat running start one that shows what was asked, as a link does.
+TEST(IntentVerbs, OpenAndPopoverStartOrlicatToShowWhatTheyAsk)
 {
-    PrivateBus bus;
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
-    QProcess open;
-    open.setProcessEnvironment(environmentOn(bus.address()));
-    open.setProcessChannelMode(QProcess::MergedChannels);
-    open.start(QStringLiteral(ORLICAT_PROGRAM), {"open", "events"});
-    ASSERT_TRUE(open.waitForStarted(5000));
-    QByteArray log;
-    while (!log.contains("Orlicat: started to show the events page") && open.waitForReadyRead(15000))
-        log += open.readAll();
-    EXPECT_TRUE(log.contains("Orlicat: started to show the events page")) << log.constData();
-    EXPECT_EQ(runVerb(environmentOn(bus.address()), {"status"}).exitStatus, 0);
-    ::kill(pid_t(open.processId()), SIGTERM);
-    if (!open.waitForFinished(10000))
-        open.kill();
-    open.waitForFinished(5000);
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    struct Case
+    {
+        QStringList arguments;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {{"open", "events"}, "Orlicat: started to show the events page"},
+        {{"popover"}, "Orlicat: popover opened on request"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        PrivateBus bus;
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+        QProcess launch;
+        launch.setProcessEnvironment(environmentOn(bus.address()));
+        launch.setProcessChannelMode(QProcess::MergedChannels);
+        TestSupport::startsInOwnNetwork(launch);
+        launch.start(QStringLiteral(ORLICAT_PROGRAM), c.arguments);
+        ASSERT_TRUE(launch.waitForStarted(5000));
+        QByteArray log;
+        while (!log.contains(c.shown) && launch.waitForReadyRead(15000))
+            log += launch.readAll();
+        EXPECT_TRUE(log.contains(c.shown)) << log.constData();
+        EXPECT_EQ(runVerb(environmentOn(bus.address()), {"status"}).exitStatus, 0);
+        ::kill(pid_t(launch.processId()), SIGTERM);
+        if (!launch.waitForFinished(10000))
+            launch.kill();
+        launch.waitForFinished(5000);
+    }
+}
+
+// `popover` opens the running Orlicat's popover, each time it is asked.
+TEST(IntentVerbs, PopoverOpensTheRunningOrlicatsPopover)
+{
+    RunningOrlicat orlicat;
+    if (!orlicat.whyNot().isEmpty())
+        GTEST_SKIP() << orlicat.whyNot().toStdString();
+    const VerbRun popover = runVerb(orlicat.env(), {"popover"});
+    EXPECT_EQ(popover.exitStatus, 0) << popover.error.toStdString();
+    EXPECT_TRUE(popover.output.isEmpty()) << popover.output.toStdString();
+    EXPECT_TRUE(orlicat.waitForLog("Orlicat: popover opened on request"));
+    EXPECT_TRUE(orlicat.isRunning());
 }
 
 // Without Orlicat on the bus, or without a bus, every verb says so and fails.

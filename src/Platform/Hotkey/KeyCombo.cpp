@@ -126,7 +126,7 @@ QString KeyCombo::unavailableNote()
     return QCoreApplication::translate(
         "KeyCombo",
         "A global shortcut isn't available on this desktop. In your desktop's keyboard settings, add a custom "
-        "shortcut that runs “orlicat open overview”.");
+        "shortcut that runs “orlicat popover”.");
 }
 
 } // namespace Orlicat

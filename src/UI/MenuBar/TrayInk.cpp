@@ -9,7 +9,9 @@ namespace Orlicat {
 
 TrayInk TrayInk::standard()
 {
-    return {.ink = QColor(242, 242, 242), .contour = QColor(0, 0, 0, 150)};
+    // A nearly opaque contour: on a light panel it alone outlines the light
+    // ink, and a fainter one fades where antialiasing thins the edge.
+    return {.ink = QColor(242, 242, 242), .contour = QColor(0, 0, 0, 230)};
 }
 
 QImage withContour(const QImage &layer, const QColor &color, const QPainterPath &keepClear)

@@ -1,5 +1,7 @@
 #include "UI/Popover/PopoverWindow.h"
 
+#include "UI/Platform/WindowActivation.h"
+
 #include "Alerts/Pillar.h"
 
 #include <QCursor>
@@ -147,6 +149,7 @@ void PopoverWindow::popUp(const QRect &anchor)
         QGuiApplication::setDesktopFileName(programId);
     raise();
     activateWindow();
+    WindowActivation::shown(windowHandle());
 }
 
 void PopoverWindow::focusWindowChanged(QWindow *focus)

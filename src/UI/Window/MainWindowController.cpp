@@ -1,4 +1,5 @@
 #include "UI/Platform/LinkOpener.h"
+#include "UI/Platform/WindowActivation.h"
 #include "UI/Window/MainWindowController.h"
 
 #include "Alerts/AlertEngine.h"
@@ -106,6 +107,7 @@ void MainWindowController::show(std::optional<WindowSection> section)
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    WindowActivation::shown(m_window->windowHandle());
 }
 
 void MainWindowController::requestTraceroute()

@@ -185,7 +185,7 @@ TEST(HotkeyRows, UnavailableDesktopSaysHowToBindTheCommand)
     PreferencesFixture f;
     HotkeyRows row(*f.defaults, nullptr);
     EXPECT_EQ(row.recordButton(), nullptr);
-    EXPECT_TRUE(row.note()->note().text.contains(QStringLiteral("orlicat open overview")));
+    EXPECT_TRUE(row.note()->note().text.contains(QStringLiteral("orlicat popover")));
 }
 
 } // namespace
