@@ -4203,6 +4203,11 @@
 <context>
     <name>ProcessDetailPage</name>
     <message>
+        <source>Not available on Linux</source>
+        <extracomment>Shown in place of the chart of a figure Linux does not give for this process</extracomment>
+        <translation>No disponible en Linux</translation>
+    </message>
+    <message>
         <source>This process has ended. Its saved history is still available in the 1h, 24h and 7d ranges.</source>
         <translation>Este proceso ha finalizado. Su historial guardado sigue disponible en los intervalos 1h, 24h y 7d.</translation>
     </message>

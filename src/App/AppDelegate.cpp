@@ -256,6 +256,10 @@ void AppDelegate::applicationDidFinishLaunching()
         if (self)
             openSection({WindowSection::Kind::summary, {}, {}});
     };
+    m_notificationManager->onOpenSystemMonitor = [this, self] {
+        if (self && m_platform.openSystemMonitor)
+            m_platform.openSystemMonitor();
+    };
     m_alertShortcut->removeStaleInputs();
     m_notificationManager->onPosted = [this, self](const PillarStatus &status, NotificationKind kind) {
         if (self)

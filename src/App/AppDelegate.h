@@ -133,6 +133,9 @@ public:
         std::function<std::unique_ptr<AbstractStatusItem>(AppDelegate &)> makeStatusItem;
         std::function<std::unique_ptr<AbstractPopover>(AppDelegate &)> makePopover;
         std::function<std::unique_ptr<AbstractMainWindow>(AppDelegate &)> makeMainWindow;
+        // Starts the desktop's system monitor, or tells the person it cannot;
+        // the notifications' action uses it. None: that action does nothing.
+        std::function<void()> openSystemMonitor;
 
         // This machine: /proc, /sys, the system bus where there is one, the
         // given screens; the shared settings store and the system clock.

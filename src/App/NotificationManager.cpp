@@ -295,9 +295,10 @@ void NotificationManager::actionInvoked(quint32 id, const QString &key)
             onOpenDigest();
         return;
     }
-    if (key == openSystemMonitorAction)
-        openSystemMonitor();
-    else if (key == snoozeHourAction)
+    if (key == openSystemMonitorAction) {
+        if (onOpenSystemMonitor)
+            onOpenSystemMonitor();
+    } else if (key == snoozeHourAction)
         snoozeHour();
     else if (posted.pillar && onOpen)
         onOpen(*posted.pillar, posted.culprit);
@@ -318,12 +319,6 @@ void NotificationManager::snoozeHour()
     const QDateTime now = m_clock.now();
     m_defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(now.toSecsSinceEpoch() + snoozeSeconds));
     m_silences.refresh(now);
-}
-
-void NotificationManager::openSystemMonitor() const
-{
-    if (m_setup.systemMonitor.isEmpty() || !QProcess::startDetached(m_setup.systemMonitor, {}))
-        qCInfo(lcNotifications, "no system monitor to open");
 }
 
 QString NotificationManager::findSystemMonitor()

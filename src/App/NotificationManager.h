@@ -29,7 +29,9 @@ public:
     {
         // Where the next digest date is kept across runs.
         QString digestStatePath;
-        // The desktop's system monitor (absolute path); empty: the action is left out.
+        // The desktop's system monitor (absolute path); empty: the action is left
+        // out. Invoked, it goes to `onOpenSystemMonitor`, which tells the person
+        // when the monitor cannot start.
         QString systemMonitor;
         QTimeZone zone = QTimeZone::systemTimeZone();
     };
@@ -79,7 +81,6 @@ private:
     void actionInvoked(quint32 id, const QString &key);
     void closed(quint32 id);
     void snoozeHour();
-    void openSystemMonitor() const;
     void storeDigestDate(const std::optional<QDateTime> &date) const;
     std::optional<QDateTime> storedDigestDate() const;
 

@@ -16,6 +16,7 @@
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/UserDefaults.h"
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/Platform/WindowActivation.h"
 #include "UI/Theme/Fonts.h"
@@ -193,6 +194,7 @@ int main(int argc, char *argv[])
     ShellTray tray;
     platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
+    platform.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
     platform.makeMainWindow = [](AppDelegate &delegate) {
         return std::make_unique<MainWindowController>(MonitorSet::from(delegate),
                                                       standardWindowPages(PreferencesContext::from(delegate)));

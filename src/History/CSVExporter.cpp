@@ -179,11 +179,13 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
             // A key of the name and "#<pid>" tells processes of one name apart.
             const QString label = field(key.startsWith(name + u'#') ? key : name);
             const QString when = timestamp(date) + u',';
-            const std::array<double, 7> values{v.cpu,      v.memory,    v.networkIn, v.networkOut,
-                                               v.diskRead, v.diskWrite, v.energy};
+            const std::array<std::optional<double>, 7> values{v.cpu,      v.memory,    v.networkIn, v.networkOut,
+                                                              v.diskRead, v.diskWrite, v.energy};
             QString lines;
+            // A figure Linux could not tell is an empty field, never 0.
             for (size_t i = 0; i < names.size(); ++i)
-                lines += when + names[i] + u',' + valueText(values[i]) + u',' + label + u'\n';
+                lines += when + names[i] + u',' + (values[i] ? valueText(*values[i]) : QString()) + u',' + label
+                    + u'\n';
             out.append(lines);
         });
     if (failed)

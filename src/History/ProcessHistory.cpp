@@ -34,20 +34,102 @@ qint64 clampedBytes(std::uint64_t bytes)
     return qint64(std::min(bytes, largest));
 }
 
+// The columns of the samples table; the figures Linux cannot always tell may be NULL.
+constexpr const char *samplesColumnsSQL = " (\n"
+                                          "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
+                                          "    cpu REAL NOT NULL, memory REAL NOT NULL,\n"
+                                          "    net_in REAL NOT NULL DEFAULT 0, net_out REAL NOT NULL DEFAULT 0,\n"
+                                          "    disk_read REAL, disk_write REAL, energy REAL,\n"
+                                          "    PRIMARY KEY (process, ts)\n"
+                                          ") WITHOUT ROWID;";
+constexpr const char *sampleColumnNames = "process, ts, cpu, memory, net_in, net_out, disk_read, disk_write, energy";
+// PRAGMA user_version of a file whose absent figures are NULL.
+constexpr int nullableFiguresVersion = 1;
+
 ProcessHistory::Values valuesOf(const ProcessUsage &usage)
 {
-    // Linux cannot always tell disk and energy figures; absent ones count as 0.
-    return {usage.cpuPercent,      double(usage.memoryBytes),         usage.networkIn, usage.networkOut,
-            usage.diskRead.value_or(0), usage.diskWrite.value_or(0), usage.energyWatts.value_or(0)};
+    return {usage.cpuPercent, double(usage.memoryBytes), usage.networkIn, usage.networkOut,
+            usage.diskRead,   usage.diskWrite,           usage.energyWatts};
 }
 
-ProcessHistory::Values columnValues(sqlite3_stmt *s, std::initializer_list<int> columns)
+std::optional<double> columnOptionalDouble(sqlite3_stmt *s, int column)
 {
-    double v[7] = {};
-    int i = 0;
-    for (int column : columns)
-        v[i++] = sqlite3_column_double(s, column);
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    if (sqlite3_column_type(s, column) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_double(s, column);
+}
+
+// The seven measures from consecutive columns starting at `first`.
+ProcessHistory::Values columnValues(sqlite3_stmt *s, int first)
+{
+    return {sqlite3_column_double(s, first),         sqlite3_column_double(s, first + 1),
+            sqlite3_column_double(s, first + 2),     sqlite3_column_double(s, first + 3),
+            columnOptionalDouble(s, first + 4),      columnOptionalDouble(s, first + 5),
+            columnOptionalDouble(s, first + 6)};
+}
+
+void addOptional(std::optional<double> &sum, const std::optional<double> &value)
+{
+    if (value)
+        sum = sum.value_or(0) + *value;
+}
+
+std::optional<int> userVersion(sqlite3 *db)
+{
+    auto statement = Sqlite::prepare(db, "PRAGMA user_version");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int(statement.get(), 0);
+}
+
+// Whether a column of the samples table refuses NULL, as the files written
+// before absent figures were kept absent do.
+bool anyFigureIsNotNull(sqlite3 *db)
+{
+    auto statement = Sqlite::prepare(db, "SELECT COUNT(*) FROM pragma_table_info('samples')\n"
+                                         "WHERE name IN ('disk_read', 'disk_write', 'energy') AND \"notnull\"");
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW && sqlite3_column_int(statement.get(), 0) > 0;
+}
+
+// Brings a file of an earlier layout to the current one in one transaction:
+// the measures added since are added, and a table whose figures refuse NULL
+// is rebuilt (SQLite cannot drop NOT NULL in place), keeping every row.
+// The error text when it could not.
+std::optional<QString> migrate(sqlite3 *db)
+{
+    const std::optional<int> version = userVersion(db);
+    if (version && *version >= nullableFiguresVersion)
+        return std::nullopt;
+    if (!version || !Sqlite::exec(db, "BEGIN IMMEDIATE"))
+        return Sqlite::errorMessage(db);
+    const auto migrated = [db] {
+        // The five measures added after the first layout; on a table that has
+        // them each addition fails, as expected. Rows from before the disk and
+        // energy figures were measured have none.
+        for (const char *column : {"net_in REAL NOT NULL DEFAULT 0", "net_out REAL NOT NULL DEFAULT 0",
+                                   "disk_read REAL", "disk_write REAL", "energy REAL"}) {
+            const QByteArray sql = QByteArrayLiteral("ALTER TABLE samples ADD COLUMN ") + column;
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        if (anyFigureIsNotNull(db)) {
+            const QByteArray columns(sampleColumnNames);
+            const QByteArray sql = QByteArrayLiteral("CREATE TABLE samples_new")
+                + samplesColumnsSQL + QByteArrayLiteral("\nINSERT INTO samples_new(") + columns
+                + QByteArrayLiteral(") SELECT ") + columns
+                + QByteArrayLiteral(" FROM samples;\n"
+                                    "DROP TABLE samples;\n"
+                                    "ALTER TABLE samples_new RENAME TO samples;");
+            if (!Sqlite::exec(db, sql.constData()))
+                return false;
+        }
+        const QByteArray version = "PRAGMA user_version = " + QByteArray::number(nullableFiguresVersion);
+        return Sqlite::exec(db, version.constData()) && Sqlite::exec(db, "COMMIT");
+    };
+    if (migrated())
+        return std::nullopt;
+    const QString error = Sqlite::errorMessage(db);
+    Sqlite::exec(db, "ROLLBACK");
+    return error;
 }
 
 } // namespace
@@ -58,16 +140,42 @@ ProcessHistory::Values &ProcessHistory::Values::operator+=(const Values &other)
     memory += other.memory;
     networkIn += other.networkIn;
     networkOut += other.networkOut;
-    diskRead += other.diskRead;
-    diskWrite += other.diskWrite;
-    energy += other.energy;
+    addOptional(diskRead, other.diskRead);
+    addOptional(diskWrite, other.diskWrite);
+    addOptional(energy, other.energy);
     return *this;
 }
 
-ProcessHistory::Values ProcessHistory::Values::dividedBy(double divisor) const
+void ProcessHistory::Sums::add(const Values &values)
 {
-    return {cpu / divisor,       memory / divisor,   networkIn / divisor, networkOut / divisor,
-            diskRead / divisor, diskWrite / divisor, energy / divisor};
+    int measure = 0;
+    for (const std::optional<double> &value : {std::optional<double>(values.cpu), std::optional<double>(values.memory),
+                                               std::optional<double>(values.networkIn),
+                                               std::optional<double>(values.networkOut), values.diskRead,
+                                               values.diskWrite, values.energy}) {
+        if (value)
+            add(measure, *value, 1);
+        ++measure;
+    }
+}
+
+void ProcessHistory::Sums::add(int measure, double sum, qint64 count)
+{
+    if (count <= 0)
+        return;
+    m_sum[size_t(measure)] += sum;
+    m_count[size_t(measure)] += count;
+}
+
+ProcessHistory::Values ProcessHistory::Sums::average() const
+{
+    const auto average = [this](size_t measure) -> std::optional<double> {
+        if (m_count[measure] == 0)
+            return std::nullopt;
+        return m_sum[measure] / double(m_count[measure]);
+    };
+    return {average(0).value_or(0), average(1).value_or(0), average(2).value_or(0), average(3).value_or(0),
+            average(4),             average(5),             average(6)};
 }
 
 void ProcessHistory::Series::append(const Values &values, int id, const QDateTime &date)
@@ -76,9 +184,12 @@ void ProcessHistory::Series::append(const Values &values, int id, const QDateTim
     memory.append({id, date, values.memory});
     networkIn.append({id, date, values.networkIn});
     networkOut.append({id, date, values.networkOut});
-    diskRead.append({id, date, values.diskRead});
-    diskWrite.append({id, date, values.diskWrite});
-    energy.append({id, date, values.energy});
+    if (values.diskRead)
+        diskRead.append({id, date, *values.diskRead});
+    if (values.diskWrite)
+        diskWrite.append({id, date, *values.diskWrite});
+    if (values.energy)
+        energy.append({id, date, *values.energy});
 }
 
 QString ProcessHistory::fileURL()
@@ -89,18 +200,14 @@ QString ProcessHistory::fileURL()
 
 const char *ProcessHistory::schema()
 {
-    return "PRAGMA journal_mode = WAL;\n"
-           "PRAGMA synchronous = NORMAL;\n"
-           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT "
-           "NULL);\n"
-           "CREATE TABLE IF NOT EXISTS samples (\n"
-           "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
-           "    cpu REAL NOT NULL, memory REAL NOT NULL,\n"
-           "    net_in REAL NOT NULL DEFAULT 0, net_out REAL NOT NULL DEFAULT 0,\n"
-           "    disk_read REAL NOT NULL DEFAULT 0, disk_write REAL NOT NULL DEFAULT 0,\n"
-           "    energy REAL NOT NULL DEFAULT 0,\n"
-           "    PRIMARY KEY (process, ts)\n"
-           ") WITHOUT ROWID;";
+    static const QByteArray sql =
+        QByteArrayLiteral("PRAGMA journal_mode = WAL;\n"
+                          "PRAGMA synchronous = NORMAL;\n"
+                          "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
+                          "name TEXT NOT NULL);\n"
+                          "CREATE TABLE IF NOT EXISTS samples")
+        + samplesColumnsSQL;
+    return sql.constData();
 }
 
 std::unique_ptr<ProcessHistory> ProcessHistory::create(const QString &url, ChartLoads &loads, const Clock &clock)
@@ -139,12 +246,10 @@ std::optional<QString> ProcessHistory::openOnQueue()
     m_db = std::move(opened.db);
     if (!m_db)
         return opened.error;
-    // Databases from before the five newer measures gain them; on a current
-    // one each addition fails, as expected.
-    for (const char *column : {"net_in", "net_out", "disk_read", "disk_write", "energy"}) {
-        const QByteArray sql = QByteArrayLiteral("ALTER TABLE samples ADD COLUMN ") + column
-            + QByteArrayLiteral(" REAL NOT NULL DEFAULT 0");
-        sqlite3_exec(m_db.get(), sql.constData(), nullptr, nullptr, nullptr);
+    // A file left in an earlier layout would refuse absent figures: it is tried again at the next write.
+    if (std::optional<QString> error = migrate(m_db.get())) {
+        m_db.reset();
+        return error;
     }
     return std::nullopt;
 }
@@ -159,18 +264,18 @@ bool ProcessHistory::isOpen()
 void ProcessHistory::record(const QList<ProcessUsage> &tracked)
 {
     // Processes sharing a key in one tick add up and count as one tick.
-    QHash<QString, PendingEntry> tick;
+    QHash<QString, std::pair<QString, Values>> tick;
     for (const ProcessUsage &usage : tracked) {
         if (usage.historyKey.isEmpty() || !std::isfinite(usage.cpuPercent))
             continue;
-        PendingEntry &entry = tick[usage.historyKey];
-        entry.name = usage.name;
-        entry.sum += valuesOf(usage);
+        std::pair<QString, Values> &entry = tick[usage.historyKey];
+        entry.first = usage.name;
+        entry.second += valuesOf(usage);
     }
     for (auto it = tick.cbegin(); it != tick.cend(); ++it) {
         PendingEntry &entry = m_pending[it.key()];
-        entry.name = it->name;
-        entry.sum += it->sum;
+        entry.name = it->first;
+        entry.sums.add(it->second);
         entry.ticks += 1;
     }
 }
@@ -198,7 +303,7 @@ void ProcessHistory::flush()
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it->ticks * 2 < mostTicks)
             continue;
-        rows.append(Row{it.key(), it->name, timestamp, it->sum.dividedBy(std::max(it->ticks, 1))});
+        rows.append(Row{it.key(), it->name, timestamp, it->sums.average()});
     }
     m_pending.clear();
     m_stored.invalidate(unusedAfter);
@@ -274,8 +379,14 @@ void ProcessHistory::writeUnwritten()
             sqlite3_bind_int64(s, 2, row.timestamp);
             const Values &v = row.values;
             int index = 3;
-            for (double value : {v.cpu, v.memory, v.networkIn, v.networkOut, v.diskRead, v.diskWrite, v.energy})
+            for (double value : {v.cpu, v.memory, v.networkIn, v.networkOut})
                 sqlite3_bind_double(s, index++, value);
+            for (const std::optional<double> &value : {v.diskRead, v.diskWrite, v.energy}) {
+                if (value)
+                    sqlite3_bind_double(s, index++, *value);
+                else
+                    sqlite3_bind_null(s, index++);
+            }
             if (sqlite3_step(s) != SQLITE_DONE)
                 return false;
             sqlite3_reset(s);
@@ -313,7 +424,7 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
     Series series = entry->value();
     if (const auto pending = m_pending.constFind(key); pending != m_pending.cend()) {
         const QDateTime now = m_clock.now();
-        series.append(pending->sum.dividedBy(std::max(pending->ticks, 1)), int(Sqlite::seconds(now)), now);
+        series.append(pending->sums.average(), int(Sqlite::seconds(now)), now);
     }
     return series;
 }
@@ -322,25 +433,20 @@ ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange 
 {
     bucket = std::max<qint64>(bucket, 1);
     const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
-    struct Bucket
-    {
-        Values sum;
-        qint64 count = 0;
-    };
-    QMap<qint64, Bucket> buckets;
+    QMap<qint64, Sums> buckets;
 
     m_queue.sync([&] {
         // Rows not yet committed show at once.
         for (const Row &row : std::as_const(m_unwritten)) {
             if (row.key != key || row.timestamp < from)
                 continue;
-            Bucket &b = buckets[bucket * (row.timestamp / bucket)];
-            b.sum += row.values;
-            b.count += 1;
+            buckets[bucket * (row.timestamp / bucket)].add(row.values);
         }
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?1) * ?1, SUM(cpu), SUM(memory), COUNT(*), "
+        // COUNT of a column and its SUM leave NULLs (absent figures) out.
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?1) * ?1, COUNT(*), SUM(cpu), SUM(memory), "
                                                      "SUM(net_in), SUM(net_out),\n"
-                                                     "       SUM(disk_read), SUM(disk_write), SUM(energy)\n"
+                                                     "       SUM(disk_read), COUNT(disk_read), SUM(disk_write), "
+                                                     "COUNT(disk_write), SUM(energy), COUNT(energy)\n"
                                                      "FROM samples\n"
                                                      "WHERE process = (SELECT id FROM processes WHERE key = ?2) AND "
                                                      "ts >= ?3\n"
@@ -352,16 +458,20 @@ ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange 
         Sqlite::bindText(s, 2, key);
         sqlite3_bind_int64(s, 3, from);
         while (sqlite3_step(s) == SQLITE_ROW) {
-            Bucket &b = buckets[sqlite3_column_int64(s, 0)];
-            b.sum += columnValues(s, {1, 2, 4, 5, 6, 7, 8});
-            b.count += sqlite3_column_int64(s, 3);
+            Sums &sums = buckets[sqlite3_column_int64(s, 0)];
+            const qint64 rows = sqlite3_column_int64(s, 1);
+            for (int measure = 0; measure < 4; ++measure)
+                sums.add(measure, sqlite3_column_double(s, 2 + measure), rows);
+            for (int measure = 4; measure < 7; ++measure) {
+                const int column = 6 + 2 * (measure - 4);
+                sums.add(measure, sqlite3_column_double(s, column), sqlite3_column_int64(s, column + 1));
+            }
         }
     });
 
     Series series;
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
-        series.append(it->sum.dividedBy(double(std::max<qint64>(it->count, 1))), int(it.key()),
-                      Sqlite::date(it.key()));
+        series.append(it->average(), int(it.key()), Sqlite::date(it.key()));
     return series;
 }
 
@@ -575,7 +685,7 @@ std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDat
         const auto key = Sqlite::columnOptionalText(s, 0);
         const auto name = Sqlite::columnOptionalText(s, 1);
         if (key && name)
-            body(*key, *name, Sqlite::date(sqlite3_column_int64(s, 2)), columnValues(s, {3, 4, 5, 6, 7, 8, 9}));
+            body(*key, *name, Sqlite::date(sqlite3_column_int64(s, 2)), columnValues(s, 3));
     }
     if (step != SQLITE_DONE)
         return Sqlite::errorMessage(db.get());

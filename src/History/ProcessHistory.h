@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,16 +46,32 @@ public:
         double memory = 0;
         double networkIn = 0;
         double networkOut = 0;
-        double diskRead = 0;
-        double diskWrite = 0;
-        double energy = 0;
+        // Absent where Linux cannot tell (another user's disk I/O, energy): never stored as 0.
+        std::optional<double> diskRead;
+        std::optional<double> diskWrite;
+        std::optional<double> energy;
 
+        // Adds another process of the same tick: a figure absent from both stays absent.
         Values &operator+=(const Values &other);
-        Values dividedBy(double divisor) const;
         bool operator==(const Values &) const = default;
     };
 
-    // The seven measures as chart series of equal length and equal ids.
+    // Sums of measures with how many values each one had: an average leaves
+    // absent figures out, and one of absent figures alone is absent.
+    class Sums
+    {
+    public:
+        void add(const Values &values);
+        // `count` values of measure `measure` (in the order of Values) adding up to `sum`.
+        void add(int measure, double sum, qint64 count);
+        Values average() const;
+
+    private:
+        std::array<double, 7> m_sum{};
+        std::array<qint64, 7> m_count{};
+    };
+
+    // The seven measures as chart series; an absent figure is left out of its series.
     struct Series
     {
         QList<Sample> cpu;
@@ -136,7 +153,7 @@ private:
     struct PendingEntry
     {
         QString name;
-        Values sum;
+        Sums sums;
         int ticks = 0;
     };
     struct Row

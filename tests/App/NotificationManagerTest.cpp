@@ -6,7 +6,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
-#include "fakes/Network/DBusMock.h"
+#include "fakes/Notifications/MockNotificationDaemon.h"
 #include "support/TestSupport.h"
 
 #include <QDBusArgument>
@@ -27,57 +27,8 @@ using TestSupport::spinUntil;
 
 namespace {
 
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
-const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
-
-// One Notify call as the server received it.
-struct NotifyCall
-{
-    quint32 replacesId = 0;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-};
-
-// python3-dbusmock's notification daemon on a bus of the test's own.
-class MockServer : public Fakes::DBusMock
-{
-public:
-    QString start(const QString &capabilities)
-    {
-        return DBusMock::start(interfaceName, {"--template", "notification_daemon", "--parameters",
-                                               QStringLiteral("{\"capabilities\": \"%1\"}").arg(capabilities)});
-    }
-    QList<NotifyCall> calls()
-    {
-        QList<NotifyCall> calls;
-        const QDBusArgument list = mock(path, QStringLiteral("GetMethodCalls"), {QStringLiteral("Notify")})
-                                       .value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            quint64 time = 0;
-            QVariantList arguments;
-            list.beginStructure();
-            list >> time >> arguments;
-            list.endStructure();
-            NotifyCall call;
-            call.replacesId = arguments.value(1).toUInt();
-            call.summary = arguments.value(3).toString();
-            call.body = arguments.value(4).toString();
-            call.actions = arguments.value(5).toStringList();
-            call.hints = qdbus_cast<QVariantMap>(arguments.value(6).value<QDBusArgument>());
-            calls.append(call);
-        }
-        list.endArray();
-        return calls;
-    }
-    void invoke(quint32 id, const QString &key)
-    {
-        mock(path, QStringLiteral("EmitSignal"),
-             {interfaceName, "ActionInvoked", "us", QVariantList{variant(id), variant(key)}});
-    }
-};
+using Fakes::NotifyCall;
+using MockServer = Fakes::MockNotificationDaemon;
 
 // The manager over a real server, with its settings, silences and a clock.
 struct Rig
@@ -92,6 +43,7 @@ struct Rig
     QList<QString> posted;
     QList<QString> opened;
     int digestsOpened = 0;
+    int systemMonitorsOpened = 0;
 
     explicit Rig(QDBusConnection bus, const QString &folder = {})
     {
@@ -113,6 +65,7 @@ struct Rig
             opened.append(rawValue(p) + QLatin1Char(' ') + QString::number(pid.value_or(-1)));
         };
         manager->onOpenDigest = [this] { ++digestsOpened; };
+        manager->onOpenSystemMonitor = [this] { ++systemMonitorsOpened; };
     }
 };
 
@@ -191,6 +144,10 @@ TEST(NotificationManager, PostsReplacesAndAnswersActions)
     ASSERT_TRUE(spinUntil([&] { return rig.silences->active().has_value(); }));
     EXPECT_EQ(rig.silences->active()->kind, Silence::Kind::snooze);
     EXPECT_EQ(rig.manager->snoozedUntil(), rig.clock.now().addSecs(3600));
+
+    server.invoke(1, "openSystemMonitor");
+    ASSERT_TRUE(spinUntil([&] { return rig.systemMonitorsOpened == 1; }));
+    EXPECT_EQ(rig.opened.size(), 2) << "the pillar is not opened as well";
 }
 
 // Critical urgency (kept on screen until dismissed) only where the user must

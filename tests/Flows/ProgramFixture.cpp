@@ -8,6 +8,7 @@
 #include "Settings/SettingsKey.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/ContextMenu.h"
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/StatusItem/TrayStatusItem.h"
@@ -51,6 +52,7 @@ Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
         };
         p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
         p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+        p.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
         p.makeMainWindow = [this](AppDelegate &d) {
             PreferencesContext preferences = PreferencesContext::from(d);
             preferences.quit = [this] { ++quits; };

@@ -1,3 +1,4 @@
+#include "History/CSVExporter.h"
 #include "History/ChartLoads.h"
 #include "History/HistoryStore.h"
 #include "History/ProcessHistory.h"
@@ -6,6 +7,7 @@
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,7 +111,7 @@ TEST_F(ProcessHistoryTest, AMinuteKeepsProcessesSeenInHalfTheTicksAveraged)
     ASSERT_TRUE(byKey.contains(QStringLiteral("org.app.busy")));
     EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.cpu, 20);
     EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.networkIn, 200);
-    EXPECT_DOUBLE_EQ(byKey[QStringLiteral("org.app.busy")].values.diskRead, 2000);
+    EXPECT_EQ(byKey[QStringLiteral("org.app.busy")].values.diskRead, 2000.0);
     EXPECT_EQ(byKey[QStringLiteral("org.app.busy")].date, clock.now());
     ASSERT_TRUE(byKey.contains(QStringLiteral("half")));
     EXPECT_FALSE(byKey.contains(QStringLiteral("less")));
@@ -142,7 +144,7 @@ TEST_F(ProcessHistoryTest, FiveMinutesWriteInOneGoAndChartsSeeThemBefore)
     EXPECT_EQ(loaded.memory.size(), 5);
     EXPECT_EQ(loaded.cpu.last().date, clock.now());
     EXPECT_EQ(loaded.cpu.last().id, int(clock.now().toSecsSinceEpoch()));
-    EXPECT_EQ(loaded.energy.first().id, loaded.cpu.first().id);
+    EXPECT_EQ(loaded.diskRead.first().id, loaded.cpu.first().id);
 
     clock.advance(59);
     store->flush(); // the fifth non-empty one
@@ -181,11 +183,122 @@ TEST_F(ProcessHistoryTest, AnOlderDatabaseGainsTheNewerMeasures)
     store = make();
     const QList<StoredRow> stored = rows();
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored.first().values, (ProcessHistory::Values{12, 34, 0, 0, 0, 0, 0}));
+    // Disk and energy figures were not measured then: absent, not 0.
+    EXPECT_EQ(stored.first().values, (ProcessHistory::Values{12, 34, 0, 0, std::nullopt, std::nullopt, std::nullopt}));
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("old"), QStringLiteral("Renamed"), 1)}; });
     store->flushNow();
     EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 1);
     EXPECT_EQ(rows().last().name, QLatin1String("Renamed"));
+}
+
+TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndStoresThemAbsentFromNowOn)
+{
+    store.reset();
+    QFile::remove(path());
+    {
+        // The layout whose figures refused NULL.
+        auto db = HistoryStore::openDatabase(
+            path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
+                    "CREATE TABLE samples (\n"
+                    "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
+                    "    cpu REAL NOT NULL, memory REAL NOT NULL,\n"
+                    "    net_in REAL NOT NULL DEFAULT 0, net_out REAL NOT NULL DEFAULT 0,\n"
+                    "    disk_read REAL NOT NULL DEFAULT 0, disk_write REAL NOT NULL DEFAULT 0,\n"
+                    "    energy REAL NOT NULL DEFAULT 0,\n"
+                    "    PRIMARY KEY (process, ts)\n"
+                    ") WITHOUT ROWID;"
+                    "INSERT INTO processes VALUES (1, 'a', 'A'), (2, 'b', 'B');"
+                    "INSERT INTO samples VALUES (1, 1799999880, 1, 10, 2, 3, 4, 5, 6),"
+                    " (1, 1799999940, 7, 70, 0, 0, 0, 0, 0), (2, 1799999940, 0.5, 5, 0, 0, 0, 0, 0);");
+        ASSERT_TRUE(db.db);
+    }
+    store = make();
+    ASSERT_TRUE(store->isOpen());
+    using V = ProcessHistory::Values;
+    const auto stored = [&] {
+        QList<std::pair<QString, V>> result;
+        for (const StoredRow &row : rows())
+            result.append({row.key, row.values});
+        return result;
+    };
+    // Zeros stored before stay zeros: nothing tells which were absent.
+    const QList<std::pair<QString, V>> before{{QStringLiteral("a"), V{1, 10, 2, 3, 4.0, 5.0, 6.0}},
+                                              {QStringLiteral("a"), V{7, 70, 0, 0, 0.0, 0.0, 0.0}},
+                                              {QStringLiteral("b"), V{0.5, 5, 0, 0, 0.0, 0.0, 0.0}}};
+    EXPECT_EQ(stored(), before);
+
+    minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("a"), QStringLiteral("A"), 3)}; });
+    store->flushNow();
+    QList<std::pair<QString, V>> after = before;
+    after.insert(2, {QStringLiteral("a"), V{3, 0, 30, 0, 300.0, std::nullopt, std::nullopt}});
+    EXPECT_EQ(stored(), after);
+
+    // Opened again, the file is left as it is.
+    store = make();
+    EXPECT_EQ(stored(), after);
+}
+
+// An absent figure stays absent through the minute's average, the stored
+// row, a chart bucket (before and after the write) and the export: averages
+// leave it out, and one of nothing but absent figures is absent.
+TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
+{
+    const auto tick = [](bool writes) {
+        return [writes](int i) {
+            ProcessUsage mine = process(QStringLiteral("mine"), QStringLiteral("mine"), 1); // disk read 100
+            if (writes && i < 30)
+                mine.diskWrite = 8;
+            ProcessUsage theirs = process(QStringLiteral("theirs"), QStringLiteral("theirs"), 2);
+            theirs.diskRead.reset(); // another user's: Linux does not say
+            return QList<ProcessUsage>{mine, theirs};
+        };
+    };
+    minute(tick(false));
+    minute(tick(true));
+
+    const qint64 hour = 3600; // both minutes fall in one bucket
+    const auto values = [](const QList<Sample> &samples) {
+        QList<double> result;
+        for (const Sample &sample : samples)
+            result.append(sample.value);
+        return result;
+    };
+    for (const bool written : {false, true}) {
+        SCOPED_TRACE(written ? "written" : "not written yet");
+        if (written)
+            store->flushNow();
+        const ProcessHistory::Series mine = store->readSeries(QStringLiteral("mine"), TimeRange::oneHour, hour);
+        EXPECT_EQ(values(mine.cpu), QList<double>{1});
+        EXPECT_EQ(values(mine.diskRead), QList<double>{100});
+        EXPECT_EQ(values(mine.diskWrite), QList<double>{8}) << "the average of the minutes that had it";
+        EXPECT_TRUE(mine.energy.isEmpty());
+        const ProcessHistory::Series theirs = store->readSeries(QStringLiteral("theirs"), TimeRange::oneHour, hour);
+        EXPECT_EQ(values(theirs.cpu), QList<double>{2});
+        EXPECT_TRUE(theirs.diskRead.isEmpty());
+        EXPECT_TRUE(theirs.diskWrite.isEmpty());
+        EXPECT_TRUE(theirs.energy.isEmpty());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE energy IS NULL"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE disk_write IS NULL"), 3);
+
+    const QString history = dir.filePath(QStringLiteral("history.sqlite"));
+    ASSERT_TRUE(HistoryStore::openDatabase(history, HistoryStore::schema()).db);
+    const QString out = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_EQ(CSVExporter::exportMeasurements({history, path(), dir.filePath(QStringLiteral("events.sqlite"))},
+                                              std::nullopt, out, clock.now()),
+              std::nullopt);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString first = processStart.addSecs(60).toString(Qt::ISODate) + u',';
+    const QString second = processStart.addSecs(120).toString(Qt::ISODate) + u',';
+    for (const QString &line : {first + QStringLiteral("processDiskRead,100.0,mine"),
+                                first + QStringLiteral("processDiskWrite,,mine"),
+                                second + QStringLiteral("processDiskWrite,8.0,mine"),
+                                second + QStringLiteral("processEnergy,,mine"),
+                                second + QStringLiteral("processDiskRead,,theirs"),
+                                second + QStringLiteral("processCPU,2.0,theirs")})
+        EXPECT_TRUE(text.contains(line + u'\n')) << line.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(ProcessHistoryTest, ALockedDatabaseLosesNothing)

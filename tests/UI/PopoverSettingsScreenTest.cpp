@@ -25,6 +25,7 @@
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
 using TestSupport::spinUntil;
+using TestSupport::ScopedEnv;
 
 // Named, not anonymous: test files are compiled in batches, and these names stay apart.
 namespace SettingsScreenTest {
@@ -261,25 +262,6 @@ TEST(PopoverSettingsScreen, DoNotDisturbSwitchesTheChosenProfileAndMutes)
 }
 
 namespace SettingsScreenTest {
-
-// Sets an environment variable for one scope.
-struct ScopedEnv
-{
-    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 QMessageBox *cannotOpenMessage()
 {

@@ -39,6 +39,8 @@ public:
     // What became of a pillar's notification.
     std::function<void(Pillar, NotificationKind, EventDelivery)> onOutcome;
     std::function<void()> onOpenDigest;
+    // A notification's "Open System Monitor".
+    std::function<void()> onOpenSystemMonitor;
 };
 
 // Posts nothing.

@@ -446,3 +446,74 @@ TEST(ProcessDetailPage, FactsArePatchedInPlaceAtEachInspection)
         EXPECT_TRUE(path->hasSelectedText());
     }
 }
+
+// Energy, and the disk I/O of a process Linux does not let Orlicat read,
+// draw no line: the chart's place says the figure is not available, in the
+// live ranges and in the stored ones alike.
+TEST(ProcessDetailPage, AFigureLinuxDoesNotGiveShowsANoteWhereItsChartWouldBe)
+{
+    const QString note = QStringLiteral("Not available on Linux");
+    const struct
+    {
+        TimeRange range;
+        bool diskReadable;
+    } cases[] = {
+        {TimeRange::fiveMinutes, true},
+        {TimeRange::fiveMinutes, false},
+        {TimeRange::oneHour, true},
+        {TimeRange::oneHour, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(rawValue(c.range).toStdString() + (c.diskReadable ? " readable" : " unreadable"));
+        PageHarness h;
+        h.fixture.defaults->setValue(SettingsKey::timeRange, rawValue(c.range));
+        FakeProcessSource::Process &process = h.source->add(100, 5, 1, QStringLiteral("worker"), 1);
+        if (!c.diskReadable)
+            process.sample.io.reset();
+        const ProcessRef ref{100, 5, QStringLiteral("worker"), QStringLiteral("worker")};
+        if (c.range == TimeRange::oneHour) {
+            ProcessUsage minute;
+            minute.historyKey = ref.historyKey;
+            minute.name = ref.name;
+            minute.cpuPercent = 4;
+            if (c.diskReadable)
+                minute.diskRead = minute.diskWrite = 512;
+            h.history->processes().record({minute});
+            h.history->processes().flushNow();
+        }
+        auto page = h.page(ref);
+        page->show();
+        for (int i = 0; i < 3; ++i) {
+            h.source->addCpu(100, 0.5);
+            h.monitor->refresh();
+            h.fixture.clock.advance(1);
+        }
+
+        const auto shownNotes = [&] {
+            QList<ProcessMetric> metrics;
+            for (ClampedText *text : page->findChildren<ClampedText *>()) {
+                if (text->text() != note || !text->isVisibleTo(page.get()))
+                    continue;
+                for (ProcessMetric metric : {ProcessMetric::cpu, ProcessMetric::memory, ProcessMetric::networkIn,
+                                             ProcessMetric::diskRead, ProcessMetric::energy})
+                    if (page->chart(metric)->isAncestorOf(text))
+                        metrics.append(metric);
+            }
+            return metrics;
+        };
+        const QList<ProcessMetric> expected = c.diskReadable
+            ? QList<ProcessMetric>{ProcessMetric::energy}
+            : QList<ProcessMetric>{ProcessMetric::diskRead, ProcessMetric::energy};
+        // The charts that have their figure draw it; the others draw nothing.
+        const auto drawn = [&](ProcessMetric metric) {
+            return !page->chart(metric)->placeholder()->isVisibleTo(page.get());
+        };
+        const auto settled = [&] {
+            page->refresher().flush();
+            return shownNotes() == expected && drawn(ProcessMetric::cpu)
+                && drawn(ProcessMetric::diskRead) == c.diskReadable;
+        };
+        ASSERT_TRUE(spinUntil(settled, 5000)) << shownNotes().size();
+        EXPECT_FALSE(drawn(ProcessMetric::energy));
+    }
+}

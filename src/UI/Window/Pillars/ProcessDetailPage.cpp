@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -89,6 +90,42 @@ QList<ChartSpecRow> chartRows()
 }
 
 } // namespace
+
+// What the page shows where a chart would be while it has nothing to draw:
+// the usual empty state, or a note that Linux does not give this figure for
+// this process (never a line at zero).
+class ProcessChartPlaceholder final : public QWidget
+{
+public:
+    ProcessChartPlaceholder()
+        : m_stack(new QStackedLayout(this))
+        , m_note(new ClampedText(2))
+    {
+        //: Shown in place of the chart of a figure Linux does not give for this process
+        const QString note = QCoreApplication::translate("ProcessDetailPage", "Not available on Linux");
+        m_note->setText(note);
+        m_note->setFont(styledFont(TextStyle::headline));
+        m_note->setAlignment(Qt::AlignHCenter);
+        auto *noteBox = new QWidget;
+        noteBox->setAccessibleName(note);
+        auto *column = new QVBoxLayout(noteBox);
+        column->addStretch(1);
+        column->addWidget(m_note);
+        column->addStretch(1);
+        m_stack->addWidget(new EmptyChart);
+        m_stack->addWidget(noteBox);
+        applyPalette();
+        connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] { applyPalette(); });
+    }
+
+    void setUnavailable(bool unavailable) { m_stack->setCurrentIndex(unavailable ? 1 : 0); }
+
+private:
+    void applyPalette() { m_note->setColor(ThemeState::shared().palette().secondary); }
+
+    QStackedLayout *m_stack;
+    ClampedText *m_note;
+};
 
 ProcessPageServices ProcessPageServices::system(ProcessMonitor *monitor, std::function<void()> openSystemMonitor)
 {
@@ -178,7 +215,9 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
     column->addWidget(m_stats);
     for (const ChartSpecRow &row : chartRows()) {
         auto *chart = new TrendChart(clock);
-        chart->setPlaceholder(new EmptyChart);
+        auto *placeholder = new ProcessChartPlaceholder;
+        chart->setPlaceholder(placeholder);
+        m_placeholders.append(placeholder);
         chart->setChartLoads(&history.loads());
         m_charts.append(chart);
         column->addWidget(new Divider);
@@ -315,13 +354,20 @@ void ProcessDetailPage::refresh()
     if (ProcessPage::readsStoredSeries(range))
         stored = m_history.processes().series(m_process.historyKey, range, ProcessPage::storedChartPoints);
     const ProcessTrace *trace = ProcessPage::trace(m_monitor, m_process);
+    // Processor time is measured for every process: when it has samples and
+    // a chart has none, Linux does not give that figure for this process.
+    const bool measured = !ProcessPage::samples(ProcessMetric::cpu, stored, trace, range, now).isEmpty();
     const QList<ChartSpecRow> rows = chartRows();
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QList<TrendSeries> series;
+        bool any = false;
         const auto &names = rows.at(i).series;
-        for (qsizetype s = 0; s < names.size(); ++s)
+        for (qsizetype s = 0; s < names.size(); ++s) {
             series.append({names.at(s).first, ProcessPage::samples(names.at(s).second, stored, trace, range, now),
                            s == 0 ? palette.accent : systemGray});
+            any = any || !series.last().samples.isEmpty();
+        }
+        m_placeholders.at(i)->setUnavailable(measured && !any);
         m_charts.at(i)->setSeries(series, range, 0, std::nullopt, std::nullopt, false, rows.at(i).binaryAxis,
                                   rows.at(i).format);
     }

@@ -28,6 +28,7 @@ class InfoGroup;
 class ProcessMonitor;
 class StatRow;
 class SymbolView;
+class ProcessChartPlaceholder;
 class TrendChart;
 class UserDefaults;
 class ViewRefresh;
@@ -134,6 +135,7 @@ private:
     WrappingLabel *m_notice;
     StatRow *m_stats;
     QList<TrendChart *> m_charts; // cpu, memory, network, disk, energy
+    QList<ProcessChartPlaceholder *> m_placeholders; // one per chart
     QVBoxLayout *m_factsSlot;
     QWidget *m_facts = nullptr;
     QList<QPointer<InfoGroup>> m_factGroups; // the grid's groups, one per section shown

@@ -1,0 +1,111 @@
+#include "Flows/ProgramFixture.h"
+
+#include "Alerts/SilenceCenter.h"
+#include "App/NotificationManager.h"
+#include "Platform/Notifications/NotificationServer.h"
+#include "Settings/SettingsKey.h"
+#include "fakes/Notifications/MockNotificationDaemon.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Orlicat;
+using namespace Orlicat::Flows;
+using TestSupport::ScopedEnv;
+using TestSupport::spinUntil;
+
+// Named, not anonymous: test files are compiled in batches, and these names stay apart.
+namespace NotificationFlows {
+
+// The message that says something could not be opened, while it shows.
+QMessageBox *shownMessage()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+bool writeFile(const QString &path, const QByteArray &text, QFile::Permissions permissions)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size()
+        && file.setPermissions(permissions);
+}
+
+} // namespace NotificationFlows
+
+using namespace NotificationFlows;
+
+// "Open System Monitor" on an alert's notification, clicked where the
+// desktop shows it (its server reports the action): the desktop's system
+// monitor starts; one removed since Orlicat started is told in a message that
+// blocks nothing, never only in the log.
+TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
+{
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "removed since launch");
+        QTemporaryDir desktop;
+        const QString monitor = desktop.filePath(QStringLiteral("bin/gnome-system-monitor"));
+        const QString started = desktop.filePath(QStringLiteral("started"));
+        const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        ASSERT_TRUE(writeFile(monitor, "#!/bin/sh\necho > '" + QFile::encodeName(started) + "'\n", executable));
+        ASSERT_TRUE(writeFile(desktop.filePath(QStringLiteral("applications/gnome-system-monitor.desktop")),
+                              "[Desktop Entry]\nType=Application\nName=System Monitor\nExec="
+                                  + QFile::encodeName(monitor) + "\n",
+                              QFile::ReadOwner | QFile::WriteOwner));
+        const ScopedEnv dataDirs("XDG_DATA_DIRS", QFile::encodeName(desktop.path()));
+        const ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(desktop.filePath(QStringLiteral("home"))));
+
+        Fakes::MockNotificationDaemon daemon;
+        if (const QString problem = daemon.start(QStringLiteral("body actions")); !problem.isEmpty())
+            GTEST_SKIP() << qPrintable(problem);
+        std::unique_ptr<NotificationServer> server;
+        std::unique_ptr<SilenceCenter> silences;
+        NotificationManager *manager = nullptr;
+        Program program([&](AppDelegate::Platform &p) {
+            server = std::make_unique<NotificationServer>(daemon.bus);
+            silences = std::make_unique<SilenceCenter>(*p.defaults, p.clock->now());
+            NotificationManager::Setup setup;
+            setup.digestStatePath = desktop.filePath(QStringLiteral("digest-date"));
+            setup.systemMonitor = NotificationManager::findSystemMonitor();
+            auto made = std::make_unique<NotificationManager>(*server, *p.defaults, *silences, *p.clock, setup);
+            manager = made.get();
+            p.notifications = std::move(made);
+        });
+        ASSERT_NE(manager, nullptr);
+        program.delegate->defaults().setValue(SettingsKey::notificationsEnabled, true);
+
+        PillarStatus busy;
+        busy.pillar = Pillar::cpu;
+        busy.level = AlertLevel::critical;
+        busy.title = QStringLiteral("Processor busy");
+        busy.message = QStringLiteral("It has been at 97% for two minutes.");
+        manager->handle(busy, NotificationKind::alert, program.delegate->clock().now());
+        ASSERT_TRUE(spinUntil([&] { return daemon.calls().size() == 1; }, 5000));
+        ASSERT_TRUE(daemon.calls().first().actions.contains(QStringLiteral("openSystemMonitor")));
+        if (!installed)
+            ASSERT_TRUE(QFile::remove(monitor));
+
+        daemon.invoke(1, QStringLiteral("openSystemMonitor"));
+        if (installed) {
+            EXPECT_TRUE(spinUntil([&] { return QFile::exists(started); }, 5000));
+            settle(200);
+            EXPECT_EQ(shownMessage(), nullptr);
+        } else {
+            ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
+            EXPECT_TRUE(shownMessage()->text().contains(QStringLiteral("no system monitor")))
+                << shownMessage()->text().toStdString();
+            shownMessage()->close();
+            settle();
+        }
+        EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'\n').toStdString();
+    }
+}
