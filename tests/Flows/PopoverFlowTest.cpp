@@ -165,8 +165,14 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
         if (leavesTheFlow(path.entry))
             continue;
         ASSERT_TRUE(program.openPopover());
-        whenMenuOpens([&path](QMenu *menu) { choose(menu, path); });
+        bool answered = false;
+        whenMenuOpens([&path, &answered](QMenu *menu) {
+            choose(menu, path);
+            answered = true;
+        });
         ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
+        // On a busy machine the menu can open later than any fixed wait.
+        ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000));
         chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         settle(100);
         if (path.entry == QStringLiteral("Quit Orlicat"))
