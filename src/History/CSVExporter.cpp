@@ -229,25 +229,30 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                      std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished)
 {
     const QDateTime asked = QDateTime::currentDateTime();
-    const auto path = panel->chooseFile(proposedFileName(content, asked));
-    if (!path || path->isEmpty())
-        return;
-    // Whatever was recorded until now belongs in the file.
-    store.flushNow();
-    const Sources sources = Sources::of(store);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QThreadPool::globalInstance()->start([sources, range, content, path = *path, now, panel = std::move(panel),
-                                          finished = std::move(finished)]() mutable {
-        Result result = content == Content::events ? exportEvents(sources, range, path, now)
-                                                   : exportMeasurements(sources, range, path, now);
-        SerialQueue::postToMainThread(
-            [result = std::move(result), panel = std::move(panel), finished = std::move(finished)] {
-                if (result)
-                    panel->showError(*result);
-                if (finished)
-                    finished(result);
-            });
-    });
+    Panel *asking = panel.get();
+    asking->chooseFile(proposedFileName(content, asked), &store,
+                       [&store, range, content, panel = std::move(panel),
+                        finished = std::move(finished)](std::optional<QString> path) mutable {
+                           if (!path || path->isEmpty())
+                               return;
+                           // Whatever was recorded until now belongs in the file.
+                           store.flushNow();
+                           const Sources sources = Sources::of(store);
+                           const QDateTime now = QDateTime::currentDateTimeUtc();
+                           QThreadPool::globalInstance()->start([sources, range, content, path = *path, now,
+                                                                 panel = std::move(panel),
+                                                                 finished = std::move(finished)]() mutable {
+                               Result result = content == Content::events ? exportEvents(sources, range, path, now)
+                                                                          : exportMeasurements(sources, range, path, now);
+                               SerialQueue::postToMainThread([result = std::move(result), panel = std::move(panel),
+                                                              finished = std::move(finished)] {
+                                   if (result)
+                                       panel->showError(*result);
+                                   if (finished)
+                                       finished(result);
+                               });
+                           });
+                       });
 }
 
 } // namespace Orlicat::CSVExporter

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QObject;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,16 +38,19 @@ class Panel
 {
 public:
     virtual ~Panel();
-    // The absolute path chosen, or none when the person cancelled.
-    virtual std::optional<QString> chooseFile(const QString &proposedName) = 0;
+    // Asks for a file and returns at once; `chosen` gets the absolute path, or
+    // none when the person cancelled, and runs only while `context` lives.
+    virtual void chooseFile(const QString &proposedName, QObject *context,
+                            std::function<void(std::optional<QString>)> chosen) = 0;
     virtual void showError(const QString &message) = 0;
 };
 
 // What an export failure says; none on success.
 using Result = std::optional<QString>;
 
-// Asks for a file, writes everything pending into the databases and starts
-// the export on the global thread pool. A failure is shown through `panel`
+// Asks for a file; once it is chosen (while the store lives), writes
+// everything pending into the databases and starts the export on the global
+// thread pool. A failure is shown through `panel`
 // on the main thread; `finished`, when given, is called there after either.
 void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,
                      std::shared_ptr<Panel> panel, std::function<void(const Result &)> finished = {});

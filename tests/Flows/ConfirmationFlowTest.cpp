@@ -26,17 +26,6 @@ using TestSupport::spinUntil;
 
 namespace {
 
-// The question on screen, if any.
-QMessageBox *shownQuestion()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 // Opens the window from the popover, clicks its Settings section, clicks
 // `name` there and waits for its question.
 QMessageBox *askFromSettings(Program &program, const QString &name)
@@ -48,15 +37,6 @@ QMessageBox *askFromSettings(Program &program, const QString &name)
     QMessageBox *box = nullptr;
     spinUntil([&] { return (box = shownQuestion()) != nullptr; }, 2000);
     return box;
-}
-
-bool answer(QMessageBox *box, const QString &button)
-{
-    for (QAbstractButton *candidate : box->buttons()) {
-        if (candidate->text() == button)
-            return click(candidate), true;
-    }
-    return false;
 }
 
 } // namespace
@@ -91,7 +71,7 @@ TEST(ConfirmationFlows, RestoringTheSettingsAnsweredYesNoOrAfterThePageChanged)
             // The settings outlive the page: the question stays.
             ASSERT_TRUE(box && box->isVisible());
         }
-        ASSERT_TRUE(answer(box, QString::fromUtf8(c.button)));
+        ASSERT_TRUE(answerQuestion(box, QString::fromUtf8(c.button)));
         settle(100);
         EXPECT_EQ(defaults.stringValue(SettingsKey::processSort).value_or(QString()), c.restored ? original : changed);
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'|').toStdString();

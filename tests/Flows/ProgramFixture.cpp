@@ -370,6 +370,25 @@ bool clickMenuEntry(QMenu *menu, const QString &text)
     return false;
 }
 
+QMessageBox *shownQuestion()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+bool answerQuestion(QMessageBox *box, const QString &button)
+{
+    for (QAbstractButton *candidate : box->buttons()) {
+        if (candidate->text() == button)
+            return click(candidate), true;
+    }
+    return false;
+}
+
 void settle(int ms)
 {
     QTest::qWait(ms);

@@ -21,6 +21,7 @@
 class QAbstractButton;
 class QAction;
 class QMenu;
+class QMessageBox;
 class QTimer;
 class QWidget;
 
@@ -123,6 +124,11 @@ bool clickNamed(QWidget *root, const QString &name);
 std::pair<PaintedTable *, int> findTableRow(QWidget *root, const QString &text);
 // Clicks that row, scrolled into view first; false when there is none.
 bool clickTableRow(QWidget *root, const QString &text);
+
+// The question (a message box) on screen, if any.
+QMessageBox *shownQuestion();
+// Clicks the question's button that reads `button`; false when it has none.
+bool answerQuestion(QMessageBox *box, const QString &button);
 
 // Runs `answer` once the next popup menu is open (a menu button blocks in its
 // own loop while the menu is shown): how a test reaches into a menu that a

@@ -95,10 +95,10 @@ public:
         : m_answer(std::move(answer))
     {
     }
-    std::optional<QString> chooseFile(const QString &proposedName) override
+    void chooseFile(const QString &proposedName, QObject *, std::function<void(std::optional<QString>)> chosen) override
     {
         proposed = proposedName;
-        return m_answer;
+        chosen(m_answer);
     }
     void showError(const QString &message) override { errors.append(message); }
 

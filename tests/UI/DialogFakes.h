@@ -53,30 +53,30 @@ public:
         if ((!open.bound || open.context) && open.done)
             open.done(confirmed);
     }
-    std::optional<int> ask(const AlertRequest &request) override
+    void ask(const AlertRequest &request, QObject *, std::function<void(std::optional<int>)> done) override
     {
         alerts.append(request);
-        return alertAnswer ? alertAnswer(request) : std::nullopt;
+        done(alertAnswer ? alertAnswer(request) : std::nullopt);
     }
-    std::optional<QString> askText(const TextRequest &request) override
+    void askText(const TextRequest &request, QObject *, std::function<void(std::optional<QString>)> done) override
     {
         textRequests.append(request);
-        return textAnswer;
+        done(textAnswer);
     }
-    std::optional<int> chooseItem(const ItemRequest &request) override
+    void chooseItem(const ItemRequest &request, QObject *, std::function<void(std::optional<int>)> done) override
     {
         itemRequests.append(request);
-        return itemAnswer;
+        done(itemAnswer);
     }
-    std::optional<QString> chooseFile(const FileRequest &request) override
+    void chooseFile(const FileRequest &request, QObject *, std::function<void(std::optional<QString>)> done) override
     {
         fileRequests.append(request);
-        return fileAnswer;
+        done(fileAnswer);
     }
-    std::optional<QString> chooseFolder(const FolderRequest &request) override
+    void chooseFolder(const FolderRequest &request, QObject *, std::function<void(std::optional<QString>)> done) override
     {
         folderRequests.append(request);
-        return folderAnswer;
+        done(folderAnswer);
     }
 
 private:

@@ -5,13 +5,19 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -224,4 +230,219 @@ TEST(Dialogs, AlertAnswersWithTheChosenButtonsIndex)
             button->click();
     }
     EXPECT_EQ(alertAnswer(*box), 2);
+}
+
+namespace {
+
+// The one dialog the application's presenter has open, if any.
+QDialog *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QAbstractButton *buttonNamed(QWidget *root, const QString &text)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->text().remove(u'&') == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QString shown(const std::optional<int> &answer)
+{
+    return answer ? QString::number(*answer) : QStringLiteral("none");
+}
+
+QString shown(const std::optional<QString> &answer)
+{
+    return answer.value_or(QStringLiteral("none"));
+}
+
+// A question as a person meets it: asked of the application's presenter
+// with `context`, answered by `reply` with the dialog's own controls; the
+// answer as text.
+struct Question
+{
+    const char *name;
+    std::function<void(QObject *context, std::function<void(QString)> answered)> ask;
+    std::function<void(QDialog &dialog)> reply;
+    QString expected;
+};
+
+void clickButton(QDialog &dialog, const QString &text)
+{
+    QAbstractButton *button = buttonNamed(&dialog, text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types `text` into the dialog's first text field, replacing what it offered.
+void typeText(QDialog &dialog, const QString &text)
+{
+    auto *field = dialog.findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// A file dialog pointed at `path`, then accepted with its button `accept`.
+void chooseInFileDialog(QDialog &dialog, const QString &path, const QString &accept)
+{
+    auto *files = qobject_cast<QFileDialog *>(&dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(path);
+    clickButton(dialog, accept);
+}
+
+// Asks every question once answered and once outlived by its context: the
+// call returns with the dialog open, the answer comes from the person's
+// input, and a question whose asker went is withdrawn unanswered.
+void checkQuestions(const QList<Question> &questions)
+{
+    WidgetDialogPresenter widgets;
+    DialogPresenter::Scoped installed(widgets);
+    for (const Question &q : questions) {
+        for (const bool askerGoesFirst : {false, true}) {
+            SCOPED_TRACE(std::string(q.name) + (askerGoesFirst ? ", asker gone" : ""));
+            auto *asker = new QObject;
+            QStringList answers;
+            q.ask(asker, [&answers](const QString &answer) { answers.append(answer); });
+            // The call returned with the question still open: no loop of its own.
+            QPointer<QDialog> dialog = openDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(answers.isEmpty());
+            if (askerGoesFirst) {
+                delete asker;
+                asker = nullptr;
+            } else {
+                q.reply(*dialog);
+            }
+            TestSupport::spinUntil([&] { return dialog.isNull() || !dialog->isVisible(); }, 2000);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(dialog.isNull()) << "the dialog deletes itself once closed";
+            EXPECT_EQ(answers, askerGoesFirst ? QStringList() : QStringList{q.expected});
+            delete asker;
+        }
+    }
+}
+
+} // namespace
+
+TEST(Dialogs, AlertsAndTextAnswerLaterThroughTheirButtonsWhileTheirAskerLives)
+{
+    const AlertRequest alert{QStringLiteral("Run the test?"), QStringLiteral("It uses data."),
+                             {QStringLiteral("Run Test"), QStringLiteral("Cancel"), QStringLiteral("More")}};
+    const TextRequest text{QStringLiteral("New profile"), QStringLiteral("Name:"), QStringLiteral("Default 2"),
+                           QStringLiteral("Create")};
+    const auto askAlert = [alert](QObject *context, std::function<void(QString)> answered) {
+        DialogPresenter::current().ask(alert, context, [answered](std::optional<int> a) { answered(shown(a)); });
+    };
+    const auto askText = [text](QObject *context, std::function<void(QString)> answered) {
+        DialogPresenter::current().askText(text, context, [answered](std::optional<QString> a) { answered(shown(a)); });
+    };
+    checkQuestions({
+        {"alert, first button", askAlert, [](QDialog &d) { clickButton(d, QStringLiteral("Run Test")); }, QStringLiteral("0")},
+        {"alert, third button", askAlert, [](QDialog &d) { clickButton(d, QStringLiteral("More")); }, QStringLiteral("2")},
+        {"alert, Escape", askAlert, [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }, QStringLiteral("1")},
+        {"text typed", askText,
+         [](QDialog &d) {
+             typeText(d, QStringLiteral("Travelling"));
+             clickButton(d, QStringLiteral("Create"));
+         },
+         QStringLiteral("Travelling")},
+        {"text offered, Return", askText, [](QDialog &d) { QTest::keyClick(d.findChild<QLineEdit *>(), Qt::Key_Return); },
+         QStringLiteral("Default 2")},
+        {"text cancelled", askText,
+         [](QDialog &d) {
+             typeText(d, QStringLiteral("Nope"));
+             clickButton(d, QStringLiteral("Cancel"));
+         },
+         QStringLiteral("none")},
+    });
+}
+
+TEST(Dialogs, ListsFilesAndFoldersAnswerLaterWhileTheirAskerLives)
+{
+    // Qt's own dialogs, whatever desktop the test runs on, so that their controls can be clicked.
+    struct QtDialogs
+    {
+        QtDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
+        ~QtDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
+    } qtDialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Photos")));
+    const QString existing = dir.filePath(QStringLiteral("notes.csv"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString saved = dir.filePath(QStringLiteral("Orlicat-2026-12-13-1845.csv"));
+    const QString photos = dir.filePath(QStringLiteral("Photos"));
+
+    const ItemRequest apps{QStringLiteral("Choose application"),
+                           {QStringLiteral("Files"), QStringLiteral("Firefox"), QStringLiteral("Terminal")}, {}, {}};
+    const auto askItem = [apps](QObject *context, std::function<void(QString)> answered) {
+        DialogPresenter::current().chooseItem(apps, context, [answered](std::optional<int> a) { answered(shown(a)); });
+    };
+    const auto askFile = [&dir](FileRequest::Mode mode) {
+        return [&dir, mode](QObject *context, std::function<void(QString)> answered) {
+            FileRequest request;
+            request.mode = mode;
+            request.title = QStringLiteral("Export CSV…");
+            request.folder = dir.path();
+            request.suggestedName = QStringLiteral("Orlicat.csv");
+            request.filters = {QStringLiteral("CSV files (*.csv)")};
+            DialogPresenter::current().chooseFile(request, context,
+                                                  [answered](std::optional<QString> a) { answered(shown(a)); });
+        };
+    };
+    const auto askFolder = [&dir](QObject *context, std::function<void(QString)> answered) {
+        DialogPresenter::current().chooseFolder({QStringLiteral("Analyze"), dir.path()}, context,
+                                                [answered](std::optional<QString> a) { answered(shown(a)); });
+    };
+    checkQuestions({
+        {"item narrowed by typing", askItem,
+         [](QDialog &d) {
+             typeText(d, QStringLiteral("fire"));
+             clickButton(d, QStringLiteral("OK"));
+         },
+         QStringLiteral("1")},
+        {"item double-clicked", askItem,
+         [](QDialog &d) {
+             auto *list = d.findChild<QListWidget *>();
+             ASSERT_NE(list, nullptr);
+             const QRect place = list->visualItemRect(list->item(2));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+         },
+         QStringLiteral("2")},
+        {"item cancelled", askItem, [](QDialog &d) { clickButton(d, QStringLiteral("Cancel")); }, QStringLiteral("none")},
+        {"file to save", askFile(FileRequest::Mode::save),
+         [saved](QDialog &d) { chooseInFileDialog(d, saved, QStringLiteral("Save")); }, saved},
+        {"file to open", askFile(FileRequest::Mode::open),
+         [existing](QDialog &d) { chooseInFileDialog(d, existing, QStringLiteral("Open")); }, existing},
+        {"file cancelled", askFile(FileRequest::Mode::save),
+         [](QDialog &d) { clickButton(d, QStringLiteral("Cancel")); }, QStringLiteral("none")},
+        {"folder", askFolder, [photos](QDialog &d) { chooseInFileDialog(d, photos, QStringLiteral("Choose")); }, photos},
+    });
+}
+
+// A failed export's warning returns at once and goes once its OK is clicked.
+TEST(Dialogs, AWarningShowsWithoutALoopOfItsOwn)
+{
+    showWarning(QStringLiteral("The export failed"), QStringLiteral("The folder is read-only."));
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(openDialog());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("The export failed"));
+    EXPECT_EQ(box->text(), QStringLiteral("The folder is read-only."));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }

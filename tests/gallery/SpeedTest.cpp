@@ -161,20 +161,19 @@ QWidget *question(int index)
     struct Recorder final : DialogPresenter
     {
         void confirm(const ConfirmationRequest &, QObject *, std::function<void(bool)>) override {}
-        std::optional<int> ask(const AlertRequest &request) override
+        void ask(const AlertRequest &request, QObject *, std::function<void(std::optional<int>)>) override
         {
             asked.append(request);
-            return std::nullopt;
         }
-        std::optional<QString> askText(const TextRequest &) override { return std::nullopt; }
-        std::optional<QString> chooseFile(const FileRequest &) override { return std::nullopt; }
-        std::optional<QString> chooseFolder(const FolderRequest &) override { return std::nullopt; }
+        void askText(const TextRequest &, QObject *, std::function<void(std::optional<QString>)>) override {}
+        void chooseFile(const FileRequest &, QObject *, std::function<void(std::optional<QString>)>) override {}
+        void chooseFolder(const FolderRequest &, QObject *, std::function<void(std::optional<QString>)>) override {}
         QList<AlertRequest> asked;
     } recorder;
     DialogPresenter::Scoped installed(recorder);
     SpeedTestBench bench;
-    SpeedTestFlow::askMLabConsent(bench.defaults);
-    SpeedTestFlow::confirmMetered(MeteredKind::hotspot, history().first());
+    SpeedTestFlow::askMLabConsent(bench.defaults, nullptr, {});
+    SpeedTestFlow::confirmMetered(MeteredKind::hotspot, history().first(), nullptr, {});
     return makeAlertBox(recorder.asked.value(index));
 }
 

@@ -77,10 +77,11 @@ QStringList TextLookups::misfiled(const Catalogue &catalogue) const
         contexts.insert(it.key().context);
         sources.insert(it.key().source);
     }
-    // Qt's own texts (the standard buttons' "OK" and "Cancel") come from Qt's catalogues.
+    // Qt's own texts (the standard buttons' "OK" and "Cancel", the file dialog's) come from Qt's catalogues.
     static const QStringList qtContexts{QStringLiteral("QPlatformTheme"), QStringLiteral("QDialogButtonBox"),
                                         QStringLiteral("QShortcut"), QStringLiteral("QLineEdit"),
-                                        QStringLiteral("QWidgetTextControl"), QStringLiteral("QFileDialog")};
+                                        QStringLiteral("QWidgetTextControl"), QStringLiteral("QFileDialog"),
+                                        QStringLiteral("QFileSystemModel")};
     QStringList found;
     const QMutexLocker locker(&m_lock);
     for (const CatalogueText &lookup : std::as_const(m_lookups)) {

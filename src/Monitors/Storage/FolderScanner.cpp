@@ -343,11 +343,20 @@ void FolderScanner::choose(const FolderChooser &chooser)
 {
     if (!chooser)
         return;
-    const QString start = m_folder ? *m_folder : m_places.home;
-    const auto chosen = chooser(start);
-    if (!chosen || chosen->isEmpty())
+    if (const auto chosen = chooser(chooserStart()))
+        analyzeChosen(*chosen);
+}
+
+QString FolderScanner::chooserStart() const
+{
+    return m_folder ? *m_folder : m_places.home;
+}
+
+void FolderScanner::analyzeChosen(const QString &chosen)
+{
+    if (chosen.isEmpty())
         return;
-    const QString folder = QDir::cleanPath(*chosen);
+    const QString folder = QDir::cleanPath(chosen);
     begin(folder);
     remember(folder);
 }

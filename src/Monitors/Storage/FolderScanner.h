@@ -82,6 +82,10 @@ public:
     static QString chooseMessage();
 
     void choose(const FolderChooser &chooser);
+    // Where a folder chooser starts: the folder shown, else the home folder.
+    QString chooserStart() const;
+    // Analyzes and remembers the folder the person chose; an empty one is ignored.
+    void analyzeChosen(const QString &folder);
     void analyze(FolderShortcut shortcut);
     void loadRemembered();
     void analyzeRemembered();

@@ -44,26 +44,27 @@ bool canEdit(const std::optional<AlertProfile> &active)
     return active && !active->isBuiltIn;
 }
 
-std::optional<QString> askName(const QString &title, const QString &initial)
+void askName(const QString &title, const QString &initial, QObject *context, std::function<void(const QString &)> named)
 {
     TextRequest request;
     request.title = title;
     request.label = title;
     request.text = initial;
-    const std::optional<QString> answer = DialogPresenter::current().askText(request);
-    if (!answer)
-        return std::nullopt;
-    const QString name = trimmedName(*answer);
-    if (name.isEmpty())
-        return std::nullopt;
-    return name;
+    DialogPresenter::current().askText(request, context, [named = std::move(named)](std::optional<QString> answer) {
+        if (!answer)
+            return;
+        const QString name = trimmedName(*answer);
+        if (!name.isEmpty() && named)
+            named(name);
+    });
 }
 
+// The names are kept in the settings: an answer counts while they live.
 void duplicate(UserDefaults &defaults)
 {
     const std::optional<AlertProfile> active = ProfileStore::active(defaults);
-    if (const std::optional<QString> name = askName(QCoreApplication::translate("ProfileControls", "New profile"), proposedCopyName(active)))
-        ProfileStore::duplicateActive(*name, defaults);
+    askName(QCoreApplication::translate("ProfileControls", "New profile"), proposedCopyName(active), &defaults,
+            [&defaults](const QString &name) { ProfileStore::duplicateActive(name, defaults); });
 }
 
 void rename(UserDefaults &defaults)
@@ -71,8 +72,8 @@ void rename(UserDefaults &defaults)
     const std::optional<AlertProfile> active = ProfileStore::active(defaults);
     if (!active)
         return;
-    if (const std::optional<QString> name = askName(QCoreApplication::translate("ProfileControls", "Rename profile"), active->name))
-        ProfileStore::rename(active->id, *name, defaults);
+    askName(QCoreApplication::translate("ProfileControls", "Rename profile"), active->name, &defaults,
+            [&defaults, id = active->id](const QString &name) { ProfileStore::rename(id, name, defaults); });
 }
 
 void remove(UserDefaults &defaults)

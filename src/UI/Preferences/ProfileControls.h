@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -21,9 +22,10 @@ namespace ProfileActions {
 QString proposedCopyName(const std::optional<AlertProfile> &active);
 // Whether the active profile can be renamed or deleted: a custom one.
 bool canEdit(const std::optional<AlertProfile> &active);
-// Asks for a name under `title`, offering `initial`. The answer without
-// spaces and tabs at either end; none when cancelled or blank.
-std::optional<QString> askName(const QString &title, const QString &initial);
+// Asks for a name under `title`, offering `initial`; `named` gets the answer
+// without spaces and tabs at either end, and never runs when the person
+// cancelled or gave a blank name, or once `context` is gone.
+void askName(const QString &title, const QString &initial, QObject *context, std::function<void(const QString &)> named);
 
 // "Duplicate…": a new custom profile of the current settings under the name
 // given, made active.

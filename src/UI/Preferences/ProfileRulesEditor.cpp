@@ -295,7 +295,7 @@ QList<ProfileRulesModel::App> ProfileRulesEditor::runningApps() const
     return ProfileRulesModel::runningApps(m_sources.runningApplications(), m_sources.ownID);
 }
 
-std::optional<ProfileRule::Trigger> ProfileRulesEditor::chooseApplication() const
+void ProfileRulesEditor::chooseApplication()
 {
     const QList<ProfileRulesModel::App> apps = m_sources.installedApplications
                                                    ? ProfileRulesModel::installedApps(
@@ -307,11 +307,13 @@ std::optional<ProfileRule::Trigger> ProfileRulesEditor::chooseApplication() cons
         request.items.append(app.name);
         request.icons.append(app.icon);
     }
-    const std::optional<int> chosen = DialogPresenter::current().chooseItem(request);
-    if (!chosen || *chosen < 0 || *chosen >= apps.size())
-        return std::nullopt;
-    const ProfileRulesModel::App &app = apps.at(*chosen);
-    return ProfileRule::AppRunning{app.bundleID, app.name};
+    UserDefaults &defaults = m_defaults;
+    DialogPresenter::current().chooseItem(request, &defaults, [&defaults, apps](std::optional<int> chosen) {
+        if (!chosen || *chosen < 0 || *chosen >= apps.size())
+            return;
+        const ProfileRulesModel::App &app = apps.at(*chosen);
+        ProfileRuleEdits::add(ProfileRule::AppRunning{app.bundleID, app.name}, defaults);
+    });
 }
 
 void ProfileRulesEditor::fillAddMenu(QMenu *menu)
@@ -327,10 +329,7 @@ void ProfileRulesEditor::fillAddMenu(QMenu *menu)
     }
     apps->addSeparator();
     QAction *choose = apps->addAction(tr("Choose application…"));
-    connect(choose, &QAction::triggered, this, [this] {
-        if (const std::optional<ProfileRule::Trigger> trigger = chooseApplication())
-            ProfileRuleEdits::add(*trigger, m_defaults);
-    });
+    connect(choose, &QAction::triggered, this, &ProfileRulesEditor::chooseApplication);
     QAction *hotspot = menu->addAction(tr("When connected to a hotspot"));
     connect(hotspot, &QAction::triggered, this,
             [this] { ProfileRuleEdits::add(ProfileRule::HotspotActive{}, m_defaults); });

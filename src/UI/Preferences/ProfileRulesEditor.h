@@ -109,8 +109,9 @@ public:
 
     // The running applications offered now.
     QList<ProfileRulesModel::App> runningApps() const;
-    // Asks for an installed application; none when the person cancelled.
-    std::optional<ProfileRule::Trigger> chooseApplication() const;
+    // Asks for an installed application and adds a rule for the one chosen.
+    // The rules are kept in the settings: the answer counts while they live.
+    void chooseApplication();
     // Fills the "Add rule…" menu (rebuilt each time it opens).
     void fillAddMenu(QMenu *menu);
 

@@ -27,7 +27,7 @@ QString cancel()
 
 } // namespace
 
-bool askMLabConsent(UserDefaults &defaults)
+void askMLabConsent(UserDefaults &defaults, QObject *context, std::function<void()> agreed)
 {
     enum Answer { run, cancelled, privacy };
     const AlertRequest request{
@@ -39,17 +39,20 @@ bool askMLabConsent(UserDefaults &defaults)
             "your IP address and the time of the test. Orlicat sends nothing else, and keeps the result only on "
             "this computer."),
         {runTest(), cancel(), QCoreApplication::translate("SpeedTestFlow", "M-Lab Privacy Policy")}};
-    const std::optional<int> answer = DialogPresenter::current().ask(request);
-    if (answer == run) {
-        defaults.setValue(SettingsKey::speedTestConsent, true);
-        return true;
-    }
-    if (answer == privacy)
-        FormLinks::open(NDT7::privacyURL());
-    return false;
+    DialogPresenter::current().ask(request, context,
+                                   [&defaults, agreed = std::move(agreed)](std::optional<int> answer) {
+                                       if (answer == run) {
+                                           defaults.setValue(SettingsKey::speedTestConsent, true);
+                                           if (agreed)
+                                               agreed();
+                                       } else if (answer == privacy) {
+                                           FormLinks::open(NDT7::privacyURL());
+                                       }
+                                   });
 }
 
-bool confirmMetered(MeteredKind kind, const std::optional<SpeedTestResult> &last)
+void confirmMetered(MeteredKind kind, const std::optional<SpeedTestResult> &last, QObject *context,
+                    std::function<void()> confirmed)
 {
     const QString title = kind == MeteredKind::hotspot
                               ? QCoreApplication::translate("SpeedTestFlow", "You're on a hotspot")
@@ -57,23 +60,43 @@ bool confirmMetered(MeteredKind kind, const std::optional<SpeedTestResult> &last
     //: %1 is an estimate such as "about 700 MB of data, like the last test"
     const QString message = QCoreApplication::translate("SpeedTestFlow", "A speed test uses %1. Run it anyway?")
                                 .arg(SpeedTestPlan::estimateText(last, engine));
-    return DialogPresenter::current().ask({title, message, {runTest(), cancel()}}) == 0;
+    DialogPresenter::current().ask({title, message, {runTest(), cancel()}}, context,
+                                   [confirmed = std::move(confirmed)](std::optional<int> answer) {
+                                       if (answer == 0 && confirmed)
+                                           confirmed();
+                                   });
 }
+
+namespace {
+
+// After the consent: the metered question when the link is metered, then the start.
+void confirmAndStart(NetworkMonitor &network, SpeedTestCenter &center)
+{
+    const auto start = [&network, &center](bool confirmed) {
+        // A start from elsewhere may have come first while a question was open.
+        if (!center.isIdle())
+            return;
+        // The link may have changed while a question was open: the centre gets it as it is now.
+        center.start(engine, network.meteredKind(), confirmed);
+    };
+    if (const std::optional<MeteredKind> kind = network.meteredKind())
+        confirmMetered(*kind, center.latest(engine), &center, [start] { start(true); });
+    else
+        start(false);
+}
+
+} // namespace
 
 void begin(NetworkMonitor &network, SpeedTestCenter &center, UserDefaults &defaults)
 {
     if (!center.isIdle() || !network.isConnected())
         return;
-    if (!defaults.boolValue(SettingsKey::speedTestConsent) && !askMLabConsent(defaults))
-        return;
-    bool confirmed = false;
-    if (const std::optional<MeteredKind> kind = network.meteredKind()) {
-        if (!confirmMetered(*kind, center.latest(engine)))
-            return;
-        confirmed = true;
-    }
-    // The link may have changed while a question was open: the centre gets it as it is now.
-    center.start(engine, network.meteredKind(), confirmed);
+    // The questions are about what the program keeps (the consent, the centre's
+    // test): they count while the centre lives, not only while the view that asked does.
+    if (!defaults.boolValue(SettingsKey::speedTestConsent))
+        askMLabConsent(defaults, &center, [&network, &center] { confirmAndStart(network, center); });
+    else
+        confirmAndStart(network, center);
 }
 
 std::function<void()> starter(NetworkMonitor &network, SpeedTestCenter &center, UserDefaults &defaults)

@@ -2,9 +2,7 @@
 
 #include "UI/Theme/Dialogs.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
+#include <QCoreApplication>
 
 namespace Orlicat {
 
@@ -13,7 +11,8 @@ CSVExportPanel::CSVExportPanel(CSVExporter::Content content)
 {
 }
 
-std::optional<QString> CSVExportPanel::chooseFile(const QString &proposedName)
+void CSVExportPanel::chooseFile(const QString &proposedName, QObject *context,
+                                std::function<void(std::optional<QString>)> chosen)
 {
     FileRequest request;
     request.mode = FileRequest::Mode::save;
@@ -22,13 +21,12 @@ std::optional<QString> CSVExportPanel::chooseFile(const QString &proposedName)
         : QCoreApplication::translate("CSVExportPanel", "Export CSV…");
     request.suggestedName = proposedName;
     request.filters = {QCoreApplication::translate("CSVExportPanel", "CSV files (*.csv)")};
-    return DialogPresenter::current().chooseFile(request);
+    DialogPresenter::current().chooseFile(request, context, std::move(chosen));
 }
 
 void CSVExportPanel::showError(const QString &message)
 {
-    QMessageBox::warning(QApplication::activeWindow(),
-                         QCoreApplication::translate("CSVExportPanel", "The export failed"), message);
+    showWarning(QCoreApplication::translate("CSVExportPanel", "The export failed"), message);
 }
 
 } // namespace Orlicat

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace Orlicat {
 
 namespace {
@@ -32,10 +34,32 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
-void bringToFront(QWidget *dialog)
+// Opens `dialog` without a loop of its own. `answer` reads it once it is
+// closed, only while `context` lives (a null context: always); when the
+// context goes first the dialog is withdrawn unanswered. The dialog deletes
+// itself later, never under its own signal.
+template <typename Dialog>
+void openBound(Dialog *dialog, QObject *context, std::function<void(Dialog &dialog, int result)> answer)
 {
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
+    // Null once the context has started to go, so an answer never reaches a
+    // half-destroyed asker.
+    const QPointer<QObject> asker(context);
+    const bool bound = context != nullptr;
+    auto withdrawn = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, asker, bound, withdrawn, answer = std::move(answer)](int result) {
+                         dialog->deleteLater();
+                         if (!*withdrawn && (!bound || asker) && answer)
+                             answer(*dialog, result);
+                     });
+    // A question about something no longer shown is withdrawn.
+    if (context) {
+        QObject::connect(context, &QObject::destroyed, dialog, [dialog, withdrawn] {
+            *withdrawn = true;
+            dialog->reject();
+        });
+    }
+    dialog->open();
     dialog->raise();
     dialog->activateWindow();
 }
@@ -76,9 +100,10 @@ DialogPresenter *DialogPresenter::s_installed = nullptr;
 
 DialogPresenter::~DialogPresenter() = default;
 
-std::optional<int> DialogPresenter::chooseItem(const ItemRequest &)
+void DialogPresenter::chooseItem(const ItemRequest &, QObject *, std::function<void(std::optional<int>)> done)
 {
-    return std::nullopt;
+    if (done)
+        done(std::nullopt);
 }
 
 DialogPresenter &DialogPresenter::current()
@@ -100,79 +125,74 @@ DialogPresenter::Scoped::~Scoped()
 
 void WidgetDialogPresenter::confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done)
 {
-    QMessageBox *box = Confirmation::makeBox(request, dialogParent());
-    // Null once the context has started to go, so an answer never reaches a
-    // half-destroyed asker.
-    const QPointer<QObject> asker(context);
-    const bool bound = context != nullptr;
-    QObject::connect(box, &QDialog::finished, box, [box, asker, bound, done = std::move(done)] {
-        box->deleteLater();
-        if ((!bound || asker) && done)
-            done(Confirmation::confirmed(*box));
-    });
-    // A question about something no longer shown is withdrawn.
-    if (context)
-        QObject::connect(context, &QObject::destroyed, box, &QDialog::reject);
-    box->open();
-    box->raise();
-    box->activateWindow();
+    openBound<QMessageBox>(Confirmation::makeBox(request, dialogParent()), context,
+                           [done = std::move(done)](QMessageBox &box, int) {
+                               if (done)
+                                   done(Confirmation::confirmed(box));
+                           });
 }
 
-std::optional<int> WidgetDialogPresenter::ask(const AlertRequest &request)
+void WidgetDialogPresenter::ask(const AlertRequest &request, QObject *context, std::function<void(std::optional<int>)> done)
 {
-    QPointer<QMessageBox> box = makeAlertBox(request, dialogParent());
-    bringToFront(box);
-    box->exec();
-    const std::optional<int> answer = box ? alertAnswer(*box) : std::nullopt;
-    delete box;
-    return answer;
+    openBound<QMessageBox>(makeAlertBox(request, dialogParent()), context,
+                           [done = std::move(done)](QMessageBox &box, int) {
+                               if (done)
+                                   done(alertAnswer(box));
+                           });
 }
 
-std::optional<QString> WidgetDialogPresenter::askText(const TextRequest &request)
+void WidgetDialogPresenter::askText(const TextRequest &request, QObject *context,
+                                    std::function<void(std::optional<QString>)> done)
 {
-    QPointer<QInputDialog> dialog = makeTextInputDialog(request, dialogParent());
-    bringToFront(dialog);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    std::optional<QString> answer;
-    if (dialog && accepted)
-        answer = dialog->textValue();
-    delete dialog;
-    return answer;
+    openBound<QInputDialog>(makeTextInputDialog(request, dialogParent()), context,
+                            [done = std::move(done)](QInputDialog &dialog, int result) {
+                                if (!done)
+                                    return;
+                                if (result == QDialog::Accepted)
+                                    done(dialog.textValue());
+                                else
+                                    done(std::nullopt);
+                            });
 }
 
-std::optional<int> WidgetDialogPresenter::chooseItem(const ItemRequest &request)
+void WidgetDialogPresenter::chooseItem(const ItemRequest &request, QObject *context,
+                                       std::function<void(std::optional<int>)> done)
 {
-    QPointer<ItemChooserDialog> dialog = new ItemChooserDialog(request, dialogParent());
-    bringToFront(dialog);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    std::optional<int> answer;
-    if (dialog && accepted)
-        answer = dialog->chosen();
-    delete dialog;
-    return answer;
+    openBound<ItemChooserDialog>(new ItemChooserDialog(request, dialogParent()), context,
+                                 [done = std::move(done)](ItemChooserDialog &dialog, int result) {
+                                     if (done)
+                                         done(result == QDialog::Accepted ? dialog.chosen() : std::nullopt);
+                                 });
 }
 
-std::optional<QString> WidgetDialogPresenter::chooseFile(const FileRequest &request)
+namespace {
+
+// The first path the dialog was accepted with; none when cancelled.
+std::function<void(QFileDialog &, int)> chosenPath(std::function<void(std::optional<QString>)> done)
 {
-    const QString filter = request.filters.join(QStringLiteral(";;"));
-    QString path;
-    if (request.mode == FileRequest::Mode::save) {
-        const QString suggested = QDir(startFolder(request.folder)).filePath(request.suggestedName);
-        path = QFileDialog::getSaveFileName(dialogParent(), request.title, suggested, filter);
-    } else {
-        path = QFileDialog::getOpenFileName(dialogParent(), request.title, startFolder(request.folder), filter);
-    }
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return [done = std::move(done)](QFileDialog &dialog, int result) {
+        if (!done)
+            return;
+        const QString path = result == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        if (path.isEmpty())
+            done(std::nullopt);
+        else
+            done(path);
+    };
 }
 
-std::optional<QString> WidgetDialogPresenter::chooseFolder(const FolderRequest &request)
+} // namespace
+
+void WidgetDialogPresenter::chooseFile(const FileRequest &request, QObject *context,
+                                       std::function<void(std::optional<QString>)> done)
 {
-    const QString path = QFileDialog::getExistingDirectory(dialogParent(), request.title, startFolder(request.folder));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    openBound<QFileDialog>(makeFileDialog(request, dialogParent()), context, chosenPath(std::move(done)));
+}
+
+void WidgetDialogPresenter::chooseFolder(const FolderRequest &request, QObject *context,
+                                         std::function<void(std::optional<QString>)> done)
+{
+    openBound<QFileDialog>(makeFolderDialog(request, dialogParent()), context, chosenPath(std::move(done)));
 }
 
 namespace Confirmation {
@@ -244,6 +264,31 @@ QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent)
     dialog->setOkButtonText(request.confirm.isEmpty() ? QCoreApplication::translate("Dialogs", "OK") : request.confirm);
     dialog->setCancelButtonText(cancelText());
     return dialog;
+}
+
+QFileDialog *makeFileDialog(const FileRequest &request, QWidget *parent)
+{
+    const bool saving = request.mode == FileRequest::Mode::save;
+    const QString start = saving ? QDir(startFolder(request.folder)).filePath(request.suggestedName)
+                                 : startFolder(request.folder);
+    auto *dialog = new QFileDialog(parent, request.title, start, request.filters.join(QStringLiteral(";;")));
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
+
+QFileDialog *makeFolderDialog(const FolderRequest &request, QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, request.title, startFolder(request.folder));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return dialog;
+}
+
+void showWarning(const QString &title, const QString &message)
+{
+    openBound<QMessageBox>(new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, dialogParent()),
+                           nullptr, {});
 }
 
 ItemChooserDialog::ItemChooserDialog(const ItemRequest &request, QWidget *parent)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QInputDialog;
 class QLineEdit;
 class QListWidget;
@@ -82,14 +83,13 @@ struct FolderRequest
 };
 
 // Asks the person something and answers when they have answered. The
-// application's presenter runs modal dialogs (the event loop keeps running
-// under them); tests install one that answers at once, so no test waits in a
-// modal loop.
+// application's presenter opens Qt's dialogs; tests install one that answers
+// at once, so no test waits for a person.
 //
-// A confirmation never runs a loop of its own: it returns at once and
-// answers later through its callback, which runs only while its context
-// lives. When the context goes first (its page was replaced, its popover
-// closed), the question is withdrawn and never answered.
+// No question runs a loop of its own: each call returns at once and answers
+// later through its callback, which runs only while its context lives (a
+// null context: always). When the context goes first (its page was replaced,
+// its popover closed), the question is withdrawn and never answered.
 class DialogPresenter
 {
 public:
@@ -98,15 +98,18 @@ public:
     // `done` gets true only when the confirm button was chosen.
     virtual void confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done) = 0;
     // The index of the button chosen; none when the alert was closed without one.
-    virtual std::optional<int> ask(const AlertRequest &request) = 0;
+    virtual void ask(const AlertRequest &request, QObject *context, std::function<void(std::optional<int>)> done) = 0;
     // None when the person cancelled.
-    virtual std::optional<QString> askText(const TextRequest &request) = 0;
-    // The index of the item chosen; none when the person cancelled (and
-    // from a presenter that offers no lists).
-    virtual std::optional<int> chooseItem(const ItemRequest &request);
+    virtual void askText(const TextRequest &request, QObject *context,
+                         std::function<void(std::optional<QString>)> done) = 0;
+    // The index of the item chosen; none when the person cancelled (and at
+    // once from a presenter that offers no lists).
+    virtual void chooseItem(const ItemRequest &request, QObject *context, std::function<void(std::optional<int>)> done);
     // The absolute path chosen; none when the person cancelled.
-    virtual std::optional<QString> chooseFile(const FileRequest &request) = 0;
-    virtual std::optional<QString> chooseFolder(const FolderRequest &request) = 0;
+    virtual void chooseFile(const FileRequest &request, QObject *context,
+                            std::function<void(std::optional<QString>)> done) = 0;
+    virtual void chooseFolder(const FolderRequest &request, QObject *context,
+                              std::function<void(std::optional<QString>)> done) = 0;
 
     // The presenter in force: the last one installed, else the widgets'.
     static DialogPresenter &current();
@@ -128,17 +131,19 @@ private:
     static DialogPresenter *s_installed;
 };
 
-// The presenter of the running application: Qt's dialogs, modal to the
-// application, in front of the active window.
+// The presenter of the running application: Qt's dialogs, modal, in front of
+// the active window; each deletes itself once closed.
 class WidgetDialogPresenter final : public DialogPresenter
 {
 public:
     void confirm(const ConfirmationRequest &request, QObject *context, std::function<void(bool)> done) override;
-    std::optional<int> ask(const AlertRequest &request) override;
-    std::optional<QString> askText(const TextRequest &request) override;
-    std::optional<int> chooseItem(const ItemRequest &request) override;
-    std::optional<QString> chooseFile(const FileRequest &request) override;
-    std::optional<QString> chooseFolder(const FolderRequest &request) override;
+    void ask(const AlertRequest &request, QObject *context, std::function<void(std::optional<int>)> done) override;
+    void askText(const TextRequest &request, QObject *context, std::function<void(std::optional<QString>)> done) override;
+    void chooseItem(const ItemRequest &request, QObject *context, std::function<void(std::optional<int>)> done) override;
+    void chooseFile(const FileRequest &request, QObject *context,
+                    std::function<void(std::optional<QString>)> done) override;
+    void chooseFolder(const FolderRequest &request, QObject *context,
+                      std::function<void(std::optional<QString>)> done) override;
 };
 
 // The one confirmation before a destructive action.
@@ -168,6 +173,15 @@ std::optional<int> alertAnswer(const QMessageBox &box);
 
 // The text-input window, not yet shown.
 QInputDialog *makeTextInputDialog(const TextRequest &request, QWidget *parent = nullptr);
+
+// The file or folder window, not yet shown: Qt's own where the desktop has
+// none, else the desktop's.
+QFileDialog *makeFileDialog(const FileRequest &request, QWidget *parent = nullptr);
+QFileDialog *makeFolderDialog(const FolderRequest &request, QWidget *parent = nullptr);
+
+// A warning with one OK button, opened at once without a loop of its own; it
+// deletes itself once closed.
+void showWarning(const QString &title, const QString &message);
 
 // The list window, not yet shown: a filter field over the items and OK and
 // Cancel; Return takes the selected item, a double click takes the one clicked.

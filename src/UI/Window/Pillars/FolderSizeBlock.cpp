@@ -473,9 +473,13 @@ void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
 
 void DiskSpaceBlock::chooseFolder()
 {
-    m_scanner.choose([](const QString &start) {
-        return DialogPresenter::current().chooseFolder({FolderScanner::choosePrompt(), start});
-    });
+    // The scanner outlives the page and remembers the folder: the answer counts while it lives.
+    FolderScanner &scanner = m_scanner;
+    DialogPresenter::current().chooseFolder({FolderScanner::choosePrompt(), scanner.chooserStart()}, &scanner,
+                                            [&scanner](std::optional<QString> folder) {
+                                                if (folder)
+                                                    scanner.analyzeChosen(*folder);
+                                            });
 }
 
 void DiskSpaceBlock::showEvent(QShowEvent *event)
