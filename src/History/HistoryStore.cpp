@@ -71,12 +71,19 @@ HistoryStore::DatabaseOpen HistoryStore::openHistory(const QString &path)
     DatabaseOpen opened = openDatabase(path, schema());
     if (!opened.db || !SampleTable::needsMigration(opened.db.get()))
         return opened;
-    if (const std::optional<QString> error = SampleTable::migrate(opened.db.get()))
-        return {{}, QStringLiteral("the stored samples could not be rewritten: %1").arg(*error)};
-    // The earlier table's pages go back to the disk.
-    Sqlite::exec(opened.db.get(), "VACUUM");
-    qCInfo(lcHistory) << "stored samples rewritten in the compact layout";
+    if (std::optional<QString> error = rewriteSamples(opened.db.get()))
+        return {{}, std::move(*error)};
     return opened;
+}
+
+std::optional<QString> HistoryStore::rewriteSamples(sqlite3 *db)
+{
+    if (const std::optional<QString> error = SampleTable::migrate(db))
+        return QStringLiteral("the stored samples could not be rewritten: %1").arg(*error);
+    // The earlier table's pages go back to the disk.
+    Sqlite::exec(db, "VACUUM");
+    qCInfo(lcHistory) << "stored samples rewritten in the compact layout";
+    return std::nullopt;
 }
 
 HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const char *schema)
@@ -143,19 +150,38 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_events->setOnChange([this] { m_summaries.invalidate(unusedAfter); });
 
     std::optional<qint64> newest;
-    m_queue.sync([this, &newest] {
-        auto opened = openHistory(m_url);
+    bool earlierLayout = false;
+    m_queue.sync([this, &newest, &earlierLayout] {
+        auto opened = openDatabase(m_url, schema());
         m_db = std::move(opened.db);
         if (!m_db) {
             m_lastError = opened.error;
             qCWarning(lcHistory) << "history is off:" << opened.error;
             return;
         }
-        auto statement = Sqlite::prepare(m_db.get(), newestSample);
+        earlierLayout = SampleTable::needsMigration(m_db.get());
+        auto statement = Sqlite::prepare(m_db.get(), earlierLayout ? "SELECT MAX(ts) FROM samples" : newestSample);
         if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
             && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
             newest = sqlite3_column_int64(statement.get(), 0);
     });
+    if (earlierLayout) {
+        // A long history takes seconds to rewrite: on the queue, ahead of every
+        // statement that follows, and not on the caller's (the main) thread.
+        m_queue.async([this] {
+            std::optional<QString> error = rewriteSamples(m_db.get());
+            if (!error)
+                return;
+            // Tried again, with the open, at the next write.
+            m_db.reset();
+            qCWarning(lcHistory) << "history is off:" << *error;
+            QPointer<HistoryStore> self(this);
+            SerialQueue::postToMainThread([self, error] {
+                if (self)
+                    self->setLastError(error);
+            });
+        });
+    }
 
     // The newest time written before this run, by a clock that was believed:
     // kept by the last run, or else the newest stored row.

@@ -178,6 +178,8 @@ private:
     };
 
     void writeUnwritten();
+    // Brings samples of an earlier layout into the current one; the error text when it cannot.
+    static std::optional<QString> rewriteSamples(sqlite3 *db);
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;

@@ -116,6 +116,7 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     ASSERT_EQ(storedRows(path), rows);
 
     auto store = open(path);
+    store->queue().waitUntilIdle(); // the rewrite runs on the store's queue
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(storedRows(path), rows);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM pragma_table_info('samples') WHERE name = 'seq'"), 1);
@@ -137,6 +138,7 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     const QString schema = schemaText(path);
     const auto version = queryInt(path, "PRAGMA schema_version");
     store = open(path);
+    store->queue().waitUntilIdle();
     EXPECT_FALSE(store->lastError());
     store.reset();
     EXPECT_EQ(schemaText(path), schema);
