@@ -35,25 +35,21 @@ QString buildWeek(const QString &path, bool secondRows)
     for (const char *host : {"1.1.1.1", "9.9.9.9", "example.org"})
         keys.append(QStringLiteral("latency:") + QLatin1String(host));
 
-    auto insert = Sqlite::prepare(db, "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
+    QHash<QString, qint64> ids;
     const qint64 first = end.toSecsSinceEpoch() - week;
     for (qint64 minute = first; minute < end.toSecsSinceEpoch(); minute += 60) {
         Sqlite::exec(db, "BEGIN");
+        SampleTable::Writer insert(db, ids);
         for (qint64 ts = minute; ts < minute + 60; ts += secondRows ? 1 : 10) {
             const bool flushTime = (ts - first) % 10 == 0;
             for (const QString &key : keys) {
                 if (!flushTime && key != QLatin1String("cpu"))
                     continue;
-                Sqlite::bindText(insert.get(), 1, key);
-                sqlite3_bind_int64(insert.get(), 2, ts);
-                sqlite3_bind_double(insert.get(), 3, double(ts % 977) / 9.77);
-                sqlite3_step(insert.get());
-                sqlite3_reset(insert.get());
+                insert.insert(key, ts, double(ts % 977) / 9.77);
             }
         }
         Sqlite::exec(db, "COMMIT");
     }
-    insert.reset();
     Sqlite::exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     return path;
 }

@@ -4,6 +4,7 @@
 #include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
 
 #include <QFileInfo>
@@ -71,5 +72,37 @@ void BM_RecordingOneMinute(benchmark::State &state)
     state.counters["rows_per_min"] = double(keys.size() * HistoryStore::flushesPerWrite);
 }
 BENCHMARK(BM_RecordingOneMinute)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One day of heartbeats written through the store, then the file's size per
+// stored row once the store has closed it (which checkpoints the log).
+void BM_StoredDay(benchmark::State &state)
+{
+    const QStringList keys = allKeys();
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+        {
+            FakeClock clock;
+            UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+            HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt,
+                               defaults, clock);
+            double value = 0;
+            for (qint64 second = 0; second < HistoryStore::daySeconds; ++second) {
+                for (const QString &key : keys)
+                    store.record(key, value += 0.37);
+                clock.advance(1);
+                if (second % HistoryStore::flushSeconds == HistoryStore::flushSeconds - 1)
+                    store.flush();
+            }
+            store.flushNow();
+        }
+        const double rows = double(HistoryTest::queryInt(path, "SELECT COUNT(*) FROM samples").value_or(0));
+        const double bytes = double(QFileInfo(path).size());
+        state.counters["rows"] = rows;
+        state.counters["MB_per_day"] = bytes / 1e6;
+        state.counters["bytes_per_sample"] = rows > 0 ? bytes / rows : 0;
+    }
+}
+BENCHMARK(BM_StoredDay)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

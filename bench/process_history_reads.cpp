@@ -70,15 +70,13 @@ void BM_DailyTotalsWeek(benchmark::State &state)
     {
         auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
         sqlite3 *db = opened.db.get();
-        auto insert = Sqlite::prepare(db, "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
+        QHash<QString, qint64> ids;
         Sqlite::exec(db, "BEGIN");
-        for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 10) {
-            for (HistoryMetric metric : allCases<HistoryMetric>()) {
-                Sqlite::bindText(insert.get(), 1, rawValue(metric));
-                sqlite3_bind_int64(insert.get(), 2, ts);
-                sqlite3_bind_double(insert.get(), 3, double(ts % 977));
-                sqlite3_step(insert.get());
-                sqlite3_reset(insert.get());
+        {
+            SampleTable::Writer insert(db, ids);
+            for (qint64 ts = end.toSecsSinceEpoch() - week; ts < end.toSecsSinceEpoch(); ts += 10) {
+                for (HistoryMetric metric : allCases<HistoryMetric>())
+                    insert.insert(rawValue(metric), ts, double(ts % 977));
             }
         }
         Sqlite::exec(db, "COMMIT");

@@ -150,8 +150,11 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
             return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
         // The store keeps writing through its own connection meanwhile.
         sqlite3_busy_timeout(db.get(), 5000);
-        auto statement =
-            Sqlite::prepare(db.get(), "SELECT metric, ts, value FROM samples WHERE ts >= ? AND ts <= ? ORDER BY rowid");
+        // In the table's own order, metric by metric and then by time, as the
+        // process rows below: a whole history streams out without a sort.
+        auto statement = Sqlite::prepare(db.get(), "SELECT m.name, s.ts, s.value FROM samples s\n"
+                                                   "JOIN metrics m ON m.id = s.metric\n"
+                                                   "WHERE s.ts >= ? AND s.ts <= ? ORDER BY s.metric, s.ts, s.seq");
         if (!statement)
             return Sqlite::errorMessage(db.get());
         sqlite3_stmt *s = statement.get();

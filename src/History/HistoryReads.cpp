@@ -78,8 +78,9 @@ QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
         return samples;
     const QDate today = localToday(m_clock);
     m_queue.sync([&] {
-        auto statement =
-            Sqlite::prepare(m_db.get(), "SELECT SUM(value) FROM samples WHERE metric = ? AND ts >= ? AND ts < ?");
+        auto statement = Sqlite::prepare(m_db.get(), "SELECT SUM(value) FROM samples\n"
+                                                     "WHERE metric = (SELECT id FROM metrics WHERE name = ?) "
+                                                     "AND ts >= ? AND ts < ?");
         if (!statement)
             return;
         sqlite3_stmt *s = statement.get();
@@ -116,16 +117,19 @@ std::pair<double, double> HistoryStore::dataToday()
 double HistoryStore::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     double total = 0;
-    query("SELECT SUM(value) FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3", rawValue(metric), from, to,
-          [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
+    query("SELECT SUM(value) FROM samples\n"
+          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
+          rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
     return total;
 }
 
 std::optional<double> HistoryStore::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
 {
     std::optional<double> median;
-    query("SELECT value FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 ORDER BY value\n"
-          "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3)",
+    query("SELECT value FROM samples\n"
+          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 ORDER BY value\n"
+          "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM samples\n"
+          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3)",
           metric, from, to, [&](sqlite3_stmt *s) { median = sqlite3_column_double(s, 0); });
     return median;
 }
@@ -133,8 +137,9 @@ std::optional<double> HistoryStore::readMedian(const QString &metric, const QDat
 bool HistoryStore::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     bool found = false;
-    query("SELECT 1 FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 LIMIT 1", rawValue(metric), from, to,
-          [&](sqlite3_stmt *) { found = true; });
+    query("SELECT 1 FROM samples\n"
+          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 LIMIT 1",
+          rawValue(metric), from, to, [&](sqlite3_stmt *) { found = true; });
     return found;
 }
 
@@ -155,14 +160,16 @@ std::optional<double> HistoryStore::readTypicalDrain(int days, const QDateTime &
             sqlite3_bind_double(s, 4, dischargeThreshold);
         };
         auto count = Sqlite::prepare(
-            db, "SELECT COUNT(*) FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 AND value < ?4");
+            db, "SELECT COUNT(*) FROM samples\n"
+                "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 AND value < ?4");
         if (!count)
             return;
         bindWindow(count.get());
         const qint64 rows = sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0;
         if (rows < minimumRows || rows == 0)
             return;
-        auto middle = Sqlite::prepare(db, "SELECT value FROM samples WHERE metric = ?1 AND ts >= ?2 AND ts < ?3 "
+        auto middle = Sqlite::prepare(db, "SELECT value FROM samples\n"
+                                          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 "
                                           "AND value < ?4 ORDER BY value DESC LIMIT 1 OFFSET ?5");
         if (!middle)
             return;

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 Q_LOGGING_CATEGORY(lcHistory, "com.ketterby.Orlicat.history")
@@ -31,6 +32,10 @@ QString besideDatabase(const QString &url, const QString &name)
 const QString trustedTimeFact = QStringLiteral("trustedTime");
 const QString retentionFact = QStringLiteral("retentionDays");
 const QString retentionUnknownFact = QStringLiteral("retentionUnknown");
+
+// The newest stored time: one look at the end of each metric's rows.
+constexpr const char *newestSample =
+    "SELECT MAX((SELECT MAX(ts) FROM samples WHERE metric = m.id)) FROM metrics m";
 
 // A clock this far ahead of everything stored is not believed at launch.
 constexpr qint64 aheadTolerance = HistoryStore::daySeconds;
@@ -52,16 +57,33 @@ QString HistoryStore::fileURL()
 
 const char *HistoryStore::schema()
 {
-    return "PRAGMA journal_mode = WAL;\n"
-           "PRAGMA synchronous = NORMAL;\n"
-           "CREATE TABLE IF NOT EXISTS samples (metric TEXT NOT NULL, ts INTEGER NOT NULL, value REAL NOT NULL);\n"
-           // Chart reads answer from the index alone: with the value in it, a week
-           // of one metric is read without visiting the table's rows.
-           "CREATE INDEX IF NOT EXISTS samples_metric_ts_value ON samples(metric, ts, value);\n"
-           "DROP INDEX IF EXISTS samples_metric_ts;\n"
-           "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
-           "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
-           "REAL);";
+    static const std::string script = std::string("PRAGMA journal_mode = WAL;\n"
+                                                  "PRAGMA synchronous = NORMAL;\n")
+        + SampleTable::schema()
+        + "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
+          "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
+          "REAL);";
+    return script.c_str();
+}
+
+HistoryStore::DatabaseOpen HistoryStore::openHistory(const QString &path)
+{
+    DatabaseOpen opened = openDatabase(path, schema());
+    if (!opened.db || !SampleTable::needsMigration(opened.db.get()))
+        return opened;
+    if (std::optional<QString> error = rewriteSamples(opened.db.get()))
+        return {{}, std::move(*error)};
+    return opened;
+}
+
+std::optional<QString> HistoryStore::rewriteSamples(sqlite3 *db)
+{
+    if (const std::optional<QString> error = SampleTable::migrate(db))
+        return QStringLiteral("the stored samples could not be rewritten: %1").arg(*error);
+    // The earlier table's pages go back to the disk.
+    Sqlite::exec(db, "VACUUM");
+    qCInfo(lcHistory) << "stored samples rewritten in the compact layout";
+    return std::nullopt;
 }
 
 HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const char *schema)
@@ -128,7 +150,8 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_events->setOnChange([this] { m_summaries.invalidate(unusedAfter); });
 
     std::optional<qint64> newest;
-    m_queue.sync([this, &newest] {
+    bool earlierLayout = false;
+    m_queue.sync([this, &newest, &earlierLayout] {
         auto opened = openDatabase(m_url, schema());
         m_db = std::move(opened.db);
         if (!m_db) {
@@ -136,11 +159,29 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             qCWarning(lcHistory) << "history is off:" << opened.error;
             return;
         }
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples");
+        earlierLayout = SampleTable::needsMigration(m_db.get());
+        auto statement = Sqlite::prepare(m_db.get(), earlierLayout ? "SELECT MAX(ts) FROM samples" : newestSample);
         if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
             && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
             newest = sqlite3_column_int64(statement.get(), 0);
     });
+    if (earlierLayout) {
+        // A long history takes seconds to rewrite: on the queue, ahead of every
+        // statement that follows, and not on the caller's (the main) thread.
+        m_queue.async([this] {
+            std::optional<QString> error = rewriteSamples(m_db.get());
+            if (!error)
+                return;
+            // Tried again, with the open, at the next write.
+            m_db.reset();
+            qCWarning(lcHistory) << "history is off:" << *error;
+            QPointer<HistoryStore> self(this);
+            SerialQueue::postToMainThread([self, error] {
+                if (self)
+                    self->setLastError(error);
+            });
+        });
+    }
 
     // The newest time written before this run, by a clock that was believed:
     // kept by the last run, or else the newest stored row.
@@ -212,7 +253,7 @@ void HistoryStore::writeUnwritten()
     m_flushesSinceWrite = 0;
     if (!m_db && !m_unwritten.isEmpty()) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        auto opened = openDatabase(m_url, schema());
+        auto opened = openHistory(m_url);
         m_db = std::move(opened.db);
         if (m_db)
             qCInfo(lcHistory) << "history is on again";
@@ -232,19 +273,13 @@ void HistoryStore::writeUnwritten()
     const auto write = [&]() -> bool {
         if (!Sqlite::exec(db, "BEGIN"))
             return false;
-        auto insert = Sqlite::prepare(db, "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
-        if (!insert)
-            return false;
-        sqlite3_stmt *s = insert.get();
-        for (const Row &row : std::as_const(m_unwritten)) {
-            Sqlite::bindText(s, 1, row.key);
-            sqlite3_bind_int64(s, 2, row.timestamp);
-            sqlite3_bind_double(s, 3, row.value);
-            if (sqlite3_step(s) != SQLITE_DONE)
-                return false;
-            sqlite3_reset(s);
+        {
+            SampleTable::Writer insert(db, m_metricIds);
+            for (const Row &row : std::as_const(m_unwritten)) {
+                if (!insert.insert(row.key, row.timestamp, row.value))
+                    return false;
+            }
         }
-        insert.reset();
         return Sqlite::exec(db, "COMMIT");
     };
 
@@ -254,6 +289,8 @@ void HistoryStore::writeUnwritten()
     } else {
         error = Sqlite::errorMessage(db);
         Sqlite::exec(db, "ROLLBACK");
+        // Ids of metrics added in the rolled-back transaction are gone with it.
+        m_metricIds.clear();
         if (m_unwritten.size() > unwrittenCap)
             m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
         qCWarning(lcHistory) << "samples kept for the next write:" << *error;
@@ -364,7 +401,8 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
         m_processes->dropAfter(limit);
         m_events->dropAfter(limit);
         m_queue.async([this, limit] {
-            if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts > ?")) {
+            if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples\n"
+                                                             "WHERE metric IN (SELECT id FROM metrics) AND ts > ?")) {
                 sqlite3_bind_int64(statement.get(), 1, limit);
                 sqlite3_step(statement.get());
             }
@@ -386,12 +424,18 @@ void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
     m_processes->prune(now, retentionSeconds);
     const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
     m_queue.async([this, cutoff, retentionSeconds] {
-        if (auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples\n"
-                                                         "WHERE ts < MIN(?, (SELECT MAX(ts) FROM samples) - ?)")) {
+        const std::string sql = std::string("DELETE FROM samples\n"
+                                            "WHERE metric IN (SELECT id FROM metrics) AND ts < MIN(?, (")
+            + newestSample + ") - ?)";
+        if (auto statement = Sqlite::prepare(m_db.get(), sql.c_str())) {
             sqlite3_bind_int64(statement.get(), 1, cutoff);
             sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
             sqlite3_step(statement.get());
         }
+        // Names with no samples left go too (old ping targets' host names).
+        Sqlite::exec(m_db.get(),
+                     "DELETE FROM metrics WHERE NOT EXISTS (SELECT 1 FROM samples WHERE metric = metrics.id)");
+        m_metricIds.clear();
         // The hourly prune also keeps the write-ahead log from growing without bound.
         Sqlite::exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
     });
@@ -413,7 +457,8 @@ void HistoryStore::deleteAll()
     m_batteryHealthDay.reset();
     m_queue.async([this] {
         m_unwritten.clear();
-        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM battery_health_daily; VACUUM");
+        m_metricIds.clear();
+        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; VACUUM");
     });
     m_stored.removeAll();
     m_summaries.removeAll();
@@ -480,7 +525,8 @@ QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange 
     const qint64 now = Sqlite::seconds(m_clock.now());
     const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
     auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
-                                                 "WHERE metric = ? AND ts >= ? AND ts <= ?\n"
+                                                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?)\n"
+                                                 "AND ts >= ? AND ts <= ?\n"
                                                  "GROUP BY ts / ? ORDER BY 1");
     if (!statement)
         return samples;

@@ -8,6 +8,7 @@
 #include "History/EventStore.h"
 #include "History/HistoryMetric.h"
 #include "History/ProcessHistory.h"
+#include "History/SampleTable.h"
 #include "History/SpeedTestStore.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
@@ -69,6 +70,10 @@ public:
     // corrupt or not a database is removed with its -wal and -shm files and
     // opened once more. Runs on the caller's thread and keeps no state.
     static DatabaseOpen openDatabase(const QString &path, const char *schema);
+    // Opens history.sqlite with schema() and brings samples stored by an
+    // earlier version into the current layout; a database that cannot be
+    // brought there is not opened and is left as it was.
+    static DatabaseOpen openHistory(const QString &path);
 
     // Absent companion locations are placed beside `url`.
     HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL = {},
@@ -173,6 +178,8 @@ private:
     };
 
     void writeUnwritten();
+    // Brings samples of an earlier layout into the current one; the error text when it cannot.
+    static std::optional<QString> rewriteSamples(sqlite3 *db);
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;
@@ -221,6 +228,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
     int m_flushesSinceWrite = 0;
 };

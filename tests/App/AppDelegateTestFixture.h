@@ -175,7 +175,7 @@ struct DelegateFixture
     QStringList storedMetrics() const
     {
         QStringList metrics;
-        query("SELECT DISTINCT metric FROM samples ORDER BY metric", {}, [&](sqlite3_stmt *row) {
+        query("SELECT name FROM metrics WHERE id IN (SELECT metric FROM samples) ORDER BY name", {}, [&](sqlite3_stmt *row) {
             metrics.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, 0))));
         });
         return metrics;
@@ -185,8 +185,8 @@ struct DelegateFixture
     QList<double> storedValues(const QString &metric) const
     {
         QList<double> values;
-        query("SELECT value FROM samples WHERE metric = ?1 ORDER BY ts, rowid", metric,
-              [&](sqlite3_stmt *row) { values.append(sqlite3_column_double(row, 0)); });
+        query("SELECT value FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = ?1) ORDER BY ts, seq",
+              metric, [&](sqlite3_stmt *row) { values.append(sqlite3_column_double(row, 0)); });
         return values;
     }
 
@@ -194,8 +194,8 @@ struct DelegateFixture
     qint64 storedSamples(const QString &prefix) const
     {
         qint64 count = 0;
-        query("SELECT COUNT(*) FROM samples WHERE substr(metric, 1, length(?1)) = ?1", prefix,
-              [&](sqlite3_stmt *row) { count = sqlite3_column_int64(row, 0); });
+        query("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE substr(name, 1, length(?1)) = ?1",
+              prefix, [&](sqlite3_stmt *row) { count = sqlite3_column_int64(row, 0); });
         return count;
     }
 

@@ -78,7 +78,9 @@ TEST(EndToEnd, RunsSamplesAndStopsCleanly)
     EXPECT_EQ(errno, ESRCH);
 
     const QString data = home.filePath(".local/share/orlicat/");
-    EXPECT_GT(rowCount(data + "history.sqlite", "SELECT COUNT(*) FROM samples WHERE metric = 'cpu'"), 0);
+    EXPECT_GT(rowCount(data + "history.sqlite",
+                       "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')"),
+              0);
     EXPECT_GT(rowCount(data + "history.sqlite", "SELECT COUNT(DISTINCT metric) FROM samples"), 5);
     EXPECT_GE(rowCount(data + "events.sqlite", "SELECT COUNT(*) FROM sqlite_master"), 1);
     EXPECT_FALSE(QFile::exists(runtime + "/orlicat/instance"));

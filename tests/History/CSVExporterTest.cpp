@@ -65,7 +65,7 @@ protected:
     void sample(const QString &metric, qint64 ts, double value)
     {
         auto db = open(sources.history, HistoryStore::schema());
-        run(db.get(), "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)", {metric, ts, value});
+        ASSERT_TRUE(HistoryTest::addSample(db.get(), metric, ts, value));
     }
     void processSample(qint64 id, const QString &key, const QString &name, qint64 ts, double cpu)
     {
@@ -195,8 +195,7 @@ TEST_F(CSVExporterTest, ALargeExportIsWrittenWhole)
         auto db = open(sources.history, HistoryStore::schema());
         Sqlite::exec(db.get(), "BEGIN");
         for (int i = 0; i < 5000; ++i)
-            run(db.get(), "INSERT INTO samples(metric, ts, value) VALUES ('memoryUsed', ?, ?)",
-                {qint64(1'700'000'000 + i), double(i) + 0.5});
+            HistoryTest::addSample(db.get(), QStringLiteral("memoryUsed"), 1'700'000'000 + i, double(i) + 0.5);
         Sqlite::exec(db.get(), "COMMIT");
     }
     ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
@@ -255,7 +254,7 @@ TEST_F(CSVExporterTest, ExportsWhileTheApplicationWrites)
         while (!stop) {
             Sqlite::exec(db.get(), "BEGIN IMMEDIATE");
             for (int i = 0; i < 200; ++i)
-                run(db.get(), "INSERT INTO samples(metric, ts, value) VALUES ('cpu', ?, 1.0)", {qint64(1000 + i)});
+                HistoryTest::addSample(db.get(), QStringLiteral("cpu"), 1000 + i, 1.0);
             Sqlite::exec(db.get(), "COMMIT");
             ++written;
         }

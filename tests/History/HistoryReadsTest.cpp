@@ -36,11 +36,7 @@ protected:
     {
         store->queue().waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
-        auto statement = Sqlite::prepare(db.get(), "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
-        Sqlite::bindText(statement.get(), 1, metric);
-        sqlite3_bind_int64(statement.get(), 2, Sqlite::seconds(at));
-        sqlite3_bind_double(statement.get(), 3, value);
-        ASSERT_EQ(sqlite3_step(statement.get()), SQLITE_DONE);
+        ASSERT_TRUE(HistoryTest::addSample(db.get(), metric, Sqlite::seconds(at), value));
     }
     void insert(HistoryMetric metric, const QDateTime &at, double value) { insert(rawValue(metric), at, value); }
 };

@@ -93,8 +93,11 @@ TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheSixthFlush)
     EXPECT_EQ(count(), 0);
     period(QStringLiteral("memoryUsed"), 200); // the sixth flush with something in it
     EXPECT_EQ(count(), 6);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'cpu' AND value = 2 AND ts = 1800000009"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'cpu'"), 1); // no zero rows after
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric "
+                    "WHERE name = 'cpu' AND value = 2 AND ts = 1800000009"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"),
+              1); // no zero rows after
 
     // Five flushes and flushNow write all five.
     for (int i = 0; i < 5; ++i)
@@ -102,6 +105,20 @@ TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheSixthFlush)
     EXPECT_EQ(count(), 6);
     store->flushNow();
     EXPECT_EQ(count(), 11);
+}
+
+// Two flushes within one second (a timer's and an export's) each keep their row.
+TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
+{
+    store->record(QStringLiteral("networkDown"), 100);
+    store->flush();
+    store->record(QStringLiteral("networkDown"), 300);
+    store->flushNow();
+    EXPECT_EQ(count(), 2);
+    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::networkDown, start, start.addSecs(1)), (100 + 300) * 10);
+    const QList<Sample> minute = store->readSamples(QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
+    ASSERT_EQ(minute.size(), 1);
+    EXPECT_DOUBLE_EQ(minute.first().value, 200);
 }
 
 TEST_F(HistoryStoreTest, SamplesReadBackAsChartSeries)
@@ -151,8 +168,8 @@ TEST_F(HistoryStoreTest, FailedWritesAreKeptAndRetried)
     settle();
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(count(), 1 + HistoryStore::unwrittenCap); // the oldest kept row went, at the cap
-    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'old'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE metric = 'oldest'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'old'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'oldest'"), 0);
 }
 
 TEST_F(HistoryStoreTest, AFailedWriteAtTheCapDropsNothing)
@@ -182,13 +199,9 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         SCOPED_TRACE(c.setting.toString().toStdString());
         defaults.setValue(SettingsKey::historyRetentionDays, c.setting);
         auto db = HistoryTest::openForReading(path());
-        auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
         // The newest rows are from now, as when the program ran until a moment ago.
-        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays), now}) {
-            sqlite3_bind_int64(insert.get(), 1, ts);
-            sqlite3_step(insert.get());
-            sqlite3_reset(insert.get());
-        }
+        for (const qint64 ts : {now - day(c.sampleDays) - 1, now - day(c.sampleDays), now})
+            ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("cpu"), ts, 1));
         const auto events = dir.filePath(QStringLiteral("events.sqlite"));
         auto eventsDb = HistoryTest::openForReading(events);
         auto event = Sqlite::prepare(eventsDb.get(),
@@ -250,14 +263,13 @@ TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
     const QDateTime now = QDateTime::fromString(QStringLiteral("2027-03-30T12:00:00Z"), Qt::ISODate);
     defaults.setValue(SettingsKey::historyRetentionDays, 3);
     auto db = HistoryTest::openForReading(path());
-    auto insert = Sqlite::prepare(db.get(), "INSERT INTO samples VALUES ('cpu', ?, 1)");
-    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600, 0}) {
-        sqlite3_bind_int64(insert.get(), 1, now.toSecsSinceEpoch() - ago);
-        sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
-    }
+    for (const qint64 ago : {3 * 86400 + 1, 3 * 86400, 3 * 86400 - 3600, 0})
+        ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("cpu"), now.toSecsSinceEpoch() - ago, 1));
+    // A ping target measured only before the cut-off: its name goes with its rows.
+    ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("latency:old.example"), now.toSecsSinceEpoch() - 5 * 86400, 1));
     store->pruneToRetention(now);
     EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM metrics WHERE name = 'latency:old.example'"), 0);
 }
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
@@ -275,6 +287,7 @@ TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
     store->deleteAll();
     store->flushNow();
     EXPECT_EQ(count(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM metrics"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 0);
     EXPECT_FALSE(speed.exists());
     // The day may be recorded again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "History/SampleTable.h"
 #include "History/Sqlite.h"
 
 #include <QByteArray>
@@ -33,6 +34,13 @@ inline std::optional<qint64> queryInt(const QString &path, const char *sql)
 {
     auto db = openForReading(path);
     return queryInt(db.get(), sql);
+}
+
+// Adds a sample row to a history database, as the store writes one.
+inline bool addSample(sqlite3 *db, const QString &metric, qint64 ts, double value)
+{
+    QHash<QString, qint64> ids;
+    return SampleTable::Writer(db, ids).insert(metric, ts, value);
 }
 
 // Runs one scope in another time zone, as the C library sees it.

@@ -91,7 +91,7 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
 
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
     EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * 6);
-    EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples WHERE metric = 'cpu'"), 5);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"), 5);
     EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"), killStart.toSecsSinceEpoch() + 60);
 
     // The next launch closes the open row at its last save and continues it.

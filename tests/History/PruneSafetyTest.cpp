@@ -73,16 +73,16 @@ protected:
         Sqlite::exec(processes.get(), "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'App')");
         for (sqlite3 *db : {history.get(), processes.get(), events.get()})
             Sqlite::exec(db, "BEGIN");
-        auto sample = Sqlite::prepare(history.get(), "INSERT INTO samples(metric, ts, value) VALUES ('cpu', ?, 1)");
+        QHash<QString, qint64> ids;
+        auto sample = std::make_unique<SampleTable::Writer>(history.get(), ids);
         auto process = Sqlite::prepare(processes.get(), "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?, 1, 1)");
         auto event = Sqlite::prepare(events.get(),
                                      "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?, ?, ?)");
         for (qint64 ts = until - days * pruneDay + step; ts <= until; ts += step) {
-            for (sqlite3_stmt *s : {sample.get(), process.get()}) {
-                sqlite3_bind_int64(s, 1, ts);
-                sqlite3_step(s);
-                sqlite3_reset(s);
-            }
+            sample->insert(QStringLiteral("cpu"), ts, 1);
+            sqlite3_bind_int64(process.get(), 1, ts);
+            sqlite3_step(process.get());
+            sqlite3_reset(process.get());
             if (ts % (6 * 3600) == 0) {
                 for (int i = 1; i <= 3; ++i)
                     sqlite3_bind_int64(event.get(), i, ts);

@@ -195,11 +195,7 @@ protected:
     {
         store->queue().waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
-        auto s = Sqlite::prepare(db.get(), "INSERT INTO samples(metric, ts, value) VALUES (?, ?, ?)");
-        Sqlite::bindText(s.get(), 1, rawValue(metric));
-        sqlite3_bind_int64(s.get(), 2, Sqlite::seconds(at));
-        sqlite3_bind_double(s.get(), 3, value);
-        ASSERT_EQ(sqlite3_step(s.get()), SQLITE_DONE);
+        ASSERT_TRUE(HistoryTest::addSample(db.get(), rawValue(metric), Sqlite::seconds(at), value));
     }
     // A row of the event log as an earlier run left it.
     void storedEvent(qint64 id, const QDateTime &started, std::optional<QDateTime> ended)

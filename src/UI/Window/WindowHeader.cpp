@@ -18,9 +18,11 @@
 #include "UI/Window/WindowSymbols.h"
 
 #include <QActionGroup>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -87,6 +89,14 @@ void ToolbarButton::setLabel(const ToolbarLabel &label)
 
 QIcon ToolbarButton::symbolIcon(const QString &symbol, const QColor &color)
 {
+    // One icon per symbol and colour for the program's life: Qt caches the
+    // scaled pixmaps it paints under the icon's identity, so a fresh icon for
+    // every window would leave a new cache entry behind at each opening. Never
+    // destroyed: pixmaps must not outlive the application object.
+    static auto *made = new QHash<std::pair<QString, QRgb>, QIcon>;
+    const std::pair<QString, QRgb> key{symbol, color.rgba()};
+    if (const auto found = made->constFind(key); found != made->cend())
+        return *found;
     QIcon icon;
     for (const qreal scale : {1.0, 2.0}) {
         QPixmap pixmap(QSize(16, 16) * scale);
@@ -98,6 +108,7 @@ QIcon ToolbarButton::symbolIcon(const QString &symbol, const QColor &color)
         p.end();
         icon.addPixmap(pixmap);
     }
+    made->insert(key, icon);
     return icon;
 }
 

@@ -31,7 +31,8 @@ public:
     const ToolbarLabel &shown() const { return m_label; }
     void setLabel(const ToolbarLabel &label);
 
-    // The symbol in `color`, sharp at scale 1 and 2.
+    // The symbol in `color`, sharp at scale 1 and 2; the same icon for the
+    // same symbol and colour.
     static QIcon symbolIcon(const QString &symbol, const QColor &color);
 
 private:

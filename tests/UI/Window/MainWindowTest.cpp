@@ -129,6 +129,25 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     EXPECT_EQ(processes.limit(), 30);
 }
 
+// Qt keeps the pixmaps it scales for painting an icon under the icon's
+// identity: a reopened window paints its toolbar with the icons it had, so
+// that opening and closing the window adds nothing to that cache.
+TEST(MainWindow, AReopenedWindowReusesItsToolbarIcons)
+{
+    WindowTest::Stage stage;
+    const auto silenceIcon = [&] {
+        auto *bell = qobject_cast<ToolbarButton *>(stage.controller->window()->shell()->header()->item(Item::silence));
+        return bell ? bell->icon().cacheKey() : 0;
+    };
+    stage.controller->show(WindowSection::of(Kind::overview));
+    const qint64 first = silenceIcon();
+    ASSERT_NE(first, 0);
+    stage.controller->window()->close();
+    dropDeferred();
+    stage.controller->show(std::nullopt);
+    EXPECT_EQ(silenceIcon(), first);
+}
+
 TEST(MainWindow, SmallScreenClampsTheWindow)
 {
     WindowTest::Stage stage({}, QRect(0, 0, 1024, 640));
