@@ -185,6 +185,9 @@ TEST(TrayChild, InARealTray)
     EXPECT_TRUE(belowTheIcon(menu.geometry())) << "menu at " << menu.geometry().x() << "," << menu.geometry().y();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-menu"));
     menu.hide();
+    // The closed menu settles before the next click, as below.
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
+    waitUntil([] { return false; }, 500);
 
     // A Control-click opens the menu, never the popover.
     ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
