@@ -82,7 +82,7 @@ quint32 launchTime(const QByteArray &startupId)
 
 QByteArray removeMessage(const QByteArray &startupId)
 {
-    // The id quoted, as the specification reads values with spaces, quotes or backslashes.
+    // The id quoted, so that launchers read ids with spaces, quotes or backslashes whole.
     QByteArray quoted;
     for (const char c : startupId) {
         if (c == '"' || c == '\\')

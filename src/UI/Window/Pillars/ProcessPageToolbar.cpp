@@ -3,33 +3,13 @@
 #include "UI/Theme/Symbols.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
+#include "UI/Window/WindowHeader.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 namespace Orlicat {
-
-namespace {
-
-QIcon symbolIcon(const QString &symbol, const QColor &color)
-{
-    QIcon icon;
-    for (const qreal scale : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(16, 16) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        Symbols::paint(painter, symbol, QRectF(0, 0, 16, 16), color);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 ProcessPageToolbar::ProcessPageToolbar(ProcessDetailPage &page, QWidget *parent)
     : QWidget(parent)
@@ -64,7 +44,7 @@ void ProcessPageToolbar::rebuild()
         button->setAccessibleName(item.text);
         // A symbol we draw, else the text alone.
         if (Symbols::find(item.symbol)) {
-            button->setIcon(symbolIcon(item.symbol, ink));
+            button->setIcon(ToolbarButton::symbolIcon(item.symbol, ink));
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         } else {
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
