@@ -220,6 +220,63 @@ TEST(ChartEngine, DegenerateScalesAndNonFiniteSamplesDrawNoHugePaths)
     EXPECT_TRUE(allowed.contains(drawnArea(chart, size)));
 }
 
+namespace {
+
+// A chart drawn on white at `scale`, the painter moved by `offset` first.
+QImage chartImage(const ChartSpec &chart, QSizeF size, int scale, QPoint offset = {})
+{
+    QImage image((size.toSize() + QSize(offset.x(), offset.y())) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(offset);
+    ChartEngine::draw(painter, chart, size, Palette::light());
+    return image;
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    const QRect area = a.rect().intersected(b.rect());
+    int largest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+ChartSpec wavyChart()
+{
+    ChartSpec chart;
+    chart.domain = {start, start.addSecs(299)};
+    chart.yUpper = 100;
+    chart.showsYAxis = true;
+    ChartLayer layer{{}, QColor(10, 132, 255), 0.15, true};
+    for (int i = 0; i < 300; ++i) {
+        const double value = 50 + 30 * std::sin(i * 0.11) + 15 * std::sin(i * 0.9);
+        layer.points.append({start.addSecs(i), value * 0.6, value});
+    }
+    chart.layers = {layer};
+    return chart;
+}
+
+} // namespace
+
+TEST(ChartEngine, BandsAndLinesLandOnTheSamePixelsWhereverThePainterStands)
+{
+    const QSizeF size(240, 90);
+    for (const int scale : {1, 2}) {
+        const QImage atOrigin = chartImage(wavyChart(), size, scale);
+        const QImage moved = chartImage(wavyChart(), size, scale, QPoint(13, 7));
+        EXPECT_EQ(largestDifference(atOrigin, moved.copy(QRect(QPoint(13, 7) * scale, atOrigin.size()))), 0)
+            << "scale " << scale;
+    }
+}
+
 TEST(ChartEngine, HoverReportsTheDateUnderThePointerAndNoneOnLeave)
 {
     CanvasChart chart;

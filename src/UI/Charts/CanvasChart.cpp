@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +67,132 @@ QColor withAlpha(QColor color, qreal opacity)
     return color;
 }
 
+QPointF pointOn(const ChartSegment &segment, qreal t)
+{
+    const qreal u = 1 - t;
+    return u * u * u * segment.from + 3 * u * u * t * segment.control1 + 3 * u * t * t * segment.control2
+           + t * t * t * segment.to;
+}
+
+// The curve as a polyline: pieces under two pixels wide as chords (the
+// filled edge's rule), longer ones cut into chords of about two pixels.
+// Points on one straight run are merged.
+QList<QPointF> polyline(const QList<ChartSegment> &segments)
+{
+    constexpr qreal chordLength = 2;
+    QList<QPointF> points{segments.first().from};
+    points.reserve(segments.size() + 1);
+    const auto append = [&points](const QPointF &to) {
+        if (points.size() >= 2) {
+            const QPointF a = points.last() - points.at(points.size() - 2);
+            const QPointF b = to - points.last();
+            const qreal cross = a.x() * b.y() - a.y() * b.x();
+            const qreal dot = a.x() * b.x() + a.y() * b.y();
+            if (dot > 0 && std::abs(cross) <= 1e-3 * dot) {
+                points.last() = to;
+                return;
+            }
+        }
+        points.append(to);
+    };
+    for (const ChartSegment &segment : segments) {
+        if (segment.to.x() - segment.from.x() < 2) {
+            append(segment.to);
+            continue;
+        }
+        const qreal hull = QLineF(segment.from, segment.control1).length()
+                           + QLineF(segment.control1, segment.control2).length()
+                           + QLineF(segment.control2, segment.to).length();
+        const int pieces = std::clamp(int(std::ceil(hull / chordLength)), 1, 256);
+        for (int i = 1; i < pieces; ++i)
+            append(pointOn(segment, qreal(i) / pieces));
+        append(segment.to);
+    }
+    return points;
+}
+
+// Whether the painter maps whole pixels onto whole device pixels, up to a
+// uniform scale: then an image at that scale lands pixel for pixel.
+bool mapsPixelsUniformly(const QTransform &device)
+{
+    return device.type() <= QTransform::TxScale && device.m11() > 0
+           && std::abs(device.m11() - device.m22()) < 0.001;
+}
+
+// Paints on a blank image over `bounds` (in the painter's coordinates) at the
+// painter's device pixels, then lays the image over the painter in one copy.
+// Qt's raster engine hands every translucent blend of more than about a
+// hundred spans to its thread pool and waits for the pool, and a chart's band
+// or line is made of thousands of spans: on a blank image Source composition
+// gives the pixels SourceOver would and is blended inline, and chords drawn
+// apart can be merged by taking the greater coverage. Without a plain scale
+// to device pixels, `paint` draws on the painter itself.
+template<typename Paint>
+void paintThroughLayer(QPainter &painter, QRectF bounds, Paint paint)
+{
+    const QTransform device = painter.deviceTransform();
+    if (!mapsPixelsUniformly(device) || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        paint(painter, false);
+        return;
+    }
+    if (painter.hasClipping())
+        bounds = bounds.intersected(painter.clipBoundingRect());
+    const QRect target = device.mapRect(bounds).toAlignedRect();
+    if (target.isEmpty())
+        return;
+    QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter blank(&layer);
+        blank.setRenderHint(QPainter::Antialiasing);
+        blank.setTransform(device * QTransform::fromTranslate(-target.x(), -target.y()));
+        paint(blank, true);
+    }
+    layer.setDevicePixelRatio(device.m11());
+    painter.drawImage(device.inverted().map(QPointF(target.topLeft())), layer);
+}
+
+void fillArea(QPainter &painter, const QPainterPath &area, const QColor &color)
+{
+    paintThroughLayer(painter, area.boundingRect(), [&](QPainter &target, bool blank) {
+        if (blank)
+            target.setCompositionMode(QPainter::CompositionMode_Source);
+        target.fillPath(area, color);
+    });
+}
+
+// The line goes chord by chord to Qt's rasterizer (its path stroker costs
+// several times the whole chart at this density); square ends close the
+// bends, and taking the greater coverage where chords overlap keeps their
+// edges from darkening twice. That merge needs a blank image and an opaque
+// colour; otherwise the curve is stroked as a path.
+void drawLine(QPainter &painter, const QList<ChartSegment> &segments, const QColor &color)
+{
+    const auto stroke = [&](QPainter &target) {
+        target.strokePath(curve(segments.first().from, segments),
+                          QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    };
+    if (color.alpha() < 255) {
+        stroke(painter);
+        return;
+    }
+    const QList<QPointF> points = polyline(segments);
+    const QRectF bounds = QPolygonF(points).boundingRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
+    paintThroughLayer(painter, bounds, [&](QPainter &target, bool blank) {
+        if (!blank) {
+            stroke(target);
+            return;
+        }
+        QList<QLineF> chords;
+        chords.reserve(points.size());
+        for (qsizetype i = 1; i < points.size(); ++i)
+            chords.append(QLineF(points.at(i - 1), points.at(i)));
+        target.setCompositionMode(QPainter::CompositionMode_Lighten);
+        target.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap));
+        target.drawLines(chords);
+    });
+}
+
 void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const ChartLayer &layer)
 {
     QList<ChartPoint> points;
@@ -110,14 +239,11 @@ void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, co
         }
         fill.closeSubpath();
         fill.setFillRule(Qt::WindingFill);
-        painter.fillPath(fill, withAlpha(layer.color, layer.areaOpacity));
+        fillArea(painter, fill, withAlpha(layer.color, layer.areaOpacity));
     }
 
-    if (layer.showsLine) {
-        QPen pen(layer.color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setMiterLimit(10);
-        painter.strokePath(curve(top.first(), topSegments), pen);
-    }
+    if (layer.showsLine)
+        drawLine(painter, topSegments, layer.color);
 }
 
 } // namespace
