@@ -261,6 +261,30 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
     return io;
 }
 
+std::optional<quint64> ProcReader::parseRunTime(std::string_view text)
+{
+    quint64 nanoseconds = 0;
+    if (!parseUnsigned(nextField(text), nanoseconds))
+        return std::nullopt;
+    return nanoseconds;
+}
+
+UniqueFd ProcReader::openRunTime(qint32 pid) const
+{
+    const PidPath path(pid, "schedstat");
+    if (!m_proc || !path.isValid())
+        return {};
+    return UniqueFd(::openat(m_proc.get(), path.get(), O_RDONLY | O_CLOEXEC));
+}
+
+std::optional<quint64> ProcReader::readRunTime(const UniqueFd &schedstat)
+{
+    if (!schedstat)
+        return std::nullopt;
+    const auto text = readFd(schedstat.get());
+    return text ? parseRunTime(*text) : std::nullopt;
+}
+
 std::optional<std::string_view> ProcReader::readKept(qint32 pid, std::string_view leaf, UniqueFd *kept)
 {
     // A kept descriptor of a dead process fails; the file is then opened afresh.

@@ -89,9 +89,13 @@ struct ProcHandles
     UniqueFd stat;
     UniqueFd status;
     UniqueFd io;
+    UniqueFd schedstat;
     quint64 startTime = 0;
 
-    int count() const { return int(stat.isValid()) + int(status.isValid()) + int(io.isValid()); }
+    int count() const
+    {
+        return int(stat.isValid()) + int(status.isValid()) + int(io.isValid()) + int(schedstat.isValid());
+    }
 };
 
 // Reads /proc under a root folder. Keeps /proc open and reads every file with
@@ -119,6 +123,13 @@ public:
     std::optional<ProcDetails> readDetails(qint32 pid, const ProcStat &stat, UniqueFd *keptStatus, UniqueFd *keptIo);
     ProcSample sampleOf(qint32 pid, const ProcStat &stat, const ProcDetails &details) const;
 
+    // The run time so far of a process's main thread, in nanoseconds (the
+    // first field of <pid>/schedstat), through a descriptor `openRunTime`
+    // gave. None once that process has gone, even when its pid names another
+    // by now: the descriptor is never opened afresh here.
+    std::optional<quint64> readRunTime(const UniqueFd &schedstat);
+    UniqueFd openRunTime(qint32 pid) const;
+
     std::optional<ProcStat> stat(qint32 pid);
     std::optional<ProcStatus> status(qint32 pid);
     std::optional<ProcIo> io(qint32 pid);
@@ -136,6 +147,7 @@ public:
     static std::optional<ProcStat> parseStat(std::string_view text);
     static std::optional<ProcStatus> parseStatus(std::string_view text);
     static std::optional<ProcIo> parseIo(std::string_view text);
+    static std::optional<quint64> parseRunTime(std::string_view text);
 
 private:
     // Reads the whole file into m_buffer; the view is valid until the next read.

@@ -26,12 +26,45 @@ bool ProcProcessSource::changed(const Entry &entry, const ProcStat &stat)
     return !entry.details || stat.cpuTicks() != entry.detailsTicks || stat.residentPages != entry.detailsPages;
 }
 
+bool ProcProcessSource::refreshDue(qint32 pid) const
+{
+    // Spread over the passes by pid, so that no pass reads them all.
+    return (m_pass + unsigned(pid)) % detailsRefreshPasses == 0;
+}
+
 bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
 {
-    if (changed(entry, stat))
-        return true;
-    // Spread over the passes by pid, so that no pass reads them all.
-    return (m_pass + unsigned(entry.pid)) % detailsRefreshPasses == 0;
+    return changed(entry, stat) || refreshDue(entry.pid);
+}
+
+std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keepRunTime)
+{
+    UniqueFd &schedstat = entry.handles.schedstat;
+    // schedstat counts the main thread only: it speaks for the whole process
+    // only while there is no other thread, and a new thread would have had to run.
+    if (!entry.stat || entry.stat->threadCount != 1 || !keepRunTime) {
+        schedstat.reset();
+        entry.runTime.reset();
+        return std::nullopt;
+    }
+    std::optional<quint64> runTime = m_reader.readRunTime(schedstat);
+    const bool sameProcess = runTime.has_value();
+    if (!runTime) {
+        // New, or gone (its pid may name another process by now): nothing is known.
+        schedstat = m_reader.openRunTime(entry.pid);
+        runTime = m_reader.readRunTime(schedstat);
+    }
+    const bool unchanged = sameProcess && entry.runTime && *runTime == *entry.runTime;
+    entry.runTime = runTime;
+    if (!unchanged || refreshDue(entry.pid))
+        return std::nullopt;
+    // A process that has not run keeps its stat, but for its parent: one that
+    // ends hands its children to another. The resident pages (reclaim) wait
+    // for the refresh above.
+    const qint32 parent = entry.stat->ppid;
+    if (parent > 1 && !std::binary_search(m_pids.begin(), m_pids.end(), parent))
+        return std::nullopt;
+    return entry.stat;
 }
 
 bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
@@ -48,9 +81,11 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     samples.reserve(m_pids.size());
     m_next.clear();
     m_next.reserve(m_pids.size());
-    // Every process's stat descriptor comes first; status and io descriptors
-    // are kept with what the budget leaves over.
-    const int spare = m_budget - int(m_pids.size());
+    // Every process's stat descriptor comes first, then one on its schedstat
+    // when every process can have both; status and io descriptors are kept
+    // with what the budget leaves over.
+    const bool keepRunTimes = m_budget >= 2 * int(m_pids.size());
+    const int spare = m_budget - int(m_pids.size()) * (keepRunTimes ? 2 : 1);
     int keptStat = 0;
     int keptMore = 0;
     auto previous = m_entries.begin();
@@ -65,13 +100,19 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
 
         ProcHandles &handles = entry.handles;
         const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
-        const auto stat = m_reader.readStat(pid, keepStat ? &handles.stat : nullptr);
-        if (!stat)
-            continue; // gone: its entry goes with what it kept
+        std::optional<ProcStat> stat = unchangedStat(entry, keepRunTimes);
+        if (!stat) {
+            stat = m_reader.readStat(pid, keepStat ? &handles.stat : nullptr);
+            if (!stat)
+                continue; // gone: its entry goes with what it kept
+            entry.stat = stat;
+        }
         if (handles.startTime != stat->startTime) {
             // Another process under the same pid: nothing kept belongs to it.
             handles.status.reset();
             handles.io.reset();
+            handles.schedstat.reset();
+            entry.runTime.reset();
             handles.startTime = stat->startTime;
             entry.details.reset();
         }
@@ -96,7 +137,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
         ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
         sample.detailsFresh = fresh;
         samples.push_back(std::move(sample));
-        keptStat += int(handles.stat.isValid());
+        keptStat += int(handles.stat.isValid()) + int(handles.schedstat.isValid());
         keptMore += int(handles.status.isValid()) + int(handles.io.isValid());
         m_next.push_back(std::move(entry));
     }

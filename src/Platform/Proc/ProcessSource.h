@@ -35,7 +35,9 @@ public:
     virtual qint32 ownPid() const = 0;
 };
 
-// Reads /proc under a root folder. Every pass reads each process's stat; its
+// Reads /proc under a root folder. Every pass reads each process's stat,
+// except for a single-threaded process whose run time (schedstat, cheaper for
+// the kernel to write) shows it has not run since: its last stat stands. Its
 // status and io only when the process has run or its resident pages have
 // changed since they were last read, when it is new, and now and then all the
 // same. Keeps the stat descriptor of each process open between passes (and
@@ -64,6 +66,8 @@ private:
         qint32 pid = 0;
         ProcHandles handles; // handles.startTime tells which process the rest belongs to
         std::optional<ProcDetails> details;
+        std::optional<ProcStat> stat; // the last stat read
+        std::optional<quint64> runTime; // the main thread's run time, read just before `stat`
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
         unsigned idlePasses = 0; // passes since stat last showed a change
@@ -73,6 +77,11 @@ private:
     // Whether stat shows the process has run or its resident pages changed since its details were read.
     static bool changed(const Entry &entry, const ProcStat &stat);
     bool needsDetails(const Entry &entry, const ProcStat &stat) const;
+    // Whether this pass reads an idle process's files all the same, spread over the passes by pid.
+    bool refreshDue(qint32 pid) const;
+    // The entry's last stat when its process cannot have changed since, else
+    // none; keeps the run time read for the stat read next.
+    std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime);
 
     ProcReader m_reader;
     std::vector<qint32> m_pids;   // reused between passes

@@ -28,13 +28,16 @@ public:
     OneProcessTree() { QDir(m_root.path()).mkpath(QStringLiteral("proc/310")); }
 
     SysRoot root() const { return SysRoot(m_root.path()); }
-    void setStat(quint64 ticks, quint64 startTime, quint64 residentPages)
+    void setStat(quint64 ticks, quint64 startTime, quint64 residentPages, int threads = 1, int parent = 1)
     {
-        write("stat", QStringLiteral("310 (tool) S 1 310 310 0 -1 4194304 0 0 0 0 %1 0 0 0 20 0 1 0 %2 1000 %3 0 0 0\n")
+        write("stat", QStringLiteral("310 (tool) S %5 310 310 0 -1 4194304 0 0 0 0 %1 0 0 0 20 0 %4 0 %2 1000 %3 0 0 0\n")
                           .arg(ticks)
                           .arg(startTime)
-                          .arg(residentPages));
+                          .arg(residentPages)
+                          .arg(threads)
+                          .arg(parent));
     }
+    void setRunTime(quint64 nanoseconds) { write("schedstat", QStringLiteral("%1 0 1\n").arg(nanoseconds)); }
     void setStatus(quint64 rssAnonKb)
     {
         write("status", QStringLiteral("Name:\ttool\nUid:\t%1\t%1\t%1\t%1\nVmRSS:\t%2 kB\nRssAnon:\t%2 kB\n"
@@ -307,4 +310,49 @@ TEST(ProcProcessSource, RereadsAnIdleProcessNowAndThen)
     EXPECT_TRUE(sample.detailsFresh);
     ASSERT_TRUE(sample.io);
     EXPECT_EQ(sample.io->readBytes, 3u);
+}
+
+// A single-threaded process whose run time has not moved keeps its last stat
+// (the test rewrites stat behind its back to show which passes read it);
+// anything that may change without the process running reads it again.
+TEST(ProcProcessSource, SkipsTheStatOfASingleThreadedProcessThatHasNotRun)
+{
+    struct Case
+    {
+        const char *what;
+        int threads;
+        int parent; // 1: there; 7: gone
+        int budget;
+        bool skips;
+    };
+    for (const Case &c : {Case{"idle, single-threaded", 1, 1, 1000, true},
+                          Case{"another thread may have run", 2, 1, 1000, false},
+                          Case{"its parent has gone", 1, 7, 1000, false},
+                          Case{"no room for a second descriptor", 1, 1, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        OneProcessTree tree;
+        tree.setStat(10, 5, 100, c.threads, c.parent);
+        tree.setStatus(400);
+        tree.setIo(1, 2);
+        tree.setRunTime(1'000);
+        ProcProcessSource source(tree.root(), 100, c.budget);
+        onlySample(source);
+        onlySample(source); // the run time is known from here on
+        tree.setStat(20, 5, 100, c.threads, c.parent);
+        unsigned skipped = 0;
+        for (unsigned pass = 0; pass < ProcProcessSource::detailsRefreshPasses; ++pass)
+            skipped += onlySample(source).cpuNanoseconds == 100'000'000u ? 1 : 0;
+        if (c.skips) {
+            // Read again within one round of refreshes all the same.
+            EXPECT_GT(skipped, 0u);
+            EXPECT_LT(skipped, ProcProcessSource::detailsRefreshPasses);
+            EXPECT_EQ(onlySample(source).cpuNanoseconds, 200'000'000u);
+        } else {
+            EXPECT_EQ(skipped, 0u);
+        }
+        // It ran.
+        tree.setStat(30, 5, 100, c.threads, c.parent);
+        tree.setRunTime(2'000);
+        EXPECT_EQ(onlySample(source).cpuNanoseconds, 300'000'000u);
+    }
 }
