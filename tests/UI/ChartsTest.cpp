@@ -277,6 +277,46 @@ TEST(ChartEngine, BandsAndLinesLandOnTheSamePixelsWhereverThePainterStands)
     }
 }
 
+// A band is filled column by column; it must cover what the same shape
+// filled as a path covers, edges included.
+TEST(ChartEngine, ABandCoversWhatItsShapeCovers)
+{
+    const QSizeF size(240, 90);
+    for (const bool toBottom : {false, true}) {
+        ChartSpec chart = wavyChart();
+        chart.showsYAxis = false;
+        ChartLayer &layer = chart.layers.first();
+        layer.color = Qt::black;
+        layer.areaOpacity = 1;
+        layer.showsLine = false;
+        for (ChartPoint &point : layer.points)
+            point.low = toBottom ? 0 : point.high * 0.6;
+        const ChartPlot layout = ChartEngine::plot(chart, size);
+        const auto at = [&](const ChartPoint &point, double value) {
+            return QPointF(ChartEngine::xOf(chart, layout.rect, point.date), ChartEngine::yOf(chart, layout.rect, value));
+        };
+        // Points a pixel apart: every edge piece is a chord.
+        QPolygonF shape;
+        for (const ChartPoint &point : layer.points)
+            shape.append(at(point, point.high));
+        for (auto it = layer.points.crbegin(); it != layer.points.crend(); ++it)
+            shape.append(at(*it, it->low));
+        for (const int scale : {1, 2}) {
+            QImage filled(size.toSize() * scale, QImage::Format_ARGB32_Premultiplied);
+            filled.setDevicePixelRatio(scale);
+            filled.fill(Qt::white);
+            QPainter painter(&filled);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawPolygon(shape, Qt::WindingFill);
+            painter.end();
+            EXPECT_LE(largestDifference(chartImage(chart, size, scale), filled), 80)
+                << (toBottom ? "to the bottom" : "between two edges") << ", scale " << scale;
+        }
+    }
+}
+
 TEST(ChartEngine, HoverReportsTheDateUnderThePointerAndNoneOnLeave)
 {
     CanvasChart chart;

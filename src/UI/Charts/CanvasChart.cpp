@@ -119,46 +119,139 @@ bool mapsPixelsUniformly(const QTransform &device)
            && std::abs(device.m11() - device.m22()) < 0.001;
 }
 
-// Paints on a blank image over `bounds` (in the painter's coordinates) at the
-// painter's device pixels, then lays the image over the painter in one copy.
-// Qt's raster engine hands every translucent blend of more than about a
-// hundred spans to its thread pool and waits for the pool, and a chart's band
-// or line is made of thousands of spans: on a blank image Source composition
-// gives the pixels SourceOver would and is blended inline, and chords drawn
-// apart can be merged by taking the greater coverage. Without a plain scale
-// to device pixels, `paint` draws on the painter itself.
+// Hands `paint` a blank image over `bounds` (in the painter's coordinates) at
+// the painter's device pixels, with the transform from the painter's
+// coordinates to the image's pixels, then lays the image over the painter in
+// one copy. False, painting nothing, where the painter does not map pixels
+// onto device pixels by a plain scale.
 template<typename Paint>
-void paintThroughLayer(QPainter &painter, QRectF bounds, Paint paint)
+bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint)
 {
     const QTransform device = painter.deviceTransform();
-    if (!mapsPixelsUniformly(device) || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        paint(painter, false);
-        return;
-    }
+    if (!mapsPixelsUniformly(device) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
     if (painter.hasClipping())
         bounds = bounds.intersected(painter.clipBoundingRect());
     const QRect target = device.mapRect(bounds).toAlignedRect();
     if (target.isEmpty())
-        return;
+        return true;
     QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    {
-        QPainter blank(&layer);
-        blank.setRenderHint(QPainter::Antialiasing);
-        blank.setTransform(device * QTransform::fromTranslate(-target.x(), -target.y()));
-        paint(blank, true);
-    }
+    paint(layer, device * QTransform::fromTranslate(-target.x(), -target.y()));
     layer.setDevicePixelRatio(device.m11());
     painter.drawImage(device.inverted().map(QPointF(target.topLeft())), layer);
+    return true;
 }
 
-void fillArea(QPainter &painter, const QPainterPath &area, const QColor &color)
+// Paints through a blank layer (see paintOnLayer), else on the painter itself.
+// Qt's raster engine hands every translucent blend of more than about a
+// hundred spans to its thread pool and waits for the pool, and a chart's
+// line is made of thousands of spans: on a blank image chords drawn apart can
+// be merged by taking the greater coverage, which Qt blends inline.
+template<typename Paint>
+void paintThroughLayer(QPainter &painter, const QRectF &bounds, Paint paint)
 {
-    paintThroughLayer(painter, area.boundingRect(), [&](QPainter &target, bool blank) {
-        if (blank)
-            target.setCompositionMode(QPainter::CompositionMode_Source);
-        target.fillPath(area, color);
+    const bool layered = paintOnLayer(painter, bounds, [&](QImage &layer, const QTransform &toLayer) {
+        QPainter blank(&layer);
+        blank.setRenderHint(QPainter::Antialiasing);
+        blank.setTransform(toLayer);
+        paint(blank, true);
     });
+    if (!layered)
+        paint(painter, false);
+}
+
+// `colour` (premultiplied) at `coverage` of 255.
+QRgb covered(QRgb colour, uint coverage)
+{
+    const auto scale = [coverage](quint32 pair) {
+        const quint32 t = pair * coverage;
+        return ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    };
+    return scale(colour & 0x00ff00ffu) | (scale((colour >> 8) & 0x00ff00ffu) << 8);
+}
+
+// The y of a left-to-right polyline at x, walking on from `index` (x only grows between calls).
+qreal heightAt(const QPolygonF &line, qsizetype &index, qreal x)
+{
+    while (index + 2 < line.size() && line.at(index + 1).x() < x)
+        ++index;
+    const QPointF &a = line.at(index);
+    const QPointF &b = line.at(index + 1);
+    const qreal t = b.x() > a.x() ? std::clamp((x - a.x()) / (b.x() - a.x()), 0.0, 1.0) : 0.0;
+    return a.y() + t * (b.y() - a.y());
+}
+
+// Fills the area between two polylines that both run left to right (in the
+// image's pixels) with `colour` (premultiplied), on a blank image. Coverage is
+// worked out column by column: four samples across a column, exact down it.
+// Qt's general rasterizer costs several times as much on a dense band.
+void fillBetween(QImage &image, const QPolygonF &upper, const QPolygonF &lower, QRgb colour)
+{
+    if (upper.size() < 2 || lower.size() < 2)
+        return;
+    const int width = image.width();
+    const int height = image.height();
+    const qreal left = std::max(upper.first().x(), lower.first().x());
+    const qreal right = std::min(upper.last().x(), lower.last().x());
+    const int first = std::max(0, int(std::floor(left)));
+    const int last = std::min(width, int(std::ceil(right)));
+    constexpr int samples = 4;
+    constexpr float share = 1.f / samples;
+    // Per row of the column being filled: the coverage of rows an edge
+    // crosses, and steps in and out of the rows wholly inside, summed down.
+    std::vector<float> partial(size_t(height) + 1, 0.f);
+    std::vector<float> step(size_t(height) + 1, 0.f);
+    qsizetype upperIndex = 0;
+    qsizetype lowerIndex = 0;
+    for (int column = first; column < last; ++column) {
+        int top = height;
+        int bottom = -1;
+        for (int k = 0; k < samples; ++k) {
+            const qreal x = column + (k + 0.5) / samples;
+            if (x < left || x > right)
+                continue;
+            const qreal a = heightAt(upper, upperIndex, x);
+            const qreal b = heightAt(lower, lowerIndex, x);
+            const qreal low = std::clamp(std::min(a, b), 0.0, qreal(height));
+            const qreal high = std::clamp(std::max(a, b), 0.0, qreal(height));
+            if (!(high > low))
+                continue;
+            const int r0 = std::min(int(low), height - 1);
+            const int r1 = std::clamp(int(std::ceil(high)) - 1, r0, height - 1);
+            if (r0 == r1) {
+                partial[size_t(r0)] += share * float(high - low);
+            } else {
+                partial[size_t(r0)] += share * float(r0 + 1 - low);
+                partial[size_t(r1)] += share * float(high - r1);
+                step[size_t(r0) + 1] += share;
+                step[size_t(r1)] -= share;
+            }
+            top = std::min(top, r0);
+            bottom = std::max(bottom, r1);
+        }
+        float inside = 0;
+        for (int row = top; row <= bottom; ++row) {
+            inside += step[size_t(row)];
+            const float coverage = std::clamp(inside + partial[size_t(row)], 0.f, 1.f);
+            step[size_t(row)] = 0;
+            partial[size_t(row)] = 0;
+            if (coverage > 0)
+                reinterpret_cast<QRgb *>(image.scanLine(row))[column] = covered(colour, uint(coverage * 255 + 0.5f));
+        }
+    }
+}
+
+// A band between two left-to-right curves, given as polylines; `area` is the
+// same shape as a path, for a painter that cannot take a layer.
+void fillBand(QPainter &painter, const QList<QPointF> &upper, const QList<QPointF> &lower, const QPainterPath &area,
+              const QColor &colour)
+{
+    const bool layered = paintOnLayer(painter, area.boundingRect(), [&](QImage &layer, const QTransform &toLayer) {
+        fillBetween(layer, toLayer.map(QPolygonF(upper)), toLayer.map(QPolygonF(lower)), qPremultiply(colour.rgba()));
+    });
+    if (!layered)
+        painter.fillPath(area, colour);
 }
 
 // The line goes chord by chord to Qt's rasterizer (its path stroker costs
@@ -215,11 +308,14 @@ void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, co
 
     if (layer.areaOpacity > 0) {
         QPainterPath fill = curve(top.first(), topSegments);
+        QList<QPointF> lower;
         const bool toBottom = std::all_of(points.begin(), points.end(),
                                           [&](const ChartPoint &p) { return p.low == chart.yLower; });
         if (toBottom) {
             fill.lineTo(topSegments.last().to.x(), rect.bottom());
             fill.lineTo(topSegments.first().from.x(), rect.bottom());
+            lower = {QPointF(topSegments.first().from.x(), rect.bottom()),
+                     QPointF(topSegments.last().to.x(), rect.bottom())};
         } else {
             QList<QPointF> bottom;
             bottom.reserve(points.size());
@@ -235,11 +331,16 @@ void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, co
                     else
                         fill.cubicTo(it->control2, it->control1, it->from);
                 }
+                lower = polyline(bottomSegments);
             }
         }
         fill.closeSubpath();
         fill.setFillRule(Qt::WindingFill);
-        fillArea(painter, fill, withAlpha(layer.color, layer.areaOpacity));
+        const QColor colour = withAlpha(layer.color, layer.areaOpacity);
+        if (lower.isEmpty())
+            painter.fillPath(fill, colour);
+        else
+            fillBand(painter, polyline(topSegments), lower, fill, colour);
     }
 
     if (layer.showsLine)
