@@ -144,6 +144,24 @@ bool ProcReader::listPids(std::vector<qint32> &pids) const
     return true;
 }
 
+std::optional<qint64> ProcReader::lastPid()
+{
+    if (!m_loadavg && m_proc)
+        m_loadavg = UniqueFd(::openat(m_proc.get(), "loadavg", O_RDONLY | O_CLOEXEC));
+    if (!m_loadavg)
+        return std::nullopt;
+    const auto text = readFd(m_loadavg.get());
+    if (!text)
+        return std::nullopt;
+    std::string_view rest = *text;
+    for (int field = 1; field < 5; ++field)
+        nextField(rest);
+    qint64 pid = 0;
+    if (!parseSigned(nextField(rest), pid) || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
 std::optional<std::string_view> ProcReader::readFd(int fd)
 {
     // From the start each time: kernel files are generated afresh at offset 0.

@@ -112,6 +112,9 @@ public:
 
     // Numeric entries of /proc, in directory order; false when /proc cannot be listed.
     bool listPids(std::vector<qint32> &pids) const;
+    // The pid the system handed out last (the fifth field of /proc/loadavg);
+    // none when unreadable.
+    std::optional<qint64> lastPid();
 
     // One process's stat, status and io. None when it vanished or its stat or
     // status is unreadable; io is absent where it cannot be read. With
@@ -158,6 +161,7 @@ private:
 
     SysRoot m_root;
     UniqueFd m_proc;
+    UniqueFd m_loadavg;
     long m_ticks = 100;
     std::vector<char> m_buffer;
     uid_t m_euid = 0;

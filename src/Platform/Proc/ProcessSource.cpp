@@ -70,13 +70,21 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
 bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
 {
     samples.clear();
-    if (!m_reader.listPids(m_pids) || m_pids.empty()) {
-        m_entries.clear();
-        return false;
+    // Listing /proc costs the kernel more than reading an idle process. While
+    // no pid has been handed out since the last listing, no process has begun
+    // (and those that ended fail their reads): the processes kept stand.
+    const std::optional<qint64> lastPid = m_reader.lastPid();
+    if (!lastPid || lastPid != m_lastPid || m_entries.empty()) {
+        m_lastPid.reset();
+        if (!m_reader.listPids(m_pids) || m_pids.empty()) {
+            m_entries.clear();
+            return false;
+        }
+        // /proc lists in pid order; the entries are matched to the list in one walk.
+        if (!std::is_sorted(m_pids.begin(), m_pids.end()))
+            std::sort(m_pids.begin(), m_pids.end());
+        m_lastPid = lastPid;
     }
-    // /proc lists in pid order; the entries are matched to the list in one walk.
-    if (!std::is_sorted(m_pids.begin(), m_pids.end()))
-        std::sort(m_pids.begin(), m_pids.end());
     ++m_pass;
     samples.reserve(m_pids.size());
     m_next.clear();
@@ -143,6 +151,9 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     }
     std::swap(m_entries, m_next);
     m_next.clear(); // descriptors of processes that have gone close here
+    m_pids.clear();
+    for (const Entry &entry : m_entries)
+        m_pids.push_back(entry.pid);
     return true;
 }
 

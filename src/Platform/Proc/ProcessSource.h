@@ -35,7 +35,8 @@ public:
     virtual qint32 ownPid() const = 0;
 };
 
-// Reads /proc under a root folder. Every pass reads each process's stat,
+// Reads /proc under a root folder. Lists /proc again only when a pid has been
+// handed out since the last listing. Every pass reads each process's stat,
 // except for a single-threaded process whose run time (schedstat, cheaper for
 // the kernel to write) shows it has not run since: its last stat stands. Its
 // status and io only when the process has run or its resident pages have
@@ -84,7 +85,8 @@ private:
     std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime);
 
     ProcReader m_reader;
-    std::vector<qint32> m_pids;   // reused between passes
+    std::vector<qint32> m_pids;   // ascending; reused between passes
+    std::optional<qint64> m_lastPid; // the pid handed out last when /proc was last listed
     std::vector<Entry> m_entries; // ascending by pid
     std::vector<Entry> m_next;    // the next pass's entries, reused
     int m_budget = 0;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -354,5 +355,52 @@ TEST(ProcProcessSource, SkipsTheStatOfASingleThreadedProcessThatHasNotRun)
         tree.setStat(30, 5, 100, c.threads, c.parent);
         tree.setRunTime(2'000);
         EXPECT_EQ(onlySample(source).cpuNanoseconds, 300'000'000u);
+    }
+}
+
+// /proc is listed again only once a pid has been handed out since the last
+// listing (the fifth field of loadavg); an ended process drops out either way.
+TEST(ProcProcessSource, ListsProcessesAgainOnlyAfterANewPid)
+{
+    for (const bool withLoadavg : {true, false}) {
+        SCOPED_TRACE(withLoadavg ? "loadavg" : "no loadavg");
+        QTemporaryDir root;
+        const auto write = [&](const QString &name, const QString &text) {
+            QDir(root.path()).mkpath(QFileInfo(root.filePath(name)).path());
+            QFile file(root.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text.toLatin1());
+        };
+        const auto addProcess = [&](int pid) {
+            write(QStringLiteral("proc/%1/stat").arg(pid),
+                  QStringLiteral("%1 (tool) S 1 %1 %1 0 -1 4194304 0 0 0 0 10 0 0 0 20 0 1 0 5 1000 100 0 0 0\n").arg(pid));
+            write(QStringLiteral("proc/%1/status").arg(pid),
+                  QStringLiteral("Name:\ttool\nUid:\t%1\t%1\t%1\t%1\nVmRSS:\t4 kB\n").arg(::geteuid()));
+        };
+        const auto setLastPid = [&](int pid) {
+            if (withLoadavg)
+                write(QStringLiteral("proc/loadavg"), QStringLiteral("0.00 0.01 0.05 1/90 %1\n").arg(pid));
+        };
+        const auto pids = [](ProcProcessSource &source) {
+            std::vector<ProcSample> samples;
+            EXPECT_TRUE(source.sampleAll(samples));
+            std::vector<qint32> result;
+            for (const ProcSample &sample : samples)
+                result.push_back(sample.pid);
+            return result;
+        };
+        addProcess(310);
+        setLastPid(310);
+        // No kept descriptors: a test tree's files stay readable through one after they are removed.
+        ProcProcessSource source(SysRoot(root.path()), 100, 0);
+        EXPECT_EQ(pids(source), std::vector<qint32>{310});
+
+        addProcess(311);
+        EXPECT_EQ(pids(source), (withLoadavg ? std::vector<qint32>{310} : std::vector<qint32>{310, 311}));
+        setLastPid(311);
+        EXPECT_EQ(pids(source), (std::vector<qint32>{310, 311}));
+
+        QDir(root.filePath(QStringLiteral("proc/310"))).removeRecursively();
+        EXPECT_EQ(pids(source), std::vector<qint32>{311});
     }
 }
