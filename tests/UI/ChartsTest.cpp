@@ -223,9 +223,9 @@ TEST(ChartEngine, DegenerateScalesAndNonFiniteSamplesDrawNoHugePaths)
 namespace {
 
 // A chart drawn on white at `scale`, the painter moved by `offset` first.
-QImage chartImage(const ChartSpec &chart, QSizeF size, int scale, QPoint offset = {})
+QImage chartImage(const ChartSpec &chart, QSizeF size, qreal scale, QPoint offset = {})
 {
-    QImage image((size.toSize() + QSize(offset.x(), offset.y())) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(((size + QSizeF(offset.x(), offset.y())) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -269,10 +269,10 @@ ChartSpec wavyChart()
 TEST(ChartEngine, BandsAndLinesLandOnTheSamePixelsWhereverThePainterStands)
 {
     const QSizeF size(240, 90);
-    for (const int scale : {1, 2}) {
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
         const QImage atOrigin = chartImage(wavyChart(), size, scale);
-        const QImage moved = chartImage(wavyChart(), size, scale, QPoint(13, 7));
-        EXPECT_EQ(largestDifference(atOrigin, moved.copy(QRect(QPoint(13, 7) * scale, atOrigin.size()))), 0)
+        const QImage moved = chartImage(wavyChart(), size, scale, QPoint(14, 8));
+        EXPECT_EQ(largestDifference(atOrigin, moved.copy(QRect((QPointF(14, 8) * scale).toPoint(), atOrigin.size()))), 0)
             << "scale " << scale;
     }
 }
