@@ -111,8 +111,8 @@ QList<QPointF> polyline(const QList<ChartSegment> &segments)
     return points;
 }
 
-// Whether the painter maps whole pixels onto whole device pixels, up to a
-// uniform scale: then an image at that scale lands pixel for pixel.
+// Whether the painter maps to device pixels by a translation and one scale
+// for both axes: then an image drawn at that scale lands pixel for pixel.
 bool mapsPixelsUniformly(const QTransform &device)
 {
     return device.type() <= QTransform::TxScale && device.m11() > 0
