@@ -374,9 +374,10 @@ TEST_F(DiskMonitorTest, AStalledStorageServiceNeverHoldsTheEventLoop)
         EXPECT_EQ(monitor->volumeName(), QStringLiteral("Stick"));
         stalled->released = false;
 
-        // Going away while the service still stalls abandons the read.
-        monitor->refreshExternalVolumes();
+        // Going away while the service still stalls abandons the read. The count is taken
+        // first: the read may reach the service before this thread runs again.
         const int before = stalled->asked;
+        monitor->refreshExternalVolumes();
         ASSERT_TRUE(spinUntil([&] { return stalled->asked > before; }));
         timer.restart();
         monitor.reset();
