@@ -109,7 +109,11 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
         ProcHandles &handles = entry.handles;
         const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
         std::optional<ProcStat> stat = unchangedStat(entry, keepRunTimes);
-        if (!stat) {
+        if (stat) {
+            // Each kept descriptor pins a page of the kernel's: a process that
+            // does not run keeps the one on its schedstat alone.
+            handles.stat.reset();
+        } else {
             stat = m_reader.readStat(pid, keepStat ? &handles.stat : nullptr);
             if (!stat)
                 continue; // gone: its entry goes with what it kept

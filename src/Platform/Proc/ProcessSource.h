@@ -41,8 +41,9 @@ public:
 // the kernel to write) shows it has not run since: its last stat stands. Its
 // status and io only when the process has run or its resident pages have
 // changed since they were last read, when it is new, and now and then all the
-// same. Keeps the stat descriptor of each process open between passes (and
-// the others while the process keeps running), within a budget of descriptors.
+// same. Keeps a descriptor of each process open between passes (on its
+// schedstat while it does not run, else on its stat, and on status and io
+// while it keeps running), within a budget of descriptors.
 class ProcProcessSource final : public ProcessSource
 {
 public:

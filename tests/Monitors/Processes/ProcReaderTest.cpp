@@ -39,6 +39,7 @@ public:
                           .arg(parent));
     }
     void setRunTime(quint64 nanoseconds) { write("schedstat", QStringLiteral("%1 0 1\n").arg(nanoseconds)); }
+    QString path(const char *name) const { return m_root.filePath(QStringLiteral("proc/310/") + QLatin1String(name)); }
     void setStatus(quint64 rssAnonKb)
     {
         write("status", QStringLiteral("Name:\ttool\nUid:\t%1\t%1\t%1\t%1\nVmRSS:\t%2 kB\nRssAnon:\t%2 kB\n"
@@ -60,6 +61,16 @@ private:
     }
     QTemporaryDir m_root;
 };
+
+// How many of this program's descriptors are open on `path`.
+int descriptorsOn(const QString &path)
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        count += QFileInfo(fds.filePath(fd)).symLinkTarget() == path ? 1 : 0;
+    return count;
+}
 
 ProcSample onlySample(ProcProcessSource &source)
 {
@@ -344,6 +355,10 @@ TEST(ProcProcessSource, SkipsTheStatOfASingleThreadedProcessThatHasNotRun)
         for (unsigned pass = 0; pass < ProcProcessSource::detailsRefreshPasses; ++pass)
             skipped += onlySample(source).cpuNanoseconds == 100'000'000u ? 1 : 0;
         if (c.skips) {
+            // A process that does not run holds one descriptor (a pinned kernel page), on its schedstat.
+            onlySample(source);
+            EXPECT_EQ(descriptorsOn(tree.path("stat")) + descriptorsOn(tree.path("schedstat")), 1);
+            EXPECT_EQ(descriptorsOn(tree.path("schedstat")), 1);
             // Read again within one round of refreshes all the same.
             EXPECT_GT(skipped, 0u);
             EXPECT_LT(skipped, ProcProcessSource::detailsRefreshPasses);
