@@ -34,24 +34,20 @@ long long heapInUse()
 
 void measure(const char *what, int warmUp, int cycles, const std::function<bool()> &cycle)
 {
-    for (int i = 0; i < warmUp; ++i) {
-        if (!cycle()) {
-            std::fprintf(stderr, "%s: a cycle failed\n", what);
-            std::exit(1);
+    // Runs `count` cycles and returns the heap in use after them.
+    const auto run = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!cycle()) {
+                std::fprintf(stderr, "%s: a cycle failed\n", what);
+                std::exit(1);
+            }
         }
-    }
-    if (clearPixmapCache)
-        QPixmapCache::clear();
-    const long long before = heapInUse();
-    for (int i = 0; i < cycles; ++i) {
-        if (!cycle()) {
-            std::fprintf(stderr, "%s: a cycle failed\n", what);
-            std::exit(1);
-        }
-    }
-    if (clearPixmapCache)
-        QPixmapCache::clear();
-    const long long after = heapInUse();
+        if (clearPixmapCache)
+            QPixmapCache::clear();
+        return heapInUse();
+    };
+    const long long before = run(warmUp);
+    const long long after = run(cycles);
     // Widgets or windows left behind would show here.
     std::printf("%-8s live: %lld windows, %lld widgets\n", what, static_cast<long long>(QGuiApplication::allWindows().size()),
                 static_cast<long long>(QApplication::allWidgets().size()));
