@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
+#include "History/HistoryStore.h"
 #include "Intents/SameUserCallers.h"
 #include "Shared/ActivationToken.h"
 
@@ -16,7 +17,11 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -31,10 +36,12 @@ constexpr qint64 maxMessageBytes = 64 * 1024;
 
 } // namespace
 
-SingleInstance::SingleInstance(std::optional<QDBusConnection> bus, QString runtimeDirectory, QObject *parent)
+SingleInstance::SingleInstance(std::optional<QDBusConnection> bus, QString runtimeDirectory, QString lockDirectory,
+                               QObject *parent)
     : QObject(parent)
     , m_bus(std::move(bus))
     , m_runtimeDirectory(std::move(runtimeDirectory))
+    , m_lockDirectory(std::move(lockDirectory))
 {
 }
 
@@ -63,9 +70,19 @@ QString SingleInstance::runtimeDirectory()
     return QDir::tempPath() + QStringLiteral("/orlicat-runtime-%1").arg(getuid());
 }
 
+QString SingleInstance::dataDirectory()
+{
+    return HistoryStore::directory();
+}
+
 QString SingleInstance::socketPath() const
 {
     return m_runtimeDirectory + QStringLiteral("/orlicat/instance");
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_lockDirectory + QStringLiteral("/instance.lock");
 }
 
 QStringList SingleInstance::acceptedLinks(const QStringList &arguments)
@@ -94,17 +111,55 @@ SingleInstance::Role SingleInstance::claim(const QStringList &links, std::chrono
     // Before the event loop runs: a relaunched Orlicat polls until the one it replaces has quit.
     const QDeadlineTimer deadline(waitForRelease);
     for (;;) {
-        if (m_bus ? takeBusName() : listenIfFree())
+        // A lock that cannot be made leaves the choice to the bus or the socket, as before there was one.
+        const bool locked = takeLock() != Lock::busy;
+        if (locked && (m_bus ? takeBusName() : listenIfFree()))
             return Role::primary;
+        if (locked && m_bus && nameHeldByStranger()) {
+            qCWarning(lcApp) << "another user holds Orlicat's name on the bus: running without it; later launches, "
+                                "the widget and the command line cannot reach this instance";
+            return Role::primary;
+        }
         if (deadline.hasExpired())
             break;
         QThread::msleep(100);
     }
-    if (m_bus)
-        handOverBus(links);
-    else
-        handOverSocket(links);
-    return Role::secondary;
+    // The running instance may have come without a bus, or this launch may: the socket is tried too.
+    if ((m_bus && handOverBus(links)) || handOverSocket(links))
+        return Role::secondary;
+    m_refusal = m_bus && nameHeldByStranger()
+        ? QStringLiteral("Orlicat is already running, but another user holds its name on the session bus: "
+                         "nothing was handed over to it.")
+        : QStringLiteral("Orlicat is already running (%1 is locked), but it cannot be reached over the "
+                         "session bus or its socket: nothing was handed over to it.")
+              .arg(lockPath());
+    return Role::refused;
+}
+
+SingleInstance::Lock SingleInstance::takeLock()
+{
+    if (m_lock)
+        return Lock::held;
+    // In the user's own folder (0700), a file of the user's own (0600): nobody
+    // else can hold the lock or put a link in its place.
+    if (!PrivateFiles::makeFolder(m_lockDirectory) || !PrivateFiles::prepareFile(lockPath())) {
+        qCWarning(lcApp) << "the instance lock cannot be made private; none is held:" << lockPath();
+        return Lock::unavailable;
+    }
+    UniqueFd fd(::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd || PrivateFiles::check(fd.get(), false) != PrivateFiles::Refusal::none) {
+        qCWarning(lcApp) << "the instance lock file is not the user's own; none is held:" << lockPath();
+        return Lock::unavailable;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Lock::busy : Lock::unavailable;
+    m_lock = std::move(fd);
+    return Lock::held;
+}
+
+bool SingleInstance::nameHeldByStranger() const
+{
+    return AppBus::owner(*m_bus, handOverTimeoutMs).kind == AppBus::Owner::Kind::stranger;
 }
 
 bool SingleInstance::takeBusName()
@@ -121,20 +176,20 @@ bool SingleInstance::takeBusName()
     return true;
 }
 
-void SingleInstance::handOverBus(const QStringList &links)
+bool SingleInstance::handOverBus(const QStringList &links)
 {
-    const std::optional<QStringList> message = handOver(links);
-    if (!message)
-        return;
     // Links go only to an Orlicat of this user: another user on a shared bus
     // may hold the name.
     const AppBus::Owner owner = AppBus::owner(*m_bus, handOverTimeoutMs);
     if (owner.kind != AppBus::Owner::Kind::sameUser) {
         qCWarning(lcApp) << (owner.kind == AppBus::Owner::Kind::stranger
                                  ? "another user holds Orlicat's name on the bus: nothing was handed over"
-                                 : "the running Orlicat went away: nothing was handed over");
-        return;
+                                 : "the running Orlicat is not on the bus: nothing was handed over");
+        return false;
     }
+    const std::optional<QStringList> message = handOver(links);
+    if (!message)
+        return true;
     const QString service = owner.uniqueName;
     if (const std::optional<QString> token = launchActivationToken()) {
         QDBusMessage activate = QDBusMessage::createMethodCall(
@@ -146,8 +201,11 @@ void SingleInstance::handOverBus(const QStringList &links)
                                                        QString::fromLatin1(interfaceName), QStringLiteral("Open"));
     call << *message;
     const QDBusMessage answer = m_bus->call(call, QDBus::BlockWithGui, handOverTimeoutMs);
-    if (answer.type() == QDBusMessage::ErrorMessage)
+    if (answer.type() == QDBusMessage::ErrorMessage) {
         qCWarning(lcApp) << "the running Orlicat did not take the links:" << answer.errorMessage();
+        return false;
+    }
+    return true;
 }
 
 bool SingleInstance::listenIfFree()
@@ -178,12 +236,15 @@ bool SingleInstance::listenIfFree()
     return true;
 }
 
-void SingleInstance::handOverSocket(const QStringList &links)
+bool SingleInstance::handOverSocket(const QStringList &links)
 {
+    // A socket in a folder someone else may change is nobody's word.
+    if (!isPrivateFolder(m_runtimeDirectory))
+        return false;
     QLocalSocket probe;
     probe.connectToServer(socketPath());
     if (!probe.waitForConnected(handOverTimeoutMs))
-        return;
+        return false;
     if (const std::optional<QStringList> handed = handOver(links)) {
         QByteArray message;
         QDataStream stream(&message, QIODevice::WriteOnly);
@@ -194,6 +255,7 @@ void SingleInstance::handOverSocket(const QStringList &links)
     probe.disconnectFromServer();
     if (probe.state() != QLocalSocket::UnconnectedState)
         probe.waitForDisconnected(handOverTimeoutMs);
+    return true;
 }
 
 void SingleInstance::readConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/UniqueFd.h"
 #include "Shared/AppBus.h"
 
 #include <QDBusConnection>
@@ -16,11 +17,13 @@ namespace Orlicat {
 
 class SameUserCallers;
 
-// Keeps one running Orlicat per user. The running one owns the session-bus
-// name `me.orlicat.Orlicat`, or, without a session bus, a local socket in a
+// Keeps one running Orlicat per user. The running one holds a lock on a file
+// in the user's data folder, whatever the bus does, and owns the session-bus
+// name `me.orlicat.Orlicat` or, without a session bus, a local socket in a
 // private folder of the user's runtime directory. A second launch hands its
 // `orlicat://` links to the running one and exits; one with no link asks it
-// to reopen.
+// to reopen. One that cannot reach the running one is refused. A name held by
+// another user does not keep Orlicat from running: it runs without the name.
 class SingleInstance final : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -31,15 +34,19 @@ public:
     static constexpr auto objectPath = AppBus::instancePath;
     static constexpr auto interfaceName = AppBus::instanceInterface;
 
-    enum class Role { primary, secondary };
+    // `refused`: another instance holds the lock and cannot be reached (see `refusal()`).
+    enum class Role { primary, secondary, refused };
 
-    // `bus` absent: no session bus, the local socket under `runtimeDirectory` serves.
-    SingleInstance(std::optional<QDBusConnection> bus, QString runtimeDirectory, QObject *parent = nullptr);
+    // `bus` absent: no session bus, the local socket under `runtimeDirectory`
+    // serves. The lock file lies in `lockDirectory`.
+    SingleInstance(std::optional<QDBusConnection> bus, QString runtimeDirectory,
+                   QString lockDirectory = dataDirectory(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The session bus when one answers, and $XDG_RUNTIME_DIR.
+    // The session bus when one answers, $XDG_RUNTIME_DIR, and the user's data folder.
     static std::optional<QDBusConnection> sessionBus();
     static QString runtimeDirectory();
+    static QString dataDirectory();
 
     // Becomes the running instance, or hands `links` to the one that runs
     // (none: a reopen). A relaunch waits up to `waitForRelease` for the
@@ -50,6 +57,9 @@ public:
     static QStringList acceptedLinks(const QStringList &arguments);
 
     QString socketPath() const;
+    QString lockPath() const;
+    // Why the launch was refused, for the person who started it.
+    QString refusal() const { return m_refusal; }
 
 Q_SIGNALS:
     // A later launch handed these links over (main thread).
@@ -80,17 +90,26 @@ public:
     static bool isActivationToken(const QString &token);
 
 private:
+    enum class Lock { held, busy, unavailable };
+
     // What to send the running instance: none when nothing is left to say.
     static std::optional<QStringList> handOver(const QStringList &links);
+    Lock takeLock();
     bool takeBusName();
-    void handOverBus(const QStringList &links);
+    bool nameHeldByStranger() const;
+    // Whether the running instance of this user was reached.
+    bool handOverBus(const QStringList &links);
     bool listenIfFree();
-    void handOverSocket(const QStringList &links);
+    bool handOverSocket(const QStringList &links);
     void readConnection();
     void open(const QStringList &links);
 
     std::optional<QDBusConnection> m_bus;
     QString m_runtimeDirectory;
+    QString m_lockDirectory;
+    // Open for the life of the instance: the lock goes with the descriptor.
+    UniqueFd m_lock;
+    QString m_refusal;
     QLocalServer *m_server = nullptr;
     SameUserCallers *m_callers = nullptr;
     bool m_ownsName = false;

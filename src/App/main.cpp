@@ -172,9 +172,15 @@ int main(int argc, char *argv[])
     // Started by "Restart now": the instance it replaces is still quitting.
     const std::chrono::milliseconds waitForRelease{Relaunch::takeReplacedProcess() ? 10'000 : 0};
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
-    if (instance.claim(line.links, waitForRelease) == SingleInstance::Role::secondary) {
+    switch (instance.claim(line.links, waitForRelease)) {
+    case SingleInstance::Role::primary:
+        break;
+    case SingleInstance::Role::secondary:
         qCInfo(lcApp) << "Orlicat: already running; handed over to it";
         return 0;
+    case SingleInstance::Role::refused:
+        std::fputs((instance.refusal() + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        return 1;
     }
     qunsetenv("DESKTOP_STARTUP_ID"); // the programs Orlicat starts were not launched with it
     // Only the one running instance, and before any database is open.

@@ -47,7 +47,11 @@ void SameUserCallers::admit(QDBusContext &context, std::function<void(const QDBu
     // Every verb answers through the bus itself, so that a caller whose user
     // is not known yet waits without holding the event loop.
     context.setDelayedReply(true);
-    const QDBusMessage call = context.message();
+    admit(context.message(), std::move(handle));
+}
+
+void SameUserCallers::admit(const QDBusMessage &call, std::function<void(const QDBusMessage &)> handle)
+{
     const QString caller = call.service();
     if (const auto known = m_known.constFind(caller); known != m_known.constEnd()) {
         if (*known)
@@ -62,6 +66,16 @@ void SameUserCallers::admit(QDBusContext &context, std::function<void(const QDBu
         return; // already asked
     m_leaving->addWatchedService(caller);
     m_lookup(caller, this, [this, caller](std::optional<uint> uid) { decided(caller, uid && *uid == ::getuid()); });
+}
+
+QStringList SameUserCallers::admitted() const
+{
+    QStringList callers;
+    for (auto known = m_known.cbegin(); known != m_known.cend(); ++known) {
+        if (known.value())
+            callers.append(known.key());
+    }
+    return callers;
 }
 
 void SameUserCallers::decided(const QString &caller, bool allowed)

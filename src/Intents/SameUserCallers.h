@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // has told; another user's call gets the access-denied error. `handle`
     // sends the answer itself (`answer`, `refuse`).
     void admit(QDBusContext &context, std::function<void(const QDBusMessage &call)> handle);
+    // The same for a call that its receiver answers itself (a virtual object).
+    void admit(const QDBusMessage &call, std::function<void(const QDBusMessage &call)> handle);
+    // The callers known to be this user, for what only they may hear.
+    QStringList admitted() const;
 
     void answer(const QDBusMessage &call, const QVariantList &values = {});
     void refuse(const QDBusMessage &call, const QString &errorName, const QString &text);

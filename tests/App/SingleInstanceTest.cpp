@@ -1,5 +1,6 @@
 #include "App/SingleInstance.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/RunningOrlicat.h"
 #include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
@@ -19,6 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -281,4 +283,118 @@ TEST(SingleInstance, RefusesASocketFolderSomeoneElseMade)
     EXPECT_EQ(mine.claim({}), SingleInstance::Role::primary);
     EXPECT_TRUE(QFileInfo::exists(runtime + "/orlicat/instance"));
     EXPECT_EQ(QFileInfo(runtime).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+}
+
+// Another user holding Orlicat's name on a shared bus must not keep it from
+// running, nor be handed anything as if it were Orlicat: this user's launch
+// runs without the name, and a later launch of this user, which reaches
+// neither, is refused with the reason instead of reporting a hand-over.
+TEST(SingleInstance, RunsWithoutTheNameAnotherUserHolds)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(other->reach(bus.address()));
+    TestSupport::BusImpostor impostor;
+    ASSERT_TRUE(impostor.start(*other, bus.address()));
+
+    QDBusConnection one = QDBusConnection::connectToBus(bus.address(), "held-one");
+    QDBusConnection two = QDBusConnection::connectToBus(bus.address(), "held-two");
+    QTemporaryDir runtime;
+    QTemporaryDir data;
+    SingleInstance first(one, runtime.path(), data.path());
+    EXPECT_EQ(first.claim({}), SingleInstance::Role::primary);
+    SingleInstance second(two, runtime.path(), data.path());
+    EXPECT_EQ(second.claim({"orlicat://summary"}), SingleInstance::Role::refused);
+    EXPECT_TRUE(second.refusal().contains(QLatin1String("another user"))) << second.refusal().toStdString();
+    EXPECT_EQ(impostor.calls(), QStringList()) << "something was handed to the impostor";
+}
+
+// The lock: one holder per data folder, kept while the instance lives, in a
+// file only the user can read; whatever the bus does, a second launch that
+// cannot reach the first is refused rather than run beside it.
+TEST(SingleInstance, TheLockKeepsASecondInstanceFromRunning)
+{
+    QTemporaryDir runtime;
+    QTemporaryDir data;
+    const QString elsewhere = runtime.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    // A runtime folder that is not private: no socket is offered, none is trusted.
+    ASSERT_TRUE(QFile::link(elsewhere, runtime.filePath("linked")));
+    const QString folder = data.filePath("orlicat");
+    {
+        SingleInstance first(std::nullopt, runtime.filePath("linked"), folder);
+        ASSERT_EQ(first.claim({}), SingleInstance::Role::primary);
+        struct stat lock = {};
+        ASSERT_EQ(::stat(QFile::encodeName(first.lockPath()).constData(), &lock), 0);
+        EXPECT_EQ(lock.st_mode & 0777, 0600u);
+        SingleInstance second(std::nullopt, runtime.filePath("linked"), folder);
+        EXPECT_EQ(second.claim({}), SingleInstance::Role::refused);
+        EXPECT_FALSE(second.refusal().isEmpty());
+    }
+    // Once the holder has gone, the next launch runs.
+    SingleInstance next(std::nullopt, runtime.filePath("linked"), folder);
+    EXPECT_EQ(next.claim({}), SingleInstance::Role::primary);
+}
+
+// Two real launches with neither a session bus nor XDG_RUNTIME_DIR, their
+// runtime folder not private: the second is refused and says why, rather
+// than running on the same databases.
+TEST(SingleInstance, TwoLaunchesWithoutABusDoNotBothRun)
+{
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir home;
+    QTemporaryDir temp;
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("elsewhere")));
+    ASSERT_TRUE(QFile::link(temp.filePath("elsewhere"), temp.filePath(QStringLiteral("orlicat-runtime-%1").arg(::getuid()))));
+    QProcessEnvironment env = TestSupport::environmentOn(QString());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath("no-bus"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(".config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(".local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(".cache"));
+    const auto launch = [&](QProcess &process) {
+        process.setProcessEnvironment(env);
+        TestSupport::startsInOwnNetwork(process);
+        process.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    };
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    launch(first);
+    QByteArray log;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            log += first.readAll();
+            return log.contains("Orlicat: running, version") || first.state() == QProcess::NotRunning;
+        },
+        60'000))
+        << log.toStdString();
+    ASSERT_TRUE(log.contains("Orlicat: running, version")) << log.toStdString();
+
+    QProcess second;
+    launch(second);
+    const bool ended = spinUntil([&] { return second.state() == QProcess::NotRunning; }, 60'000);
+    const QString error = QString::fromLocal8Bit(second.readAllStandardError());
+    const QString output = QString::fromLocal8Bit(second.readAllStandardOutput());
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "the second launch runs beside the first: " << (output + error).toStdString();
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(error.contains(QLatin1String("already running"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("already running; handed over"))) << error.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    if (!first.waitForFinished(10'000))
+        first.kill();
+    first.waitForFinished(5000);
 }

@@ -8,14 +8,35 @@
 #include <QThread>
 
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace Orlicat::TestSupport {
 
 namespace {
 
-constexpr char name[] = "orlicat-other";
+// One user per test program, so that programs running side by side do not
+// remove each other's; it goes again when the program ends.
+const std::string &userName()
+{
+    static const std::string name = "orlicat-other-" + std::to_string(::getpid());
+    return name;
+}
+
+void removeUser()
+{
+    const std::string &name = userName();
+    char *const arguments[] = {const_cast<char *>("userdel"), const_cast<char *>("--force"),
+                               const_cast<char *>(name.c_str()), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "userdel", nullptr, nullptr, arguments, environ) == 0)
+        ::waitpid(child, nullptr, 0);
+}
 
 } // namespace
 
@@ -32,6 +53,7 @@ std::optional<SecondUser> SecondUser::make(QString *whyNot)
         return fail(QStringLiteral("setpriv is not installed"));
     // Suites run side by side: another may be adding the same user, and
     // useradd refuses while the user database is locked.
+    const char *name = userName().c_str();
     for (int attempt = 0; attempt < 50 && !::getpwnam(name); ++attempt) {
         QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
                                                       QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
@@ -42,6 +64,8 @@ std::optional<SecondUser> SecondUser::make(QString *whyNot)
     const struct passwd *entry = ::getpwnam(name);
     if (!entry)
         return fail(QStringLiteral("useradd could not make the user %1").arg(QString::fromLatin1(name)));
+    static const bool removedAtExit = std::atexit(removeUser) == 0;
+    Q_UNUSED(removedAtExit);
     SecondUser user;
     user.m_uid = entry->pw_uid;
     user.m_gid = entry->pw_gid;

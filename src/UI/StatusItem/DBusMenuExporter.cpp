@@ -1,5 +1,7 @@
 #include "UI/StatusItem/DBusMenuExporter.h"
 
+#include "UI/StatusItem/SameUserBusObject.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QDBusMetaType>
@@ -73,6 +75,26 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &ev
 
 namespace {
 
+const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+
+const char menuIntrospection[] = R"xml(  <interface name="com.canonical.dbusmenu">
+    <property name="Version" type="u" access="read"/>
+    <property name="TextDirection" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="IconThemePath" type="as" access="read"/>
+    <method name="GetLayout"><arg name="parentId" type="i" direction="in"/><arg name="recursionDepth" type="i" direction="in"/><arg name="propertyNames" type="as" direction="in"/><arg name="revision" type="u" direction="out"/><arg name="layout" type="(ia{sv}av)" direction="out"/></method>
+    <method name="GetGroupProperties"><arg name="ids" type="ai" direction="in"/><arg name="propertyNames" type="as" direction="in"/><arg name="properties" type="a(ia{sv})" direction="out"/></method>
+    <method name="GetProperty"><arg name="id" type="i" direction="in"/><arg name="name" type="s" direction="in"/><arg name="value" type="v" direction="out"/></method>
+    <method name="Event"><arg name="id" type="i" direction="in"/><arg name="eventId" type="s" direction="in"/><arg name="data" type="v" direction="in"/><arg name="timestamp" type="u" direction="in"/></method>
+    <method name="EventGroup"><arg name="events" type="a(isvu)" direction="in"/><arg name="idErrors" type="ai" direction="out"/></method>
+    <method name="AboutToShow"><arg name="id" type="i" direction="in"/><arg name="needUpdate" type="b" direction="out"/></method>
+    <method name="AboutToShowGroup"><arg name="ids" type="ai" direction="in"/><arg name="updatesNeeded" type="ai" direction="out"/><arg name="idErrors" type="ai" direction="out"/></method>
+    <signal name="ItemsPropertiesUpdated"><arg name="updatedProps" type="a(ia{sv})"/><arg name="removedProps" type="a(ias)"/></signal>
+    <signal name="LayoutUpdated"><arg name="revision" type="u"/><arg name="parent" type="i"/></signal>
+    <signal name="ItemActivationRequested"><arg name="id" type="i"/><arg name="timestamp" type="u"/></signal>
+  </interface>
+)xml";
+
 void registerTypes()
 {
     static const bool registered = [] {
@@ -130,27 +152,97 @@ DBusMenuExporter::DBusMenuExporter(QMenu *menu, QObject *parent)
     , m_menu(menu)
 {
     registerTypes();
-    new DBusMenuAdaptor(this);
     if (menu)
         follow(menu);
 }
 
-DBusMenuExporter::~DBusMenuExporter()
-{
-    if (!m_path.isEmpty())
-        m_bus.unregisterObject(m_path);
-}
+DBusMenuExporter::~DBusMenuExporter() = default;
 
 bool DBusMenuExporter::exportOn(const QDBusConnection &bus, const QString &path)
 {
     if (!bus.isConnected())
         return false;
-    QDBusConnection connection = bus;
-    if (!connection.registerObject(path, this, QDBusConnection::ExportAdaptors))
+    auto *object = new SameUserBusObject(bus, {busInterface()}, this);
+    if (!object->exportAt(path)) {
+        delete object;
         return false;
-    m_bus = bus;
-    m_path = path;
+    }
+    delete m_object;
+    m_object = object;
     return true;
+}
+
+BusInterface DBusMenuExporter::busInterface()
+{
+    BusInterface interface;
+    interface.name = menuInterface;
+    interface.introspection = QString::fromLatin1(menuIntrospection);
+    interface.properties = [] {
+        return QVariantMap{
+            {QStringLiteral("Version"), 3u},
+            {QStringLiteral("TextDirection"), QGuiApplication::layoutDirection() == Qt::RightToLeft
+                                                  ? QStringLiteral("rtl")
+                                                  : QStringLiteral("ltr")},
+            {QStringLiteral("Status"), QStringLiteral("normal")},
+            {QStringLiteral("IconThemePath"), QStringList()},
+        };
+    };
+    using Arguments = const QVariantList &;
+    interface.methods = {
+        {QStringLiteral("GetLayout"),
+         {QStringLiteral("iias"),
+          [this](Arguments a) {
+              const DBusMenuLayoutItem item = layout(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toStringList());
+              return QVariantList{revision(), QVariant::fromValue(item)};
+          }}},
+        {QStringLiteral("GetGroupProperties"),
+         {QStringLiteral("aias"),
+          [this](Arguments a) {
+              DBusMenuItemPropertiesList list;
+              const QStringList names = a.at(1).toStringList();
+              for (const int id : qdbus_cast<QList<int>>(a.at(0)))
+                  list.append({id, properties(id, names)});
+              return QVariantList{QVariant::fromValue(list)};
+          }}},
+        {QStringLiteral("GetProperty"),
+         {QStringLiteral("is"),
+          [this](Arguments a) {
+              const QString name = a.at(1).toString();
+              return QVariantList{QVariant::fromValue(QDBusVariant(properties(a.at(0).toInt(), {name}).value(name)))};
+          }}},
+        {QStringLiteral("Event"),
+         {QStringLiteral("isvu"),
+          [this](Arguments a) {
+              event(a.at(0).toInt(), a.at(1).toString());
+              return QVariantList();
+          }}},
+        {QStringLiteral("EventGroup"),
+         {QStringLiteral("a(isvu)"),
+          [this](Arguments a) {
+              QList<int> unknown;
+              for (const DBusMenuEvent &each : qdbus_cast<DBusMenuEventList>(a.at(0))) {
+                  if (!event(each.id, each.eventId))
+                      unknown.append(each.id);
+              }
+              return QVariantList{QVariant::fromValue(unknown)};
+          }}},
+        {QStringLiteral("AboutToShow"),
+         {QStringLiteral("i"), [this](Arguments a) { return QVariantList{aboutToShow(a.at(0).toInt())}; }}},
+        {QStringLiteral("AboutToShowGroup"),
+         {QStringLiteral("ai"),
+          [this](Arguments a) {
+              QList<int> updates;
+              QList<int> idErrors;
+              for (const int id : qdbus_cast<QList<int>>(a.at(0))) {
+                  if (!knows(id))
+                      idErrors.append(id);
+                  else if (aboutToShow(id))
+                      updates.append(id);
+              }
+              return QVariantList{QVariant::fromValue(updates), QVariant::fromValue(idErrors)};
+          }}},
+    };
+    return interface;
 }
 
 void DBusMenuExporter::follow(QMenu *menu)
@@ -186,6 +278,8 @@ void DBusMenuExporter::scheduleLayoutUpdate()
         m_updateScheduled = false;
         ++m_revision;
         Q_EMIT layoutUpdated(m_revision, 0);
+        if (m_object)
+            m_object->broadcast(menuInterface, QStringLiteral("LayoutUpdated"), {m_revision, 0});
     });
 }
 
@@ -308,70 +402,6 @@ bool DBusMenuExporter::aboutToShow(int id)
     // The same signal Qt's own menus send before they show.
     Q_EMIT menu->aboutToShow();
     return m_updateScheduled || m_revision != before || menu->actions() != entries;
-}
-
-DBusMenuAdaptor::DBusMenuAdaptor(DBusMenuExporter *exporter)
-    : QDBusAbstractAdaptor(exporter)
-    , m_exporter(exporter)
-{
-    connect(exporter, &DBusMenuExporter::layoutUpdated, this, &DBusMenuAdaptor::LayoutUpdated);
-}
-
-QString DBusMenuAdaptor::textDirection() const
-{
-    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr");
-}
-
-uint DBusMenuAdaptor::GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames,
-                                DBusMenuLayoutItem &layout)
-{
-    layout = m_exporter->layout(parentId, recursionDepth, propertyNames);
-    return m_exporter->revision();
-}
-
-DBusMenuItemPropertiesList DBusMenuAdaptor::GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
-{
-    DBusMenuItemPropertiesList list;
-    for (const int id : ids)
-        list.append({id, m_exporter->properties(id, propertyNames)});
-    return list;
-}
-
-QDBusVariant DBusMenuAdaptor::GetProperty(int id, const QString &name)
-{
-    return QDBusVariant(m_exporter->properties(id, {name}).value(name));
-}
-
-void DBusMenuAdaptor::Event(int id, const QString &eventId, const QDBusVariant &, uint)
-{
-    m_exporter->event(id, eventId);
-}
-
-QList<int> DBusMenuAdaptor::EventGroup(const DBusMenuEventList &events)
-{
-    QList<int> unknown;
-    for (const DBusMenuEvent &event : events) {
-        if (!m_exporter->event(event.id, event.eventId))
-            unknown.append(event.id);
-    }
-    return unknown;
-}
-
-bool DBusMenuAdaptor::AboutToShow(int id)
-{
-    return m_exporter->aboutToShow(id);
-}
-
-QList<int> DBusMenuAdaptor::AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
-{
-    QList<int> updates;
-    for (const int id : ids) {
-        if (!m_exporter->knows(id))
-            idErrors.append(id);
-        else if (m_exporter->aboutToShow(id))
-            updates.append(id);
-    }
-    return updates;
 }
 
 } // namespace Orlicat

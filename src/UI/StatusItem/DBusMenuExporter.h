@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusVariant>
@@ -14,6 +13,9 @@ class QAction;
 class QMenu;
 
 namespace Orlicat {
+
+class SameUserBusObject;
+struct BusInterface;
 
 // One entry of a menu as DBusMenu sends it: an id, its properties and its children.
 struct DBusMenuLayoutItem
@@ -53,6 +55,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, DBusMenuEvent &ev
 // asks for the entries, we send their texts and states; a click comes back
 // as an event and triggers the action. Follows the menu's entries as they
 // change; the menu's `aboutToShow` fires when the host is about to show it.
+// Only callers of this user may read or click it.
 class DBusMenuExporter final : public QObject
 {
     Q_OBJECT
@@ -90,6 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The com.canonical.dbusmenu interface as the bus serves it.
+    BusInterface busInterface();
     QMenu *menuOf(int id) const;
     QAction *actionOf(int id) const;
     void follow(QMenu *menu);
@@ -101,45 +106,7 @@ private:
     int m_nextId = 1;
     uint m_revision = 1;
     bool m_updateScheduled = false;
-    QDBusConnection m_bus{QString()};
-    QString m_path;
-};
-
-// The com.canonical.dbusmenu interface of a DBusMenuExporter.
-class DBusMenuAdaptor final : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
-    Q_PROPERTY(uint Version READ version)
-    Q_PROPERTY(QString TextDirection READ textDirection)
-    Q_PROPERTY(QString Status READ status)
-    Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
-
-public:
-    explicit DBusMenuAdaptor(DBusMenuExporter *exporter);
-
-    uint version() const { return 3; }
-    QString textDirection() const;
-    QString status() const { return QStringLiteral("normal"); }
-    QStringList iconThemePath() const { return {}; }
-
-    // QtDBus finds a slot's types by the names written here: spelled in full.
-public Q_SLOTS:
-    uint GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames,
-                   Orlicat::DBusMenuLayoutItem &layout);
-    QList<Orlicat::DBusMenuItemProperties> GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames);
-    QDBusVariant GetProperty(int id, const QString &name);
-    void Event(int id, const QString &eventId, const QDBusVariant &data, uint timestamp);
-    QList<int> EventGroup(const QList<Orlicat::DBusMenuEvent> &events);
-    bool AboutToShow(int id);
-    QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors);
-
-Q_SIGNALS:
-    void LayoutUpdated(uint revision, int parent);
-    void ItemActivationRequested(int id, uint timestamp);
-
-private:
-    DBusMenuExporter *m_exporter;
+    SameUserBusObject *m_object = nullptr;
 };
 
 } // namespace Orlicat

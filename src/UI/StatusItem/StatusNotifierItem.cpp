@@ -2,11 +2,13 @@
 
 #include "Core/Logging.h"
 #include "UI/StatusItem/DBusMenuExporter.h"
+#include "UI/StatusItem/SameUserBusObject.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -19,6 +21,41 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+
+const char itemIntrospection[] = R"xml(  <interface name="org.kde.StatusNotifierItem">
+    <property name="Category" type="s" access="read"/>
+    <property name="Id" type="s" access="read"/>
+    <property name="Title" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="WindowId" type="i" access="read"/>
+    <property name="IconThemePath" type="s" access="read"/>
+    <property name="Menu" type="o" access="read"/>
+    <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="IconName" type="s" access="read"/>
+    <property name="IconPixmap" type="a(iiay)" access="read"/>
+    <property name="OverlayIconName" type="s" access="read"/>
+    <property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionIconName" type="s" access="read"/>
+    <property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionMovieName" type="s" access="read"/>
+    <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+    <property name="XAyatanaLabel" type="s" access="read"/>
+    <property name="XAyatanaLabelGuide" type="s" access="read"/>
+    <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+    <method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
+    <signal name="NewTitle"/>
+    <signal name="NewIcon"/>
+    <signal name="NewAttentionIcon"/>
+    <signal name="NewOverlayIcon"/>
+    <signal name="NewToolTip"/>
+    <signal name="NewStatus"><arg name="status" type="s"/></signal>
+    <signal name="XAyatanaNewLabel"><arg name="label" type="s"/><arg name="guide" type="s"/></signal>
+  </interface>
+)xml";
 
 void registerTypes()
 {
@@ -113,15 +150,64 @@ StatusNotifierItem::StatusNotifierItem(QObject *parent)
     : QObject(parent)
 {
     registerTypes();
-    new StatusNotifierItemAdaptor(this);
 }
 
 StatusNotifierItem::~StatusNotifierItem()
 {
     if (m_exported) {
-        m_bus.unregisterObject(QString::fromLatin1(itemPath));
+        delete m_object;
         m_bus.unregisterService(m_service);
     }
+}
+
+BusInterface StatusNotifierItem::busInterface()
+{
+    const auto at = [this](void (StatusNotifierItem::*click)(int, int)) {
+        return BusInterface::Method{QStringLiteral("ii"), [this, click](const QVariantList &arguments) {
+                                        (this->*click)(arguments.at(0).toInt(), arguments.at(1).toInt());
+                                        return QVariantList();
+                                    }};
+    };
+    const auto nothing = [](const QString &signature) {
+        return BusInterface::Method{signature, [](const QVariantList &) { return QVariantList(); }};
+    };
+    BusInterface interface;
+    interface.name = itemInterface;
+    interface.introspection = QString::fromLatin1(itemIntrospection);
+    interface.properties = [this] {
+        const QString none;
+        const QVariant noImages = QVariant::fromValue(SniImages());
+        return QVariantMap{
+            {QStringLiteral("Category"), QStringLiteral("ApplicationStatus")},
+            {QStringLiteral("Id"), QStringLiteral("orlicat")},
+            {QStringLiteral("Title"), QStringLiteral("Orlicat")},
+            {QStringLiteral("Status"), QStringLiteral("Active")},
+            {QStringLiteral("WindowId"), 0},
+            {QStringLiteral("IconThemePath"), none},
+            {QStringLiteral("Menu"), QVariant::fromValue(QDBusObjectPath(
+                                         m_menu ? QString::fromLatin1(menuPath) : QStringLiteral("/NO_DBUSMENU")))},
+            // A click is ours to answer, not a request for the menu.
+            {QStringLiteral("ItemIsMenu"), false},
+            {QStringLiteral("IconName"), none},
+            {QStringLiteral("IconPixmap"), QVariant::fromValue(m_icon)},
+            {QStringLiteral("OverlayIconName"), none},
+            {QStringLiteral("OverlayIconPixmap"), noImages},
+            {QStringLiteral("AttentionIconName"), none},
+            {QStringLiteral("AttentionIconPixmap"), noImages},
+            {QStringLiteral("AttentionMovieName"), none},
+            {QStringLiteral("ToolTip"), QVariant::fromValue(m_toolTip)},
+            {QStringLiteral("XAyatanaLabel"), m_label},
+            {QStringLiteral("XAyatanaLabelGuide"), m_labelGuide},
+        };
+    };
+    interface.methods = {
+        {QStringLiteral("Activate"), at(&StatusNotifierItem::activate)},
+        {QStringLiteral("SecondaryActivate"), at(&StatusNotifierItem::secondaryActivate)},
+        {QStringLiteral("ContextMenu"), at(&StatusNotifierItem::contextMenu)},
+        {QStringLiteral("Scroll"), nothing(QStringLiteral("is"))},
+        {QStringLiteral("ProvideXdgActivationToken"), nothing(QStringLiteral("s"))},
+    };
+    return interface;
 }
 
 bool StatusNotifierItem::exportOn(const QDBusConnection &bus)
@@ -137,13 +223,16 @@ bool StatusNotifierItem::exportOn(const QDBusConnection &bus)
         qCWarning(lcApp) << "Orlicat: the tray item's bus name was refused:" << connection.lastError().message();
         return false;
     }
-    if (!connection.registerObject(QString::fromLatin1(itemPath), this, QDBusConnection::ExportAdaptors)) {
+    auto *object = new SameUserBusObject(bus, {busInterface()}, this);
+    if (!object->exportAt(QString::fromLatin1(itemPath))) {
+        delete object;
         connection.unregisterService(service);
         qCWarning(lcApp) << "Orlicat: the tray item could not be put on the bus";
         return false;
     }
     m_bus = bus;
     m_service = service;
+    m_object = object;
     m_exported = true;
     if (m_menu)
         m_menu->exportOn(m_bus, QString::fromLatin1(menuPath));
@@ -213,7 +302,8 @@ void StatusNotifierItem::setIcon(const SniImages &images)
 {
     m_icon = images;
     m_toolTip.images = images;
-    Q_EMIT iconChanged();
+    if (m_object)
+        m_object->broadcast(itemInterface, QStringLiteral("NewIcon"));
 }
 
 void StatusNotifierItem::setToolTip(const QString &title, const QString &description)
@@ -223,7 +313,8 @@ void StatusNotifierItem::setToolTip(const QString &title, const QString &descrip
         return;
     m_toolTip.title = title;
     m_toolTip.description = escaped;
-    Q_EMIT toolTipChanged();
+    if (m_object)
+        m_object->broadcast(itemInterface, QStringLiteral("NewToolTip"));
 }
 
 void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
@@ -232,7 +323,9 @@ void StatusNotifierItem::setLabel(const QString &label, const QString &guide)
         return;
     m_label = label;
     m_labelGuide = guide;
-    Q_EMIT labelChanged(label, guide);
+    // The label is the live status: only hosts of this user hear it.
+    if (m_object)
+        m_object->tellOwnUser(itemInterface, QStringLiteral("XAyatanaNewLabel"), {label, guide});
 }
 
 void StatusNotifierItem::activate(int x, int y)
@@ -248,21 +341,6 @@ void StatusNotifierItem::secondaryActivate(int x, int y)
 void StatusNotifierItem::contextMenu(int x, int y)
 {
     Q_EMIT contextMenuRequested(placeOf(x, y));
-}
-
-StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem *item)
-    : QDBusAbstractAdaptor(item)
-    , m_item(item)
-{
-    connect(item, &StatusNotifierItem::iconChanged, this, &StatusNotifierItemAdaptor::NewIcon);
-    connect(item, &StatusNotifierItem::toolTipChanged, this, &StatusNotifierItemAdaptor::NewToolTip);
-    connect(item, &StatusNotifierItem::labelChanged, this, &StatusNotifierItemAdaptor::XAyatanaNewLabel);
-}
-
-QDBusObjectPath StatusNotifierItemAdaptor::menu() const
-{
-    return QDBusObjectPath(m_item->menuExporter() ? QString::fromLatin1(StatusNotifierItem::menuPath)
-                                                  : QStringLiteral("/NO_DBUSMENU"));
 }
 
 } // namespace Orlicat

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusObjectPath>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -19,6 +17,8 @@ class QMenu;
 namespace Orlicat {
 
 class DBusMenuExporter;
+class SameUserBusObject;
+struct BusInterface;
 
 // One image of an icon as StatusNotifierItem hosts read it: ARGB32 pixels in
 // network byte order.
@@ -53,7 +53,8 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &tip);
 // on the session bus, with its menu over DBusMenu. Registers with the
 // watcher, and again whenever a watcher comes (a panel restarting). Unlike
 // Qt's own item it gives the host square icons, a text label and the place of
-// a click.
+// a click. Only callers of this user hear it: another user on the bus could
+// otherwise read the status, open the popover or quit through the menu.
 class StatusNotifierItem final : public QObject
 {
     Q_OBJECT
@@ -99,12 +100,10 @@ Q_SIGNALS:
     void secondaryActivated(std::optional<QPoint> place);
     void contextMenuRequested(std::optional<QPoint> place);
     void registeredChanged(bool registered);
-    // To the adaptor: what hosts listen for.
-    void iconChanged();
-    void toolTipChanged();
-    void labelChanged(const QString &label, const QString &guide);
 
 private:
+    // The org.kde.StatusNotifierItem interface as the bus serves it.
+    BusInterface busInterface();
     void registerWithWatcher();
     void setRegistered(bool registered);
 
@@ -117,73 +116,12 @@ private:
     int m_retries = 0;
     static constexpr int maxRetries = 6;
     QDBusServiceWatcher *m_watcher = nullptr;
+    SameUserBusObject *m_object = nullptr;
     DBusMenuExporter *m_menu = nullptr;
     SniImages m_icon;
     SniToolTip m_toolTip;
     QString m_label;
     QString m_labelGuide;
-};
-
-// The org.kde.StatusNotifierItem interface of a StatusNotifierItem.
-class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
-    Q_PROPERTY(QString Category READ category)
-    Q_PROPERTY(QString Id READ id)
-    Q_PROPERTY(QString Title READ title)
-    Q_PROPERTY(QString Status READ status)
-    Q_PROPERTY(int WindowId READ windowId)
-    Q_PROPERTY(QString IconThemePath READ emptyText)
-    Q_PROPERTY(QDBusObjectPath Menu READ menu)
-    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
-    Q_PROPERTY(QString IconName READ emptyText)
-    Q_PROPERTY(QList<Orlicat::SniImage> IconPixmap READ iconPixmap)
-    Q_PROPERTY(QString OverlayIconName READ emptyText)
-    Q_PROPERTY(QList<Orlicat::SniImage> OverlayIconPixmap READ noImages)
-    Q_PROPERTY(QString AttentionIconName READ emptyText)
-    Q_PROPERTY(QList<Orlicat::SniImage> AttentionIconPixmap READ noImages)
-    Q_PROPERTY(QString AttentionMovieName READ emptyText)
-    Q_PROPERTY(Orlicat::SniToolTip ToolTip READ toolTip)
-    Q_PROPERTY(QString XAyatanaLabel READ label)
-    Q_PROPERTY(QString XAyatanaLabelGuide READ labelGuide)
-
-public:
-    explicit StatusNotifierItemAdaptor(StatusNotifierItem *item);
-
-    QString category() const { return QStringLiteral("ApplicationStatus"); }
-    QString id() const { return QStringLiteral("orlicat"); }
-    QString title() const { return QStringLiteral("Orlicat"); }
-    QString status() const { return QStringLiteral("Active"); }
-    int windowId() const { return 0; }
-    QString emptyText() const { return {}; }
-    QDBusObjectPath menu() const;
-    // A click is ours to answer, not a request for the menu.
-    bool itemIsMenu() const { return false; }
-    SniImages iconPixmap() const { return m_item->icon(); }
-    SniImages noImages() const { return {}; }
-    SniToolTip toolTip() const { return m_item->toolTip(); }
-    QString label() const { return m_item->label(); }
-    QString labelGuide() const { return m_item->labelGuide(); }
-
-public Q_SLOTS:
-    void Activate(int x, int y) { m_item->activate(x, y); }
-    void SecondaryActivate(int x, int y) { m_item->secondaryActivate(x, y); }
-    void ContextMenu(int x, int y) { m_item->contextMenu(x, y); }
-    void Scroll(int, const QString &) {}
-    void ProvideXdgActivationToken(const QString &) {}
-
-Q_SIGNALS:
-    void NewTitle();
-    void NewIcon();
-    void NewAttentionIcon();
-    void NewOverlayIcon();
-    void NewToolTip();
-    void NewStatus(const QString &status);
-    void XAyatanaNewLabel(const QString &label, const QString &guide);
-
-private:
-    StatusNotifierItem *m_item;
 };
 
 } // namespace Orlicat
