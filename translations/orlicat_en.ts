@@ -114,6 +114,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Settings can&apos;t be saved yet (%1). The change is in effect and is saved as soon as the disk allows; if Orlicat quits before then, it is lost.</source>
+        <extracomment>%1 is the system&apos;s reason, such as &quot;No space left on device&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Latency to %1: %2.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -114,6 +114,11 @@
         <translation>No se puede guardar la configuración (%1). El cambio se pierde al cerrar Orlicat.</translation>
     </message>
     <message>
+        <source>Settings can&apos;t be saved yet (%1). The change is in effect and is saved as soon as the disk allows; if Orlicat quits before then, it is lost.</source>
+        <extracomment>%1 is the system&apos;s reason, such as &quot;No space left on device&quot;.</extracomment>
+        <translation>Todavía no se puede guardar la configuración (%1). El cambio ya se aplica y se guarda en cuanto el disco lo permita; si Orlicat se cierra antes, se pierde.</translation>
+    </message>
+    <message>
         <source>Latency to %1: %2.</source>
         <translation>Latencia a %1: %2.</translation>
     </message>

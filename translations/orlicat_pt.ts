@@ -114,6 +114,11 @@
         <translation>Não é possível salvar as configurações (%1). A alteração se perde quando o Orlicat for encerrado.</translation>
     </message>
     <message>
+        <source>Settings can&apos;t be saved yet (%1). The change is in effect and is saved as soon as the disk allows; if Orlicat quits before then, it is lost.</source>
+        <extracomment>%1 is the system&apos;s reason, such as &quot;No space left on device&quot;.</extracomment>
+        <translation>Ainda não é possível salvar as configurações (%1). A alteração já vale e é salva assim que o disco permitir; se o Orlicat for encerrado antes disso, ela se perde.</translation>
+    </message>
+    <message>
         <source>Latency to %1: %2.</source>
         <translation>Latência para %1: %2.</translation>
     </message>

@@ -3,35 +3,109 @@
 #include "Core/UniqueFd.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Orlicat::SafeFile {
 
+namespace {
+
+// The system's reason, as people read it ("No space left on device").
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Where the bytes go: a link in the file's place is written through to its
+// target, as the program always has, so a settings file kept elsewhere by a
+// dotfile manager stays a link.
+QString finalPath(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
+}
+
+std::optional<QString> writeAll(int fd, const QByteArray &bytes)
+{
+    const char *next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return systemError(errno);
+        if (written == 0)
+            return systemError(EIO);
+        next += written;
+        left -= written;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
-    // Buffered, QSaveFile can report a commit as done although the buffer
-    // never reached a full disk; unbuffered, every failed write is seen.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (!file.setPermissions(permissions)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
+    const QString target = finalPath(path);
+    const QFileInfo targetInfo(target);
+    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+    QByteArray temporary = QFile::encodeName(targetInfo.absoluteFilePath()) + ".XXXXXX";
+    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return systemError(errno);
+
+    // Until the rename, the old file is untouched: any failure removes the
+    // temporary file and leaves the old one as it was.
+    const auto abandon = [&](const QString &error) {
+        file.reset();
+        ::unlink(temporary.constData());
         return error;
-    }
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
+    };
+    if (::fchmod(file.get(), modeOf(permissions)) != 0)
+        return abandon(systemError(errno));
+    if (const std::optional<QString> error = writeAll(file.get(), bytes))
+        return abandon(*error);
+    // The rename must not reach the disk before the bytes do; a failed sync
+    // (EIO, ENOSPC on NFS or a thin volume) means the bytes may never be there.
+    if (::fdatasync(file.get()) != 0)
+        return abandon(systemError(errno));
+    if (::close(file.release()) != 0)
+        return abandon(systemError(errno));
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+        return abandon(systemError(errno));
+
+    // The rename itself lives in the folder: without this sync a power cut
+    // can bring the old file back.
+    UniqueFd directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory)
+        return systemError(errno);
+    if (::fsync(directory.get()) != 0)
+        return systemError(errno);
     return std::nullopt;
 }
 

@@ -13,10 +13,12 @@ namespace SafeFile {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Replaces the file at `path` with `bytes`: written unbuffered to a temporary
-// file beside it and renamed over the old one only when every byte reached
-// the disk, so a full disk or any other failure leaves the old file as it was.
-// The folder must exist. The error text, or none when the file is written.
+// Replaces the file at `path` with `bytes` durably: a temporary file beside it
+// is written and synced, every result checked, then renamed over the old one,
+// then the folder is synced. A failure before the rename leaves the old file
+// as it was; a failed sync of the folder is reported too, since the new file
+// may not survive a power cut. A link at `path` is written through to its
+// target. The folder must exist. The error text, or none when the file is written.
 std::optional<QString> write(const QString &path, const QByteArray &bytes,
                              QFileDevice::Permissions permissions = ownerOnly);
 

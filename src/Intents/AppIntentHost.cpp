@@ -106,6 +106,15 @@ QString notSaved(const QString &reason)
         .arg(reason);
 }
 
+QString notSavedYet(const QString &reason)
+{
+    //: %1 is the system's reason, such as "No space left on device".
+    return QCoreApplication::translate("AppIntentHost",
+                                       "Settings can't be saved yet (%1). The change is in effect and is saved as soon "
+                                       "as the disk allows; if Orlicat quits before then, it is lost.")
+        .arg(reason);
+}
+
 } // namespace IntentReport
 
 AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, AlertEngine &alerts,
@@ -127,7 +136,11 @@ std::optional<QString> AppIntentHost::saveSettings()
 {
     if (m_defaults.sync())
         return std::nullopt;
-    return IntentReport::notSaved(m_defaults.saveError().value_or(QStringLiteral("read-only")));
+    // A store that failed to save keeps the change and tries again; one that
+    // cannot write at all (its file could not be set aside) keeps it only until quit.
+    if (const std::optional<QString> error = m_defaults.saveError())
+        return IntentReport::notSavedYet(*error);
+    return IntentReport::notSaved(QStringLiteral("read-only"));
 }
 
 QString AppIntentHost::setNotificationsMuted(bool muted)

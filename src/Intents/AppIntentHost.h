@@ -35,8 +35,10 @@ QString unmuted(const std::optional<Silence> &remaining);
 // "Alert profile: <name>."
 QString profileActivated(const QString &name);
 QString profileNotFound();
-// A change the verb made that could not be written to disk.
+// A change the verb made that this run cannot write to disk at all.
 QString notSaved(const QString &reason);
+// A change the verb made that is in effect and waits for the disk to allow saving it.
+QString notSavedYet(const QString &reason);
 // A name given on the command line that no stored profile has.
 QString profileUnknown(const QString &given);
 // What holds notifications back, as the verbs say it; a focus request may come

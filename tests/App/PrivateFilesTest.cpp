@@ -111,3 +111,33 @@ TEST(PrivateFiles, FoldersAreMadePrivateOrRefused)
     EXPECT_FALSE(PrivateFiles::makeFolder(theirs));
     EXPECT_EQ(PrivateFiles::checkFolder(theirs), PrivateFiles::Refusal::notOwn);
 }
+
+// Databases an earlier version left readable by others are closed to them
+// when they are opened again, journals included; their rows stay.
+TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
+{
+    QTemporaryDir home;
+    const QString data = home.filePath("data/orlicat");
+    ASSERT_TRUE(PrivateFiles::makeFolder(data));
+    FakeClock clock;
+    UserDefaults defaults(home.filePath("settings.json"), clock);
+    const QStringList databases{data + "/history.sqlite", data + "/processes.sqlite", data + "/events.sqlite"};
+    {
+        HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
+        store.queue().waitUntilIdle();
+        store.events().queue().waitUntilIdle();
+    }
+    for (const QString &path : databases)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0) << qPrintable(path);
+
+    HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
+    store.queue().waitUntilIdle();
+    store.events().queue().waitUntilIdle();
+    QDirIterator all(data, QDir::Files | QDir::Hidden | QDir::System);
+    while (all.hasNext()) {
+        const QString path = all.next();
+        EXPECT_EQ(modeOf(path), 0600u) << qPrintable(path);
+    }
+    for (const QString &path : databases)
+        EXPECT_EQ(modeOf(path), 0600u) << qPrintable(path);
+}

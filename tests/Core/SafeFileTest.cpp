@@ -1,14 +1,19 @@
 #include "Core/SafeFile.h"
 
+#include "support/Slowdown.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -21,6 +26,8 @@ QByteArray safeFileContents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+constexpr char childTargetVariable[] = "ORLICAT_SAFEFILE_TARGET";
 
 } // namespace
 
@@ -101,4 +108,83 @@ TEST(SafeFile, ReadsOnlySmallRegularFiles)
         EXPECT_EQ(read.outcome, c.outcome);
         EXPECT_EQ(read.bytes, c.outcome == O::read ? QByteArray("{}") : QByteArray());
     }
+}
+
+// Runs in a child of the test below, with one system call made to fail.
+TEST(SafeFileFaults, DISABLED_ChildReplaces)
+{
+    const std::optional<QString> error = SafeFile::write(qEnvironmentVariable(childTargetVariable), "new");
+    std::printf("safefile: %s\n", error ? qPrintable(QStringLiteral("failed: ") + *error) : "saved");
+    std::fflush(stdout);
+}
+
+// A replacement whose write, sync or rename fails keeps the old file and says
+// so; a sync that fails is never taken for a saved file. A failed sync of the
+// folder comes after the rename, so the new bytes are there, but a power cut
+// could still bring the old file back: that is reported too.
+TEST(SafeFileFaults, EveryFailedStepIsReported)
+{
+    const struct
+    {
+        const char *call; // as the preloaded library names it
+        const char *error;
+        QByteArray left;
+    } cases[] = {
+        {nullptr, nullptr, "new"},
+        {"write", "ENOSPC", "old"},
+        {"sync", "EIO", "old"},
+        {"sync", "ENOSPC", "old"},
+        {"rename", "EIO", "old"},
+        {"folder-sync", "EIO", "new"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call ? c.call : "no failure");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.json"));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(childTargetVariable), path);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORLICAT_FAILING_CALLS_LIBRARY));
+        // A sanitized build wants its runtime first; the library only wraps calls.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        if (c.call) {
+            environment.insert(QStringLiteral("ORLICAT_FAIL_CALL"), QLatin1String(c.call));
+            environment.insert(QStringLiteral("ORLICAT_FAIL_ERRNO"), QLatin1String(c.error));
+        }
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SafeFileFaults.DISABLED_ChildReplaces")});
+        ASSERT_TRUE(child.waitForFinished(30'000 * TestSupport::slowdown));
+        const QByteArray output = child.readAllStandardOutput();
+        const QByteArray errors = child.readAllStandardError();
+        if (c.call) {
+            EXPECT_TRUE(errors.contains(QByteArray("failing-calls: ") + c.call + " failed"))
+                << "the step was never taken: " << errors.constData();
+            EXPECT_TRUE(output.contains("safefile: failed: ")) << output.constData();
+        } else {
+            EXPECT_TRUE(output.contains("safefile: saved")) << output.constData();
+        }
+        EXPECT_EQ(safeFileContents(path), c.left);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.json")})
+            << "no temporary file left behind";
+    }
+}
+
+// A link in the file's place is written through, as before: a settings file
+// that a dotfile manager keeps elsewhere stays where it is kept.
+TEST(SafeFile, WritesThroughALinkToItsTarget)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.json"));
+    const QString link = dir.filePath(QStringLiteral("settings.json"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_EQ(SafeFile::write(link, "x"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(safeFileContents(kept), "x");
 }

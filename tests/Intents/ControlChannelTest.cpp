@@ -405,6 +405,7 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     FakeClock clock;
     const QString path = disk.filePath(QStringLiteral("settings.json"));
     UserDefaults defaults(path, clock);
+    defaults.setRetryInterval(50);
     SettingsDefault::registerDefaults(defaults);
     SilenceCenter silences(defaults, clock.now());
     AlertEngine engine(defaults, clock);
@@ -423,9 +424,16 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     const ControlClient::Answer refused = callAside([&] { return client.activateProfile(profiles.at(1).id); });
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.text.startsWith(QStringLiteral("Settings can't be saved"))) << refused.text.toStdString();
+    // The change is kept and saved once there is room: the answer says so, not that it is lost.
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("saved as soon as the disk allows"))) << refused.text.toStdString();
+    EXPECT_FALSE(refused.text.contains(QStringLiteral("lost when Orlicat quits"))) << refused.text.toStdString();
     EXPECT_FALSE(callAside([&] { return client.setNotificationsMuted(true); }).ok);
 
     disk.free();
+    EXPECT_TRUE(TestSupport::spinUntil([&] {
+        const auto stored = UserDefaults::readOnly(path);
+        return stored && ProfileStore::activeID(*stored) == profiles.at(1).id;
+    })) << "the refused change was saved once the disk had room";
     const ControlClient::Answer saved = callAside([&] { return client.activateProfile(profiles.at(1).id); });
     EXPECT_TRUE(saved.ok) << saved.text.toStdString();
     EXPECT_EQ(ProfileStore::activeID(*UserDefaults::readOnly(path)), profiles.at(1).id);
