@@ -360,9 +360,9 @@ TEST(NetworkUsageLab, CountsEveryDownloadOfAProcessAgainstAHostInItsOwnNamespace
         double atLeast; // of the bytes that came in
         pid_t pid = 0;
     } clients[] = {
-        {"an 8-s download", {{8 * rate, rate}}, 0.98},
+        {"a 10-s download", {{10 * rate, rate}}, 0.98},
         {"a 3-s download", {{3 * rate, rate}}, 0.90},
-        {"three 1.5-s downloads in a row", {{3 * rate / 2, rate}, {3 * rate / 2, rate}, {3 * rate / 2, rate}}, 0.90},
+        {"three 3-s downloads in a row", {{3 * rate, rate}, {3 * rate, rate}, {3 * rate, rate}}, 0.90},
     };
     Clients running;
     for (Client &client : clients) {
@@ -371,7 +371,7 @@ TEST(NetworkUsageLab, CountsEveryDownloadOfAProcessAgainstAHostInItsOwnNamespace
     }
 
     // The program samples every few seconds: once here, half-way through the long download.
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return server.mostSentByOne() >= 4 * rate; }, 30'000));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return server.mostSentByOne() >= 5 * rate; }, 30'000));
     ASSERT_TRUE(sampleAll(samplers));
     bool allWhole = true;
     ASSERT_TRUE(TestSupport::spinUntil([&] { return running.allEnded(allWhole); }, 30'000));
