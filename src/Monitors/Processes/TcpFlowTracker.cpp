@@ -30,15 +30,17 @@ TcpFlowTracker::OwnersFunction ownersOnThisMachine(uid_t uid)
 } // namespace
 
 TcpFlowTracker::TcpFlowTracker(Closes closes)
-    : TcpFlowTracker(&SockDiag::dumpTcp, closesOf(closes), ownersOnThisMachine(::geteuid()), ::geteuid())
+    : TcpFlowTracker(&SockDiag::dumpTcp, closesOf(closes), ownersOnThisMachine(::geteuid()), ::geteuid(),
+                     Clock::system(), &SockDiag::tcpSegments)
 {
 }
 
 TcpFlowTracker::TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersFunction owners, uid_t uid,
-                               const Clock &clock)
+                               const Clock &clock, SegmentsFunction segments)
     : m_dump(std::move(dump))
     , m_closed(std::move(closed))
     , m_owners(std::move(owners))
+    , m_segments(std::move(segments))
     , m_uid(uid)
     , m_clock(clock)
     , m_hearsCloses(bool(m_closed))
@@ -47,9 +49,15 @@ TcpFlowTracker::TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersF
 
 std::optional<bool> TcpFlowTracker::poll()
 {
+    // The dump walks the kernel's whole connection table, however few sockets
+    // there are: while not one segment has gone by, it would find nothing new.
+    const std::optional<std::uint64_t> segments = m_segments ? m_segments() : std::nullopt;
+    if (segments && segments == m_segmentsAtLastDump)
+        return false;
     const auto sockets = m_dump();
     if (!sockets)
         return std::nullopt;
+    m_segmentsAtLastDump = segments;
     bool moved = false;
     QSet<std::uint64_t> present;
     for (const TcpSocketInfo &socket : *sockets) {

@@ -26,6 +26,8 @@ public:
     using DumpFunction = std::function<std::optional<std::vector<TcpSocketInfo>>()>;
     using ClosedFunction = std::function<std::vector<TcpSocketInfo>()>;
     using OwnersFunction = std::function<QHash<std::uint64_t, SocketOwner>(const QSet<std::uint64_t> &inodes)>;
+    // A count that stands still while no TCP socket opens, moves or closes.
+    using SegmentsFunction = std::function<std::optional<std::uint64_t>()>;
 
     // The shortest time between two descriptor scans for new sockets: a burst
     // of new connections costs one scan, not one per look.
@@ -36,9 +38,10 @@ public:
     // This machine's sockets, with the kernel's close announcements where they
     // may be heard (`Closes::heard` and CAP_NET_ADMIN).
     explicit TcpFlowTracker(Closes closes = Closes::heard);
-    // Any source of dumps, closes and owners (tests).
+    // Any source of dumps, closes, owners and segments (tests); without
+    // `segments`, every look dumps.
     TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersFunction owners, uid_t uid,
-                   const Clock &clock = Clock::system());
+                   const Clock &clock = Clock::system(), SegmentsFunction segments = {});
 
     TcpFlowTracker(const TcpFlowTracker &) = delete;
     TcpFlowTracker &operator=(const TcpFlowTracker &) = delete;
@@ -47,7 +50,7 @@ public:
     bool hearsCloses() const { return m_hearsCloses; }
 
     // One look: known sockets' counters refreshed, new ones taken on, gone ones
-    // set aside. Whether a socket of this user appeared or moved bytes since
+    // set aside; no dump at all while TCP's segment count stands still. Whether a socket of this user appeared or moved bytes since
     // the last look; none when the diagnostics cannot be read.
     std::optional<bool> poll();
 
@@ -76,6 +79,8 @@ private:
     DumpFunction m_dump;
     ClosedFunction m_closed;
     OwnersFunction m_owners;
+    SegmentsFunction m_segments;
+    std::optional<std::uint64_t> m_segmentsAtLastDump;
     uid_t m_uid;
     const Clock &m_clock;
     bool m_hearsCloses = false;

@@ -2,18 +2,22 @@
 
 #include "Core/UniqueFd.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/tcp.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace Orlicat::SockDiag {
 
@@ -153,6 +157,53 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
             out.push_back(socket);
     }
     return DumpState::more;
+}
+
+std::optional<std::uint64_t> tcpSegments()
+{
+    // Two "Tcp:" lines: the field names, then their values.
+    const UniqueFd fd(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    char text[4096];
+    size_t length = 0;
+    for (ssize_t n; length < sizeof text - 1 && (n = ::read(fd.get(), text + length, sizeof text - 1 - length)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        length += size_t(n);
+    }
+    const std::string_view all(text, length);
+    const size_t names = all.find("\nTcp: ");
+    const size_t values = names == std::string_view::npos ? names : all.find("\nTcp: ", names + 1);
+    if (values == std::string_view::npos)
+        return std::nullopt;
+    const auto line = [&all](size_t start) {
+        const size_t end = all.find('\n', start + 1);
+        return all.substr(start + 6, end == std::string_view::npos ? std::string_view::npos : end - start - 6);
+    };
+    std::string_view nameLine = line(names);
+    std::string_view valueLine = line(values);
+    std::uint64_t total = 0;
+    int found = 0;
+    while (!nameLine.empty() && !valueLine.empty()) {
+        const size_t nameEnd = std::min(nameLine.find(' '), nameLine.size());
+        const size_t valueEnd = std::min(valueLine.find(' '), valueLine.size());
+        const std::string_view name = nameLine.substr(0, nameEnd);
+        if (name == "InSegs" || name == "OutSegs") {
+            std::uint64_t value = 0;
+            const std::string_view digits = valueLine.substr(0, valueEnd);
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
+                return std::nullopt;
+            total += value;
+            ++found;
+        }
+        nameLine.remove_prefix(std::min(nameEnd + 1, nameLine.size()));
+        valueLine.remove_prefix(std::min(valueEnd + 1, valueLine.size()));
+    }
+    return found == 2 ? std::optional<std::uint64_t>(total) : std::nullopt;
 }
 
 TcpCloseListener::TcpCloseListener()

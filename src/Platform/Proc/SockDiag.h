@@ -47,6 +47,11 @@ enum class DumpState { more, done, failed };
 // `datagram` must be aligned for nlmsghdr.
 DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInfo> &out, bool counters = true);
 
+// The TCP segments received and sent so far in the calling thread's network
+// namespace (/proc/thread-self/net/snmp): while it stands still, no TCP socket
+// there has moved a byte, opened or closed. None when it cannot be read.
+std::optional<std::uint64_t> tcpSegments();
+
 // Hears the kernel announce each TCP socket it frees, with its final byte
 // counters (the socket diagnostics' destroy groups). Joining them needs
 // CAP_NET_ADMIN: without it the listener hears nothing, and says so.

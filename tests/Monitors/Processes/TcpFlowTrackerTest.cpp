@@ -43,6 +43,7 @@ struct Machine
 {
     std::deque<std::vector<TcpSocketInfo>> dumps;
     std::deque<std::vector<TcpSocketInfo>> closes;
+    std::deque<std::optional<std::uint64_t>> segments; // none scripted: every look dumps
     QHash<std::uint64_t, SocketOwner> holders; // inode → the process whose descriptors show it
     int scans = 0;
     FakeClock clock;
@@ -77,7 +78,13 @@ struct Machine
                         found.insert(inode, holders.value(inode));
                 return found;
             },
-            me, clock);
+            me, clock, [this]() -> std::optional<std::uint64_t> {
+                if (segments.empty())
+                    return std::nullopt;
+                const auto next = segments.front();
+                segments.pop_front();
+                return next;
+            });
     }
 };
 
@@ -179,4 +186,34 @@ TEST(TcpFlowTracker, ScansDescriptorsOnlyForNewSocketsAndNotAtEveryLook)
     ASSERT_TRUE(sample);
     EXPECT_EQ(machine.scans, 3);
     EXPECT_EQ(sample->value(70).flows.size(), 3u);
+}
+
+// While TCP's segment count stands still nothing can have opened, moved or
+// closed, so a look dumps nothing; an unreadable count dumps as before.
+TEST(TcpFlowTracker, DumpsOnlyWhenTcpSegmentsWentBy)
+{
+    using namespace TcpFlowTrackerTest;
+    Machine machine;
+    machine.holders.insert(11, curl);
+    TcpFlowTracker tracker = machine.tracker(false);
+    machine.segments = {5, 5, 9, 9, std::nullopt};
+    machine.dumps = {{socket(1, 11, 100, 10)}, {socket(1, 11, 300, 10)}, {socket(1, 11, 300, 10)}};
+    const struct
+    {
+        const char *what;
+        std::optional<bool> moved;
+        size_t dumpsLeft;
+    } looks[] = {
+        {"the first look", true, 2},
+        {"no segment since", false, 2},
+        {"segments went by", true, 1},
+        {"none since", false, 1},
+        {"the count unreadable", false, 0},
+    };
+    for (const auto &look : looks) {
+        EXPECT_EQ(tracker.poll(), look.moved) << look.what;
+        EXPECT_EQ(machine.dumps.size(), look.dumpsLeft) << look.what;
+    }
+    const auto sample = tracker.take(); // the count unreadable again: dumps, and none are left
+    EXPECT_FALSE(sample);
 }
