@@ -81,13 +81,19 @@ std::optional<bool> TcpFlowTracker::poll()
         present.insert(socket.cookie);
     }
     if (m_closed) {
+        const auto raise = [](NetworkUsage::Flow &bytes, const TcpSocketInfo &final) {
+            bytes.bytesIn = std::max(bytes.bytesIn, final.bytesReceived);
+            bytes.bytesOut = std::max(bytes.bytesOut, final.bytesAcked);
+        };
         for (const TcpSocketInfo &socket : m_closed()) {
-            const auto it = m_live.find(socket.cookie);
-            if (it == m_live.end())
-                continue;
-            it->bytes.bytesIn = std::max(it->bytes.bytesIn, socket.bytesReceived);
-            it->bytes.bytesOut = std::max(it->bytes.bytesOut, socket.bytesAcked);
-            present.remove(socket.cookie);
+            if (const auto it = m_live.find(socket.cookie); it != m_live.end()) {
+                raise(it->bytes, socket);
+                present.remove(socket.cookie);
+            } else if (const auto closed = m_closedByCookie.constFind(socket.cookie);
+                       closed != m_closedByCookie.cend()) {
+                // The kernel announces a close a moment after the socket has left the table.
+                raise(m_closedSinceTake[*closed].bytes, socket);
+            }
         }
     }
     for (auto it = m_live.begin(); it != m_live.end();)
@@ -98,8 +104,10 @@ std::optional<bool> TcpFlowTracker::poll()
 
 QHash<std::uint64_t, TcpFlowTracker::Tracked>::iterator TcpFlowTracker::close(QHash<std::uint64_t, Tracked>::iterator it)
 {
-    if (it->owner)
+    if (it->owner) {
+        m_closedByCookie.insert(it.key(), m_closedSinceTake.size());
         m_closedSinceTake.push_back(Closed{*it->owner, it->key, it->bytes});
+    }
     return m_live.erase(it);
 }
 
@@ -147,6 +155,7 @@ std::optional<NetworkUsage::Sample> TcpFlowTracker::take()
     for (const Closed &closed : m_closedSinceTake)
         add(closed.owner, closed.key, closed.bytes);
     m_closedSinceTake.clear();
+    m_closedByCookie.clear();
     for (const Tracked &tracked : std::as_const(m_live))
         if (tracked.owner)
             add(*tracked.owner, tracked.key, tracked.bytes);

@@ -86,6 +86,7 @@ private:
     bool m_hearsCloses = false;
     QHash<std::uint64_t, Tracked> m_live; // by cookie
     std::vector<Closed> m_closedSinceTake;
+    QHash<std::uint64_t, size_t> m_closedByCookie; // into m_closedSinceTake
     std::optional<double> m_lastScan;
 };
 

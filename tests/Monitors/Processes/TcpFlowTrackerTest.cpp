@@ -108,24 +108,27 @@ TEST(TcpFlowTracker, ASocketClosedBetweenSamplesCountsUpToItsLastCounters)
     {
         const char *what;
         bool hearCloses;
-        std::vector<TcpSocketInfo> closes; // heard at the look where the socket is gone
+        std::deque<std::vector<TcpSocketInfo>> closes; // heard at each look
         std::uint64_t expectedIn;
     } cases[] = {
         {"looked at between samples", false, {}, 5000},
-        {"its close heard with the final counters", true, {socket(1, 0, 9000, 30, 0)}, 9000},
-        {"a close heard of a socket never seen", true, {socket(2, 0, 777, 7, 0)}, 5000},
+        {"its close heard as it leaves the table", true, {{}, {}, {socket(1, 0, 9000, 30, 0)}, {}}, 9000},
+        {"its close heard a look later", true, {{}, {}, {}, {socket(1, 0, 9000, 30, 0)}}, 9000},
+        {"a close heard of a socket never seen", true, {{}, {}, {socket(2, 0, 777, 7, 0)}, {}}, 5000},
     };
     for (const auto &c : cases) {
         Machine machine;
         machine.holders.insert(11, curl);
         TcpFlowTracker tracker = machine.tracker(c.hearCloses);
-        machine.dumps = {{socket(1, 11, 100, 10)}, {socket(1, 11, 5000, 20)}, {}, {}};
-        machine.closes = {{}, {}, c.closes, {}};
+        machine.dumps = {{socket(1, 11, 100, 10)}, {socket(1, 11, 5000, 20)}, {}, {}, {}};
+        machine.closes = c.closes;
+        machine.closes.resize(5);
 
         const auto first = tracker.take();
         ASSERT_TRUE(first) << c.what;
         EXPECT_EQ(first->value(70), counters(curl, {{key(1), {100, 10}}})) << c.what;
         EXPECT_EQ(tracker.poll(), std::optional<bool>(true)) << c.what;
+        EXPECT_TRUE(tracker.poll()) << c.what; // gone from the table
         const auto second = tracker.take();
         ASSERT_TRUE(second) << c.what;
         const NetworkUsage::Flow last{c.expectedIn, c.expectedIn == 5000 ? 20u : 30u};
