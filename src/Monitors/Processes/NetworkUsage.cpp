@@ -1,5 +1,7 @@
 #include "Monitors/Processes/NetworkUsage.h"
 
+#include "Monitors/Processes/TcpFlowTracker.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -126,17 +128,9 @@ Sample countersFromSockets(const std::vector<TcpSocketInfo> &sockets, const QHas
 
 std::optional<Sample> read()
 {
-    const auto sockets = SockDiag::dumpTcp();
-    if (!sockets)
-        return std::nullopt;
-    const uid_t uid = ::geteuid();
-    QSet<std::uint64_t> inodes;
-    for (const TcpSocketInfo &socket : *sockets)
-        if (socket.uid == uid)
-            inodes.insert(socket.inode);
-    // Read on one queue only; the cache spares the descriptor scan for sockets already seen.
-    thread_local SocketOwnerCache cache;
-    return countersFromSockets(*sockets, cache.owners(inodes, uid));
+    // Read on one queue only; the tracker spares the descriptor scan for sockets already seen.
+    thread_local TcpFlowTracker tracker(TcpFlowTracker::Closes::notHeard);
+    return tracker.take();
 }
 
 Sample parse(QStringView text)

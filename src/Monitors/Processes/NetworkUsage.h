@@ -58,7 +58,8 @@ using Sample = QHash<qint32, Counters>;
 const QSet<QString> &loopbackHosts();
 
 // Takes one sample of this user's TCP traffic per process: the kernel's socket
-// diagnostics joined to processes through their socket descriptors. None when
+// diagnostics joined to processes through their socket descriptors; a later
+// call on the same thread also holds the connections closed since. None when
 // the diagnostics cannot be read. UDP (and so QUIC) traffic is not counted.
 std::optional<Sample> read();
 

@@ -1,19 +1,78 @@
 #include "Monitors/Processes/NetworkUsageSampler.h"
 
+#include "Monitors/Processes/TcpFlowTracker.h"
+
+#include <QTimer>
+
 #include <ctime>
 
 namespace Orlicat {
 
+// Looks at the sockets between samples. Made on the main thread, then used on
+// the sampler's queue only: its timer is made, runs and is dropped there.
+class NetworkUsageSampler::Poller
+{
+public:
+    explicit Poller(PollFunction poll)
+        : m_poll(std::move(poll))
+    {
+    }
+
+    void start()
+    {
+        if (m_timer)
+            return;
+        m_timer = std::make_unique<QTimer>();
+        m_timer->setSingleShot(true);
+        m_timer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
+        m_timer->start(activePollMilliseconds);
+    }
+
+    void stop() { m_timer.reset(); }
+
+private:
+    void look()
+    {
+        const std::optional<bool> moved = m_poll();
+        m_timer->start(moved.value_or(false) ? activePollMilliseconds : idlePollMilliseconds);
+    }
+
+    PollFunction m_poll;
+    std::unique_ptr<QTimer> m_timer;
+};
+
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
-    , m_read(read ? std::move(read) : ReadFunction(&NetworkUsage::read))
+    , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {
+    if (!m_read)
+        follow(std::make_shared<TcpFlowTracker>(TcpFlowTracker::Closes::heard));
 }
 
-// The queue finishes a read in flight before it goes; its result is then dropped.
-NetworkUsageSampler::~NetworkUsageSampler() = default;
+NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
+    : QObject(parent)
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
+    , m_uptime(&NetworkUsageSampler::systemUptime)
+{
+    follow(std::move(tracker));
+}
+
+// The queue finishes a read in flight and drops the poller's timer before it
+// goes; the read's result is then dropped.
+NetworkUsageSampler::~NetworkUsageSampler()
+{
+    if (m_poller)
+        m_queue->async([poller = m_poller] { poller->stop(); });
+}
+
+void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
+{
+    m_read = [tracker] { return tracker->take(); };
+    m_poller = std::make_shared<Poller>([tracker] { return tracker->poll(); });
+}
 
 double NetworkUsageSampler::systemUptime()
 {
@@ -40,6 +99,10 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             if (ok && completion)
                 completion();
         });
+    if (m_poller && !m_polling) {
+        m_polling = true;
+        m_queue->async([poller = m_poller] { poller->start(); });
+    }
 }
 
 void NetworkUsageSampler::store(std::optional<NetworkUsage::Sample> sample, double uptime)
@@ -71,6 +134,10 @@ QHash<qint32, NetworkUsage::Delta> NetworkUsageSampler::takeDeltas()
 
 void NetworkUsageSampler::reset()
 {
+    if (m_polling) {
+        m_polling = false;
+        m_queue->async([poller = m_poller] { poller->stop(); });
+    }
     m_previous.reset();
     m_rates.clear();
     m_names.clear();

@@ -11,8 +11,12 @@
 
 namespace Orlicat {
 
+class TcpFlowTracker;
+
 // Takes per-process network samples off the main thread, one at a time, and
 // turns each new one into per-process deltas and rates against the last.
+// Between samples it keeps looking at the sockets on its queue, quickly while
+// bytes move, so that what a connection moves before it closes is counted.
 // Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
@@ -20,9 +24,18 @@ class NetworkUsageSampler final : public QObject
 public:
     using ReadFunction = std::function<std::optional<NetworkUsage::Sample>()>;
     using UptimeFunction = std::function<double()>;
+    // One look between samples; whether bytes moved (none: the look failed).
+    using PollFunction = std::function<std::optional<bool>()>;
 
-    // `read` defaults to NetworkUsage::read, `uptime` to the seconds since boot.
+    // Time between two looks while bytes move, and while nothing does.
+    static constexpr int activePollMilliseconds = 100;
+    static constexpr int idlePollMilliseconds = 1000;
+
+    // `read` defaults to the samples of a TcpFlowTracker that hears closes
+    // where it may, looked at between samples; `uptime` to the seconds since boot.
     explicit NetworkUsageSampler(ReadFunction read = {}, UptimeFunction uptime = {}, QObject *parent = nullptr);
+    // Samples and looks of `tracker`, used on the sampler's queue only from now on.
+    explicit NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent = nullptr);
     ~NetworkUsageSampler() override;
 
     // Starts a sample unless one is running; `completion` runs on the main
@@ -44,6 +57,8 @@ private:
         NetworkUsage::Sample counters;
         double uptime = 0;
     };
+    class Poller;
+    void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
 
     QHash<qint32, NetworkUsage::Rate> m_rates;
@@ -54,6 +69,8 @@ private:
     std::optional<Previous> m_previous;
     ReadFunction m_read;
     UptimeFunction m_uptime;
+    std::shared_ptr<Poller> m_poller; // used on the queue only; none when samples are all there is
+    bool m_polling = false;
 };
 
 } // namespace Orlicat

@@ -2,26 +2,49 @@
 
 #include "Core/UniqueFd.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/tcp.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace Orlicat::SockDiag {
 
 namespace {
 
 // TCP states as the kernel numbers them (include/net/tcp_states.h).
+constexpr unsigned tcpFinWait2 = 5;
 constexpr unsigned tcpTimeWait = 6;
+constexpr unsigned tcpClose = 7;
+constexpr unsigned tcpCloseWait = 8;
+constexpr unsigned tcpLastAck = 9;
 constexpr unsigned tcpListen = 10;
+constexpr unsigned tcpClosing = 11;
+
+// The kernel counts a FIN as one byte of the stream, as it does the SYN. A
+// socket that is closed (the kernel announcing its end) is taken to have
+// ended in the ordinary way, with both FINs through.
+bool finReceived(unsigned state)
+{
+    return state == tcpCloseWait || state == tcpLastAck || state == tcpClosing || state == tcpTimeWait
+        || state == tcpClose;
+}
+
+bool finAcknowledged(unsigned state)
+{
+    return state == tcpFinWait2 || state == tcpTimeWait || state == tcpClose;
+}
 constexpr std::uint32_t trafficStates = 0xfff & ~((1u << tcpTimeWait) | (1u << tcpListen));
 
 // One dump of the TCP sockets of `family` in `states`; with `counters`, only
@@ -96,10 +119,11 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
             || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
             continue;
         const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
-        if (diag->idiag_inode == 0)
+        if (diag->idiag_inode == 0 && !counters)
             continue;
 
         TcpSocketInfo socket;
+        socket.cookie = std::uint64_t(diag->id.idiag_cookie[0]) | std::uint64_t(diag->id.idiag_cookie[1]) << 32;
         socket.inode = diag->idiag_inode;
         socket.uid = diag->idiag_uid;
         socket.family = diag->idiag_family;
@@ -121,8 +145,11 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
             std::memcpy(&info, RTA_DATA(attribute), length);
             if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
                 // The kernel counts the acknowledged SYN as one byte sent.
-                socket.bytesAcked = info.tcpi_bytes_acked > 0 ? info.tcpi_bytes_acked - 1 : 0;
-                socket.bytesReceived = info.tcpi_bytes_received;
+                const std::uint64_t controlOut = 1 + (finAcknowledged(diag->idiag_state) ? 1 : 0);
+                const std::uint64_t controlIn = finReceived(diag->idiag_state) ? 1 : 0;
+                socket.bytesAcked = info.tcpi_bytes_acked > controlOut ? info.tcpi_bytes_acked - controlOut : 0;
+                socket.bytesReceived =
+                    info.tcpi_bytes_received > controlIn ? info.tcpi_bytes_received - controlIn : 0;
                 haveCounters = true;
             }
         }
@@ -130,6 +157,89 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
             out.push_back(socket);
     }
     return DumpState::more;
+}
+
+std::optional<std::uint64_t> tcpSegments()
+{
+    // Two "Tcp:" lines: the field names, then their values.
+    const UniqueFd fd(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    char text[4096];
+    size_t length = 0;
+    for (ssize_t n; length < sizeof text - 1 && (n = ::read(fd.get(), text + length, sizeof text - 1 - length)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        length += size_t(n);
+    }
+    const std::string_view all(text, length);
+    const size_t names = all.find("\nTcp: ");
+    const size_t values = names == std::string_view::npos ? names : all.find("\nTcp: ", names + 1);
+    if (values == std::string_view::npos)
+        return std::nullopt;
+    const auto line = [&all](size_t start) {
+        const size_t end = all.find('\n', start + 1);
+        return all.substr(start + 6, end == std::string_view::npos ? std::string_view::npos : end - start - 6);
+    };
+    std::string_view nameLine = line(names);
+    std::string_view valueLine = line(values);
+    std::uint64_t total = 0;
+    int found = 0;
+    while (!nameLine.empty() && !valueLine.empty()) {
+        const size_t nameEnd = std::min(nameLine.find(' '), nameLine.size());
+        const size_t valueEnd = std::min(valueLine.find(' '), valueLine.size());
+        const std::string_view name = nameLine.substr(0, nameEnd);
+        if (name == "InSegs" || name == "OutSegs") {
+            std::uint64_t value = 0;
+            const std::string_view digits = valueLine.substr(0, valueEnd);
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
+                return std::nullopt;
+            total += value;
+            ++found;
+        }
+        nameLine.remove_prefix(std::min(nameEnd + 1, nameLine.size()));
+        valueLine.remove_prefix(std::min(valueEnd + 1, valueLine.size()));
+    }
+    return found == 2 ? std::optional<std::uint64_t>(total) : std::nullopt;
+}
+
+TcpCloseListener::TcpCloseListener()
+{
+    UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG));
+    if (!fd)
+        return;
+    sockaddr_nl local{};
+    local.nl_family = AF_NETLINK;
+    if (::bind(fd.get(), reinterpret_cast<sockaddr *>(&local), sizeof local) != 0)
+        return;
+    for (const int group : {SKNLGRP_INET_TCP_DESTROY, SKNLGRP_INET6_TCP_DESTROY}) {
+        if (::setsockopt(fd.get(), SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof group) != 0)
+            return; // EPERM without CAP_NET_ADMIN
+    }
+    // Room for the closes of a busy second between two looks.
+    const int size = 1 << 20;
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    m_fd = std::move(fd);
+}
+
+std::vector<TcpSocketInfo> TcpCloseListener::takeClosed()
+{
+    std::vector<TcpSocketInfo> closed;
+    if (!m_fd)
+        return closed;
+    thread_local std::vector<char> buffer(32768);
+    for (;;) {
+        const ssize_t n = ::recv(m_fd.get(), buffer.data(), buffer.size(), 0);
+        if (n < 0 && (errno == EINTR || errno == ENOBUFS))
+            continue; // ENOBUFS: some were dropped; the rest still count
+        if (n <= 0)
+            break;
+        parseDatagram(std::span<const char>(buffer.data(), size_t(n)), closed);
+    }
+    return closed;
 }
 
 std::optional<std::vector<TcpSocketInfo>> dumpTcp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/UniqueFd.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,7 @@ namespace Orlicat {
 // One TCP socket as the kernel's socket diagnostics report it.
 struct TcpSocketInfo
 {
-    std::uint64_t inode = 0;
+    std::uint64_t inode = 0; // 0 once no process holds the socket
     uid_t uid = 0;
     int family = 0; // AF_INET or AF_INET6
     std::array<std::uint8_t, 16> localAddress{};
@@ -22,12 +24,14 @@ struct TcpSocketInfo
     std::uint16_t remotePort = 0;
     std::uint64_t bytesReceived = 0;
     std::uint64_t bytesAcked = 0; // bytes sent and acknowledged by the peer
+    std::uint64_t cookie = 0; // the kernel's id of the socket, kept from its start to its end
 };
 
 // Lists the TCP sockets of the machine (IPv4 and IPv6) through one
 // NETLINK_SOCK_DIAG dump per family: those that carry traffic, with their
-// byte counters (listening and time-wait sockets are left out), or the
-// listening ones alone.
+// byte counters (listening and time-wait sockets are left out; those that
+// their process closed and that are still shutting down come along with
+// inode 0), or the listening ones alone.
 namespace SockDiag {
 
 // None when the netlink socket cannot be used.
@@ -39,9 +43,33 @@ std::optional<std::vector<TcpSocketInfo>> dumpListeningTcp();
 enum class DumpState { more, done, failed };
 
 // Appends the sockets of one datagram of a SOCK_DIAG_BY_FAMILY dump to `out`; with `counters`,
-// only those whose byte counters came along.
+// only those whose byte counters came along, else only those a process holds.
 // `datagram` must be aligned for nlmsghdr.
 DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInfo> &out, bool counters = true);
+
+// The TCP segments received and sent so far in the calling thread's network
+// namespace (/proc/thread-self/net/snmp): while it stands still, no TCP socket
+// there has moved a byte, opened or closed. None when it cannot be read.
+std::optional<std::uint64_t> tcpSegments();
+
+// Hears the kernel announce each TCP socket it frees, with its final byte
+// counters (the socket diagnostics' destroy groups). Joining them needs
+// CAP_NET_ADMIN: without it the listener hears nothing, and says so.
+class TcpCloseListener
+{
+public:
+    TcpCloseListener();
+
+    bool isListening() const { return bool(m_fd); }
+
+    // The sockets freed since the last call, by cookie with their counters
+    // (no inode, no owner); returns at once. Announcements the kernel could
+    // not queue are lost.
+    std::vector<TcpSocketInfo> takeClosed();
+
+private:
+    UniqueFd m_fd;
+};
 
 } // namespace SockDiag
 
