@@ -398,6 +398,18 @@
         <source>Commands for the running Orlicat:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -1202,6 +1214,10 @@
     </message>
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -398,6 +398,18 @@
         <source>Commands for the running Orlicat:</source>
         <translation>Órdenes para Orlicat en ejecución:</translation>
     </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation>Muestra también la respuesta como notificación del escritorio, para el menú del escritorio.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>comando desconocido &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
+        <translation>&apos;%1&apos; va antes de un comando</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -1203,6 +1215,10 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; necesita el id o el nombre de un perfil</translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
+        <translation>&apos;mute&apos; silencia las notificaciones durante 1 hora y no admite duración</translation>
     </message>
 </context>
 <context>

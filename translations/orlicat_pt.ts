@@ -398,6 +398,18 @@
         <source>Commands for the running Orlicat:</source>
         <translation>Comandos para o Orlicat em execução:</translation>
     </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation>Mostra também a resposta numa notificação da área de trabalho, para o menu da área de trabalho.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>comando desconhecido &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
+        <translation>&apos;%1&apos; vem antes de um comando</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionBadge</name>
@@ -1203,6 +1215,10 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; precisa do id ou do nome de um perfil</translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
+        <translation>&apos;mute&apos; silencia as notificações durante 1 hora e não aceita duração</translation>
     </message>
 </context>
 <context>
