@@ -87,8 +87,8 @@
         <translation>no existe</translation>
     </message>
     <message>
-        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
-        <translation>Los scripts son los archivos ejecutables de %1. Uno solo se ejecuta cuando el archivo y todas las carpetas hasta tu carpeta personal son tuyos y nadie más puede cambiarlos; los enlaces no se siguen.</translation>
+        <source>Scripts are the executable files in %1. One runs only when the file (never a link) and every folder and link on the way up to your home are yours and nobody else can change them.</source>
+        <translation>Los scripts son los archivos ejecutables de %1. Uno solo se ejecuta cuando el archivo (nunca un enlace) y todas las carpetas y enlaces del camino hasta tu carpeta personal son tuyos y nadie más puede cambiarlos.</translation>
     </message>
     <message>
         <source>No script will run: %1 is refused because %2.</source>

@@ -87,8 +87,8 @@
         <translation>não existe</translation>
     </message>
     <message>
-        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
-        <translation>Os scripts são os arquivos executáveis em %1. Um script só é executado quando o arquivo e todas as pastas até a sua pasta pessoal são seus e ninguém mais pode alterá-los; links não são seguidos.</translation>
+        <source>Scripts are the executable files in %1. One runs only when the file (never a link) and every folder and link on the way up to your home are yours and nobody else can change them.</source>
+        <translation>Os scripts são os arquivos executáveis em %1. Um script só é executado quando o arquivo (nunca um link) e todas as pastas e links no caminho até a sua pasta pessoal são seus e ninguém mais pode alterá-los.</translation>
     </message>
     <message>
         <source>No script will run: %1 is refused because %2.</source>
