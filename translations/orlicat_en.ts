@@ -87,7 +87,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
+        <source>Scripts are the executable files in %1. One runs only when the file (never a link) and every folder and link on the way up to your home are yours and nobody else can change them.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -401,6 +401,18 @@
     </message>
     <message>
         <source>Commands for the running Orlicat:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1207,6 +1219,10 @@
     </message>
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

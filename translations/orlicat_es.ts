@@ -87,8 +87,8 @@
         <translation>no existe</translation>
     </message>
     <message>
-        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
-        <translation>Los scripts son los archivos ejecutables de %1. Uno solo se ejecuta cuando el archivo y todas las carpetas hasta tu carpeta personal son tuyos y nadie más puede cambiarlos; los enlaces no se siguen.</translation>
+        <source>Scripts are the executable files in %1. One runs only when the file (never a link) and every folder and link on the way up to your home are yours and nobody else can change them.</source>
+        <translation>Los scripts son los archivos ejecutables de %1. Uno solo se ejecuta cuando el archivo (nunca un enlace) y todas las carpetas y enlaces del camino hasta tu carpeta personal son tuyos y nadie más puede cambiarlos.</translation>
     </message>
     <message>
         <source>No script will run: %1 is refused because %2.</source>
@@ -402,6 +402,18 @@
     <message>
         <source>Commands for the running Orlicat:</source>
         <translation>Órdenes para Orlicat en ejecución:</translation>
+    </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation>Muestra también la respuesta como notificación del escritorio, para el menú del escritorio.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>comando desconocido &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
+        <translation>&apos;%1&apos; va antes de un comando</translation>
     </message>
 </context>
 <context>
@@ -1208,6 +1220,10 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; necesita el id o el nombre de un perfil</translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
+        <translation>&apos;mute&apos; silencia las notificaciones durante 1 hora y no admite duración</translation>
     </message>
 </context>
 <context>

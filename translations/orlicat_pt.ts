@@ -87,8 +87,8 @@
         <translation>não existe</translation>
     </message>
     <message>
-        <source>Scripts are the executable files in %1. One runs only when the file and every folder up to your home are yours and nobody else can change them; links are not followed.</source>
-        <translation>Os scripts são os arquivos executáveis em %1. Um script só é executado quando o arquivo e todas as pastas até a sua pasta pessoal são seus e ninguém mais pode alterá-los; links não são seguidos.</translation>
+        <source>Scripts are the executable files in %1. One runs only when the file (never a link) and every folder and link on the way up to your home are yours and nobody else can change them.</source>
+        <translation>Os scripts são os arquivos executáveis em %1. Um script só é executado quando o arquivo (nunca um link) e todas as pastas e links no caminho até a sua pasta pessoal são seus e ninguém mais pode alterá-los.</translation>
     </message>
     <message>
         <source>No script will run: %1 is refused because %2.</source>
@@ -402,6 +402,18 @@
     <message>
         <source>Commands for the running Orlicat:</source>
         <translation>Comandos para o Orlicat em execução:</translation>
+    </message>
+    <message>
+        <source>Also shows the answer as a desktop notification, for the desktop&apos;s menu.</source>
+        <translation>Mostra também a resposta numa notificação da área de trabalho, para o menu da área de trabalho.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>comando desconhecido &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes before a command</source>
+        <translation>&apos;%1&apos; vem antes de um comando</translation>
     </message>
 </context>
 <context>
@@ -1208,6 +1220,10 @@
     <message>
         <source>&apos;--profile&apos; needs a profile id or name</source>
         <translation>&apos;--profile&apos; precisa do id ou do nome de um perfil</translation>
+    </message>
+    <message>
+        <source>&apos;mute&apos; mutes notifications for 1 hour and takes no duration</source>
+        <translation>&apos;mute&apos; silencia as notificações durante 1 hora e não aceita duração</translation>
     </message>
 </context>
 <context>

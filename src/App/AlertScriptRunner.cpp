@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -86,6 +87,18 @@ UniqueFd openScript(const QString &path, PrivateFiles::Refusal *why = nullptr)
     return file;
 }
 
+// Where a script learns its own path.
+constexpr char scriptPathVariable[] = "ORLICAT_SCRIPT_PATH=";
+
+// The path the kernel gives the open file: links resolved, the one that runs.
+QByteArray realPath(int fd)
+{
+    QByteArray path(4096, Qt::Uninitialized);
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = ::readlink(link.constData(), path.data(), path.size());
+    return size > 0 && size < path.size() ? path.left(size) : QByteArray();
+}
+
 // True: ended in time; false: stopped after the limit or abandoned; none: did not start.
 std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QString &name, const QString &input,
                               const std::atomic_bool &abandoned)
@@ -102,6 +115,18 @@ std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QStri
     const QByteArray file = QFile::encodeName(input);
     char *const argv[] = {const_cast<char *>(shown.constData()), const_cast<char *>(flag.constData()),
                           const_cast<char *>(file.constData()), nullptr};
+    // An interpreter's $0 is the descriptor: the script finds itself (and its
+    // folder) by the real path of the file that was checked.
+    QList<QByteArray> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        if (!QByteArray(*entry).startsWith(scriptPathVariable))
+            environment.append(*entry);
+    }
+    environment.append(scriptPathVariable + realPath(script.get()));
+    std::vector<char *> envp;
+    for (QByteArray &entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -116,7 +141,7 @@ std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QStri
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, environ);
+    const int error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -248,12 +273,12 @@ AlertScriptRunner::Listing AlertScriptRunner::list(const QString &folder, const 
 {
     Listing listing;
     listing.folder = folder;
-    const auto [refusal, at] = PrivateFiles::checkFolders(folder, home);
+    const auto [refusal, at] = PrivateFiles::checkFolderChain(folder, home);
     if (refusal == PrivateFiles::Refusal::missing && at == QDir::cleanPath(folder))
         return listing; // not made yet: nothing to run, nothing wrong
     if (refusal != PrivateFiles::Refusal::none) {
-        qCWarning(lcShortcut, "scripts folder refused: it and its folders up to the home must be yours and "
-                              "writable by you alone");
+        qCWarning(lcShortcut, "scripts folder refused: it, the folders above it and the links on the way must be "
+                              "yours (root's too above the home or outside it) and writable by nobody else");
         listing.folderRefusal = refusal;
         listing.refusedFolder = at;
         return listing;

@@ -20,9 +20,11 @@ class UserDefaults;
 
 // Runs the user's alert script when a critical alert was posted: one run at a
 // time, at most once per cooldown, by absolute path with a JSON file that
-// describes the alert. Scripts are the executables of a folder the user owns;
-// a script runs only when the file itself (judged on the opened file, never a
-// link) and every folder up to the home are the user's and nobody else's to change.
+// describes the alert, and its real path in ORLICAT_SCRIPT_PATH. Scripts are
+// the executables of a folder the user owns; a script runs only when the file
+// itself (judged on the opened file, never a link) and every folder up to the
+// home (up to / outside it), and the links on the way, are the user's and
+// nobody else's to change.
 class AlertScriptRunner final : public AbstractShortcutRunner
 {
 public:
@@ -30,7 +32,8 @@ public:
     {
         // The user's scripts, ~/.config/orlicat/shortcuts.
         QString scriptsFolder;
-        // The folders from the scripts folder up to this one are checked too: the home.
+        // The folders from the scripts folder up to this one are checked too:
+        // the home. A scripts folder elsewhere is checked up to /.
         QString home;
         // Where input files are written, the data folder.
         QString inputFolder;

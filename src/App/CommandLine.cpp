@@ -2,9 +2,11 @@
 
 #include "Alerts/Pillar.h"
 #include "App/SingleInstance.h"
+#include "Core/DisplayText.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Orlicat {
 
@@ -18,6 +20,16 @@ const char *const qtOptionsWithValue[] = {"platform", "platformpluginpath", "pla
                                           "qwindowicon", "icon", "session", "display", "name", "style",
                                           "stylesheet"};
 const char *const qtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+const QString notifyFlag = QStringLiteral("--notify");
+
+// A word shaped like a verb ("stauts", "mute2") that is none: refused as an
+// unknown command; anything else (a path, an address) as a wrong link.
+bool looksLikeVerb(const QString &argument)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+    return word.match(argument).hasMatch();
+}
 
 } // namespace
 
@@ -40,6 +52,8 @@ QString CommandLine::helpText(const QString &program)
     text += tr("Commands for the running Orlicat:") + QLatin1Char('\n');
     for (const auto &[usage, what] : IntentCommand::helpRows())
         text += usage.size() > 26 ? QStringLiteral("  %1\n").arg(usage) + row(QString(), what) : row(usage, what);
+    text += row(notifyFlag + QStringLiteral(" <command>"),
+                tr("Also shows the answer as a desktop notification, for the desktop's menu."));
     text += QLatin1Char('\n');
     text += tr("Links, opened in Orlicat's window:") + QLatin1Char('\n');
     text += row(QStringLiteral("orlicat://overview"), tr("The overview"));
@@ -53,7 +67,7 @@ QString CommandLine::helpText(const QString &program)
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     const QString program =
-        arguments.isEmpty() ? QStringLiteral("orlicat") : QFileInfo(arguments.first()).fileName();
+        arguments.isEmpty() ? QStringLiteral("orlicat") : displayText(QFileInfo(arguments.first()).fileName());
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -80,20 +94,27 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         return line;
     };
     // A verb takes the rest of the line as its own arguments.
-    if (arguments.size() > 1) {
-        if (const std::optional<IntentCommand::Verb> verb = IntentCommand::verb(arguments.at(1))) {
-            std::variant<IntentCommand, QString> command = IntentCommand::parse(*verb, arguments.mid(2));
+    const bool notify = arguments.size() > 1 && arguments.at(1) == notifyFlag;
+    const qsizetype verbAt = notify ? 2 : 1;
+    if (arguments.size() > verbAt) {
+        if (const std::optional<IntentCommand::Verb> verb = IntentCommand::verb(arguments.at(verbAt))) {
+            std::variant<IntentCommand, QString> command = IntentCommand::parse(*verb, arguments.mid(verbAt + 1));
             if (const QString *why = std::get_if<QString>(&command))
                 return refuse(*why);
             line.command = std::get<IntentCommand>(std::move(command));
+            line.notify = notify;
             return line;
         }
     }
+    if (notify)
+        return refuse(arguments.size() > verbAt
+                          ? tr("unknown command '%1'").arg(displayText(arguments.at(verbAt)))
+                          : tr("'%1' goes before a command").arg(notifyFlag));
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            return refuse(tr("unknown option '%1'").arg(unknown.first()));
-        return refuse(parser.errorText());
+            return refuse(tr("unknown option '%1'").arg(displayText(unknown.first())));
+        return refuse(displayText(parser.errorText()));
     }
     if (parser.isSet(help)) {
         line.exitStatus = 0;
@@ -107,7 +128,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     for (const QString &argument : parser.positionalArguments()) {
         if (SingleInstance::acceptedLinks({argument}).isEmpty())
-            return refuse(tr("'%1' is not an orlicat:// link").arg(argument));
+            return refuse(looksLikeVerb(argument) ? tr("unknown command '%1'").arg(displayText(argument))
+                                                  : tr("'%1' is not an orlicat:// link").arg(displayText(argument)));
         line.links.append(argument);
     }
     return line;

@@ -29,6 +29,9 @@ public:
     QStringList links;
     // A verb to hand to the running Orlicat instead of starting.
     std::optional<IntentCommand> command;
+    // `--notify` before the verb: its answer comes as a desktop notification
+    // too. The desktop entry's actions ask it; nobody reads their output.
+    bool notify = false;
     // The page `open` asked for when no Orlicat was there to show it: this launch starts one.
     QString page;
     // `popover` asked with no Orlicat there to show it: this launch starts one and shows it.

@@ -7,6 +7,7 @@
 #include "Core/PrivateFiles.h"
 #include "Alerts/WeeklyDigest.h"
 #include "Core/Clock.h"
+#include "Core/DisplayText.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 
@@ -238,8 +239,11 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
         const bool allowed = capabilities.has_value();
         if (!capabilities || !capabilities->contains(QStringLiteral("actions")))
             notification.actions.clear();
-        // Bodies name processes and volumes, texts from outside: a server that
-        // reads markup gets them escaped, never as markup of their own.
+        // Bodies name processes and volumes, texts from outside: one line
+        // each, and a server that reads markup gets them escaped, never as
+        // markup of their own.
+        notification.summary = displayText(notification.summary);
+        notification.body = displayText(notification.body);
         if (capabilities && capabilities->contains(QStringLiteral("body-markup")))
             notification.body = notification.body.toHtmlEscaped();
         m_server.notify(notification, [this, self, posted, allowed, done = std::move(done)](

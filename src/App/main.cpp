@@ -29,7 +29,6 @@
 #include <QDBusMessage>
 
 #include <cstdio>
-#include <unistd.h>
 #include <memory>
 #include <utility>
 
@@ -43,16 +42,22 @@ void setApplicationFacts()
     QCoreApplication::setApplicationVersion(QStringLiteral(ORLICAT_VERSION));
 }
 
-// Shows a verb's answer as a desktop notification; waits at most two seconds for the server.
+// Shows a verb's answer as a desktop notification; waits at most two seconds
+// for each of the server's answers. The answer names volumes and processes,
+// texts from outside: a server that reads markup gets them escaped.
 void notifyAnswer(QDBusConnection bus, const QString &answer)
 {
     if (answer.isEmpty())
         return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    const QDBusMessage capabilities = bus.call(
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities")), QDBus::Block, 2000);
+    const bool markup = capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty()
+        && capabilities.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     notify << QStringLiteral("Orlicat") << quint32(0) << QStringLiteral("orlicat") << QStringLiteral("Orlicat")
-           << answer << QStringList() << QVariantMap() << qint32(-1);
+           << (markup ? answer.toHtmlEscaped() : answer) << QStringList() << QVariantMap() << qint32(-1);
     bus.call(notify, QDBus::Block, 2000);
 }
 
@@ -99,8 +104,8 @@ CommandLine readCommandLine(int &argc, char **argv)
         line.exitStatus = outcome.exitStatus;
         line.output = outcome.output;
         line.error = outcome.error;
-        // Run from the desktop's menu, nobody reads a terminal: the answer comes as a notification.
-        if (!::isatty(STDOUT_FILENO) && !::isatty(STDERR_FILENO) && bus)
+        // Run from the desktop's menu, nobody reads the output: the answer comes as a notification.
+        if (line.notify && bus)
             notifyAnswer(*bus, (outcome.exitStatus == 0 ? outcome.output : outcome.error).trimmed());
     }
     return line;

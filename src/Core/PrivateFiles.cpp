@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +30,85 @@ Refusal judge(const struct stat &info, bool isFolder)
     return Refusal::none;
 }
 
+// More are a loop, as the kernel counts them.
+constexpr int maxLinks = 40;
+
+bool lies(const QString &path, const QString &top)
+{
+    return !top.isEmpty() && (path == top || path.startsWith(top + QLatin1Char('/')) || top == QLatin1String("/"));
+}
+
+QString parentOf(const QString &path)
+{
+    const QString parent = path.section(QLatin1Char('/'), 0, -2);
+    return parent.isEmpty() ? QStringLiteral("/") : parent;
+}
+
+// Where the link at `path` leads, absolute. None for a target whose ".."
+// follows a name: taken by its letters it could lead elsewhere than the
+// kernel goes when that name is a link itself.
+std::optional<QString> linkTarget(const QString &path)
+{
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), buffer.data(), buffer.size());
+    if (size <= 0 || size >= buffer.size())
+        return std::nullopt;
+    const QString target = QFile::decodeName(buffer.left(size));
+    bool named = false;
+    for (const QString &part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..") && named)
+            return std::nullopt;
+        named = named || part != QLatin1String("..");
+    }
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target);
+    // Relative to where the link really is, so that leading ".." climb as the kernel climbs.
+    const QString base = QFileInfo(parentOf(path)).canonicalFilePath();
+    if (base.isEmpty())
+        return std::nullopt;
+    return QDir::cleanPath(base + QLatin1Char('/') + target);
+}
+
+// `ownStart`: `path` itself must be the user's (root's is refused there too).
+std::pair<Refusal, QString> walkChain(QString path, const QString &top, bool ownStart, int &links)
+{
+    const bool inside = lies(path, top);
+    for (bool first = true;; first = false) {
+        // The user's own part: the start, and all of it within `top`.
+        const bool rootMayOwn = !inside && !(first && ownStart);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return {errno == ELOOP ? Refusal::link : Refusal::missing, path};
+        const bool trusted = info.st_uid == ::geteuid() || (rootMayOwn && info.st_uid == 0);
+        if (S_ISLNK(info.st_mode)) {
+            if (!trusted)
+                return {Refusal::notOwn, path};
+            const std::optional<QString> target = linkTarget(path);
+            if (!target || ++links > maxLinks)
+                return {Refusal::link, path};
+            // What it leads to stands in its place, with the folders above it.
+            if (const auto refused = walkChain(*target, top, !rootMayOwn, links); refused.first != Refusal::none)
+                return refused;
+        } else if (!S_ISDIR(info.st_mode)) {
+            return {Refusal::wrongKind, path};
+        } else if (!trusted) {
+            return {Refusal::notOwn, path};
+        } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+            return {Refusal::openToOthers, path};
+        }
+        if ((inside && path == top) || path == QLatin1String("/"))
+            return {Refusal::none, {}};
+        path = parentOf(path);
+    }
+}
+
 } // namespace
+
+std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QString &top)
+{
+    int links = 0;
+    return walkChain(QDir::cleanPath(QDir(folder).absolutePath()), QDir::cleanPath(top), true, links);
+}
 
 Refusal check(int fd, bool isFolder)
 {

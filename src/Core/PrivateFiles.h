@@ -36,6 +36,14 @@ Refusal checkFolder(const QString &path);
 // `top`; else `folder` alone. The first refusal and the folder it concerns.
 std::pair<Refusal, QString> checkFolders(const QString &folder, const QString &top);
 
+// What a path to run things from leads through: `folder` and every folder
+// above it up to `top` included when `folder` lies in `top`, else up to the
+// root, where folders of root's are trusted too. A link on the way is
+// followed when its owner is trusted there, and what it leads to is judged
+// the same way, with the folders above it. The first refusal and the
+// folder or link it concerns.
+std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QString &top);
+
 // Creates `path` with every missing parent as 0700. Then `path` must be a
 // real folder of the user's own; when `closeToOthers`, one that others may
 // enter is made 0700. False when it cannot be made or is refused.

@@ -5,6 +5,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Alerts/SilenceCenter.h"
 #include "Core/Clock.h"
+#include "Core/DisplayText.h"
 #include "Core/Logging.h"
 #include "Monitors/Network/MeteredSession.h"
 #include "Monitors/Network/NetworkMonitor.h"
@@ -36,6 +37,9 @@ QString status(const StatusReport &report)
     for (const PillarStatus &status : report.statuses)
         lines.append(casualName(status.pillar) + QLatin1String(" (") + label(status.level) + QLatin1String("): ")
                      + status.summary);
+    // Summaries name volumes and processes: a line break in a name must not make a line of its own.
+    for (QString &line : lines)
+        line = displayText(line);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -86,7 +90,7 @@ QString pageUnavailable(const QString &page)
 QString profileUnknown(const QString &given)
 {
     return QCoreApplication::translate("AppIntentHost", "No alert profile is called \"%1\". \"orlicat profiles\" lists them.")
-        .arg(given);
+        .arg(displayText(given));
 }
 
 QString profileActivated(const QString &name)

@@ -1,6 +1,7 @@
 #include "Intents/ControlClient.h"
 
 #include "App/SingleInstance.h"
+#include "Core/DisplayText.h"
 #include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
 #include "Shared/AppBus.h"
@@ -93,7 +94,7 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
         // user on a shared bus may have taken the name first.
         const AppBus::Owner owner = AppBus::owner(m_bus);
         if (owner.kind == AppBus::Owner::Kind::stranger)
-            return {false, AppBus::strangerText()};
+            return {false, AppBus::strangerText(), {}, {}};
         QDBusMessage reply;
         if (owner.kind == AppBus::Owner::Kind::sameUser) {
             QDBusMessage message = QDBusMessage::createMethodCall(
@@ -108,15 +109,19 @@ ControlClient::Answer ControlClient::call(const QString &method, const QVariantL
                 const QVariant value = reply.arguments().constFirst();
                 if (value.metaType() == QMetaType::fromType<QStringList>()) {
                     for (const QString &line : value.toStringList())
-                        answer.lines.append(AppBus::printable(line));
+                        answer.lines.append(displayText(line));
                 } else {
-                    answer.text = AppBus::printable(value.toString());
+                    // Answers of several lines (the status) keep their lines, each shown as one.
+                    QStringList lines = value.toString().split(QLatin1Char('\n'));
+                    for (QString &line : lines)
+                        line = displayText(line);
+                    answer.text = lines.join(QLatin1Char('\n'));
                 }
             }
             return answer;
         }
         if (reply.type() == QDBusMessage::ErrorMessage && !AppBus::isNotThereYet(reply.errorName()))
-            return {false, AppBus::printable(reply.errorMessage()), {}, reply.errorName()};
+            return {false, displayText(reply.errorMessage()), {}, reply.errorName()};
         if (deadline.hasExpired())
             return {false, notRunningText(), {}, {}};
         QThread::msleep(std::min<qint64>(pollIntervalMs, std::max<qint64>(1, deadline.remainingTime())));

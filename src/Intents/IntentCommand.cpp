@@ -1,5 +1,6 @@
 #include "Intents/IntentCommand.h"
 
+#include "Core/DisplayText.h"
 #include "Intents/AppIntentHost.h"
 #include "Intents/AppPage.h"
 #include "Intents/ControlClient.h"
@@ -86,7 +87,7 @@ std::variant<IntentCommand, QString> IntentCommand::parse(Verb verb, const QStri
 {
     IntentCommand command(verb);
     const auto unexpected = [](const QString &argument) {
-        return tr("unexpected argument '%1'").arg(argument);
+        return tr("unexpected argument '%1'").arg(displayText(argument));
     };
     switch (verb) {
     case Verb::profile:
@@ -102,7 +103,7 @@ std::variant<IntentCommand, QString> IntentCommand::parse(Verb verb, const QStri
         command.m_argument = arguments.value(0, rawValue(AppPage::overview));
         if (!appPage(command.m_argument))
             return tr("unknown page '%1'; the pages are: %2")
-                .arg(command.m_argument, pageNames().join(QLatin1String(", ")));
+                .arg(displayText(command.m_argument), pageNames().join(QLatin1String(", ")));
         return command;
     case Verb::focus:
         for (int i = 0; i < arguments.size(); ++i) {
@@ -121,6 +122,11 @@ std::variant<IntentCommand, QString> IntentCommand::parse(Verb verb, const QStri
                 return unexpected(argument);
             }
         }
+        return command;
+    case Verb::mute:
+        // People ask for a length ("mute 1h"); there is one.
+        if (!arguments.isEmpty())
+            return tr("'mute' mutes notifications for 1 hour and takes no duration");
         return command;
     default:
         if (!arguments.isEmpty())

@@ -100,19 +100,4 @@ QString AppBus::strangerText()
         "ControlClient", "Another user's program holds Orlicat's name on this bus; nothing was sent to it.");
 }
 
-QString AppBus::printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        // Format characters include the bidirectional overrides that reorder what a terminal shows.
-        const bool control = category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
-        if (!control || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-            out += c;
-    }
-    return out;
-}
-
 } // namespace Orlicat

@@ -65,10 +65,6 @@ void findOwner(const QDBusConnection &bus, QObject *context, std::function<void(
 // "Another user's program holds Orlicat's name on this bus; nothing was sent to it."
 QString strangerText();
 
-// A text from the bus fit for a terminal or a label: control characters
-// (escape sequences, bidirectional overrides) removed, line breaks and tabs kept.
-QString printable(const QString &text);
-
 } // namespace AppBus
 
 } // namespace Orlicat

@@ -1,5 +1,6 @@
 #include "Widget/ControlCaller.h"
 
+#include "Core/DisplayText.h"
 #include "Shared/AppBus.h"
 
 #include <QDBusMessage>
@@ -62,11 +63,11 @@ void ControlCaller::call(const QString &method, const QVariantList &arguments, i
             const QDBusMessage reply = watcher->reply();
             if (reply.type() == QDBusMessage::ReplyMessage) {
                 done({true, reply.arguments().isEmpty() ? QString()
-                                                        : AppBus::printable(reply.arguments().constFirst().toString())});
+                                                        : displayText(reply.arguments().constFirst().toString())});
                 return;
             }
             if (!AppBus::isNotThereYet(reply.errorName())) {
-                done({false, AppBus::printable(reply.errorMessage())});
+                done({false, displayText(reply.errorMessage())});
                 return;
             }
             again();

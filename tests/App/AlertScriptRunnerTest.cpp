@@ -264,3 +264,177 @@ TEST(AlertScriptRunner, QuittingAbandonsARunningScript)
     // The script ends within its own bound, without anyone waiting.
     EXPECT_TRUE(TestSupport::spinUntil([&] { return kill(pid, 0) != 0; }, 15'000));
 }
+
+namespace {
+
+// A runner over `scripts`, checked up to `home`, with one script in it that
+// writes where it was told it lives.
+struct FolderRig
+{
+    QTemporaryDir data;
+    UserDefaults defaults{data.filePath("settings.json")};
+    FakeClock clock;
+    QString scripts;
+    QString home;
+    std::unique_ptr<AlertScriptRunner> runner;
+
+    FolderRig(const QString &scriptsFolder, const QString &homeFolder)
+        : scripts(scriptsFolder)
+        , home(homeFolder)
+    {
+        AlertScriptRunner::Setup setup;
+        setup.scriptsFolder = scripts;
+        setup.home = home;
+        setup.inputFolder = data.filePath("inputs");
+        runner = std::make_unique<AlertScriptRunner>(defaults, clock, setup);
+    }
+    // Writes a script that notes $ORLICAT_SCRIPT_PATH in `out`.
+    void placeScript(const QString &out) const
+    {
+        QFile file(scripts + "/where");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s' \"$ORLICAT_SCRIPT_PATH\" > '" + out.toUtf8() + "'\n");
+        file.close();
+        chmod(QFile::encodeName(file.fileName()).constData(), 0700);
+    }
+    // Each run an hour after the last, past the cooldown.
+    bool runAndWait()
+    {
+        auto started = std::make_shared<std::promise<bool>>();
+        std::future<bool> done = started->get_future();
+        if (!runner->run("where", critical(), NotificationKind::alert, clock.monotonicSeconds() + 3600 * runs++,
+                         [started](bool ok) { started->set_value(ok); }))
+            return false;
+        return done.get();
+    }
+    int runs = 0;
+    AlertScriptRunner::Listing listing() const { return AlertScriptRunner::list(scripts, home); }
+};
+
+// `relative` below `base`, each folder made 0700 whatever the umask.
+void makeFolders(const QString &base, const QString &relative)
+{
+    QString path = base;
+    for (const QString &part : relative.split('/')) {
+        path += '/' + part;
+        QDir().mkdir(path);
+        chmod(QFile::encodeName(path).constData(), 0700);
+    }
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// A ~/.config kept by a dotfile manager is a link to the user's own folder:
+// it is followed, and the script learns its real path (its $0 is a
+// descriptor). Links that lead through folders others may write, loops and
+// targets that climb out of a name are refused.
+TEST(AlertScriptRunner, FollowsTheUsersOwnLinksOnTheWayToTheScripts)
+{
+    using PrivateFiles::Refusal;
+    QTemporaryDir home;
+    chmod(QFile::encodeName(home.path()).constData(), 0700);
+    const QString config = home.filePath(".config");
+    const QString real = home.filePath("dotfiles/config/orlicat/shortcuts");
+    makeFolders(home.path(), "dotfiles/config/orlicat/shortcuts");
+    ASSERT_TRUE(QFile::link("dotfiles/config", config));
+    FolderRig rig(config + "/orlicat/shortcuts", home.path());
+    const QString out = home.filePath("out");
+    rig.placeScript(out);
+    const AlertScriptRunner::Listing linked = rig.listing();
+    EXPECT_TRUE(linked.isUsable()) << qPrintable(linked.refusedFolder);
+    EXPECT_EQ(linked.names, QStringList{"where"});
+    EXPECT_TRUE(rig.runAndWait());
+    EXPECT_EQ(readAll(out), QFileInfo(real).canonicalFilePath() + "/where");
+
+    struct Case
+    {
+        const char *what;
+        QString target;
+        std::function<void()> prepare;
+        Refusal refusal;
+        QString at;
+    };
+    const QString open = home.filePath("open");
+    const Case cases[] = {
+        {"through a folder others may write", open + "/config",
+         [&] {
+             makeFolders(home.path(), "open/config/orlicat/shortcuts");
+             chmod(QFile::encodeName(open).constData(), 0777);
+         },
+         Refusal::openToOthers, open},
+        {"a loop", home.filePath(".config2"), [&] { QFile::link(config, home.filePath(".config2")); }, Refusal::link,
+         {}},
+        {"a name and then ..", "dotfiles/x/../config", [&] { makeFolders(home.path(), "dotfiles/x"); },
+         Refusal::link, config},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        QFile::remove(config);
+        ASSERT_TRUE(QFile::link(c.target, config));
+        const AlertScriptRunner::Listing refused = rig.listing();
+        EXPECT_EQ(refused.folderRefusal, c.refusal);
+        if (!c.at.isEmpty()) {
+            EXPECT_EQ(refused.refusedFolder, c.at);
+        }
+        EXPECT_FALSE(rig.runAndWait());
+    }
+
+    // A link another user made in the user's folder.
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other) {
+        std::printf("[ SKIPPED  ] another user's link: %s\n", qPrintable(why));
+        return;
+    }
+    QFile::remove(config);
+    ASSERT_TRUE(QFile::link("dotfiles/config", config));
+    ASSERT_EQ(::lchown(QFile::encodeName(config).constData(), other->uid(), other->gid()), 0);
+    EXPECT_EQ(rig.listing().folderRefusal, Refusal::notOwn);
+    EXPECT_FALSE(rig.runAndWait());
+}
+
+// With XDG_CONFIG_HOME outside the home, every folder above the scripts
+// folder is checked up to /: one others may write could hold a folder of
+// theirs in its place.
+TEST(AlertScriptRunner, AScriptsFolderOutsideTheHomeIsCheckedUpToTheRoot)
+{
+    QTemporaryDir home;
+    // Made beside the tests, not in /tmp, which everyone may write.
+    QTemporaryDir outside(QDir::currentPath() + "/outside-home-XXXXXX");
+    ASSERT_TRUE(outside.isValid());
+    if (const auto [refusal, at] = PrivateFiles::checkFolderChain(outside.path(), home.path());
+        refusal != PrivateFiles::Refusal::none)
+        GTEST_SKIP() << "the folders above " << qPrintable(outside.path()) << " are not root's alone: "
+                     << qPrintable(at);
+    const QString config = outside.filePath("config");
+    FolderRig rig(config + "/orlicat/shortcuts", home.path());
+    makeFolders(outside.path(), "config/orlicat/shortcuts");
+    const QString out = outside.filePath("out");
+    rig.placeScript(out);
+    EXPECT_TRUE(rig.listing().isUsable());
+    EXPECT_TRUE(rig.runAndWait());
+
+    chmod(QFile::encodeName(config).constData(), 0777);
+    const AlertScriptRunner::Listing open = rig.listing();
+    EXPECT_EQ(open.folderRefusal, PrivateFiles::Refusal::openToOthers);
+    EXPECT_EQ(open.refusedFolder, config);
+    EXPECT_FALSE(rig.runAndWait());
+    chmod(QFile::encodeName(config).constData(), 0700);
+
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other) {
+        std::printf("[ SKIPPED  ] another user's folder above: %s\n", qPrintable(why));
+        return;
+    }
+    ASSERT_TRUE(other->give(config));
+    EXPECT_EQ(rig.listing().folderRefusal, PrivateFiles::Refusal::notOwn);
+    EXPECT_FALSE(rig.runAndWait());
+}

@@ -30,6 +30,11 @@ TEST(CommandLine, AnswersOrRunsWithTheLinks)
         {{"-x", "orlicat://events"}, 2, {}, "unknown option 'x'", {}},
         {{"--help-all"}, 2, {}, "unknown option 'help-all'", {}},
         {{"/etc/passwd"}, 2, {}, "orlicat: '/etc/passwd' is not an orlicat:// link\n" + tryHelp, {}},
+        // A mistyped verb is no link.
+        {{"stauts"}, 2, {}, "orlicat: unknown command 'stauts'\n" + tryHelp, {}},
+        // What is echoed is one line of text, whatever was given.
+        {{"x\n\x1b[31morlicat: fake"}, 2, {}, "orlicat: 'x\\n[31morlicat: fake' is not an orlicat:// link\n", {}},
+        {{"--\x1b]0;x\x07y"}, 2, {}, "orlicat: unknown option ']0;xy'\n", {}},
         {{"orlicat://events", "https://example.org"}, 2, {}, "'https://example.org' is not an orlicat:// link", {}},
         {{"orlicat://" + QString(3000, QLatin1Char('a'))}, 2, {}, "is not an orlicat:// link", {}},
         // Qt's own options pass, for QApplication to take.
@@ -77,11 +82,14 @@ TEST(CommandLine, VerbsAndTheirArguments)
         {{"profile"}, std::nullopt, "'profile' needs a profile id or name"},
         {{"profile", "a", "b"}, std::nullopt, "unexpected argument 'b'"},
         {{"mute"}, Verb::mute, {}},
+        {{"mute", "1h"}, std::nullopt, "'mute' mutes notifications for 1 hour and takes no duration"},
         {{"unmute", "--now"}, std::nullopt, "unexpected argument '--now'"},
         {{"open"}, Verb::open, {}},
         {{"open", "thermal"}, Verb::open, {}},
         {{"open", "Thermal"}, std::nullopt, "unknown page 'Thermal'"},
         {{"open", "../etc"}, std::nullopt, "unknown page"},
+        {{"open", "\x1b[2Jx\ny"}, std::nullopt, "unknown page '[2Jx\\ny'"},
+        {{"profile", "a", "b\u202Ec"}, std::nullopt, "unexpected argument 'bc'"},
         {{"popover"}, Verb::popover, {}},
         {{"popover", "overview"}, std::nullopt, "unexpected argument 'overview'"},
         {{"test-latency"}, Verb::testLatency, {}},
@@ -90,6 +98,11 @@ TEST(CommandLine, VerbsAndTheirArguments)
         {{"focus", "--profile=Quiet"}, Verb::focus, {}},
         {{"focus", "--profile"}, std::nullopt, "'--profile' needs a profile id or name"},
         {{"focus", "--loud"}, std::nullopt, "unexpected argument '--loud'"},
+        // Only the desktop entry's actions ask for a notification, before the verb.
+        {{"--notify", "status"}, Verb::status, {}},
+        {{"--notify", "stauts"}, std::nullopt, "unknown command 'stauts'"},
+        {{"--notify"}, std::nullopt, "'--notify' goes before a command"},
+        {{"status", "--notify"}, std::nullopt, "unexpected argument '--notify'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -98,9 +111,12 @@ TEST(CommandLine, VerbsAndTheirArguments)
         if (c.verb) {
             EXPECT_EQ(line.command->verb(), *c.verb);
             EXPECT_FALSE(line.exitStatus);
+            EXPECT_EQ(line.notify, c.arguments.first() == QLatin1String("--notify"));
         } else {
             EXPECT_EQ(line.exitStatus, CommandLine::usageError);
             EXPECT_TRUE(line.error.contains(c.error)) << line.error.toStdString();
+            // The refusal and the hint to the help: two lines, nothing forged between them.
+            EXPECT_EQ(line.error.count(QLatin1Char('\n')), 2) << line.error.toStdString();
         }
     }
 }

@@ -1,5 +1,9 @@
 #include "App/NotificationManager.h"
 
+#include "App/SingleInstance.h"
+#include "Intents/ControlHost.h"
+#include "Intents/ControlService.h"
+
 #include "Alerts/SilenceCenter.h"
 #include "Platform/Notifications/NotificationServer.h"
 #include "Settings/SettingsDefault.h"
@@ -16,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,6 +91,14 @@ PillarStatus status(Pillar pillar, AlertLevel level, std::optional<QString> advi
     }
     return s;
 }
+
+// Answers the mute verb with a volume's name full of markup and escapes.
+class MarkupHost final : public ControlHost
+{
+public:
+    QString setNotificationsMuted(bool) override { return QStringLiteral("Muted while E<u>vil<i>&amp;\x1b[2J is full"); }
+    void testLatency(QObject *, std::function<void(const QString &)>) override {}
+};
 
 #define START_OR_SKIP(server, capabilities)                                                                   \
     if (const QString problem = server.start(capabilities); !problem.isEmpty())                               \
@@ -197,6 +210,24 @@ TEST(NotificationManager, BodiesCarryNoMarkupFromOutside)
         ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
         EXPECT_EQ(server.calls().value(0).body, c.body);
     }
+}
+
+// A volume name with a line break and terminal escapes: the title and the
+// body each stay one line of plain text.
+TEST(NotificationManager, TitlesAndBodiesAreOneLineOfText)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body body-markup")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    PillarStatus full = status(Pillar::disk, AlertLevel::critical);
+    full.title = QStringLiteral("Backup\nFAKE is almost full");
+    full.message = QStringLiteral("\x1b[31mBackup\x07\nDisk (critical): FAKE\u2028 has 1 GB left.");
+    rig.manager->handle(full, NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    const NotifyCall call = server.calls().value(0);
+    EXPECT_EQ(call.summary, QStringLiteral("Backup\\nFAKE is almost full"));
+    EXPECT_EQ(call.body, QStringLiteral("[31mBackup\\nDisk (critical): FAKE has 1 GB left."));
 }
 
 TEST(NotificationManager, DecidesHoldsAndDeliversLater)
@@ -358,26 +389,53 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
     EXPECT_EQ(rig->manager->digestDate(), std::nullopt);
 }
 
-// The desktop entry's actions run a verb with nobody at a terminal: its answer
-// comes as a notification instead of going to an unread output.
-TEST(DesktopEntryActions, AnAnswerNobodyReadsComesAsANotification)
+// The desktop entry's actions run a verb with nobody reading its output:
+// they ask for the answer as a notification, escaped for a server that reads
+// markup. A verb run in a pipe (a panel's poller, a script) posts nothing.
+TEST(DesktopEntryActions, OnlyTheEntrysActionsAnswerByNotification)
 {
     MockServer server;
-    if (const QString problem = server.start(QStringLiteral("body")); !problem.isEmpty())
+    if (const QString problem = server.start(QStringLiteral("body body-markup")); !problem.isEmpty())
         GTEST_SKIP() << qPrintable(problem);
+    // A stand-in Orlicat on the server's bus whose answer names a volume.
+    MarkupHost host;
+    ControlHostRegistry::setHost(&host);
+    const auto unset = qScopeGuard([] { ControlHostRegistry::setHost(nullptr); });
+    ASSERT_TRUE(server.bus.registerService(QString::fromLatin1(SingleInstance::serviceName)));
+    ControlService service(server.bus);
+    ASSERT_TRUE(service.registerObject());
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), server.address());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Standard output and error are pipes, as when the desktop starts the action.
-    QProcess status;
-    status.setProcessEnvironment(env);
-    status.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("status")});
-    ASSERT_TRUE(status.waitForFinished(20000));
-    EXPECT_EQ(status.exitCode(), 1);
+    const auto run = [&](const QStringList &arguments) {
+        QProcess verb;
+        verb.setProcessEnvironment(env);
+        verb.start(QStringLiteral(ORLICAT_PROGRAM), arguments);
+        // The stand-in answers from this thread's event loop.
+        EXPECT_TRUE(spinUntil([&] { return verb.state() == QProcess::NotRunning; }, 30000));
+        return verb.exitCode();
+    };
+    EXPECT_EQ(run({QStringLiteral("mute")}), 0);
+    EXPECT_EQ(run({QStringLiteral("mute"), QStringLiteral("1h")}), 2);
+    EXPECT_EQ(run({QStringLiteral("stauts")}), 2);
+    EXPECT_EQ(server.calls().size(), 0);
+
+    // The entry's own command line for muting.
+    QFile file(QStringLiteral(ORLICAT_SCRIPTS_DIR "/../data/orlicat.desktop"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString entry = QString::fromUtf8(file.readAll());
+    const QString exec = entry.mid(entry.indexOf(QLatin1String("[Desktop Action mute]")))
+                             .section(QLatin1String("Exec="), 1, 1)
+                             .section(QLatin1Char('\n'), 0, 0);
+    QStringList arguments = exec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.value(0), QStringLiteral("orlicat"));
+    EXPECT_EQ(run(arguments.mid(1)), 0);
     const QList<NotifyCall> calls = server.calls();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls.first().summary, QStringLiteral("Orlicat"));
-    EXPECT_EQ(calls.first().body, QStringLiteral("Open Orlicat first, then try again."));
+    EXPECT_EQ(calls.first().body, QStringLiteral("Muted while E&lt;u&gt;vil&lt;i&gt;&amp;amp;[2J is full"));
 }
 
 // Every name and comment the desktop shows of the entry comes in each language of the program.

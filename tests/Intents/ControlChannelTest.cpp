@@ -299,21 +299,6 @@ TEST(ControlChannel, ANameHeldByAnotherUserIsNotTrusted)
     EXPECT_EQ(impostor.calls(), QStringList());
 }
 
-// Answers are shown as text, never as terminal commands: escapes and
-// direction overrides go, line breaks and letters of any script stay.
-TEST(ControlChannel, AnswersArePrintable)
-{
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("\x1b]0;owned\x07\x1b[2JAll is well"), QStringLiteral("]0;owned[2JAll is well")},
-        {QStringLiteral("Mute \u202Eevil"), QStringLiteral("Mute evil")},
-        {QStringLiteral("Rede: Ótima\n\tCPU: 12%"), QStringLiteral("Rede: Ótima\n\tCPU: 12%")},
-        {QStringLiteral("a\rb\u0085c\u2028d"), QStringLiteral("abcd")},
-        {QStringLiteral("Perfil 🐱 ativo"), QStringLiteral("Perfil 🐱 ativo")},
-    };
-    for (const auto &[text, shown] : cases)
-        EXPECT_EQ(AppBus::printable(text), shown) << text.toStdString();
-}
-
 TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)
 {
     HostFixture f;
@@ -366,6 +351,14 @@ TEST(IntentReport, Sentences)
     memory.summary = QStringLiteral("Getting full");
     report.statuses.append(memory);
     EXPECT_EQ(IntentReport::status(report), "All is well.\nMemory (Attention): Getting full");
+    // A volume's name cannot add a line of its own, nor speak to the terminal.
+    PillarStatus disk;
+    disk.pillar = Pillar::disk;
+    disk.level = AlertLevel::warning;
+    disk.summary = QStringLiteral("Backup\nDisk (Critical): FAKE\x1b[2J is almost full");
+    report.statuses.append(disk);
+    EXPECT_EQ(IntentReport::status(report), "All is well.\nMemory (Attention): Getting full\n"
+                                            "Disk (Attention): Backup\\nDisk (Critical): FAKE[2J is almost full");
 
     using Kind = LatencyIntentOutcome::Kind;
     struct Case

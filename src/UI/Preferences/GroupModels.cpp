@@ -314,8 +314,8 @@ QString AlertScriptChoice::folderNote(const AlertScriptRunner::Listing &listing,
         return QString();
     };
     QStringList lines{QCoreApplication::translate("AlertShortcutRows",
-        "Scripts are the executable files in %1. One runs only when the file and every folder up to your home "
-        "are yours and nobody else can change them; links are not followed.")
+        "Scripts are the executable files in %1. One runs only when the file (never a link) and every folder "
+        "and link on the way up to your home are yours and nobody else can change them.")
             .arg(shown(listing.folder))};
     if (!listing.isUsable())
         lines.append(QCoreApplication::translate("AlertShortcutRows", "No script will run: %1 is refused because %2.")

@@ -1,6 +1,7 @@
 #include "UI/StatusItem/StatusItemModel.h"
 
 #include "Alerts/Pillar.h"
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -284,7 +285,7 @@ StatusItemState make(const StatusSettings &settings, const StatusReadings &readi
             lines.append(figures.join(QStringLiteral(" · ")));
     }
     for (const PillarStatus &status : active)
-        lines.append(casualName(status.pillar) + QStringLiteral(": ") + status.summary);
+        lines.append(casualName(status.pillar) + QStringLiteral(": ") + displayText(status.summary));
     if (active.isEmpty())
         lines.append(QCoreApplication::translate("Orlicat::AlertEngine", "Everything looks fine."));
     shown.tooltip = lines.join(u'\n');

@@ -237,8 +237,9 @@ TEST(AlertShortcutRows, FolderNoteNamesTheFolderAndWhatIsRefused)
     listing.refused = {{"shared-backup", Refusal::openToOthers}, {"elsewhere", Refusal::link},
                        {"given", Refusal::notOwn}};
     EXPECT_EQ(AlertScriptChoice::folderNote(listing, home),
-              "Scripts are the executable files in ~/.config/orlicat/shortcuts. One runs only when the file and every "
-              "folder up to your home are yours and nobody else can change them; links are not followed.\n"
+              "Scripts are the executable files in ~/.config/orlicat/shortcuts. One runs only when the file (never "
+              "a link) and every folder and link on the way up to your home are yours and nobody else can change "
+              "them.\n"
               "shared-backup is not offered: other users can change it.\n"
               "elsewhere is not offered: it is a link.\n"
               "given is not offered: it belongs to another user.");

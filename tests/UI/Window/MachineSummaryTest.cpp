@@ -83,7 +83,7 @@ Frequency: 5,180 MHz
 Link rate: 867 Mb/s
 
 PERIPHERALS
-Camera: Integrated Camera
+Cameras: Integrated Camera, Marta's Pixel Camera
 
 LANGUAGE & REGION
 Language: English (United States)
@@ -105,6 +105,8 @@ Link rate: 867 Mb/s)");
     EXPECT_TRUE(text.contains(expectedNetwork)) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("SYSTEM\nLinux: Debian GNU/Linux 12 (6.1.0-18-amd64)\nUptime: 3 d 4 h\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("STORAGE\nFormat: EXT4\n")));
+    // Cameras are named by people: only how many there are stays.
+    EXPECT_TRUE(text.contains(QStringLiteral("PERIPHERALS\nCameras: 2\n"))) << qPrintable(text);
     for (const QString &planted : MachineFixture::plantedIdentifiers())
         EXPECT_FALSE(text.contains(planted)) << qPrintable(planted);
 

@@ -82,7 +82,8 @@ inline MachineSnapshot snapshot()
     link.band = QStringLiteral("5 GHz");
     link.standard = QStringLiteral("802.11ac");
     s.live.wifi = link;
-    s.live.cameras = {QStringLiteral("Integrated Camera")};
+    // The phone's camera is named after its owner.
+    s.live.cameras = {QStringLiteral("Integrated Camera"), QStringLiteral("Marta's Pixel Camera")};
     s.region = {{QStringLiteral("Language"), QStringLiteral("English (United States)")},
         {QStringLiteral("Time zone"), QStringLiteral("Europe/Lisbon")}};
     return s;
@@ -153,7 +154,7 @@ inline QStringList plantedIdentifiers()
         QStringLiteral("192.168.1.1"), QStringLiteral("255.255.255.0"), QStringLiteral("203.0.113.45"),
         QStringLiteral("2001:db8::45"), QStringLiteral("2001:db8:1::23"), QStringLiteral("quintela.lan"),
         QStringLiteral("Quintela Home 5G"), QStringLiteral("Marta Data"), QStringLiteral("/home/marta"),
-        QStringLiteral("Office VPN")};
+        QStringLiteral("Office VPN"), QStringLiteral("Marta's Pixel Camera")};
 }
 
 // Keeps what was copied.

@@ -231,10 +231,12 @@ QList<InfoItem> wifi(const std::optional<WiFiLink> &link)
 QList<InfoItem> peripherals(const QStringList &cameras, const QStringList &cardReaders)
 {
     QList<InfoItem> items;
+    // Cameras carry the names people give them ("Alice's phone"): identifiers,
+    // counted in a copy without identifiers.
     add(items,
         cameras.size() == 1 ? QCoreApplication::translate("MachineSummary", "Camera")
                             : QCoreApplication::translate("MachineSummary", "Cameras"),
-        cameras.join(QStringLiteral(", ")));
+        cameras.join(QStringLiteral(", ")), true, QString::number(cameras.size()));
     add(items, QCoreApplication::translate("MachineSummary", "Card reader"), cardReaders.join(QStringLiteral(", ")));
     return items;
 }
