@@ -201,6 +201,8 @@ TEST(SmallWindowFlows, TheProcessToolbarNeverRunsIntoTheTimeRange)
         program.sampleProcesses();
     ASSERT_TRUE(clickTableRow(program.page(), QStringLiteral("cruncher")));
     ASSERT_EQ(program.controller->model().section().kind, WindowSection::Kind::process);
+    // A tiling compositor sizes the window as it likes, whatever minimum it asks for.
+    program.window()->setMinimumSize(0, 0);
 
     for (const QSize size : {QSize(1112, 741), QSize(900, 600), QSize(600, 480)}) {
         SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
