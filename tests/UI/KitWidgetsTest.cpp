@@ -1,5 +1,6 @@
 #include "UI/Theme/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
+#include "UI/Theme/FlowLayout.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/PaintedTable.h"
 #include "UI/Theme/SegmentedPicker.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,50 @@ TEST(WrappingLabel, HeightFollowsWidthInALayout)
     EXPECT_EQ(label->lines().join(QLatin1Char(' ')), sentence);
     // Line feeds start new lines.
     EXPECT_EQ(clampedLines(QStringLiteral("one\ntwo"), label->font(), 300, 0), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// A toolbar's items: beside each other while they fit, on more lines when
+// they do not, at their own sizes and never over one another.
+TEST(FlowLayout, WrapsInsteadOfSqueezing)
+{
+    QWidget bar;
+    auto *flow = new FlowLayout(&bar, Qt::AlignTrailing);
+    flow->setSpacing(6);
+    QList<QWidget *> items;
+    for (const QSize size : {QSize(120, 24), QSize(90, 30), QSize(200, 24), QSize(60, 24)}) {
+        auto *item = new QWidget;
+        item->setFixedSize(size);
+        flow->addWidget(item);
+        items.append(item);
+    }
+    EXPECT_EQ(flow->sizeHint(), QSize(120 + 90 + 200 + 60 + 3 * 6, 30));
+    EXPECT_EQ(flow->heightForWidth(1000), 30);
+
+    const struct
+    {
+        int width;
+        int lines;
+    } cases[] = {{1000, 1}, {488, 1}, {487, 2}, {260, 3}, {210, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        bar.resize(c.width, flow->heightForWidth(c.width));
+        flow->setGeometry(bar.rect());
+        QSet<int> lines; // the items' middles: one per line
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QRect box = items[i]->geometry();
+            EXPECT_EQ(box.size(), items[i]->size());
+            EXPECT_TRUE(bar.rect().contains(box)) << i;
+            for (qsizetype j = i + 1; j < items.size(); ++j)
+                EXPECT_FALSE(box.intersects(items[j]->geometry())) << i << " over " << j;
+            lines.insert(box.center().y());
+        }
+        EXPECT_EQ(lines.size(), c.lines);
+        // Lines keep to the trailing edge.
+        EXPECT_EQ(items.last()->geometry().right(), c.width - 1);
+    }
+    // Hidden items take no room.
+    items[2]->hide();
+    EXPECT_EQ(flow->sizeHint().width(), 120 + 90 + 60 + 2 * 6);
 }
 
 TEST(Switch, LooksAndKnobFollowTheState)

@@ -91,10 +91,9 @@ QList<Gallery::View> views()
     for (const WindowSection &section : sections)
         all.append({stem(section), QStringLiteral("The window at ") + WindowSections::title(section),
                     [section] { return new WindowStage(section); }, 0, Gallery::Surface::own});
-    // The smallest window, where scroll bars and clipped texts show first.
-    for (const WindowSection &section : {WindowSection::of(WindowSection::Kind::overview),
-                                         WindowSection::ofPillar(Pillar::memory),
-                                         WindowSection::of(WindowSection::Kind::preferences)})
+    // Every page in the smallest window (a tiled half of a small screen), where
+    // the sidebar folds, the toolbar wraps and clipped texts show first.
+    for (const WindowSection &section : std::as_const(sections))
         all.append({stem(section) + QStringLiteral("-smallest"),
                     QStringLiteral("The smallest window at ") + WindowSections::title(section),
                     [section] { return new WindowStage(section, WindowGeometry::smallestSize); }, 0,

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Orlicat {
 
 namespace {
@@ -43,13 +45,13 @@ TrendFormat OverviewTrend::format() const
 
 namespace OverviewCells {
 
-QList<QList<Pillar>> rows(const QList<Pillar> &pillars)
+QList<QList<Pillar>> rows(const QList<Pillar> &pillars, int perRow)
 {
     QList<QList<Pillar>> rows;
     for (const Pillar pillar : pillars) {
         if (pillar == Pillar::thermal)
             continue;
-        if (rows.isEmpty() || rows.constLast().size() == 2)
+        if (rows.isEmpty() || rows.constLast().size() >= std::max(1, perRow))
             rows.append(QList<Pillar>{});
         rows.last().append(pillar);
     }

@@ -75,9 +75,9 @@ namespace OverviewCells {
 inline constexpr int chartPoints = 120;
 inline constexpr int diskPoints = 60;
 
-// The pillars with a cell, thermal left out, cut into rows of two; with an
-// odd count the last row holds one.
-QList<QList<Pillar>> rows(const QList<Pillar> &pillars);
+// The pillars with a cell, thermal left out, cut into rows of two (of
+// `perRow` in a narrow window); with an odd count the last row holds one.
+QList<QList<Pillar>> rows(const QList<Pillar> &pillars, int perRow = 2);
 
 // The cell's spoken name: the pillar's everyday name and, when it has a
 // status, ", " and the status's summary.

@@ -366,7 +366,8 @@ void OverviewPage::refresh()
         if (hasMonitor)
             present.append(pillar);
     }
-    const QList<QList<Pillar>> rows = OverviewCells::rows(present);
+    m_perRow = cellsPerRow();
+    const QList<QList<Pillar>> rows = OverviewCells::rows(present, m_perRow);
     if (rows != m_rows)
         rebuildGrid(rows);
 
@@ -375,6 +376,19 @@ void OverviewPage::refresh()
     for (OverviewCell *cell : std::as_const(m_cells))
         applyCell(*cell, series, palette);
     follow(series.entries());
+}
+
+int OverviewPage::cellsPerRow() const
+{
+    // The page's own width, not the viewport's: a scroll bar coming and going must not flip the grid.
+    return testAttribute(Qt::WA_Resized) && width() < twoCellWidth ? 1 : 2;
+}
+
+void OverviewPage::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (cellsPerRow() != m_perRow)
+        m_refresh->schedule();
 }
 
 void OverviewPage::follow(const QList<std::shared_ptr<StoredSeriesNotifier>> &entries)

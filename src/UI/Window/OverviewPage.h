@@ -92,14 +92,21 @@ public:
 
     static OverviewPage *make(const PageContext &context);
 
+    // Below this width a cell has a row of its own.
+    static constexpr int twoCellWidth = 600;
+
     const QList<QList<Pillar>> &rows() const { return m_rows; }
     OverviewCell *cell(Pillar pillar) const { return m_cells.value(pillar); }
     TrendChart *trendChart(Pillar pillar) const { return m_parts.value(pillar).trend; }
     ProcessTable *processTable() const { return m_processes; }
     void refreshNow();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
+    int cellsPerRow() const;
     void rebuildGrid(const QList<QList<Pillar>> &rows);
     OverviewCell *makeCell(Pillar pillar);
     void applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette);
@@ -111,6 +118,7 @@ private:
     QVBoxLayout *m_gridLayout;
     ProcessTable *m_processes = nullptr;
     QList<QList<Pillar>> m_rows;
+    int m_perRow = 2;
     QHash<Pillar, OverviewCell *> m_cells;
     // The drawn parts of each cell, owned by the cells.
     struct CellParts

@@ -11,7 +11,8 @@
 namespace Orlicat::WindowGeometry {
 
 inline constexpr QSize preferredSize{1180, 780};
-inline constexpr QSize smallestSize{900, 600};
+// Every page is laid out down to this size (a tiled half of a small screen).
+inline constexpr QSize smallestSize{600, 480};
 // The settings key the frame is kept under.
 inline const QString frameKey = QStringLiteral("OrlicatMainWindow");
 
@@ -22,7 +23,7 @@ QRect usableArea(const QRect &screen, const QRect &available);
 // 1180 × 780, each side at most the available side less 40; without a
 // screen, 1180 × 760.
 QSize defaultSize(const std::optional<QRect> &available);
-// 900 × 600, never more than the available area.
+// 600 × 480, never more than the available area.
 QSize minimumSize(const std::optional<QRect> &available);
 // The saved frame moved and shrunk into the available area; the default
 // size centred when nothing is saved, when the saved frame is below the

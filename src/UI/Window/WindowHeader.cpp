@@ -9,6 +9,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Theme/CSVExportPanel.h"
+#include "UI/Theme/FlowLayout.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/Symbols.h"
@@ -18,11 +19,11 @@
 #include "UI/Window/WindowSymbols.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -128,8 +129,9 @@ WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget 
     , m_title(new QLabel)
     , m_subtitle(new QLabel)
     , m_leading(new QHBoxLayout)
-    , m_pageRow(new QHBoxLayout)
-    , m_windowRow(new QHBoxLayout)
+    , m_top(new QHBoxLayout)
+    , m_bar(new QWidget)
+    , m_barLayout(new FlowLayout(m_bar, Qt::AlignTrailing))
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("windowHeader"));
@@ -145,17 +147,19 @@ WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget 
     texts->setSpacing(1);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
-    for (QHBoxLayout *row : {m_leading, m_pageRow, m_windowRow}) {
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-    }
-    auto *layout = new QHBoxLayout(this);
+    m_leading->setContentsMargins(0, 0, 0, 0);
+    m_leading->setSpacing(6);
+    m_bar->setObjectName(QStringLiteral("windowToolbar"));
+    m_barLayout->setSpacing(6);
+    m_top->setContentsMargins(0, 0, 0, 0);
+    m_top->setSpacing(10);
+    m_top->addLayout(m_leading);
+    m_top->addLayout(texts, 1);
+    m_top->addWidget(m_bar, 0, Qt::AlignVCenter);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(10);
-    layout->addLayout(m_leading);
-    layout->addLayout(texts, 1);
-    layout->addLayout(m_pageRow);
-    layout->addLayout(m_windowRow);
+    layout->setSpacing(8);
+    layout->addLayout(m_top);
     setMinimumHeight(56);
 
     if (AlertEngine *alerts = m_monitors.alerts)
@@ -180,8 +184,10 @@ void WindowHeader::setSection(const WindowSection &section)
     m_section = section;
     // An item may be the sender of this change (a page's own button): each goes
     // once the event is over, out of sight at once.
-    for (const QPointer<QWidget> &item : std::as_const(m_pageItems))
+    for (const QPointer<QWidget> &item : std::as_const(m_pageItems)) {
+        removeItem(item.data());
         retire(item.data());
+    }
     m_pageItems.clear();
     m_shown = WindowChromeModel::build(section, m_monitors.alerts ? m_monitors.alerts->overviewSentence() : QString());
     rebuildItems();
@@ -192,9 +198,56 @@ void WindowHeader::addItem(QWidget *item)
 {
     if (!item)
         return;
+    // The page's items stand before the window's.
+    m_barLayout->insertWidget(int(pageItems().size()), item);
     m_pageItems.append(item);
-    m_pageRow->addWidget(item, 0, Qt::AlignVCenter);
     item->show();
+    placeItems();
+}
+
+void WindowHeader::removeItem(QWidget *item)
+{
+    if (!item)
+        return;
+    m_barLayout->removeWidget(item);
+    m_leading->removeWidget(item);
+}
+
+void WindowHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeItems();
+}
+
+bool WindowHeader::event(QEvent *event)
+{
+    // An item whose size changed (a page's buttons rebuilt) may no longer fit beside the title.
+    if (event->type() == QEvent::LayoutRequest)
+        placeItems();
+    return QWidget::event(event);
+}
+
+void WindowHeader::placeItems()
+{
+    // The title keeps this much beside the items, else they go under it.
+    constexpr int titleRoom = 200;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int leading = m_leading->isEmpty() ? 0 : m_leading->sizeHint().width() + m_top->spacing();
+    const int items = m_barLayout->sizeHint().width();
+    const int title = std::min(m_title->sizeHint().width(), titleRoom);
+    const bool below = items > 0 && leading + title + m_top->spacing() + items > room;
+    if (below == m_itemsBelow)
+        return;
+    m_itemsBelow = below;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (below) {
+        m_top->removeWidget(m_bar);
+        column->addWidget(m_bar);
+    } else {
+        column->removeWidget(m_bar);
+        m_top->addWidget(m_bar, 0, Qt::AlignVCenter);
+    }
 }
 
 QList<QWidget *> WindowHeader::pageItems() const
@@ -231,8 +284,10 @@ void WindowHeader::refreshNow()
 
 void WindowHeader::rebuildItems()
 {
-    for (const auto &entry : std::as_const(m_items))
+    for (const auto &entry : std::as_const(m_items)) {
+        removeItem(entry.second);
         retire(entry.second);
+    }
     m_items.clear();
     for (const Item kind : std::as_const(m_shown.items)) {
         QWidget *widget = makeItem(kind);
@@ -242,8 +297,9 @@ void WindowHeader::rebuildItems()
         if (kind == Item::back)
             m_leading->addWidget(widget, 0, Qt::AlignVCenter);
         else
-            m_windowRow->addWidget(widget, 0, Qt::AlignVCenter);
+            m_barLayout->addWidget(widget);
     }
+    placeItems();
 }
 
 QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
@@ -406,6 +462,8 @@ void WindowHeader::refresh()
         default: break;
         }
     }
+    // A label that grew may no longer fit beside the title.
+    placeItems();
 }
 
 void WindowHeader::applyPalette()

@@ -15,6 +15,7 @@ class QMenu;
 
 namespace Orlicat {
 
+class FlowLayout;
 class MainWindowModel;
 class SegmentedPicker;
 class ViewRefresh;
@@ -46,6 +47,9 @@ private:
 // first, then the window's for that section (events filter and export, the
 // weekly summary's link, the silence menu, the chart range and the alert
 // profile). Rebuilt for every section; its labels follow their sources.
+// The items stand beside the title while they fit there, else on a line of
+// their own under it, wrapping onto more lines in a narrow window: never
+// squeezed or drawn over each other.
 class WindowHeader final : public QWidget, public PageToolbar
 {
     Q_OBJECT
@@ -63,7 +67,13 @@ public:
     // The window's item of `kind`, null when the section has none.
     QWidget *item(WindowChromeModel::Item kind) const;
     QList<QWidget *> pageItems() const;
+    // Whether the items stand on their own line under the title.
+    bool itemsBelowTitle() const { return m_itemsBelow; }
     void refreshNow();
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
@@ -72,6 +82,8 @@ private:
     QMenu *eventsFilterMenu();
     QMenu *profileMenu();
     void applyPalette();
+    void placeItems();
+    void removeItem(QWidget *item);
 
     MonitorSet m_monitors;
     MainWindowModel &m_model;
@@ -80,8 +92,10 @@ private:
     QLabel *m_title;
     QLabel *m_subtitle;
     QHBoxLayout *m_leading;
-    QHBoxLayout *m_pageRow;
-    QHBoxLayout *m_windowRow;
+    QHBoxLayout *m_top;
+    QWidget *m_bar; // the page's items, then the window's
+    FlowLayout *m_barLayout;
+    bool m_itemsBelow = false;
     QList<QPointer<QWidget>> m_pageItems;
     QList<std::pair<WindowChromeModel::Item, QWidget *>> m_items;
     ViewRefresh *m_refresh;

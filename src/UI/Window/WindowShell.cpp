@@ -40,7 +40,8 @@ WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const Wind
     columnLayout->setSpacing(0);
     columnLayout->addWidget(m_header);
     columnLayout->addWidget(m_pageHost, 1);
-    column->setMinimumWidth(400);
+    // The pages lay themselves out down to the smallest window, less the folded sidebar.
+    column->setMinimumWidth(320);
 
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(column);
@@ -79,6 +80,27 @@ WindowShell::~WindowShell()
     for (const QPointer<QWidget> &old : std::as_const(m_retired))
         delete old.data();
     delete m_page;
+}
+
+void WindowShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    foldSidebar(width() < foldBelow);
+}
+
+void WindowShell::foldSidebar(bool folded)
+{
+    if (m_sidebar->isFolded() == folded)
+        return;
+    m_sidebar->setFolded(folded);
+    if (folded) {
+        m_sidebar->setFixedWidth(WindowSidebar::foldedWidth);
+        m_splitter->setSizes({WindowSidebar::foldedWidth, std::max(0, width() - WindowSidebar::foldedWidth)});
+    } else {
+        m_sidebar->setMinimumWidth(sidebarMinimum);
+        m_sidebar->setMaximumWidth(sidebarMaximum);
+        m_splitter->setSizes({sidebarIdeal, std::max(0, width() - sidebarIdeal)});
+    }
 }
 
 void WindowShell::toggleSidebar()

@@ -21,7 +21,8 @@ struct MachineInfo;
 // holds the page header with its toolbar and the page of the model's
 // section. Every change of section makes a fresh page; the old one is hidden
 // at once and deleted once the event that changed the section is over (a
-// click on the old page itself, often).
+// click on the old page itself, often). In a window narrower than
+// `foldBelow` the sidebar folds to its symbols, leaving the page the room.
 class WindowShell final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     static constexpr int sidebarMinimum = 190;
     static constexpr int sidebarIdeal = 240;
     static constexpr int sidebarMaximum = 300;
+    static constexpr int foldBelow = 900;
 
     WindowShell(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
                 QWidget *parent = nullptr);
@@ -43,8 +45,12 @@ public:
 
     void toggleSidebar();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showSection();
+    void foldSidebar(bool folded);
 
     MonitorSet m_monitors;
     MainWindowModel &m_model;

@@ -32,6 +32,7 @@ namespace Orlicat {
 namespace {
 
 constexpr int rowHeight = 28;
+constexpr int foldedRowHeight = 26; // so that every row fits the smallest window
 constexpr int rowInset = 8; // the highlight's distance from the column's edges
 constexpr int dotSize = 7;
 
@@ -67,6 +68,18 @@ void SidebarRow::setRow(const SidebarModel::Row &row)
     m_row = row;
     setAccessibleName(row.title);
     setAccessibleDescription(row.dot ? label(*row.dot) : QString());
+    if (m_folded)
+        setToolTip(row.title);
+    update();
+}
+
+void SidebarRow::setFolded(bool folded)
+{
+    if (m_folded == folded)
+        return;
+    m_folded = folded;
+    setToolTip(folded ? m_row.title : QString());
+    updateGeometry();
     update();
 }
 
@@ -80,7 +93,7 @@ void SidebarRow::setCurrent(bool current)
 
 QSize SidebarRow::sizeHint() const
 {
-    return {160, rowHeight};
+    return m_folded ? QSize(WindowSidebar::foldedWidth, foldedRowHeight) : QSize(160, rowHeight);
 }
 
 bool SidebarRow::event(QEvent *event)
@@ -104,8 +117,18 @@ void SidebarRow::paintEvent(QPaintEvent *)
         p.setBrush(m_current ? withAlpha(colors.accent, 0.18) : Theme::hover(colors));
         p.drawRoundedRect(box, 6, 6);
     }
-    const QRectF symbolBox(box.left() + 8, box.center().y() - 7, 16, 14);
+    const qreal symbolLeft = m_folded ? box.center().x() - 8 : box.left() + 8;
+    const QRectF symbolBox(symbolLeft, box.center().y() - 7, 16, 14);
     Symbols::paint(p, m_row.symbol, symbolBox, m_current ? colors.accent : colors.secondary);
+    if (m_folded) {
+        // The level dot sits on the symbol's corner; the title is the tooltip.
+        if (m_row.dot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::dotColor(*m_row.dot, colors));
+            p.drawEllipse(QRectF(symbolBox.right() - dotSize / 2.0, symbolBox.top() - dotSize / 2.0, dotSize, dotSize));
+        }
+        return;
+    }
 
     qreal right = box.right() - 8;
     if (m_row.dot) {
@@ -132,6 +155,15 @@ SidebarUserButton::SidebarUserButton(const SidebarFooter &user, QWidget *parent)
     setAccessibleDescription(toolTip());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(40);
+}
+
+void SidebarUserButton::setFolded(bool folded)
+{
+    if (m_folded == folded)
+        return;
+    m_folded = folded;
+    updateGeometry();
+    update();
 }
 
 QImage SidebarUserButton::avatar(const SidebarFooter &user, int side, qreal scale)
@@ -196,7 +228,8 @@ void SidebarUserButton::paintEvent(QPaintEvent *)
         p.drawRoundedRect(box, 6, 6);
     }
     constexpr int side = 26;
-    const QRectF picture(box.left() + 8, box.center().y() - side / 2.0, side, side);
+    const qreal pictureLeft = m_folded ? box.center().x() - side / 2.0 : box.left() + 8;
+    const QRectF picture(pictureLeft, box.center().y() - side / 2.0, side, side);
     // The picture is read from disk once per scale and scheme, not at every paint.
     const QString key = QStringLiteral("%1/%2").arg(devicePixelRatioF()).arg(colors.primary.name());
     if (key != m_avatarKey) {
@@ -204,6 +237,8 @@ void SidebarUserButton::paintEvent(QPaintEvent *)
         m_avatarKey = key;
     }
     p.drawImage(picture, m_avatar);
+    if (m_folded)
+        return;
 
     const qreal textLeft = picture.right() + 8;
     const qreal textWidth = box.right() - 8 - textLeft;
@@ -241,6 +276,7 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
 
     auto *brand = new AppBrand(true);
     auto *brandBar = new QWidget;
+    m_brandBar = brandBar;
     auto *brandLayout = new QVBoxLayout(brandBar);
     brandLayout->setContentsMargins(16, 12, 16, 8);
     brandLayout->addWidget(brand, 0, Qt::AlignLeading);
@@ -251,6 +287,7 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
     m_rowsLayout->setContentsMargins(0, 4, 0, 8);
     m_rowsLayout->setSpacing(0);
     auto *scroll = new QScrollArea;
+    m_rowsScroll = scroll;
     scroll->setObjectName(QStringLiteral("sidebarRows"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -267,6 +304,7 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
     connectionRow->addWidget(m_connectionDot, 0, Qt::AlignVCenter);
     connectionRow->addWidget(m_connection, 1);
     auto *connection = new QVBoxLayout;
+    m_connectionLayout = connection;
     connection->setContentsMargins(16, 0, 16, 0);
     connection->setSpacing(3);
     connection->addLayout(connectionRow);
@@ -346,6 +384,8 @@ void WindowSidebar::refresh()
     m_footer = footer;
     m_connection->setText(footer.connection);
     m_connection->setToolTip(footer.connection);
+    m_connectionDot->setToolTip(footer.connection);
+    m_connectionDot->setAccessibleName(footer.connection);
     applyPalette();
 }
 
@@ -363,11 +403,13 @@ void WindowSidebar::rebuildRows()
             header->setTextFormat(Qt::PlainText);
             header->setFont(styledFont(TextStyle::subheadline, QFont::DemiBold));
             header->setContentsMargins(16, 12, 16, 4);
+            header->setVisible(!m_folded);
             m_headers.append(header);
             m_rowsLayout->addWidget(header);
         }
         for (const SidebarModel::Row &entry : group.rows) {
             auto *row = new SidebarRow(entry);
+            row->setFolded(m_folded);
             const WindowSection section = entry.section;
             connect(row, &QAbstractButton::clicked, this, [this, section] { m_model.setSection(section); });
             m_rows.append(row);
@@ -377,6 +419,33 @@ void WindowSidebar::rebuildRows()
     m_rowsLayout->addStretch(1);
     markCurrent();
     applyPalette();
+}
+
+void WindowSidebar::setFolded(bool folded)
+{
+    if (m_folded == folded)
+        return;
+    m_folded = folded;
+    applyFold();
+}
+
+void WindowSidebar::applyFold()
+{
+    // Folded, the brand makes way for the rows: all of them fit the smallest window.
+    m_brandBar->setVisible(!m_folded);
+    m_rowsScroll->setVerticalScrollBarPolicy(m_folded ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    for (QLabel *header : std::as_const(m_headers))
+        header->setVisible(!m_folded);
+    for (SidebarRow *row : std::as_const(m_rows))
+        row->setFolded(m_folded);
+    // Folded, the connection is its dot, centred; the text moves to its tooltip.
+    m_connection->setVisible(!m_folded);
+    if (m_updated)
+        m_updated->setVisible(!m_folded);
+    const int side = (foldedWidth - m_connectionDot->sizeHint().width()) / 2;
+    m_connectionLayout->setContentsMargins(m_folded ? side : 16, 0, m_folded ? side : 16, 0);
+    m_user->setFolded(m_folded);
+    updateGeometry();
 }
 
 void WindowSidebar::markCurrent()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Orlicat {
@@ -36,6 +37,9 @@ public:
     void setRow(const SidebarModel::Row &row);
     bool isCurrent() const { return m_current; }
     void setCurrent(bool current);
+    // Folded: the symbol alone, the title in the tooltip.
+    bool isFolded() const { return m_folded; }
+    void setFolded(bool folded);
 
     QSize sizeHint() const override;
 
@@ -46,6 +50,7 @@ protected:
 private:
     SidebarModel::Row m_row;
     bool m_current = false;
+    bool m_folded = false;
     bool m_hovering = false;
 };
 
@@ -61,6 +66,8 @@ public:
     const SidebarFooter &user() const { return m_user; }
     // The round picture, `side` pixels square at `scale`.
     static QImage avatar(const SidebarFooter &user, int side, qreal scale);
+    // Folded: the picture alone.
+    void setFolded(bool folded);
 
     QSize sizeHint() const override { return {180, 40}; }
 
@@ -70,6 +77,7 @@ protected:
 
 private:
     SidebarFooter m_user;
+    bool m_folded = false;
     bool m_hovering = false;
     QImage m_avatar;
     QString m_avatarKey;
@@ -79,11 +87,17 @@ private:
 // and at its foot the connection line, when the processor was last sampled
 // and the user. Choosing a row sets the model's section; the row of the
 // section shown stays highlighted (a process page keeps "Processes").
+// In a narrow window it folds to a strip of symbols: no brand, no
+// headers, the connection as its dot and the user as the picture; the names
+// stay in the tooltips and the accessible names.
 class WindowSidebar final : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The folded strip's width.
+    static constexpr int foldedWidth = 52;
+
     struct Sources
     {
         AlertEngine *alerts = nullptr;
@@ -102,6 +116,9 @@ public:
     StatusDot *connectionDot() const { return m_connectionDot; }
     void refreshNow();
 
+    bool isFolded() const { return m_folded; }
+    void setFolded(bool folded);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -110,6 +127,7 @@ private:
     void rebuildRows();
     void markCurrent();
     void applyPalette();
+    void applyFold();
 
     Sources m_sources;
     MainWindowModel &m_model;
@@ -119,6 +137,10 @@ private:
     QVBoxLayout *m_rowsLayout;
     QList<SidebarRow *> m_rows;
     QList<QLabel *> m_headers;
+    bool m_folded = false;
+    QWidget *m_brandBar;
+    QScrollArea *m_rowsScroll;
+    QLayout *m_connectionLayout;
     StatusDot *m_connectionDot;
     FitLabel *m_connection;
     UpdatedLabel *m_updated = nullptr;

@@ -155,7 +155,7 @@ TEST(MainWindow, SmallScreenClampsTheWindow)
     MainWindow *window = stage.controller->window();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->geometry().size(), QSize(984, 600));
-    EXPECT_EQ(window->minimumSize(), QSize(900, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(600, 480));
 }
 
 TEST(MainWindow, SidebarSelectsAndFollowsTheSection)

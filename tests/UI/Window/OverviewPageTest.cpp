@@ -205,3 +205,25 @@ TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)
     EXPECT_EQ(opened, (QList<WindowSection>{WindowSection::ofPillar(Pillar::memory),
                                             WindowSection::of(WindowSection::Kind::processes)}));
 }
+
+// In a window too narrow for two cells side by side each cell has a row of
+// its own; widened, the cells pair up again.
+TEST(OverviewPage, ANarrowPageGivesEachCellARow)
+{
+    using P = Pillar;
+    const QList<Pillar> pillars{P::network, P::cpu, P::memory, P::disk, P::battery, P::thermal};
+    EXPECT_EQ(OverviewCells::rows(pillars, 1), (QList<QList<Pillar>>{{P::network}, {P::cpu}, {P::memory}, {P::disk}, {P::battery}}));
+
+    WindowTest::Stage stage;
+    stage.delegate->tick();
+    OverviewPage page(MonitorSet::from(*stage.delegate), [](const WindowSection &) {});
+    page.show();
+    const QList<Pillar> present = stage.delegate->alertEngine().pillars();
+    for (const auto &[width, perRow] : {std::pair{900, 2}, std::pair{540, 1}, std::pair{900, 2}}) {
+        SCOPED_TRACE(width);
+        page.resize(width, 600);
+        QCoreApplication::sendPostedEvents();
+        page.refreshNow();
+        EXPECT_EQ(page.rows(), OverviewCells::rows(present, perRow));
+    }
+}

@@ -15,6 +15,7 @@
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
+#include <QLayout>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,27 @@ TEST(PageFrame, StatGridKeepsColumnsAligned)
     EXPECT_EQ(shape(statGrid(stats(7))), (QList<QPair<int, int>>{{5, 5}, {5, 2}}));
     EXPECT_EQ(shape(statGrid(stats(1))), (QList<QPair<int, int>>{{1, 1}}));
     EXPECT_TRUE(statGrid({}).isEmpty());
+    // A narrow page: fewer columns, still aligned.
+    EXPECT_EQ(shape(statGrid(stats(6), 4)), (QList<QPair<int, int>>{{4, 4}, {4, 2}}));
+    EXPECT_EQ(shape(statGrid(stats(3), 1)), (QList<QPair<int, int>>{{1, 1}, {1, 1}, {1, 1}}));
+    EXPECT_EQ(shape(statGrid(stats(2), 0)), (QList<QPair<int, int>>{{1, 1}, {1, 1}}));
+
+    // The row of figures takes the columns its width holds, and more again when wider.
+    StatRow row;
+    row.setStats(stats(5));
+    row.show();
+    for (const auto &[width, columns] : {std::pair{1000, 5}, std::pair{530, 4}, std::pair{300, 2}, std::pair{1000, 5}}) {
+        SCOPED_TRACE(width);
+        row.resize(width, 200);
+        QCoreApplication::sendPostedEvents();
+        row.layout()->activate();
+        EXPECT_EQ(row.columns(), columns);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(row.valueLabel(i));
+            EXPECT_EQ(row.valueLabel(i)->text(), QStringLiteral("v"));
+            EXPECT_GE(row.valueLabel(i)->width(), columns == 5 ? 0 : StatRow::minimumCell) << i;
+        }
+    }
 }
 
 TEST(PageFrame, HeroColoursByLevel)

@@ -10,7 +10,7 @@ TEST(WindowGeometry, OpeningFrames)
 {
     const QRect screen(0, 0, 1920, 1080);
     const QRect small(0, 0, 1024, 640);
-    const QRect tiny(0, 0, 800, 560);
+    const QRect tiny(0, 0, 560, 440);
     struct Case
     {
         const char *name;
@@ -22,9 +22,10 @@ TEST(WindowGeometry, OpeningFrames)
         {"nothing saved", std::nullopt, screen, QRect(370, 150, 1180, 780)},
         {"no screen", std::nullopt, std::nullopt, QRect(0, 0, 1180, 760)},
         {"small screen", std::nullopt, small, QRect(20, 20, 984, 600)},
-        {"screen below the minimum", std::nullopt, tiny, QRect(0, 0, 800, 560)},
+        {"screen below the minimum", std::nullopt, tiny, QRect(0, 0, 560, 440)},
         {"saved", QRect(100, 80, 1000, 700), screen, QRect(100, 80, 1000, 700)},
         {"saved below the minimum", QRect(100, 80, 600, 400), screen, QRect(370, 150, 1180, 780)},
+        {"saved tiled at half a small output", QRect(644, 27, 636, 741), screen, QRect(644, 27, 636, 741)},
         {"saved on a larger display", QRect(200, 100, 2400, 1300), screen, QRect(0, 0, 1920, 1080)},
         {"saved partly off the screen", QRect(1500, 900, 1000, 700), screen, QRect(920, 380, 1000, 700)},
         {"saved on a display now gone", QRect(3000, 100, 1000, 700), screen, QRect(370, 150, 1180, 780)},
@@ -36,8 +37,8 @@ TEST(WindowGeometry, OpeningFrames)
 TEST(WindowGeometry, SizesAndStoredText)
 {
     EXPECT_EQ(WindowGeometry::defaultSize(QRect(0, 0, 1024, 640)), QSize(984, 600));
-    EXPECT_EQ(WindowGeometry::minimumSize(QRect(0, 0, 1920, 1080)), QSize(900, 600));
-    EXPECT_EQ(WindowGeometry::minimumSize(QRect(0, 0, 800, 560)), QSize(800, 560));
+    EXPECT_EQ(WindowGeometry::minimumSize(QRect(0, 0, 1920, 1080)), QSize(600, 480));
+    EXPECT_EQ(WindowGeometry::minimumSize(QRect(0, 0, 560, 440)), QSize(560, 440));
 
     const QRect frame(-20, 35, 1180, 780);
     EXPECT_EQ(WindowGeometry::parse(WindowGeometry::format(frame)), frame);

@@ -183,12 +183,12 @@ void PageHero::setModel(const PageHeroModel &model)
     m_edge->setLevel(model.level);
 }
 
-QList<QList<std::optional<Stat>>> statGrid(const QList<Stat> &stats)
+QList<QList<std::optional<Stat>>> statGrid(const QList<Stat> &stats, int maxColumns)
 {
     QList<QList<std::optional<Stat>>> rows;
     if (stats.isEmpty())
         return rows;
-    const qsizetype columns = std::clamp<qsizetype>(stats.size(), 1, 5);
+    const qsizetype columns = std::clamp<qsizetype>(stats.size(), 1, std::clamp(maxColumns, 1, 5));
     for (qsizetype i = 0; i < stats.size(); i += columns) {
         QList<std::optional<Stat>> row;
         for (qsizetype j = i; j < i + columns; ++j)
@@ -207,6 +207,26 @@ StatRow::StatRow(QWidget *parent)
     m_grid->setVerticalSpacing(12);
 }
 
+int StatRow::columnsFor(int width)
+{
+    // Not laid out yet: as many as the figures want.
+    if (width <= 0)
+        return 5;
+    const QMargins margins(20, 12, 20, 12);
+    const int room = width - margins.left() - margins.right();
+    return std::clamp((room + 12) / (minimumCell + 12), 1, 5);
+}
+
+void StatRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int columns = int(std::clamp<qsizetype>(m_stats.size(), 1, columnsFor(width())));
+    if (!m_stats.isEmpty() && columns != m_columns) {
+        rebuild(int(m_stats.size()), columns);
+        apply();
+    }
+}
+
 FitLabel *StatRow::valueLabel(int index) const
 {
     return index >= 0 && index < m_cells.size() ? m_cells.at(index).value : nullptr;
@@ -219,6 +239,7 @@ void StatRow::rebuild(int cells, int columns)
     qDeleteAll(m_fillers);
     m_cells.clear();
     m_fillers.clear();
+    m_columns = columns;
     for (int c = 0; c < 5; ++c)
         m_grid->setColumnStretch(c, c < columns ? 1 : 0);
     const int rows = columns > 0 ? (cells + columns - 1) / columns : 0;
@@ -246,10 +267,18 @@ void StatRow::rebuild(int cells, int columns)
 
 void StatRow::setStats(const QList<Stat> &stats)
 {
-    const int columns = int(std::clamp<qsizetype>(stats.size(), 1, 5));
-    if (stats.size() != m_stats.size())
+    // Before the first layout the width tells nothing yet.
+    const int laidOut = testAttribute(Qt::WA_Resized) ? width() : 0;
+    const int columns = int(std::clamp<qsizetype>(stats.size(), 1, columnsFor(laidOut)));
+    if (stats.size() != m_stats.size() || (!stats.isEmpty() && columns != m_columns))
         rebuild(int(stats.size()), stats.isEmpty() ? 0 : columns);
     m_stats = stats;
+    apply();
+}
+
+void StatRow::apply()
+{
+    const QList<Stat> &stats = m_stats;
     const Palette &palette = ThemeState::shared().palette();
     for (qsizetype i = 0; i < stats.size(); ++i) {
         const Stat &stat = stats.at(i);

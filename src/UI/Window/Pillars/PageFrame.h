@@ -123,15 +123,22 @@ struct Stat
 
 // The figures cut into rows of at most five columns; the last row is
 // filled with empty cells so that the columns stay aligned.
-QList<QList<std::optional<Stat>>> statGrid(const QList<Stat> &stats);
+QList<QList<std::optional<Stat>>> statGrid(const QList<Stat> &stats, int maxColumns = 5);
 
-// Rows of figures: caption, value and an optional detail per cell.
+// Rows of figures: caption, value and an optional detail per cell. A narrow
+// page takes fewer columns, each at least `minimumCell` wide.
 class StatRow final : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int minimumCell = 110;
+
     explicit StatRow(QWidget *parent = nullptr);
+
+    // The columns that fit `width`, at most five.
+    static int columnsFor(int width);
+    int columns() const { return m_columns; }
 
     void setStats(const QList<Stat> &stats);
     const QList<Stat> &stats() const { return m_stats; }
@@ -147,8 +154,14 @@ private:
         FitLabel *detail;
     };
     void rebuild(int cells, int columns);
+    void apply();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     QList<Stat> m_stats;
+    int m_columns = 0;
     QGridLayout *m_grid;
     QList<Cell> m_cells;
     QList<QWidget *> m_fillers;
