@@ -2055,6 +2055,29 @@
     </message>
 </context>
 <context>
+    <name>NoTrayAdvice</name>
+    <message>
+        <source>GNOME shows tray icons only with an extension: turn on “AppIndicator and KStatusNotifierItem Support” in Extensions, and Orlicat&apos;s icon appears in the top bar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the System Tray widget to a panel (right-click the panel, then Add Widgets); Orlicat&apos;s icon shows in it, or among its hidden icons.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the Status Tray Plugin to a panel (right-click the panel, then Panel → Add New Items); Orlicat&apos;s icon shows in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add &quot;tray&quot; to the modules of waybar&apos;s configuration and reload waybar; Orlicat&apos;s icon shows in the bar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OnboardingView</name>
     <message>
         <source>Welcome to Orlicat</source>
@@ -3041,6 +3064,17 @@
     <name>Orlicat::MutedDrivesRow</name>
     <message>
         <source>Show tips again for muted drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::NoTrayBanner</name>
+    <message>
+        <source>No tray shows Orlicat&apos;s icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

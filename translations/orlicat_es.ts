@@ -2055,6 +2055,29 @@
     </message>
 </context>
 <context>
+    <name>NoTrayAdvice</name>
+    <message>
+        <source>GNOME shows tray icons only with an extension: turn on “AppIndicator and KStatusNotifierItem Support” in Extensions, and Orlicat&apos;s icon appears in the top bar.</source>
+        <translation>GNOME solo muestra iconos de bandeja con una extensión: activa “AppIndicator and KStatusNotifierItem Support” en Extensiones, y el icono de Orlicat aparece en la barra superior.</translation>
+    </message>
+    <message>
+        <source>Add the System Tray widget to a panel (right-click the panel, then Add Widgets); Orlicat&apos;s icon shows in it, or among its hidden icons.</source>
+        <translation>Añade el widget Bandeja del sistema a un panel (clic derecho en el panel y luego Añadir elementos gráficos); el icono de Orlicat aparece en ella o entre sus iconos ocultos.</translation>
+    </message>
+    <message>
+        <source>Add the Status Tray Plugin to a panel (right-click the panel, then Panel → Add New Items); Orlicat&apos;s icon shows in it.</source>
+        <translation>Añade el complemento Bandeja de estado a un panel (clic derecho en el panel y luego Panel → Añadir elementos nuevos); el icono de Orlicat aparece en él.</translation>
+    </message>
+    <message>
+        <source>Add &quot;tray&quot; to the modules of waybar&apos;s configuration and reload waybar; Orlicat&apos;s icon shows in the bar.</source>
+        <translation>Añade &quot;tray&quot; a los módulos de la configuración de waybar y recarga waybar; el icono de Orlicat aparece en la barra.</translation>
+    </message>
+    <message>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
+        <translation>Añade una bandeja del sistema a un panel de tu escritorio para llegar a Orlicat desde su icono; mientras tanto, abre Orlicat desde el menú de aplicaciones.</translation>
+    </message>
+</context>
+<context>
     <name>OnboardingView</name>
     <message>
         <source>Welcome to Orlicat</source>
@@ -3045,6 +3068,17 @@
     </message>
 </context>
 <context>
+    <name>Orlicat::NoTrayBanner</name>
+    <message>
+        <source>No tray shows Orlicat&apos;s icon</source>
+        <translation>Ninguna bandeja muestra el icono de Orlicat</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+</context>
+<context>
     <name>Orlicat::NotificationManager</name>
     <message>
         <source>%1: back to normal</source>
@@ -3143,7 +3177,7 @@
     </message>
     <message>
         <source>Show trends in Simple mode</source>
-        <translation>Mostrar tendencias en el modo Sencillo</translation>
+        <translation>Mostrar tendencias en el modo Simple</translation>
     </message>
     <message>
         <source>Only show when there&apos;s a problem</source>
@@ -4102,7 +4136,7 @@
     </message>
     <message>
         <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
-        <translation>El modo Sencillo muestra el estado de cada área con palabras sencillas. El Avanzado muestra gráficos, cifras y procesos.</translation>
+        <translation>El modo Simple muestra el estado de cada área con palabras sencillas. El Avanzado muestra gráficos, cifras y procesos.</translation>
     </message>
     <message>
         <source>Choose which sections the Advanced view shows, and in what order. A hidden section comes back while it has a problem.</source>
@@ -4130,7 +4164,7 @@
     </message>
     <message>
         <source>Up to %1 ping targets. The first one is shown in Simple mode and in the tray; &quot;Internet is down&quot; only fires when all of them fail.</source>
-        <translation>Hasta %1 destinos de ping. El primero se muestra en el modo Sencillo y en la bandeja; &quot;Sin internet&quot; solo salta cuando fallan todos.</translation>
+        <translation>Hasta %1 destinos de ping. El primero se muestra en el modo Simple y en la bandeja; &quot;Sin internet&quot; solo salta cuando fallan todos.</translation>
     </message>
     <message>
         <source>Above the threshold: amber. Well above it: red. For free disk and battery, below the threshold. A Wi-Fi signal at or below its threshold counts as weak, which only adds a tip.</source>

@@ -2055,6 +2055,29 @@
     </message>
 </context>
 <context>
+    <name>NoTrayAdvice</name>
+    <message>
+        <source>GNOME shows tray icons only with an extension: turn on “AppIndicator and KStatusNotifierItem Support” in Extensions, and Orlicat&apos;s icon appears in the top bar.</source>
+        <translation>O GNOME só mostra ícones de bandeja com uma extensão: ative “AppIndicator and KStatusNotifierItem Support” em Extensões, e o ícone do Orlicat aparece na barra superior.</translation>
+    </message>
+    <message>
+        <source>Add the System Tray widget to a panel (right-click the panel, then Add Widgets); Orlicat&apos;s icon shows in it, or among its hidden icons.</source>
+        <translation>Adicione o widget Bandeja do sistema a um painel (clique com o botão direito no painel e depois em Adicionar widgets); o ícone do Orlicat aparece nela ou entre os ícones ocultos.</translation>
+    </message>
+    <message>
+        <source>Add the Status Tray Plugin to a panel (right-click the panel, then Panel → Add New Items); Orlicat&apos;s icon shows in it.</source>
+        <translation>Adicione o plugin Bandeja de status a um painel (clique com o botão direito no painel e depois em Painel → Adicionar novos itens); o ícone do Orlicat aparece nele.</translation>
+    </message>
+    <message>
+        <source>Add &quot;tray&quot; to the modules of waybar&apos;s configuration and reload waybar; Orlicat&apos;s icon shows in the bar.</source>
+        <translation>Adicione &quot;tray&quot; aos módulos da configuração do waybar e recarregue o waybar; o ícone do Orlicat aparece na barra.</translation>
+    </message>
+    <message>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
+        <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; até lá, abra o Orlicat pelo menu de aplicativos.</translation>
+    </message>
+</context>
+<context>
     <name>OnboardingView</name>
     <message>
         <source>Welcome to Orlicat</source>
@@ -3042,6 +3065,17 @@
     <message>
         <source>Show tips again for muted drives</source>
         <translation>Mostrar de novo as dicas das unidades silenciadas</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::NoTrayBanner</name>
+    <message>
+        <source>No tray shows Orlicat&apos;s icon</source>
+        <translation>Nenhuma bandeja mostra o ícone do Orlicat</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
     </message>
 </context>
 <context>

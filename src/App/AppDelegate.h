@@ -199,6 +199,7 @@ public:
     // command-line verbs read it; the heartbeat asks it whether a silence ended.
     SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
     UserDefaults &defaults() const { return m_defaults; }
+    AbstractNotificationManager &notificationManager() const { return *m_notificationManager; }
     const Clock &clock() const { return m_clock; }
     // The desktop's Power Saver state; none when nothing tells it.
     PowerSaverSource *powerSaver() const { return m_platform.powerSaver.get(); }

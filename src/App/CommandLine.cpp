@@ -3,6 +3,7 @@
 #include "Alerts/Pillar.h"
 #include "App/SingleInstance.h"
 #include "Core/DisplayText.h"
+#include "Platform/Desktop/AutostartEntry.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -72,8 +73,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    QCommandLineOption autostart(QString::fromLatin1(AutostartEntry::launchOption));
+    autostart.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(autostart);
     for (const char *name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -126,6 +130,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         line.output = program + QLatin1Char(' ') + QStringLiteral(ORLICAT_VERSION) + QLatin1Char('\n');
         return line;
     }
+    line.autostart = parser.isSet(autostart);
     for (const QString &argument : parser.positionalArguments()) {
         if (SingleInstance::acceptedLinks({argument}).isEmpty())
             return refuse(looksLikeVerb(argument) ? tr("unknown command '%1'").arg(displayText(argument))

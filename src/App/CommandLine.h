@@ -36,6 +36,8 @@ public:
     QString page;
     // `popover` asked with no Orlicat there to show it: this launch starts one and shows it.
     bool popover = false;
+    // Started at login by the autostart entry: nobody asked for a window.
+    bool autostart = false;
 
     // `arguments` as QCoreApplication::arguments() gives them, the program first.
     static CommandLine parse(const QStringList &arguments);

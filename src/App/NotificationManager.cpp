@@ -136,6 +136,11 @@ void NotificationManager::handle(const PillarStatus &status, NotificationKind ki
         m_alerted.remove(p);
         m_pending.remove(p);
     }
+    if (decision.isDeliver() && kind != NotificationKind::recovery && isHeld && isHeld()) {
+        m_pending.insert(p);
+        qCInfo(lcNotifications, "hold %s until the first-run guide is done", qPrintable(rawValue(p)));
+        return;
+    }
     if (decision.isDeliver()) {
         deliver(status, kind);
         return;

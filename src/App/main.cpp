@@ -203,6 +203,12 @@ int main(int argc, char *argv[])
     platform.widgetBridge = std::make_unique<WidgetBridge>(
         SharedContainer::directory(), std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()));
     ShellTray tray;
+    if (line.autostart)
+        tray.setLaunch(ShellTray::Launch::atLogin);
+    else if (line.popover)
+        tray.setLaunch(ShellTray::Launch::popover);
+    else if (!line.page.isEmpty() || !line.links.isEmpty())
+        tray.setLaunch(ShellTray::Launch::window);
     platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
     platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
     platform.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };

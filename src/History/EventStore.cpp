@@ -18,7 +18,7 @@ namespace Orlicat {
 namespace {
 
 constexpr const char *columns =
-    "id, pillar, level, started, ended, warning_s, critical_s, title, message, culprit, delivery";
+    "id, pillar, level, started, ended, warning_s, critical_s, title, message, culprit, delivery, language";
 
 QByteArray selectSQL(const char *tail, bool withSeen = false)
 {
@@ -102,7 +102,7 @@ void EventStore::openDatabase()
             if (auto interrupted = event(open.get())) {
                 // A wall clock set back while it was open must not end it before it began.
                 interrupted->endedAt =
-                    std::max(Sqlite::date(sqlite3_column_int64(open.get(), 11)), interrupted->startedAt);
+                    std::max(Sqlite::date(sqlite3_column_int64(open.get(), 12)), interrupted->startedAt);
                 m_interrupted.insert(interrupted->pillar, *interrupted);
             }
         }
@@ -137,6 +137,7 @@ std::optional<ProblemEvent> EventStore::event(sqlite3_stmt *row)
     event.message = Sqlite::columnText(row, 8);
     event.culprit = Sqlite::columnOptionalText(row, 9);
     event.delivery = fromRaw<EventDelivery>(Sqlite::columnText(row, 10)).value_or(EventDelivery::unknown);
+    event.language = Sqlite::columnText(row, 11);
     return event;
 }
 
@@ -161,6 +162,7 @@ void EventStore::raiseLevel(ProblemEvent &event, const PillarStatus &status)
     event.level = status.level;
     event.title = status.title;
     event.message = status.message;
+    event.language = translationLanguage();
     if (status.culprit)
         event.culprit = status.culprit->name;
 }
@@ -192,6 +194,7 @@ void EventStore::note(const PillarStatus &status, const ProblemPhase &phase, con
         event.level = status.level;
         event.title = status.title;
         event.message = status.message;
+        event.language = translationLanguage();
         if (status.culprit)
             event.culprit = status.culprit->name;
         event.startedAt = start;
@@ -363,8 +366,8 @@ bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
     Sqlite::bindText(s, 10, event.message);
     Sqlite::bindOptionalText(s, 11, event.culprit);
     Sqlite::bindText(s, 12, rawValue(event.delivery));
-    // The language the texts were written in, not the desktop's.
-    Sqlite::bindText(s, 13, translationLanguage());
+    // The language the texts were written in, not the one in use at this write.
+    Sqlite::bindText(s, 13, event.language.isEmpty() ? translationLanguage() : event.language);
     if (sqlite3_step(s) == SQLITE_DONE)
         return true;
     qCWarning(lcEvents) << "event not saved, kept for the next write:" << Sqlite::errorMessage(m_db.get());

@@ -25,6 +25,8 @@ struct ProblemEvent
     QString message;
     std::optional<QString> culprit;
     EventDelivery delivery = EventDelivery::unknown;
+    // The language `title` and `message` were written in; empty when not known.
+    QString language;
 
     bool operator==(const ProblemEvent &) const = default;
 

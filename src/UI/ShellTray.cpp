@@ -23,16 +23,22 @@
 #include "UI/SpeedTest/SpeedTestFlow.h"
 #include "UI/StatusItem/ColorDifferentiation.h"
 #include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/Window/NoTrayBanner.h"
+#include "Settings/SettingsKey.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 namespace Orlicat {
 
 namespace {
+
+// The machine state the no-tray advice was last given for; none while a tray shows the icon.
+const QString trayAdviceKey = QStringLiteral("trayAdviceGivenFor");
 
 // The tray item as the heartbeat redraws it.
 class StatusItemAdapter final : public AbstractStatusItem
@@ -72,7 +78,12 @@ ShellTray::ShellTray(std::function<void()> quit)
 {
 }
 
-ShellTray::~ShellTray() = default;
+ShellTray::~ShellTray()
+{
+    // The notice is about this tray's icon: once the tray is gone it says nothing.
+    NoTrayNotice::shared().setAdvice(QString());
+    NoTrayNotice::shared().endGuide();
+}
 
 std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &delegate)
 {
@@ -136,6 +147,60 @@ PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
     return actions;
 }
 
+QWidget *ShellTray::makeGuide(AppDelegate &delegate, std::function<void()> finished)
+{
+    // Linux asks no permission: the request reads whether a notification server is there.
+    auto request = [](std::function<void(bool)> done) {
+        NotificationPermission::read(QDBusConnection::sessionBus(), qApp,
+                                     [done](std::optional<NotificationAuthorization> status) {
+                                         done(status == NotificationAuthorization::authorized);
+                                     });
+    };
+    auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
+    ++m_openGuides;
+    QObject::connect(guide, &QObject::destroyed, [this, &delegate] {
+        --m_openGuides;
+        // The alerts held while the guide was open go out now, unless the program is going.
+        QTimer::singleShot(0, &delegate, [this, &delegate] {
+            if (m_openGuides == 0)
+                delegate.notificationManager().deliverPending(delegate.alertEngine().statuses(),
+                                                              delegate.clock().now());
+        });
+    });
+    return guide;
+}
+
+void ShellTray::showTrayAdvice(AppDelegate &delegate)
+{
+    switch (m_launch) {
+    case Launch::atLogin: // nobody asked for a window: the advice waits for a launch by the user
+    case Launch::popover: // the popover opened where the pointer is, with the guide when it is due
+        return;
+    case Launch::plain: // the window is the only way in
+    case Launch::window: // the page asked for is shown, or about to be: it stays
+        break;
+    }
+    UserDefaults &defaults = delegate.defaults();
+    NoTrayNotice &notice = NoTrayNotice::shared();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Once per machine state: not again at every launch on the same desktop.
+    const QString state = NoTrayAdvice::machineState(environment);
+    if (defaults.stringValue(trayAdviceKey).value_or(QString()) != state) {
+        notice.setAdvice(NoTrayAdvice::text(NoTrayAdvice::desktop(environment)));
+        defaults.setValue(trayAdviceKey, state);
+    }
+    if (!defaults.boolValue(SettingsKey::hasCompletedOnboarding)) {
+        notice.runGuide([this, &delegate, &defaults](std::function<void()> ended) {
+            return makeGuide(delegate, [&defaults, ended = std::move(ended)] {
+                defaults.setValue(SettingsKey::hasCompletedOnboarding, true);
+                ended();
+            });
+        });
+    }
+    if (m_launch == Launch::plain)
+        delegate.mainWindow().show(std::nullopt);
+}
+
 std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
 {
     PopoverHost::Hooks hooks;
@@ -144,15 +209,8 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
     hooks.makeContent = [this, &delegate](bool forcesAdvanced) -> QWidget * {
         PopoverRoot::Screens screens;
-        screens.onboarding = [](std::function<void()> finished) -> QWidget * {
-            // Linux asks no permission: the request reads whether a notification server is there.
-            auto request = [](std::function<void(bool)> done) {
-                NotificationPermission::read(QDBusConnection::sessionBus(), qApp,
-                                             [done](std::optional<NotificationAuthorization> status) {
-                                                 done(status == NotificationAuthorization::authorized);
-                                             });
-            };
-            return new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
+        screens.onboarding = [this, &delegate](std::function<void()> finished) -> QWidget * {
+            return makeGuide(delegate, std::move(finished));
         };
         screens.preferences = [&delegate](std::function<void()> back) -> QWidget * {
             return new PreferencesView(PreferencesContext::from(delegate), std::move(back));
@@ -166,17 +224,15 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
         return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), std::move(screens), forcesAdvanced);
     };
     hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
-    // The settings say where the icon went and which extension shows it.
-    hooks.showTrayAdvice = [&delegate] {
-        // Nobody sees a window drawn off screen (the platform of tests and benchmarks).
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            return;
-        delegate.mainWindow().show(WindowSection::of(WindowSection::Kind::preferences));
-    };
+    hooks.showTrayAdvice = [this, &delegate] { showTrayAdvice(delegate); };
+    // A tray shows the icon: should it go again, the advice is given again.
+    hooks.trayFound = [&delegate] { delegate.defaults().remove(trayAdviceKey); };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)
             m_menu->popUpBelow(item ? item->geometry() : QRect());
     };
+    // Nothing covers the first-run guide: alerts wait while it is open.
+    delegate.notificationManager().isHeld = [this] { return m_openGuides > 0; };
     auto host = std::make_unique<PopoverHost>(delegate.alertEngine(), delegate.defaults(), std::move(hooks));
     PopoverHost *popover = host.get();
     m_popover = popover;

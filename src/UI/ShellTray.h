@@ -20,12 +20,19 @@ class TrayStatusItem;
 class ShellTray
 {
 public:
+    // What the launch asked for, which decides what it shows when no tray
+    // shows the icon: a plain launch opens the window; one that asked for a
+    // page or the popover keeps it; one at login opens nothing.
+    enum class Launch { plain, window, popover, atLogin };
+
     // `quit` ends the program (QCoreApplication::quit when none is given).
     explicit ShellTray(std::function<void()> quit = {});
     ~ShellTray();
 
     std::unique_ptr<AbstractStatusItem> makeStatusItem(AppDelegate &delegate);
     std::unique_ptr<AbstractPopover> makePopover(AppDelegate &delegate);
+
+    void setLaunch(Launch launch) { m_launch = launch; }
 
     // What the factories made; null before.
     TrayStatusItem *statusItem() const { return m_item; }
@@ -36,8 +43,14 @@ private:
     static SilenceControls silenceControls(AppDelegate &delegate);
     static PopoverSources popoverSources(AppDelegate &delegate);
     PopoverActions popoverActions(AppDelegate &delegate);
+    // No tray showed the icon by the end of the launch.
+    void showTrayAdvice(AppDelegate &delegate);
+    // The first-run guide; notifications are held while one is open.
+    QWidget *makeGuide(AppDelegate &delegate, std::function<void()> finished);
 
     std::function<void()> m_quit;
+    Launch m_launch = Launch::plain;
+    int m_openGuides = 0;
     TrayStatusItem *m_item = nullptr;
     PopoverHost *m_popover = nullptr;
     std::unique_ptr<PortalHighContrast> m_contrast;

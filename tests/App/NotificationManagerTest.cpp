@@ -290,6 +290,33 @@ TEST(NotificationManager, DecidesHoldsAndDeliversLater)
     EXPECT_FALSE(m.alerted().contains(Pillar::memory));
 }
 
+// While the first-run guide is open nothing is posted over it: alerts wait,
+// a recovery meanwhile drops its alert, and once the guide is done what is
+// still wrong goes out.
+TEST(NotificationManager, HoldsAlertsWhileTheFirstRunGuideIsOpen)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    bool guideOpen = true;
+    rig.manager->isHeld = [&guideOpen] { return guideOpen; };
+    auto &m = *rig.manager;
+    const QDateTime now = rig.clock.now();
+
+    m.handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, now);
+    m.handle(status(Pillar::memory, AlertLevel::warning), NotificationKind::alert, now);
+    m.handle(status(Pillar::memory, AlertLevel::normal), NotificationKind::recovery, now.addSecs(5));
+    EXPECT_EQ(m.pending(), QSet<Pillar>({Pillar::cpu}));
+
+    guideOpen = false;
+    m.deliverPending({{Pillar::cpu, status(Pillar::cpu, AlertLevel::critical)}}, now.addSecs(30));
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+    EXPECT_EQ(rig.posted, QList<QString>({QStringLiteral("cpu")}));
+    EXPECT_EQ(server.calls().size(), 1);
+    EXPECT_TRUE(m.pending().isEmpty());
+}
+
 // No notification server on the bus: what would be posted is "unavailable"
 // and nothing reaches the script runner.
 TEST(NotificationManager, NoServerIsUnavailable)

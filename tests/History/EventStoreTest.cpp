@@ -339,3 +339,26 @@ TEST_F(EventStoreTest, StoresTheLanguageOfTheTextsNotOfTheDesktop)
         store->advance(at(3));
     }
 }
+
+// An event open while the language changes keeps the language its texts were
+// written in at every later write; texts written anew (it worsened) carry the
+// language of then.
+TEST_F(EventStoreTest, AnOpenEventKeepsTheLanguageOfItsTextsWhenTheLanguageChanges)
+{
+    qint64 id = 0;
+    {
+        TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        store->note(status(Pillar::network, AlertLevel::warning, QStringLiteral("A internet caiu")),
+                    ProblemPhase::began(at(0), false), now(0));
+        id = store->ongoing().first().id;
+        store->advance(now(1));
+    }
+    TestSupport::ScopedLanguage spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+    store->advance(now(70)); // the minute's save of an unchanged open event
+    EXPECT_EQ(column(id, "language = 'pt' AND title = 'A internet caiu'"), 1);
+
+    store->note(status(Pillar::network, AlertLevel::critical, QStringLiteral("Sin conexión a internet")),
+                ProblemPhase::worsened(), now(80));
+    store->advance(now(81));
+    EXPECT_EQ(column(id, "language = 'es' AND title = 'Sin conexión a internet'"), 1);
+}

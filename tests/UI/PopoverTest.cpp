@@ -301,3 +301,45 @@ TEST(PopoverWindow, ItsSizeIsFixedAtItsContentsAndItHasItsOwnTitle)
     EXPECT_EQ(popover.windowHandle()->minimumSize(), QSize(300, 200));
     EXPECT_EQ(popover.windowHandle()->maximumSize(), QSize(300, 200));
 }
+
+// The window manager may still be handing the focus over when the popover
+// has just opened (a first mapping after a click on the icon): a focus loss
+// before any of Orlicat's windows had the focus since the opening leaves it
+// open; once it had the focus, losing it closes the popover as before.
+TEST(PopoverWindow, AFocusLossBeforeItHadTheFocusLeavesItOpen)
+{
+    PopoverWindow popover;
+    popover.setContent(makePillarRows());
+    popover.popUp(QRect(10, 0, 20, 20));
+    ASSERT_TRUE(popover.isVisible());
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_TRUE(popover.isVisible()) << "closed by a focus loss that came before its focus";
+
+    Q_EMIT qGuiApp->focusWindowChanged(popover.windowHandle());
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_FALSE(popover.isVisible());
+
+    // Each opening waits for its own focus again.
+    popover.popUp(QRect(10, 0, 20, 20));
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_TRUE(popover.isVisible());
+}
+
+// The first-run guide opens by itself once the icon is in the tray, often
+// just as the user clicks the icon: that first click leaves it open, and
+// only a later one closes it. A popover the user opened closes at once.
+TEST(PopoverHost, TheFirstClickOnAGuideThatOpenedByItselfLeavesItOpen)
+{
+    HostFixture f;
+    f.host.showOnboardingWhenMenuBarIsReady(0);
+    ASSERT_TRUE(f.host.isShown());
+    f.host.statusItemClicked(false);
+    EXPECT_TRUE(f.host.isShown()) << "the first click closed the guide that opened by itself";
+    f.host.statusItemClicked(false);
+    EXPECT_FALSE(f.host.isShown());
+
+    f.host.statusItemClicked(false);
+    ASSERT_TRUE(f.host.isShown());
+    f.host.statusItemClicked(false);
+    EXPECT_FALSE(f.host.isShown());
+}

@@ -41,6 +41,9 @@ public:
     std::function<void()> onOpenDigest;
     // A notification's "Open System Monitor".
     std::function<void()> onOpenSystemMonitor;
+    // While it answers true (the first-run guide is open), alerts wait as
+    // under a silence, until deliverPending().
+    std::function<bool()> isHeld;
 };
 
 // Posts nothing.

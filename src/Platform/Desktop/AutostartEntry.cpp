@@ -94,7 +94,7 @@ QByteArray AutostartEntry::contents(const QString &program)
     text += "Type=Application\n";
     text += "Name=Orlicat\n";
     text += "Comment=Keeps a quiet watch over your computer and speaks up when something is wrong\n";
-    text += "Exec=" + execArgument(program).toUtf8() + "\n";
+    text += "Exec=" + execArgument(program).toUtf8() + " --" + launchOption + "\n";
     text += "Icon=orlicat\n";
     text += "Terminal=false\n";
     text += "X-GNOME-Autostart-enabled=true\n";

@@ -29,6 +29,8 @@ public:
 
     // The entry's text for `program`, quoted as desktop entries want.
     static QByteArray contents(const QString &program);
+    // The option the entry starts the program with: a launch at login opens no window by itself.
+    static constexpr const char *launchOption = "autostart";
 
 private:
     QString m_folder;

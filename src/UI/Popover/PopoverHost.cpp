@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace Orlicat {
 
 PopoverHost::PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent)
@@ -47,6 +49,14 @@ void PopoverHost::statusItemClicked(bool contextClick)
 {
     if (contextClick) {
         showContextMenu();
+        return;
+    }
+    // The first-run guide opens by itself once the icon is in the tray, often
+    // just as the user clicks it for the first time: that click must leave
+    // the popover open, not close what the user has not seen yet.
+    if (isShown() && std::exchange(m_openedByItself, false)) {
+        m_window->raise();
+        m_window->activateWindow();
         return;
     }
     toggle();
@@ -98,6 +108,7 @@ void PopoverHost::closePopover()
 
 void PopoverHost::popoverDidClose()
 {
+    m_openedByItself = false;
     m_engine.setHighlightedPID(std::nullopt);
     if (m_sortBeforeHighlight) {
         m_defaults.setValue(SettingsKey::processSort, *m_sortBeforeHighlight);
@@ -140,8 +151,12 @@ void PopoverHost::waitForTray(int attemptsLeft, bool thenShowPopover)
     // tells where it is (hosts of StatusNotifierItems do not), but never
     // before the item is in a tray, nor at a place it does not have yet.
     if (inTray && (!anchor.isEmpty() || attemptsLeft < 1)) {
-        if (thenShowPopover)
+        if (m_hooks.trayFound)
+            m_hooks.trayFound();
+        if (thenShowPopover && !isShown()) {
             showPopover();
+            m_openedByItself = true;
+        }
         return;
     }
     if (attemptsLeft >= 1) {
@@ -150,7 +165,7 @@ void PopoverHost::waitForTray(int attemptsLeft, bool thenShowPopover)
         return;
     }
     // No tray shows the item (GNOME without its extension): the window is the only way in.
-    qCInfo(lcApp) << "Orlicat: no tray shows the icon; opening the window";
+    qCInfo(lcApp) << "Orlicat: no tray shows the icon";
     if (m_hooks.showTrayAdvice)
         m_hooks.showTrayAdvice();
     else if (m_hooks.showMainWindow)

@@ -46,6 +46,8 @@ public:
         std::function<void()> popUpContextMenu;
         // Opens the window where it advises on a missing tray.
         std::function<void()> showTrayAdvice;
+        // The launch found the item in a tray.
+        std::function<void()> trayFound;
     };
 
     PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent = nullptr);
@@ -91,6 +93,8 @@ private:
     Hooks m_hooks;
     PopoverWindow *m_window;
     std::optional<QString> m_sortBeforeHighlight;
+    // Opened by the launch (the first-run guide), not by the user, and not clicked since.
+    bool m_openedByItself = false;
 };
 
 } // namespace Orlicat

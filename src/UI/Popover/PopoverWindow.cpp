@@ -4,11 +4,14 @@
 
 #include "Alerts/Pillar.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -36,6 +39,41 @@ QPoint popoverOrigin(const QRect &anchor, const QSize &size, const QRect &availa
 
 namespace {
 
+// Qt appends the application's display name to every title it hands the
+// platform (when the native window is made, and on Wayland at each show),
+// unless the title already ends with it. For its scope the display name is
+// the title itself, so that compositor rules written for "Orlicat status"
+// match this window.
+class TitleAlone
+{
+public:
+    explicit TitleAlone(const QString &title)
+        : m_displayName(QGuiApplication::applicationDisplayName())
+        // Without a display name of its own Qt appends nothing.
+        , m_swaps(m_displayName != QCoreApplication::applicationName() && !title.endsWith(m_displayName))
+    {
+        if (m_swaps)
+            setDisplayName(title);
+    }
+    ~TitleAlone()
+    {
+        if (m_swaps)
+            setDisplayName(m_displayName);
+    }
+    TitleAlone(const TitleAlone &) = delete;
+    TitleAlone &operator=(const TitleAlone &) = delete;
+
+private:
+    static void setDisplayName(const QString &name)
+    {
+        const QSignalBlocker quiet(qGuiApp);
+        QGuiApplication::setApplicationDisplayName(name);
+    }
+
+    QString m_displayName;
+    bool m_swaps;
+};
+
 QRect availableAround(const QRect &anchor, const QPoint &pointer)
 {
     const bool known = anchor.isValid() && !anchor.isEmpty();
@@ -62,6 +100,9 @@ PopoverWindow::PopoverWindow(QWidget *parent)
     setWindowTitle(tr("Orlicat status"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // The size is fitContent()'s to choose: the layout must not grow the
+    // window by itself, from a top a compositor will not move.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopoverWindow::focusWindowChanged);
 }
 
@@ -94,11 +135,39 @@ QSize PopoverWindow::fittedSize() const
 void PopoverWindow::fitContent()
 {
     const QSize size = fittedSize();
+    // Wayland ignores a client's move: grown from the top the compositor
+    // placed, the popover would run off the output. Opened again at its new
+    // size, it is placed afresh.
+    if (isVisible() && size.height() > m_mappedHeight && m_mappedHeight > 0 && placedByCompositor()) {
+        if (!m_reopenPending) {
+            m_reopenPending = true;
+            QTimer::singleShot(0, this, &PopoverWindow::reopen);
+        }
+        return;
+    }
     // The layout may already have grown the window downwards, from its corner.
     if (isVisible())
         place(size);
     else if (size != this->size())
         resize(size);
+}
+
+bool PopoverWindow::placedByCompositor()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void PopoverWindow::reopen()
+{
+    m_reopenPending = false;
+    if (!isVisible())
+        return;
+    // Hidden and shown again without closing: the content, the highlight and
+    // the saved sort stay.
+    m_reopening = true;
+    hide();
+    m_reopening = false;
+    popUp(m_anchor);
 }
 
 void PopoverWindow::place(const QSize &size)
@@ -131,12 +200,16 @@ bool PopoverWindow::event(QEvent *event)
 
 void PopoverWindow::popUp(const QRect &anchor)
 {
+    const TitleAlone alone(windowTitle());
     ensurePolished();
     if (layout())
         layout()->activate();
     m_anchor = anchor;
     m_pointer = QCursor::pos();
     winId(); // the native window, so that its size limits are set before it shows
+    windowHandle()->setTitle(windowTitle());
+    m_mappedHeight = 0;
+    m_hadFocus = false;
     place(fittedSize());
     // Wayland compositors tell windows apart by app id, read when the surface
     // takes its role at each show: the popover's own, then the program's again.
@@ -147,6 +220,7 @@ void PopoverWindow::popUp(const QRect &anchor)
     show();
     if (wayland)
         QGuiApplication::setDesktopFileName(programId);
+    m_mappedHeight = height();
     raise();
     activateWindow();
     WindowActivation::shown(windowHandle());
@@ -156,14 +230,20 @@ void PopoverWindow::focusWindowChanged(QWindow *focus)
 {
     // Focus on none of our windows: Orlicat lost the focus. Focus moving to a
     // dialog of ours keeps the popover open.
-    if (m_transient && isVisible() && focus == nullptr)
+    if (focus)
+        m_hadFocus = true;
+    // A loss before any of Orlicat's windows had the focus since the opening
+    // is the window manager still handing it over after the click (X11, a
+    // first mapping): the popover stays.
+    if (m_transient && isVisible() && focus == nullptr && m_hadFocus)
         hide();
 }
 
 void PopoverWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    Q_EMIT closed();
+    if (!m_reopening)
+        Q_EMIT closed();
 }
 
 void PopoverWindow::keyPressEvent(QKeyEvent *event)

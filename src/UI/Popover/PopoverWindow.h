@@ -60,6 +60,10 @@ private:
     void focusWindowChanged(QWindow *focus);
     // Puts the window at its place for `size`, the position and the size in one step.
     void place(const QSize &size);
+    // The compositor, not the client, places windows (Wayland).
+    static bool placedByCompositor();
+    // Shows the window again at its new size, to be placed afresh.
+    void reopen();
 
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;
@@ -68,6 +72,12 @@ private:
     // for an item whose place is unknown.
     QRect m_anchor;
     QPoint m_pointer;
+    // The height the window was shown with; it grows only by a reopening where the compositor places it.
+    int m_mappedHeight = 0;
+    bool m_reopenPending = false;
+    bool m_reopening = false;
+    // Whether the popover had the focus since it was shown.
+    bool m_hadFocus = false;
 };
 
 // The popover's content until the dashboards arrive: the seven pillars'

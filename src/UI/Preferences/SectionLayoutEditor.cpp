@@ -1,9 +1,11 @@
 #include "UI/Preferences/SectionLayoutEditor.h"
 
+#include "Alerts/Pillar.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/Switch.h"
@@ -25,6 +27,13 @@ IconButton *chevronButton(const QString &symbol, const QString &help)
     return button;
 }
 
+// A pillar's section by the name the sidebar and the popover give its area.
+QString sectionName(DashboardSection section)
+{
+    const std::optional<Pillar> pillar = AdvancedLayout::pillarOf(section);
+    return pillar ? casualName(*pillar) : label(section);
+}
+
 } // namespace
 
 SectionLayoutEditor::SectionLayoutEditor(UserDefaults &defaults, const QSet<DashboardSection> &absent,
@@ -39,13 +48,13 @@ SectionLayoutEditor::SectionLayoutEditor(UserDefaults &defaults, const QSet<Dash
         if (absent.contains(section))
             continue;
         Parts parts;
-        parts.row = new PreferenceRow(label(section));
+        parts.row = new PreferenceRow(sectionName(section));
         parts.up = chevronButton(QStringLiteral("chevron.up"), tr("Move up"));
         parts.down = chevronButton(QStringLiteral("chevron.down"), tr("Move down"));
         auto *toggle = new Switch;
         toggle->setCheckable(true);
-        toggle->setText(label(section));
-        toggle->setAccessibleName(label(section));
+        toggle->setText(sectionName(section));
+        toggle->setAccessibleName(sectionName(section));
         parts.toggle = toggle;
         for (QWidget *control : {static_cast<QWidget *>(parts.up), static_cast<QWidget *>(parts.down),
                                  static_cast<QWidget *>(toggle)})

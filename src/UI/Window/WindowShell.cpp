@@ -4,6 +4,7 @@
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Window/MainWindowModel.h"
+#include "UI/Window/NoTrayBanner.h"
 #include "UI/Window/WindowHeader.h"
 #include "UI/Window/WindowSidebar.h"
 
@@ -54,6 +55,9 @@ WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const Wind
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Above everything while no tray shows the icon: the advice, and the first-run guide.
+    layout->addWidget(new NoTrayBanner(NoTrayNotice::shared(), this));
     layout->addWidget(m_splitter);
 
     const auto applyPalette = [this] {

@@ -162,8 +162,9 @@ TEST(SectionLayoutEditor, OrderAndVisibility)
     QStringList shown;
     for (PreferenceRow *r : editor.rows())
         shown.append(r->label());
-    EXPECT_EQ(shown, (QStringList{"Network", "CPU", "Memory", "Disk", "GPU", "Battery", "Thermal", "Processes",
-                                  "Events"}));
+    // The areas by the names the sidebar gives them.
+    EXPECT_EQ(shown, (QStringList{"Internet", "Processor", "Memory", "Disk", "Graphics", "Battery", "Thermal state",
+                                  "Processes", "Events"}));
     EXPECT_FALSE(editor.upButton(DashboardSection::network)->isEnabled());
     EXPECT_FALSE(editor.downButton(DashboardSection::events)->isEnabled());
     EXPECT_TRUE(editor.visibleSwitch(DashboardSection::events)->isChecked());
@@ -187,8 +188,8 @@ TEST(SectionLayoutEditor, OrderAndVisibility)
     shown.clear();
     for (PreferenceRow *r : editor.rows())
         shown.append(r->label());
-    EXPECT_EQ(shown, (QStringList{"Events", "CPU", "Network", "Memory", "Disk", "GPU", "Battery", "Thermal",
-                                  "Processes"}));
+    EXPECT_EQ(shown, (QStringList{"Events", "Processor", "Internet", "Memory", "Disk", "Graphics", "Battery",
+                                  "Thermal state", "Processes"}));
     EXPECT_FALSE(editor.upButton(DashboardSection::events)->isEnabled());
     EXPECT_FALSE(editor.downButton(DashboardSection::processes)->isEnabled());
 }
@@ -715,7 +716,7 @@ TEST(PreferenceGroups, HardwareThisComputerLacksIsNotOffered)
     QStringList shown;
     for (PreferenceRow *r : editor.rows())
         shown.append(r->label());
-    EXPECT_EQ(shown, (QStringList{"Network", "CPU", "Memory", "Disk", "Thermal", "Processes", "Events"}));
+    EXPECT_EQ(shown, (QStringList{"Internet", "Processor", "Memory", "Disk", "Thermal state", "Processes", "Events"}));
     QTest::mouseClick(editor.downButton(DashboardSection::disk), Qt::LeftButton);
     EXPECT_EQ(f.defaults->stringValue(K::advancedSectionOrder),
               QStringLiteral("network,cpu,memory,gpu,battery,thermal,disk,processes,events"));

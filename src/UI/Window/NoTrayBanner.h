@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace Orlicat {
+
+class WrappingLabel;
+
+// What to tell a user whose desktop shows no tray, by the desktop found.
+namespace NoTrayAdvice {
+
+enum class Desktop { gnome, kde, xfce, sway, other };
+
+// The desktop of the session, from XDG_CURRENT_DESKTOP (sway also from SWAYSOCK).
+Desktop desktop(const QProcessEnvironment &environment);
+// How to get a tray that shows Orlicat's icon on `desktop`.
+QString text(Desktop desktop);
+// The machine state the advice was given for: the desktop and the session
+// type. The advice is given once per state.
+QString machineState(const QProcessEnvironment &environment);
+
+} // namespace NoTrayAdvice
+
+// What the main window shows at its top while no tray shows Orlicat's icon:
+// the advice for this desktop and, on a first run, the first-run guide. One
+// for the program: the window comes and goes, the notice stays.
+class NoTrayNotice final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Makes the guide; `finished` is called by every way out of it.
+    using MakeGuide = std::function<QWidget *(std::function<void()> finished)>;
+
+    static NoTrayNotice &shared();
+
+    QString advice() const { return m_advice; }
+    // Empty: no advice.
+    void setAdvice(const QString &advice);
+
+    bool runsGuide() const { return bool(m_makeGuide); }
+    void runGuide(MakeGuide make);
+    // The guide, made for the window; the run ends when it is finished.
+    QWidget *makeGuide();
+    void endGuide();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_advice;
+    MakeGuide m_makeGuide;
+};
+
+// The band at the top of the main window that shows the notice: the advice
+// with a button to dismiss it, and the guide centred below it while it runs.
+class NoTrayBanner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NoTrayBanner(NoTrayNotice &notice, QWidget *parent = nullptr);
+
+    WrappingLabel *adviceText() const { return m_text; }
+    QAbstractButton *dismissButton() const;
+    QWidget *guide() const { return m_guide; }
+
+private:
+    void refresh();
+    void applyPalette();
+
+    NoTrayNotice &m_notice;
+    QWidget *m_adviceRow;
+    WrappingLabel *m_title;
+    WrappingLabel *m_text;
+    QWidget *m_guideRow;
+    QPointer<QWidget> m_guide;
+};
+
+} // namespace Orlicat

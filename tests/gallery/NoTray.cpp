@@ -1,0 +1,42 @@
+// The band at the top of the main window when no tray shows the icon: the
+// advice for GNOME, and for sway with the first-run guide below it, at the
+// window's usual width and at its smallest.
+
+#include "Gallery.h"
+
+#include "UI/Popover/OnboardingView.h"
+#include "UI/Window/NoTrayBanner.h"
+
+#include <QVBoxLayout>
+
+using namespace Orlicat;
+
+namespace {
+
+QWidget *banner(NoTrayAdvice::Desktop desktop, bool firstRun)
+{
+    auto *holder = new QWidget;
+    auto *notice = new NoTrayNotice;
+    notice->setParent(holder);
+    notice->setAdvice(NoTrayAdvice::text(desktop));
+    if (firstRun)
+        notice->runGuide([](std::function<void()> finished) -> QWidget * {
+            return new OnboardingView([](std::function<void(bool)>) {}, std::move(finished), false);
+        });
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new NoTrayBanner(*notice, holder));
+    layout->addStretch(1);
+    return holder;
+}
+
+const Gallery::Area noTrayArea{QStringLiteral("no-tray"), QStringLiteral("Without a tray"), {
+    {QStringLiteral("gnome"), QStringLiteral("The advice on GNOME, at the window's width"),
+     [] { return banner(NoTrayAdvice::Desktop::gnome, false); }, 900, Gallery::Surface::window},
+    {QStringLiteral("gnome-narrow"), QStringLiteral("The advice on GNOME, at the smallest window"),
+     [] { return banner(NoTrayAdvice::Desktop::gnome, false); }, 600, Gallery::Surface::window},
+    {QStringLiteral("sway-first-run"), QStringLiteral("The advice on sway and the first-run guide below it"),
+     [] { return banner(NoTrayAdvice::Desktop::sway, true); }, 900, Gallery::Surface::window},
+}};
+
+} // namespace
