@@ -4203,6 +4203,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>History is paused while the stored samples are rewritten in a more compact form.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History is paused: rewriting the stored samples in a more compact form needs %1 free on the disk, and %2 is free. Orlicat tries again at %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History is paused: the stored samples could not be rewritten in a more compact form (%1). Orlicat tries again at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A damaged history file was kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Wi-Fi signal</source>
         <translation type="unfinished"></translation>
     </message>

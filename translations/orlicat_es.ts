@@ -4203,6 +4203,22 @@
         <translation>El historial está desactivado: %1</translation>
     </message>
     <message>
+        <source>History is paused while the stored samples are rewritten in a more compact form.</source>
+        <translation>El historial está en pausa mientras las muestras guardadas se reescriben de forma más compacta.</translation>
+    </message>
+    <message>
+        <source>History is paused: rewriting the stored samples in a more compact form needs %1 free on the disk, and %2 is free. Orlicat tries again at %3.</source>
+        <translation>El historial está en pausa: reescribir las muestras guardadas de forma más compacta necesita %1 libres en el disco, y hay %2 libres. Orlicat lo vuelve a intentar a las %3.</translation>
+    </message>
+    <message>
+        <source>History is paused: the stored samples could not be rewritten in a more compact form (%1). Orlicat tries again at %2.</source>
+        <translation>El historial está en pausa: no se pudieron reescribir las muestras guardadas de forma más compacta (%1). Orlicat lo vuelve a intentar a las %2.</translation>
+    </message>
+    <message>
+        <source>A damaged history file was kept as %1.</source>
+        <translation>Un archivo de historial dañado se guardó como %1.</translation>
+    </message>
+    <message>
         <source>Wi-Fi signal</source>
         <translation>Señal Wi-Fi</translation>
     </message>

@@ -4203,6 +4203,22 @@
         <translation>O histórico está desativado: %1</translation>
     </message>
     <message>
+        <source>History is paused while the stored samples are rewritten in a more compact form.</source>
+        <translation>O histórico está em pausa enquanto as amostras guardadas são reescritas numa forma mais compacta.</translation>
+    </message>
+    <message>
+        <source>History is paused: rewriting the stored samples in a more compact form needs %1 free on the disk, and %2 is free. Orlicat tries again at %3.</source>
+        <translation>O histórico está em pausa: reescrever as amostras guardadas numa forma mais compacta precisa de %1 livres no disco, e há %2 livres. O Orlicat tenta de novo às %3.</translation>
+    </message>
+    <message>
+        <source>History is paused: the stored samples could not be rewritten in a more compact form (%1). Orlicat tries again at %2.</source>
+        <translation>O histórico está em pausa: não foi possível reescrever as amostras guardadas numa forma mais compacta (%1). O Orlicat tenta de novo às %2.</translation>
+    </message>
+    <message>
+        <source>A damaged history file was kept as %1.</source>
+        <translation>Um ficheiro de histórico danificado foi guardado como %1.</translation>
+    </message>
+    <message>
         <source>Wi-Fi signal</source>
         <translation>Sinal Wi-Fi</translation>
     </message>

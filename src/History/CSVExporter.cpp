@@ -148,6 +148,7 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
         SqliteConnection db(raw);
         if (opened != SQLITE_OK)
             return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+        Sqlite::distrustSchema(db.get());
         // The store keeps writing through its own connection meanwhile.
         sqlite3_busy_timeout(db.get(), 5000);
         // In the table's own order, metric by metric and then by time, as the

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -83,6 +84,7 @@ EventStore::~EventStore()
 void EventStore::openDatabase()
 {
     auto opened = HistoryStore::openDatabase(m_url, schema());
+    m_setAside = opened.setAside;
     if (!opened.db) {
         qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
         return;
@@ -90,12 +92,7 @@ void EventStore::openDatabase()
     m_db = std::move(opened.db);
     m_hasConnection = true;
     sqlite3 *db = m_db.get();
-
-    if (auto since = Sqlite::prepare(db, "INSERT OR IGNORE INTO meta(key, value)\n"
-                                         "VALUES ('since', COALESCE((SELECT MIN(started) FROM events), ?))")) {
-        sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(m_clock.now()));
-        sqlite3_step(since.get());
-    }
+    noteLogStart();
 
     if (auto open = Sqlite::prepare(db, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
         while (sqlite3_step(open.get()) == SQLITE_ROW) {
@@ -116,6 +113,45 @@ void EventStore::openDatabase()
         if (sqlite3_step(next.get()) == SQLITE_ROW)
             m_nextID = sqlite3_column_int64(next.get(), 0);
     }
+}
+
+void EventStore::noteLogStart()
+{
+    if (auto since = Sqlite::prepare(m_db.get(), "INSERT OR IGNORE INTO meta(key, value)\n"
+                                                 "VALUES ('since', COALESCE((SELECT MIN(started) FROM events), ?))")) {
+        sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(m_clock.now()));
+        sqlite3_step(since.get());
+    }
+}
+
+bool EventStore::reopenDatabase(bool now)
+{
+    if (m_db)
+        return true;
+    // A file that could not be opened at launch is tried again during the run,
+    // at most once a minute (and at every flush), never at each row.
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time < m_nextOpenAttempt)
+        return false;
+    m_nextOpenAttempt = time + reopenInterval;
+    auto opened = HistoryStore::openDatabase(m_url, schema());
+    if (!opened.db)
+        return false;
+    m_db = std::move(opened.db);
+    noteLogStart();
+    // Events an earlier run left open end where they were last seen.
+    Sqlite::exec(m_db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
+    // This run numbered its events without the file: they go after the rows already there.
+    if (auto last = Sqlite::prepare(m_db.get(), "SELECT COALESCE(MAX(id), 0) FROM events");
+        last && sqlite3_step(last.get()) == SQLITE_ROW)
+        m_idOffset = sqlite3_column_int64(last.get(), 0);
+    qCInfo(lcEvents) << "event log is on again";
+    QPointer<EventStore> self(this);
+    SerialQueue::postToMainThread([self] {
+        if (self)
+            self->m_hasConnection = true;
+    });
+    return true;
 }
 
 std::optional<ProblemEvent> EventStore::event(sqlite3_stmt *row)
@@ -312,8 +348,11 @@ void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
 
 void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
 {
-    if (!m_db)
+    if (!reopenDatabase(false)) {
+        // Kept, newest version per event, for when the file opens.
+        m_unsaved.insert(event.id, {event, seen});
         return;
+    }
     retryUnsaved();
     if (insertRow(event, seen)) {
         m_unsaved.remove(event.id);
@@ -351,7 +390,7 @@ bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
         return false;
     }
     sqlite3_stmt *s = statement.get();
-    sqlite3_bind_int64(s, 1, event.id);
+    sqlite3_bind_int64(s, 1, event.id + m_idOffset);
     Sqlite::bindText(s, 2, rawValue(event.pillar));
     sqlite3_bind_int(s, 3, rawValue(event.level));
     sqlite3_bind_int64(s, 4, Sqlite::seconds(event.startedAt));
@@ -414,6 +453,7 @@ void EventStore::flushNow(const QDateTime &now)
     advance(now);
     const QList<ProblemEvent> events = ongoingSnapshot();
     m_queue.sync([this, &events, &now] {
+        reopenDatabase(true);
         retryUnsaved();
         for (const ProblemEvent &event : events)
             insert(event, now);
@@ -424,6 +464,7 @@ void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
     advance(now);
     m_queue.async([this, events = ongoingSnapshot(), now, written = std::move(written)] {
+        reopenDatabase(true);
         retryUnsaved();
         for (const ProblemEvent &event : events)
             insert(event, now);
@@ -493,6 +534,7 @@ std::optional<QString> EventStore::forEachEvent(const QString &url, const QDateT
     SqliteConnection db(raw);
     if (opened != SQLITE_OK)
         return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+    Sqlite::distrustSchema(db.get());
     sqlite3_busy_timeout(db.get(), 5000);
     auto statement = Sqlite::prepare(db.get(), selectSQL("WHERE started >= ? AND started <= ? ORDER BY started, id"));
     if (!statement)

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -100,6 +101,8 @@ public:
 
     QString url() const { return m_url; }
     bool hasConnection() const { return m_hasConnection; }
+    // Where a damaged file was set aside when the store opened.
+    const std::optional<QString> &setAside() const { return m_setAside; }
     // Events whose last write failed and waits for the next one; for tests.
     qsizetype unsavedCount();
     SerialQueue &queue() { return m_queue; }
@@ -121,6 +124,9 @@ private:
     };
 
     void openDatabase();
+    void noteLogStart();
+    // Opens a file that could not be opened before; whether there is a connection.
+    bool reopenDatabase(bool now);
     void update(const PillarStatus &status, const QDateTime &at);
     void reopen(ProblemEvent event, const PillarStatus &status, const QDateTime &since, const QDateTime &at);
     void write(const ProblemEvent &event, const QDateTime &seen);
@@ -147,12 +153,17 @@ private:
     qint64 m_nextID = 1;
     std::function<void()> m_onChange;
     bool m_hasConnection = false;
+    std::optional<QString> m_setAside;
 
     // Queue only.
     SqliteConnection m_db;
     // Rows whose write failed, newest version per event id, written again
     // before the next row; an ended event is otherwise never written again.
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
+    static constexpr std::chrono::seconds reopenInterval{60};
+    std::chrono::steady_clock::time_point m_nextOpenAttempt;
+    // Added to the ids of a run that opened the file late (see reopenDatabase).
+    qint64 m_idOffset = 0;
 };
 
 } // namespace Orlicat

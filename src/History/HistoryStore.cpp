@@ -1,10 +1,12 @@
 #include "History/HistoryStore.h"
 
 #include "Core/Clock.h"
+#include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
+#include "History/SampleRewrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,12 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -71,56 +78,121 @@ HistoryStore::DatabaseOpen HistoryStore::openHistory(const QString &path)
     DatabaseOpen opened = openDatabase(path, schema());
     if (!opened.db || !SampleTable::needsMigration(opened.db.get()))
         return opened;
-    if (std::optional<QString> error = rewriteSamples(opened.db.get()))
-        return {{}, std::move(*error)};
+    const std::atomic_bool never{false};
+    const SampleRewrite::Outcome outcome = SampleRewrite::run(opened.db.get(), path, never);
+    if (outcome.result != SampleRewrite::Outcome::Result::finished)
+        return {{}, rewriteError(outcome), opened.setAside};
+    qCInfo(lcHistory) << "stored samples rewritten in the compact layout";
     return opened;
 }
 
-std::optional<QString> HistoryStore::rewriteSamples(sqlite3 *db)
+QString HistoryStore::rewriteError(const SampleRewrite::Outcome &outcome)
 {
-    if (const std::optional<QString> error = SampleTable::migrate(db))
-        return QStringLiteral("the stored samples could not be rewritten: %1").arg(*error);
-    // The earlier table's pages go back to the disk.
-    Sqlite::exec(db, "VACUUM");
-    qCInfo(lcHistory) << "stored samples rewritten in the compact layout";
-    return std::nullopt;
+    if (outcome.result == SampleRewrite::Outcome::Result::shortOfSpace)
+        return QStringLiteral("the stored samples could not be rewritten: %1 bytes free of the %2 needed")
+            .arg(outcome.freeBytes)
+            .arg(outcome.neededBytes);
+    return QStringLiteral("the stored samples could not be rewritten: %1").arg(outcome.error);
+}
+
+QString HistoryStore::unusableFileReason(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("the database cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("the database is a link");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("the database belongs to another user");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder stands where the database should be");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("the database is not a regular file but a %1")
+            .arg(S_ISFIFO(info.st_mode) ? QStringLiteral("named pipe")
+                 : S_ISSOCK(info.st_mode) ? QStringLiteral("socket")
+                                          : QStringLiteral("device"));
+    if ((info.st_mode & 0600) != 0600)
+        return QStringLiteral("the database may not be read and written (mode %1)")
+            .arg(QString::number(info.st_mode & 07777, 8).rightJustified(3, QLatin1Char('0')));
+    return QStringLiteral("the database cannot be opened");
 }
 
 HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const char *schema)
 {
-    std::error_code error;
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
     // The folder and the database are the user's alone; SQLite gives its
     // journals the database's mode.
     const QString folder = QFileInfo(path).absolutePath();
     if (!PrivateFiles::makeFolder(folder))
-        return {{}, QStringLiteral("the folder %1 is missing, a link or not yours").arg(folder)};
+        return {{}, QStringLiteral("the folder %1 is missing, a link or not yours").arg(folder), {}};
 
     QString message;
+    std::optional<QString> setAside;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!PrivateFiles::prepareFile(path))
-            return {{}, QStringLiteral("the database is a link or not yours")};
+            return {{}, unusableFileReason(path), setAside};
+        // A file that is no database at all goes aside before SQLite sees it,
+        // so that its journals go with it as they were.
+        if (attempt == 0 && !hasDatabaseHeader(path)) {
+            setAside = setDatabaseAside(path);
+            if (!setAside)
+                return {{}, QStringLiteral("the database is damaged and cannot be set aside"), {}};
+            qCWarning(lcHistory).noquote() << "a file that is no database was set aside as" << *setAside;
+            continue;
+        }
         sqlite3 *raw = nullptr;
         int result = sqlite3_open(file.c_str(), &raw);
+        Sqlite::distrustSchema(raw);
         // Another process holding the file a moment must not turn history off.
         if (result == SQLITE_OK)
             sqlite3_busy_timeout(raw, busyTimeoutMs);
         if (result == SQLITE_OK)
             result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
         if (result == SQLITE_OK)
-            return {SqliteConnection(raw), {}};
+            return {SqliteConnection(raw), {}, setAside};
 
         // The message belongs to the failed call: take it before closing.
         message = raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-        sqlite3_close_v2(raw);
         const int primary = result & 0xff;
-        if (attempt > 0 || (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT))
+        const bool damaged = attempt == 0 && !setAside && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
+        // Kept for whoever can mend it, never deleted; moved before the close,
+        // which would remove the journals.
+        if (damaged)
+            setAside = setDatabaseAside(path);
+        sqlite3_close_v2(raw);
+        if (!damaged)
             break;
-        qCWarning(lcHistory) << "removing a damaged database:" << message;
-        for (const char *suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, error);
+        if (!setAside) {
+            message = QStringLiteral("the database is damaged (%1) and cannot be set aside").arg(message);
+            break;
+        }
+        qCWarning(lcHistory).noquote() << "a damaged database was set aside as" << *setAside << "-" << message;
     }
-    return {{}, message};
+    return {{}, message, setAside};
+}
+
+bool HistoryStore::hasDatabaseHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // SQLite will say what is wrong
+    if (file.size() == 0)
+        return true; // made just now: a new database
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return file.read(magic.size()) == magic;
+}
+
+std::optional<QString> HistoryStore::setDatabaseAside(const QString &path)
+{
+    const std::optional<QString> aside = setFileAside(path, QDateTime::currentDateTimeUtc());
+    if (!aside)
+        return std::nullopt;
+    // The journals go with it under matching names, so that SQLite still reads them as its own.
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, *aside + suffix);
+    }
+    return aside;
 }
 
 HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std::optional<QString> eventsURL,
@@ -151,8 +223,10 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 
     std::optional<qint64> newest;
     bool earlierLayout = false;
-    m_queue.sync([this, &newest, &earlierLayout] {
+    std::optional<QString> aside;
+    m_queue.sync([this, &newest, &earlierLayout, &aside] {
         auto opened = openDatabase(m_url, schema());
+        aside = opened.setAside;
         m_db = std::move(opened.db);
         if (!m_db) {
             m_lastError = opened.error;
@@ -160,28 +234,29 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             return;
         }
         earlierLayout = SampleTable::needsMigration(m_db.get());
-        auto statement = Sqlite::prepare(m_db.get(), earlierLayout ? "SELECT MAX(ts) FROM samples" : newestSample);
+        if (earlierLayout) {
+            newest = SampleTable::newestInEarlierLayout(m_db.get());
+            // Rewritten apart from this queue: its writes and reads never wait for it.
+            m_db.reset();
+            m_rewritePending = true;
+            return;
+        }
+        auto statement = Sqlite::prepare(m_db.get(), newestSample);
         if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
             && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
             newest = sqlite3_column_int64(statement.get(), 0);
     });
-    if (earlierLayout) {
-        // A long history takes seconds to rewrite: on the queue, ahead of every
-        // statement that follows, and not on the caller's (the main) thread.
-        m_queue.async([this] {
-            std::optional<QString> error = rewriteSamples(m_db.get());
-            if (!error)
-                return;
-            // Tried again, with the open, at the next write.
-            m_db.reset();
-            qCWarning(lcHistory) << "history is off:" << *error;
-            QPointer<HistoryStore> self(this);
-            SerialQueue::postToMainThread([self, error] {
-                if (self)
-                    self->setLastError(error);
-            });
-        });
+    for (const std::optional<QString> &file : {aside, m_processes->setAside(), m_events->setAside()}) {
+        if (file)
+            m_setAside.append(*file);
     }
+
+    m_rewriteTimer = new QTimer(this);
+    m_rewriteTimer->setSingleShot(true);
+    m_rewriteTimer->setTimerType(Qt::CoarseTimer);
+    connect(m_rewriteTimer, &QTimer::timeout, this, &HistoryStore::startRewrite);
+    if (earlierLayout)
+        startRewrite();
 
     // The newest time written before this run, by a clock that was believed:
     // kept by the last run, or else the newest stored row.
@@ -210,6 +285,9 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 
 HistoryStore::~HistoryStore()
 {
+    // A rewrite stops between two steps; what it copied stays.
+    m_rewriteQueue.abandon();
+    m_rewriteTimer->stop();
     m_flushTimer->stop();
     m_pruneTimer->stop();
     m_queue.sync([this] { m_db.reset(); });
@@ -221,6 +299,77 @@ void HistoryStore::setLastError(const std::optional<QString> &error)
         return;
     m_lastError = error;
     Q_EMIT lastErrorChanged();
+}
+
+void HistoryStore::setPause(const std::optional<HistoryPause> &pause)
+{
+    if (m_pause == pause)
+        return;
+    m_pause = pause;
+    Q_EMIT pauseChanged();
+}
+
+void HistoryStore::setRewriteBackoff(std::chrono::milliseconds first, std::chrono::milliseconds cap)
+{
+    m_firstRewriteDelay = first;
+    m_rewriteDelayCap = cap;
+    m_rewriteDelay = first;
+}
+
+void HistoryStore::startRewrite()
+{
+    m_rewriteTimer->stop();
+    setPause(HistoryPause{HistoryPause::Reason::rewriting, {}, 0, 0, {}});
+    QPointer<HistoryStore> self(this);
+    m_rewriteQueue.async([self, path = m_url, stop = m_rewriteQueue.abandoned()] {
+        const SampleRewrite::Outcome outcome = SampleRewrite::run(path, *stop);
+        SerialQueue::postToMainThread([self, outcome] {
+            if (self)
+                self->rewriteEnded(outcome);
+        });
+    });
+}
+
+void HistoryStore::rewriteEnded(const SampleRewrite::Outcome &outcome)
+{
+    using Result = SampleRewrite::Outcome::Result;
+    if (outcome.result == Result::stopped)
+        return;
+    if (outcome.result == Result::finished) {
+        qCInfo(lcHistory) << "stored samples rewritten in the compact layout:" << outcome.rowsCopied << "rows"
+                          << (outcome.vacuumed ? "" : "(not vacuumed: the disk is short of space)");
+        m_rewriteDelay = m_firstRewriteDelay;
+        setPause(std::nullopt);
+        m_queue.async([this] {
+            m_rewritePending = false;
+            auto opened = openDatabase(m_url, schema());
+            m_db = std::move(opened.db);
+            m_metricIds.clear();
+            if (m_db && !m_unwritten.isEmpty()) {
+                writeUnwritten();
+                return;
+            }
+            QPointer<HistoryStore> self(this);
+            SerialQueue::postToMainThread([self, error = m_db ? std::optional<QString>() : std::optional(opened.error)] {
+                if (self)
+                    self->setLastError(error);
+            });
+        });
+        m_stored.invalidate(unusedAfter);
+        return;
+    }
+    // Tried again later, less often each time: a disk that stays full is not
+    // filled again and again, and what was copied is kept meanwhile.
+    const std::chrono::milliseconds delay = m_rewriteDelay;
+    m_rewriteDelay = std::min(m_rewriteDelay * 2, m_rewriteDelayCap);
+    const QString error = rewriteError(outcome);
+    qCWarning(lcHistory).noquote() << "history is paused:" << error << "-" << outcome.rowsCopied << "rows rewritten,"
+                                   << outcome.rowsLeft << "left; tried again in" << delay.count() / 1000 << "s";
+    setPause(HistoryPause{outcome.result == Result::shortOfSpace ? HistoryPause::Reason::shortOfSpace
+                                                                 : HistoryPause::Reason::failed,
+                          m_clock.now().addMSecs(delay.count()), outcome.neededBytes, outcome.freeBytes,
+                          outcome.error});
+    m_rewriteTimer->start(delay);
 }
 
 void HistoryStore::record(const QString &metric, double value)
@@ -251,10 +400,19 @@ void HistoryStore::flush()
 void HistoryStore::writeUnwritten()
 {
     m_flushesSinceWrite = 0;
-    if (!m_db && !m_unwritten.isEmpty()) {
+    if (!m_db && !m_rewritePending && !m_unwritten.isEmpty()) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        auto opened = openHistory(m_url);
-        m_db = std::move(opened.db);
+        auto opened = openDatabase(m_url, schema());
+        if (opened.db && SampleTable::needsMigration(opened.db.get())) {
+            m_rewritePending = true;
+            QPointer<HistoryStore> self(this);
+            SerialQueue::postToMainThread([self] {
+                if (self)
+                    self->startRewrite();
+            });
+        } else {
+            m_db = std::move(opened.db);
+        }
         if (m_db)
             qCInfo(lcHistory) << "history is on again";
     }
@@ -329,9 +487,17 @@ void HistoryStore::recordBatteryHealth(double healthPercent, qint64 cycleCount, 
     m_stored.invalidate(unusedAfter);
 }
 
-int HistoryStore::retentionDays() const
+std::optional<int> HistoryStore::retentionDays() const
 {
-    return int(std::clamp<qint64>(m_defaults.intValue(SettingsKey::historyRetentionDays), INT_MIN, INT_MAX));
+    // A value this version cannot read (a number written as text, a bare
+    // number typed by hand, a switch) is the user's, not the default's.
+    if (m_defaults.hasUnreadableValue(SettingsKey::historyRetentionDays))
+        return std::nullopt;
+    const QVariant stored = m_defaults.persistentValue(SettingsKey::historyRetentionDays);
+    if (stored.isValid() && stored.typeId() != QMetaType::LongLong && stored.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const qint64 days = m_defaults.intValue(SettingsKey::historyRetentionDays);
+    return days < 1 ? defaultRetentionDays : int(std::min<qint64>(days, INT_MAX));
 }
 
 std::optional<QDateTime> HistoryStore::trustedNow(const QDateTime &now) const
@@ -361,22 +527,23 @@ void HistoryStore::noteTrustedTime(const QDateTime &now)
     m_events->setFact(trustedTimeFact, stamp);
 }
 
-bool HistoryStore::retentionKnown(int days)
+bool HistoryStore::retentionKnown(std::optional<int> days)
 {
     // The user's own value, or one that keeps at least as much as the last prune did.
     const std::optional<qint64> lastDays = m_events->fact(retentionFact);
     const bool unknownBefore = m_events->fact(retentionUnknownFact).value_or(0) != 0;
-    bool known = m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()
-        || (lastDays && days >= *lastDays)
-        || (m_defaults.fileState() == UserDefaults::FileState::read && !unknownBefore);
-    if (!known && !m_anchor)
+    bool known = days
+        && (m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()
+            || (lastDays && *days >= *lastDays)
+            || (m_defaults.fileState() == UserDefaults::FileState::read && !unknownBefore));
+    if (days && !known && !m_anchor)
         known = true; // nothing stored that a prune could take
     if (!known) {
         // Remembered, so that settings saved again without the value do not make it known.
         m_events->setFact(retentionUnknownFact, 1);
         if (!std::exchange(m_saidUnknown, true))
-            qCWarning(lcHistory) << "history is not pruned: the settings could not be read and the retention the"
-                                    " user chose is unknown until it is set again";
+            qCWarning(lcHistory) << "history is not pruned: the retention the user chose cannot be read and is"
+                                    " unknown until it is set again";
     } else if (unknownBefore) {
         m_events->setFact(retentionUnknownFact, 0);
     }
@@ -385,9 +552,7 @@ bool HistoryStore::retentionKnown(int days)
 
 void HistoryStore::pruneToRetention(const QDateTime &now)
 {
-    int days = retentionDays();
-    if (days < 1)
-        days = defaultRetentionDays;
+    const std::optional<int> days = retentionDays();
     const std::optional<QDateTime> trusted = trustedNow(now);
     noteTrustedTime(now);
     if (!trusted) {
@@ -409,14 +574,12 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
         });
         m_stored.invalidate(unusedAfter);
     }
+    // Neither pruned by nor noted as the last retention: the default must never stand in for the user's value.
     if (!retentionKnown(days))
         return;
-    m_events->setFact(retentionFact, days);
-    prune(*trusted, qint64(days) * daySeconds);
-    int eventDays = retentionDays();
-    if (eventDays <= eventRetentionFloorDays)
-        eventDays = eventRetentionFloorDays;
-    m_events->prune(*trusted, qint64(eventDays) * daySeconds);
+    m_events->setFact(retentionFact, *days);
+    prune(*trusted, qint64(*days) * daySeconds);
+    m_events->prune(*trusted, qint64(std::max(*days, eventRetentionFloorDays)) * daySeconds);
 }
 
 void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
@@ -460,6 +623,25 @@ void HistoryStore::deleteAll()
         m_metricIds.clear();
         Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; VACUUM");
     });
+    if (m_pause) {
+        // The samples still wait for their rewrite: emptied where they are, after
+        // the running step, so that the rewrite cannot bring them back.
+        m_rewriteTimer->stop();
+        QPointer<HistoryStore> self(this);
+        m_rewriteQueue.async([self, path = m_url, stop = m_rewriteQueue.abandoned()] {
+            SampleRewrite::Outcome outcome;
+            outcome.result = SampleRewrite::Outcome::Result::failed;
+            if (auto opened = openDatabase(path, schema()); opened.db) {
+                Sqlite::exec(opened.db.get(), "DELETE FROM samples; DROP TABLE IF EXISTS samples_compact; "
+                                              "DELETE FROM metrics; DELETE FROM battery_health_daily");
+                outcome = SampleRewrite::run(opened.db.get(), path, *stop);
+            }
+            SerialQueue::postToMainThread([self, outcome] {
+                if (self)
+                    self->rewriteEnded(outcome);
+            });
+        });
+    }
     m_stored.removeAll();
     m_summaries.removeAll();
 }

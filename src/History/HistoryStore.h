@@ -7,7 +7,9 @@
 #include "History/ChartLoads.h"
 #include "History/EventStore.h"
 #include "History/HistoryMetric.h"
+#include "History/HistoryPause.h"
 #include "History/ProcessHistory.h"
+#include "History/SampleRewrite.h"
 #include "History/SampleTable.h"
 #include "History/SpeedTestStore.h"
 #include "History/Sqlite.h"
@@ -19,7 +21,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,22 +58,40 @@ public:
     // How long an open or a write waits for another process's lock.
     static constexpr int busyTimeoutMs = 2000;
 
+    // What a day of history takes on disk, from the size of a row as the
+    // stores write it (a compact sample row with its share of the key's pages,
+    // a per-process row) and the rows a day brings: every metric each flush,
+    // and the usual two dozen tracked processes each minute.
+    static constexpr qint64 bytesPerSample = 24;
+    static constexpr qint64 bytesPerProcessSample = 75;
+    static constexpr qint64 samplesPerDay = daySeconds / flushSeconds * 27;
+    static constexpr qint64 processSamplesPerDay = daySeconds / 60 * 24;
+    static constexpr qint64 estimatedBytesPerDay =
+        samplesPerDay * bytesPerSample + processSamplesPerDay * bytesPerProcessSample;
+
     // The application's data folder, ~/.local/share/orlicat (not created here).
     static QString directory();
     static QString fileName() { return QStringLiteral("history.sqlite"); }
     static QString fileURL();
     static const char *schema();
 
-    // What an open gives: a connection, or the error text when there is none.
+    // What an open gives: a connection, or the error text when there is none;
+    // and where a damaged file was set aside, when one was.
     struct DatabaseOpen
     {
         SqliteConnection db;
         QString error;
+        std::optional<QString> setAside;
     };
     // Opens (creating) the database at `path` and runs `schema`; a file that is
-    // corrupt or not a database is removed with its -wal and -shm files and
-    // opened once more. Runs on the caller's thread and keeps no state.
+    // corrupt or not a database is set aside as "<path>.bad-<UTC time>" with
+    // its -wal and -shm files and a new one is made. Nothing is ever deleted:
+    // a file that cannot be set aside is left as it is and not opened. Runs on
+    // the caller's thread and keeps no state.
     static DatabaseOpen openDatabase(const QString &path, const char *schema);
+    // Why the file at `path` cannot serve as a database (a link, another
+    // user's, a folder, a pipe, no read and write permission), in words.
+    static QString unusableFileReason(const QString &path);
     // Opens history.sqlite with schema() and brings samples stored by an
     // earlier version into the current layout; a database that cannot be
     // brought there is not opened and is left as it was.
@@ -92,6 +114,13 @@ public:
 
     // The last open or write failure; absent while all is well.
     const std::optional<QString> &lastError() const { return m_lastError; }
+    // Why samples are held back for now; absent while they are written.
+    const std::optional<HistoryPause> &pause() const { return m_pause; }
+    // The damaged databases set aside when the stores opened (full paths).
+    const QStringList &setAsideFiles() const { return m_setAside; }
+    // The wait before the rewrite is tried again after it stopped, doubled
+    // at each further stop up to `cap`.
+    void setRewriteBackoff(std::chrono::milliseconds first, std::chrono::milliseconds cap);
 
     // Adds one value of a metric key; values that are not finite are dropped.
     void record(const QString &metric, double value);
@@ -163,6 +192,7 @@ public:
 
 Q_SIGNALS:
     void lastErrorChanged();
+    void pauseChanged();
 
 private:
     struct Pending
@@ -178,16 +208,26 @@ private:
     };
 
     void writeUnwritten();
-    // Brings samples of an earlier layout into the current one; the error text when it cannot.
-    static std::optional<QString> rewriteSamples(sqlite3 *db);
+    // Rewrites the samples of an earlier layout on a thread of their own.
+    void startRewrite();
+    void rewriteEnded(const SampleRewrite::Outcome &outcome);
+    static QString rewriteError(const SampleRewrite::Outcome &outcome);
+    void setPause(const std::optional<HistoryPause> &pause);
+    // Whether the file is empty or starts as every SQLite database does.
+    static bool hasDatabaseHeader(const QString &path);
+    // Moves a damaged database and its journals aside; the new path.
+    static std::optional<QString> setDatabaseAside(const QString &path);
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;
-    bool retentionKnown(int days);
+    // Whether `days` (none: the stored value cannot be read) is the user's retention.
+    bool retentionKnown(std::optional<int> days);
     void noteTrustedTime(const QDateTime &now);
     QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
     void setLastError(const std::optional<QString> &error);
-    int retentionDays() const;
+    // The retention the user chose (below 1: the default); none when the
+    // stored value cannot be read as a number of days.
+    std::optional<int> retentionDays() const;
     qint64 startOfTodayStamp() const;
     void query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
                const std::function<void(sqlite3_stmt *)> &row);
@@ -204,11 +244,19 @@ private:
     std::unique_ptr<ProcessHistory> m_processes;
     std::unique_ptr<EventStore> m_events;
     std::unique_ptr<SpeedTestStore> m_speedTests;
+    // The rewrite of an earlier layout, abandoned (not awaited) with the store.
+    SerialQueue m_rewriteQueue{QStringLiteral("me.orlicat.history-rewrite")};
 
     // Main thread.
     QHash<QString, Pending> m_pending;
     std::optional<QString> m_batteryHealthDay;
     std::optional<QString> m_lastError;
+    std::optional<HistoryPause> m_pause;
+    QStringList m_setAside;
+    QTimer *m_rewriteTimer = nullptr;
+    std::chrono::milliseconds m_firstRewriteDelay = std::chrono::minutes(5);
+    std::chrono::milliseconds m_rewriteDelayCap = std::chrono::hours(4);
+    std::chrono::milliseconds m_rewriteDelay = m_firstRewriteDelay;
     QTimer *m_flushTimer = nullptr;
     QTimer *m_pruneTimer = nullptr;
     struct Window
@@ -231,6 +279,8 @@ private:
     QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
     int m_flushesSinceWrite = 0;
+    // The file waits for (or is in) its rewrite: not opened here meanwhile.
+    bool m_rewritePending = false;
 };
 
 } // namespace Orlicat

@@ -222,7 +222,7 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     , m_stored(Series{}, loads, clock)
 {
     m_queue.sync([this] {
-        if (const std::optional<QString> error = openOnQueue())
+        if (const std::optional<QString> error = openOnQueue(&m_setAside))
             qCWarning(lcProcessHistory) << "process history is off:" << *error;
     });
     loadNetworkTotals();
@@ -240,9 +240,11 @@ ProcessHistory::~ProcessHistory()
     m_queue.sync([this] { m_db.reset(); });
 }
 
-std::optional<QString> ProcessHistory::openOnQueue()
+std::optional<QString> ProcessHistory::openOnQueue(std::optional<QString> *aside)
 {
     auto opened = HistoryStore::openDatabase(m_url, schema());
+    if (aside)
+        *aside = opened.setAside;
     m_db = std::move(opened.db);
     if (!m_db)
         return opened.error;
@@ -667,6 +669,7 @@ std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDat
     SqliteConnection db(raw);
     if (opened != SQLITE_OK)
         return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
+    Sqlite::distrustSchema(db.get());
     sqlite3_busy_timeout(db.get(), 5000);
     auto statement = Sqlite::prepare(
         db.get(), "SELECT processes.key, processes.name, samples.ts, samples.cpu, samples.memory, samples.net_in, "

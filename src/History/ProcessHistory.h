@@ -106,6 +106,8 @@ public:
     SerialQueue &queue() { return m_queue; }
     AppNetworkTotals &networkTotals() { return m_networkTotals; }
     bool isOpen();
+    // Where a damaged file was set aside when the store opened.
+    const std::optional<QString> &setAside() const { return m_setAside; }
 
     // One heartbeat of the tracked processes' figures.
     void record(const QList<ProcessUsage> &tracked);
@@ -166,7 +168,8 @@ private:
 
     void writeUnwritten();
     // Opens the file on the queue; the error text when it could not.
-    std::optional<QString> openOnQueue();
+    // The error text when there is no connection; `aside` learns where a damaged file went.
+    std::optional<QString> openOnQueue(std::optional<QString> *aside = nullptr);
     void loadNetworkTotals();
     void flushNetworkTotals();
     void writeNetworkTotals();
@@ -185,6 +188,8 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    // Set while the constructor waits for the open; read on the main thread after.
+    std::optional<QString> m_setAside;
     QList<Row> m_unwritten;
     int m_flushesSinceWrite = 0;
     QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> m_unwrittenNetwork;

@@ -1,5 +1,6 @@
 #include "History/SampleTable.h"
 
+#include <functional>
 #include <string>
 
 namespace Orlicat::SampleTable {
@@ -38,46 +39,136 @@ bool needsMigration(sqlite3 *db)
     return single(db, layoutCheck).value_or(1) == 0;
 }
 
-std::optional<QString> migrate(sqlite3 *db)
+namespace {
+
+bool hasCompactTable(sqlite3 *db)
 {
-    if (!db)
-        return QStringLiteral("no database");
+    return single(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples_compact'")
+               .value_or(0)
+        > 0;
+}
+
+// Runs `body` in one immediate transaction: committed when it answers no error, else rolled back.
+std::optional<QString> inTransaction(sqlite3 *db, const std::function<std::optional<QString>()> &body)
+{
     if (!Sqlite::exec(db, "BEGIN IMMEDIATE"))
         return Sqlite::errorMessage(db);
-    // The error text, or none once the copy stands in for the old table.
-    const auto copy = [db]() -> std::optional<QString> {
-        const auto failed = [db] { return std::optional(Sqlite::errorMessage(db)); };
-        // Checked again inside the transaction: another connection may have done it.
-        if (!needsMigration(db))
-            return std::nullopt;
-        const std::optional<qint64> rows = single(db, "SELECT COUNT(*) FROM samples");
-        if (!rows)
-            return failed();
-        // Ids in name order, so that the copy below appends in key order and fills its pages.
-        const std::string create = std::string("CREATE TABLE samples_compact ") + layout + ";\n"
-            + "INSERT OR IGNORE INTO metrics(name) SELECT DISTINCT metric FROM samples ORDER BY metric;";
-        if (!Sqlite::exec(db, create.c_str()))
-            return failed();
-        auto insert = Sqlite::prepare(db, "INSERT INTO samples_compact(metric, ts, seq, value)\n"
-                                          "SELECT m.id, s.ts, ROW_NUMBER() OVER (PARTITION BY s.metric, s.ts) - 1, s.value\n"
-                                          "FROM samples s JOIN metrics m ON m.name = s.metric ORDER BY s.metric, s.ts");
-        if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE)
-            return failed();
-        insert.reset();
-        // Every row or none: a name that matched no metric would be lost.
-        if (sqlite3_changes64(db) != *rows)
-            return QStringLiteral("%1 of %2 samples could be copied").arg(sqlite3_changes64(db)).arg(*rows);
-        if (!Sqlite::exec(db, "DROP TABLE samples;\n"
-                              "ALTER TABLE samples_compact RENAME TO samples;"))
-            return failed();
-        return std::nullopt;
-    };
-    std::optional<QString> error = copy();
+    std::optional<QString> error = body();
     if (!error && !Sqlite::exec(db, "COMMIT"))
         error = Sqlite::errorMessage(db);
     if (error)
         Sqlite::exec(db, "ROLLBACK");
     return error;
+}
+
+} // namespace
+
+std::optional<Batch> nextBatch(sqlite3 *db)
+{
+    // The index on (metric, ts) finds the smallest name and counts its rows without a scan of the table.
+    auto statement = Sqlite::prepare(db, "SELECT metric, COUNT(*) FROM samples\n"
+                                         "WHERE metric = (SELECT MIN(metric) FROM samples) GROUP BY metric");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return Batch{Sqlite::columnText(statement.get(), 0), sqlite3_column_int64(statement.get(), 1)};
+}
+
+std::pair<qint64, qint64> migrationRows(sqlite3 *db)
+{
+    if (!needsMigration(db))
+        return {0, single(db, "SELECT COUNT(*) FROM samples").value_or(0)};
+    const qint64 left = single(db, "SELECT COUNT(*) FROM samples").value_or(0);
+    const qint64 copied = hasCompactTable(db) ? single(db, "SELECT COUNT(*) FROM samples_compact").value_or(0) : 0;
+    return {left, copied};
+}
+
+std::optional<QString> migrateBatch(sqlite3 *db, const Batch &batch)
+{
+    return inTransaction(db, [db, &batch]() -> std::optional<QString> {
+        const auto failed = [db] { return std::optional(Sqlite::errorMessage(db)); };
+        const std::string create = std::string("CREATE TABLE IF NOT EXISTS samples_compact ") + layout + ";";
+        if (!Sqlite::exec(db, create.c_str()))
+            return failed();
+        // Ids in name order, as the steps go, so that each copy appends in key order and fills its pages.
+        auto name = Sqlite::prepare(db, "INSERT OR IGNORE INTO metrics(name) VALUES (?)");
+        if (!name)
+            return failed();
+        Sqlite::bindText(name.get(), 1, batch.metric);
+        if (sqlite3_step(name.get()) != SQLITE_DONE)
+            return failed();
+        auto copy = Sqlite::prepare(db, "INSERT INTO samples_compact(metric, ts, seq, value)\n"
+                                        "SELECT (SELECT id FROM metrics WHERE name = ?1), ts,\n"
+                                        "       ROW_NUMBER() OVER (PARTITION BY ts) - 1, value\n"
+                                        "FROM samples WHERE metric = ?1 ORDER BY ts");
+        if (!copy)
+            return failed();
+        Sqlite::bindText(copy.get(), 1, batch.metric);
+        if (sqlite3_step(copy.get()) != SQLITE_DONE)
+            return failed();
+        const qint64 copied = sqlite3_changes64(db);
+        auto remove = Sqlite::prepare(db, "DELETE FROM samples WHERE metric = ?");
+        if (!remove)
+            return failed();
+        Sqlite::bindText(remove.get(), 1, batch.metric);
+        if (sqlite3_step(remove.get()) != SQLITE_DONE)
+            return failed();
+        // Every row or none: a row copied but not removed (or the reverse) would be kept twice or lost.
+        if (copied != sqlite3_changes64(db))
+            return QStringLiteral("%1 of %2 samples of %3 could be copied")
+                .arg(copied)
+                .arg(sqlite3_changes64(db))
+                .arg(batch.metric);
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> finishMigration(sqlite3 *db)
+{
+    return inTransaction(db, [db]() -> std::optional<QString> {
+        // Checked again inside the transaction: another connection may have done it.
+        if (!needsMigration(db))
+            return std::nullopt;
+        if (single(db, "SELECT COUNT(*) FROM samples").value_or(-1) != 0)
+            return QStringLiteral("the earlier sample table is not empty");
+        const std::string create = std::string("CREATE TABLE IF NOT EXISTS samples_compact ") + layout + ";";
+        if (!Sqlite::exec(db, create.c_str())
+            || !Sqlite::exec(db, "DROP TABLE samples;\n"
+                                 "ALTER TABLE samples_compact RENAME TO samples;"))
+            return Sqlite::errorMessage(db);
+        return std::nullopt;
+    });
+}
+
+std::optional<QString> migrate(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("no database");
+    while (needsMigration(db)) {
+        const std::optional<Batch> batch = nextBatch(db);
+        if (!batch)
+            return finishMigration(db);
+        if (std::optional<QString> error = migrateBatch(db, *batch))
+            return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> newestInEarlierLayout(sqlite3 *db)
+{
+    auto statement = Sqlite::prepare(db, "SELECT MAX(ts) FROM samples");
+    std::optional<qint64> newest;
+    if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
+        && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+        newest = sqlite3_column_int64(statement.get(), 0);
+    if (hasCompactTable(db)) {
+        auto compact = Sqlite::prepare(db, "SELECT MAX(ts) FROM samples_compact");
+        if (compact && sqlite3_step(compact.get()) == SQLITE_ROW
+            && sqlite3_column_type(compact.get(), 0) != SQLITE_NULL) {
+            const qint64 stamp = sqlite3_column_int64(compact.get(), 0);
+            newest = std::max(newest.value_or(stamp), stamp);
+        }
+    }
+    return newest;
 }
 
 Writer::Writer(sqlite3 *db, QHash<QString, qint64> &ids)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace Orlicat::SampleTable {
 
@@ -18,10 +19,33 @@ const char *schema();
 // Whether `samples` still names the metric in every row, as earlier
 // databases do.
 bool needsMigration(sqlite3 *db);
-// Rewrites such a table into the layout above, all rows kept, in one
-// transaction; a database already in that layout is left alone. On failure
-// the database is as it was and the answer is SQLite's message.
+
+// The rewrite of such a table goes metric by metric: each step copies one
+// metric's rows into `samples_compact` and removes them from the earlier
+// table in one transaction, so every row is in exactly one of the two tables
+// whenever the rewrite stops, and a later run takes it up where it stopped.
+
+// One step of the rewrite: the metric whose rows are copied next.
+struct Batch
+{
+    QString metric;
+    qint64 rows = 0;
+};
+// The next metric left in the earlier table (in name order); none when it is empty.
+std::optional<Batch> nextBatch(sqlite3 *db);
+// Rows left in the earlier table and rows already in the compact one (all
+// of them, once the rewrite is done).
+std::pair<qint64, qint64> migrationRows(sqlite3 *db);
+// Copies `batch` as above; SQLite's message on failure, the database then as it was.
+std::optional<QString> migrateBatch(sqlite3 *db, const Batch &batch);
+// Puts the compact table in place of the emptied earlier one.
+std::optional<QString> finishMigration(sqlite3 *db);
+// Every step and the finish, with no look at the disk (see SampleRewrite);
+// a database already in the new layout is left alone. On failure what was
+// copied stays copied and the answer is SQLite's message.
 std::optional<QString> migrate(sqlite3 *db);
+// The newest time stored in a database not yet (or not wholly) rewritten.
+std::optional<qint64> newestInEarlierLayout(sqlite3 *db);
 
 // Inserts samples within the caller's transaction. `ids` remembers the ids of
 // metric names across writes; forget them when a transaction is rolled back

@@ -1,5 +1,7 @@
 #include "History/Sqlite.h"
 
+#include <utility>
+
 namespace Orlicat::Sqlite {
 
 SqliteStatement prepare(sqlite3 *db, const char *sql)
@@ -12,6 +14,17 @@ SqliteStatement prepare(sqlite3 *db, const char *sql)
         return {};
     }
     return SqliteStatement(statement);
+}
+
+void distrustSchema(sqlite3 *db)
+{
+    if (!db)
+        return;
+    // Our own files have no triggers or views: anything of the kind came from elsewhere.
+    for (const auto &[option, on] : {std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}, std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                     std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                     std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
+        sqlite3_db_config(db, option, on, nullptr);
 }
 
 bool exec(sqlite3 *db, const char *sql)

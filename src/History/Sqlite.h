@@ -31,6 +31,11 @@ namespace Sqlite {
 
 // A prepared statement, or null when preparing failed.
 SqliteStatement prepare(sqlite3 *db, const char *sql);
+// Makes a new connection distrust its file: a trigger or view someone planted
+// there does not run, schema functions and virtual tables are refused, and the
+// schema cannot be written around SQLite (defensive mode). Call right after
+// the open, before the first statement.
+void distrustSchema(sqlite3 *db);
 // Runs a script of statements without values; whether every one succeeded.
 bool exec(sqlite3 *db, const char *sql);
 QString errorMessage(sqlite3 *db);

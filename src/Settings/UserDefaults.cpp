@@ -213,6 +213,12 @@ QVariant UserDefaults::persistentValue(const QString &key) const
     return m_persistent.value(key);
 }
 
+bool UserDefaults::hasUnreadableValue(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unreadable.contains(key);
+}
+
 bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
     const QVariant stored = normalized(value);

@@ -54,6 +54,9 @@ public:
     QVariant value(const QString &key) const;
     // The user's own value only.
     QVariant persistentValue(const QString &key) const;
+    // Whether the file holds a value of `key` that this version cannot read
+    // (kept and written back unchanged until the key is set or removed).
+    bool hasUnreadableValue(const QString &key) const;
 
     // Returns false (and changes nothing) for a value of an unsupported type
     // or a double that is not finite.

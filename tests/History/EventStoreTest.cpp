@@ -362,3 +362,35 @@ TEST_F(EventStoreTest, AnOpenEventKeepsTheLanguageOfItsTextsWhenTheLanguageChang
     store->advance(now(81));
     EXPECT_EQ(column(id, "language = 'es' AND title = 'Sin conexión a internet'"), 1);
 }
+
+// A file that could not be opened at launch (here another process held it)
+// is opened during the run: the events of the run are written then, after
+// the rows already there and without replacing any of them.
+TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
+    began(Pillar::memory, AlertLevel::warning, 6, 6);
+    store->note(status(Pillar::memory, AlertLevel::normal), ProblemPhase::ended(), now(8));
+    store.reset();
+    ASSERT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 2);
+
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &raw), SQLITE_OK);
+    SqliteConnection holder(raw);
+    ASSERT_TRUE(Sqlite::exec(holder.get(), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held(x);"));
+    store = makeStore();
+    EXPECT_FALSE(store->hasConnection());
+    began(Pillar::disk, AlertLevel::warning, 10, 10);
+    const qint64 inMemory = store->ongoing().first().id;
+    store->note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(20));
+
+    holder.reset();
+    store->flushNow(now(30));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return store->hasConnection(); }));
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 3);
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events WHERE pillar = 'disk' AND ended IS NOT NULL"), 1);
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(DISTINCT pillar) FROM events"), 3) << "no earlier row was replaced";
+    EXPECT_GT(queryInt(path(), "SELECT id FROM events WHERE pillar = 'disk'").value_or(0), inMemory);
+    EXPECT_EQ(store->readEvents(at(-100), at(100)).size(), 3);
+}

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,8 +192,10 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
         QVariant setting;
         int sampleDays;
         int eventDays;
+        qint64 kept = 2; // of the three rows in each store
     };
-    const QList<Case> cases = {{0, 7, 30}, {-5, 7, 30}, {10, 10, 30}, {45, 45, 45}, {QStringLiteral("x"), 7, 30}};
+    // A value that is no number of days is unknown: nothing is pruned on it.
+    const QList<Case> cases = {{0, 7, 30}, {-5, 7, 30}, {10, 10, 30}, {45, 45, 45}, {QStringLiteral("x"), 7, 30, 3}};
     const auto day = [](int days) { return qint64(days) * HistoryStore::daySeconds; };
     const qint64 now = start.toSecsSinceEpoch();
     for (const Case &c : cases) {
@@ -215,8 +218,8 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
 
         store->pruneToRetention(start);
         store->events().queue().waitUntilIdle();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 2);
-        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), c.kept);
+        EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), c.kept);
         Sqlite::exec(db.get(), "DELETE FROM samples");
         Sqlite::exec(eventsDb.get(), "DELETE FROM events");
     }
@@ -333,4 +336,47 @@ TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
     EXPECT_TRUE(store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
     settle();
     EXPECT_EQ(store->lastError(), openError); // writes without a connection do not clear it
+}
+
+// The settings' "Keep data for" estimate is what a day of history takes:
+// every metric each flush and two dozen tracked processes each minute, as
+// the stores write them, within 1.5 times.
+TEST(HistoryEstimate, ADayTakesWhatTheEstimateSays)
+{
+    QTemporaryDir dir;
+    FakeClock clock(start);
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    auto store = std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
+                                                dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                                std::nullopt, defaults, clock);
+    QList<ProcessUsage> tracked;
+    for (int p = 0; p < 24; ++p) {
+        ProcessUsage usage;
+        usage.name = QStringLiteral("Process %1").arg(p);
+        usage.historyKey = QStringLiteral("app.%1").arg(p);
+        tracked.append(usage);
+    }
+    const int metrics = int(allCases<HistoryMetric>().size());
+    ASSERT_EQ(HistoryStore::samplesPerDay, HistoryStore::daySeconds / HistoryStore::flushSeconds * metrics);
+    for (qint64 period = 0; period < HistoryStore::daySeconds / HistoryStore::flushSeconds; ++period) {
+        for (int m = 0; m < metrics; ++m)
+            store->record(rawValue(allCases<HistoryMetric>()[size_t(m)]), std::fmod(period * 7.31 + m, 100.0));
+        for (ProcessUsage &usage : tracked) {
+            usage.cpuPercent = std::fmod(period * 0.37 + usage.name.size(), 100.0);
+            usage.memoryBytes = quint64(1e8 + period * 4096);
+        }
+        store->processes().record(tracked);
+        clock.advance(HistoryStore::flushSeconds);
+        store->flush();
+        if (period % 6 == 5)
+            store->processes().flush();
+    }
+    store->flushNow();
+    store.reset(); // the logs go into the files
+    qint64 taken = 0;
+    for (const char *name : {"history.sqlite", "processes.sqlite", "events.sqlite"})
+        taken += QFileInfo(dir.filePath(QLatin1String(name))).size();
+    const double ratio = double(HistoryStore::estimatedBytesPerDay) / double(taken);
+    EXPECT_GT(ratio, 1 / 1.5) << taken << " bytes taken";
+    EXPECT_LT(ratio, 1.5) << taken << " bytes taken";
 }

@@ -10,6 +10,9 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,6 +106,33 @@ protected:
         return {queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts <= " + at).value_or(-1),
                 queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts <= " + at).value_or(-1),
                 queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events WHERE started <= " + at).value_or(-1)};
+    }
+    // Puts `json` in the settings file as the retention's entry, as a hand would.
+    void writeRetentionAsText(const char *json) const
+    {
+        QFile settings(settingsPath);
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(settings.readAll()).object();
+        settings.close();
+        QJsonObject values = root.value(QLatin1String("values")).toObject();
+        ASSERT_TRUE(values.contains(SettingsKey::historyRetentionDays));
+        values.insert(SettingsKey::historyRetentionDays, QStringLiteral("@retention@"));
+        root.insert(QLatin1String("values"), values);
+        QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Compact);
+        text.replace("\"@retention@\"", json);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(text);
+    }
+    QJsonValue storedRetention() const
+    {
+        QFile settings(settingsPath);
+        if (!settings.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(settings.readAll())
+            .object()
+            .value(QLatin1String("values"))
+            .toObject()
+            .value(SettingsKey::historyRetentionDays);
     }
     qint64 after(qint64 from) const
     {
@@ -247,4 +277,53 @@ TEST_F(PruneSafetyTest, WritingBeforeSleepReachesEveryStore)
     store->flushSoon(&context, [&] { done = true; });
     ASSERT_TRUE(TestSupport::spinUntil([&] { return done; }));
     EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 1);
+}
+
+// A retention this version cannot read (written by hand or by another
+// version) is unknown: with 25 days kept and 30 chosen, nothing is pruned,
+// the default never stands in for it, and the file keeps what the user wrote.
+TEST_F(PruneSafetyTest, AnUnreadableRetentionPrunesNothingAndIsNeverReplaced)
+{
+    struct Case
+    {
+        const char *stored; // the entry as it stands in the file
+    };
+    const Case cases[] = {
+        {R"({"int":"30"})"}, // a number as text
+        {"30"},              // a bare number, typed by hand
+        {R"({"string":"30"})"},
+        {R"({"bool":true})"},
+        {R"({"strings":["30"]})"},
+    };
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char *name : {"history.sqlite", "processes.sqlite", "events.sqlite", "settings.json"}) {
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::remove(file(name) + QLatin1String(suffix));
+        }
+        defaults = std::make_unique<UserDefaults>(settingsPath, clock);
+        defaults->setValue(SettingsKey::historyRetentionDays, 30);
+        ASSERT_TRUE(defaults->sync());
+        seed(now, 25, 600);
+        const Counts recorded = rows(now);
+        run(); // prunes with 30 days: keeps all 25
+        ASSERT_EQ(rows(now), recorded);
+
+        writeRetentionAsText(c.stored);
+
+        defaults = std::make_unique<UserDefaults>(settingsPath, clock);
+        ASSERT_EQ(defaults->fileState(), UserDefaults::FileState::read);
+        defaults->setValue(SettingsKey::cpuLimit, 90.0); // other settings saved meanwhile
+        run();
+        clock.advance(pruneDay);
+        run();
+        ASSERT_TRUE(defaults->sync());
+        EXPECT_EQ(rows(now), recorded);
+        EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'retentionDays'"), 30)
+            << "the last known retention stays";
+        EXPECT_EQ(storedRetention(), QJsonDocument::fromJson(QByteArray("[") + c.stored + "]").array().first())
+            << "the user's value is written back as it was";
+        clock.jump(-pruneDay);
+    }
 }

@@ -1,8 +1,10 @@
 #include "UI/Preferences/GroupModels.h"
 
 #include "Core/Format.h"
+#include "History/HistoryStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <climits>
@@ -218,10 +220,11 @@ quint64 historyEstimateBytes(qint64 storedDays)
     // The stores keep 7 days below 1 and read the setting as an int: the same
     // here, so the product below stays far inside 64 bits.
     const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
-    return quint64(days) * 86'400 * 84 + quint64(days) * 8'640 * 27 * 55;
+    return quint64(days) * quint64(HistoryStore::estimatedBytesPerDay);
 }
 
-QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError)
+QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError,
+                        const std::optional<HistoryPause> &pause, const QStringList &setAside)
 {
     const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
     const quint64 estimate = historyEstimateBytes(days);
@@ -233,9 +236,37 @@ QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optio
                        .arg(size, Format::number(double(days), 0), Format::storage(historySize));
     if (days <= 29)
         text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "Events are kept for %1 days.").arg(Format::number(30, 0));
+    if (pause)
+        text += QLatin1Char(' ') + historyPauseText(*pause);
     if (lastError)
         text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "History is off: %1").arg(*lastError);
+    for (const QString &file : setAside)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("PreferencesForm", "A damaged history file was kept as %1.")
+                  .arg(QDir::toNativeSeparators(file));
     return text;
+}
+
+QString historyPauseText(const HistoryPause &pause)
+{
+    const QString retry = Format::dateWithSkeleton(pause.retryAt, QStringLiteral("jm"));
+    switch (pause.reason) {
+    case HistoryPause::Reason::rewriting:
+        return QCoreApplication::translate("PreferencesForm", "History is paused while the stored samples are rewritten "
+                                                              "in a more compact form.");
+    case HistoryPause::Reason::shortOfSpace:
+        return QCoreApplication::translate("PreferencesForm", "History is paused: rewriting the stored samples in a more "
+                                                              "compact form needs %1 free on the disk, and %2 is free. "
+                                                              "Orlicat tries again at %3.")
+            .arg(Format::storage(quint64(std::max<qint64>(pause.neededBytes, 0))),
+                 Format::storage(quint64(std::max<qint64>(pause.freeBytes, 0))), retry);
+    case HistoryPause::Reason::failed:
+        return QCoreApplication::translate("PreferencesForm", "History is paused: the stored samples could not be "
+                                                              "rewritten in a more compact form (%1). Orlicat tries "
+                                                              "again at %2.")
+            .arg(pause.error, retry);
+    }
+    return {};
 }
 
 namespace SectionLayout {

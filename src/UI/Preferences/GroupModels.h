@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AlertScriptRunner.h"
+#include "History/HistoryPause.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Preferences/PreferencesModel.h"
@@ -61,8 +62,12 @@ QString helpFootnote();
 
 // The History group's footnote: the estimated size of `storedDays` days (kept
 // to 1…3650 first, so the product cannot overflow), the days, what the files
-// use now, the events' own 30 days below that, and a failing store's error.
-QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError);
+// use now, the events' own 30 days below that, why history is paused, a
+// failing store's error and where damaged files were set aside.
+QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError,
+                        const std::optional<HistoryPause> &pause = std::nullopt, const QStringList &setAside = {});
+// The sentence saying why history is paused.
+QString historyPauseText(const HistoryPause &pause);
 // The estimate in bytes for `days` days of history (after the clamp above).
 quint64 historyEstimateBytes(qint64 storedDays);
 

@@ -444,9 +444,10 @@ void PreferencesForm::fillAlertThresholds(PreferenceGroup &group)
 QString PreferencesForm::historyFootnote() const
 {
     const qint64 days = SettingBinding::read(m_defaults, K::historyRetentionDays, qint64(7)).toLongLong();
-    const std::optional<QString> error =
-        m_context.historyStore ? m_context.historyStore->lastError() : std::optional<QString>();
-    return Orlicat::historyFootnote(days, m_historySize, error);
+    const HistoryStore *store = m_context.historyStore;
+    if (!store)
+        return Orlicat::historyFootnote(days, m_historySize, std::nullopt);
+    return Orlicat::historyFootnote(days, m_historySize, store->lastError(), store->pause(), store->setAsideFiles());
 }
 
 void PreferencesForm::fillHistory(PreferenceGroup &group)
@@ -454,8 +455,10 @@ void PreferencesForm::fillHistory(PreferenceGroup &group)
     const auto footnote = [this, &group] { group.setFootnote(historyFootnote()); };
     SettingBinding::follow(m_defaults, K::historyRetentionDays, &group, footnote);
     connect(this, &PreferencesForm::historySizeChanged, &group, footnote);
-    if (m_context.historyStore)
+    if (m_context.historyStore) {
         connect(m_context.historyStore, &HistoryStore::lastErrorChanged, &group, footnote);
+        connect(m_context.historyStore, &HistoryStore::pauseChanged, &group, footnote);
+    }
 
     group.addRow(choiceRow(m_defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,
                            qint64(7), 120));

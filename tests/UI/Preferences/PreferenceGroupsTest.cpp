@@ -1,6 +1,8 @@
 #include "PreferencesFixture.h"
 
 #include "../DialogFakes.h"
+#include "Core/Format.h"
+#include "History/HistoryStore.h"
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
 #include "Settings/AppLanguage.h"
@@ -129,12 +131,13 @@ TEST(HistoryFootnote, EstimateAndClamp)
         bool eventsSentence;
     };
     const Case cases[] = {
-        {1, "About 19 MB for 1 days;", true},
-        {7, "About 134 MB for 7 days;", true},
-        {30, "About 575 MB for 30 days;", false},
-        {90, "About 1.7 GB for 90 days;", false},
-        {0, "About 134 MB for 7 days;", true},   // the stores keep 7 days below 1
-        {-5, "About 134 MB for 7 days;", true},
+        // About 7.8 MB a day, as the stores take it.
+        {1, "About 8 MB for 1 days;", true},
+        {7, "About 55 MB for 7 days;", true},
+        {30, "About 234 MB for 30 days;", false},
+        {90, "About 703 MB for 90 days;", false},
+        {0, "About 55 MB for 7 days;", true},   // the stores keep 7 days below 1
+        {-5, "About 55 MB for 7 days;", true},
     };
     for (const Case &c : cases) {
         const QString text = historyFootnote(c.days, 0, std::nullopt);
@@ -143,7 +146,7 @@ TEST(HistoryFootnote, EstimateAndClamp)
     }
     // A huge stored value is read as the stores read it, an int: the product stays positive and finite.
     EXPECT_EQ(historyEstimateBytes(LLONG_MAX), historyEstimateBytes(INT_MAX));
-    EXPECT_EQ(historyEstimateBytes(INT_MAX), quint64(INT_MAX) * 20'088'000ULL);
+    EXPECT_EQ(historyEstimateBytes(INT_MAX), quint64(INT_MAX) * quint64(HistoryStore::estimatedBytesPerDay));
     const QString huge = historyFootnote(LLONG_MAX, 0, std::nullopt);
     EXPECT_FALSE(huge.contains(QLatin1Char('-'))) << huge.toStdString();
     EXPECT_TRUE(huge.contains("2,147,483,647 days")) << huge.toStdString();
@@ -151,6 +154,39 @@ TEST(HistoryFootnote, EstimateAndClamp)
     const QString failing = historyFootnote(30, 25'000'000, QStringLiteral("disk I/O error"));
     EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error")) << failing.toStdString();
     EXPECT_TRUE(failing.contains("the file now uses 25 MB")) << failing.toStdString();
+}
+
+// Why history is paused, and where a damaged file went, are said in the
+// footnote in words: the space the rewrite needs and when it is tried again.
+TEST(HistoryFootnote, SaysWhyHistoryIsPausedAndWhereDamagedFilesAre)
+{
+    const QDateTime retry = QDateTime::currentDateTimeUtc().addSecs(600);
+    const QString at = Format::dateWithSkeleton(retry, QStringLiteral("jm"));
+    struct Case
+    {
+        HistoryPause pause;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {{HistoryPause::Reason::rewriting, {}, 0, 0, {}},
+         {"History is paused while the stored samples are rewritten in a more compact form."}},
+        {{HistoryPause::Reason::shortOfSpace, retry, 120'000'000, 40'000'000, {}},
+         {"needs 120 MB free on the disk, and 40 MB is free.", "Orlicat tries again at " + at + "."}},
+        {{HistoryPause::Reason::failed, retry, 0, 0, QStringLiteral("database is locked")},
+         {"could not be rewritten in a more compact form (database is locked).",
+          "Orlicat tries again at " + at + "."}},
+    };
+    for (const Case &c : cases) {
+        const QString text = historyFootnote(30, 0, std::nullopt, c.pause);
+        for (const QString &part : c.says)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString() << "\n  lacks: " << part.toStdString();
+        EXPECT_FALSE(text.contains("History is off")) << text.toStdString();
+    }
+    const QString aside = historyFootnote(30, 0, std::nullopt, std::nullopt,
+                                          {QStringLiteral("/home/u/.local/share/orlicat/history.sqlite.bad-20261215-120000")});
+    EXPECT_TRUE(aside.endsWith(" A damaged history file was kept as "
+                               "/home/u/.local/share/orlicat/history.sqlite.bad-20261215-120000."))
+        << aside.toStdString();
 }
 
 // The section editor: defaults, a partial or odd stored order, moving and
@@ -488,10 +524,10 @@ TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
     PreferencesFixture f;
     PreferencesForm form(f.context());
     PreferenceGroup *group = form.group(GroupSlot::history);
-    EXPECT_TRUE(group->footnote()->startsWith("About 134 MB for 7 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 55 MB for 7 days;"));
     row(group, "Keep data for")->findChild<QComboBox *>()->activated(3);
     EXPECT_EQ(f.defaults->intValue(K::historyRetentionDays), 90);
-    EXPECT_TRUE(group->footnote()->startsWith("About 1.7 GB for 90 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 703 MB for 90 days;"));
 
     FakeDialogPresenter dialogs;
     DialogPresenter::Scoped installed(dialogs);
