@@ -4,6 +4,7 @@
 // four runs, so what a component does must not change. The one exception is
 // a stored wall time compared with now: a date ahead of now counts as due.
 
+#include "support/ProcessCycle.h"
 #include "Alerts/AlertEngine.h"
 #include "App/AlertScriptRunner.h"
 #include "Alerts/NetworkReading.h"
@@ -380,8 +381,7 @@ QString processTrace(double jump)
         clock.advance(seconds);
         for (int i = 0; i < 13; ++i)
             source->addCpu(100 + i, 1);
-        monitor.refresh();
-        EXPECT_TRUE(spinUntil([&] { return !monitor.network().isRunning(); }));
+        EXPECT_TRUE(TestSupport::sampleProcesses(monitor));
     };
     cycle(2);
     cycle(2);

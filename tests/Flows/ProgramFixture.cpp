@@ -1,3 +1,4 @@
+#include "support/ProcessCycle.h"
 #include "Flows/ProgramFixture.h"
 
 #include "Alerts/PillarStatus.h"
@@ -140,8 +141,7 @@ void Program::sampleProcesses()
         }
     }
     ProcessMonitor &monitor = delegate->processMonitor();
-    monitor.refresh();
-    spinUntil([&] { return !monitor.network().isRunning(); }, 5000);
+    TestSupport::sampleProcesses(monitor, 5000);
     settle();
 }
 

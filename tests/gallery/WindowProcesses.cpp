@@ -2,6 +2,7 @@
 // the active processes block, the page header, figures and chart block, and
 // the process page (live, and ended).
 
+#include "support/ProcessCycle.h"
 #include "Gallery.h"
 
 #include "Alerts/AlertEngine.h"
@@ -61,7 +62,7 @@ public:
             source->addCpu(302, 1.1 + 0.5 * std::sin(i * 0.4));
             source->addCpu(303, 0.2);
             source->addCpu(304, 0.05);
-            monitor->refresh();
+            TestSupport::sampleProcesses(*monitor);
         }
     }
     void populate()

@@ -125,3 +125,23 @@ bool RunningOrlicat::waitForLog(const char *text)
 }
 
 } // namespace Orlicat::TestSupport
+
+namespace Orlicat::TestSupport {
+
+QByteArray RunningOrlicat::log()
+{
+    m_log += m_app.readAll();
+    return m_log;
+}
+
+bool RunningOrlicat::terminate(int ms)
+{
+    if (m_app.state() == QProcess::NotRunning)
+        return true;
+    ::kill(pid_t(m_app.processId()), SIGTERM);
+    const bool ended = m_app.waitForFinished(ms);
+    m_log += m_app.readAll();
+    return ended;
+}
+
+} // namespace Orlicat::TestSupport

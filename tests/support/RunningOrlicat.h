@@ -39,6 +39,10 @@ public:
 
     // Waits up to 10 s between outputs for `text` in the log.
     bool waitForLog(const char *text);
+    // The log so far.
+    QByteArray log();
+    // Asks it to quit (SIGTERM); whether it has ended within `ms` milliseconds.
+    bool terminate(int ms);
 
 private:
     PrivateBus m_bus;

@@ -78,7 +78,120 @@ ProcessMonitor::Dependencies realMachine()
     return dependencies;
 }
 
+bool byPid(const ProcSample &a, const ProcSample &b)
+{
+    return a.pid < b.pid;
+}
+
 } // namespace
+
+// What one walk asks for.
+struct ProcessMonitor::WalkRequest
+{
+    bool readApplications = false;
+    std::vector<qint32> applicationPids; // read by pid when the list cannot be read
+    QSet<ProcessKey> unresponsive;       // to be checked for their existence
+};
+
+// What one walk found.
+struct ProcessMonitor::Walk
+{
+    std::vector<ProcSample> samples; // ascending by pid
+    std::optional<AppSnapshot> applications;
+    QHash<ProcessKey, Executable> executables; // new or read again since the last walk
+    QSet<ProcessKey> gone;                     // unresponsive processes that have ended
+    qint32 ownPid = 0;
+};
+
+// The reading half of a cycle, on the monitor's queue: everything that opens
+// another process's files. Owns what it reads through, so that a walk the
+// monitor left behind ends by itself.
+class ProcessMonitor::Walker
+{
+public:
+    Walker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps)
+        : m_source(std::move(source))
+        , m_apps(std::move(apps))
+    {
+    }
+
+    Walk walk(const WalkRequest &request)
+    {
+        Walk walk;
+        walk.ownPid = m_source->ownPid();
+        // A list that cannot be read (a passing EMFILE, say): meanwhile the running
+        // applications and this program are read by pid; everything else waits.
+        if (!m_source->sampleAll(walk.samples)) {
+            std::vector<qint32> pids{walk.ownPid};
+            pids.insert(pids.end(), request.applicationPids.begin(), request.applicationPids.end());
+            if (!m_source->samplePids(pids, walk.samples))
+                walk.samples.clear();
+        }
+        if (!std::is_sorted(walk.samples.begin(), walk.samples.end(), byPid))
+            std::stable_sort(walk.samples.begin(), walk.samples.end(), byPid);
+        // Last: this may wait on processes that do not answer (within the registry's deadline).
+        if (request.readApplications)
+            walk.applications = m_apps->runningApplications();
+        readExecutables(walk);
+        for (const ProcessKey &key : request.unresponsive)
+            if (!m_source->exists(key.pid, key.startTime))
+                walk.gone.insert(key);
+        return walk;
+    }
+
+private:
+    // A process's executable is read when it is first seen and once more at
+    // the next walk: one seen between its fork and its exec still shows its
+    // parent's program the first time.
+    void readExecutables(Walk &walk)
+    {
+        qsizetype present = 0;
+        for (const ProcSample &sample : walk.samples) {
+            if (sample.kernelThread)
+                continue; // no row, no name: the kernel's threads have no executable
+            ++present;
+            const ProcessKey key{sample.pid, sample.startTime};
+            const auto known = m_seen.find(key);
+            if (known == m_seen.end()) {
+                const Executable executable = read(sample.pid);
+                walk.executables.insert(key, executable);
+                m_seen.insert(key, Seen{executable, false});
+            } else if (!known->settled) {
+                Executable executable = read(sample.pid);
+                if (executable != known->executable)
+                    walk.executables.insert(key, executable);
+                *known = Seen{std::move(executable), true};
+            }
+        }
+        if (m_seen.size() == present)
+            return; // none has gone
+        QSet<ProcessKey> live;
+        live.reserve(present);
+        for (const ProcSample &sample : walk.samples)
+            live.insert(ProcessKey{sample.pid, sample.startTime});
+        m_seen.removeIf([&](const auto &entry) { return !live.contains(entry.key()); });
+    }
+
+    Executable read(qint32 pid)
+    {
+        Executable executable;
+        executable.path = m_source->executablePath(pid);
+        const QString last = executable.path ? executable.path->section(QLatin1Char('/'), -1) : QString();
+        executable.name = last.isEmpty() ? m_source->executableName(pid) : last;
+        return executable;
+    }
+
+    // What is known of a live process's executable.
+    struct Seen
+    {
+        Executable executable;
+        bool settled = false; // read twice: not read again
+    };
+
+    std::shared_ptr<ProcessSource> m_source;
+    std::shared_ptr<AppRegistry> m_apps;
+    QHash<ProcessKey, Seen> m_seen;
+};
 
 ProcessMonitor::ProcessMonitor(QObject *parent)
     : ProcessMonitor(realMachine(), parent)
@@ -89,8 +202,10 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_network(std::make_unique<NetworkUsageSampler>(std::move(dependencies.networkRead),
                                                       std::move(dependencies.networkUptime)))
-    , m_source(dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>())
-    , m_apps(dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>())
+    , m_walker(std::make_shared<Walker>(
+          dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
+          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility))
     , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
     , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
 {
@@ -106,8 +221,13 @@ void ProcessMonitor::applicationsChanged()
     m_lastResync.reset();
 }
 
-// The owner stops the monitor first; the timer goes with the monitor.
-ProcessMonitor::~ProcessMonitor() = default;
+// The owner stops the monitor first; the timer goes with the monitor. A walk
+// still running (a read that waits on a stuck process) is left to end by
+// itself: it owns what it reads through, and its result has no one to go to.
+ProcessMonitor::~ProcessMonitor()
+{
+    m_queue->abandon();
+}
 
 void ProcessMonitor::start(double interval)
 {
@@ -183,29 +303,41 @@ ProcessUsage ProcessMonitor::Figures::usage() const
 
 void ProcessMonitor::refresh()
 {
-    // 1. Time.
+    // A walk still running (a slow read) serves this tick too: walks never overlap.
+    if (m_walking)
+        return;
+    m_walking = true;
+    // The time of the samples: the walk reads every process's stat first, at once.
     const quint64 now = quint64(std::llround(m_clock.monotonicSeconds() * 1e9));
+    WalkRequest request;
+    request.readApplications = applicationsDue();
+    if (m_applications) {
+        for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+            request.applicationPids.push_back(it.key().pid);
+    }
+    request.unresponsive = m_unresponsive;
+    m_queue->async(
+        this, [walker = m_walker, request = std::move(request)] { return walker->walk(request); },
+        [this, now](Walk walk) {
+            m_walking = false;
+            apply(now, std::move(walk));
+        });
+}
+
+void ProcessMonitor::apply(quint64 now, Walk walk)
+{
+    // 1. Time.
     const double elapsed =
         m_previousTimestamp && now > *m_previousTimestamp ? double(now - *m_previousTimestamp) / 1e9 : 0.0;
 
     // 2.–3. Every process's processor time and counters; rows from the second sample on.
     // The samples and the last cycle's entries are both in pid order: each process
     // meets its previous entry in one walk, without a table lookup.
-    // A list that cannot be read (a passing EMFILE, say): meanwhile the running
-    // applications and this program are read by pid; everything else waits.
-    if (!m_source->sampleAll(m_samples)) {
-        std::vector<qint32> pids{m_source->ownPid()};
-        if (m_applications) {
-            for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
-                pids.push_back(it.key().pid);
-        }
-        if (!m_source->samplePids(pids, m_samples))
-            m_samples.clear();
-    }
-    if (!std::is_sorted(m_samples.begin(), m_samples.end(),
-                        [](const ProcSample &a, const ProcSample &b) { return a.pid < b.pid; }))
-        std::stable_sort(m_samples.begin(), m_samples.end(),
-                         [](const ProcSample &a, const ProcSample &b) { return a.pid < b.pid; });
+    m_samples = std::move(walk.samples);
+    m_ownPid = walk.ownPid;
+    m_executables.insert(walk.executables);
+    for (auto it = walk.executables.cbegin(); it != walk.executables.cend(); ++it)
+        m_identities.remove(it.key()); // read again after its exec: named afresh
     std::swap(m_live, m_previousLive);
     m_live.clear();
     m_live.reserve(m_samples.size());
@@ -285,6 +417,8 @@ void ProcessMonitor::refresh()
     }
 
     // 7.–9. Applications and owners.
+    if (walk.applications)
+        takeApplications(*walk.applications);
     const QSet<ProcessKey> apps = applications();
     updateOwners(apps);
 
@@ -308,7 +442,7 @@ void ProcessMonitor::refresh()
         }
         if (*slot < 0) {
             *slot = qsizetype(m_grouped.size());
-            m_grouped.push_back(Figures{owner});
+            m_grouped.emplace_back().key = owner;
         }
         return m_grouped[size_t(*slot)];
     };
@@ -339,13 +473,17 @@ void ProcessMonitor::refresh()
     // 13. Identities of processes that are gone.
     for (auto it = m_identities.begin(); it != m_identities.end();)
         it = isAlive(it.key()) ? std::next(it) : m_identities.erase(it);
+    for (auto it = m_executables.begin(); it != m_executables.end();)
+        it = isAlive(it.key()) ? std::next(it) : m_executables.erase(it);
 
-    // 14. Unresponsive applications that have exited.
-    QSet<ProcessKey> stillThere;
-    for (const ProcessKey &key : std::as_const(m_unresponsive))
-        if (m_source->exists(key.pid, key.startTime))
-            stillThere.insert(key);
-    if (stillThere != m_unresponsive)
+    // 14. Unresponsive applications that have exited (by the walk's look).
+    QSet<ProcessKey> stillThere = m_unresponsive;
+    for (const ProcessKey &key : std::as_const(walk.gone))
+        stillThere.remove(key);
+    // One reported before any walk had read it is named now.
+    const bool named = std::any_of(m_unresponsive.cbegin(), m_unresponsive.cend(),
+                                   [&](const ProcessKey &key) { return walk.executables.contains(key); });
+    if (stillThere != m_unresponsive || named)
         setUnresponsive(stillThere);
 
     // 15. Per-application network bytes.
@@ -411,6 +549,7 @@ void ProcessMonitor::refresh()
 
     // 20.
     track(grouped);
+    Q_EMIT refreshed();
 }
 
 ProcessUsage ProcessMonitor::completed(ProcessUsage row)
@@ -469,44 +608,53 @@ std::optional<double> ProcessMonitor::visibleCPUSum(const QHash<ProcessKey, quin
 
 // Identity and owners ------------------------------------------------------
 
-QSet<ProcessKey> ProcessMonitor::applications()
+bool ProcessMonitor::applicationsDue()
 {
     const double uptime = m_clock.monotonicSeconds();
-    if (!m_applications || !m_lastResync || uptime - *m_lastResync >= 60.0) {
-        m_lastResync = uptime;
-        const AppSnapshot snapshot = m_apps->runningApplications();
-        QHash<ProcessKey, RunningApplication> running;
-        for (const RunningApplication &app : snapshot.applications)
-            if (app.pid > 0)
-                running.insert(ProcessKey{app.pid, app.startTime}, app);
-        // A newly launched application may own processes already seen: work every ownership out again.
-        if (m_applications) {
-            for (auto it = running.cbegin(); it != running.cend(); ++it)
-                if (!m_applications->contains(it.key())) {
-                    m_owners.clear();
-                    break;
-                }
-        }
-        // A process seen before the registry knew it as an application was named by its executable;
-        // from now on it goes by the application's name, in every view alike (and back, once it is
-        // no application any more).
+    if (m_applications && m_lastResync && uptime - *m_lastResync < 60.0)
+        return false;
+    m_lastResync = uptime;
+    return true;
+}
+
+void ProcessMonitor::takeApplications(const AppSnapshot &snapshot)
+{
+    QHash<ProcessKey, RunningApplication> running;
+    for (const RunningApplication &app : snapshot.applications)
+        if (app.pid > 0)
+            running.insert(ProcessKey{app.pid, app.startTime}, app);
+    // A newly launched application may own processes already seen: work every ownership out again.
+    if (m_applications) {
         for (auto it = running.cbegin(); it != running.cend(); ++it)
-            if (!m_applications || !m_applications->contains(it.key())
-                || m_applications->value(it.key()).name != it->name)
-                m_identities.remove(it.key());
-        if (m_applications)
-            for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
-                if (!running.contains(it.key()))
-                    m_identities.remove(it.key());
-        if (m_appHelpers != snapshot.helpers)
-            m_owners.clear();
-        m_applications = std::move(running);
-        m_appHelpers = snapshot.helpers;
+            if (!m_applications->contains(it.key())) {
+                m_owners.clear();
+                break;
+            }
     }
+    // A process seen before the registry knew it as an application was named by its executable;
+    // from now on it goes by the application's name, in every view alike (and back, once it is
+    // no application any more).
+    for (auto it = running.cbegin(); it != running.cend(); ++it)
+        if (!m_applications || !m_applications->contains(it.key())
+            || m_applications->value(it.key()).name != it->name)
+            m_identities.remove(it.key());
+    if (m_applications)
+        for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+            if (!running.contains(it.key()))
+                m_identities.remove(it.key());
+    if (m_appHelpers != snapshot.helpers)
+        m_owners.clear();
+    m_applications = std::move(running);
+    m_appHelpers = snapshot.helpers;
+}
+
+QSet<ProcessKey> ProcessMonitor::applications() const
+{
     QSet<ProcessKey> result;
-    for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
-        result.insert(it.key());
-    if (const auto self = keyOfLivePid(m_source->ownPid()))
+    if (m_applications)
+        for (auto it = m_applications->cbegin(); it != m_applications->cend(); ++it)
+            result.insert(it.key());
+    if (const auto self = keyOfLivePid(m_ownPid))
         result.insert(*self);
     return result;
 }
@@ -519,10 +667,20 @@ const ProcessMonitor::Identity &ProcessMonitor::identity(const ProcessKey &key)
     if (m_applications)
         if (const auto it = m_applications->constFind(key); it != m_applications->cend())
             app = &*it;
-    QString name = processDisplayName(app, app && !app->name.isEmpty() ? QString() : m_source->executableName(key.pid));
+    // Named by what the walks read; a process no walk has read yet (or that has
+    // gone) is named by its pid for now, and not remembered so.
+    const auto executable = m_executables.constFind(key);
+    const bool known = (app && !app->name.isEmpty()) || executable != m_executables.cend();
+    QString name = processDisplayName(app, executable != m_executables.cend()
+                                               ? executable->name
+                                               : QStringLiteral("PID ") + QString::number(key.pid));
     if (name.startsWith(QLatin1String("PID ")) && m_network->names().contains(key.pid))
         name = m_network->names().value(key.pid);
     Identity id{name, app ? app->icon : QString(), processHistoryKey(app, name, key.pid)};
+    if (!known) {
+        m_provisional = std::move(id);
+        return m_provisional;
+    }
     return *m_identities.insert(key, std::move(id));
 }
 
@@ -553,7 +711,8 @@ ProcessKey ProcessMonitor::ownerOf(const ProcessKey &key, const QSet<ProcessKey>
         if (apps.contains(candidate)) {
             if (candidate == key)
                 return key;
-            const auto path = m_source->executablePath(key.pid);
+            const auto executable = m_executables.constFind(key);
+            const auto path = executable != m_executables.cend() ? executable->path : std::nullopt;
             const auto bundle = bundlePath(candidate);
             if (!path || !bundle || bundle->isEmpty())
                 return key;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/Observed.h"
@@ -28,7 +29,10 @@ namespace Orlicat {
 // Samples every process on its own timer, folds helpers into their
 // application, ranks the result and publishes ranked lists, the heaviest
 // process per resource, traces of the processes worth following, a pinned
-// process and the unresponsive applications. Main thread only.
+// process and the unresponsive applications. The object is main thread only;
+// every read of another process's files (the walk of /proc, the running
+// applications, executables) runs on a queue of its own, and the cycle is
+// finished on the main thread with what that walk found.
 class ProcessMonitor final : public QObject
 {
     Q_OBJECT
@@ -63,12 +67,15 @@ public:
     explicit ProcessMonitor(Dependencies dependencies, QObject *parent = nullptr);
     ~ProcessMonitor() override;
 
-    // Samples every `interval` seconds, the first time at once.
+    // Samples every `interval` seconds, the first time at once (without waiting for it).
     void start(double interval);
     void stop();
     bool isRunning() const;
-    // One sampling cycle (the timer's action; tests call it directly).
+    // One sampling cycle (the timer's action; tests call it directly): starts
+    // a walk, and publishes once it is back. None while a walk still runs.
     void refresh();
+    // Whether a walk is under way.
+    bool isWalking() const { return m_walking; }
 
     QList<AppNetworkTotals::Usage> takeNetworkDeltas();
     // An application started or ended: the next cycle reads the applications again.
@@ -130,8 +137,22 @@ Q_SIGNALS:
     void sortChanged();
     void limitChanged();
     void runningChanged();
+    // A cycle was published.
+    void refreshed();
 
 private:
+    class Walker;
+    struct WalkRequest;
+    struct Walk;
+    // The path and name of a process's executable, read by the walk.
+    struct Executable
+    {
+        std::optional<QString> path;
+        QString name;
+
+        bool operator==(const Executable &) const = default;
+    };
+
     // The cached name, icon and history key of one process.
     struct Identity
     {
@@ -169,10 +190,13 @@ private:
         Figures row; // when hasRow
     };
 
-    // Sampling and ranking.
+    // Sampling and ranking: the cycle's main-thread half.
+    void apply(quint64 now, Walk walk);
     ProcessUsage completed(ProcessUsage row);
     // Identity and owners.
-    QSet<ProcessKey> applications();
+    bool applicationsDue();
+    void takeApplications(const AppSnapshot &snapshot);
+    QSet<ProcessKey> applications() const;
     const Identity &identity(const ProcessKey &key);
     std::optional<QString> bundlePath(const ProcessKey &key);
     void updateOwners(const QSet<ProcessKey> &apps);
@@ -213,6 +237,7 @@ private:
     QPointer<QTimer> m_timer;
     std::optional<quint64> m_previousTimestamp;
     QHash<ProcessKey, Identity> m_identities;
+    Identity m_provisional; // the last identity handed out without being remembered
     std::unique_ptr<NetworkUsageSampler> m_network;
     QHash<QString, AppNetworkTotals::Usage> m_networkDeltas;
     QList<QString> m_networkDeltaOrder;
@@ -232,8 +257,13 @@ private:
     std::vector<Figures> m_grouped;
     std::vector<qsizetype> m_groupOfLive; // per entry of m_live: its group in m_grouped, or -1
 
-    std::shared_ptr<ProcessSource> m_source;
-    std::shared_ptr<AppRegistry> m_apps;
+    // What the walks found of each live process's executable.
+    QHash<ProcessKey, Executable> m_executables;
+    qint32 m_ownPid = 0;
+
+    std::shared_ptr<Walker> m_walker; // used on m_queue only
+    std::unique_ptr<SerialQueue> m_queue;
+    bool m_walking = false;
     const Clock &m_clock;
     uid_t m_sessionUid;
 };

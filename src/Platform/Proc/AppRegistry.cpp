@@ -1,6 +1,7 @@
 #include "Platform/Proc/AppRegistry.h"
 
 #include "Platform/KeyFile.h"
+#include "Platform/Proc/DeadlineReader.h"
 #include "Platform/Proc/ProcReader.h"
 
 #include <QDir>
@@ -55,10 +56,12 @@ QByteArray environValue(const QByteArray &environ, const QByteArray &name)
 
 } // namespace
 
-LinuxAppRegistry::LinuxAppRegistry(SysRoot root, QStringList applicationDirs, uid_t sessionUid)
+LinuxAppRegistry::LinuxAppRegistry(SysRoot root, QStringList applicationDirs, uid_t sessionUid,
+                                   std::shared_ptr<DeadlineReader> memoryReader)
     : m_root(std::move(root))
     , m_dirs(std::move(applicationDirs))
     , m_sessionUid(sessionUid)
+    , m_memoryReader(memoryReader ? std::move(memoryReader) : DeadlineReader::forRoot(m_root))
 {
 }
 
@@ -265,7 +268,8 @@ AppSnapshot LinuxAppRegistry::runningApplications()
                 const auto status = reader.status(pid);
                 // Another user's process is none of the session's applications, for good.
                 if (status && status->uid == m_sessionUid) {
-                    const QByteArray environ = reader.readFile(pid, "environ").value_or(QByteArray());
+                    const QByteArray environ =
+                        m_memoryReader->read(pid, stat->startTime, "environ").value_or(QByteArray());
                     const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
                     if (!launched.isEmpty()) {
                         QString id = QFileInfo(QFile::decodeName(launched)).fileName();

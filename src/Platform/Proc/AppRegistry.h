@@ -7,12 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace Orlicat {
+
+class DeadlineReader;
 
 // The parts of a desktop entry (.desktop file) that name and show an application.
 struct DesktopEntry
@@ -74,12 +77,15 @@ public:
     virtual AppSnapshot runningApplications() = 0;
 };
 
-// Reads /proc and the XDG applications folders of this machine.
+// Reads /proc and the XDG applications folders of this machine. A process's
+// environment waits on its memory: it is read through `memoryReader` (by
+// default the one reader of the root's /proc), so that a stuck process costs
+// one deadline and is then left alone.
 class LinuxAppRegistry final : public AppRegistry
 {
 public:
     explicit LinuxAppRegistry(SysRoot root = {}, QStringList applicationDirs = defaultApplicationDirs(),
-                              uid_t sessionUid = ::getuid());
+                              uid_t sessionUid = ::getuid(), std::shared_ptr<DeadlineReader> memoryReader = {});
 
     AppSnapshot runningApplications() override;
 
@@ -119,6 +125,7 @@ private:
     SysRoot m_root;
     QStringList m_dirs;
     uid_t m_sessionUid;
+    std::shared_ptr<DeadlineReader> m_memoryReader;
     QHash<QString, DesktopEntry> m_entries;
     QHash<QString, QString> m_byProgram; // program → desktop id
     qint64 m_entriesStamp = -1;

@@ -37,12 +37,12 @@ bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) c
     return changed(entry, stat) || refreshDue(entry.pid);
 }
 
-std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keepRunTime)
+std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keepRunTime, char parentState)
 {
     UniqueFd &schedstat = entry.handles.schedstat;
     // schedstat counts the main thread only: it speaks for the whole process
     // only while there is no other thread, and a new thread would have had to run.
-    if (!entry.stat || entry.stat->threadCount != 1 || !keepRunTime) {
+    if (!entry.stat || entry.stat->threadCount != 1 || !keepRunTime || entry.runTimeUnknown) {
         schedstat.reset();
         entry.runTime.reset();
         return std::nullopt;
@@ -54,15 +54,22 @@ std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keep
         schedstat = m_reader.openRunTime(entry.pid);
         runTime = m_reader.readRunTime(schedstat);
     }
+    if (runTime == quint64(0)) {
+        // A kernel without scheduler statistics reads "0 0 0": a run time of 0 tells nothing.
+        entry.runTimeUnknown = true;
+        schedstat.reset();
+        entry.runTime.reset();
+        return std::nullopt;
+    }
     const bool unchanged = sameProcess && entry.runTime && *runTime == *entry.runTime;
     entry.runTime = runTime;
     if (!unchanged || refreshDue(entry.pid))
         return std::nullopt;
     // A process that has not run keeps its stat, but for its parent: one that
-    // ends hands its children to another. The resident pages (reclaim) wait
-    // for the refresh above.
+    // ends hands its children to another, already while it waits, a zombie,
+    // to be reaped. The resident pages (reclaim) wait for the refresh above.
     const qint32 parent = entry.stat->ppid;
-    if (parent > 1 && !std::binary_search(m_pids.begin(), m_pids.end(), parent))
+    if (parent > 1 && (parentState == 'Z' || !std::binary_search(m_pids.begin(), m_pids.end(), parent)))
         return std::nullopt;
     return entry.stat;
 }
@@ -97,6 +104,17 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
     int keptStat = 0;
     int keptMore = 0;
     auto previous = m_entries.begin();
+    // The state a process was last read in: in this pass when it came before, else in the last.
+    const auto stateOf = [&](qint32 pid) {
+        const auto byPid = [](const Entry &entry, qint32 wanted) { return entry.pid < wanted; };
+        const auto now = std::lower_bound(m_next.cbegin(), m_next.cend(), pid, byPid);
+        if (now != m_next.cend() && now->pid == pid && now->stat)
+            return now->stat->state;
+        const auto before = std::lower_bound(previous, m_entries.end(), pid, byPid);
+        if (before != m_entries.end() && before->pid == pid && before->stat)
+            return before->stat->state;
+        return '?';
+    };
     for (const qint32 pid : m_pids) {
         while (previous != m_entries.end() && previous->pid < pid)
             ++previous;
@@ -108,7 +126,8 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
 
         ProcHandles &handles = entry.handles;
         const bool keepStat = handles.stat.isValid() || keptStat < m_budget;
-        std::optional<ProcStat> stat = unchangedStat(entry, keepRunTimes);
+        const char parentState = entry.stat ? stateOf(entry.stat->ppid) : '?';
+        std::optional<ProcStat> stat = unchangedStat(entry, keepRunTimes, parentState);
         if (stat) {
             // Each kept descriptor pins a page of the kernel's: a process that
             // does not run keeps the one on its schedstat alone.
@@ -125,6 +144,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             handles.io.reset();
             handles.schedstat.reset();
             entry.runTime.reset();
+            entry.runTimeUnknown = false;
             handles.startTime = stat->startTime;
             entry.details.reset();
         }

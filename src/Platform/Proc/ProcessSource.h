@@ -73,6 +73,7 @@ private:
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
         unsigned idlePasses = 0; // passes since stat last showed a change
+        bool runTimeUnknown = false; // its schedstat reads 0 (a kernel without scheduler statistics)
     };
     // Passes a process may sit unchanged before its status and io descriptors close.
     static constexpr unsigned keepIdlePasses = 5;
@@ -82,8 +83,9 @@ private:
     // Whether this pass reads an idle process's files all the same, spread over the passes by pid.
     bool refreshDue(qint32 pid) const;
     // The entry's last stat when its process cannot have changed since, else
-    // none; keeps the run time read for the stat read next.
-    std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime);
+    // none; keeps the run time read for the stat read next. `parentState`: the
+    // state its parent was last read in.
+    std::optional<ProcStat> unchangedStat(Entry &entry, bool keepRunTime, char parentState);
 
     ProcReader m_reader;
     std::vector<qint32> m_pids;   // ascending; reused between passes

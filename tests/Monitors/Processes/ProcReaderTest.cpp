@@ -38,7 +38,21 @@ public:
                           .arg(threads)
                           .arg(parent));
     }
-    void setRunTime(quint64 nanoseconds) { write("schedstat", QStringLiteral("%1 0 1\n").arg(nanoseconds)); }
+    void setRunTime(quint64 nanoseconds) { write("schedstat", QStringLiteral("%1 0 %2\n").arg(nanoseconds).arg(nanoseconds ? 1 : 0)); }
+    // Another process, 310's parent, in the given state.
+    void addParent(int pid, char state)
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("proc/%1").arg(pid));
+        QFile file(m_root.filePath(QStringLiteral("proc/%1/stat").arg(pid)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("%1 (shell) %2 1 %1 %1 0 -1 4194304 0 0 0 0 5 0 0 0 20 0 1 0 3 1000 10 0 0 0\n")
+                       .arg(pid)
+                       .arg(QLatin1Char(state))
+                       .toLatin1());
+        QFile status(m_root.filePath(QStringLiteral("proc/%1/status").arg(pid)));
+        ASSERT_TRUE(status.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        status.write(QStringLiteral("Name:\tshell\nUid:\t%1\t%1\t%1\t%1\n").arg(::geteuid()).toLatin1());
+    }
     QString path(const char *name) const { return m_root.filePath(QStringLiteral("proc/310/") + QLatin1String(name)); }
     void setStatus(quint64 rssAnonKb)
     {
@@ -78,6 +92,18 @@ ProcSample onlySample(ProcProcessSource &source)
     EXPECT_TRUE(source.sampleAll(samples));
     EXPECT_EQ(samples.size(), 1u);
     return samples.empty() ? ProcSample{} : samples.front();
+}
+
+// The sample of `pid` among the pass's samples.
+ProcSample sampleOf(ProcProcessSource &source, qint32 pid)
+{
+    std::vector<ProcSample> samples;
+    EXPECT_TRUE(source.sampleAll(samples));
+    for (const ProcSample &sample : samples)
+        if (sample.pid == pid)
+            return sample;
+    ADD_FAILURE() << "no sample of " << pid;
+    return {};
 }
 
 } // namespace
@@ -333,43 +359,53 @@ TEST(ProcProcessSource, SkipsTheStatOfASingleThreadedProcessThatHasNotRun)
     {
         const char *what;
         int threads;
-        int parent; // 1: there; 7: gone
+        int parent; // 1: there; 7: gone, or as `parentState` says
         int budget;
         bool skips;
+        quint64 runTime = 1'000; // 0: a kernel without scheduler statistics
+        char parentState = 0;    // 7's state when it is there
     };
     for (const Case &c : {Case{"idle, single-threaded", 1, 1, 1000, true},
                           Case{"another thread may have run", 2, 1, 1000, false},
                           Case{"its parent has gone", 1, 7, 1000, false},
-                          Case{"no room for a second descriptor", 1, 1, 1, false}}) {
+                          Case{"no room for a second descriptor", 1, 1, 1, false},
+                          Case{"no scheduler statistics: the run time reads 0", 1, 1, 1000, false, 0},
+                          Case{"its parent sleeps", 1, 7, 1000, true, 1'000, 'S'},
+                          Case{"its parent has ended, not yet reaped", 1, 7, 1000, false, 1'000, 'Z'}}) {
         SCOPED_TRACE(c.what);
         OneProcessTree tree;
+        if (c.parentState)
+            tree.addParent(c.parent, c.parentState);
+        const auto sample = [&](ProcProcessSource &source) {
+            return c.parentState ? sampleOf(source, 310) : onlySample(source);
+        };
         tree.setStat(10, 5, 100, c.threads, c.parent);
         tree.setStatus(400);
         tree.setIo(1, 2);
-        tree.setRunTime(1'000);
+        tree.setRunTime(c.runTime);
         ProcProcessSource source(tree.root(), 100, c.budget);
-        onlySample(source);
-        onlySample(source); // the run time is known from here on
+        sample(source);
+        sample(source); // the run time is known from here on
         tree.setStat(20, 5, 100, c.threads, c.parent);
         unsigned skipped = 0;
         for (unsigned pass = 0; pass < ProcProcessSource::detailsRefreshPasses; ++pass)
-            skipped += onlySample(source).cpuNanoseconds == 100'000'000u ? 1 : 0;
+            skipped += sample(source).cpuNanoseconds == 100'000'000u ? 1 : 0;
         if (c.skips) {
             // A process that does not run holds one descriptor (a pinned kernel page), on its schedstat.
-            onlySample(source);
+            sample(source);
             EXPECT_EQ(descriptorsOn(tree.path("stat")) + descriptorsOn(tree.path("schedstat")), 1);
             EXPECT_EQ(descriptorsOn(tree.path("schedstat")), 1);
             // Read again within one round of refreshes all the same.
             EXPECT_GT(skipped, 0u);
             EXPECT_LT(skipped, ProcProcessSource::detailsRefreshPasses);
-            EXPECT_EQ(onlySample(source).cpuNanoseconds, 200'000'000u);
+            EXPECT_EQ(sample(source).cpuNanoseconds, 200'000'000u);
         } else {
             EXPECT_EQ(skipped, 0u);
         }
         // It ran.
         tree.setStat(30, 5, 100, c.threads, c.parent);
-        tree.setRunTime(2'000);
-        EXPECT_EQ(onlySample(source).cpuNanoseconds, 300'000'000u);
+        tree.setRunTime(c.runTime ? 2'000 : 0);
+        EXPECT_EQ(sample(source).cpuNanoseconds, 300'000'000u);
     }
 }
 

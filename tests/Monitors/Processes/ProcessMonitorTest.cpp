@@ -1,3 +1,4 @@
+#include "support/ProcessCycle.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "fakes/Proc/FakeProcessSource.h"
 #include "fakes/FakeClock.h"
@@ -68,8 +69,7 @@ struct Harness
     {
         if (advance > 0)
             clock.advance(advance);
-        monitor->refresh();
-        EXPECT_TRUE(spinUntil([&] { return !monitor->network().isRunning(); }));
+        EXPECT_TRUE(TestSupport::sampleProcesses(*monitor));
     }
     void setNetwork(NetworkUsage::Sample sample, double uptime)
     {
@@ -553,7 +553,7 @@ TEST(ProcessMonitor, TheSocketScanRunsAtItsOwnInterval)
     h.clock.advance(1);
     h.monitor->start(2.0);
     h.monitor->stop();
-    EXPECT_TRUE(spinUntil([&] { return !h.monitor->network().isRunning(); }));
+    EXPECT_TRUE(spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().isRunning(); }));
     EXPECT_EQ(reads(), 3);
 }
 
@@ -668,6 +668,7 @@ TEST(ProcessMonitor, UnresponsiveApplicationsInNameOrder)
     h.source->add(3, 1, 0, QStringLiteral("Alpha 10"));
     h.source->add(4, 1, 0, QStringLiteral("Alpha 9"));
     h.monitor->setUnresponsive({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    h.cycle(); // named once a walk has read them
     QStringList names;
     for (const ProcessUsage &row : h.monitor->unresponsiveApps()) {
         names << row.name;
@@ -722,11 +723,11 @@ TEST(ProcessMonitor, SamplesFixtureTrees)
     deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(NetworkUsage::Sample{}); };
     ProcessMonitor monitor(std::move(deps));
     monitor.setLimit(30);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     monitor.pin(ProcessKey{900, 9000});
     clock.advance(2);
     source->current = std::make_shared<ProcProcessSource>(SysRoot(TestSupport::fixturePath(QStringLiteral("proc-later"))), 100);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
 
     const QList<ProcessUsage> &rows = monitor.topProcesses();
     // The vanished process 800 never had a row; 900 is a new process under an old pid.
@@ -768,10 +769,10 @@ TEST(ProcessMonitor, FollowsARealChildProcess)
     ProcessMonitor monitor(std::move(deps));
     monitor.setSort(ProcessSort::memory);
     monitor.setLimit(100000);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     monitor.pin(key);
     clock.advance(1);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     ASSERT_TRUE(monitor.pinned());
     EXPECT_EQ(monitor.pinned()->name, QStringLiteral("sleep"));
     EXPECT_EQ(monitor.pinned()->historyKey, QStringLiteral("sleep#%1").arg(child));
@@ -780,7 +781,7 @@ TEST(ProcessMonitor, FollowsARealChildProcess)
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     clock.advance(1);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     EXPECT_TRUE(monitor.pinnedEnded());
     EXPECT_FALSE(monitor.pinned());
     EXPECT_FALSE(monitor.owners().contains(key));
@@ -796,8 +797,9 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
     h.monitor->start(2.0);
     EXPECT_TRUE(h.monitor->isRunning());
     EXPECT_EQ(running, 1);
+    EXPECT_TRUE(h.monitor->isWalking()); // started at once, not waited for
+    spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().isRunning(); });
     EXPECT_EQ(h.apps->scans, 1); // the first cycle ran at once
-    spinUntil([&] { return !h.monitor->network().isRunning(); });
 
     h.monitor->stop();
     EXPECT_FALSE(h.monitor->isRunning());
@@ -809,6 +811,7 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
     h.clock.advance(60);
     h.source->addCpu(10, 30);
     h.monitor->start(2.0);
+    ASSERT_TRUE(spinUntil([&] { return !h.monitor->isWalking(); }));
     ASSERT_TRUE(h.monitor->heaviestCPU());
     EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
     h.monitor->stop();
@@ -820,9 +823,9 @@ TEST(ProcessMonitor, SamplesThisMachine)
 {
     ProcessMonitor monitor;
     monitor.setSort(ProcessSort::memory);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     spinUntil([&] { return !monitor.network().isRunning(); });
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     ASSERT_TRUE(monitor.heaviestMemory());
     EXPECT_GT(monitor.heaviestMemory()->memoryBytes, 0u);
     EXPECT_FALSE(monitor.topProcesses().isEmpty());

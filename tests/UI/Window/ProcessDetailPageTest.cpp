@@ -3,6 +3,7 @@
 // quit after a quit that did not end the child, nothing for a recycled pid),
 // and the copy.
 
+#include "support/ProcessCycle.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
 
 #include "../ChildProcess.h"
@@ -276,7 +277,7 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
     const ProcessRef ref{100, 5, QStringLiteral("worker"), QStringLiteral("worker")};
     auto page = h.page(ref);
     page->show();
-    h.monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
     page->refresher().flush();
     EXPECT_TRUE(page->isWindowedApp());
     EXPECT_EQ(toolbarIds(page->toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
@@ -287,7 +288,7 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
 
     h.source->processes.remove(100);
     h.fixture.clock.advance(2);
-    h.monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
     ASSERT_TRUE(h.monitor->pinnedEnded());
     page->refresher().flush();
     EXPECT_TRUE(page->notice()->isVisibleTo(page.get()));
@@ -485,7 +486,7 @@ TEST(ProcessDetailPage, AFigureLinuxDoesNotGiveShowsANoteWhereItsChartWouldBe)
         page->show();
         for (int i = 0; i < 3; ++i) {
             h.source->addCpu(100, 0.5);
-            h.monitor->refresh();
+            ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
             h.fixture.clock.advance(1);
         }
 

@@ -1,6 +1,7 @@
 // The process table and the active processes block: figures, colours at the
 // limit and at 1.5 times it, dashes, highlight, sorting headers and rows.
 
+#include "support/ProcessCycle.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 #include "UI/Window/Pillars/ProcessTable.h"
 
@@ -133,10 +134,10 @@ TEST(ProcessTable, HeadersWriteTheSortAndRowsOpenTheirProcess)
     EXPECT_EQ(table.table()->model().sortColumn, sortColumn(ProcessSort::memory)) << "the chevron moves";
 
     // Two cycles give a ranked row; clicking it asks for that process.
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     fixture.clock.advance(2);
     source->addCpu(4242, 1);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
     table.refresher().flush();
     ASSERT_EQ(table.table()->model().rows.size(), 1);
     std::optional<ProcessUsage> selected;

@@ -1,0 +1,104 @@
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Platform/Proc/DeadlineReader.h"
+#include "fakes/FakeClock.h"
+#include "support/TestSupport.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace Orlicat;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A process whose memory cannot be read: its reads wait until released (at
+// the latest after ten seconds, so that a walk that waits for them on the
+// main thread ends and fails the test rather than hanging it).
+struct StuckReads
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    int entered = 0;
+
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        ++entered;
+        released.wait_for(lock, 10s, [&] { return open; });
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        released.notify_all();
+    }
+    int enteredSoFar()
+    {
+        const std::lock_guard lock(mutex);
+        return entered;
+    }
+};
+
+} // namespace
+
+// The walk of /proc and the look for applications run off the main thread: a
+// process whose environment cannot be read (stuck in the kernel) holds up
+// neither the event loop nor the rest of the walk, and costs its deadline once.
+TEST(ProcessMonitor, AProcessWhoseMemoryCannotBeReadHoldsUpNeitherTheEventLoopNorTheWalk)
+{
+    const QString root = TestSupport::fixturePath(QStringLiteral("proc-apps"));
+    auto stuck = std::make_shared<StuckReads>();
+    auto reader = std::make_shared<DeadlineReader>(
+        [root, stuck](qint32 pid, const char *name) {
+            if (pid == 3010) // gedit's spell checker
+                stuck->wait();
+            return SysRoot(root).read(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+        },
+        300ms);
+    FakeClock clock;
+    ProcessMonitor::Dependencies deps;
+    deps.source = std::make_shared<ProcProcessSource>(SysRoot(root), 100, 0);
+    deps.apps = std::make_shared<LinuxAppRegistry>(
+        SysRoot(root), QStringList{root + QStringLiteral("/usr/share/applications")}, 1000, reader);
+    deps.clock = &clock;
+    deps.sessionUid = 1000;
+    deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(); };
+    deps.networkUptime = [] { return 100.0; };
+    ProcessMonitor monitor(std::move(deps));
+
+    bool published = false;
+    QObject::connect(&monitor, &ProcessMonitor::refreshed, [&] { published = true; });
+    int turnsWhileStuck = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (stuck->enteredSoFar() > 0 && !published)
+            ++turnsWhileStuck;
+    });
+    ticker.start();
+
+    monitor.refresh();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return published; }));
+    EXPECT_GT(turnsWhileStuck, 0);
+    EXPECT_TRUE(reader->isSkipped(3010, 30100));
+    // The rest was walked: the browser's helper folds into the browser; the
+    // spell checker, whose launch could not be read, stands alone.
+    EXPECT_EQ(monitor.owners().value({2010, 20100}), (ProcessKey{2000, 20000}));
+    EXPECT_EQ(monitor.owners().value({3010, 30100}), (ProcessKey{3010, 30100}));
+    EXPECT_EQ(monitor.owners().value({4010, 40100}), (ProcessKey{4000, 40000}));
+
+    // The next look at the applications does not wait for it again.
+    monitor.applicationsChanged();
+    published = false;
+    clock.advance(2);
+    monitor.refresh();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return published; }));
+    EXPECT_EQ(stuck->enteredSoFar(), 1);
+    stuck->release();
+}
