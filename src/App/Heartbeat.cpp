@@ -99,6 +99,7 @@ void AppDelegate::tick()
     // 15.–16. The engine's problem and transition callbacks fire from inside.
     m_alertEngine->publish(statuses);
     m_alertEngine->detectTransitions(statuses, m_clock.now());
+    m_notificationManager->revise(m_alertEngine->statuses());
 
     // 17.–22.
     if (m_silenceCenter->takeEnded(m_clock.now()))
