@@ -459,7 +459,9 @@ void NotificationManager::postDigest(const QString &body, bool serverAvailable)
     notification.body = body;
     notification.actions = {defaultAction, tr("Show in Orlicat")};
     notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
-    post(notification, Posted{.digest = true}, [](bool, bool) {});
+    Posted digest;
+    digest.digest = true;
+    post(notification, digest, [](bool, bool) {});
 }
 
 void NotificationManager::postNotice(const QString &summary, const QString &body)
