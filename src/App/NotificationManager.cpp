@@ -241,9 +241,9 @@ void NotificationManager::revise(const PillarStatuses &statuses)
     const auto status = statuses.constFind(p);
     if (status == statuses.constEnd() || status->level == AlertLevel::normal || !m_alerted.contains(p))
         return;
-    // Closed by the person, or its post still under way: nothing shown to correct.
+    // Closed by the person, or a post under way: nothing settled to correct yet.
     const auto id = m_ids.constFind(p);
-    if (id == m_ids.constEnd())
+    if (id == m_ids.constEnd() || m_posting.value(p) > 0)
         return;
     const auto shown = m_posted.find(*id);
     if (shown == m_posted.end() || (shown->fault == status->fault && shown->title == status->title))
@@ -261,6 +261,8 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
                                std::function<void(bool allowed, bool ok)> done)
 {
     const QPointer<NotificationManager> self(this);
+    if (posted.pillar)
+        ++m_posting[*posted.pillar];
     m_server.capabilities([this, self, notification = DesktopNotification(notification), posted, done = std::move(done)](
                               const std::optional<QStringList> &capabilities) mutable {
         if (!self)
@@ -277,6 +279,8 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
                                           std::optional<quint32> id, const QString &error) {
             if (!self)
                 return;
+            if (posted.pillar && --m_posting[*posted.pillar] <= 0)
+                m_posting.remove(*posted.pillar);
             if (!id) {
                 qCWarning(lcNotifications, "add %s failed: %s",
                           qPrintable(posted.pillar ? rawValue(*posted.pillar) : QStringLiteral("digest")),

@@ -101,6 +101,8 @@ private:
     // The server's id of each pillar's last notification, so a newer one replaces it.
     QHash<Pillar, quint32> m_ids;
     QHash<quint32, Posted> m_posted;
+    // Posts of each pillar still waiting for the server's id: a revision waits for them.
+    QHash<Pillar, int> m_posting;
 
     std::optional<DigestPlan> m_digestPlan;
     bool m_digestWasCancelled = false;

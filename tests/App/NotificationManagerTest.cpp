@@ -428,22 +428,25 @@ TEST(NotificationManager, ReplacesAShownConnectionAlertWhenItsFaultChanges)
     rig.manager->handle(beyond, NotificationKind::alert, rig.clock.now());
     ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
 
+    // The heartbeat asks for a revision every second.
     PillarStatuses statuses{{Pillar::network, beyond}};
-    rig.manager->revise(statuses);
+    const auto beatsUntilCalls = [&](qsizetype count) {
+        return spinUntil([&] {
+            rig.manager->revise(statuses);
+            return server.calls().size() >= count;
+        });
+    };
     PillarStatus local = beyond;
     local.fault = NetworkFault::local;
     local.advice = QStringLiteral("Check the cable.");
     statuses.insert(Pillar::network, local);
-    rig.manager->revise(statuses);
-    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 2; }));
-    rig.manager->revise(statuses);
+    ASSERT_TRUE(beatsUntilCalls(2));
 
     PillarStatus down = local;
     down.title = QStringLiteral("Internet isn't responding");
     down.message = QStringLiteral("Connected to the network, but 1.1.1.1 isn't answering.");
     statuses.insert(Pillar::network, down);
-    rig.manager->revise(statuses);
-    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 3; }));
+    ASSERT_TRUE(beatsUntilCalls(3));
 
     const QList<NotifyCall> calls = server.calls();
     EXPECT_EQ(calls[1].replacesId, 1u);
@@ -455,9 +458,11 @@ TEST(NotificationManager, ReplacesAShownConnectionAlertWhenItsFaultChanges)
     EXPECT_EQ(rig.posted, QStringList({"network"}));
 
     // Once it is correct, the same statement posts nothing more.
-    rig.manager->revise(statuses);
     rig.manager->handle(status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
-    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] {
+        rig.manager->revise(statuses);
+        return rig.posted.size() == 2;
+    }));
     ASSERT_EQ(server.calls().size(), 4);
     EXPECT_EQ(server.calls()[3].summary, QStringLiteral("Processor busy"));
 }
