@@ -28,8 +28,9 @@ constexpr double icmpTimeoutAfterMiss = 1;
 // a resend and counts as lost, so there is nothing to wait for beyond it.
 constexpr double tcpTimeout = 1;
 constexpr double synRetransmitMilliseconds = 1000;
-// Rounds in a row with TCP connected and the echo unanswered before echoes count as filtered.
-constexpr int filteredEchoRounds = 3;
+// Rounds in a row with TCP connected and the echo unanswered before echoes count as
+// filtered: enough that heavy loss (a third lost) almost never reaches it by chance.
+constexpr int filteredEchoRounds = 8;
 // Rounds a latency holds the level before a quicker or lost round lowers it.
 constexpr int latencyHoldRounds = 3;
 constexpr std::uint16_t tcpPort = 443;

@@ -381,10 +381,10 @@ TEST(PingTargetTest, AnUnansweredEchoIsALostRoundForATargetThatAnswersEchoes)
     const Case cases[] = {
         {"echoes answered, then one lost and TCP connected", {echo, tcpAfterLostEcho, echo}, {true, false, true}, true},
         {"echoes filtered from the start", {tcpAfterLostEcho, tcpOnly, tcpAfterLostEcho}, {true, true, true}, false},
-        // Three live rounds without an echo: echoes are filtered now, TCP alone counts again.
+        // Eight live rounds without an echo: echoes are filtered now, TCP alone counts again.
         {"echoes filtered later",
-         {echo, tcpAfterLostEcho, tcpAfterLostEcho, tcpAfterLostEcho, tcpAfterLostEcho},
-         {true, false, false, false, true},
+         QList<ProbeOutcome>{echo} + QList<ProbeOutcome>(9, tcpAfterLostEcho),
+         QList<bool>{true} + QList<bool>(8, false) + QList<bool>{true},
          false},
         // An outage (nothing answers) says nothing against echoes.
         {"outage, then back over TCP first", {echo, lost(), lost(), lost(), tcpAfterLostEcho, echo},
