@@ -19,7 +19,8 @@ const QString weakCause =
 const QString routerGone = QStringLiteral(
     "Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.");
 
-// A target answering in `latency` ms, with a steady history at that latency.
+// A target answering in `latency` ms, with a steady history at that latency and
+// `lost` losses early in its ten results (three at the end would be an outage).
 PingTarget target(const Clock &clock, std::optional<double> latency, double loss = 0, int lost = 0,
                   const QString &host = QStringLiteral("1.1.1.1"))
 {
@@ -27,7 +28,7 @@ PingTarget target(const Clock &clock, std::optional<double> latency, double loss
     t.latencyMs = latency;
     t.lossPercent = loss;
     for (int i = 0; i < 10; ++i)
-        t.recentResults.append(i >= 10 - lost ? false : true);
+        t.recentResults.append(i >= lost);
     if (latency) {
         for (int ago = 40; ago >= 0; ago -= 10)
             t.history.append(*latency, clock.now().addSecs(-ago));
@@ -153,7 +154,7 @@ TEST(NetworkStatus, PacketLossLevelsAndMessages)
 TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
 {
     NetworkFixture f;
-    const QList<bool> lossy = {true, true, true, true, false, true, true, false, true, false};
+    const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
     struct Case
     {
         const char *name;
