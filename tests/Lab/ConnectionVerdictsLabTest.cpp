@@ -306,22 +306,29 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         ASSERT_TRUE(waitForVerdict(orlicat, back, isStable)) << trail(back);
     }
 
-    // A third of the echo requests is lost at the provider (every third, so that
-    // ping beside Orlicat sees the same share), and 30 % of the TCP SYNs: ping
-    // is the reference for the loss, and no connect that needed a resent SYN
-    // shows as latency.
+    // Two of every three echo requests are lost at the provider, counted apart for
+    // Orlicat's echoes (84 bytes) and ping's (128), so that both lose exactly the
+    // same share; and 30 % of the TCP SYNs. ping is the reference for the loss,
+    // and no connect that needed a resent SYN shows as latency.
     {
-        ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "icmp",
-                                                 "--icmp-type", "echo-request", "-m", "statistic", "--mode", "nth",
-                                                 "--every", "3", "--packet", "0", "-j", "DROP"}),
-                  std::nullopt);
+        for (const char *length : {"84", "128"}) {
+            ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "icmp",
+                                                     "--icmp-type", "echo-request", "-m", "length", "--length", length,
+                                                     "-m", "statistic", "--mode", "nth", "--every", "3", "--packet",
+                                                     "0", "-j", "ACCEPT"}),
+                      std::nullopt);
+            ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "icmp",
+                                                     "--icmp-type", "echo-request", "-m", "length", "--length", length,
+                                                     "-j", "DROP"}),
+                      std::nullopt);
+        }
         ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "tcp", "--syn",
                                                  "-m", "statistic", "--mode", "random", "--probability", "0.3", "-j",
                                                  "DROP"}),
                   std::nullopt);
         QProcess ping;
         lab.startIn(Place::computer, ping, QStringLiteral("/usr/bin/ping"),
-                    {"-n", "-q", "-i", "1", "-W", "1", "-w", "60", TestNet::ConnectionLab::target});
+                    {"-n", "-q", "-s", "100", "-i", "1", "-W", "1", "-w", "60", TestNet::ConnectionLab::target});
         ping.start();
         Watch watch;
         waitForVerdict(orlicat, watch, [&](const QString &) { return ping.state() == QProcess::NotRunning; },
@@ -331,7 +338,7 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         const std::optional<double> reference = pingLoss(ping.readAllStandardOutput());
         // The rounds of ping's last 30 s.
         const std::optional<double> stored = orlicat.storedLoss(30, end);
-        std::printf("[lab] a third lost at the provider: stored loss %.1f %% against ping's %.1f %%\n",
+        std::printf("[lab] two thirds lost at the provider: stored loss %.1f %% against ping's %.1f %%\n",
                     stored.value_or(-1), reference.value_or(-1));
         EXPECT_TRUE(reference && stored);
         EXPECT_NEAR(stored.value_or(-100), reference.value_or(100), 10.0) << trail(watch);
