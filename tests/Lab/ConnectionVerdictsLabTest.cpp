@@ -71,9 +71,16 @@ public:
         m_app.setProcessChannelMode(QProcess::MergedChannels);
         lab.startIn(Place::computer, m_app, program(), {});
         m_app.start();
+        // A loaded machine may take a while to start it.
         QByteArray log;
-        while (!log.contains("Orlicat: running, version") && m_app.waitForReadyRead(20000))
-            log += m_app.readAll();
+        QElapsedTimer started;
+        started.start();
+        while (!log.contains("Orlicat: running, version") && started.elapsed() < 120'000) {
+            if (m_app.waitForReadyRead(1000))
+                log += m_app.readAll();
+            else if (m_app.state() == QProcess::NotRunning)
+                break;
+        }
         if (!log.contains("Orlicat: running, version"))
             m_why = QStringLiteral("Orlicat did not start: ") + QString::fromLocal8Bit(log);
     }
