@@ -16,6 +16,10 @@ constexpr double signalMaxAge = 75;
 constexpr double strongFloor = -60;
 constexpr double slowDNSMs = 500;
 constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
+// The router clears itself of a target's losses only by answering all through
+// them: this many rounds at least, with this many of them lost by the target.
+constexpr int routerEvidenceRounds = 10;
+constexpr int targetEvidenceLosses = 3;
 
 const QString separator = QStringLiteral(" \u00B7 ");
 
@@ -26,11 +30,14 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 AlertLevel latencyLevel(const PingTarget &target, double limit)
 {
-    if (!target.latencyMs)
+    // Held for a few rounds: one lost or quick round does not end a slow spell
+    // only for the next slow round to start it (and notify) again.
+    const std::optional<double> latency = target.heldLatencyMs();
+    if (!latency)
         return AlertLevel::normal;
-    if (*target.latencyMs >= 1.5 * limit)
+    if (*latency >= 1.5 * limit)
         return AlertLevel::critical;
-    return *target.latencyMs >= limit ? AlertLevel::warning : AlertLevel::normal;
+    return *latency >= limit ? AlertLevel::warning : AlertLevel::normal;
 }
 
 AlertLevel lossLevel(const PingTarget &target, double limit)
@@ -52,26 +59,39 @@ AlertLevel routerLossLevel(const RouterProbe &router, double limit)
     return alertLevelForLoss(loss, limit, router.lostPings());
 }
 
-// What the router says about where the trouble lies. `decided` is false when
-// the router answers normally and the caller must decide.
-struct RouterVerdict
-{
-    bool decided = true;
-    std::optional<NetworkFault> fault;
+// What the router says about where the trouble lies.
+enum class RouterVerdict {
+    open,  // too little to tell: no router, blocked, silent so far, or one or two probes just lost
+    local, // it stopped answering, or loses probes itself
+    fine,  // it answers normally
 };
 
 RouterVerdict routerVerdict(const std::optional<RouterProbe> &router, double lossLimit)
 {
     if (!router || router->isBlocked || !router->hasAnswered || router->recentResults.isEmpty())
-        return {};
+        return RouterVerdict::open;
     const int trailing = trailingLosses(*router);
     if (trailing >= routerGone)
-        return {true, NetworkFault::local};
+        return RouterVerdict::local;
     if (trailing > 0)
-        return {};
+        return RouterVerdict::open;
     if (routerLossLevel(*router, lossLimit) > AlertLevel::normal)
-        return {true, NetworkFault::local};
-    return {false, std::nullopt};
+        return RouterVerdict::local;
+    return RouterVerdict::fine;
+}
+
+// Whether the router answered every probe since the target's first loss in its
+// window, over enough rounds and target losses that loss before the router
+// would have shown on the router too.
+bool routerAnsweredThroughLosses(const RouterProbe &router, const PingTarget &target)
+{
+    const qsizetype firstLoss = target.recentResults.indexOf(false);
+    if (firstLoss < 0 || target.lostPings() < targetEvidenceLosses)
+        return false;
+    const qsizetype rounds = std::max<qsizetype>(target.recentResults.size() - firstLoss, routerEvidenceRounds);
+    if (router.recentResults.size() < rounds)
+        return false;
+    return !router.recentResults.sliced(router.recentResults.size() - rounds).contains(false);
 }
 
 QString latencyTextOf(const PingTarget &target)
@@ -183,8 +203,17 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
         if (unresolved && reading.dns && reading.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
             return dnsStatus(AlertLevel::critical, std::nullopt);
 
-        const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
-        const std::optional<NetworkFault> fault = verdict.decided ? verdict.fault : NetworkFault::provider;
+        std::optional<NetworkFault> fault;
+        switch (routerVerdict(reading.router, lossLimit)) {
+        case RouterVerdict::open:
+            break;
+        case RouterVerdict::local:
+            fault = NetworkFault::local;
+            break;
+        case RouterVerdict::fine:
+            fault = NetworkFault::provider;
+            break;
+        }
         const bool weak = quality == WiFiQuality::weak && fault != NetworkFault::provider;
 
         if (weak)
@@ -254,13 +283,17 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
         return status;
     }
 
-    // Slow or lossy: does the trouble start before or beyond the router?
+    // Slow or lossy: does the trouble start before or beyond the router? Only
+    // evidence on both sides decides; until then the place stays open.
     std::optional<NetworkFault> fault;
     const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
-    if (verdict.decided) {
-        fault = verdict.fault;
+    if (verdict == RouterVerdict::local) {
+        fault = NetworkFault::local;
+    } else if (verdict == RouterVerdict::open) {
+        fault = std::nullopt;
     } else if (byLoss >= byLatency) {
-        fault = NetworkFault::provider;
+        if (routerAnsweredThroughLosses(*reading.router, *primary))
+            fault = NetworkFault::provider;
     } else {
         // A baseline where there is one, else the latest latency.
         const auto typicalOr = [&now](const TimeSeries &history, std::optional<double> latest) {

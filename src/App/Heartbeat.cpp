@@ -99,6 +99,7 @@ void AppDelegate::tick()
     // 15.–16. The engine's problem and transition callbacks fire from inside.
     m_alertEngine->publish(statuses);
     m_alertEngine->detectTransitions(statuses, m_clock.now());
+    m_notificationManager->revise(m_alertEngine->statuses());
 
     // 17.–22.
     if (m_silenceCenter->takeEnded(m_clock.now()))
@@ -186,8 +187,11 @@ void AppDelegate::recordHistory()
                 if (target.host == targets.first().host)
                     record(latencyKey(targets.first().method), *target.latencyMs);
             }
-            if (!targets.isEmpty() && targets.first().lossPercent)
-                record(QStringLiteral("packetLoss"), *targets.first().lossPercent);
+            // Each round counts as itself, 100 when lost, so that a stored period holds
+            // the share of its rounds that were lost, as ping counts, rather than a
+            // trailing window that takes twenty rounds to see an outage whole.
+            if (!targets.isEmpty() && !targets.first().isBlocked && !targets.first().recentResults.isEmpty())
+                record(QStringLiteral("packetLoss"), targets.first().recentResults.last() ? 0.0 : 100.0);
         }
         if (const auto &router = network.router(); router && router->measuredAt
                                                      && router->measuredAt != m_lastRecordedRouter) {

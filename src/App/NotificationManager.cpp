@@ -187,34 +187,16 @@ void NotificationManager::deliver(const PillarStatus &status, NotificationKind k
     if (onOutcome)
         onOutcome(p, kind, EventDelivery::delivered);
 
-    DesktopNotification notification;
+    DesktopNotification notification = pillarNotification(status, kind);
     notification.replacesId = m_ids.value(p, 0);
-    Posted posted{p, std::nullopt, false};
+    Posted posted{p, std::nullopt, false, kind, status.fault, status.title};
     if (status.culprit)
         posted.culprit = status.culprit->id;
-    const bool critical = status.level == AlertLevel::critical;
-    if (kind == NotificationKind::recovery) {
-        notification.summary = tr("%1: back to normal").arg(casualName(p));
-        notification.body = status.summary;
-    } else {
-        notification.summary = kind == NotificationKind::reminder ? tr("Still happening: %1").arg(status.title)
-                                                                  : status.title;
-        notification.body = status.message;
-        if (status.advice)
-            notification.body += QLatin1Char(' ') + *status.advice;
-        notification.actions = {defaultAction, tr("Show in Orlicat"), showInApp, tr("Show in Orlicat"),
-                                snoozeHourAction, tr("Mute for 1 hour")};
-        if (!m_setup.systemMonitor.isEmpty())
-            notification.actions += {openSystemMonitorAction, tr("Open System Monitor")};
-        notification.hints.insert(QStringLiteral("category"), QStringLiteral("orlicat.pillar"));
+    if (kind != NotificationKind::recovery) {
         m_alerted.insert(p);
+        if (status.level == AlertLevel::critical)
+            notification.hints.insert(QStringLiteral("sound-name"), QStringLiteral("dialog-warning"));
     }
-    if (kind == NotificationKind::recovery)
-        notification.actions = {defaultAction, tr("Show in Orlicat")};
-    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgency(p, status.level)));
-    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
-    if (critical && kind != NotificationKind::recovery)
-        notification.hints.insert(QStringLiteral("sound-name"), QStringLiteral("dialog-warning"));
 
     const int level = status.level == AlertLevel::critical ? 2 : status.level == AlertLevel::warning ? 1 : 0;
     post(notification, posted,
@@ -232,10 +214,61 @@ void NotificationManager::deliver(const PillarStatus &status, NotificationKind k
          });
 }
 
+DesktopNotification NotificationManager::pillarNotification(const PillarStatus &status, NotificationKind kind) const
+{
+    const Pillar p = status.pillar;
+    DesktopNotification notification;
+    if (kind == NotificationKind::recovery) {
+        notification.summary = tr("%1: back to normal").arg(casualName(p));
+        notification.body = status.summary;
+        notification.actions = {defaultAction, tr("Show in Orlicat")};
+    } else {
+        notification.summary = kind == NotificationKind::reminder ? tr("Still happening: %1").arg(status.title)
+                                                                  : status.title;
+        notification.body = status.message;
+        if (status.advice)
+            notification.body += QLatin1Char(' ') + *status.advice;
+        notification.actions = {defaultAction, tr("Show in Orlicat"), showInApp, tr("Show in Orlicat"),
+                                snoozeHourAction, tr("Mute for 1 hour")};
+        if (!m_setup.systemMonitor.isEmpty())
+            notification.actions += {openSystemMonitorAction, tr("Open System Monitor")};
+        notification.hints.insert(QStringLiteral("category"), QStringLiteral("orlicat.pillar"));
+    }
+    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgency(p, status.level)));
+    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+    return notification;
+}
+
+void NotificationManager::revise(const PillarStatuses &statuses)
+{
+    // Only the connection's alerts say where a fault lies; the other pillars'
+    // texts follow their readings and stand until the next transition.
+    const Pillar p = Pillar::network;
+    const auto status = statuses.constFind(p);
+    if (status == statuses.constEnd() || status->level == AlertLevel::normal || !m_alerted.contains(p))
+        return;
+    // Closed by the person, or a post under way: nothing settled to correct yet.
+    const auto id = m_ids.constFind(p);
+    if (id == m_ids.constEnd() || m_posting.value(p) > 0)
+        return;
+    const auto shown = m_posted.find(*id);
+    if (shown == m_posted.end() || (shown->fault == status->fault && shown->title == status->title))
+        return;
+
+    DesktopNotification notification = pillarNotification(*status, shown->kind);
+    notification.replacesId = *id;
+    shown->fault = status->fault;
+    shown->title = status->title;
+    qCInfo(lcNotifications, "revise %s", qPrintable(rawValue(p)));
+    post(notification, *shown, [](bool, bool) {});
+}
+
 void NotificationManager::post(const DesktopNotification &notification, const Posted &posted,
                                std::function<void(bool allowed, bool ok)> done)
 {
     const QPointer<NotificationManager> self(this);
+    if (posted.pillar)
+        ++m_posting[*posted.pillar];
     m_server.capabilities([this, self, notification = DesktopNotification(notification), posted, done = std::move(done)](
                               const std::optional<QStringList> &capabilities) mutable {
         if (!self)
@@ -255,6 +288,8 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
                                           std::optional<quint32> id, const QString &error) {
             if (!self)
                 return;
+            if (posted.pillar && --m_posting[*posted.pillar] <= 0)
+                m_posting.remove(*posted.pillar);
             if (!id) {
                 qCWarning(lcNotifications, "add %s failed: %s",
                           qPrintable(posted.pillar ? rawValue(*posted.pillar) : QStringLiteral("digest")),
@@ -437,7 +472,9 @@ void NotificationManager::postDigest(const QString &body, bool serverAvailable)
     notification.body = body;
     notification.actions = {defaultAction, tr("Show in Orlicat")};
     notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
-    post(notification, Posted{std::nullopt, std::nullopt, true}, [](bool, bool) {});
+    Posted digest;
+    digest.digest = true;
+    post(notification, digest, [](bool, bool) {});
 }
 
 void NotificationManager::postNotice(const QString &summary, const QString &body)

@@ -42,6 +42,7 @@ public:
 
     void handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now) override;
     void deliverPending(const PillarStatuses &statuses, const QDateTime &now) override;
+    void revise(const PillarStatuses &statuses) override;
     std::optional<QDateTime> snoozedUntil() const override;
 
     bool digestEnabled() const override;
@@ -65,6 +66,10 @@ private:
         std::optional<Pillar> pillar;
         std::optional<qint32> culprit;
         bool digest = false;
+        // What a pillar notification says: a new fault or title makes it stale.
+        NotificationKind kind = NotificationKind::alert;
+        std::optional<NetworkFault> fault;
+        QString title;
     };
     struct DigestPlan
     {
@@ -74,6 +79,7 @@ private:
 
     void deliver(const PillarStatus &status, NotificationKind kind);
     void deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable);
+    DesktopNotification pillarNotification(const PillarStatus &status, NotificationKind kind) const;
     void post(const DesktopNotification &notification, const Posted &posted,
               std::function<void(bool allowed, bool ok)> done);
     void postDigest(const QString &body);
@@ -95,6 +101,8 @@ private:
     // The server's id of each pillar's last notification, so a newer one replaces it.
     QHash<Pillar, quint32> m_ids;
     QHash<quint32, Posted> m_posted;
+    // Posts of each pillar still waiting for the server's id: a revision waits for them.
+    QHash<Pillar, int> m_posting;
 
     std::optional<DigestPlan> m_digestPlan;
     bool m_digestWasCancelled = false;

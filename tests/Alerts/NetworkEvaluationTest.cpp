@@ -19,7 +19,8 @@ const QString weakCause =
 const QString routerGone = QStringLiteral(
     "Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.");
 
-// A target answering in `latency` ms, with a steady history at that latency.
+// A target answering in `latency` ms, with a steady history at that latency and
+// `lost` losses early in its ten results (three at the end would be an outage).
 PingTarget target(const Clock &clock, std::optional<double> latency, double loss = 0, int lost = 0,
                   const QString &host = QStringLiteral("1.1.1.1"))
 {
@@ -27,7 +28,7 @@ PingTarget target(const Clock &clock, std::optional<double> latency, double loss
     t.latencyMs = latency;
     t.lossPercent = loss;
     for (int i = 0; i < 10; ++i)
-        t.recentResults.append(i >= 10 - lost ? false : true);
+        t.recentResults.append(i >= lost);
     if (latency) {
         for (int ago = 40; ago >= 0; ago -= 10)
             t.history.append(*latency, clock.now().addSecs(-ago));
@@ -145,10 +146,34 @@ TEST(NetworkStatus, PacketLossLevelsAndMessages)
         EXPECT_EQ(status.level, c.level);
         EXPECT_EQ(status.message, QString::fromUtf8(c.message));
     }
-    // Loss at least as bad as latency puts the trouble beyond a router that answers well.
-    NetworkReading reading = connected({target(f.clock, 40, 20, 2)});
-    reading.router = router(f.clock, 100);
-    EXPECT_EQ(f.evaluate(reading).fault, F::provider);
+}
+
+// Loss puts the trouble beyond the router only when both sides have evidence:
+// the target lost at least three rounds and the router answered every probe
+// of those rounds and of ten at least; otherwise the place stays open.
+TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
+{
+    NetworkFixture f;
+    const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
+    struct Case
+    {
+        const char *name;
+        int targetLost;
+        QList<bool> router;
+        std::optional<F> fault;
+    };
+    const Case cases[] = {
+        {"router answered ten probes through three losses", 3, QList<bool>(10, true), F::provider},
+        {"router answered through the losses but only four probes", 3, QList<bool>(4, true), std::nullopt},
+        {"target lost only two", 2, QList<bool>(20, true), std::nullopt},
+        {"router lost one probe meanwhile", 3, QList<bool>(9, true) << false << true, std::nullopt},
+        {"router lossy itself", 3, lossy, F::local},
+    };
+    for (const Case &c : cases) {
+        NetworkReading reading = connected({target(f.clock, 40, double(c.targetLost) * 10, c.targetLost)});
+        reading.router = router(f.clock, 4, c.router);
+        EXPECT_EQ(f.evaluate(reading).fault, c.fault) << c.name;
+    }
 }
 
 TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
@@ -265,6 +290,16 @@ TEST(NetworkStatus, AllTargetsDown)
     EXPECT_EQ(status.fault, F::local);
     EXPECT_EQ(status.summary, QStringLiteral("Your router isn't responding"));
     EXPECT_EQ(status.advice, routerGone);
+
+    // The latest rounds decide: three lost after a window of answers is down.
+    PingTarget wentDown = target(f.clock, std::nullopt);
+    wentDown.recentResults = QList<bool>(17, true) << false << false << false;
+    wentDown.lossPercent = 15;
+    NetworkReading behindLiveRouter = connected({wentDown});
+    behindLiveRouter.router = router(f.clock, 4, QList<bool>(20, true));
+    EXPECT_EQ(f.evaluate(behindLiveRouter).summary, QStringLiteral("Router fine, internet not responding"));
+    behindLiveRouter.router = router(f.clock, 4, QList<bool>(17, true) << false << false << false);
+    EXPECT_EQ(f.evaluate(behindLiveRouter).summary, QStringLiteral("Your router isn't responding"));
 
     // Two lost results are not yet "down", only lossy.
     EXPECT_EQ(f.evaluate(connected({silent(2, QStringLiteral("a.example"))})).message,
@@ -452,5 +487,24 @@ TEST(NetworkStatus, TextsFollowTheLanguage)
     {
         const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
         EXPECT_EQ(f.engine->gpuStatus(0.5).title, QStringLiteral("El chip gráfico está muy cargado"));
+    }
+}
+
+// A slow spell holds its level through a lost or a quick round, so one fault
+// is one alert: the level falls only after three rounds without a slow one.
+TEST(NetworkStatus, ASlowLevelHoldsThroughALostRound)
+{
+    NetworkFixture f;
+    PingTarget slow("1.1.1.1");
+    const QDateTime now = f.clock.now();
+    const QList<std::pair<ProbeOutcome, L>> rounds = {
+        {ProbeOutcome{300, LatencyMethod::icmp, true, false, false}, L::critical},
+        {ProbeOutcome{std::nullopt, LatencyMethod::icmp, false, false, false}, L::critical},
+        {ProbeOutcome{20, LatencyMethod::icmp, true, false, false}, L::critical},
+        {ProbeOutcome{20, LatencyMethod::icmp, true, false, false}, L::normal},
+    };
+    for (int i = 0; i < rounds.size(); ++i) {
+        slow.record(rounds[i].first, now);
+        EXPECT_EQ(f.evaluate(connected({slow})).level, rounds[i].second) << "round " << i;
     }
 }

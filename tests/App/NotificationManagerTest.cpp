@@ -492,3 +492,62 @@ TEST(DesktopEntryActions, NamesAndCommentAreTranslated)
             EXPECT_TRUE(it.value().contains(QLatin1String(language))) << language;
     }
 }
+
+// A connection alert whose culprit or kind of fault changes while it is shown
+// is replaced under its id, quietly and without a new outcome; the same
+// statement posts nothing.
+TEST(NotificationManager, ReplacesAShownConnectionAlertWhenItsFaultChanges)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+
+    PillarStatus beyond;
+    beyond.pillar = Pillar::network;
+    beyond.level = AlertLevel::critical;
+    beyond.title = QStringLiteral("Internet is slow");
+    beyond.message = QStringLiteral("The connection is losing packets (30.0%).");
+    beyond.advice = QStringLiteral("Restarting the modem may help.");
+    beyond.fault = NetworkFault::provider;
+    rig.manager->handle(beyond, NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+
+    // The heartbeat asks for a revision every second.
+    PillarStatuses statuses{{Pillar::network, beyond}};
+    const auto beatsUntilCalls = [&](qsizetype count) {
+        return spinUntil([&] {
+            rig.manager->revise(statuses);
+            return server.calls().size() >= count;
+        });
+    };
+    PillarStatus local = beyond;
+    local.fault = NetworkFault::local;
+    local.advice = QStringLiteral("Check the cable.");
+    statuses.insert(Pillar::network, local);
+    ASSERT_TRUE(beatsUntilCalls(2));
+
+    PillarStatus down = local;
+    down.title = QStringLiteral("Internet isn't responding");
+    down.message = QStringLiteral("Connected to the network, but 1.1.1.1 isn't answering.");
+    statuses.insert(Pillar::network, down);
+    ASSERT_TRUE(beatsUntilCalls(3));
+
+    const QList<NotifyCall> calls = server.calls();
+    EXPECT_EQ(calls[1].replacesId, 1u);
+    EXPECT_EQ(calls[1].body, "The connection is losing packets (30.0%). Check the cable.");
+    EXPECT_FALSE(calls[1].hints.contains("sound-name"));
+    EXPECT_EQ(calls[2].replacesId, 1u);
+    EXPECT_EQ(calls[2].summary, "Internet isn't responding");
+    EXPECT_EQ(rig.outcomes, QStringList({"network delivered"}));
+    EXPECT_EQ(rig.posted, QStringList({"network"}));
+
+    // Once it is correct, the same statement posts nothing more.
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] {
+        rig.manager->revise(statuses);
+        return rig.posted.size() == 2;
+    }));
+    ASSERT_EQ(server.calls().size(), 4);
+    EXPECT_EQ(server.calls()[3].summary, QStringLiteral("Processor busy"));
+}

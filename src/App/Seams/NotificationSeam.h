@@ -22,6 +22,9 @@ public:
     virtual void handle(const PillarStatus &status, NotificationKind kind, const QDateTime &now) = 0;
     // Delivers what a silence held back, from the current statuses.
     virtual void deliverPending(const PillarStatuses &statuses, const QDateTime &now) = 0;
+    // Replaces a shown alert whose statement no longer holds (another fault, another
+    // place) with the current one, under the same id and quietly.
+    virtual void revise(const PillarStatuses &) {}
     // The mute end, when the notifications are muted.
     virtual std::optional<QDateTime> snoozedUntil() const = 0;
 

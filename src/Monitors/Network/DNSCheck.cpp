@@ -71,12 +71,28 @@ void NetworkMonitor::probeDNS(bool force)
         [probes = m_platform.probes, servers = m_details.dnsServers, abandoned = m_abandoned] {
             return measureDNS(*probes, servers, abandoned.get());
         },
-        [this](const std::optional<DNSProbe::Outcome> &outcome) { applyDNSOutcome(outcome); });
+        [this, epoch = m_dnsEpoch](const std::optional<DNSProbe::Outcome> &outcome) {
+            applyDNSOutcome(outcome, epoch);
+        });
 }
 
-void NetworkMonitor::applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome)
+void NetworkMonitor::checkDNSAfterOutage()
+{
+    // A check from the outage says nothing about the line that came back.
+    ++m_dnsEpoch;
+    m_lastDNSProbe.reset();
+    assignIfChanged(m_dns, std::optional<DNSCheck>(), [&] { Q_EMIT dnsChanged(); });
+    probeDNS(false);
+}
+
+void NetworkMonitor::applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome, int epoch)
 {
     m_dnsInFlight = false;
+    // Started while the line was down: measure the line that is back instead.
+    if (epoch != m_dnsEpoch) {
+        probeDNS(false);
+        return;
+    }
     std::optional<DNSCheck> check;
     if (outcome)
         check = DNSCheck{*outcome, m_clock.now()};

@@ -210,7 +210,9 @@ std::optional<Outcome> lookup(const QString &name, double timeout, const SocketA
         case ReplyKind::unrelated:
             continue;
         case ReplyKind::error:
-            return std::nullopt;
+            // SERVFAIL, REFUSED and the like: the server is there, but names are
+            // not being looked up, which is what a person sees as DNS down.
+            return Outcome::noAnswer();
         case ReplyKind::answer:
             return Outcome::answered(double(answeredAt - start) / 1e6);
         }

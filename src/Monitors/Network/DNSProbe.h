@@ -33,8 +33,9 @@ QString uniqueName();
 
 // Asks the name server chosen from `servers` (see nameServer()) for the A record
 // of `name`, waiting up to `timeout` seconds. No value when the attempt gives no
-// usable measurement: no server to ask, the query cannot be sent, or the server
-// answers with an error. A "no such name" answer is an answer. Blocks the calling thread.
+// usable measurement: no server to ask or the query cannot be sent. A "no such
+// name" answer is an answer; an error reply (SERVFAIL, REFUSED) is a failed
+// lookup, reported as no answer. Blocks the calling thread.
 std::optional<Outcome> lookup(const QString &name, double timeout, const QStringList &servers);
 
 // The same, asking `server` (address and port).

@@ -152,7 +152,9 @@ public:
     // Ping cycle and probe plan.
     void setTargets(const QStringList &hosts);
     static QList<LatencyMethod> probePlan(const PingTarget &target, const QDateTime &now);
+    // Every target with results lost its latest `downRounds` rounds.
     static bool allDown(const QList<PingTarget> &targets);
+    static constexpr int downRounds = 3;
     // Clears results gone stale while no automatic pings run.
     void expireStaleResults();
     // The sequence number of the last cycle; setting it continues the numbering from there.
@@ -224,7 +226,8 @@ private:
     void runCycle(int remaining);
     void applyCycle(const QList<CycleResult> &results, int remaining);
     void applyRouterOutcome(const QString &gateway, const ICMPPing::Outcome &outcome);
-    void applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome);
+    void applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome, int epoch);
+    void checkDNSAfterOutage();
     void finishDetailedTest(const LatencyTestResult &result);
 
     const Clock &m_clock;
@@ -268,6 +271,7 @@ private:
     bool m_dnsInFlight = false;
     bool m_signalInFlight = false;
     std::optional<QDateTime> m_lastDNSProbe;
+    int m_dnsEpoch = 0; // raised when the line comes back: checks started before are dropped
     std::optional<QDateTime> m_detailsReadAt;
     std::optional<MeteredSession> m_session;
     std::optional<QString> m_wifiInterface;

@@ -32,8 +32,20 @@ struct PingTarget
     std::optional<QDateTime> lastICMPAttempt;
     bool isUnresolved = false;
     bool isBlocked = false;
+    // The target answers echoes: it answered one, and no run of live TCP rounds
+    // since has shown echoes filtered. Such a target's unanswered echo is a loss.
+    bool answersICMP = false;
+    // Rounds in a row in which TCP connected while the echo went unanswered.
+    int tcpOnlyRounds = 0;
+    // The latencies of the last few rounds, none for a round without one; oldest first.
+    QList<std::optional<double>> recentLatencies;
 
     int lostPings() const { return int(recentResults.count(false)); }
+    // Losses at the end of `recentResults`: the rounds lost since the last answer.
+    int trailingLosses() const;
+    // The highest latency of the last few rounds, so that one lost or quick
+    // round does not lower a slow connection's level; none without one.
+    std::optional<double> heldLatencyMs() const;
 
     // Records one cycle's outcome measured at `at`.
     void record(const ProbeOutcome &outcome, const QDateTime &at);

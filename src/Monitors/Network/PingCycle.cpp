@@ -21,8 +21,18 @@ namespace {
 
 constexpr double resolveTimeout = 2;
 constexpr double icmpTimeout = 2;
-constexpr double icmpTimeoutInTCPMode = 1;
-constexpr double tcpTimeout = 2;
+// After an unanswered echo, or while measured over TCP: a round that gets no
+// answer must not hold back the next one for long.
+constexpr double icmpTimeoutAfterMiss = 1;
+// Linux resends an unanswered SYN after 1 s: a connect that takes longer needed
+// a resend and counts as lost, so there is nothing to wait for beyond it.
+constexpr double tcpTimeout = 1;
+constexpr double synRetransmitMilliseconds = 1000;
+// Rounds in a row with TCP connected and the echo unanswered before echoes count as
+// filtered: enough that heavy loss (a third lost) almost never reaches it by chance.
+constexpr int filteredEchoRounds = 8;
+// Rounds a latency holds the level before a quicker or lost round lowers it.
+constexpr int latencyHoldRounds = 3;
 constexpr std::uint16_t tcpPort = 443;
 constexpr int recentResultsLimit = 20;
 constexpr int jitterSamples = 10;
@@ -91,7 +101,9 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
             return outcome;
         if (method == LatencyMethod::icmp) {
             const ICMPPing::Outcome echo = probes.echo(*address, entry.host, sequence,
-                                                       entry.inTCPMode ? icmpTimeoutInTCPMode : icmpTimeout, false);
+                                                       entry.inTCPMode || entry.missedLast ? icmpTimeoutAfterMiss
+                                                                                           : icmpTimeout,
+                                                       false);
             if (echo.kind == ICMPPing::Outcome::Kind::reply) {
                 outcome.latencyMs = echo.milliseconds;
                 outcome.method = LatencyMethod::icmp;
@@ -105,6 +117,9 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
         }
         const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
         if (connect.kind == TCPProbe::Outcome::Kind::connected) {
+            // A handshake that needed a resent segment measured the resend, not the line: a loss.
+            if (connect.retransmitted || connect.milliseconds >= synRetransmitMilliseconds)
+                return outcome;
             outcome.latencyMs = connect.milliseconds;
             outcome.method = LatencyMethod::tcp;
             return outcome;
@@ -135,10 +150,43 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
     // A refusal by the system is no packet loss.
     if (outcome.blocked)
         return;
-    recentResults.append(latencyMs.has_value());
+
+    // An echo lost on the way to a target that answers echoes is a lost round,
+    // whatever TCP found afterwards; a target behind an echo filter is measured by TCP.
+    const bool echoLost = outcome.icmpAnswered == false;
+    const bool answered = latencyMs.has_value() && !(echoLost && answersICMP);
+    if (outcome.icmpAnswered == true) {
+        answersICMP = true;
+        tcpOnlyRounds = 0;
+    } else if (echoLost && latencyMs && ++tcpOnlyRounds >= filteredEchoRounds) {
+        answersICMP = false;
+    }
+
+    recentResults.append(answered);
     while (recentResults.size() > recentResultsLimit)
         recentResults.removeFirst();
     lossPercent = double(lostPings()) / double(recentResults.size()) * 100.0;
+    recentLatencies.append(latencyMs);
+    while (recentLatencies.size() > latencyHoldRounds)
+        recentLatencies.removeFirst();
+}
+
+int PingTarget::trailingLosses() const
+{
+    int count = 0;
+    for (auto it = recentResults.crbegin(); it != recentResults.crend() && !*it; ++it)
+        ++count;
+    return count;
+}
+
+std::optional<double> PingTarget::heldLatencyMs() const
+{
+    std::optional<double> held = latencyMs;
+    for (const std::optional<double> &latency : recentLatencies) {
+        if (latency && (!held || *latency > *held))
+            held = latency;
+    }
+    return held;
 }
 
 std::optional<QString> PingTarget::latencyText() const
@@ -183,12 +231,14 @@ std::optional<double> PingTarget::typical(const TimeSeries &history, const QDate
 
 bool NetworkMonitor::allDown(const QList<PingTarget> &targets)
 {
+    // The latest rounds decide, not the whole window: an outage is named within
+    // three rounds, however many answers came before it.
     bool anyCounted = false;
     for (const PingTarget &target : targets) {
         if (target.recentResults.isEmpty())
             continue;
         anyCounted = true;
-        if (target.recentResults.size() < 3 || target.recentResults.contains(true))
+        if (target.trailingLosses() < downRounds)
             return false;
     }
     return anyCounted;
@@ -257,7 +307,8 @@ void NetworkMonitor::runCycle(int remaining)
     QList<CyclePlanEntry> plan;
     plan.reserve(m_targets.size());
     for (const PingTarget &target : std::as_const(m_targets))
-        plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp});
+        plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp,
+                     target.icmpMisses > 0});
     const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(m_details.ipv4, m_details.subnetMask);
 
     m_pingQueue->async(
@@ -280,6 +331,7 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
     m_lastMeasuredUptime = m_clock.monotonicSeconds();
 
+    const bool wasDown = allDown(m_targets);
     // Results of hosts that were removed meanwhile are dropped.
     for (const CycleResult &result : results) {
         for (PingTarget &target : m_targets) {
@@ -290,6 +342,8 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
         }
     }
     Q_EMIT targetsChanged();
+    if (wasDown && !allDown(m_targets))
+        checkDNSAfterOutage();
 
     if (remaining > 1 && m_isConnected) {
         QTimer::singleShot(nextCycleDelayMilliseconds, this, [this, remaining] { runCycle(remaining - 1); });
@@ -318,6 +372,8 @@ void NetworkMonitor::expireStaleResults()
         target.isUnresolved = false;
         target.isBlocked = false;
         target.icmpMisses = 0;
+        target.tcpOnlyRounds = 0;
+        target.recentLatencies.clear();
     }
     Q_EMIT targetsChanged();
 

@@ -45,6 +45,7 @@ struct CyclePlanEntry
     QString host;
     QList<LatencyMethod> plan; // tried in order
     bool inTCPMode = false;    // the target was measured over TCP when planned
+    bool missedLast = false;   // its last echo went unanswered
 };
 
 // One target's entry of a cycle's result.

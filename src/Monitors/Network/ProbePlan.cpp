@@ -12,6 +12,10 @@ constexpr qint64 icmpRetryMilliseconds = 60'000;
 QList<LatencyMethod> NetworkMonitor::probePlan(const PingTarget &target, const QDateTime &now)
 {
     if (target.method == LatencyMethod::tcp) {
+        // A target that answers echoes was put on TCP by a lost echo (loss, an
+        // outage's end): it tries the echo first every round and leaves TCP at once.
+        if (target.answersICMP)
+            return {LatencyMethod::icmp, LatencyMethod::tcp};
         // An attempt dated after now (the clock was set back) is due, not recent.
         const qint64 sinceAttempt = target.lastICMPAttempt ? target.lastICMPAttempt->msecsTo(now) : 0;
         if (!target.lastICMPAttempt || sinceAttempt < 0 || sinceAttempt >= icmpRetryMilliseconds)

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -46,6 +47,16 @@ using ProbeClock::uptimeNanoseconds;
 Outcome failedWithErrno()
 {
     return Outcome::failed(errno);
+}
+
+// Whether the kernel resent a segment of the handshake.
+bool retransmitted(int socket)
+{
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return false;
+    return info.tcpi_total_retrans > 0 || info.tcpi_retransmits > 0;
 }
 
 } // namespace
@@ -100,7 +111,8 @@ Outcome probe(const SocketAddress &target, std::uint16_t port, double timeout)
             return Outcome::failed(pending);
     }
 
-    return Outcome::connected(double(uptimeNanoseconds() - start) / 1e6);
+    const double milliseconds = double(uptimeNanoseconds() - start) / 1e6;
+    return Outcome::connected(milliseconds, retransmitted(socket.get()));
 }
 
 } // namespace TCPProbe

@@ -29,10 +29,15 @@ struct Outcome
     // failed: errno or the socket's pending error (ECONNREFUSED: the host answered
     // with a reset; EHOSTUNREACH: unreachable, a loss; EPERM/EACCES: refused by the system).
     int error = 0;
+    // connected: the handshake needed a resent segment (a lost SYN or SYN-ACK).
+    bool retransmitted = false;
 
-    static Outcome connected(double milliseconds) { return { Kind::connected, milliseconds, 0 }; }
-    static Outcome failed(int error) { return { Kind::failed, 0, error }; }
-    static Outcome timeout() { return { Kind::timeout, 0, 0 }; }
+    static Outcome connected(double milliseconds, bool retransmitted = false)
+    {
+        return { Kind::connected, milliseconds, 0, retransmitted };
+    }
+    static Outcome failed(int error) { return { Kind::failed, 0, error, false }; }
+    static Outcome timeout() { return { Kind::timeout, 0, 0, false }; }
 
     friend bool operator==(const Outcome &, const Outcome &) = default;
 };

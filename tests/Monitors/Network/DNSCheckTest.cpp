@@ -157,11 +157,11 @@ TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
     EXPECT_EQ(probed.monitor->dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
     EXPECT_EQ(answering.queries(), 1);
 
-    // A server that fails every query: two unusable lookups leave no check.
+    // A server that fails every query is a DNS failure, after a second try.
     TestNet::FakeNameServer failing(TestNet::FakeNameServer::Behaviour::serverFailure);
     ASSERT_TRUE(failing.address());
     ProbesAskingServer probes(*failing.address());
-    EXPECT_EQ(measureDNS(probes, {"127.0.0.1"}), std::nullopt);
+    EXPECT_EQ(measureDNS(probes, {"127.0.0.1"}), DNSProbe::Outcome::noAnswer());
     EXPECT_EQ(failing.queries(), 2);
 }
 
@@ -188,4 +188,32 @@ TEST(DNSCheckTest, ALocalStubThatAnswersForItselfIsNotMeasured)
     EXPECT_EQ(probed.monitor->dns()->outcome, DNSProbe::Outcome::noAnswer());
     EXPECT_EQ(upstream->queries(), 2);
     EXPECT_EQ(stub->queries(), 0);
+}
+
+// A check made while every target was down says nothing about the line that
+// came back: it is dropped at the first answered round and the DNS checked anew.
+TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
+{
+    ProbedMonitor probed;
+    probed.connect(TestNetwork{.gateway = std::nullopt});
+    TestNet::FakeProbes &probes = *probed.fakes.probes;
+    probes.queueLookups({noAnswer, noAnswer, dnsAnswer(20)});
+    for (int round = 0; round < NetworkMonitor::downRounds; ++round) {
+        probed.monitor->sendPings(1, false);
+        ASSERT_TRUE(probed.settle());
+        probed.clock.advance(2);
+    }
+    ASSERT_TRUE(NetworkMonitor::allDown(probed.monitor->targets()));
+    ASSERT_TRUE(checked(probed, 2));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *noAnswer);
+
+    QList<std::optional<DNSCheck>> seen;
+    QObject::connect(probed.monitor.get(), &NetworkMonitor::dnsChanged, [&] { seen.append(probed.monitor->dns()); });
+    probes.queueEcho(probed.monitor->targets().first().host, {ICMPPing::Outcome::reply(12)});
+    probed.monitor->sendPings(1, false);
+    ASSERT_TRUE(probed.settle());
+    ASSERT_TRUE(Fakes::waitFor([&] { return probes.lookups() == 3 && probed.monitor->dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(20));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), std::nullopt) << "the outage's check is gone at the first answer";
 }

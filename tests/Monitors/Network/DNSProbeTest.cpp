@@ -83,17 +83,23 @@ TEST(DNSProbe, NothingListeningIsNoAnswer)
     EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 0.5, *closed), DNSProbe::Outcome::noAnswer());
 }
 
-TEST(DNSProbe, AnErrorReplyOrAnUnsendableQueryGivesNoMeasurement)
+TEST(DNSProbe, AnErrorReplyIsAFailureAndAnUnsendableQueryNoMeasurement)
 {
+    // SERVFAIL or REFUSED to every query: names are not being looked up.
+    for (const auto behaviour : {FakeNameServer::Behaviour::serverFailure, FakeNameServer::Behaviour::refused}) {
+        const FakeNameServer failing(behaviour);
+        ASSERT_TRUE(failing.address());
+        EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *failing.address()), DNSProbe::Outcome::noAnswer());
+        EXPECT_EQ(failing.queries(), 1);
+    }
+
     const FakeNameServer server(FakeNameServer::Behaviour::serverFailure);
     ASSERT_TRUE(server.address());
-    EXPECT_FALSE(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *server.address()));
-    EXPECT_EQ(server.queries(), 1);
 
     const QString longLabel = QString(64, u'a') + QStringLiteral(".invalid");
     for (const QString &name : { longLabel, QStringLiteral("a..invalid"), QString() })
         EXPECT_FALSE(DNSProbe::lookup(name, 2.5, *server.address())) << name.toStdString();
-    EXPECT_EQ(server.queries(), 1);
+    EXPECT_EQ(server.queries(), 0);
 }
 
 TEST(DNSProbe, TheSystemResolversServerIsRead)

@@ -155,6 +155,11 @@ TEST(PingTargetTest, AllDownNeedsThreeLossesOnEveryMeasuredTarget)
     const PingTarget threeLost = withResults({false, false, false});
     const PingTarget oneAnswer = withResults({false, true, false, false});
     const PingTarget fresh("192.0.2.9");
+    // Seventeen answers, then the line went dead: the latest rounds decide.
+    QList<bool> answeredThenDead(17, true);
+    answeredThenDead += {false, false, false};
+    const PingTarget wentDown = withResults(answeredThenDead);
+    const PingTarget wentDownTwoRoundsAgo = withResults(answeredThenDead.mid(0, 19));
     struct Case
     {
         const char *name;
@@ -169,6 +174,8 @@ TEST(PingTargetTest, AllDownNeedsThreeLossesOnEveryMeasuredTarget)
         {"a target without results does not count", {threeLost, fresh}, true},
         {"one answer anywhere", {threeLost, oneAnswer}, false},
         {"one target short of three", {threeLost, twoLost}, false},
+        {"three lost after a window of answers", {wentDown, threeLost}, true},
+        {"two lost after a window of answers", {wentDownTwoRoundsAgo}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NetworkMonitor::allDown(c.targets), c.expected) << c.name;
@@ -355,4 +362,54 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     EXPECT_FALSE(monitor.router()->measuredAt);
     EXPECT_TRUE(monitor.router()->history.isEmpty());
     EXPECT_FALSE(monitor.dns());
+}
+
+// A round is lost when the echo of a target that answers echoes went unanswered,
+// even though TCP connected afterwards; behind an echo filter TCP alone counts.
+TEST(PingTargetTest, AnUnansweredEchoIsALostRoundForATargetThatAnswersEchoes)
+{
+    struct Case
+    {
+        const char *name;
+        QList<ProbeOutcome> rounds;
+        QList<bool> results;
+        bool answersICMP;
+    };
+    const ProbeOutcome echo = answered(15);
+    const ProbeOutcome tcpAfterLostEcho = answered(16, LatencyMethod::tcp, false);
+    const ProbeOutcome tcpOnly = answered(16, LatencyMethod::tcp, std::nullopt);
+    const Case cases[] = {
+        {"echoes answered, then one lost and TCP connected", {echo, tcpAfterLostEcho, echo}, {true, false, true}, true},
+        {"echoes filtered from the start", {tcpAfterLostEcho, tcpOnly, tcpAfterLostEcho}, {true, true, true}, false},
+        // Eight live rounds without an echo: echoes are filtered now, TCP alone counts again.
+        {"echoes filtered later",
+         QList<ProbeOutcome>{echo} + QList<ProbeOutcome>(9, tcpAfterLostEcho),
+         QList<bool>{true} + QList<bool>(8, false) + QList<bool>{true},
+         false},
+        // An outage (nothing answers) says nothing against echoes.
+        {"outage, then back over TCP first", {echo, lost(), lost(), lost(), tcpAfterLostEcho, echo},
+         {true, false, false, false, false, true}, true},
+    };
+    for (const Case &c : cases) {
+        PingTarget target("192.0.2.1");
+        for (int i = 0; i < c.rounds.size(); ++i)
+            target.record(c.rounds[i], start.addSecs(i));
+        EXPECT_EQ(target.recentResults, c.results) << c.name;
+        EXPECT_EQ(target.answersICMP, c.answersICMP) << c.name;
+    }
+}
+
+// The latency level holds for three rounds: a lost or a quick round alone does not lower it.
+TEST(PingTargetTest, TheHeldLatencyIsTheHighestOfTheLastThreeRounds)
+{
+    PingTarget target("192.0.2.1");
+    EXPECT_EQ(target.heldLatencyMs(), std::nullopt);
+    const QList<std::pair<ProbeOutcome, std::optional<double>>> rounds = {
+        {answered(300), 300}, {lost(), 300}, {answered(20), 300}, {answered(25), 25}, {answered(22), 25},
+        {lost(), 25}, {lost(), 22}, {lost(), std::nullopt},
+    };
+    for (int i = 0; i < rounds.size(); ++i) {
+        target.record(rounds[i].first, start.addSecs(i));
+        EXPECT_EQ(target.heldLatencyMs(), rounds[i].second) << "round " << i;
+    }
 }

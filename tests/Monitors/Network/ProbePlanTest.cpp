@@ -107,7 +107,7 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
         EXPECT_EQ(probes.connects().size(), c.expectedConnects) << c.name;
         for (const auto &call : probes.connects()) {
             EXPECT_EQ(call.port, 443) << c.name;
-            EXPECT_EQ(call.timeout, 2) << c.name;
+            EXPECT_EQ(call.timeout, 1) << c.name; // a longer connect needed a resent SYN: lost anyway
         }
         for (const auto &call : probes.echoes()) {
             EXPECT_EQ(call.sequence, 77) << c.name;
@@ -123,4 +123,47 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
               outcome(std::nullopt, LatencyMethod::icmp, std::nullopt));
     EXPECT_TRUE(probes.echoes().isEmpty());
     EXPECT_TRUE(probes.connects().isEmpty());
+}
+
+// A target that answers echoes and fell back to TCP (a lost echo, the end of an
+// outage) tries the echo again in the very next round, not a minute later.
+TEST(ProbePlanTest, ATargetThatAnswersEchoesLeavesTCPAtOnce)
+{
+    PingTarget target("192.0.2.1");
+    target.method = LatencyMethod::tcp;
+    target.lastICMPAttempt = now.addSecs(-2);
+    EXPECT_EQ(NetworkMonitor::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::tcp}));
+    target.answersICMP = true;
+    EXPECT_EQ(NetworkMonitor::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::icmp, LatencyMethod::tcp}));
+}
+
+// A round that gets no answer is short: after a missed echo the next one waits
+// 1 s, and a connect that needed a resent SYN is a loss.
+TEST(ProbePlanTest, FailingRoundsAreShortAndAResentHandshakeIsALoss)
+{
+    struct Case
+    {
+        const char *name;
+        bool missedLast;
+        TCPProbe::Outcome connect;
+        std::optional<double> latency;
+        double echoTimeout;
+    };
+    const Case cases[] = {
+        {"first miss", false, TCPProbe::Outcome::connected(15), 15, 2},
+        {"after a miss", true, TCPProbe::Outcome::connected(15), 15, 1},
+        {"SYN resent (seen by the kernel)", true, TCPProbe::Outcome::connected(15, true), std::nullopt, 1},
+        {"SYN resent (seen in the time)", true, TCPProbe::Outcome::connected(1042), std::nullopt, 1},
+    };
+    for (const Case &c : cases) {
+        TestNet::FakeProbes probes;
+        probes.queueConnect("192.0.2.1", {c.connect});
+        const CyclePlanEntry entry{"192.0.2.1", {LatencyMethod::icmp, LatencyMethod::tcp}, false, c.missedLast};
+        const ProbeOutcome outcome = probeTarget(entry, 7, std::nullopt, probes);
+        EXPECT_EQ(outcome.latencyMs, c.latency) << c.name;
+        EXPECT_EQ(outcome.icmpAnswered, false) << c.name;
+        ASSERT_EQ(probes.echoes().size(), 1) << c.name;
+        EXPECT_EQ(probes.echoes().first().timeout, c.echoTimeout) << c.name;
+        EXPECT_EQ(probes.connects().size(), 1) << c.name;
+    }
 }

@@ -80,7 +80,8 @@ void FakeNameServer::serve()
         if (received < 12)
             continue;
         ++m_queries;
-        if (m_behaviour == Behaviour::silent)
+        const Behaviour behaviour = m_behaviour;
+        if (behaviour == Behaviour::silent)
             continue;
 
         const auto reply = [&](std::uint16_t id, int rcode) {
@@ -93,7 +94,7 @@ void FakeNameServer::serve()
             ::sendto(m_socket.get(), answer, size_t(received), 0, reinterpret_cast<sockaddr *>(&peer), peerLength);
         };
         const std::uint16_t id = std::uint16_t((message[0] << 8) | message[1]);
-        switch (m_behaviour) {
+        switch (behaviour) {
         case Behaviour::nameError:
             reply(id, 3);
             break;
@@ -103,6 +104,9 @@ void FakeNameServer::serve()
             break;
         case Behaviour::serverFailure:
             reply(id, 2);
+            break;
+        case Behaviour::refused:
+            reply(id, 5);
             break;
         case Behaviour::strayFirst: {
             reply(std::uint16_t(id ^ 0x5A5A), 2);

@@ -17,6 +17,7 @@ public:
         nameError,     // answers NXDOMAIN
         slowNameError, // answers NXDOMAIN after 100 ms
         serverFailure, // answers SERVFAIL
+        refused,       // answers REFUSED
         silent,        // reads queries and never answers
         strayFirst,    // sends a datagram with the wrong id and a runt before the NXDOMAIN answer
     };
@@ -33,12 +34,14 @@ public:
     // No value when the port could not be bound.
     std::optional<SocketAddress> address() const { return m_address; }
     int queries() const { return m_queries.load(); }
+    // Answers the next queries this way.
+    void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
 
 private:
     void listen(const sockaddr *local, socklen_t length);
     void serve();
 
-    const Behaviour m_behaviour;
+    std::atomic<Behaviour> m_behaviour;
     UniqueFd m_socket;
     UniqueFd m_stop; // eventfd that ends serve()
     std::optional<SocketAddress> m_address;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Core/UniqueFd.h"
+#include "fakes/Net/FakeNameServer.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace Orlicat::TestNet {
+
+// A home connection made for one test, four network namespaces joined by veth pairs:
+//
+//   computer 192.168.77.2 | 192.168.77.1 router 100.64.7.1 | 100.64.7.2 provider 10.77.0.1
+//     | 10.77.0.2 internet (1.1.1.1, the default ping target, and the name server 10.77.53.53)
+//
+// The computer's default route leads to the router and its resolv.conf names the lab's
+// server; the internet answers echoes at 1.1.1.1, accepts TCP on its port 443 and has no
+// route out, so nothing sent in the lab leaves it. Faults are iptables rules in a namespace.
+// Every namespace, file and server goes away with the lab.
+class ConnectionLab
+{
+public:
+    enum class Place { computer, router, provider, internet };
+
+    static constexpr const char *target = "1.1.1.1";
+    static constexpr const char *nameServer = "10.77.53.53";
+
+    ConnectionLab() = default;
+    ~ConnectionLab();
+    ConnectionLab(const ConnectionLab &) = delete;
+    ConnectionLab &operator=(const ConnectionLab &) = delete;
+
+    // Builds the lab; on failure, why (and whatever was made is removed again).
+    std::optional<QString> setUp();
+
+    // Adds one iptables rule in `place` (the arguments after `iptables`); on failure, why.
+    std::optional<QString> iptables(Place place, const QStringList &arguments) const;
+    // Removes every rule added in every place.
+    void clearFaults() const;
+
+    // The lab's name server, answering in the internet.
+    FakeNameServer &names() const { return *m_names; }
+
+    // Prepares `process` to start `program` in `place` (with the place's resolv.conf).
+    void startIn(Place place, QProcess &process, const QString &program, const QStringList &arguments) const;
+
+private:
+    QString name(Place place) const;
+    std::optional<QString> ip(const QStringList &arguments) const;
+    std::optional<QString> run(const QString &program, const QStringList &arguments) const;
+    std::optional<QString> build();
+    std::optional<QString> startServers();
+    // Runs `work` on a thread inside `place`; sockets it opens stay there.
+    std::optional<QString> inside(Place place, const std::function<void()> &work) const;
+    void tearDown();
+
+    QString m_ipProgram;
+    QString m_iptablesProgram;
+    QString m_prefix;
+    QStringList m_made;
+    QString m_etcFolder; // /etc/netns/<computer>
+    std::unique_ptr<FakeNameServer> m_names;
+    UniqueFd m_listener; // the internet's TCP port 443
+    UniqueFd m_stop;     // eventfd that ends the acceptor
+    std::thread m_acceptor;
+};
+
+} // namespace Orlicat::TestNet
