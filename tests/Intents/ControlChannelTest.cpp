@@ -270,8 +270,9 @@ TEST(ControlChannel, CallersAreCheckedOncePerConnectionWithoutWaiting)
 }
 
 // Another user took Orlicat's name first on a bus both can reach: the
-// command line's verbs and a relaunch's links go nowhere, and say why;
-// and that user's calls to the real Orlicat are refused.
+// command line's verbs go nowhere and say why; a launch runs without the
+// name rather than hand its links to that user's program; and that user's
+// calls to the real Orlicat are refused.
 TEST(ControlChannel, ANameHeldByAnotherUserIsNotTrusted)
 {
     Channel c;
@@ -295,7 +296,7 @@ TEST(ControlChannel, ANameHeldByAnotherUserIsNotTrusted)
     }
     QTemporaryDir runtime;
     SingleInstance relaunch(c.widget, runtime.path());
-    EXPECT_EQ(relaunch.claim({QStringLiteral("orlicat://pillar/cpu")}), SingleInstance::Role::secondary);
+    EXPECT_EQ(relaunch.claim({QStringLiteral("orlicat://pillar/cpu")}), SingleInstance::Role::primary);
     EXPECT_EQ(impostor.calls(), QStringList());
 }
 
