@@ -1,3 +1,4 @@
+#include "support/HeadlessWeston.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,45 +16,7 @@ using namespace Orlicat;
 
 namespace {
 
-// Weston's headless compositor on a socket of a temporary runtime folder.
-class HeadlessWeston
-{
-public:
-    explicit HeadlessWeston(const QString &runtimeDir) : m_runtimeDir(runtimeDir)
-    {
-        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
-        if (weston.isEmpty()) {
-            m_why = QStringLiteral("weston is not installed (scripts/install-deps)");
-            return;
-        }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--width=1280"),
-                                 QStringLiteral("--height=800"), QStringLiteral("--socket=") + socket(),
-                                 QStringLiteral("--idle-time=0")});
-        const bool up = m_process.waitForStarted(5000) && TestSupport::spinUntil([this] {
-            return QFile::exists(m_runtimeDir + u'/' + socket()) || m_process.state() != QProcess::Running;
-        });
-        if (!up || m_process.state() != QProcess::Running)
-            m_why = QStringLiteral("weston did not start: ") + QString::fromLocal8Bit(m_process.readAll());
-    }
-    ~HeadlessWeston()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    static QString socket() { return QStringLiteral("orlicat-test"); }
-    QString whyNot() const { return m_why; }
-
-private:
-    QString m_runtimeDir;
-    QProcess m_process;
-    QString m_why;
-};
+using TestSupport::HeadlessWeston;
 
 // A first launch on a Wayland desktop with no tray: the window opens by
 // itself (with the advice on the missing tray), fits the 1280 × 800 output
