@@ -78,10 +78,11 @@ TEST(DataLimits, MeteredLinkLimitWalksThroughTheLevels)
                                                             std::nullopt, {});
         EXPECT_EQ(status.level, step.level);
         EXPECT_TRUE(status.summary.startsWith(QString::fromUtf8(step.summary))) << status.summary.toStdString();
-        if (status.title == QStringLiteral("Data limit for this connection passed"))
+        if (status.title == QStringLiteral("Data limit for this connection passed")) {
             EXPECT_EQ(status.message, QStringLiteral("%1 used on this connection since %2 (limit 500 MB).")
                                           .arg(Format::number(double(step.bytes) / MiB, 0) + QStringLiteral(" MB"),
                                                startText));
+        }
     }
 
     NetworkReading reading = measured(f.clock, 30);

@@ -73,12 +73,6 @@ QList<Step> every(double every, double from, double to, std::optional<AlertLevel
     return steps;
 }
 
-QList<Step> operator+(QList<Step> a, const QList<Step> &b)
-{
-    a.append(b);
-    return a;
-}
-
 } // namespace
 
 TEST(Transitions, HoldsAlertDelayAndEscalations)

@@ -76,8 +76,9 @@ TEST(MenuChoicesFlows, TheAlertProfileIsOneRadioChoiceInTheMoreMenu)
     EXPECT_EQ(before.checked, QStringList{names.at(0)});
     EXPECT_EQ(ProfileStore::activeID(program.delegate->defaults()), AlertProfile::workID);
 
-    if (!program.isPopoverShown())
+    if (!program.isPopoverShown()) {
         ASSERT_TRUE(program.openPopover());
+    }
     const Choices after = openAndChoose(program, QStringLiteral("More"), names, {});
     EXPECT_TRUE(after.exclusive);
     EXPECT_EQ(after.checked, QStringList{names.at(1)});
@@ -97,8 +98,9 @@ TEST(MenuChoicesFlows, TheTimeRangeIsOneRadioChoice)
     EXPECT_EQ(before.checked.size(), 1);
     EXPECT_EQ(program.delegate->defaults().stringValue(SettingsKey::timeRange), QStringLiteral("24h"));
 
-    if (!program.isPopoverShown())
+    if (!program.isPopoverShown()) {
         ASSERT_TRUE(program.openPopover());
+    }
     const Choices after = openAndChoose(program, QStringLiteral("Time range"), ranges, {});
     EXPECT_EQ(after.checked, QStringList{QStringLiteral("24h")});
 }

@@ -91,8 +91,9 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         manager->handle(busy, NotificationKind::alert, program.delegate->clock().now());
         ASSERT_TRUE(spinUntil([&] { return daemon.calls().size() == 1; }, 5000));
         ASSERT_TRUE(daemon.calls().first().actions.contains(QStringLiteral("openSystemMonitor")));
-        if (!installed)
+        if (!installed) {
             ASSERT_TRUE(QFile::remove(monitor));
+        }
 
         daemon.invoke(1, QStringLiteral("openSystemMonitor"));
         if (installed) {

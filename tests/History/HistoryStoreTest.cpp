@@ -251,10 +251,15 @@ TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange
     EXPECT_EQ(count("SELECT health_percent FROM battery_health_daily WHERE day = '2027-03-14'"), 94);
 
     // Day keys read back to local midnight, also unpadded ones; malformed ones to none.
-    EXPECT_EQ(BatteryHealthDay{QStringLiteral("2027-3-14")}.date(), dayStart);
-    EXPECT_EQ(BatteryHealthDay{QStringLiteral("2027-03-15")}.date(), nextDay);
-    EXPECT_FALSE(BatteryHealthDay{QStringLiteral("2027-03")}.date());
-    EXPECT_FALSE(BatteryHealthDay{QStringLiteral("2027-03-x1")}.date());
+    const auto dayNamed = [](const char *key) {
+        BatteryHealthDay day;
+        day.day = QString::fromLatin1(key);
+        return day;
+    };
+    EXPECT_EQ(dayNamed("2027-3-14").date(), dayStart);
+    EXPECT_EQ(dayNamed("2027-03-15").date(), nextDay);
+    EXPECT_FALSE(dayNamed("2027-03").date());
+    EXPECT_FALSE(dayNamed("2027-03-x1").date());
     EXPECT_EQ(BatteryHealthDay::key(nextDay, QTimeZone("Asia/Tokyo")), QLatin1String("2027-03-15"));
 }
 

@@ -117,7 +117,7 @@ TEST(ControlChannel, TheVerbsReachTheHostOverTheSessionBus)
     wrong << QStringLiteral("true");
     EXPECT_FALSE(callAside([&] {
         const QDBusMessage reply = c.widget.call(wrong, QDBus::Block, 5000);
-        return ControlClient::Answer{reply.type() != QDBusMessage::ErrorMessage, {}};
+        return ControlClient::Answer{reply.type() != QDBusMessage::ErrorMessage, {}, {}, {}};
     }).ok);
     // No other verb exists, such as setting any setting.
     QDBusMessage other = QDBusMessage::createMethodCall(QString::fromLatin1(SingleInstance::serviceName),
@@ -127,7 +127,7 @@ TEST(ControlChannel, TheVerbsReachTheHostOverTheSessionBus)
     other << QStringLiteral("alertProfiles") << QStringLiteral("[]");
     EXPECT_FALSE(callAside([&] {
         const QDBusMessage reply = c.widget.call(other, QDBus::Block, 5000);
-        return ControlClient::Answer{reply.type() != QDBusMessage::ErrorMessage, {}};
+        return ControlClient::Answer{reply.type() != QDBusMessage::ErrorMessage, {}, {}, {}};
     }).ok);
     EXPECT_EQ(host.muted.size(), 2);
 }
@@ -345,7 +345,7 @@ TEST(AppIntentHost, LatencyWhileOfflineAnswersAtOnceWithoutPinging)
 
 TEST(IntentReport, Sentences)
 {
-    StatusReport report{QStringLiteral("All is well."), {}};
+    StatusReport report{QStringLiteral("All is well."), {}, {}};
     PillarStatus memory;
     memory.pillar = Pillar::memory;
     memory.level = AlertLevel::warning;

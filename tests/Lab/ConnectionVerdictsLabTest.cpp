@@ -354,8 +354,9 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         const QRegularExpression slowTCP(QStringLiteral("([0-9][0-9.,]*) ms over TCP"));
         for (const QString &line : std::as_const(watch.seen)) {
             const QRegularExpressionMatch match = slowTCP.match(line);
-            if (match.hasMatch())
+            if (match.hasMatch()) {
                 EXPECT_LT(match.captured(1).remove(QLatin1Char(',')).toDouble(), 1000) << trail(watch);
+            }
         }
 
         lab.clearFaults();

@@ -252,8 +252,9 @@ TEST(SettingsDefault, ResetRemovesSettingsAndKeepsTheRest)
 
     expectAllDefaults(store.defaults, SettingsKey::hasCompletedOnboarding);
     for (const QString &key : SettingsKey::all()) {
-        if (!isProfileKey(key))
+        if (!isProfileKey(key)) {
             EXPECT_FALSE(store.defaults.persistentValue(key).isValid()) << key.toStdString();
+        }
     }
     // The profiles are built again: the three built-ins, Default active.
     EXPECT_EQ(ProfileStore::profiles(store.defaults), AlertProfile::builtIns());

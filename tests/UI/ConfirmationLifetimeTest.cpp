@@ -99,6 +99,8 @@ struct PopoverWithQuit
                          },
                          {},
                          {},
+                         {},
+                         {},
                      }};
 
     // Opens the popover and clicks its link; the question is on screen after.

@@ -52,8 +52,8 @@ TEST(DeepLink, AddressesParseBackAndNamePillars)
     // An unknown pillar parses; it names no pillar, so it opens the overview.
     const auto section = [](const char *address) { return WidgetBridge::section(QUrl(QString::fromUtf8(address))); };
     EXPECT_EQ(section("orlicat://pillar/thermal"), (WindowSection{WindowSection::Kind::pillar, Pillar::thermal, {}}));
-    EXPECT_EQ(section("orlicat://pillar/toaster"), WindowSection{WindowSection::Kind::overview});
-    EXPECT_EQ(section("orlicat://events"), WindowSection{WindowSection::Kind::events});
+    EXPECT_EQ(section("orlicat://pillar/toaster"), (WindowSection{WindowSection::Kind::overview, {}, {}}));
+    EXPECT_EQ(section("orlicat://events"), (WindowSection{WindowSection::Kind::events, {}, {}}));
     EXPECT_EQ(section("https://events"), std::nullopt);
 }
 

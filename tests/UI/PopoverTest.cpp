@@ -75,6 +75,7 @@ struct HostFixture
                          [this] { ++mainWindows; },
                          [this] { ++contextMenus; },
                          [this] { ++trayAdvice; },
+                         {},
                      }};
 
     QString sort() const { return engine.defaults->stringValue(SettingsKey::processSort).value_or(QString()); }

@@ -66,8 +66,9 @@ TEST(SpeedTestPopover, ThePopoverStartsATestAndShowsItsProgressAndResult)
     QMenu busy;
     dashboard->populateMenu(&busy);
     for (const QAction *action : busy.actions()) {
-        if (action->text() == QStringLiteral("Test Internet Speed\u2026"))
+        if (action->text() == QStringLiteral("Test Internet Speed\u2026")) {
             EXPECT_FALSE(action->isEnabled()) << "no second start while one runs";
+        }
     }
 
     ASSERT_TRUE(spinUntil([&] { return center.isIdle(); }, 30'000));

@@ -50,8 +50,9 @@ TEST(WindowActivation, TheTokenGoesWhereTheSessionReadsIt)
         TokenEnvironment environment;
         WindowActivation::useToken(QString::fromLatin1(c.token), c.session);
         EXPECT_EQ(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"), c.environment != nullptr);
-        if (c.environment)
+        if (c.environment) {
             EXPECT_EQ(qgetenv("XDG_ACTIVATION_TOKEN"), c.environment);
+        }
         EXPECT_EQ(WindowActivation::pendingStartupId(), QLatin1String(c.pending));
         // The next window shown takes the waiting id, whatever the platform could do with it.
         WindowActivation::shown(&window);

@@ -191,8 +191,9 @@ TEST(StatusWidgetLayout, EveryFamilyFitsItsSizeInEnglishAndPortuguese)
                     const QRectF inside = QRectF(QPointF(0, 0), l.size).adjusted(15.5, 15.5, -15.5, -15.5);
                     const WidgetItem freshness = l.parts(Part::freshness).first();
                     EXPECT_DOUBLE_EQ(freshness.rect.bottom(), l.size.height() - StatusWidgetLayout::padding);
-                    if (withNotice)
+                    if (withNotice) {
                         EXPECT_TRUE(freshness.lines.join(' ').startsWith("Latency to"));
+                    }
                     EXPECT_LE(freshness.lines.size(), 2);
                     EXPECT_LE(l.parts(Part::headline).first().lines.size(),
                               family == WidgetFamily::small ? 3 : family == WidgetFamily::medium ? 4 : 2);

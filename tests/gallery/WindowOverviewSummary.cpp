@@ -158,8 +158,11 @@ QWidget *summary(bool withProblems)
     alerts->setParent(holder);
     PillarStatuses statuses;
     for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory, Pillar::disk, Pillar::battery,
-                                Pillar::thermal})
-        statuses.insert(pillar, PillarStatus{.pillar = pillar});
+                                Pillar::thermal}) {
+        PillarStatus status;
+        status.pillar = pillar;
+        statuses.insert(pillar, status);
+    }
     alerts->publish(statuses);
 
     if (withProblems) {

@@ -166,12 +166,12 @@ QWidget *frame()
     normal->setModel(pageHeroModel(QStringLiteral("31.2"), QStringLiteral("ms"), status, palette));
 
     auto *stats = new StatRow;
-    stats->setStats({{QStringLiteral("User"), QStringLiteral("18%")},
-                     {QStringLiteral("System"), QStringLiteral("6%")},
-                     {QStringLiteral("Idle"), QStringLiteral("76%")},
+    stats->setStats({{QStringLiteral("User"), QStringLiteral("18%"), {}, {}},
+                     {QStringLiteral("System"), QStringLiteral("6%"), {}, {}},
+                     {QStringLiteral("Idle"), QStringLiteral("76%"), {}, {}},
                      {QStringLiteral("Load"), QStringLiteral("1.42"), {}, QStringLiteral("1.10 · 0.98")},
-                     {QStringLiteral("Temperature"), QStringLiteral("82 °C"), palette.orange},
-                     {QStringLiteral("Fans"), QStringLiteral("2400 rpm")}});
+                     {QStringLiteral("Temperature"), QStringLiteral("82 °C"), palette.orange, {}},
+                     {QStringLiteral("Fans"), QStringLiteral("2400 rpm"), {}, {}}});
 
     auto *chart = new TrendChart(stage->clock);
     QList<Sample> samples;

@@ -62,13 +62,13 @@ private:
 
     std::optional<ProcessDetails> m_details;
     QPointer<QTimer> m_timer;
+    std::shared_ptr<ProcessInfoSource> m_source;
+    BackgroundItemIndex &m_index;
     std::unique_ptr<SerialQueue> m_queue;
     bool m_readInFlight = false;
     int m_generation = 0; // one per start: a read for an earlier start is dropped
     int m_refreshes = 0;
     qint32 m_pid = 0;
-    std::shared_ptr<ProcessInfoSource> m_source;
-    BackgroundItemIndex &m_index;
 };
 
 } // namespace Orlicat

@@ -134,8 +134,9 @@ TEST(DNSProbe, AsksTheLinksOwnServerNeverResolvedsStub)
         const auto server = DNSProbe::nameServer(c.servers);
         EXPECT_EQ(server ? std::optional(server->addressText()) : std::nullopt, c.chosen)
             << c.servers.join(',').toStdString();
-        if (server)
+        if (server) {
             EXPECT_EQ(server->port(), 53);
+        }
     }
 }
 

@@ -29,15 +29,15 @@ TEST(AppRegistry, FindsApplicationsAndFoldsTheirHelpers)
     const QList<RunningApplication> expected{
         // By its systemd app scope (escaped dash in the id); bundle = the /opt prefix.
         {2000, 20000, QStringLiteral("firefox-esr"), QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"),
-         QStringLiteral("/opt/firefox"), true},
+         QStringLiteral("/opt/firefox"), true, {}},
         // By the launcher's GIO_LAUNCHED_DESKTOP_FILE.
         {3000, 30000, QStringLiteral("org.gnome.gedit"), QStringLiteral("Text Editor"),
-         QStringLiteral("org.gnome.gedit"), {}, true},
+         QStringLiteral("org.gnome.gedit"), {}, true, {}},
         // By the program its Exec line starts (past "env").
-        {4000, 40000, QStringLiteral("vlc"), QStringLiteral("VLC media player"), QStringLiteral("vlc"), {}, true},
+        {4000, 40000, QStringLiteral("vlc"), QStringLiteral("VLC media player"), QStringLiteral("vlc"), {}, true, {}},
         // A service unit of an entry that is not shown in menus.
         {7000, 70000, QStringLiteral("org.example.Tray"), QStringLiteral("Tray Helper"),
-         QStringLiteral("/usr/share/tray/tray.png"), {}, false},
+         QStringLiteral("/usr/share/tray/tray.png"), {}, false, {}},
     };
     EXPECT_EQ(snapshot.applications, expected);
     // Helpers: same scope, inherited launch, child running the same program.

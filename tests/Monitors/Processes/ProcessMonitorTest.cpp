@@ -269,9 +269,9 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
     }
     h.apps->snapshot.applications = {
         {500, 50, QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), QStringLiteral("browser"),
-         QStringLiteral("/opt/browser"), true},
-        {600, 60, QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, QStringLiteral("/opt/term"), true},
-        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, false},
+         QStringLiteral("/opt/browser"), true, {}},
+        {600, 60, QStringLiteral("org.example.Terminal"), QStringLiteral("Terminal"), {}, QStringLiteral("/opt/term"), true, {}},
+        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, false, {}},
     };
     h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
     h.cycle();
@@ -318,7 +318,7 @@ TEST(ProcessMonitor, AProcessTakesItsApplicationsNameOnceTheApplicationsAreReadA
     EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("python3.11"));
 
     h.apps->snapshot.applications = {
-        {800, 80, QStringLiteral("python3.11"), QStringLiteral("Python (v3.11)"), {}, {}, true}};
+        {800, 80, QStringLiteral("python3.11"), QStringLiteral("Python (v3.11)"), {}, {}, true, {}}};
     h.source->addCpu(800, 1);
     h.cycle(61);
     EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("Python (v3.11)"));
@@ -332,7 +332,7 @@ TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
     h.source->add(700, 70, 1, QStringLiteral("editor"));
     h.source->add(710, 71, 1, QStringLiteral("spell"));
     h.apps->snapshot.applications = {
-        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, true}};
+        {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, true, {}}};
     h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
     h.cycle();
     EXPECT_EQ(h.monitor->owners().value({710, 71}), (ProcessKey{700, 70}));
@@ -382,7 +382,7 @@ TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)
     h.source->add(21, 3, 20, QStringLiteral("helper")).executablePath = QStringLiteral("/opt/app/helper");
     h.cycle(1);
     EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{21, 3}));
-    h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true}};
+    h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true, {}}};
     h.cycle(60);
     EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{20, 2}));
 

@@ -264,8 +264,8 @@ TEST(ProfileRulesEditor, RowsFollowTheStoredRules)
         return QList<RunningApplication>{app};
     };
     sources.installedApplications = [] {
-        return QList<DesktopEntry>{{QStringLiteral("vlc"), QStringLiteral("VLC media player")},
-                                   {QStringLiteral("orlicat"), QStringLiteral("Orlicat")}};
+        return QList<DesktopEntry>{{QStringLiteral("vlc"), QStringLiteral("VLC media player"), {}, {}, false, {}},
+                                   {QStringLiteral("orlicat"), QStringLiteral("Orlicat"), {}, {}, false, {}}};
     };
     ProfileRulesEditor popover(*f.defaults, sources);
     ProfileRulesEditor window(*f.defaults, sources);

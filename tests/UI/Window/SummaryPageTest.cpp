@@ -181,8 +181,11 @@ protected:
     void SetUp() override
     {
         PillarStatuses statuses;
-        for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory, Pillar::disk, Pillar::thermal})
-            statuses.insert(pillar, PillarStatus{.pillar = pillar});
+        for (const Pillar pillar : {Pillar::network, Pillar::cpu, Pillar::memory, Pillar::disk, Pillar::thermal}) {
+            PillarStatus status;
+            status.pillar = pillar;
+            statuses.insert(pillar, status);
+        }
         alerts.publish(statuses);
     }
 

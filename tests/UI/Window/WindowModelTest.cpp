@@ -265,9 +265,10 @@ TEST(WindowSections, EverySectionHasADistinctTitleInEachLanguage)
             titles.append(WindowSections::title(section));
         for (const QString &title : titles) {
             for (const QString &other : titles) {
-                if (&title != &other)
+                if (&title != &other) {
                     EXPECT_FALSE(other.startsWith(title)) << locale.name().toStdString() << ": " << title.toStdString()
                                                           << " / " << other.toStdString();
+                }
             }
         }
     }

@@ -212,9 +212,13 @@ void EjectResult::clear()
 
 void EjectResult::apply()
 {
-    std::optional<EjectPhase> phase = m_ejection ? m_ejection->phase(m_volume.path) : std::nullopt;
-    if (phase && phase->kind == EjectPhase::Kind::ejecting)
-        phase.reset();
+    // A running eject shows nothing of its own.
+    std::optional<EjectPhase> phase;
+    if (m_ejection) {
+        if (std::optional<EjectPhase> current = m_ejection->phase(m_volume.path);
+            current && current->kind != EjectPhase::Kind::ejecting)
+            phase = std::move(current);
+    }
     if (phase == m_shown && (phase || m_lines.isEmpty()))
         return;
     m_shown = phase;
