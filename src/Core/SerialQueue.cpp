@@ -12,7 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
 
@@ -54,6 +58,36 @@ QThread::Priority threadPriority(SerialQueue::Priority priority)
         return QThread::HighPriority;
     }
     return QThread::NormalPriority;
+}
+
+// The namespaces the process started in, kept from before main(): a thread
+// may enter others for a while (tests reach a network lab this way).
+struct StartNamespaces
+{
+    static ino_t inode(const char *path)
+    {
+        struct stat status {};
+        return ::stat(path, &status) == 0 ? status.st_ino : 0;
+    }
+    const ino_t net = inode("/proc/thread-self/ns/net");
+    const ino_t mnt = inode("/proc/thread-self/ns/mnt");
+    const int netFd = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+};
+const StartNamespaces startNamespaces;
+
+// Whether the calling thread sees the network or the mounts through other
+// namespaces than the process started in.
+bool inOtherNamespaces()
+{
+    return StartNamespaces::inode("/proc/thread-self/ns/net") != startNamespaces.net
+        || StartNamespaces::inode("/proc/thread-self/ns/mnt") != startNamespaces.mnt;
+}
+
+// Moves the calling thread back into the network namespace the process started in.
+void enterStartNetwork()
+{
+    if (startNamespaces.netFd >= 0 && ::setns(startNamespaces.netFd, CLONE_NEWNET) != 0)
+        qCWarning(lcQueue) << "a pooled thread stays in another network namespace";
 }
 
 // Runs the queue's items until none is left.
@@ -127,10 +161,18 @@ private:
 
     void work(std::shared_ptr<SerialQueue::State> job)
     {
+        // Made by whichever thread posted: one inside another namespace must
+        // not pass it on to the queues this thread serves later.
+        if (inOtherNamespaces())
+            enterStartNetwork();
         Worker self;
         while (job) {
             drain(job);
             job.reset();
+            // Idle, it no longer works for that queue: a look at the process's
+            // threads must not find the queue still there.
+            prctl(PR_SET_NAME, "queues");
+            namedAfter = 0;
             const QMutexLocker lock(&m_lock);
             m_idle.push_back(&self);
             while (!self.job) {
@@ -202,7 +244,9 @@ SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
     m_state->id = ++lastQueueId;
     m_state->threadName = name;
     m_state->kernelName = name.toUtf8().left(15);
-    if (thread == Thread::Own) {
+    // Made inside other namespaces, the queue works there, as its own
+    // thread inherits them; the pool's threads are in those the process started in.
+    if (thread == Thread::Own || inOtherNamespaces()) {
         m_thread = new QThread;
         m_receiver = new QObject;
         m_thread->setObjectName(name);

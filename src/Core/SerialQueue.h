@@ -30,7 +30,9 @@ public:
     // priority, and no queue waits for a thread, so nothing is ordered by it.
     enum class Priority { Utility, Default, UserInitiated };
     // Pooled: the shared threads. Own: a thread of its own with an event loop,
-    // for work that leaves objects (sockets, timers) living on the queue's thread.
+    // for work that leaves objects (sockets, timers) living on the queue's thread;
+    // a queue made by a thread inside other namespaces (network, mounts) gets
+    // one too, which works inside them.
     enum class Thread { Pooled, Own };
 
     // How long an owner that goes away waits for work it abandoned.
