@@ -87,7 +87,11 @@ QString formatDate(icu::SimpleDateFormat *formatter, const QDateTime &date, cons
 {
     if (!formatter)
         return QLocale().toString(date.toTimeZone(zone), QLocale::ShortFormat);
-    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromLatin1(zone.id()))));
+    // Making an ICU zone loads its rules: only when the zone is another than last time.
+    const icu::UnicodeString zoneId = toIcu(QString::fromLatin1(zone.id()));
+    icu::UnicodeString formatterZone;
+    if (formatter->getTimeZone().getID(formatterZone) != zoneId)
+        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(zoneId));
     icu::UnicodeString text;
     formatter->format(UDate(date.toMSecsSinceEpoch()), text);
     return fromIcu(text);

@@ -4,14 +4,48 @@
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
+#include <QWaitCondition>
 
+#include <deque>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
 
 namespace Orlicat {
+
+// What a queue's items and the thread running them share; it outlives the
+// queue while an abandoned item still runs.
+struct SerialQueue::State
+{
+    QMutex lock;
+    QWaitCondition drained;
+    std::deque<std::function<void()>> items;
+    bool scheduled = false; // a thread runs (or is about to run) the items
+    bool closed = false;    // the queue is being destroyed: later items are dropped
+    std::shared_ptr<std::atomic_bool> abandoned;
+    QString threadName;
+    QByteArray kernelName;
+    QObject *receiver = nullptr; // Thread::Own: runs the items on the queue's thread
+    quint64 id = 0;              // never reused, unlike the address
+};
+
 namespace {
+
+// The queue whose item the calling thread runs, and that queue's flag.
+thread_local const SerialQueue::State *currentQueue = nullptr;
+thread_local const std::atomic_bool *currentAbandoned = nullptr;
+// The queue this thread was last named after.
+thread_local quint64 namedAfter = 0;
+std::atomic<quint64> lastQueueId = 0;
 
 QThread::Priority threadPriority(SerialQueue::Priority priority)
 {
@@ -26,12 +60,139 @@ QThread::Priority threadPriority(SerialQueue::Priority priority)
     return QThread::NormalPriority;
 }
 
-// The flag of the queue whose thread this is.
-thread_local const std::atomic_bool *currentAbandoned = nullptr;
+// The namespaces the process started in, kept from before main(): a thread
+// may enter others for a while (tests reach a network lab this way).
+struct StartNamespaces
+{
+    static ino_t inode(const char *path)
+    {
+        struct stat status {};
+        return ::stat(path, &status) == 0 ? status.st_ino : 0;
+    }
+    const ino_t net = inode("/proc/thread-self/ns/net");
+    const ino_t mnt = inode("/proc/thread-self/ns/mnt");
+    const int netFd = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+};
+const StartNamespaces startNamespaces;
 
-// The threads of queues that went away while their last item still ran. Each
-// is freed once it has ended, the next time a queue is left this way; until
-// then the process holds it here rather than losing it.
+// Whether the calling thread sees the network or the mounts through other
+// namespaces than the process started in.
+bool inOtherNamespaces()
+{
+    return StartNamespaces::inode("/proc/thread-self/ns/net") != startNamespaces.net
+        || StartNamespaces::inode("/proc/thread-self/ns/mnt") != startNamespaces.mnt;
+}
+
+// Moves the calling thread back into the network namespace the process started in.
+void enterStartNetwork()
+{
+    if (startNamespaces.netFd >= 0 && ::setns(startNamespaces.netFd, CLONE_NEWNET) != 0)
+        qCWarning(lcQueue) << "a pooled thread stays in another network namespace";
+}
+
+// Runs the queue's items until none is left.
+void drain(const std::shared_ptr<SerialQueue::State> &state)
+{
+    if (namedAfter != state->id) {
+        namedAfter = state->id;
+        prctl(PR_SET_NAME, state->kernelName.constData());
+        QThread::currentThread()->setObjectName(state->threadName);
+    }
+    currentQueue = state.get();
+    currentAbandoned = state->abandoned.get();
+    for (;;) {
+        std::function<void()> item;
+        {
+            const QMutexLocker lock(&state->lock);
+            if (state->items.empty()) {
+                state->scheduled = false;
+                state->drained.wakeAll();
+                break;
+            }
+            item = std::move(state->items.front());
+            state->items.pop_front();
+        }
+        item();
+        item = nullptr; // what it holds goes before the next item starts (a sync() caller returns)
+    }
+    currentQueue = nullptr;
+    if (!state->receiver)
+        currentAbandoned = nullptr;
+}
+
+// The threads that pooled queues run on. A queue with work is handed to the
+// thread that went idle last, or to a new thread when none is idle: so no
+// queue ever waits for a thread, however many items block or sync() on other
+// queues. Threads idle for a while end, but for a few kept warm.
+class QueuePool final
+{
+public:
+    static QueuePool &instance()
+    {
+        // Never destroyed: its threads may still run when the process ends.
+        static QueuePool *const pool = new QueuePool;
+        return *pool;
+    }
+
+    void run(std::shared_ptr<SerialQueue::State> state)
+    {
+        {
+            const QMutexLocker lock(&m_lock);
+            if (!m_idle.empty()) {
+                Worker *worker = m_idle.back();
+                m_idle.pop_back();
+                worker->job = std::move(state);
+                worker->wake.wakeOne();
+                return;
+            }
+        }
+        std::thread([this, state = std::move(state)]() mutable { work(std::move(state)); }).detach();
+    }
+
+private:
+    static constexpr int idleLifeMs = 10'000;
+    static constexpr size_t keptIdle = 2;
+
+    struct Worker
+    {
+        QWaitCondition wake;
+        std::shared_ptr<SerialQueue::State> job;
+    };
+
+    void work(std::shared_ptr<SerialQueue::State> job)
+    {
+        // Made by whichever thread posted: one inside another namespace must
+        // not pass it on to the queues this thread serves later.
+        if (inOtherNamespaces())
+            enterStartNetwork();
+        Worker self;
+        while (job) {
+            drain(job);
+            job.reset();
+            // Idle, it no longer works for that queue: a look at the process's
+            // threads must not find the queue still there.
+            prctl(PR_SET_NAME, "queues");
+            namedAfter = 0;
+            const QMutexLocker lock(&m_lock);
+            m_idle.push_back(&self);
+            while (!self.job) {
+                const bool woken = self.wake.wait(&m_lock, QDeadlineTimer(idleLifeMs));
+                if (self.job || woken || m_idle.size() <= keptIdle)
+                    continue;
+                std::erase(m_idle, &self);
+                return;
+            }
+            job = std::move(self.job);
+        }
+    }
+
+    QMutex m_lock;
+    std::vector<Worker *> m_idle; // the last one went idle last
+};
+
+// The threads of Thread::Own queues that went away while their last item
+// still ran. Each is freed once it has ended, the next time a queue is left
+// this way; until then the process holds it here rather than losing it.
 class LeftThreads final
 {
 public:
@@ -66,37 +227,82 @@ LeftThreads &leftThreads()
     return *threads;
 }
 
+void quitThread(QObject *receiver)
+{
+    QMetaObject::invokeMethod(receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+}
+
 } // namespace
 
-SerialQueue::SerialQueue(const QString &label, Priority priority)
+SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
     : m_label(label)
-    , m_thread(new QThread)
-    , m_receiver(new QObject)
+    , m_state(std::make_shared<State>())
 {
     // The kernel keeps 15 characters of a thread's name: keep the distinctive end.
-    const QString name = label.startsWith(QLatin1String("me.orlicat.")) ? label.mid(11) : label;
-    m_thread->setObjectName(name.left(15));
-    m_receiver->moveToThread(m_thread);
-    QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
-    m_thread->start(threadPriority(priority));
+    const QString name = (label.startsWith(QLatin1String("me.orlicat.")) ? label.mid(11) : label).left(15);
+    m_state->abandoned = m_abandoned;
+    m_state->id = ++lastQueueId;
+    m_state->threadName = name;
+    m_state->kernelName = name.toUtf8().left(15);
+    // Made inside other namespaces, the queue works there, as its own
+    // thread inherits them; the pool's threads are in those the process started in.
+    if (thread == Thread::Own || inOtherNamespaces()) {
+        m_thread = new QThread;
+        m_receiver = new QObject;
+        m_thread->setObjectName(name);
+        m_receiver->moveToThread(m_thread);
+        m_state->receiver = m_receiver;
+        // Its objects' own events run between items and may look at the flag too.
+        QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
+        m_thread->start(threadPriority(priority));
+    }
 }
 
 SerialQueue::~SerialQueue()
 {
     if (*m_abandoned) {
         if (!join(std::chrono::steady_clock::now())) {
-            // The thread ends after its last item; it is freed once it has.
+            // The item ends by itself; its thread then goes back to the pool
+            // (or, of its own, is freed once it has ended).
             qCInfo(lcQueue) << "left running:" << m_label; // by design: destruction never waits
-            leftThreads().add(m_thread, m_receiver);
+            if (m_thread) {
+                quitThread(m_receiver);
+                leftThreads().add(m_thread, m_receiver);
+            }
             return;
         }
     } else {
-        // Quit only after the work queued before this point has run.
-        QMetaObject::invokeMethod(m_receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-        m_thread->wait();
+        // Finish the work queued before this point; what it queues is dropped.
+        const QMutexLocker lock(&m_state->lock);
+        m_state->closed = true;
+        if (currentQueue != m_state.get()) {
+            while (m_state->scheduled)
+                m_state->drained.wait(&m_state->lock);
+        }
     }
-    delete m_receiver;
-    delete m_thread;
+    if (m_thread) {
+        quitThread(m_receiver);
+        m_thread->wait();
+        delete m_receiver;
+        delete m_thread;
+    }
+}
+
+void SerialQueue::post(std::function<void()> item)
+{
+    {
+        const QMutexLocker lock(&m_state->lock);
+        if (m_state->closed)
+            return;
+        m_state->items.push_back(std::move(item));
+        if (m_state->scheduled)
+            return;
+        m_state->scheduled = true;
+    }
+    if (m_receiver)
+        QMetaObject::invokeMethod(m_receiver, [state = m_state] { drain(state); }, Qt::QueuedConnection);
+    else
+        QueuePool::instance().run(m_state);
 }
 
 void SerialQueue::async(std::function<void()> work)
@@ -104,13 +310,10 @@ void SerialQueue::async(std::function<void()> work)
     if (*m_abandoned)
         return;
     // Work that was queued before the queue was abandoned is dropped unstarted.
-    QMetaObject::invokeMethod(
-        m_receiver,
-        [abandoned = m_abandoned, work = std::move(work)] {
-            if (!*abandoned)
-                work();
-        },
-        Qt::QueuedConnection);
+    post([abandoned = m_abandoned, work = std::move(work)] {
+        if (!*abandoned)
+            work();
+    });
 }
 
 void SerialQueue::sync(const std::function<void()> &work)
@@ -121,14 +324,16 @@ void SerialQueue::sync(const std::function<void()> &work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(m_receiver, work, Qt::BlockingQueuedConnection);
+    // Released once the item has run, or when it is dropped unrun.
+    QSemaphore done;
+    auto release = std::shared_ptr<QSemaphore>(&done, [](QSemaphore *semaphore) { semaphore->release(); });
+    post([&work, release = std::move(release)] { work(); });
+    done.acquire();
 }
 
 void SerialQueue::abandon()
 {
-    if (m_abandoned->exchange(true))
-        return;
-    QMetaObject::invokeMethod(m_receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    m_abandoned->store(true);
 }
 
 bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
@@ -141,7 +346,13 @@ bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
     // Whoever waited once waited long enough: later calls only look.
     const qint64 wait = m_waited ? 0 : std::max<qint64>(left.count(), 0);
     m_waited = true;
-    m_joined = m_thread->wait(QDeadlineTimer(wait));
+    const QDeadlineTimer until(wait);
+    const QMutexLocker lock(&m_state->lock);
+    while (m_state->scheduled) {
+        if (!m_state->drained.wait(&m_state->lock, until))
+            break;
+    }
+    m_joined = !m_state->scheduled;
     return m_joined;
 }
 
@@ -163,7 +374,7 @@ bool SerialQueue::isCurrentAbandoned()
 
 bool SerialQueue::isCurrent() const
 {
-    return QThread::currentThread() == m_thread;
+    return currentQueue == m_state.get() || (m_thread && QThread::currentThread() == m_thread);
 }
 
 void SerialQueue::postToMainThread(std::function<void()> fn)

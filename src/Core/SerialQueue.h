@@ -15,20 +15,30 @@ class QThread;
 
 namespace Orlicat {
 
-// Runs posted work one item at a time, in order, on a thread of its own named
-// after the queue's label (for example "me.orlicat.history"). Results return to
-// the main thread through a context object: if the context is gone by then,
-// the result is dropped. The destructor finishes the work already queued,
-// unless the queue was abandoned: then nothing more is awaited.
+// Runs posted work one item at a time, in order, on a thread named after the
+// queue's label (for example "history" for "me.orlicat.history") while the
+// item runs. Queues share a pool of threads that grows whenever every thread
+// is busy (so a queue never waits for another, nor for an item stuck in the
+// kernel) and shrinks when threads stay idle. Results return to the main
+// thread through a context object: if the context is gone by then, the result
+// is dropped. The destructor finishes the work already queued, unless the
+// queue was abandoned: then nothing more is awaited.
 class SerialQueue final
 {
 public:
+    // Kept for the callers' intent; Linux gives normal threads one static
+    // priority, and no queue waits for a thread, so nothing is ordered by it.
     enum class Priority { Utility, Default, UserInitiated };
+    // Pooled: the shared threads. Own: a thread of its own with an event loop,
+    // for work that leaves objects (sockets, timers) living on the queue's thread;
+    // a queue made by a thread inside other namespaces (network, mounts) gets
+    // one too, which works inside them.
+    enum class Thread { Pooled, Own };
 
     // How long an owner that goes away waits for work it abandoned.
     static constexpr std::chrono::milliseconds abandonWait{250};
 
-    explicit SerialQueue(const QString &label, Priority priority = Priority::Utility);
+    explicit SerialQueue(const QString &label, Priority priority = Priority::Utility, Thread thread = Thread::Pooled);
     ~SerialQueue();
 
     SerialQueue(const SerialQueue &) = delete;
@@ -69,18 +79,19 @@ public:
     // Waits until everything queued so far has run.
     void waitUntilIdle();
 
-    // Whether the caller runs on this queue's thread.
+    // Whether the caller runs on this queue (an item of it, or its own thread).
     bool isCurrent() const;
 
     // Stops the queue without waiting: work not yet started is dropped, work
     // that looks at `abandoned()` between its steps stops early, and the
-    // thread ends after the running item. Later async() and sync() calls do
+    // queue ends after the running item. Later async() and sync() calls do
     // nothing. Work that may outlive its owner this way must own (or share)
     // everything it touches.
     void abandon();
-    // Waits until an abandoned queue's thread has ended, at most until
-    // `deadline`; whether it ended. A thread still busy then is left to end
-    // by itself (with its last item) and is not waited for again.
+    // Waits until an abandoned queue's running item has ended, at most until
+    // `deadline`; whether it ended. An item still running then is left to end
+    // by itself (it holds one thread of the pool, which makes another) and is
+    // not waited for again.
     bool join(std::chrono::steady_clock::time_point deadline);
     // Abandons and joins within `wait`.
     bool abandon(std::chrono::milliseconds wait);
@@ -93,11 +104,16 @@ public:
     // Queues `fn` on the main thread's event loop (dropped when there is none).
     static void postToMainThread(std::function<void()> fn);
 
+    struct State;
+
 private:
+    void post(std::function<void()> item);
+
     QString m_label;
-    QThread *m_thread = nullptr;
-    QObject *m_receiver = nullptr; // lives on m_thread; posted work is invoked on it
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<State> m_state;
+    QThread *m_thread = nullptr;   // Thread::Own only
+    QObject *m_receiver = nullptr; // lives on m_thread; runs the queue there
     bool m_joined = false;
     bool m_waited = false;
 };

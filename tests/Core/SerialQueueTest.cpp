@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
+
+#include <sys/prctl.h>
 
 using namespace Orlicat;
 
@@ -117,4 +120,111 @@ TEST(SerialQueue, AbandonedWorkIsToldDroppedAndWaitedForOnlyBriefly)
     SerialQueue idle(QStringLiteral("me.orlicat.test"));
     idle.waitUntilIdle();
     EXPECT_TRUE(idle.abandon(std::chrono::milliseconds(1000)));
+}
+
+// Queues share threads: each queue still runs its items in order, one at a
+// time, as itself (isCurrent, thread name), whichever thread it lands on.
+TEST(SerialQueue, SharedThreadsKeepEachQueueInOrderAndOneAtATime)
+{
+    constexpr int queueCount = 12;
+    constexpr int itemCount = 400;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < queueCount; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.q%1").arg(q)));
+    struct Seen
+    {
+        std::vector<int> order;
+        std::atomic<int> running = 0;
+        std::atomic<bool> overlapped = false;
+        std::atomic<bool> foreign = false;
+    };
+    std::vector<Seen> seen(queueCount);
+    for (int i = 0; i < itemCount; ++i) {
+        for (int q = 0; q < queueCount; ++q) {
+            queues[size_t(q)]->async([&, q, i] {
+                Seen &mine = seen[size_t(q)];
+                if (++mine.running != 1)
+                    mine.overlapped = true;
+                char name[16] = {};
+                prctl(PR_GET_NAME, name);
+                const SerialQueue &other = *queues[size_t((q + 1) % queueCount)];
+                if (!queues[size_t(q)]->isCurrent() || other.isCurrent() || QByteArray(name) != "q" + QByteArray::number(q))
+                    mine.foreign = true;
+                if (i % 50 == 0)
+                    QThread::usleep(200); // lets other queues take the threads meanwhile
+                mine.order.push_back(i);
+                --mine.running;
+            });
+        }
+    }
+    for (auto &queue : queues)
+        queue->waitUntilIdle();
+    for (int q = 0; q < queueCount; ++q) {
+        SCOPED_TRACE(q);
+        const Seen &mine = seen[size_t(q)];
+        EXPECT_FALSE(mine.overlapped);
+        EXPECT_FALSE(mine.foreign);
+        ASSERT_EQ(mine.order.size(), size_t(itemCount));
+        for (int i = 0; i < itemCount; ++i)
+            EXPECT_EQ(mine.order[size_t(i)], i);
+    }
+}
+
+// An item stuck for good (a read the kernel never answers) holds only its own
+// thread: however many are stuck, other queues still run.
+TEST(SerialQueue, StuckItemsDoNotStopOtherQueues)
+{
+    constexpr int stuckCount = 24;
+    std::atomic<bool> release = false;
+    std::atomic<int> stuck = 0;
+    for (int q = 0; q < stuckCount; ++q) {
+        auto *queue = new SerialQueue(QStringLiteral("me.orlicat.stuck"));
+        queue->async([&] {
+            ++stuck;
+            while (!release)
+                QThread::msleep(5);
+            --stuck;
+        });
+        ASSERT_TRUE(spinUntil([&] { return stuck == q + 1; }));
+        EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(0)));
+        delete queue; // left running, as owners leave a stuck queue
+    }
+
+    std::atomic<int> ran = 0;
+    {
+        SerialQueue other(QStringLiteral("me.orlicat.other"));
+        for (int i = 0; i < 10; ++i)
+            other.async([&] { ++ran; });
+        EXPECT_TRUE(spinUntil([&] { return ran == 10; }));
+    }
+    release = true;
+    ASSERT_TRUE(spinUntil([&] { return stuck == 0; }));
+    EXPECT_EQ(ran, 10);
+}
+
+// Every busy queue waits in sync() on one more queue: that queue still gets a
+// thread, so none of them deadlocks.
+TEST(SerialQueue, SyncAcrossQueuesWhileAllOthersAreBusyDoesNotDeadlock)
+{
+    constexpr int callerCount = 24;
+    SerialQueue target(QStringLiteral("me.orlicat.target"));
+    std::atomic<int> waiting = 0;
+    std::atomic<int> ran = 0;
+    std::atomic<int> returned = 0;
+    // Busy until every caller is in (or about to be in) its sync().
+    target.async([&] {
+        while (waiting < callerCount)
+            QThread::msleep(1);
+    });
+    std::vector<std::unique_ptr<SerialQueue>> callers;
+    for (int c = 0; c < callerCount; ++c) {
+        callers.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.caller")));
+        callers.back()->async([&] {
+            ++waiting;
+            target.sync([&] { ++ran; });
+            ++returned;
+        });
+    }
+    ASSERT_TRUE(spinUntil([&] { return returned == callerCount; }));
+    EXPECT_EQ(ran, callerCount);
 }

@@ -42,9 +42,21 @@ private:
     std::unique_ptr<QTimer> m_timer;
 };
 
+namespace {
+
+// The poller's timer lives on the queue's thread and needs its event loop:
+// a thread of its own, not a pooled one.
+std::unique_ptr<SerialQueue> nettopQueue()
+{
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop"), SerialQueue::Priority::Utility,
+                                         SerialQueue::Thread::Own);
+}
+
+} // namespace
+
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
+    , m_queue(nettopQueue())
     , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {
@@ -54,7 +66,7 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
 
 NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
     : QObject(parent)
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
+    , m_queue(nettopQueue())
     , m_uptime(&NetworkUsageSampler::systemUptime)
 {
     follow(std::move(tracker));

@@ -8,7 +8,7 @@ namespace Orlicat {
 
 NDT7Client::NDT7Client(const QString &version, Options options, QObject *parent)
     : AbstractNDT7Client(parent)
-    , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default)
+    , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default, SerialQueue::Thread::Own)
 {
     // The worker's network objects must be made on the thread they work on.
     m_queue.sync([&] { m_worker = new NDT7Worker(version, options); });

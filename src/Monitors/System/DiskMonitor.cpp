@@ -100,22 +100,30 @@ void DiskMonitor::setWatchesExternalVolumes(bool watches)
         setExternalVolumes({});
 }
 
-std::optional<DiskMonitor::BlockStatistics> DiskMonitor::blockStorageStatistics(const SysRoot &root)
+std::optional<DiskMonitor::BlockStatistics> DiskMonitor::blockStorageStatistics(const SysRoot &root,
+                                                                               HardwareDisks *known)
 {
     const auto text = root.read(QStringLiteral("/proc/diskstats"));
     if (!text)
         return std::nullopt;
+    // Only whole disks backed by hardware have a "device" link; partitions,
+    // loop, ram, zram, device-mapper and md devices do not.
+    const auto isHardware = [&root](const QString &name) {
+        return !name.contains(QLatin1String("..")) && root.exists(QStringLiteral("/sys/block/") + name + QStringLiteral("/device"));
+    };
+    HardwareDisks seen;
     BlockStatistics statistics;
     for (const QByteArray &line : text->split('\n')) {
         // major minor name reads merged sectors ms writes …
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 8)
             continue;
-        // Only whole disks backed by hardware have a "device" link; partitions,
-        // loop, ram, zram, device-mapper and md devices do not.
         QString name = QString::fromLatin1(fields.at(2));
         name.replace(QLatin1Char('/'), QLatin1Char('!'));
-        if (name.contains(QLatin1String("..")) || !root.exists(QStringLiteral("/sys/block/") + name + QStringLiteral("/device")))
+        const auto answered = known ? known->constFind(name) : HardwareDisks::const_iterator();
+        const bool hardware = known && answered != known->cend() ? *answered : isHardware(name);
+        seen.insert(name, hardware);
+        if (!hardware)
             continue;
         const auto reads = MachineFormat::parseUInt(view(fields.at(3)));
         const auto writes = MachineFormat::parseUInt(view(fields.at(7)));
@@ -125,6 +133,9 @@ std::optional<DiskMonitor::BlockStatistics> DiskMonitor::blockStorageStatistics(
         statistics.writeOperations += *writes;
         ++statistics.drivers;
     }
+    // A device that went away is looked up again should its name come back.
+    if (known)
+        *known = std::move(seen);
     return statistics;
 }
 
@@ -143,7 +154,7 @@ std::optional<qint64> DiskMonitor::openFiles(const SysRoot &root)
 
 void DiskMonitor::refreshIOPS()
 {
-    const auto statistics = blockStorageStatistics(m_sources.root);
+    const auto statistics = blockStorageStatistics(m_sources.root, &m_hardwareDisks);
     const QDateTime now = m_clock.now();
     const double uptime = m_clock.monotonicSeconds();
     if (!statistics)

@@ -7,6 +7,7 @@
 #include "Platform/Storage/StorageSources.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -86,7 +87,11 @@ public:
         std::uint64_t writeOperations = 0;
         int drivers = 0;
     };
-    static std::optional<BlockStatistics> blockStorageStatistics(const SysRoot &root);
+    // Which device names are whole disks backed by hardware, as last looked up:
+    // a name keeps its answer for as long as it stays in the statistics.
+    using HardwareDisks = QHash<QString, bool>;
+    // `known`, when given, spares a look in /sys for names already answered.
+    static std::optional<BlockStatistics> blockStorageStatistics(const SysRoot &root, HardwareDisks *known = nullptr);
     // Open files of the whole system; none when it cannot be read.
     static std::optional<qint64> openFiles(const SysRoot &root);
 
@@ -149,6 +154,7 @@ private:
     std::optional<std::uint64_t> m_previousWriteOps;
     std::optional<double> m_previousTimestamp; // monotonic seconds
     int m_previousDriverCount = 0;
+    HardwareDisks m_hardwareDisks;
 };
 
 // What the alert engine needs of the disk monitor, copied once per heartbeat.

@@ -1,5 +1,6 @@
 #include "Monitors/Processes/NetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
+#include "Monitors/Processes/TcpFlowTracker.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -437,4 +438,25 @@ TEST(SocketOwnerCache, RemembersSocketsNoProcessShowsForAWhile)
     // Only for a while.
     clock.advance(60);
     EXPECT_EQ(cache.owners({1, 2, 3}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {2, curl}, {3, curl}}));
+}
+
+// Between samples the sampler keeps looking at the sockets on its own timer
+// (a close it misses would lose that connection's last bytes): the looks go
+// on after one sample, with no further sample asked for.
+TEST(NetworkUsageSampler, KeepsLookingBetweenSamples)
+{
+    auto looks = std::make_shared<std::atomic<int>>(0);
+    auto tracker = std::make_shared<TcpFlowTracker>(
+        [] { return std::optional(std::vector<TcpSocketInfo>{}); }, [] { return std::vector<TcpSocketInfo>{}; },
+        [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; }, ::getuid(),
+        Clock::system(), [looks]() -> std::optional<std::uint64_t> {
+            ++*looks;
+            return 0;
+        });
+    NetworkUsageSampler sampler(tracker);
+    int completions = 0;
+    sampler.sample([&] { ++completions; });
+    ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
+    const int afterSample = *looks;
+    EXPECT_TRUE(spinUntil([&] { return *looks >= afterSample + 2; }, 5'000));
 }

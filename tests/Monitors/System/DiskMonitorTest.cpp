@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -115,6 +116,40 @@ TEST(DiskStatistics, SumsWholeDisksOnly)
     EXPECT_EQ(statistics->writeOperations, 1523342u + 5000u + 1500u);
     EXPECT_EQ(DiskMonitor::openFiles(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")))), 1824);
     EXPECT_FALSE(DiskMonitor::blockStorageStatistics(SysRoot(QStringLiteral("/nonexistent"))));
+}
+
+// Whether a name is a hardware disk is looked up once while it stays listed: a
+// disk plugged in is looked up when it appears, and a name that went away and
+// came back is looked up again, whatever it was before.
+TEST(DiskStatistics, KnownDisksFollowDevicesThatComeAndGo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto write = [&](const QString &path, const QByteArray &text) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(root.filePath(path)).path()));
+        QFile file(root.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const QByteArray sda = "   8       0 sda 100 0 0 0 10 0 0 0 0 0 0\n";
+    const QByteArray sdb = "   8      16 sdb 20 0 0 0 2 0 0 0 0 0 0\n";
+    const QByteArray loop = "   7       0 loop0 5 0 0 0 1 0 0 0 0 0 0\n";
+    write(QStringLiteral("sys/block/sda/device/vendor"), "ATA\n");
+    write(QStringLiteral("sys/block/sdb/device/vendor"), "USB\n");
+    const SysRoot sys(root.path());
+    DiskMonitor::HardwareDisks known;
+
+    write(QStringLiteral("proc/diskstats"), sda + loop);
+    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 100u);
+    write(QStringLiteral("proc/diskstats"), sda + sdb + loop);
+    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 120u) << "plugged in";
+    write(QStringLiteral("proc/diskstats"), sda + loop);
+    ASSERT_TRUE(QDir(root.filePath(QStringLiteral("sys/block/sdb"))).removeRecursively());
+    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 100u) << "unplugged";
+    write(QStringLiteral("proc/diskstats"), sda + sdb + loop);
+    const auto back = DiskMonitor::blockStorageStatistics(sys, &known);
+    EXPECT_EQ(back->readOperations, 100u) << "the name came back as no hardware disk";
+    EXPECT_EQ(back->drivers, 1);
 }
 
 TEST(DiskStatistics, RootVolumeLabel)
