@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace Orlicat::TestSupport {
 
@@ -23,9 +25,15 @@ QByteArray fixtureBytes(const QString &relative);
 QByteArray bytes(std::initializer_list<int> values);
 
 // Prepares the process for tests: a private home and XDG folders in a
-// temporary directory (no test touches the real ones), UTC, English (US).
-// Called by the test mains before the application object exists.
+// temporary directory (no test touches the real ones, and it goes when the
+// process ends), UTC, English (US). Called by the test mains before the
+// application object exists.
 void prepareEnvironment();
+
+// Runs `command` (an absolute program path, then its arguments) when this
+// process ends: at exit, or on a signal that ends it (any but SIGKILL). A copy
+// of the process made by fork() never runs it. Commands run newest first.
+void runWhenProcessEnds(std::vector<std::string> command);
 
 // Runs the event loop until `done` holds or `ms` milliseconds pass; returns
 // whether it holds. A generous default keeps loaded CI machines from failing.
