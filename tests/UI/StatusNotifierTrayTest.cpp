@@ -185,7 +185,7 @@ TEST(DBusMenuExporter, ShowsTheMenuAndTriggersItsEntries)
     EXPECT_EQ(windows, 0);
     EXPECT_TRUE(spinUntil([&] { return windows == 1; }));
     EXPECT_TRUE(exporter.event(ids.first(), QStringLiteral("hovered")));
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(opened, 0) << "only a click triggers";
 
     // The next show rebuilds the entries: the old ids are gone, the host hears of it.
@@ -367,8 +367,8 @@ TEST(SniChild, OnTheHost)
     ASSERT_TRUE(spinUntil([&] { return !(icon = iconOnPanel(screen->grabWindow(0).toImage(), 28)).isEmpty(); },
                           30'000))
         << "nothing drawn on the panel";
-    spinUntil([] { return false; }, 500); // the panel's last layout pass
-    icon = iconOnPanel(screen->grabWindow(0).toImage(), 28);
+    // The panel's last layout pass gives the glyph its full height.
+    spinUntil([&] { return (icon = iconOnPanel(screen->grabWindow(0).toImage(), 28)).height() >= 12; }, 10'000);
     std::cout << "registered: " << registeredItems(host).join(u' ').toStdString() << std::endl;
     std::cout << "icon on the panel at " << icon.x() << "," << icon.y() << " " << icon.width() << "x"
               << icon.height() << std::endl;
@@ -387,7 +387,7 @@ TEST(SniChild, OnTheHost)
     // A click on the panel opens the popover below the panel, at the click.
     ASSERT_TRUE(click(QStringLiteral("1")));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }, 20'000)) << "the click did not open the popover";
-    spinUntil([] { return false; }, 300);
+    syncWithServer();
     QRect placed = popover.window().frameGeometry();
     EXPECT_GE(placed.top(), icon.bottom()) << placed.top();
     EXPECT_LE(placed.top(), 40) << placed.top();
@@ -401,10 +401,10 @@ TEST(SniChild, OnTheHost)
 
     // A host on a bottom panel: the popover opens above the click. First let the server finish with
     // the popover just closed, which a busy machine could otherwise still be closing.
-    spinUntil([] { return false; }, 500);
+    syncWithServer();
     callAndWait(host, methodCall(service, path, sni, QStringLiteral("Activate"), {300, 590}));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }));
-    spinUntil([] { return false; }, 300);
+    syncWithServer();
     placed = popover.window().frameGeometry();
     EXPECT_LE(placed.bottom(), 580) << "over the bottom panel";
     EXPECT_GE(placed.bottom(), 540);
@@ -420,9 +420,13 @@ TEST(SniChild, OnTheHost)
     EXPECT_GE(popover.window().frameGeometry().top(), icon.bottom());
 
     // The context button: the panel shows our menu, and the popover closes.
+    int menuAsked = 0;
+    QObject::connect(&shell.menu(), &QMenu::aboutToShow, [&menuAsked] { ++menuAsked; });
     ASSERT_TRUE(click(QStringLiteral("3")));
     EXPECT_TRUE(spinUntil([&] { return !popover.isShown(); }, 20'000)) << "the popover stayed open under the menu";
-    spinUntil([] { return false; }, 1000);
+    // Pictured once the panel has asked for the menu it shows.
+    spinUntil([&] { return menuAsked > 0; });
+    syncWithServer();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-sni-menu"));
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
 

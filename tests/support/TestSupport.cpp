@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QStandardPaths>
 
 #include <array>
@@ -162,6 +163,18 @@ void prepareEnvironment()
     qunsetenv("LC_ALL");
     qunsetenv("LANGUAGE");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+bool drainEvents(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        bool reached = false;
+        QObject context;
+        QMetaObject::invokeMethod(&context, [&reached] { reached = true; }, Qt::QueuedConnection);
+        if (!spinUntil([&reached] { return reached; }))
+            return false;
+    }
+    return true;
 }
 
 ScopedLanguage::ScopedLanguage(const QLocale &locale)

@@ -46,6 +46,11 @@ bool spinUntil(Pred done, int ms = 10'000)
     return done();
 }
 
+// Runs the event loop until what was posted to it before the call has run,
+// then what that posted in turn, `turns` times over: the positive event after
+// which a test may say that nothing else happened.
+bool drainEvents(int turns = 2);
+
 // Switches the default locale and Orlicat's translations for one scope.
 class ScopedLanguage
 {
