@@ -63,8 +63,9 @@ TEST(ProcessEndCleanup, TheHomeAndTheSecondUserGoHoweverTheProcessEnds)
         const QString user = reported(output, "user");
         ASSERT_TRUE(home.startsWith(QStringLiteral("/")) && QFileInfo(home).isDir()) << output.constData();
         EXPECT_EQ(reported(output, "kept-after-fork"), QStringLiteral("1")) << output.constData();
-        if (withUser)
+        if (withUser) {
             ASSERT_NE(::getpwnam(user.toLocal8Bit().constData()), nullptr) << output.constData();
+        }
 
         if (qstrcmp(ending, "is terminated") == 0)
             child.terminate();
@@ -73,8 +74,9 @@ TEST(ProcessEndCleanup, TheHomeAndTheSecondUserGoHoweverTheProcessEnds)
         ASSERT_TRUE(child.waitForFinished(30'000));
         output += child.readAll();
         EXPECT_FALSE(QFileInfo::exists(home)) << home.toStdString() << "\n" << output.constData();
-        if (withUser)
+        if (withUser) {
             EXPECT_EQ(::getpwnam(user.toLocal8Bit().constData()), nullptr) << user.toStdString();
+        }
     }
 }
 
