@@ -387,7 +387,7 @@ TEST(SniChild, OnTheHost)
     // A click on the panel opens the popover below the panel, at the click.
     ASSERT_TRUE(click(QStringLiteral("1")));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }, 20'000)) << "the click did not open the popover";
-    syncWithServer();
+    spinUntil([] { return false; }, 300);
     QRect placed = popover.window().frameGeometry();
     EXPECT_GE(placed.top(), icon.bottom()) << placed.top();
     EXPECT_LE(placed.top(), 40) << placed.top();
@@ -401,10 +401,10 @@ TEST(SniChild, OnTheHost)
 
     // A host on a bottom panel: the popover opens above the click. First let the server finish with
     // the popover just closed, which a busy machine could otherwise still be closing.
-    syncWithServer();
+    spinUntil([] { return false; }, 500);
     callAndWait(host, methodCall(service, path, sni, QStringLiteral("Activate"), {300, 590}));
     ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }));
-    syncWithServer();
+    spinUntil([] { return false; }, 300);
     placed = popover.window().frameGeometry();
     EXPECT_LE(placed.bottom(), 580) << "over the bottom panel";
     EXPECT_GE(placed.bottom(), 540);
@@ -420,13 +420,9 @@ TEST(SniChild, OnTheHost)
     EXPECT_GE(popover.window().frameGeometry().top(), icon.bottom());
 
     // The context button: the panel shows our menu, and the popover closes.
-    int menuAsked = 0;
-    QObject::connect(&shell.menu(), &QMenu::aboutToShow, [&menuAsked] { ++menuAsked; });
     ASSERT_TRUE(click(QStringLiteral("3")));
     EXPECT_TRUE(spinUntil([&] { return !popover.isShown(); }, 20'000)) << "the popover stayed open under the menu";
-    // Pictured once the panel has asked for the menu it shows.
-    spinUntil([&] { return menuAsked > 0; });
-    syncWithServer();
+    spinUntil([] { return false; }, 1000);
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-sni-menu"));
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
 
