@@ -70,20 +70,20 @@ int main(int argc, char *argv[])
     const bool abandon = argc > 4 && QByteArray(argv[4]) == "abandon";
 
     Flows::Program program;
-    Flows::settle(200);
+    Flows::settle();
     // As a person opens it: the popover's "Open Window" button.
     const auto window = [&] {
         if (!program.openWindow())
             return false;
         program.window()->close();
-        Flows::settle(20);
+        Flows::settle();
         return program.window() == nullptr;
     };
     const auto popover = [&] {
         if (!program.openPopover())
             return false;
         program.popover().closePopover();
-        Flows::settle(20);
+        Flows::settle();
         return !program.isPopoverShown();
     };
     if (which != QLatin1String("popover"))

@@ -28,8 +28,10 @@ class ScriptedPinger final : public WindowPinger
 public:
     Answers ping(qint32, std::chrono::milliseconds) override
     {
-        if (holds)
+        if (holds) {
+            ++held;
             gate.acquire();
+        }
         const std::lock_guard lock(mutex);
         ++calls;
         return script.size() > 1 ? script.takeFirst() : script.value(0);
@@ -38,6 +40,7 @@ public:
     QList<Answers> script;
     std::atomic<int> calls = 0;
     std::atomic<bool> holds = false;
+    std::atomic<int> held = 0; // passes that reached the gate
     QSemaphore gate;
 };
 
@@ -109,13 +112,12 @@ TEST(AppResponsiveness, LateAnswersAfterSwitchingOffAreDropped)
 
     pinger->holds = true;
     const int before = pinger->calls;
-    QCoreApplication::processEvents();
-    spinUntil([&] { return false; }, 100); // the next pass is now held
+    ASSERT_TRUE(spinUntil([&] { return pinger->held > 0; })); // the next pass is now held
     detector.setEnabled(false);
     EXPECT_EQ(published, (QList<QSet<ProcessKey>>{{key(parent)}, {}}));
     pinger->gate.release(10);
     ASSERT_TRUE(spinUntil([&] { return pinger->calls > before; }));
-    spinUntil([&] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(published.size(), 2);
     EXPECT_TRUE(detector.unresponsive().isEmpty());
 }

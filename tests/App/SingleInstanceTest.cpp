@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -162,7 +163,7 @@ TEST(SingleInstance, RelaunchWaitsForTheReplacedInstanceToLetGo)
     QTemporaryDir runtime;
     SingleInstance replacement(std::nullopt, runtime.path());
     ASSERT_TRUE(QDir().mkpath(runtime.filePath("orlicat")));
-    // The instance being replaced: a listening socket that closes a little later.
+    // The instance being replaced: a listening socket that closes once the relaunch has reached it.
     const QByteArray path = QFile::encodeName(replacement.socketPath());
     const int old = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(old, 0);
@@ -172,7 +173,9 @@ TEST(SingleInstance, RelaunchWaitsForTheReplacedInstanceToLetGo)
     ASSERT_EQ(::bind(old, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(old, 4), 0);
     std::thread quitting([old, path] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        pollfd reached{old, POLLIN, 0};
+        if (::poll(&reached, 1, 5000) == 1)
+            ::close(::accept4(old, nullptr, nullptr, SOCK_CLOEXEC));
         ::close(old);
         ::unlink(path.constData());
     });

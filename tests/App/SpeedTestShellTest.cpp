@@ -120,7 +120,9 @@ TEST(SpeedTestShell, QuitDuringATestStoresNothing)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return center.phase() == SpeedTestCenter::Phase::download; }));
     shell.delegate->applicationWillTerminate();
     EXPECT_TRUE(center.isIdle());
-    TestSupport::spinUntil([] { return false; }, 500);
+    // Whatever the stopped test left to write has been written.
+    ASSERT_TRUE(TestSupport::drainEvents());
+    shell.delegate->historyStore().speedTests().waitForWrites();
     EXPECT_TRUE(shell.delegate->historyStore().speedTests().results().isEmpty());
     EXPECT_FALSE(QFile::exists(shell.fixture.dir.filePath(QStringLiteral("data/speedtests.json"))));
 }

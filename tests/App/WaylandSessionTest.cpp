@@ -59,7 +59,15 @@ TEST(WaylandSession, AFirstLaunchWithoutATrayOpensAWindowThatFitsTheOutput)
                && log.contains("wl_surface@") && log.contains(".commit()");
     };
     const bool shown = TestSupport::spinUntil(windowShown, 20000);
-    TestSupport::spinUntil([] { return false; }, 500); // the first frame's requests
+    // The first frame's requests: in once the compositor has called back after a buffer was attached.
+    const QRegularExpression frameDone(QStringLiteral(R"re(wl_callback@\d+\.done\()re"));
+    const auto firstFrameIn = [&] {
+        log += app.readAll();
+        const qsizetype attached = log.indexOf(".attach(");
+        return attached >= 0 && frameDone.match(QString::fromUtf8(log.mid(attached))).hasMatch();
+    };
+    if (shown)
+        TestSupport::spinUntil(firstFrameIn, 20000);
     log += app.readAll();
     app.terminate();
     app.waitForFinished(10000);

@@ -61,7 +61,7 @@ TEST(SerialQueue, DropsTheResultWhenItsContextIsGone)
     queue.async(context, [&] { ran = true; return 1; }, [&](int) { delivered = true; });
     queue.waitUntilIdle();
     delete context;
-    spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents()); // the result was posted before the queue went idle
     EXPECT_TRUE(ran);
     EXPECT_FALSE(delivered);
 }
@@ -113,7 +113,7 @@ TEST(SerialQueue, AbandonedWorkIsToldDroppedAndWaitedForOnlyBriefly)
     release = true;
     ASSERT_TRUE(spinUntil([&] { return bool(finished); }));
     EXPECT_TRUE(sawAbandoned);
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(later, 0);
 
     // Joined in time, the queue is gone for good.

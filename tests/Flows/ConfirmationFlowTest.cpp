@@ -67,12 +67,12 @@ TEST(ConfirmationFlows, RestoringTheSettingsAnsweredYesNoOrAfterThePageChanged)
         ASSERT_TRUE(box);
         if (c.closeFirst) {
             program.controller->show(WindowSection::of(WindowSection::Kind::overview));
-            settle(100);
+            settle();
             // The settings outlive the page: the question stays.
             ASSERT_TRUE(box && box->isVisible());
         }
         ASSERT_TRUE(answerQuestion(box, QString::fromUtf8(c.button)));
-        settle(100);
+        settle();
         EXPECT_EQ(defaults.stringValue(SettingsKey::processSort).value_or(QString()), c.restored ? original : changed);
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'|').toStdString();
     }
@@ -92,9 +92,9 @@ TEST(ConfirmationFlows, AHistoryQuestionGoesWithItsPage)
             program.window()->close();
         else
             program.controller->show(WindowSection::of(WindowSection::Kind::overview));
-        settle(50); // the event loop's turn, which deletes the replaced page
+        settle(); // the event loop's turn, which deletes the replaced page
         EXPECT_TRUE(spinUntil([&] { return box.isNull() || !box->isVisible(); }, 2000));
-        settle(100);
+        settle();
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'|').toStdString();
 
         // The window opens again, whole.

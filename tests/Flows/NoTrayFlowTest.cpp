@@ -108,7 +108,7 @@ TEST(NoTrayFlows, TheAdviceComesOnceAsABannerPerMachineState)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !program.window(); }));
     program.popover().showTrayAdviceUnlessInTray(0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
-    TestSupport::spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_FALSE(bannerOf(program)->isVisible());
 
     // Another desktop: advised again.

@@ -98,7 +98,7 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         daemon.invoke(1, QStringLiteral("openSystemMonitor"));
         if (installed) {
             EXPECT_TRUE(spinUntil([&] { return QFile::exists(started); }, 5000));
-            settle(200);
+            settle();
             EXPECT_EQ(shownMessage(), nullptr);
         } else {
             ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));

@@ -134,7 +134,7 @@ TEST_P(PopoverFlows, EveryButtonCanBeClicked)
             continue;
         click(buttons.at(index));
         clicked.append(name);
-        settle(100);
+        settle();
         if (name == QStringLiteral("Open Window")) {
             EXPECT_TRUE(program.window() && program.window()->isVisible());
             EXPECT_FALSE(program.isPopoverShown());
@@ -174,7 +174,7 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
         // On a busy machine the menu can open later than any fixed wait.
         ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000));
         chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
-        settle(100);
+        settle();
         if (path.entry == QStringLiteral("Quit Orlicat"))
             ++quitsExpected;
         if (path.entry == QStringLiteral("Open Window")) {
@@ -210,7 +210,7 @@ TEST(TrayMenuFlows, EveryEntryCanBeChosen)
         ASSERT_TRUE(openMenu());
         chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         choose(program.tray.contextMenu(), path);
-        settle(100);
+        settle();
         if (path.entry == QStringLiteral("Open Window")) {
             EXPECT_TRUE(program.window() && program.window()->isVisible());
         }

@@ -43,7 +43,11 @@ TEST(PopoverPlacementFlows, OpensAtTheTrayAndStaysOnTheScreenAsItFillsIn)
             GTEST_SKIP() << "this platform cannot move the pointer";
         ASSERT_TRUE(program.openPopover());
         // Its blocks fill in and it takes its full size.
-        settle(1500);
+        settle();
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            settle();
+            return program.popoverWindow().size() == program.popoverWindow().fittedSize();
+        }));
         const QRect placed = program.popoverWindow().geometry();
         EXPECT_TRUE(available.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                                 << placed.height();

@@ -389,10 +389,11 @@ bool answerQuestion(QMessageBox *box, const QString &button)
     return false;
 }
 
-void settle(int ms)
+void settle()
 {
-    QTest::qWait(ms);
+    TestSupport::drainEvents(3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestSupport::drainEvents(1);
 }
 
 } // namespace Orlicat::Flows

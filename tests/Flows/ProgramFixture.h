@@ -141,8 +141,9 @@ bool clickMenuEntry(QMenu *menu, const QString &text);
 // A menu entry's text as a person reads it.
 QString entryText(const QAction *action);
 
-// Lets queued work and deferred deletions run.
-void settle(int ms = 50);
+// Lets the work queued on the event loop run, what it queues in turn, and the
+// deferred deletions.
+void settle();
 
 } // namespace Flows
 

@@ -108,12 +108,12 @@ TEST(SpeedTestFlows, TheQuestionsBeforeATestAnsweredYesNoOrAfterThePopoverClosed
         EXPECT_TRUE(f.center().isIdle()) << "nothing starts before the answer";
         if (c.closeFirst) {
             f.program.popover().closePopover();
-            settle(100);
+            settle();
             ASSERT_FALSE(f.program.isPopoverShown());
             ASSERT_TRUE(box && box->isVisible()) << "the question stays to be answered";
         }
         ASSERT_TRUE(answerQuestion(box, QString::fromUtf8(c.button)));
-        settle(100);
+        settle();
         EXPECT_TRUE(box.isNull()) << "the question is gone once answered";
         EXPECT_EQ(f.consented(), c.onHotspot || c.started);
         EXPECT_EQ(!f.center().isIdle(), c.started);

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace Orlicat;
 using HistoryTest::queryInt;
 
@@ -61,7 +63,7 @@ TEST(HistoryKill, DISABLED_ChildWriter)
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;)
-        QThread::sleep(1);
+        ::pause(); // until the parent's kill
 }
 
 // A writer killed between flushes loses only what it had not written: the

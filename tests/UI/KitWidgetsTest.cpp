@@ -35,7 +35,7 @@ void show(QWidget &widget)
 {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.show();
-    TestSupport::spinUntil([] { return false; }, 30);
+    TestSupport::drainEvents();
 }
 
 void click(QWidget *widget, QPoint at)
@@ -377,7 +377,7 @@ TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)
     // Hidden: inputs pile up without work.
     refresh.schedule();
     refresh.schedule();
-    TestSupport::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(refreshes, 0);
     EXPECT_TRUE(refresh.isStale());
     // Shown: it catches up once, before painting.
@@ -389,7 +389,8 @@ TEST(ViewRefresh, OneRefreshPerTurnAndNoneWhileHidden)
     refresh.schedule();
     refresh.schedule();
     EXPECT_EQ(refreshes, 1);
-    TestSupport::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return refreshes >= 2; }));
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(refreshes, 2);
     EXPECT_FALSE(refresh.isStale());
 }

@@ -49,7 +49,7 @@ TEST(ProcessActionsLive, QuitWithConfirmationEndsTheChild)
     EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
     EXPECT_TRUE(child.process.waitForFinished(5000));
     EXPECT_EQ(child.process.exitStatus(), QProcess::CrashExit) << "ended by a signal";
-    spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(button.button()->text(), QStringLiteral("Quit sleep\u2026")) << "no stall";
     EXPECT_EQ(h.beeps, 0);
 }
@@ -102,6 +102,6 @@ TEST(ProcessActionsLive, AReferenceToAnotherInstanceOrNameSendsNothing)
     }
     EXPECT_TRUE(h.dialogs.confirmations.isEmpty()) << "no dialog";
     EXPECT_EQ(h.beeps, 0) << "no sound";
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(child.running());
 }

@@ -41,7 +41,7 @@ void shown(QWidget &widget)
 {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.show();
-    TestSupport::spinUntil([] { return false; }, 50);
+    TestSupport::drainEvents();
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -400,7 +403,14 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     ItemFixture f; // no session bus here: the embedded tray at once
     EXPECT_EQ(f.item.host(), Host::embedded);
     f.item.followTrayHost(bus.connection());
-    TestSupport::spinUntil([] { return false; }, 200);
+    // The same question asked after the item's is answered after it.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("NameHasOwner"));
+    ask << watcher;
+    const QDBusPendingCall asked = bus.connection().asyncCall(ask);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return asked.isFinished(); }));
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(f.item.host(), Host::embedded);
     EXPECT_EQ(f.item.statusNotifierItem(), nullptr);
 
@@ -409,8 +419,14 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.host() == Host::statusNotifier; }));
     EXPECT_NE(f.item.statusNotifierItem(), nullptr);
     EXPECT_FALSE(f.item.trayIcon().isVisible()) << "Qt's item stays hidden beside ours";
+    // The item's connection hears the watcher go, as this one does.
+    bool gone = false;
+    QDBusServiceWatcher goneWatcher(watcher, bus.connection(), QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&goneWatcher, &QDBusServiceWatcher::serviceUnregistered, [&gone] { gone = true; });
+    bus.connection().call(ask); // its match rule is in place once the bus has answered after it
     ASSERT_TRUE(host.unregisterService(watcher));
-    TestSupport::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return gone; }));
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(f.item.host(), Host::statusNotifier) << "a restarting panel finds the item waiting";
 
     // A bus that does not answer holds nothing up; the answer counts when it comes.

@@ -185,7 +185,7 @@ TEST(DBusMenuExporter, ShowsTheMenuAndTriggersItsEntries)
     EXPECT_EQ(windows, 0);
     EXPECT_TRUE(spinUntil([&] { return windows == 1; }));
     EXPECT_TRUE(exporter.event(ids.first(), QStringLiteral("hovered")));
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(opened, 0) << "only a click triggers";
 
     // The next show rebuilds the entries: the old ids are gone, the host hears of it.
@@ -367,8 +367,8 @@ TEST(SniChild, OnTheHost)
     ASSERT_TRUE(spinUntil([&] { return !(icon = iconOnPanel(screen->grabWindow(0).toImage(), 28)).isEmpty(); },
                           30'000))
         << "nothing drawn on the panel";
-    spinUntil([] { return false; }, 500); // the panel's last layout pass
-    icon = iconOnPanel(screen->grabWindow(0).toImage(), 28);
+    // The panel's last layout pass gives the glyph its full height.
+    spinUntil([&] { return (icon = iconOnPanel(screen->grabWindow(0).toImage(), 28)).height() >= 12; }, 10'000);
     std::cout << "registered: " << registeredItems(host).join(u' ').toStdString() << std::endl;
     std::cout << "icon on the panel at " << icon.x() << "," << icon.y() << " " << icon.width() << "x"
               << icon.height() << std::endl;

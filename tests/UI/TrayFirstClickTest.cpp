@@ -127,8 +127,8 @@ TEST(TrayFirstClickChild, OpensThePopover)
     ASSERT_TRUE(waitForFirstClick([&] { return host.isShown(); })) << "the guide did not open by itself";
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
                          QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
-    // Open, and still open once the window manager has settled the focus.
-    waitForFirstClick([] { return false; }, 1500);
+    // Open, and still open once the click and the focus it moved have been handled.
+    syncWithServer();
     EXPECT_TRUE(host.isShown()) << "the first click closed the popover";
     EXPECT_NE(host.window().findChild<OnboardingView *>(), nullptr) << "the guide is gone";
     const QString id = QString::number(host.window().winId());

@@ -76,8 +76,7 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
         output += child.process.readAll();
     ASSERT_TRUE(output.contains(itemMadeLine)) << output.constData();
 
-    // The panel comes a while after Orlicat.
-    waitUntil([] { return false; }, 2000);
+    // The panel comes after Orlicat has made its item, found no tray and said so.
     Helper tray;
     tray.process.setProcessEnvironment(environment);
     tray.process.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
@@ -122,7 +121,8 @@ TEST(TrayChild, InARealTray)
         return still.hasExpired();
     }, 10000);
     // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
-    waitUntil([] { return false; }, 200);
+    ASSERT_TRUE(waitUntil([&] { return item.host() == TrayStatusItem::Host::embedded; }));
+    syncWithServer();
     EXPECT_FALSE(item.drawsReadouts());
     const QRect icon = item.geometry();
     std::cout << "tray icon at " << icon.x() << "," << icon.y() << " " << icon.width() << "x" << icon.height()
@@ -144,7 +144,7 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(waitUntil([&] { return !host.isShown(); }));
     // Let the server finish with the closed popover (its grab and the focus going back) before the
     // first click, which a busy machine could otherwise deliver to the closing window.
-    waitUntil([] { return false; }, 500);
+    syncWithServer();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-trayer"));
     TestArtifacts::save(TestArtifacts::enlarged(screen->grabWindow(0, icon.x() - 40, 0, icon.width() + 80, 30).toImage(), 4),
                         QStringLiteral("tray-xvfb-trayer-icon"));
@@ -169,7 +169,7 @@ TEST(TrayChild, InARealTray)
     // A click opens the popover below the icon.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
-    waitUntil([] { return false; }, 300);
+    syncWithServer();
     EXPECT_TRUE(belowTheIcon(host.window().frameGeometry()));
     // The popover holds the Simple dashboard, 340 pixels wide.
     ASSERT_NE(host.window().content(), nullptr);
@@ -187,7 +187,7 @@ TEST(TrayChild, InARealTray)
     menu.hide();
     // The closed menu settles before the next click, as below.
     ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
-    waitUntil([] { return false; }, 500);
+    syncWithServer();
 
     // A Control-click opens the menu, never the popover.
     ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
@@ -197,12 +197,12 @@ TEST(TrayChild, InARealTray)
     // As after the guide: the server finishes with the closed menu (its grab, the focus going back)
     // before the next click, which a busy machine could otherwise deliver to the closing menu.
     ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
-    waitUntil([] { return false; }, 500);
+    syncWithServer();
 
     // The next plain click, though quick enough to count as a double click, opens the popover.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
-    waitUntil([] { return false; }, 500);
+    syncWithServer(); // the whole click, both its press and its release, has been handled
     EXPECT_TRUE(host.isShown()) << "the double click closed the popover again";
 
     // Ctrl+Q, shown beside "Quit Orlicat", quits from the popover and from the open menu.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -36,6 +37,16 @@ inline bool xdotool(const QStringList &arguments)
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
     return TestSupport::spinUntil([&] { return tool.state() == QProcess::NotRunning; });
+}
+
+// Returns once the X server has handled every request this process sent and
+// this process every event the server sent before: what a click, a mapped or
+// an unmapped window leaves has then arrived. Trayer is no window manager:
+// nobody else moves the focus or the windows meanwhile.
+inline void syncWithServer()
+{
+    QGuiApplication::sync();
+    TestSupport::drainEvents();
 }
 
 // The programs of `names` that are not installed, for a skip message.

@@ -137,7 +137,7 @@ TEST(WidgetWindow, TheControlsCallOrlicatAndReadTheMuteBack)
     const int reads = file.reads;
     orlicat.reloadControls(ControlKind::mute);
     ASSERT_TRUE(spinUntil([&] { return file.reads > reads; }));
-    spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(file.reads, reads + 1);
     EXPECT_EQ(headline(window), "Your processor is busy.");
 }
@@ -228,7 +228,7 @@ TEST(WidgetWindow, TrustsNoOtherUsersProgramHoldingOrlicatsName)
     ASSERT_TRUE(spinUntil([&] { return freshness(window).startsWith(QStringLiteral("Another user")); }))
         << freshness(window).toStdString();
     click(window.view(), window.view().layout().links[1].rect.center());
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(launched.isEmpty());
     EXPECT_EQ(impostor.calls(), QStringList());
 }

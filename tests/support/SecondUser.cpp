@@ -1,5 +1,7 @@
 #include "support/SecondUser.h"
 
+#include "support/TestSupport.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QThread>
 
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,16 +27,6 @@ const std::string &userName()
 {
     static const std::string name = "orlicat-other-" + std::to_string(::getpid());
     return name;
-}
-
-void removeUser()
-{
-    const std::string &name = userName();
-    char *const arguments[] = {const_cast<char *>("userdel"), const_cast<char *>("--force"),
-                               const_cast<char *>(name.c_str()), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, "userdel", nullptr, nullptr, arguments, environ) == 0)
-        ::waitpid(child, nullptr, 0);
 }
 
 } // namespace
@@ -64,8 +55,12 @@ std::optional<SecondUser> SecondUser::make(QString *whyNot)
     const struct passwd *entry = ::getpwnam(name);
     if (!entry)
         return fail(QStringLiteral("useradd could not make the user %1").arg(QString::fromLatin1(name)));
-    static const bool removedAtExit = std::atexit(removeUser) == 0;
-    Q_UNUSED(removedAtExit);
+    static const bool removedAtEnd = [] {
+        const QString userdel = QStandardPaths::findExecutable(QStringLiteral("userdel"));
+        runWhenProcessEnds({QFile::encodeName(userdel).toStdString(), "--force", userName()});
+        return true;
+    }();
+    Q_UNUSED(removedAtEnd);
     SecondUser user;
     user.m_uid = entry->pw_uid;
     user.m_gid = entry->pw_gid;

@@ -5,11 +5,20 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QStandardPaths>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Orlicat::TestSupport {
 
@@ -37,14 +46,94 @@ QByteArray bytes(std::initializer_list<int> values)
     return result;
 }
 
+namespace {
+
+// A command run as the process ends, its argv built beforehand so that a
+// signal handler can run it without allocating.
+struct EndCommand
+{
+    std::vector<std::string> words;
+    std::vector<char *> argv;
+};
+
+constexpr int maxEndCommands = 8;
+std::array<EndCommand *, maxEndCommands> endCommands{};
+std::atomic<int> endCommandCount = 0;
+std::atomic<pid_t> endOwner = 0;
+std::atomic_flag endCommandsRan = ATOMIC_FLAG_INIT;
+constexpr std::array endingSignals{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// Only what is safe in a signal handler: vfork, execve, waitpid.
+void runEndCommands()
+{
+    if (::getpid() != endOwner.load() || endCommandsRan.test_and_set())
+        return;
+    for (int i = endCommandCount.load() - 1; i >= 0; --i) {
+        char *const *argv = endCommands[size_t(i)]->argv.data();
+        const pid_t child = ::vfork();
+        if (child == 0) {
+            ::execve(argv[0], argv, environ);
+            ::_exit(127);
+        }
+        while (child > 0 && ::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+void endOnSignal(int signal)
+{
+    const int savedErrno = errno;
+    runEndCommands();
+    errno = savedErrno;
+    // The handler was reset on entry: the signal, raised again, ends the process as it would have.
+    ::raise(signal);
+}
+
+void watchProcessEnd()
+{
+    endOwner = ::getpid();
+    std::atexit(runEndCommands);
+    for (const int signal : endingSignals) {
+        struct sigaction current = {};
+        // A handler the process set itself stays.
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = endOnSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+} // namespace
+
+void runWhenProcessEnds(std::vector<std::string> command)
+{
+    static std::mutex mutex;
+    static std::once_flag watching;
+    const std::lock_guard lock(mutex);
+    std::call_once(watching, watchProcessEnd);
+    if (command.empty() || endCommandCount.load() == maxEndCommands)
+        return;
+    auto *entry = new EndCommand{std::move(command), {}}; // lives until the process ends
+    for (std::string &word : entry->words)
+        entry->argv.push_back(word.data());
+    entry->argv.push_back(nullptr);
+    endCommands[size_t(endCommandCount.load())] = entry;
+    ++endCommandCount;
+}
+
 void prepareEnvironment()
 {
     // mkdtemp rather than QTemporaryDir: this runs before Qt is set up, and the
-    // folder must outlive every test. It is removed by nobody on purpose: it is
-    // small and under /tmp, and a failed test may want to be looked at.
+    // folder must outlive every test; it goes when the process ends, not
+    // crossing into anything a test left mounted below it.
     std::string base = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
     base += "/orlicat-test-XXXXXX";
     const char *home = ::mkdtemp(base.data());
+    if (home)
+        runWhenProcessEnds({"/bin/rm", "-rf", "--one-file-system", "--", home});
     if (home) {
         const QByteArray h(home);
         for (const auto &[name, sub] : {std::pair{"HOME", ""}, std::pair{"XDG_CONFIG_HOME", "/.config"},
@@ -74,6 +163,18 @@ void prepareEnvironment()
     qunsetenv("LC_ALL");
     qunsetenv("LANGUAGE");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+bool drainEvents(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        bool reached = false;
+        QObject context;
+        QMetaObject::invokeMethod(&context, [&reached] { reached = true; }, Qt::QueuedConnection);
+        if (!spinUntil([&reached] { return reached; }))
+            return false;
+    }
+    return true;
 }
 
 ScopedLanguage::ScopedLanguage(const QLocale &locale)

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace Orlicat::TestSupport {
 
@@ -23,9 +25,15 @@ QByteArray fixtureBytes(const QString &relative);
 QByteArray bytes(std::initializer_list<int> values);
 
 // Prepares the process for tests: a private home and XDG folders in a
-// temporary directory (no test touches the real ones), UTC, English (US).
-// Called by the test mains before the application object exists.
+// temporary directory (no test touches the real ones, and it goes when the
+// process ends), UTC, English (US). Called by the test mains before the
+// application object exists.
 void prepareEnvironment();
+
+// Runs `command` (an absolute program path, then its arguments) when this
+// process ends: at exit, or on a signal that ends it (any but SIGKILL). A copy
+// of the process made by fork() never runs it. Commands run newest first.
+void runWhenProcessEnds(std::vector<std::string> command);
 
 // Runs the event loop until `done` holds or `ms` milliseconds pass; returns
 // whether it holds. A generous default keeps loaded CI machines from failing.
@@ -37,6 +45,11 @@ bool spinUntil(Pred done, int ms = 10'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
+
+// Runs the event loop until what was posted to it before the call has run,
+// then what that posted in turn, `turns` times over: the positive event after
+// which a test may say that nothing else happened.
+bool drainEvents(int turns = 2);
 
 // Switches the default locale and Orlicat's translations for one scope.
 class ScopedLanguage

@@ -52,18 +52,6 @@ TEST(ConnectionPathKernelTest, PathFromRoutesAndLinks)
     EXPECT_TRUE(offline.availableInterfaces.isEmpty());
 }
 
-TEST(ConnectionPathKernelTest, ThisMachineIsConnectedOverEthernet)
-{
-    KernelPathSource source;
-    source.start();
-    const ConnectionPath path(source.read());
-    if (!SysRoot::system().exists("/sys/class/net/eth0"))
-        GTEST_SKIP() << "this machine has no eth0";
-    EXPECT_TRUE(path.isConnected);
-    EXPECT_EQ(path.interfaceName, QString("eth0"));
-    EXPECT_FALSE(path.offlineReason);
-}
-
 namespace {
 
 QString tool(const QString &name)
@@ -78,33 +66,70 @@ bool run(const QString &program, const QStringList &arguments)
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-} // namespace
+// Runs the named test again inside a network and mount namespace of its own,
+// where it mounts that namespace's /sys; nothing it adds leaves it.
+void runInOwnNamespace(const char *test)
+{
+    const QString unshare = tool("unshare");
+    if (::geteuid() != 0 || unshare.isEmpty() || tool("ip").isEmpty())
+        GTEST_SKIP() << "needs root, unshare and ip to make a network namespace";
+    if (!run(unshare, {"-nm", "true"}))
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORLICAT_NETNS_CHILD", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {"-nm", "--", QCoreApplication::applicationFilePath(),
+                          QStringLiteral("--gtest_filter=ConnectionPathKernelTest.%1").arg(QLatin1String(test))});
+    ASSERT_TRUE(child.waitForFinished(60000 * TestSupport::slowdown));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << qPrintable(output);
+}
 
-// rtnetlink announcements lead to a new reading. Runs itself again inside a
-// network and mount namespace of its own, where it adds a link pair and a
-// default route; nothing leaves that namespace.
-TEST(ConnectionPathKernelTest, AnnouncesChangesInItsOwnNamespace)
+bool inOwnNamespace()
+{
+    return !qEnvironmentVariableIsEmpty("ORLICAT_NETNS_CHILD");
+}
+
+// A link pair in the namespace: `name` up with an address and, when asked,
+// the default route.
+bool addLink(const QString &name, const QString &peer, bool defaultRoute)
 {
     const QString ip = tool("ip");
-    if (qEnvironmentVariableIsEmpty("ORLICAT_NETNS_CHILD")) {
-        const QString unshare = tool("unshare");
-        if (::geteuid() != 0 || unshare.isEmpty() || ip.isEmpty())
-            GTEST_SKIP() << "needs root, unshare and ip to make a network namespace";
-        if (!run(unshare, {"-nm", "true"}))
-            GTEST_SKIP() << "network namespaces cannot be made here";
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORLICAT_NETNS_CHILD", "1");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(unshare, {"-nm", "--", QCoreApplication::applicationFilePath(),
-                              "--gtest_filter=ConnectionPathKernelTest.AnnouncesChangesInItsOwnNamespace"});
-        ASSERT_TRUE(child.waitForFinished(60000 * TestSupport::slowdown));
-        const QString output = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << qPrintable(output);
-        return;
-    }
+    return run(ip, {"link", "add", name, "type", "veth", "peer", "name", peer})
+        && run(ip, {"link", "set", peer, "up"}) && run(ip, {"link", "set", name, "up"})
+        && run(ip, {"addr", "add", "192.0.2.2/24", "dev", name})
+        && (!defaultRoute || run(ip, {"route", "add", "default", "via", "192.0.2.1", "dev", name}));
+}
+
+} // namespace
+
+// The real kernel's routes and links, whatever this machine's own: a wired
+// eth0 with the default route is the connection.
+TEST(ConnectionPathKernelTest, ThisMachineIsConnectedOverEthernet)
+{
+    if (!inOwnNamespace())
+        return runInOwnNamespace("ThisMachineIsConnectedOverEthernet");
+    ASSERT_TRUE(run(tool("mount"), {"-t", "sysfs", "sysfs", "/sys"}));
+    if (!addLink("eth0", "peer0", true))
+        GTEST_SKIP() << "no veth links here";
+    KernelPathSource source;
+    source.start();
+    const ConnectionPath path(source.read());
+    EXPECT_TRUE(path.isConnected);
+    EXPECT_TRUE(path.isWired);
+    EXPECT_EQ(path.interfaceName, QString("eth0"));
+    EXPECT_FALSE(path.offlineReason);
+}
+
+// rtnetlink announcements lead to a new reading: a link pair and a default
+// route added in a namespace of the test's own.
+TEST(ConnectionPathKernelTest, AnnouncesChangesInItsOwnNamespace)
+{
+    if (!inOwnNamespace())
+        return runInOwnNamespace("AnnouncesChangesInItsOwnNamespace");
 
     // Inside: this namespace's own /sys, then a link pair with a default route.
     ASSERT_TRUE(run(tool("mount"), {"-t", "sysfs", "sysfs", "/sys"}));
@@ -113,13 +138,10 @@ TEST(ConnectionPathKernelTest, AnnouncesChangesInItsOwnNamespace)
     QObject::connect(&source, &PathSource::changed, [&] { ++changes; });
     source.start();
     EXPECT_FALSE(source.read().isSatisfied);
-    if (!run(ip, {"link", "add", "veth0", "type", "veth", "peer", "name", "veth1"}))
+    if (!addLink("veth0", "veth1", true))
         GTEST_SKIP() << "no veth links here";
-    ASSERT_TRUE(run(ip, {"link", "set", "veth1", "up"}));
-    ASSERT_TRUE(run(ip, {"link", "set", "veth0", "up"}));
-    ASSERT_TRUE(run(ip, {"addr", "add", "192.0.2.2/24", "dev", "veth0"}));
-    ASSERT_TRUE(run(ip, {"route", "add", "default", "via", "192.0.2.1", "dev", "veth0"}));
     ASSERT_TRUE(Fakes::waitFor([&] { return changes > 0 && source.read().isSatisfied; }));
     const ConnectionPath path(source.read());
     EXPECT_EQ(path.interfaceName, QString("veth0"));
 }
+

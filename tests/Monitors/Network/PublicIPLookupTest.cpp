@@ -157,7 +157,7 @@ TEST_F(PublicIPLookupTest, SupersededLookupsNeverPublish)
     EXPECT_TRUE(lookup().isChecking());
     lookup().setEnabled(false, true, std::nullopt);
     spinUntil([this] { return requests() == 6; });
-    spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_FALSE(lookup().ipv4());
     EXPECT_FALSE(lookup().checkedAt());
     EXPECT_FALSE(lookup().isChecking());

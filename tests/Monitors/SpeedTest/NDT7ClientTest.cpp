@@ -309,7 +309,7 @@ TEST(NDT7Client, CancellingMidTransferEndsItSilently)
         client->cancel();
         const int reports = seen.reports;
         ASSERT_TRUE(spinUntil([&] { return ndt7.disconnections == 1; }));
-        spinUntil([] { return false; }, 300);
+        ASSERT_TRUE(TestSupport::drainEvents());
         EXPECT_EQ(seen.reports, reports);
         EXPECT_FALSE(seen.done());
     }

@@ -211,7 +211,7 @@ TEST(SpeedTestCenter, ASecondStartWhileRunningChangesNothing)
     bench.startNDT7();
     EXPECT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::busy);
     EXPECT_EQ(bench.center.start(SpeedTestEngine::mlab, std::nullopt), SpeedTestCenter::Start::busy);
-    TestSupport::spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(bench.clientsMade, 1);
     EXPECT_EQ(bench.center.phase(), Phase::locating);
     EXPECT_EQ(bench.calls, QStringList{"locate"});
@@ -253,7 +253,7 @@ TEST(SpeedTestCenter, MeteredLinks)
         EXPECT_EQ(bench.center.start(SpeedTestEngine::mlab, MeteredKind::hotspot),
                   SpeedTestCenter::Start::needsConfirmation);
         EXPECT_EQ(bench.center.phase(), Phase::idle);
-        TestSupport::spinUntil([] { return false; }, 50);
+        ASSERT_TRUE(TestSupport::drainEvents());
         EXPECT_EQ(bench.clientsMade, 0);
     }
     // Started unmetered, the link turns into a hotspot: stopped with its own failure.

@@ -467,7 +467,7 @@ TEST(FolderScanner, DropsReportsOfAStoppedOrReplacedMeasurement)
     const QList<FolderEntry> shown = f.scanner->entries();
     int entries = 0;
     QObject::connect(f.scanner.get(), &FolderScanner::entriesChanged, [&] { ++entries; });
-    TestSupport::spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(entries, 0);
     EXPECT_EQ(f.scanner->entries().size(), shown.size());
 

@@ -9,10 +9,13 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QMutex>
+#include <QSemaphore>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using namespace Orlicat;
@@ -25,7 +28,10 @@ class FakeArbiter final : public DiskArbiter
 public:
     QHash<QString, DiskDescription> descriptions;
     QHash<QString, bool> unmountAnswers;  // missing: unmounts
-    QHash<QString, int> unmountDelayMs;
+    // Unmounts of these devices wait until the test lets them go.
+    QSet<QString> held;
+    QSemaphore letGo;
+    std::atomic<int> unmountsDone = 0;
     QHash<QString, QString> devicesByUUID; // what a fresh look-up finds
 
     std::optional<DiskDescription> describe(const QString &device) override
@@ -36,15 +42,17 @@ public:
     }
     bool unmount(const QString &device) override
     {
-        int delay = 0;
+        bool hold = false;
         bool answer = true;
         {
             QMutexLocker lock(&m_mutex);
             m_unmounted.append(device);
-            delay = unmountDelayMs.value(device);
+            hold = held.contains(device);
             answer = unmountAnswers.value(device, true);
         }
-        QThread::msleep(delay);
+        if (hold)
+            letGo.acquire();
+        ++unmountsDone;
         return answer;
     }
     std::optional<QString> mountByUUID(const QString &uuid) override
@@ -119,6 +127,7 @@ struct Fixture
         setup.clock = &clock;
         unmounter = std::make_unique<SleepUnmounter>(std::move(setup));
     }
+    ~Fixture() { arbiter->letGo.release(arbiter->held.size()); }
 
     // Runs one unmounting before sleep; whether its `done` came.
     bool sleep()
@@ -210,18 +219,18 @@ TEST(SleepUnmounter, TheSleepWaitsNoLongerThanTheTimeOut)
     Fixture f(0.3);
     f.mounts = {mount("/media/a/Quick", "/dev/sdb1"), mount("/media/a/Slow", "/dev/sdc1")};
     f.arbiter->descriptions = {{"/dev/sdb1", external("B1")}, {"/dev/sdc1", external("C1")}};
-    f.arbiter->unmountDelayMs = {{"/dev/sdc1", 1200}};
+    f.arbiter->held = {"/dev/sdc1"};
     f.arbiter->devicesByUUID = {{"B1", "/dev/sdb1"}, {"C1", "/dev/sdc1"}};
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    ASSERT_TRUE(f.sleep());
-    EXPECT_LT(elapsed.elapsed(), 1100); // not held for the slow disk
+    ASSERT_TRUE(f.sleep()); // not held for the slow disk, which is still unmounting
+    EXPECT_EQ(f.arbiter->unmountsDone, 1);
     EXPECT_EQ(f.unmounter->lastResult()->unmounted, QStringList{"Quick"});
     EXPECT_EQ(f.unmounter->lastResult()->stayedMounted, QStringList{"Slow"});
 
     // The late disk is still remembered and comes back on wake; the result stays.
-    TestSupport::spinUntil([] { return false; }, 1300);
+    f.arbiter->letGo.release();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.arbiter->unmountsDone == 2; }));
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(f.wake(), (QStringList{"/dev/sdb1", "/dev/sdc1"}));
     EXPECT_EQ(f.unmounter->lastResult()->stayedMounted, QStringList{"Slow"});
 }
@@ -252,6 +261,22 @@ void emitPrepareForSleep(PrivateBus &bus, bool sleeping)
     call << loginManager << QStringLiteral("PrepareForSleep") << QStringLiteral("b") << QVariantList{QVariant(sleeping)};
     bus.connection().call(call);
 }
+
+// Counts the PrepareForSleep signals this process hears on the test's bus.
+class SignalSeen : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SignalSeen(PrivateBus &bus)
+    {
+        bus.connection().connect(loginService, loginPath, loginManager, QStringLiteral("PrepareForSleep"), this,
+                                 SLOT(heard(bool)));
+    }
+    int count = 0;
+
+public Q_SLOTS:
+    void heard(bool) { ++count; }
+};
 
 // The delay locks that logind holds: "who why mode" each.
 QStringList inhibitors(PrivateBus &bus)
@@ -306,8 +331,11 @@ TEST(SleepUnmounter, HoldsTheSleepWithALogindDelayLock)
     f.unmounter->setEnabled(false);
     EXPECT_FALSE(f.unmounter->holdsSleepLock());
     EXPECT_TRUE(TestSupport::spinUntil([&] { return inhibitors(bus).isEmpty(); }));
+    // A listener of this process's own hears the signal: the unmounter had its chance to.
+    SignalSeen seen(bus);
     emitPrepareForSleep(bus, true);
-    TestSupport::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return seen.count > 0; }));
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(f.arbiter->unmountCalls().size(), 1);
 }
 
@@ -356,7 +384,7 @@ TEST(SleepUnmounter, HoldsTheSleepForTheWorkBeforeItWithoutUnmounting)
 
     emitPrepareForSleep(bus, true);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return asked == 1; }));
-    TestSupport::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(f.unmounter->holdsSleepLock()) << "the sleep waits for the writing";
     finish();
     EXPECT_FALSE(f.unmounter->holdsSleepLock());
@@ -367,3 +395,5 @@ TEST(SleepUnmounter, HoldsTheSleepForTheWorkBeforeItWithoutUnmounting)
     f.unmounter->setBeforeSleep(nullptr);
     EXPECT_FALSE(f.unmounter->holdsSleepLock());
 }
+
+#include "SleepUnmounterTest.moc"

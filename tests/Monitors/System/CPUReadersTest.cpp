@@ -198,7 +198,13 @@ TEST(CpuSmoke, ReadsThisMachine)
 
     CPUMonitor monitor;
     monitor.refresh();
-    ::usleep(20'000);
+    // The second reading once the kernel's counters have moved on from the first.
+    const auto counters = [] {
+        QFile stat(QStringLiteral("/proc/stat"));
+        return stat.open(QIODevice::ReadOnly) ? stat.readLine() : QByteArray();
+    };
+    const QByteArray first = counters();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return counters() != first; }));
     monitor.refresh();
     EXPECT_GE(monitor.totalUsage(), 0.0);
     EXPECT_LE(monitor.totalUsage(), 1.0);

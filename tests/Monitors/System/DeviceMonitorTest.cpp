@@ -172,7 +172,7 @@ TEST(DeviceMonitor, ASlowServiceNeitherPilesUpReadsNorHoldsTheMonitor)
     // The abandoned read ends by itself once the service answers.
     readers->stalled = false;
     ASSERT_TRUE(spinUntil([&] { return readers->volumeReads == 3; }));
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
 }
 
 } // namespace

@@ -14,9 +14,10 @@ namespace {
 
 using TestSupport::spinUntil;
 
+// Lets a scan's result and what it posts in turn reach this thread.
 void settle()
 {
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
 }
 
 SysRoot drmFixture()

@@ -234,7 +234,7 @@ TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
     monitor.refresh(); // …whatever the number of asks
     ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == before + 2; }));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
-    TestSupport::spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(state.reads, before + 2);
     EXPECT_EQ(changes, 1);
     EXPECT_NE(state.readOn.load(), QThread::currentThread());

@@ -16,10 +16,10 @@ namespace {
 
 using TestSupport::spinUntil;
 
-// Lets queued timers, queue work and results run.
+// Lets queue work's results, and what they post in turn, run.
 void settleEvents()
 {
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents(3));
 }
 
 struct WatcherHarness

@@ -240,7 +240,7 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
                                                   "your mind.")
                                        .arg(Format::storage(listed.bytes)),
                                    QStringLiteral("Move to Trash")}));
-    TestSupport::spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(TestSupport::drainEvents());
     block.refreshNow();
     EXPECT_TRUE(QFileInfo::exists(listed.path));
     EXPECT_EQ(block.rowViews().size(), rows);
@@ -280,7 +280,7 @@ TEST(FolderSizeBlock, AQuestionOutlivedByItsPageMovesNothing)
 
     block.reset();
     dialogs.answerConfirmation(true);
-    TestSupport::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(QFileInfo::exists(f.home(QStringLiteral("old.iso"))));
 }
 

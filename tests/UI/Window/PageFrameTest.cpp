@@ -153,7 +153,7 @@ TEST(PageFrame, SettingsFallBackWhenUnset)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return changes == 1; }, 2000));
     EXPECT_EQ(page.inputs().limits.gpu, 70);
     bare.setValue(SettingsKey::latencyInterval, 5.0);
-    TestSupport::spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(changes, 1) << "other keys leave the page alone";
 }
 

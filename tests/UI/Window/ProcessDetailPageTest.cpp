@@ -330,7 +330,7 @@ TEST(ProcessDetailPageLive, QuitEndsTheChildAfterConfirmation)
     ASSERT_EQ(h.dialogs.confirmations.size(), 1);
     EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
     EXPECT_TRUE(child.process.waitForFinished(5000));
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_FALSE(page->quitStalled());
     EXPECT_EQ(h.beeps, 0);
 }
@@ -391,7 +391,7 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     other->triggerToolbarItem(ProcessPage::quitItem);
     other->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
     EXPECT_TRUE(h.dialogs.confirmations.isEmpty());
-    spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(child.running());
     EXPECT_EQ(h.beeps, 0);
 }

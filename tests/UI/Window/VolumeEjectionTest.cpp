@@ -257,7 +257,7 @@ TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
     f.disk->refreshExternalVolumes();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !listed(*f.disk, QStringLiteral("One")); }));
     dialogs.answerConfirmation(true);
-    TestSupport::spinUntil([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(controls.ejection().phases().isEmpty());
     EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb1"), "Unmount"), 0);
     EXPECT_EQ(udisks.calls(UDisksMock::blockPath("sdb2"), "Unmount"), 0);
