@@ -3,7 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
 #include "Settings/UserDefaults.h"
-#include "UI/MenuBar/TrayInk.h"
+#include "UI/Tray/TrayInk.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
