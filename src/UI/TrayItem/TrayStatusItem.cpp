@@ -1,4 +1,4 @@
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
