@@ -44,7 +44,7 @@ private:
 
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage")))
     , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {
@@ -54,7 +54,7 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
 
 NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
     : QObject(parent)
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop")))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage")))
     , m_uptime(&NetworkUsageSampler::systemUptime)
 {
     follow(std::move(tracker));
