@@ -1,7 +1,5 @@
 #include "Monitors/SpeedTest/SpeedTestResult.h"
 
-#include "Settings/SettingsKey.h"
-#include "Settings/UserDefaults.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -41,10 +39,9 @@ QString rawValue(SpeedTestEngine engine)
     return {};
 }
 
-SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &defaults)
+SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &)
 {
-    const std::optional<QString> stored = defaults.stringValue(SettingsKey::speedTestEngine);
-    return stored == rawValue(SpeedTestEngine::apple) ? SpeedTestEngine::apple : SpeedTestEngine::mlab;
+    return SpeedTestEngine::mlab;
 }
 
 std::optional<QString> SpeedTestResult::place(const QLocale &locale) const
