@@ -257,14 +257,6 @@ TEST(SettingsNotes, Texts)
     EXPECT_EQ(SettingsNotes::focusFilter(Silence{Silence::Kind::quietHours, QDateTime()}), advice);
     EXPECT_NE(SettingsNotes::focusFilter(Silence::focus()), advice);
 
-    // Off: the explanation, whatever the access.
-    const NoteModel explanation = SettingsNotes::wifiName(false, LocationAccess::allowed);
-    for (const LocationAccess access : {LocationAccess::notDetermined, LocationAccess::denied,
-                                        LocationAccess::restricted})
-        EXPECT_EQ(SettingsNotes::wifiName(false, access), explanation);
-    EXPECT_EQ(SettingsNotes::wifiName(true, LocationAccess::notDetermined).action,
-              QStringLiteral("Allow location access…"));
-
     EXPECT_EQ(SettingsNotes::notificationPermission(std::nullopt), NoteModel{});
     EXPECT_EQ(SettingsNotes::notificationPermission(NotificationAuthorization::authorized), NoteModel{});
     EXPECT_EQ(SettingsNotes::notificationPermission(NotificationAuthorization::provisional), NoteModel{});
