@@ -4,26 +4,26 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace Orlicat {
 
 class UserDefaults;
 
+inline namespace SpeedTestEngineMeta {
+Q_NAMESPACE
 // Which tool measured a speed test: M-Lab's ndt7 service, the one that runs
 // here, or the system's network-quality tool, which stored results and the
 // "speedTestEngine" setting may still name.
 enum class SpeedTestEngine { apple, mlab };
+Q_ENUM_NS(SpeedTestEngine)
+} // namespace SpeedTestEngineMeta
 
 template <>
-constexpr auto allCases<SpeedTestEngine>()
-{
-    return std::array{SpeedTestEngine::apple, SpeedTestEngine::mlab};
-}
-QString rawValue(SpeedTestEngine engine);
+inline constexpr bool storedByName<SpeedTestEngine> = true;
 
 // The engine that runs for the "speedTestEngine" setting: M-Lab, whatever is
 // stored; a choice of the network-quality tool falls back to it.
