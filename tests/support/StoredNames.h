@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace TestSupport {
+namespace Orlicat::TestSupport {
 
 // Checks an enumeration stored by its enumerators' names against the texts
 // users' files hold, in declaration order: each text reads back as its case
@@ -17,7 +17,6 @@ namespace TestSupport {
 template <typename E>
 void expectStoredNames(const QStringList &stored)
 {
-    using namespace Orlicat;
     QStringList written;
     for (const E e : allCases<E>())
         written.append(rawValue(e));
@@ -46,4 +45,4 @@ void expectStoredNames(const QStringList &stored)
     EXPECT_TRUE(rawValue(E(stored.size())).isEmpty()); // a value that names no case
 }
 
-} // namespace TestSupport
+} // namespace Orlicat::TestSupport
