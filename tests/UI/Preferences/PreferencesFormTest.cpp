@@ -125,6 +125,22 @@ TEST(PreferencesForm, FollowsChangesInPlace)
     EXPECT_FALSE(form.findChild<MutedDrivesRow *>()->isHidden());
 }
 
+// A choice of the system's network-quality tool, stored where Orlicat once
+// offered it, runs M-Lab: the form tells of M-Lab, not of the tool.
+TEST(PreferencesForm, AStoredChoiceOfTheNetworkQualityToolShowsMLab)
+{
+    PreferencesFixture f;
+    f.defaults->setValue(K::speedTestEngine, QStringLiteral("apple"));
+    PreferencesForm form(f.context(), false);
+    form.show();
+    form.flush();
+    QStringList notes;
+    for (const NoteText *note : form.findChildren<NoteText *>())
+        notes.append(note->text());
+    EXPECT_EQ(notes.filter(QStringLiteral("Measurement Lab (M-Lab)")).size(), 1) << notes.join(u'|').toStdString();
+    EXPECT_TRUE(notes.filter(QStringLiteral("built into the system")).isEmpty());
+}
+
 // Restore defaults asks first, with Cancel as the default answer: declined,
 // nothing changes and nothing is announced; confirmed, every control shows
 // its default at once, unsaved ping targets give way and the language stays.
