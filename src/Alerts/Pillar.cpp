@@ -4,20 +4,6 @@
 
 namespace Orlicat {
 
-QString rawValue(Pillar pillar)
-{
-    switch (pillar) {
-    case Pillar::network: return QStringLiteral("network");
-    case Pillar::cpu: return QStringLiteral("cpu");
-    case Pillar::memory: return QStringLiteral("memory");
-    case Pillar::disk: return QStringLiteral("disk");
-    case Pillar::gpu: return QStringLiteral("gpu");
-    case Pillar::battery: return QStringLiteral("battery");
-    case Pillar::thermal: return QStringLiteral("thermal");
-    }
-    return {};
-}
-
 QString casualName(Pillar pillar)
 {
     switch (pillar) {

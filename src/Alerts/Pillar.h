@@ -3,24 +3,22 @@
 #include "Settings/SettingsEnums.h"
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QString>
-
-#include <array>
 
 namespace Orlicat {
 
+inline namespace PillarMeta {
+Q_NAMESPACE
 // One of the seven areas the alert engine watches; stored by its raw value.
 // The declaration order is the order of slots, lists and overview names.
 enum class Pillar { network, cpu, memory, disk, gpu, battery, thermal };
+Q_ENUM_NS(Pillar)
+} // namespace PillarMeta
 
 template <>
-constexpr auto allCases<Pillar>()
-{
-    using P = Pillar;
-    return std::array{P::network, P::cpu, P::memory, P::disk, P::gpu, P::battery, P::thermal};
-}
+inline constexpr bool storedByName<Pillar> = true;
 
-QString rawValue(Pillar pillar);
 // The everyday name used in running text ("Internet", "Processor" …), translated.
 QString casualName(Pillar pillar);
 

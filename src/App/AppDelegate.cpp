@@ -15,7 +15,6 @@
 #include "Settings/UserDefaults.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/AccessoryBattery.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DisplayMonitor.h"
@@ -264,10 +263,6 @@ void AppDelegate::applicationDidFinishLaunching()
     m_notificationManager->onPosted = [this, self](const PillarStatus &status, NotificationKind kind) {
         if (self)
             m_alertShortcut->notificationPosted(status, kind);
-    };
-    LocationPermission::shared().onChange = [this, self] {
-        if (self)
-            applyWiFiName();
     };
     m_responsiveness->onChange = [this, self](const QSet<ProcessKey> &unresponsive) {
         if (self)

@@ -11,7 +11,6 @@
 #include "Settings/UserDefaults.h"
 #include "Settings/UuidText.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
@@ -105,11 +104,7 @@ void AppDelegate::applySettings()
 
 void AppDelegate::applyWiFiName()
 {
-    const bool wanted = m_defaults.boolValue(SettingsKey::showWiFiName);
-    LocationPermission &permission = LocationPermission::shared();
-    if (wanted)
-        permission.activate();
-    m_networkMonitor->setReadsWiFiName(wanted && permission.access() == LocationAccess::allowed);
+    m_networkMonitor->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
 }
 
 void AppDelegate::restartMonitors(const SamplingPlan &plan)

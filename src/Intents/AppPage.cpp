@@ -4,39 +4,12 @@ namespace Orlicat {
 
 QList<AppPage> allPages()
 {
-    return {AppPage::overview,  AppPage::network,   AppPage::cpu,      AppPage::memory,  AppPage::disk,
-            AppPage::gpu,       AppPage::battery,   AppPage::thermal,  AppPage::events,  AppPage::summary,
-            AppPage::processes, AppPage::computer,  AppPage::devices,  AppPage::settings};
-}
-
-QString rawValue(AppPage page)
-{
-    switch (page) {
-    case AppPage::overview: return QStringLiteral("overview");
-    case AppPage::network: return QStringLiteral("network");
-    case AppPage::cpu: return QStringLiteral("cpu");
-    case AppPage::memory: return QStringLiteral("memory");
-    case AppPage::disk: return QStringLiteral("disk");
-    case AppPage::gpu: return QStringLiteral("gpu");
-    case AppPage::battery: return QStringLiteral("battery");
-    case AppPage::thermal: return QStringLiteral("thermal");
-    case AppPage::events: return QStringLiteral("events");
-    case AppPage::summary: return QStringLiteral("summary");
-    case AppPage::processes: return QStringLiteral("processes");
-    case AppPage::computer: return QStringLiteral("computer");
-    case AppPage::devices: return QStringLiteral("devices");
-    case AppPage::settings: return QStringLiteral("settings");
-    }
-    return {};
+    return allCases<AppPage>();
 }
 
 std::optional<AppPage> appPage(QStringView raw)
 {
-    for (const AppPage page : allPages()) {
-        if (raw == rawValue(page))
-            return page;
-    }
-    return std::nullopt;
+    return fromRaw<AppPage>(raw);
 }
 
 WindowSection section(AppPage page)

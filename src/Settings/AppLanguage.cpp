@@ -8,17 +8,6 @@
 
 namespace Orlicat {
 
-QString rawValue(AppLanguage language)
-{
-    switch (language) {
-    case AppLanguage::system: return QStringLiteral("system");
-    case AppLanguage::en: return QStringLiteral("en");
-    case AppLanguage::pt: return QStringLiteral("pt");
-    case AppLanguage::es: return QStringLiteral("es");
-    }
-    return {};
-}
-
 AppLanguage currentAppLanguage(const UserDefaults &defaults)
 {
     // The user's own choice only, never a registered value.

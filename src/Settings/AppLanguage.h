@@ -4,23 +4,22 @@
 #include "Settings/UserDefaults.h"
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
-
-#include <array>
 
 namespace Orlicat {
 
+inline namespace AppLanguageMeta {
+Q_NAMESPACE
 // The interface language the user chose; `system` follows the system's.
 // Stored as Orlicat's own language list (SettingsKey::languages) and applied
 // at the next launch.
 enum class AppLanguage { system, en, pt, es };
+Q_ENUM_NS(AppLanguage)
+} // namespace AppLanguageMeta
 
 template <>
-constexpr auto allCases<AppLanguage>()
-{
-    return std::array{AppLanguage::system, AppLanguage::en, AppLanguage::pt, AppLanguage::es};
-}
-QString rawValue(AppLanguage language);
+inline constexpr bool storedByName<AppLanguage> = true;
 
 // The language the stored list asks for: its first entry decides.
 AppLanguage currentAppLanguage(const UserDefaults &defaults = UserDefaults::standard());

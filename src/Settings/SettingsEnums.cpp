@@ -37,23 +37,6 @@ AlertLevel alertLevelForLoss(std::optional<double> loss, double limit, int lostP
     return AlertLevel::normal;
 }
 
-QString rawValue(MenuBarMetric metric)
-{
-    switch (metric) {
-    case MenuBarMetric::none: return QStringLiteral("none");
-    case MenuBarMetric::cpu: return QStringLiteral("cpu");
-    case MenuBarMetric::memory: return QStringLiteral("memory");
-    case MenuBarMetric::latency: return QStringLiteral("latency");
-    case MenuBarMetric::network: return QStringLiteral("network");
-    case MenuBarMetric::disk: return QStringLiteral("disk");
-    case MenuBarMetric::gpu: return QStringLiteral("gpu");
-    case MenuBarMetric::battery: return QStringLiteral("battery");
-    case MenuBarMetric::temperature: return QStringLiteral("temperature");
-    case MenuBarMetric::diskFree: return QStringLiteral("diskFree");
-    }
-    return {};
-}
-
 MenuBarMetric menuBarMetric(const QString &stored)
 {
     return fromRaw<MenuBarMetric>(stored).value_or(MenuBarMetric::none);
@@ -161,36 +144,11 @@ QString label(MenuBarStyle style)
     return {};
 }
 
-QString rawValue(UIMode mode)
-{
-    switch (mode) {
-    case UIMode::simple: return QStringLiteral("simple");
-    case UIMode::advanced: return QStringLiteral("advanced");
-    }
-    return {};
-}
-
 QString label(UIMode mode)
 {
     switch (mode) {
     case UIMode::simple: return QCoreApplication::translate("UIMode", "Simple");
     case UIMode::advanced: return QCoreApplication::translate("UIMode", "Advanced");
-    }
-    return {};
-}
-
-QString rawValue(DashboardSection section)
-{
-    switch (section) {
-    case DashboardSection::network: return QStringLiteral("network");
-    case DashboardSection::cpu: return QStringLiteral("cpu");
-    case DashboardSection::memory: return QStringLiteral("memory");
-    case DashboardSection::disk: return QStringLiteral("disk");
-    case DashboardSection::gpu: return QStringLiteral("gpu");
-    case DashboardSection::battery: return QStringLiteral("battery");
-    case DashboardSection::thermal: return QStringLiteral("thermal");
-    case DashboardSection::processes: return QStringLiteral("processes");
-    case DashboardSection::events: return QStringLiteral("events");
     }
     return {};
 }
@@ -268,18 +226,6 @@ const QString &defaultOrder()
 }
 
 } // namespace DashboardSections
-
-QString rawValue(ProcessSort sort)
-{
-    switch (sort) {
-    case ProcessSort::cpu: return QStringLiteral("cpu");
-    case ProcessSort::memory: return QStringLiteral("memory");
-    case ProcessSort::network: return QStringLiteral("network");
-    case ProcessSort::disk: return QStringLiteral("disk");
-    case ProcessSort::energy: return QStringLiteral("energy");
-    }
-    return {};
-}
 
 QString label(ProcessSort sort)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Core/StoredEnum.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -16,22 +19,40 @@
 // translated when they are read.
 namespace Orlicat {
 
-// The cases of an enumeration in declaration (and display) order.
-template <typename E>
-constexpr auto allCases();
+// Those stored by their enumerators' names: their order of declaration is
+// their display order, and a renamed enumerator would lose what users stored.
+inline namespace SettingsEnumsMeta {
+Q_NAMESPACE
 
-// The case whose raw value is `raw`; none for an unknown one.
-template <typename E, typename Raw>
-std::optional<E> fromRaw(const Raw &raw)
-{
-    for (const E e : allCases<E>()) {
-        if (rawValue(e) == raw)
-            return e;
-    }
-    return std::nullopt;
-}
+// What one menu-bar readout slot shows.
+enum class MenuBarMetric { none, cpu, memory, latency, network, disk, gpu, battery, temperature, diskFree };
+Q_ENUM_NS(MenuBarMetric)
+
+// The popover's dashboard.
+enum class UIMode { simple, advanced };
+Q_ENUM_NS(UIMode)
+
+// A section of the Advanced dashboard; its id is its raw value.
+enum class DashboardSection { network, cpu, memory, disk, gpu, battery, thermal, processes, events };
+Q_ENUM_NS(DashboardSection)
+
+// The resource by which processes are ranked.
+enum class ProcessSort { cpu, memory, network, disk, energy };
+Q_ENUM_NS(ProcessSort)
+
+} // namespace SettingsEnumsMeta
+
+template <>
+inline constexpr bool storedByName<MenuBarMetric> = true;
+template <>
+inline constexpr bool storedByName<UIMode> = true;
+template <>
+inline constexpr bool storedByName<DashboardSection> = true;
+template <>
+inline constexpr bool storedByName<ProcessSort> = true;
 
 // How bad a pillar's state is; ordered, the worst of a set is its maximum.
+// Stored as its number, so listed by hand.
 enum class AlertLevel : std::uint8_t { normal = 0, warning = 1, critical = 2 };
 
 template <>
@@ -45,17 +66,6 @@ QString label(AlertLevel level);
 // lost probe never raises a level.
 AlertLevel alertLevelForLoss(std::optional<double> loss, double limit, int lostPings);
 
-// What one menu-bar readout slot shows.
-enum class MenuBarMetric { none, cpu, memory, latency, network, disk, gpu, battery, temperature, diskFree };
-
-template <>
-constexpr auto allCases<MenuBarMetric>()
-{
-    using M = MenuBarMetric;
-    return std::array{M::none, M::cpu,     M::memory,      M::latency, M::network,
-                      M::disk, M::gpu,     M::battery,     M::temperature, M::diskFree};
-}
-QString rawValue(MenuBarMetric metric);
 // A stored slot value; anything that is no raw value reads as none.
 MenuBarMetric menuBarMetric(const QString &stored);
 QString label(MenuBarMetric metric);
@@ -63,7 +73,8 @@ QString shortLabel(MenuBarMetric metric);
 // The longest text a readout of the metric can show; the readout is laid out for it.
 QString widestText(MenuBarMetric metric);
 
-// How the menu-bar readouts are drawn.
+// How the menu-bar readouts are drawn. Listed by hand: `inline` is stored,
+// which no enumerator can be named.
 enum class MenuBarStyle { inline_, stacked };
 
 template <>
@@ -74,28 +85,8 @@ constexpr auto allCases<MenuBarStyle>()
 QString rawValue(MenuBarStyle style);
 QString label(MenuBarStyle style);
 
-// The popover's dashboard.
-enum class UIMode { simple, advanced };
-
-template <>
-constexpr auto allCases<UIMode>()
-{
-    return std::array{UIMode::simple, UIMode::advanced};
-}
-QString rawValue(UIMode mode);
 QString label(UIMode mode);
 
-// A section of the Advanced dashboard; its id is its raw value.
-enum class DashboardSection { network, cpu, memory, disk, gpu, battery, thermal, processes, events };
-
-template <>
-constexpr auto allCases<DashboardSection>()
-{
-    using S = DashboardSection;
-    return std::array{S::network, S::cpu,     S::memory,    S::disk,  S::gpu,
-                      S::battery, S::thermal, S::processes, S::events};
-}
-QString rawValue(DashboardSection section);
 QString label(DashboardSection section);
 inline size_t qHash(DashboardSection section, size_t seed = 0) { return ::qHash(rawValue(section), seed); }
 
@@ -109,21 +100,12 @@ QSet<DashboardSection> hidden(const QString &stored);
 const QString &defaultOrder();
 } // namespace DashboardSections
 
-// The resource by which processes are ranked.
-enum class ProcessSort { cpu, memory, network, disk, energy };
-
-template <>
-constexpr auto allCases<ProcessSort>()
-{
-    using P = ProcessSort;
-    return std::array{P::cpu, P::memory, P::network, P::disk, P::energy};
-}
-QString rawValue(ProcessSort sort);
 QString label(ProcessSort sort);
 // Shown when no process uses the resource.
 QString emptyText(ProcessSort sort);
 
-// The kind of connection shown as a badge beside the readout. Not stored.
+// The kind of connection shown as a badge beside the readout. Not stored, so
+// it keeps its short hand list.
 enum class ConnectionBadge { hotspot, vpn };
 
 template <>
@@ -133,7 +115,8 @@ constexpr auto allCases<ConnectionBadge>()
 }
 QString label(ConnectionBadge badge);
 
-// The span of the live charts.
+// The span of the live charts. Listed by hand: stored as "1m", "5m", "1h",
+// "24h" and "7d".
 enum class TimeRange { oneMinute, fiveMinutes, oneHour, day, week };
 
 template <>

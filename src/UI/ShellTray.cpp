@@ -21,8 +21,8 @@
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
-#include "UI/StatusItem/ColorDifferentiation.h"
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/ColorDifferentiation.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 #include "UI/Window/NoTrayBanner.h"
 #include "Settings/SettingsKey.h"
 

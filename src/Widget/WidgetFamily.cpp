@@ -4,21 +4,7 @@ namespace Orlicat {
 
 std::optional<WidgetFamily> widgetFamily(const QString &raw)
 {
-    for (const WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {
-        if (raw == rawValue(family))
-            return family;
-    }
-    return std::nullopt;
-}
-
-QString rawValue(WidgetFamily family)
-{
-    switch (family) {
-    case WidgetFamily::small: return QStringLiteral("small");
-    case WidgetFamily::medium: return QStringLiteral("medium");
-    case WidgetFamily::large: return QStringLiteral("large");
-    }
-    return {};
+    return fromRaw<WidgetFamily>(raw);
 }
 
 QSize widgetSize(WidgetFamily family)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/StoredEnum.h"
+
+#include <QObject>
 #include <QSize>
 #include <QString>
 
@@ -7,12 +10,18 @@
 
 namespace Orlicat {
 
+inline namespace WidgetFamilyMeta {
+Q_NAMESPACE
 // The status widget's three sizes; each has a layout of its own.
 enum class WidgetFamily { small, medium, large };
+Q_ENUM_NS(WidgetFamily)
+} // namespace WidgetFamilyMeta
+
+template <>
+inline constexpr bool storedByName<WidgetFamily> = true;
 
 // "small", "medium" or "large"; none for anything else.
 std::optional<WidgetFamily> widgetFamily(const QString &raw);
-QString rawValue(WidgetFamily family);
 // The window's size in pixels at scale 1.
 QSize widgetSize(WidgetFamily family);
 

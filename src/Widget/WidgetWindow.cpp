@@ -1,7 +1,7 @@
 #include "Widget/WidgetWindow.h"
 
 #include "Core/Translations.h"
-#include "UI/StatusItem/ColorDifferentiation.h"
+#include "UI/TrayItem/ColorDifferentiation.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/Symbols.h"
 #include "Widget/ControlCaller.h"

@@ -12,7 +12,7 @@
 #include "UI/Platform/LinkOpener.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Preferences/PreferencesForm.h"
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 #include "UI/Theme/PaintedTable.h"
 #include "UI/Window/StandardPages.h"
 #include "UI/Window/WindowShell.h"

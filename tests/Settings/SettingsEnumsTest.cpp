@@ -1,7 +1,11 @@
+#include "Alerts/Pillar.h"
+#include "Intents/AppPage.h"
+#include "Monitors/SpeedTest/SpeedTestResult.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/SettingsEnums.h"
 #include "Settings/SettingsKey.h"
 
+#include "support/StoredNames.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -73,6 +77,25 @@ TEST(SettingsEnums, StoredFormsInDisplayOrder)
     EXPECT_LT(AlertLevel::normal, AlertLevel::warning);
     EXPECT_LT(AlertLevel::warning, AlertLevel::critical);
     EXPECT_EQ(std::max({AlertLevel::warning, AlertLevel::critical, AlertLevel::normal}), AlertLevel::critical);
+}
+
+// The enumerations whose stored texts are their enumerators' names: settings,
+// stored speed-test results and page links keep reading as they were written.
+TEST(SettingsEnums, EveryNameStoredByNameReadsBackAndNothingElseDoes)
+{
+    using TestSupport::expectStoredNames;
+    expectStoredNames<MenuBarMetric>(split("none,cpu,memory,latency,network,disk,gpu,battery,temperature,diskFree"));
+    expectStoredNames<UIMode>(split("simple,advanced"));
+    expectStoredNames<DashboardSection>(split("network,cpu,memory,disk,gpu,battery,thermal,processes,events"));
+    expectStoredNames<ProcessSort>(split("cpu,memory,network,disk,energy"));
+    expectStoredNames<AppLanguage>(split("system,en,pt,es"));
+    expectStoredNames<SpeedTestEngine>(split("apple,mlab"));
+    expectStoredNames<Pillar>(split("network,cpu,memory,disk,gpu,battery,thermal"));
+    expectStoredNames<AppPage>(split("overview,network,cpu,memory,disk,gpu,battery,thermal,events,summary,"
+                                     "processes,computer,devices,settings"));
+    EXPECT_EQ(allPages(), allCases<AppPage>());
+    EXPECT_EQ(appPage(u"devices"), AppPage::devices);
+    EXPECT_EQ(appPage(u"Devices"), std::nullopt);
 }
 
 TEST(SettingsEnums, PacketLossLevel)

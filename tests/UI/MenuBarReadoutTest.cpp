@@ -1,5 +1,5 @@
-#include "UI/MenuBar/MenuBarReadout.h"
-#include "UI/MenuBar/TrayInk.h"
+#include "UI/Tray/MenuBarReadout.h"
+#include "UI/Tray/TrayInk.h"
 #include "UI/Theme/Symbols.h"
 
 #include "TestArtifacts.h"

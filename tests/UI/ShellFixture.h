@@ -6,7 +6,7 @@
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/ShellTray.h"
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 
 namespace Orlicat::ShellTest {
 

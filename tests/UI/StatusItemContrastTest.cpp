@@ -1,4 +1,4 @@
-#include "UI/StatusItem/ColorDifferentiation.h"
+#include "UI/TrayItem/ColorDifferentiation.h"
 
 #include "ContrastPortalFake.h"
 #include "fakes/Power/PrivateBus.h"

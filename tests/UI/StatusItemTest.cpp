@@ -1,5 +1,5 @@
-#include "UI/StatusItem/StatusItemModel.h"
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/StatusItemModel.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 
 #include "TestArtifacts.h"
 #include "fakes/Power/PrivateBus.h"

@@ -4,8 +4,8 @@
 #include "XServer.h"
 #include "support/Slowdown.h"
 #include "Settings/SettingsKey.h"
-#include "UI/StatusItem/DBusMenuExporter.h"
-#include "UI/StatusItem/StatusNotifierItem.h"
+#include "UI/TrayItem/DBusMenuExporter.h"
+#include "UI/TrayItem/StatusNotifierItem.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "UI/MenuBar/MenuBarIcon.h"
+#include "UI/Tray/MenuBarIcon.h"
 
 #include "TestArtifacts.h"
 

@@ -1,8 +1,8 @@
 #include "BusSignalRecorder.h"
 
 #include "UI/ContextMenu.h"
-#include "UI/StatusItem/DBusMenuExporter.h"
-#include "UI/StatusItem/StatusNotifierItem.h"
+#include "UI/TrayItem/DBusMenuExporter.h"
+#include "UI/TrayItem/StatusNotifierItem.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/SecondUser.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "UI/StatusItem/StatusItemModel.h"
+#include "UI/TrayItem/StatusItemModel.h"
 
 #include <gtest/gtest.h>
 

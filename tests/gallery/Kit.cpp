@@ -3,7 +3,7 @@
 
 #include "Gallery.h"
 
-#include "UI/MenuBar/MenuBarIcon.h"
+#include "UI/Tray/MenuBarIcon.h"
 #include "UI/Theme/AdviceLine.h"
 #include "UI/Theme/AppBrand.h"
 #include "UI/Theme/ButtonStyles.h"

@@ -162,7 +162,7 @@ QWidget *notes(bool wide)
     add({SettingsNotes::menuBarVisibility(), std::nullopt}, A::stacked);
     add({SettingsNotes::lowPower(true, 1), std::nullopt}, A::stacked);
     add({SettingsNotes::focusFilter(Silence::focus()), std::nullopt}, A::stacked);
-    add(SettingsNotes::wifiName(true, LocationAccess::notDetermined), A::stacked);
+    add({SettingsNotes::wifiName(), std::nullopt}, A::stacked);
     add({SettingsNotes::unresponsiveApps(false, true), std::nullopt}, A::stacked);
     add(SettingsNotes::notificationPermission(NotificationAuthorization::notDetermined), A::inline_);
     add(SettingsNotes::notificationPermission(NotificationAuthorization::denied), A::inline_);

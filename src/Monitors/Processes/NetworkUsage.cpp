@@ -5,7 +5,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <limits>
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -14,52 +13,6 @@
 namespace Orlicat::NetworkUsage {
 
 namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Decimal digits with at most one leading sign, fitting [min, max].
-template <typename T>
-std::optional<T> parseInteger(QStringView field)
-{
-    if (field.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (field.front() == QLatin1Char('+') || field.front() == QLatin1Char('-')) {
-        negative = field.front() == QLatin1Char('-');
-        field = field.mid(1);
-    }
-    if (field.isEmpty())
-        return std::nullopt;
-    unsigned __int128 value = 0;
-    for (const QChar c : field) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + unsigned(c.unicode() - '0');
-        if (value > (unsigned __int128)std::numeric_limits<std::uint64_t>::max() + 1)
-            return std::nullopt;
-    }
-    if (negative) {
-        if (value == 0)
-            return T(0);
-        if constexpr (std::is_unsigned_v<T>)
-            return std::nullopt;
-        else if (value > (unsigned __int128)std::numeric_limits<T>::max() + 1)
-            return std::nullopt;
-        else
-            return T(-(__int128)value);
-    }
-    if (value > (unsigned __int128)std::numeric_limits<T>::max())
-        return std::nullopt;
-    return T(value);
-}
 
 bool isIPv4Mapped(const std::array<std::uint8_t, 16> &a)
 {
@@ -131,48 +84,6 @@ std::optional<Sample> read()
     // Read on one queue only; the tracker spares the descriptor scan for sockets already seen.
     thread_local TcpFlowTracker tracker(TcpFlowTracker::Closes::notHeard);
     return tracker.take();
-}
-
-Sample parse(QStringView text)
-{
-    Sample result;
-    std::optional<qint32> current;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && !isLineBreak(text[end]))
-            ++end;
-        const QStringView line = text.mid(start, end - start);
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(',')))
-            continue;
-
-        const QList<QStringView> fields = line.split(QLatin1Char(','));
-        const QStringView first = fields.front();
-        if (first.contains(QLatin1String("<->"))) {
-            if (!current || fields.size() < 3)
-                continue;
-            const auto in = parseInteger<std::uint64_t>(fields[1]);
-            const auto out = parseInteger<std::uint64_t>(fields[2]);
-            if (!in || !out || isLoopback(first))
-                continue;
-            Flow &flow = result[*current].flows[first.toString()];
-            flow.bytesIn += *in;
-            flow.bytesOut += *out;
-            continue;
-        }
-
-        current.reset();
-        const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
-        if (fields.size() < 3 || dot < 0)
-            continue;
-        const auto pid = parseInteger<qint32>(first.mid(dot + 1));
-        if (!pid || *pid <= 0 || !parseInteger<std::uint64_t>(fields[1]) || !parseInteger<std::uint64_t>(fields[2]))
-            continue;
-        result.insert(*pid, Counters{first.left(dot).toString(), {}, 0});
-        current = *pid;
-    }
-    return result;
 }
 
 bool isLoopback(QStringView flow)

@@ -71,10 +71,6 @@ Sample countersFromSockets(const std::vector<TcpSocketInfo> &sockets, const QHas
 // IPv6 endpoints are written as IPv4.
 QString flowKey(const TcpSocketInfo &socket);
 
-// Parses the comma-separated per-process output of a network statistics tool
-// (process rows "name.pid,in,out," followed by their flow rows); never fails.
-Sample parse(QStringView text);
-
 // Whether a flow row's first field joins two loopback endpoints.
 bool isLoopback(QStringView flow);
 

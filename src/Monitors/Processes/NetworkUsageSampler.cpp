@@ -46,9 +46,9 @@ namespace {
 
 // The poller's timer lives on the queue's thread and needs its event loop:
 // a thread of its own, not a pooled one.
-std::unique_ptr<SerialQueue> nettopQueue()
+std::unique_ptr<SerialQueue> usageQueue()
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.nettop"), SerialQueue::Priority::Utility,
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
                                          SerialQueue::Thread::Own);
 }
 
@@ -56,7 +56,7 @@ std::unique_ptr<SerialQueue> nettopQueue()
 
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
-    , m_queue(nettopQueue())
+    , m_queue(usageQueue())
     , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {
@@ -66,7 +66,7 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
 
 NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
     : QObject(parent)
-    , m_queue(nettopQueue())
+    , m_queue(usageQueue())
     , m_uptime(&NetworkUsageSampler::systemUptime)
 {
     follow(std::move(tracker));

@@ -16,10 +16,6 @@ SpeedTestCenter::Engines SpeedTestCenter::Engines::system()
 {
     Engines engines;
     engines.makeClient = [] { return std::make_unique<NDT7Client>(AppInfo::version()); };
-    engines.measureApple = [](QObject *context, std::function<void(AppleSpeedTest::Outcome)> done) {
-        return AppleSpeedTest::measure(context, std::move(done));
-    };
-    engines.appleAvailable = [] { return AppleSpeedTest::isAvailable(); };
     return engines;
 }
 
@@ -52,12 +48,6 @@ SpeedTestCenter::Failure failureOf(const NDT7Failure &failure)
     return SpeedTestCenter::Failure::other;
 }
 
-SpeedTestCenter::Failure failureOf(AppleSpeedTest::Failure failure)
-{
-    return failure == AppleSpeedTest::Failure::noMeasurement ? SpeedTestCenter::Failure::connection
-                                                               : SpeedTestCenter::Failure::other;
-}
-
 SpeedTestCenter::SpeedTestCenter(const Clock &clock, Engines engines, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -65,20 +55,14 @@ SpeedTestCenter::SpeedTestCenter(const Clock &clock, Engines engines, QObject *p
 {
 }
 
-SpeedTestCenter::~SpeedTestCenter()
-{
-    if (m_cancelMeasure)
-        m_cancelMeasure();
-}
+SpeedTestCenter::~SpeedTestCenter() = default;
 
 bool SpeedTestCenter::offers(SpeedTestEngine engine) const
 {
-    if (engine == SpeedTestEngine::mlab)
-        return bool(m_engines.makeClient);
-    return m_engines.measureApple && m_engines.appleAvailable && m_engines.appleAvailable();
+    return engine == SpeedTestEngine::mlab && bool(m_engines.makeClient);
 }
 
-SpeedTestCenter::Start SpeedTestCenter::start(SpeedTestEngine engine, std::optional<MeteredKind> metered,
+SpeedTestCenter::Start SpeedTestCenter::start(SpeedTestEngine, std::optional<MeteredKind> metered,
                                               bool meteredConfirmed)
 {
     if (m_phase != Phase::idle)
@@ -90,20 +74,16 @@ SpeedTestCenter::Start SpeedTestCenter::start(SpeedTestEngine engine, std::optio
     setFailure(std::nullopt);
     setLiveRate(std::nullopt);
     setProgress(0);
-    setPhase(engine == SpeedTestEngine::mlab ? Phase::locating : Phase::measuring);
+    setPhase(Phase::locating);
     const qint64 id = ++m_runID;
     m_server.reset();
     m_download.reset();
     // The phase shows before any of the run's work begins.
     QMetaObject::invokeMethod(
         this,
-        [this, id, engine] {
-            if (!isCurrent(id))
-                return;
-            if (engine == SpeedTestEngine::mlab)
+        [this, id] {
+            if (isCurrent(id))
                 runNDT7(id);
-            else
-                runApple(id);
         },
         Qt::QueuedConnection);
     return Start::started;
@@ -113,8 +93,6 @@ void SpeedTestCenter::cancel()
 {
     if (m_client)
         m_client->cancel();
-    if (m_cancelMeasure)
-        m_cancelMeasure();
     ++m_runID;
     finish();
 }
@@ -148,41 +126,6 @@ std::optional<SpeedTestResult> SpeedTestCenter::latest(SpeedTestEngine engine) c
         return result.effectiveEngine() == engine;
     });
     return found == results.end() ? std::nullopt : std::optional(*found);
-}
-
-void SpeedTestCenter::runApple(qint64 id)
-{
-    if (!m_engines.measureApple) {
-        finish(id, Failure::other);
-        return;
-    }
-    m_cancelMeasure = m_engines.measureApple(this, [this, id](AppleSpeedTest::Outcome outcome) { apple(id, outcome); });
-}
-
-void SpeedTestCenter::apple(qint64 id, const AppleSpeedTest::Outcome &outcome)
-{
-    if (!isCurrent(id))
-        return;
-    if (const auto *failure = std::get_if<AppleSpeedTest::Failure>(&outcome)) {
-        finish(id, failureOf(*failure));
-        return;
-    }
-    const auto *measurement = std::get_if<AppleSpeedTest::Measurement>(&outcome);
-    if (!measurement) {
-        finish(id, std::nullopt); // cancelled from outside the centre
-        return;
-    }
-    SpeedTestResult result;
-    result.date = m_clock.now();
-    result.downloadBytesPerSecond = measurement->downloadMbps * 1'000'000 / 8;
-    if (measurement->uploadMbps)
-        result.uploadBytesPerSecond = *measurement->uploadMbps * 1'000'000 / 8;
-    result.idleLatencyMs = measurement->baseRTTMs;
-    result.transferredBytes = measurement->transferredBytes;
-    result.engine = SpeedTestEngine::apple;
-    result.responsivenessRPM = measurement->responsivenessRPM;
-    store(result);
-    finish(id, std::nullopt);
 }
 
 void SpeedTestCenter::runNDT7(qint64 id)
@@ -297,7 +240,6 @@ void SpeedTestCenter::finish()
 
 void SpeedTestCenter::dropTask()
 {
-    m_cancelMeasure = {};
     if (m_client) {
         // Its signal may be the one being delivered now: it goes once that returns.
         m_client->disconnect(this);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Monitors/Network/NetworkSeams.h"
-#include "Monitors/SpeedTest/AppleSpeedTest.h"
 #include "Monitors/SpeedTest/NDT7.h"
 #include "Monitors/SpeedTest/SpeedTestResult.h"
 
@@ -18,8 +17,8 @@ class AbstractNDT7Client;
 class Clock;
 class SpeedTestResultSink;
 
-// Runs one speed test at a time on the user's request, with either engine,
-// and is the only place that turns a test into a stored result. Publishes the
+// Runs one speed test at a time on the user's request, with M-Lab's ndt7
+// service (the one engine Linux has), and is the only place that turns a test into a stored result. Publishes the
 // test's phase, progress, live rate and failure; stops a test when the link
 // turns metered under it; drops whatever a stopped test reports later.
 // Main thread.
@@ -33,7 +32,6 @@ public:
         locating,  // ndt7: asking for the nearest server
         download,  // ndt7
         upload,    // ndt7
-        measuring, // the network-quality tool runs
     };
 
     // Why the last test ended without a result.
@@ -47,14 +45,12 @@ public:
         needsConfirmation // the link is metered and the user has not agreed
     };
 
-    // The two engines. Each run gets a fresh ndt7 client.
+    // The engine. Each run gets a fresh ndt7 client.
     struct Engines
     {
         std::function<std::unique_ptr<AbstractNDT7Client>()> makeClient;
-        AppleSpeedTest::Measure measureApple;
-        std::function<bool()> appleAvailable;
 
-        // M-Lab's service, and the system's network-quality tool where there is one.
+        // M-Lab's service.
         static Engines system();
     };
 
@@ -67,7 +63,8 @@ public:
     // Whether `engine` can run here; the views offer only these.
     bool offers(SpeedTestEngine engine) const;
 
-    // Starts a test when idle. `metered` is the link's metered kind now; on a
+    // Starts a test when idle. Every engine runs as M-Lab: a choice of the
+    // network-quality tool, stored before Orlicat came to Linux, falls back to it. `metered` is the link's metered kind now; on a
     // metered link only with `meteredConfirmed`, after the user was told how
     // much data the test uses.
     Start start(SpeedTestEngine engine, std::optional<MeteredKind> metered, bool meteredConfirmed = false);
@@ -97,9 +94,7 @@ Q_SIGNALS:
     void latestChanged();
 
 private:
-    void runApple(qint64 id);
     void runNDT7(qint64 id);
-    void apple(qint64 id, const AppleSpeedTest::Outcome &outcome);
     void located(qint64 id, const NDT7Server &server);
     void transferred(qint64 id, const NDT7Transfer &transfer);
     void failed(qint64 id, const NDT7Failure &failure);
@@ -128,9 +123,8 @@ private:
     std::optional<Failure> m_failure;
     qint64 m_runID = 0;
     std::optional<MeteredKind> m_startedOnMetered;
-    // The running test: the ndt7 client or the tool's cancel.
+    // The running test's ndt7 client.
     std::unique_ptr<AbstractNDT7Client> m_client;
-    AppleSpeedTest::Cancel m_cancelMeasure;
     // What the running ndt7 test has found so far.
     std::optional<NDT7Server> m_server;
     std::optional<NDT7Transfer> m_download;
@@ -138,7 +132,5 @@ private:
 
 // The failure an ndt7 step's error ends a test with.
 SpeedTestCenter::Failure failureOf(const NDT7Failure &failure);
-// The failure the network-quality tool's error ends a test with.
-SpeedTestCenter::Failure failureOf(AppleSpeedTest::Failure failure);
 
 } // namespace Orlicat

@@ -1,7 +1,5 @@
 #include "Monitors/SpeedTest/SpeedTestResult.h"
 
-#include "Settings/SettingsKey.h"
-#include "Settings/UserDefaults.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,21 +28,9 @@ QString regionName(const QString &code, const QLocale &locale)
 
 } // namespace
 
-QString rawValue(SpeedTestEngine engine)
+SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &)
 {
-    switch (engine) {
-    case SpeedTestEngine::apple:
-        return QStringLiteral("apple");
-    case SpeedTestEngine::mlab:
-        return QStringLiteral("mlab");
-    }
-    return {};
-}
-
-SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &defaults)
-{
-    const std::optional<QString> stored = defaults.stringValue(SettingsKey::speedTestEngine);
-    return stored == rawValue(SpeedTestEngine::apple) ? SpeedTestEngine::apple : SpeedTestEngine::mlab;
+    return SpeedTestEngine::mlab;
 }
 
 std::optional<QString> SpeedTestResult::place(const QLocale &locale) const

@@ -4,29 +4,29 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
-#include <array>
 #include <optional>
 
 namespace Orlicat {
 
 class UserDefaults;
 
-// Which tool measures a speed test: the system's network-quality tool or
-// M-Lab's ndt7 service. Stored in the "speedTestEngine" setting.
+inline namespace SpeedTestEngineMeta {
+Q_NAMESPACE
+// Which tool measured a speed test: M-Lab's ndt7 service, the one that runs
+// here, or the system's network-quality tool, which stored results and the
+// "speedTestEngine" setting may still name.
 enum class SpeedTestEngine { apple, mlab };
+Q_ENUM_NS(SpeedTestEngine)
+} // namespace SpeedTestEngineMeta
 
 template <>
-constexpr auto allCases<SpeedTestEngine>()
-{
-    return std::array{SpeedTestEngine::apple, SpeedTestEngine::mlab};
-}
-QString rawValue(SpeedTestEngine engine);
+inline constexpr bool storedByName<SpeedTestEngine> = true;
 
-// The engine the user chose in the "speedTestEngine" setting. Only the exact
-// text "apple" picks the network-quality tool; anything else, a missing key
-// included, picks M-Lab, the one engine that runs on Linux.
+// The engine that runs for the "speedTestEngine" setting: M-Lab, whatever is
+// stored; a choice of the network-quality tool falls back to it.
 SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &defaults);
 
 // One finished speed test. Rates in bytes per second, latencies in

@@ -175,7 +175,7 @@ private:
     QPointer<QTimer> m_timer;
     double m_accessoriesReadAt = -std::numeric_limits<double>::infinity(); // monotonic seconds
     bool m_readingAccessories = false;
-    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.pmset")};
+    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
 };
 
 } // namespace Orlicat

@@ -126,7 +126,7 @@ private:
     bool m_refreshAgain = false;
     std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
     std::atomic<bool> m_rediscover = false;    // set on the main thread, taken on m_queue
-    SerialQueue m_queue{QStringLiteral("me.orlicat.smc")}; // last: finishes its work before the rest goes
+    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors")}; // last: finishes its work before the rest goes
 };
 
 } // namespace Orlicat

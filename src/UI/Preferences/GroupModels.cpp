@@ -111,9 +111,6 @@ QList<ChoiceEntry> languages()
 QList<ChoiceEntry> speedTestEngines(const QStringList &offered)
 {
     QList<ChoiceEntry> entries;
-    if (offered.contains(QStringLiteral("apple")))
-        //: The speed test of the system's own network-quality tool
-        entries.append({QCoreApplication::translate("PreferencesForm", "System tool"), QStringLiteral("apple")});
     if (offered.contains(QStringLiteral("mlab")))
         entries.append({QStringLiteral("M-Lab"), QStringLiteral("mlab")});
     return entries;
@@ -197,11 +194,8 @@ QString publicIPNote(const QString &host)
         .arg(host);
 }
 
-QString speedTestNote(const QString &engine)
+QString speedTestNote()
 {
-    if (engine == QLatin1String("apple"))
-        return QCoreApplication::translate("PreferencesForm", "Uses the network quality test built into the system. It also measures responsiveness, and its "
-                  "results are not published as open data.");
     return QCoreApplication::translate("PreferencesForm", "Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including "
               "your IP address.");
 }

@@ -56,7 +56,8 @@ QString monitoringFootnote();
 QString alertThresholdsFootnote();
 // What the public-IP lookup asks, naming its host.
 QString publicIPNote(const QString &host);
-QString speedTestNote(const QString &engine);
+// What the speed test tells M-Lab, the one service that runs here.
+QString speedTestNote();
 QString helpFootnote();
 } // namespace GroupTexts
 

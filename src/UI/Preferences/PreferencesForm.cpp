@@ -18,7 +18,6 @@
 #include "UI/Preferences/ProfileControls.h"
 #include "UI/Preferences/SectionLayoutEditor.h"
 #include "History/HistoryStore.h"
-#include "Monitors/Network/LocationPermission.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Settings/SettingsDefault.h"
@@ -119,12 +118,6 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
         // A permission changed elsewhere shows as soon as the person comes back.
         if (state == Qt::ApplicationActive)
             refreshNotificationStatus();
-    });
-    connect(&LocationPermission::shared(), &LocationPermission::accessChanged, m_refresh, &ViewRefresh::schedule);
-    // Linux asks no location permission: with the network name on, access is simply allowed.
-    SettingBinding::follow(m_defaults, SettingsKey::showWiFiName, this, [this] {
-        if (SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false))
-            LocationPermission::shared().activate();
     });
     relayoutTree();
     refreshNotes();
@@ -305,8 +298,6 @@ void PreferencesForm::refreshNotes()
     const bool detecting = SettingBinding::readBool(m_defaults, SettingsKey::detectUnresponsiveApps, false);
     m_lowPowerNote->setText(
         SettingsNotes::lowPower(m_lowPowerMode, SettingsDefault::currentRefreshInterval(m_defaults)));
-    m_wifiNote->setNote(SettingsNotes::wifiName(SettingBinding::readBool(m_defaults, SettingsKey::showWiFiName, false),
-                                                LocationPermission::shared().access()));
     // Linux asks no permission to see whether an app answers.
     m_unresponsiveNote->setText(SettingsNotes::unresponsiveApps(detecting, true));
     // One permission note at a time: under the notifications switch, else under the weekly summary's.

@@ -177,7 +177,6 @@ private:
     ViewRefresh *m_refresh;
 
     SettingsNote *m_lowPowerNote = nullptr;
-    SettingsNote *m_wifiNote = nullptr;
     SettingsNote *m_unresponsiveNote = nullptr;
     SettingsNote *m_permissionNote = nullptr;
     SettingsNote *m_digestPermissionNote = nullptr;

@@ -359,9 +359,7 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
     });
 
     group.addRow(switchRow(m_defaults, tr("Show the Wi-Fi network name"), K::showWiFiName, false));
-    m_wifiNote = new SettingsNote;
-    connect(m_wifiNote, &SettingsNote::actionTriggered, this, [] { LocationPermission::shared().activate(); });
-    group.addRow(m_wifiNote);
+    group.addRow(new NoteText(SettingsNotes::wifiName()));
 
     group.addRow(switchRow(m_defaults, tr("Show the public IP address"), K::showPublicIP, false));
     group.addRow(new NoteText(GroupTexts::publicIPNote(m_context.publicIPHost)));
@@ -369,12 +367,7 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
     const QList<ChoiceEntry> engines = PreferenceOptions::speedTestEngines(m_context.speedTestEngines);
     const QString firstEngine = engines.isEmpty() ? QStringLiteral("mlab") : engines.first().value.toString();
     group.addRow(choiceRow(m_defaults, tr("Speed test service"), engines, K::speedTestEngine, firstEngine, 120));
-    auto *engineNote = new NoteText;
-    SettingBinding::follow(m_defaults, K::speedTestEngine, engineNote, [this, engineNote, firstEngine] {
-        engineNote->setText(
-            GroupTexts::speedTestNote(SettingBinding::readText(m_defaults, K::speedTestEngine, firstEngine)));
-    });
-    group.addRow(engineNote);
+    group.addRow(new NoteText(GroupTexts::speedTestNote()));
 
     group.addRow(segmentRow(m_defaults, tr("Interval"), PreferenceOptions::refreshInterval(), K::refreshInterval, 1.0));
     m_lowPowerNote = new SettingsNote;

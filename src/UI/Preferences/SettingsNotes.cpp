@@ -44,32 +44,11 @@ QString focusFilter(const std::optional<Silence> &silence)
         "Orlicat can switch alert profile or mute itself while the desktop's Do Not Disturb is on.");
 }
 
-NoteModel wifiName(bool enabled, LocationAccess access)
+QString wifiName()
 {
-    if (enabled) {
-        switch (access) {
-        case LocationAccess::notDetermined:
-            return {QCoreApplication::translate("SettingsNotes",
-                "Orlicat can't show the network name until you allow location access."),
-                    QCoreApplication::translate("SettingsNotes",
-                        "Allow location access…")};
-        case LocationAccess::denied:
-            return {QCoreApplication::translate("SettingsNotes",
-                "Location access is off for Orlicat, so the system doesn't give it the network name. Allow it in "
-                "Settings → Privacy → Location Services."),
-                    std::nullopt};
-        case LocationAccess::restricted:
-            return {QCoreApplication::translate("SettingsNotes",
-                "Location access is restricted on this computer, so the network name can't be shown."),
-                    std::nullopt};
-        case LocationAccess::allowed:
-            break;
-        }
-    }
-    return {QCoreApplication::translate("SettingsNotes",
+    return QCoreApplication::translate("SettingsNotes",
         "The network name comes from the system. Orlicat doesn't use or keep your location; it only shows "
-        "the name."),
-            std::nullopt};
+        "the name.");
 }
 
 QString unresponsiveApps(bool enabled, bool isTrusted)

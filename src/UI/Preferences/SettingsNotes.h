@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Alerts/NotificationPolicy.h"
-#include "Monitors/Network/LocationPermission.h"
 #include "Monitors/Storage/SleepUnmountResult.h"
 #include "Platform/Notifications/NotificationPermission.h"
 
@@ -36,7 +35,7 @@ QString menuBarVisibility();
 // Power Saver rules measuring to every 5 s at most.
 QString lowPower(bool isOn, double chosenInterval);
 QString focusFilter(const std::optional<Silence> &silence);
-NoteModel wifiName(bool enabled, LocationAccess access);
+QString wifiName();
 QString unresponsiveApps(bool enabled, bool isTrusted);
 NoteModel notificationPermission(const std::optional<NotificationAuthorization> &status);
 QString sleepUnmount(const std::optional<SleepUnmountResult> &result, const QLocale &locale = QLocale());

@@ -70,7 +70,7 @@ SpeedTestProgressModel progress(const SpeedTestInputs &inputs)
 {
     SpeedTestProgressModel model;
     model.text = SpeedTestTexts::progress(inputs.phase, inputs.liveRate);
-    model.indeterminate = inputs.phase == Phase::locating || inputs.phase == Phase::measuring;
+    model.indeterminate = inputs.phase == Phase::locating;
     model.value = model.indeterminate ? 0 : std::clamp(inputs.progress, 0.0, 1.0);
     return model;
 }

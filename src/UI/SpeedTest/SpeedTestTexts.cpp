@@ -46,7 +46,6 @@ QString progress(SpeedTestCenter::Phase phase, std::optional<double> liveRate)
     case Phase::locating:
         return QCoreApplication::translate("SpeedTestTexts", "Finding a test server\u2026");
     case Phase::download:
-    case Phase::measuring: // the network-quality tool, which Linux does not have
         return QCoreApplication::translate("SpeedTestTexts", "Measuring download\u2026") + live;
     case Phase::upload:
         return QCoreApplication::translate("SpeedTestTexts", "Measuring upload\u2026") + live;

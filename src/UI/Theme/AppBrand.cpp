@@ -1,7 +1,7 @@
 #include "UI/Theme/AppBrand.h"
 
 #include "Core/AppInfo.h"
-#include "UI/MenuBar/MenuBarIcon.h"
+#include "UI/Tray/MenuBarIcon.h"
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/ThemeState.h"

@@ -1,4 +1,3 @@
-#include "Monitors/Network/LocationPermission.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/WiFiSignalSource.h"
 #include "Platform/Network/WiFiBackend.h"
@@ -201,21 +200,4 @@ TEST(WiFiFilesTest, SignalLevelIsANegativeWholeDBm)
         file.close();
         EXPECT_EQ(WiFiFiles::signalLevel(SysRoot(root.path()), "wlan0"), c.dBm) << c.level;
     }
-}
-
-TEST(WiFiNameTest, LocationPermissionIsAllowedOnceActivated)
-{
-    LocationPermission &permission = LocationPermission::shared();
-    if (permission.isActivated()) { // a repeated run in the same process
-        EXPECT_EQ(permission.access(), LocationAccess::allowed);
-        return;
-    }
-    int changes = 0;
-    permission.onChange = [&] { ++changes; };
-    EXPECT_EQ(permission.access(), LocationAccess::notDetermined);
-    permission.activate();
-    permission.activate();
-    EXPECT_EQ(permission.access(), LocationAccess::allowed);
-    EXPECT_EQ(changes, 1);
-    permission.onChange = nullptr;
 }

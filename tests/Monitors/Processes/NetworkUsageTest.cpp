@@ -28,13 +28,6 @@ using namespace Orlicat::NetworkUsage;
 
 namespace {
 
-QString recorded(const char *name)
-{
-    QFile file(TestSupport::fixturePath(QStringLiteral("proc-nettop/") + QLatin1String(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-}
-
 using TestSupport::spinUntil;
 
 Counters counters(const QString &name, std::initializer_list<std::pair<const QString, Flow>> flows, quint64 start = 0)
@@ -43,40 +36,6 @@ Counters counters(const QString &name, std::initializer_list<std::pair<const QSt
 }
 
 } // namespace
-
-TEST(NetworkUsageParse, RecordedOutput)
-{
-    const NetworkUsage::Sample sample = parse(recorded("nettop-sample.csv"));
-
-    // Flow rows before any process row, or after an invalid one, are not counted.
-    EXPECT_EQ(sample.value(1), counters(QStringLiteral("launchd"), {}));
-    // Name split at the last dot; loopback flows dropped; equal keys summed;
-    // signed zero and plus sign are valid; bad or short flow rows skipped.
-    EXPECT_EQ(sample.value(812),
-              counters(QStringLiteral("com.example.Sync"),
-                       {{QStringLiteral("tcp4 10.0.0.2:50000<->203.0.113.5:443"), {305, 45}},
-                        {QStringLiteral("tcp4 127.0.0.1:5000<->10.0.0.3:6000"), {1, 2}},
-                        {QStringLiteral("tcp6 fe80::1%en0.5353<->2001:db8::1.443"), {0, 3}}}));
-    // Pid 0, no dot, negative, not a number, empty pid, empty byte field: no process.
-    for (const qint32 pid : {0, 4, -4, 300})
-        EXPECT_FALSE(sample.contains(pid)) << pid;
-    EXPECT_EQ(sample.value(201), counters(QStringLiteral("mDNSResponder"), {}));
-    // A pid listed twice keeps only the flows after its last row.
-    EXPECT_EQ(sample.value(900),
-              counters(QStringLiteral("curl"), {{QStringLiteral("tcp4 10.0.0.2:7<->203.0.113.5:443"), {1, 2}}}));
-    EXPECT_EQ(sample.size(), 4);
-}
-
-TEST(NetworkUsageParse, EveryLineBreakAndEmptyOutput)
-{
-    const NetworkUsage::Sample sample = parse(recorded("nettop-line-breaks.csv"));
-    ASSERT_EQ(sample.size(), 2);
-    EXPECT_EQ(sample.value(1).flows.size(), 2u);
-    EXPECT_EQ(sample.value(2).flows.size(), 1u);
-
-    EXPECT_TRUE(parse(u"").isEmpty());
-    EXPECT_TRUE(parse(u",bytes_in,bytes_out,\n").isEmpty());
-}
 
 TEST(NetworkUsage, IsLoopback)
 {

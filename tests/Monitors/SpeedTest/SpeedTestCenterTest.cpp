@@ -51,12 +51,6 @@ struct Bench
             ++clientsMade;
             return made;
         };
-        engines.measureApple = [this](QObject *, std::function<void(AppleSpeedTest::Outcome)> done) {
-            appleDone = std::move(done);
-            calls.append(QStringLiteral("measure"));
-            return [this] { calls.append(QStringLiteral("stop tool")); };
-        };
-        engines.appleAvailable = [this] { return appleAvailable; };
         return engines;
     }
 
@@ -80,8 +74,6 @@ struct Bench
     QStringList calls;
     QPointer<AbstractNDT7Client> client;
     int clientsMade = 0;
-    bool appleAvailable = false;
-    std::function<void(AppleSpeedTest::Outcome)> appleDone;
     QList<Phase> phases;
     QList<double> progress;
     SpeedTestCenter center;
@@ -281,65 +273,26 @@ TEST(SpeedTestCenter, MeteredLinks)
     }
 }
 
-TEST(SpeedTestCenter, NetworkQualityTestMeasuresInOnePhase)
+// Only M-Lab runs here; a choice of the network-quality tool runs it too.
+TEST(SpeedTestCenter, AChoiceOfTheNetworkQualityToolRunsMLab)
 {
     Bench bench;
     EXPECT_FALSE(bench.center.offers(SpeedTestEngine::apple));
     EXPECT_TRUE(bench.center.offers(SpeedTestEngine::mlab));
-    bench.appleAvailable = true;
-    EXPECT_TRUE(bench.center.offers(SpeedTestEngine::apple));
 
     ASSERT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::started);
-    EXPECT_EQ(bench.center.phase(), Phase::measuring);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
-    bench.appleDone(AppleSpeedTest::Measurement{80, 20, 1500, 12.5, 150});
-    EXPECT_EQ(bench.phases, (QList<Phase>{Phase::measuring, Phase::idle}));
-    EXPECT_TRUE(bench.progress.isEmpty());
-    ASSERT_EQ(bench.sink.list.size(), 1);
-    SpeedTestResult expected;
-    expected.date = bench.clock.now();
-    expected.downloadBytesPerSecond = 10'000'000;
-    expected.uploadBytesPerSecond = 2'500'000;
-    expected.idleLatencyMs = 12.5;
-    expected.transferredBytes = 150;
-    expected.engine = SpeedTestEngine::apple;
-    expected.responsivenessRPM = 1500;
-    EXPECT_EQ(bench.sink.list.first(), expected);
-}
-
-TEST(SpeedTestCenter, NetworkQualityFailuresAndCancel)
-{
-    const QList<std::pair<AppleSpeedTest::Outcome, std::optional<CenterFailure>>> cases{
-        {AppleSpeedTest::Failure::noMeasurement, CenterFailure::connection},
-        {AppleSpeedTest::Failure::launch, CenterFailure::other},
-        {AppleSpeedTest::Failure::timedOut, CenterFailure::other},
-        {AppleSpeedTest::Cancelled{}, std::nullopt},
-    };
-    for (const auto &[outcome, failure] : cases) {
-        Bench bench;
-        bench.center.start(SpeedTestEngine::apple, std::nullopt);
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
-        bench.appleDone(outcome);
-        EXPECT_EQ(bench.center.phase(), Phase::idle);
-        EXPECT_EQ(bench.center.failure(), failure);
-        EXPECT_TRUE(bench.sink.list.isEmpty());
-    }
-
-    // A cancelled run's late outcome, arriving while the next run measures, is ignored.
-    Bench bench;
-    bench.appleAvailable = true;
-    bench.center.start(SpeedTestEngine::apple, std::nullopt);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
-    const auto cancelledDone = std::exchange(bench.appleDone, {});
-    bench.center.cancel();
-    EXPECT_EQ(bench.calls.last(), QStringLiteral("stop tool"));
-    bench.center.start(SpeedTestEngine::apple, std::nullopt);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return bool(bench.appleDone); }));
-    cancelledDone(AppleSpeedTest::Failure::launch);
-    cancelledDone(AppleSpeedTest::Measurement{80, 20, 1500, 12.5, 150});
-    EXPECT_TRUE(bench.sink.list.isEmpty());
-    EXPECT_EQ(bench.center.phase(), Phase::measuring);
+    EXPECT_EQ(bench.center.phase(), Phase::locating);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return bench.client != nullptr; }));
+    Q_EMIT bench.client->located(server());
+    Q_EMIT bench.client->transferred(goodDownload);
+    NDT7Measurement received;
+    received.appElapsedMicroseconds = 9'000'000;
+    received.appBytes = 4'500'000;
+    Q_EMIT bench.client->transferred(NDT7Transfer{5'000'000, 10, {received}});
+    EXPECT_EQ(bench.center.phase(), Phase::idle);
     EXPECT_EQ(bench.center.failure(), std::nullopt);
+    ASSERT_EQ(bench.sink.list.size(), 1);
+    EXPECT_EQ(bench.sink.list.first().engine, SpeedTestEngine::mlab);
 }
 
 TEST(SpeedTestCenter, LatestByEngineCountsAResultWithoutEngineAsMLab)

@@ -28,7 +28,7 @@ TEST(SpeedTestResult, PlaceJoinsTheCityAndTheCountrysNameInTheLocale)
     EXPECT_EQ(place(std::nullopt, std::nullopt), std::nullopt);
 }
 
-// Only the exact raw value picks the network-quality tool, which Linux lacks;
+// The network-quality tool does not run on Linux: a stored choice of it, like
 // everything else, a missing key included, picks M-Lab.
 TEST(SpeedTestEngine, SelectedEngineFallsBackToMLab)
 {
@@ -36,7 +36,7 @@ TEST(SpeedTestEngine, SelectedEngineFallsBackToMLab)
     UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
     EXPECT_EQ(selectedSpeedTestEngine(defaults), SpeedTestEngine::mlab);
     const QList<std::pair<QVariant, SpeedTestEngine>> cases{
-        {QStringLiteral("apple"), SpeedTestEngine::apple}, {QStringLiteral("mlab"), SpeedTestEngine::mlab},
+        {QStringLiteral("apple"), SpeedTestEngine::mlab}, {QStringLiteral("mlab"), SpeedTestEngine::mlab},
         {QStringLiteral("MLAB"), SpeedTestEngine::mlab},   {QStringLiteral("APPLE"), SpeedTestEngine::mlab},
         {QString(), SpeedTestEngine::mlab},                {42, SpeedTestEngine::mlab},
     };

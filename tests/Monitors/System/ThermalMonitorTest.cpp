@@ -1,9 +1,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 
-#include "Monitors/System/SMCSensorSource.h"
 #include "Platform/Thermal/ThermalSensorEvents.h"
 #include "fakes/FakeClock.h"
-#include "fakes/Thermal/FakeSMCTransport.h"
 #include "fakes/Thermal/FakeThermalSources.h"
 #include "support/TestSupport.h"
 
@@ -27,34 +25,25 @@ void pass(ThermalMonitor &monitor)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingSensors(); }));
 }
 
-FakeSMCTransport::Entry sp78(const char *name, double celsius)
+// A monitor over sensors the test sets.
+struct FakeMachine
 {
-    return {QString::fromLatin1(name), QStringLiteral("sp78"), FakeSMCTransport::sp78(celsius)};
-}
-
-FakeSMCTransport::Entry flt(const char *name, float value)
-{
-    return {QString::fromLatin1(name), QStringLiteral("flt "), FakeSMCTransport::flt(value)};
-}
-
-FakeSMCTransport::Entry ui16(const char *name, unsigned value)
-{
-    return {QString::fromLatin1(name), QStringLiteral("ui16"), FakeSMCTransport::ui16(value)};
-}
-
-// A monitor over a simulated controller.
-struct SMCMachine
-{
-    std::shared_ptr<FakeSMCTransport::State> smc = std::make_shared<FakeSMCTransport::State>();
-    int opens = 0;
-    SMCSensorSource source{[this] {
-        ++opens;
-        return std::make_unique<SMC>(std::make_unique<FakeSMCTransport>(smc));
-    }};
+    FakeThermalSensorSource source;
     FakeThermalStateSource state;
     FakeClock clock;
     ThermalMonitor monitor{source, state, clock};
+
+    void set(QList<std::pair<const char *, std::optional<double>>> values)
+    {
+        for (const auto &[id, value] : values)
+            source.setValue(QString::fromLatin1(id), value);
+    }
 };
+
+SensorKey key(const char *id)
+{
+    return SensorKey{QString::fromLatin1(id)};
+}
 
 // A monitor over a fixture tree.
 struct LinuxMachine
@@ -113,14 +102,15 @@ private:
 
 } // namespace
 
-TEST(ThermalMonitor, DiscoversControllerKeysAndTakesTheHottestPlausibleValues)
+TEST(ThermalMonitor, TakesTheHottestPlausibleValues)
 {
-    SMCMachine m;
-    m.smc->keys = {sp78("TC0P", 48.25),  sp78("Tp01", 130.0), sp78("TC1C", 90.0), // TC1C has no kind
-                   sp78("Tg0f", 55.0),  sp78("Ts0P", 35.0),   ui16("TB0T", 3051),
-                   ui16("TB1T", 3122),  ui16("TB2T", 150),    flt("FNum", 2),
-                   flt("F0Ac", 0),      flt("F0Mn", 1200),    flt("F0Mx", 6000),
-                   flt("F1Mn", 1000)}; // fan 1 has no current-speed key
+    FakeMachine m;
+    m.source.set = ThermalSensorSet{{key("cpu0"), key("cpu1")},
+                                    {key("gpu0")},
+                                    {key("bat0"), key("bat1"), key("bat2")},
+                                    {FanKeys{key("fan0"), key("fan0min"), key("fan0max")}}};
+    m.set({{"cpu0", 48.25}, {"cpu1", 130.0}, {"gpu0", 55.0}, {"bat0", 3051}, {"bat1", 3122}, {"bat2", 150},
+           {"fan0", 0}, {"fan0min", 1200}, {"fan0max", 6000}});
     pass(m.monitor);
 
     EXPECT_TRUE(m.monitor.hasSensors());
@@ -137,14 +127,14 @@ TEST(ThermalMonitor, DiscoversControllerKeysAndTakesTheHottestPlausibleValues)
 
 TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
 {
-    SMCMachine m;
-    m.smc->keys = {sp78("TC0P", 48.2), flt("FNum", 2), flt("F0Ac", 1500), flt("F1Ac", 2500)};
+    FakeMachine m;
+    m.source.set = ThermalSensorSet{{key("cpu")}, {}, {}, {FanKeys{key("fan0"), {}, {}}, FanKeys{key("fan1"), {}, {}}}};
+    m.set({{"cpu", 48.2}, {"fan0", 1500}, {"fan1", 2500}});
     pass(m.monitor);
     ASSERT_EQ(m.monitor.fans().size(), 2);
 
-    // The processor key now reads 4 °C and fan 1 fails.
-    m.smc->keys[0] = sp78("TC0P", 4.0);
-    m.smc->failingReads = {QStringLiteral("F1Ac")};
+    // The processor sensor now reads 4 °C and fan 1 fails.
+    m.set({{"cpu", 4.0}, {"fan1", std::nullopt}});
     pass(m.monitor);
     EXPECT_FALSE(m.monitor.cpuTemperature());
     EXPECT_FALSE(m.monitor.hasCPUSensor());
@@ -152,39 +142,36 @@ TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
     EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{1500, std::nullopt, std::nullopt}}));
     EXPECT_EQ(m.monitor.cpuHistory().samples().size(), 1);
 
-    m.smc->keys[0] = sp78("TC0P", 50.0);
-    m.smc->failingReads.clear();
+    m.set({{"cpu", 50.0}, {"fan1", 2500}});
     pass(m.monitor);
     EXPECT_EQ(m.monitor.cpuTemperature(), 50.0);
     EXPECT_EQ(m.monitor.fanHistory().lastValue(), 2500.0);
 }
 
-TEST(ThermalMonitor, KeepsAnEmptySensorSetAndDoesNotWalkTheKeysAgain)
+TEST(ThermalMonitor, KeepsAnEmptySensorSetAndDoesNotDiscoverAgain)
 {
-    SMCMachine m;
-    m.smc->keys = {sp78("TB0T", 30.0), sp78("Ts0P", 35.0), sp78("TZ0P", 40.0)};
+    FakeMachine m;
+    m.source.set = ThermalSensorSet{{}, {}, {key("bat0")}, {}};
+    m.set({{"bat0", 30.0}});
     pass(m.monitor);
-    EXPECT_FALSE(m.monitor.hasSensors()); // battery keys don't count
+    EXPECT_FALSE(m.monitor.hasSensors()); // battery sensors don't count
     EXPECT_EQ(m.monitor.batteryTemperature(), 30.0);
-    const int walked = m.smc->indexCalls;
     pass(m.monitor);
-    EXPECT_EQ(m.smc->indexCalls, walked);
-    EXPECT_EQ(m.opens, 1);
+    EXPECT_EQ(m.source.discoveries, 1);
 }
 
-TEST(ThermalMonitor, RetriesDiscoveryWhileTheControllerCannotBeCounted)
+TEST(ThermalMonitor, RetriesDiscoveryWhileTheSensorsCannotBeReached)
 {
-    SMCMachine m;
-    m.smc->keys = {sp78("TC0P", 48.0)};
-    m.smc->missingInfo = {QStringLiteral("#KEY")};
+    FakeMachine m;
+    m.set({{"cpu", 48.0}});
     pass(m.monitor);
     EXPECT_FALSE(m.monitor.hasSensors());
     EXPECT_FALSE(m.monitor.cpuTemperature());
     EXPECT_TRUE(m.monitor.cpuHistory().isEmpty());
 
-    m.smc->missingInfo.clear();
+    m.source.set = ThermalSensorSet{{key("cpu")}, {}, {}, {}};
     pass(m.monitor);
-    EXPECT_EQ(m.opens, 2);
+    EXPECT_EQ(m.source.discoveries, 2);
     EXPECT_EQ(m.monitor.cpuTemperature(), 48.0);
 }
 

@@ -125,6 +125,22 @@ TEST(PreferencesForm, FollowsChangesInPlace)
     EXPECT_FALSE(form.findChild<MutedDrivesRow *>()->isHidden());
 }
 
+// A choice of the system's network-quality tool, stored where Orlicat once
+// offered it, runs M-Lab: the form tells of M-Lab, not of the tool.
+TEST(PreferencesForm, AStoredChoiceOfTheNetworkQualityToolShowsMLab)
+{
+    PreferencesFixture f;
+    f.defaults->setValue(K::speedTestEngine, QStringLiteral("apple"));
+    PreferencesForm form(f.context(), false);
+    form.show();
+    form.flush();
+    QStringList notes;
+    for (const NoteText *note : form.findChildren<NoteText *>())
+        notes.append(note->text());
+    EXPECT_EQ(notes.filter(QStringLiteral("Measurement Lab (M-Lab)")).size(), 1) << notes.join(u'|').toStdString();
+    EXPECT_TRUE(notes.filter(QStringLiteral("built into the system")).isEmpty());
+}
+
 // Restore defaults asks first, with Cancel as the default answer: declined,
 // nothing changes and nothing is announced; confirmed, every control shows
 // its default at once, unsaved ping targets give way and the language stays.
@@ -256,14 +272,6 @@ TEST(SettingsNotes, Texts)
     EXPECT_EQ(SettingsNotes::focusFilter(Silence{Silence::Kind::snooze, QDateTime()}), advice);
     EXPECT_EQ(SettingsNotes::focusFilter(Silence{Silence::Kind::quietHours, QDateTime()}), advice);
     EXPECT_NE(SettingsNotes::focusFilter(Silence::focus()), advice);
-
-    // Off: the explanation, whatever the access.
-    const NoteModel explanation = SettingsNotes::wifiName(false, LocationAccess::allowed);
-    for (const LocationAccess access : {LocationAccess::notDetermined, LocationAccess::denied,
-                                        LocationAccess::restricted})
-        EXPECT_EQ(SettingsNotes::wifiName(false, access), explanation);
-    EXPECT_EQ(SettingsNotes::wifiName(true, LocationAccess::notDetermined).action,
-              QStringLiteral("Allow location access…"));
 
     EXPECT_EQ(SettingsNotes::notificationPermission(std::nullopt), NoteModel{});
     EXPECT_EQ(SettingsNotes::notificationPermission(NotificationAuthorization::authorized), NoteModel{});

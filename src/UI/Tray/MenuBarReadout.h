@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/MenuBar/MenuBarIcon.h"
+#include "UI/Tray/MenuBarIcon.h"
 
 #include <QColor>
 #include <QFont>

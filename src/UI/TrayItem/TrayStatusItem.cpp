@@ -1,9 +1,9 @@
-#include "UI/StatusItem/TrayStatusItem.h"
+#include "UI/TrayItem/TrayStatusItem.h"
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
 #include "Settings/UserDefaults.h"
-#include "UI/MenuBar/TrayInk.h"
+#include "UI/Tray/TrayInk.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
-#include "UI/StatusItem/DBusMenuExporter.h"
+#include "UI/TrayItem/DBusMenuExporter.h"
 
-#include "UI/StatusItem/SameUserBusObject.h"
+#include "UI/TrayItem/SameUserBusObject.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,4 +1,4 @@
-#include "UI/MenuBar/MenuBarReadout.h"
+#include "UI/Tray/MenuBarReadout.h"
 
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/Symbols.h"

@@ -1,4 +1,4 @@
-#include "UI/StatusItem/SameUserBusObject.h"
+#include "UI/TrayItem/SameUserBusObject.h"
 
 #include "Intents/SameUserCallers.h"
 

@@ -1,8 +1,8 @@
-#include "UI/StatusItem/StatusNotifierItem.h"
+#include "UI/TrayItem/StatusNotifierItem.h"
 
 #include "Core/Logging.h"
-#include "UI/StatusItem/DBusMenuExporter.h"
-#include "UI/StatusItem/SameUserBusObject.h"
+#include "UI/TrayItem/DBusMenuExporter.h"
+#include "UI/TrayItem/SameUserBusObject.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

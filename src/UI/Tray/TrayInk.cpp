@@ -1,4 +1,4 @@
-#include "UI/MenuBar/TrayInk.h"
+#include "UI/Tray/TrayInk.h"
 
 #include <QPainter>
 #include <QPixmap>

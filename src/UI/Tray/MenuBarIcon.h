@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/MenuBar/TrayInk.h"
+#include "UI/Tray/TrayInk.h"
 
 #include <QColor>
 #include <QIcon>

@@ -3,8 +3,8 @@
 #include "Alerts/PillarStatus.h"
 #include "Settings/SettingsEnums.h"
 #include "Monitors/Network/MeteredSession.h"
-#include "UI/MenuBar/MenuBarIcon.h"
-#include "UI/MenuBar/MenuBarReadout.h"
+#include "UI/Tray/MenuBarIcon.h"
+#include "UI/Tray/MenuBarReadout.h"
 #include "UI/Theme/Palette.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UI/StatusItem/StatusItemModel.h"
-#include "UI/StatusItem/StatusNotifierItem.h"
+#include "UI/TrayItem/StatusItemModel.h"
+#include "UI/TrayItem/StatusNotifierItem.h"
 
 #include <QDBusConnection>
 #include <QHash>
