@@ -92,7 +92,7 @@ PillarRowModel pillarRow(const PillarStatus &status, bool showsTrend, const Pale
     row.level = status.level;
     row.dotColor = Theme::dotColor(status.level, palette);
     row.levelText = label(status.level);
-    row.levelColor = status.level == AlertLevel::normal ? palette.secondary : Theme::dotColor(status.level, palette);
+    row.levelColor = Theme::levelColor(status.level, palette, palette.secondary);
     row.advice = status.advice;
     row.action = status.action;
     row.showsTrend = showsTrend;
