@@ -61,7 +61,7 @@ protected:
         if (!m_icon.isNull())
             m_icon.paint(&painter, rect());
         else
-            Symbols::paint(painter, QStringLiteral("gearshape"), QRectF(rect()).adjusted(1, 1, -1, -1),
+            Symbols::paint(painter, QStringLiteral("gearshape.fill"), QRectF(rect()).adjusted(1, 1, -1, -1),
                            ThemeState::shared().palette().secondary);
     }
 
