@@ -1825,6 +1825,65 @@
     </message>
 </context>
 <context>
+    <name>MoreMenuEntries</name>
+    <message>
+        <source>Open Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk Space…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trace Route…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekly Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simple View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MuteControl</name>
     <message>
         <source>Mute notifications</source>
@@ -2158,55 +2217,7 @@
 <context>
     <name>Orlicat::AdvancedDashboard</name>
     <message>
-        <source>Open Window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Trace Route…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Simple View</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Open System Monitor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3533,51 +3544,7 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
-        <source>Show Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

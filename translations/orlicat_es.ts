@@ -1825,6 +1825,65 @@
     </message>
 </context>
 <context>
+    <name>MoreMenuEntries</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir ventana</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este ordenador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk Space…</source>
+        <translation>Espacio en disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Probar velocidad de internet…</translation>
+    </message>
+    <message>
+        <source>Trace Route…</source>
+        <translation>Trazar ruta…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly Summary</source>
+        <translation>Resumen semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configuración…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Simple View</source>
+        <translation>Vista simple</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Mostrar detalles</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir el Monitor del sistema</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Salir de Orlicat</translation>
+    </message>
+</context>
+<context>
     <name>MuteControl</name>
     <message>
         <source>Mute notifications</source>
@@ -2158,56 +2217,8 @@
 <context>
     <name>Orlicat::AdvancedDashboard</name>
     <message>
-        <source>Open Window</source>
-        <translation>Abrir ventana</translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation>Este ordenador</translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation>Dispositivos</translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation>Espacio en disco…</translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation>Probar velocidad de internet…</translation>
-    </message>
-    <message>
-        <source>Trace Route…</source>
-        <translation>Trazar ruta…</translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation>Eventos</translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation>Resumen semanal</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Configuración…</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Buscar actualizaciones…</translation>
-    </message>
-    <message>
-        <source>Simple View</source>
-        <translation>Vista simple</translation>
-    </message>
-    <message>
         <source>Open System Monitor</source>
         <translation>Abrir el Monitor del sistema</translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
-        <translation>Salir de Orlicat</translation>
     </message>
     <message>
         <source>Time range</source>
@@ -3533,52 +3544,8 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
-        <source>Show Details</source>
-        <translation>Mostrar detalles</translation>
-    </message>
-    <message>
-        <source>Open Window</source>
-        <translation>Abrir ventana</translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation>Este ordenador</translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation>Dispositivos</translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation>Espacio en disco…</translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation>Probar velocidad de internet…</translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation>Eventos</translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation>Resumen semanal</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Configuración…</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Buscar actualizaciones…</translation>
-    </message>
-    <message>
         <source>Show details</source>
         <translation>Mostrar detalles</translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
-        <translation>Salir de Orlicat</translation>
     </message>
     <message>
         <source>Measuring…</source>

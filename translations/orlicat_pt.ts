@@ -1825,6 +1825,65 @@
     </message>
 </context>
 <context>
+    <name>MoreMenuEntries</name>
+    <message>
+        <source>Open Window</source>
+        <translation>Abrir janela</translation>
+    </message>
+    <message>
+        <source>This Computer</source>
+        <translation>Este computador</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Disk Space…</source>
+        <translation>Espaço em disco…</translation>
+    </message>
+    <message>
+        <source>Test Internet Speed…</source>
+        <translation>Testar velocidade da internet…</translation>
+    </message>
+    <message>
+        <source>Trace Route…</source>
+        <translation>Rastrear rota…</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Weekly Summary</source>
+        <translation>Resumo semanal</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Simple View</source>
+        <translation>Visão simples</translation>
+    </message>
+    <message>
+        <source>Show Details</source>
+        <translation>Mostrar detalhes</translation>
+    </message>
+    <message>
+        <source>Open System Monitor</source>
+        <translation>Abrir o Monitor do Sistema</translation>
+    </message>
+    <message>
+        <source>Quit Orlicat</source>
+        <translation>Encerrar o Orlicat</translation>
+    </message>
+</context>
+<context>
     <name>MuteControl</name>
     <message>
         <source>Mute notifications</source>
@@ -2158,56 +2217,8 @@
 <context>
     <name>Orlicat::AdvancedDashboard</name>
     <message>
-        <source>Open Window</source>
-        <translation>Abrir janela</translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation>Este computador</translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation>Dispositivos</translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation>Espaço em disco…</translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation>Testar velocidade da internet…</translation>
-    </message>
-    <message>
-        <source>Trace Route…</source>
-        <translation>Rastrear rota…</translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation>Eventos</translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation>Resumo semanal</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Configurações…</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Verificar atualizações…</translation>
-    </message>
-    <message>
-        <source>Simple View</source>
-        <translation>Visão simples</translation>
-    </message>
-    <message>
         <source>Open System Monitor</source>
         <translation>Abrir o Monitor do Sistema</translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
-        <translation>Encerrar o Orlicat</translation>
     </message>
     <message>
         <source>Time range</source>
@@ -3533,52 +3544,8 @@
 <context>
     <name>Orlicat::SimpleDashboard</name>
     <message>
-        <source>Show Details</source>
-        <translation>Mostrar detalhes</translation>
-    </message>
-    <message>
-        <source>Open Window</source>
-        <translation>Abrir janela</translation>
-    </message>
-    <message>
-        <source>This Computer</source>
-        <translation>Este computador</translation>
-    </message>
-    <message>
-        <source>Devices</source>
-        <translation>Dispositivos</translation>
-    </message>
-    <message>
-        <source>Disk Space…</source>
-        <translation>Espaço em disco…</translation>
-    </message>
-    <message>
-        <source>Test Internet Speed…</source>
-        <translation>Testar velocidade da internet…</translation>
-    </message>
-    <message>
-        <source>Events</source>
-        <translation>Eventos</translation>
-    </message>
-    <message>
-        <source>Weekly Summary</source>
-        <translation>Resumo semanal</translation>
-    </message>
-    <message>
-        <source>Settings…</source>
-        <translation>Configurações…</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Procurar atualizações…</translation>
-    </message>
-    <message>
         <source>Show details</source>
         <translation>Mostrar detalhes</translation>
-    </message>
-    <message>
-        <source>Quit Orlicat</source>
-        <translation>Encerrar o Orlicat</translation>
     </message>
     <message>
         <source>Measuring…</source>

@@ -64,33 +64,14 @@ TEST(Tray, TheFirstClickAfterAStartOpensThePopover)
         const TestSupport::XvfbServer server;
         if (!server.isRunning())
             GTEST_SKIP() << "Xvfb did not start";
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), server.display());
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        // No session bus: Qt uses the embedded (XEmbed) tray trayer hosts.
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-
+        const QProcessEnvironment environment = embeddedTrayEnvironment(server.display());
         Helper child;
-        QProcessEnvironment childEnvironment = environment;
-        childEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        childEnvironment.insert(QString::fromLatin1(firstClickChildVariable), QStringLiteral("1"));
-        child.process.setProcessEnvironment(childEnvironment);
-        child.process.setProcessChannelMode(QProcess::MergedChannels);
-        child.process.start(QCoreApplication::applicationFilePath(),
-                            {QStringLiteral("--gtest_filter=TrayFirstClickChild.*")});
-        QByteArray output;
-        while (!output.contains(firstClickItemMadeLine) && child.process.waitForReadyRead(30000 * TestSupport::slowdown))
-            output += child.process.readAll();
+        QByteArray output = startChildHalf(child, environment, firstClickChildVariable,
+                                           QStringLiteral("TrayFirstClickChild.*"), firstClickItemMadeLine);
         ASSERT_TRUE(output.contains(firstClickItemMadeLine)) << output.constData();
 
         Helper tray;
-        tray.process.setProcessEnvironment(environment);
-        tray.process.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
-                           {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                            QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                            QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
-                            QStringLiteral("true")});
-        if (!tray.process.waitForStarted(5000))
+        if (!startTrayer(tray, environment))
             GTEST_SKIP() << "trayer did not start";
 
         ASSERT_TRUE(child.process.waitForFinished(60000 * TestSupport::slowdown)) << "the child did not finish";
@@ -111,17 +92,8 @@ TEST(TrayFirstClickChild, OpensThePopover)
     TrayStatusItem &item = shell.item();
     PopoverHost &host = shell.popover();
 
-    ASSERT_TRUE(waitForFirstClick([&] { return !item.geometry().isEmpty(); }, 20000)) << "the icon never got a place";
     // A person clicks once the icon stands still in the panel.
-    QRect settled;
-    QDeadlineTimer still(500);
-    waitForFirstClick([&] {
-        if (item.geometry() != settled) {
-            settled = item.geometry();
-            still.setRemainingTime(500);
-        }
-        return still.hasExpired();
-    }, 10000);
+    ASSERT_TRUE(waitForSettledIcon([&] { return item.geometry(); })) << "the icon never got a place";
     const QRect icon = item.geometry();
     // The guide came by itself meanwhile; the user, who clicked at the same moment, has not seen it yet.
     ASSERT_TRUE(waitForFirstClick([&] { return host.isShown(); })) << "the guide did not open by itself";

@@ -45,25 +45,36 @@ int idOf(const DBusMenuLayoutItem &menu, const QString &label)
     return -1;
 }
 
+// A private bus and a second user who can reach it, for the calls made as
+// that user through gdbus; the test is skipped where one of them is missing.
+class TrayItemCallers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
+            GTEST_SKIP() << "gdbus is not installed (libglib2.0-bin)";
+        QString why;
+        other = TestSupport::SecondUser::make(&why);
+        if (!other)
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(other->reach(bus.address()));
+    }
+
+    PrivateBus bus;
+    std::optional<TestSupport::SecondUser> other;
+};
+
 } // namespace
 
 // The tray item and its menu share the session bus with whoever can reach
 // it. Another user must neither read the status (tooltip, label, menu) nor
 // click anything: every method and every property read is refused to them,
 // while this user's panel is answered as before.
-TEST(TrayItemCallers, AnswersOnlyItsOwnUser)
+TEST_F(TrayItemCallers, AnswersOnlyItsOwnUser)
 {
-    PrivateBus bus;
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
-        GTEST_SKIP() << "gdbus is not installed (libglib2.0-bin)";
-    QString why;
-    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
-    if (!other)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(other->reach(bus.address()));
-
     int windows = 0;
     int quits = 0;
     ContextMenu::Actions actions;
@@ -152,19 +163,8 @@ TEST(TrayItemCallers, AnswersOnlyItsOwnUser)
 // The label beside the icon is the live status: hosts of this user hear it
 // change, another user listening on the bus does not (the tooltip's change,
 // which carries nothing, reaches everyone).
-TEST(TrayItemCallers, OnlyItsOwnUserHearsTheLabel)
+TEST_F(TrayItemCallers, OnlyItsOwnUserHearsTheLabel)
 {
-    PrivateBus bus;
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty())
-        GTEST_SKIP() << "gdbus is not installed (libglib2.0-bin)";
-    QString why;
-    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
-    if (!other)
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(other->reach(bus.address()));
-
     StatusNotifierItem item;
     const QDBusConnection mine = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-label"));
     ASSERT_TRUE(item.exportOn(mine));

@@ -58,33 +58,17 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
         GTEST_SKIP() << "Xvfb did not start";
     const QString display = server.display();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    // No session bus: Qt uses the embedded (XEmbed) tray trayer hosts.
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-
+    const QProcessEnvironment environment = embeddedTrayEnvironment(display);
     Helper child;
-    QProcessEnvironment childEnvironment = environment;
-    childEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    childEnvironment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
-    child.process.setProcessEnvironment(childEnvironment);
-    child.process.setProcessChannelMode(QProcess::MergedChannels);
-    child.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TrayChild.*")});
-    QByteArray output;
-    while (!output.contains(itemMadeLine) && child.process.waitForReadyRead(30000 * TestSupport::slowdown))
-        output += child.process.readAll();
+    QByteArray output =
+        startChildHalf(child, environment, childVariable, QStringLiteral("TrayChild.*"), itemMadeLine);
     ASSERT_TRUE(output.contains(itemMadeLine)) << output.constData();
 
     // The panel comes after Orlicat has made its item, found no tray and said so.
     Helper tray;
-    tray.process.setProcessEnvironment(environment);
-    tray.process.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--transparent"),
-                                QStringLiteral("false"), QStringLiteral("--tint"), QStringLiteral("0x303030"),
-                                QStringLiteral("--SetDockType"), QStringLiteral("true")});
-    if (!tray.process.waitForStarted(5000))
+    if (!startTrayer(tray, environment,
+                     {QStringLiteral("--transparent"), QStringLiteral("false"), QStringLiteral("--tint"),
+                      QStringLiteral("0x303030")}))
         GTEST_SKIP() << "trayer did not start";
 
     ASSERT_TRUE(child.process.waitForFinished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
@@ -108,18 +92,8 @@ TEST(TrayChild, InARealTray)
     ContextMenu &menu = shell.menu();
 
     // The icon joins the tray that comes later.
-    ASSERT_TRUE(waitUntil([&] { return !item.geometry().isEmpty(); }, 20000))
+    ASSERT_TRUE(waitForSettledIcon([&] { return item.geometry(); }))
         << "the icon never got a place in the tray that came after it";
-    // The panel grows to take it: its place settles after a few moves.
-    QRect settled;
-    QDeadlineTimer still(500);
-    waitUntil([&] {
-        if (item.geometry() != settled) {
-            settled = item.geometry();
-            still.setRemainingTime(500);
-        }
-        return still.hasExpired();
-    }, 10000);
     // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
     ASSERT_TRUE(waitUntil([&] { return item.host() == TrayStatusItem::Host::embedded; }));
     syncWithServer();

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Helpers of the tray tests that run a real tray host on an Xvfb server
 // (TestSupport::XvfbServer), and the test's second half in a child process
@@ -58,6 +63,67 @@ inline QStringList missingPrograms(const QStringList &names)
             missing.append(name);
     }
     return missing;
+}
+
+// The environment of a program on the X server `display`, without Wayland and
+// without a session bus: Qt then uses the embedded (XEmbed) tray trayer hosts.
+inline QProcessEnvironment embeddedTrayEnvironment(const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return environment;
+}
+
+// Starts this test program again in `child` as a test's second half: on the
+// xcb platform of `environment`, with `variable` set, running the tests
+// `filter` names. What it printed up to `line` (its tray item is made), read
+// for at most 30 s.
+inline QByteArray startChildHalf(Helper &child, QProcessEnvironment environment, const char *variable,
+                                 const QString &filter, const char *line)
+{
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
+    child.process.setProcessEnvironment(environment);
+    child.process.setProcessChannelMode(QProcess::MergedChannels);
+    child.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    QByteArray output;
+    while (!output.contains(line) && child.process.waitForReadyRead(30000 * TestSupport::slowdown))
+        output += child.process.readAll();
+    return output;
+}
+
+// Starts trayer in `tray` on `environment`'s server: a dock along the top
+// edge at the right, 24 pixels high, with `more` arguments. Whether it started.
+inline bool startTrayer(Helper &tray, const QProcessEnvironment &environment, const QStringList &more = {})
+{
+    tray.process.setProcessEnvironment(environment);
+    tray.process.start(QStandardPaths::findExecutable(QStringLiteral("trayer")),
+                       QStringList{QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                   QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                   QStringLiteral("--height"), QStringLiteral("24")}
+                           + more + QStringList{QStringLiteral("--SetDockType"), QStringLiteral("true")});
+    return tray.process.waitForStarted(5000);
+}
+
+// Waits up to 20 s for the tray icon at `place` to get one, then until it has
+// stood still for half a second: the panel grows to take it, moving it a few
+// times. Whether it got a place.
+inline bool waitForSettledIcon(const std::function<QRect()> &place)
+{
+    if (!TestSupport::spinUntil([&] { return !place().isEmpty(); }, 20000))
+        return false;
+    QRect settled;
+    QDeadlineTimer still(500);
+    TestSupport::spinUntil([&] {
+        if (place() != settled) {
+            settled = place();
+            still.setRemainingTime(500);
+        }
+        return still.hasExpired();
+    }, 10000);
+    return true;
 }
 
 } // namespace Orlicat::XServer

@@ -6,6 +6,7 @@
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
@@ -65,15 +66,7 @@ double ceiling(const QList<Sample> &samples, double floor)
 
 QColor lineColor(AlertLevel level, const Palette &palette)
 {
-    switch (level) {
-    case AlertLevel::normal:
-        return palette.secondary;
-    case AlertLevel::warning:
-        return palette.orange;
-    case AlertLevel::critical:
-        return palette.red;
-    }
-    return palette.secondary;
+    return Theme::levelColor(level, palette, palette.secondary);
 }
 
 Sparkline network(const TimeSeries *latency, const TimeSeries &download, const TimeSeries &upload,

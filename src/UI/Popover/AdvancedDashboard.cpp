@@ -104,40 +104,12 @@ void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, Re
 QList<MoreMenuEntry> AdvancedDashboard::menuEntries(bool isConnected, bool speedTestRunning, bool canCheckForUpdates,
                                                     const QList<AlertProfile> &profiles, const QUuid &activeProfile)
 {
-    using Act = MoreMenuEntry::Act;
-    const auto item = [](Act act, const QString &text = {}, bool enabled = true) {
-        MoreMenuEntry entry;
-        entry.act = act;
-        entry.text = text;
-        entry.enabled = enabled;
-        return entry;
-    };
-    QList<MoreMenuEntry> entries{
-        item(Act::openWindow, tr("Open Window")),
-        item(Act::machine, tr("This Computer")),
-        item(Act::devices, tr("Devices")),
-        item(Act::diskSpace, tr("Disk Space\u2026")),
-        item(Act::speedTest, tr("Test Internet Speed\u2026"), isConnected && !speedTestRunning),
-        item(Act::traceRoute, tr("Trace Route\u2026"), isConnected),
-        item(Act::events, tr("Events")),
-        item(Act::summary, tr("Weekly Summary")),
-        item(Act::settings, tr("Settings\u2026")),
-    };
-    if (canCheckForUpdates)
-        entries.append(item(Act::checkForUpdates, tr("Check for Updates\u2026")));
-    entries.append(item(Act::simpleView, tr("Simple View")));
-    for (const AlertProfile &profile : profiles) {
-        MoreMenuEntry entry = item(Act::profile, profile.name);
-        entry.checked = profile.id == activeProfile;
-        entry.profile = profile.id;
-        entries.append(entry);
-    }
-    entries.append(item(Act::systemMonitor, tr("Open System Monitor")));
-    entries.append(item(Act::separator));
-    entries.append(item(Act::silence));
-    entries.append(item(Act::separator));
-    entries.append(item(Act::quit, tr("Quit Orlicat")));
-    return entries;
+    return MoreMenuEntries::of({.advanced = true,
+                                .isConnected = isConnected,
+                                .speedTestRunning = speedTestRunning,
+                                .canCheckForUpdates = canCheckForUpdates,
+                                .profiles = profiles,
+                                .activeProfile = activeProfile});
 }
 
 AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions actions, AdvancedMonitors monitors,
@@ -541,16 +513,13 @@ void AdvancedDashboard::refresh()
 
 void AdvancedDashboard::populateMenu(QMenu *menu)
 {
-    QList<AlertProfile> profiles;
-    QUuid active;
-    if (m_sources.defaults) {
-        profiles = ProfileStore::profiles(*m_sources.defaults);
-        active = ProfileStore::activeID(*m_sources.defaults);
-    }
+    const MoreMenuEntries::State settings = MoreMenuEntries::withProfiles(m_sources.defaults);
     const bool connected = m_sources.network && m_sources.network->isConnected();
     const bool running = m_sources.speedTestRunning && m_sources.speedTestRunning();
-    populateMoreMenu(menu, menuEntries(connected, running, m_sources.canCheckForUpdates, profiles, active), m_sources,
-                     m_actions);
+    populateMoreMenu(menu,
+                     menuEntries(connected, running, m_sources.canCheckForUpdates, settings.profiles,
+                                 settings.activeProfile),
+                     m_sources, m_actions);
 }
 
 } // namespace Orlicat

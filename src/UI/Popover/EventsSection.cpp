@@ -124,19 +124,17 @@ private:
 
 EventsSection::EventsSection(HistoryStore *history, const Clock &clock,
                              std::function<void(const WindowSection &)> openSection, QWidget *parent)
-    : QWidget(parent)
+    : ListSection(tr("Events"), parent)
     , m_history(history)
     , m_clock(clock)
     , m_openSection(std::move(openSection))
     , m_showAll(new TextLinkButton(tr("Show all"), true))
-    , m_empty(new DetailText(1))
-    , m_rowLayout(new QVBoxLayout)
     , m_summary(new Row(false))
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("events"));
     m_showAll->setFont(styledFont(TextStyle::subheadline));
-    m_empty->setText(tr("No problems recorded"));
+    emptyLine()->setText(tr("No problems recorded"));
     const auto open = [this](WindowSection::Kind kind) {
         return [this, kind] {
             if (m_openSection)
@@ -146,19 +144,8 @@ EventsSection::EventsSection(HistoryStore *history, const Clock &clock,
     connect(m_showAll, &QAbstractButton::clicked, this, open(WindowSection::Kind::events));
     connect(m_summary, &QAbstractButton::clicked, this, open(WindowSection::Kind::summary));
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(new SectionLabel(tr("Events")), 0, Qt::AlignVCenter);
-    header->addStretch(1);
-    header->addWidget(m_showAll, 0, Qt::AlignVCenter);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(6);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 10);
-    layout->setSpacing(6);
-    layout->addLayout(header);
-    layout->addWidget(m_empty);
-    layout->addLayout(m_rowLayout);
-    layout->addWidget(m_summary);
+    addHeaderControl(m_showAll);
+    columnLayout()->addWidget(m_summary);
 
     if (m_history)
         connect(&m_history->events(), &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
@@ -215,15 +202,6 @@ void EventsSection::refreshNow()
     m_refresh->flush();
 }
 
-QList<QAbstractButton *> EventsSection::eventRows() const
-{
-    QList<QAbstractButton *> visible;
-    for (Row *row : m_rows)
-        if (!row->isHidden())
-            visible.append(row);
-    return visible;
-}
-
 QAbstractButton *EventsSection::summaryRow() const
 {
     return m_summary;
@@ -244,22 +222,18 @@ void EventsSection::refresh()
         return;
     m_model = next;
     m_applied = true;
-    m_empty->setVisible(next.showsEmpty);
-    while (m_rows.size() < next.rows.size()) {
-        auto *row = new Row(true, this);
-        connect(row, &QAbstractButton::clicked, this, [this] {
-            if (m_openSection)
-                m_openSection({WindowSection::Kind::events, {}, {}});
-        });
-        m_rowLayout->addWidget(row);
-        m_rows.append(row);
-    }
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const bool shown = i < next.rows.size();
-        if (shown)
-            m_rows.at(i)->setEvent(next.rows.at(i), palette);
-        m_rows.at(i)->setVisible(shown);
-    }
+    emptyLine()->setVisible(next.showsEmpty);
+    showRows<Row>(
+        next.rows.size(),
+        [this](qsizetype) {
+            auto *row = new Row(true, this);
+            connect(row, &QAbstractButton::clicked, this, [this] {
+                if (m_openSection)
+                    m_openSection({WindowSection::Kind::events, {}, {}});
+            });
+            return row;
+        },
+        [&](Row &row, qsizetype i) { row.setEvent(next.rows.at(i), palette); });
     m_summary->setVisible(next.summary.has_value());
     if (next.summary)
         m_summary->setSummary(tr("Last 7 days"), *next.summary, next.summaryHelp, palette);

@@ -3,6 +3,7 @@
 #include "App/Seams/WindowSection.h"
 #include "History/ProblemEvent.h"
 #include "Settings/SettingsEnums.h"
+#include "UI/Popover/ListSection.h"
 #include "UI/Theme/Palette.h"
 
 #include <QAbstractButton>
@@ -59,7 +60,7 @@ struct EventsSectionModel
 
 // The recent-events block of the Advanced dashboard: the last three problems
 // (ongoing first) and the week in one line; each line opens its page.
-class EventsSection final : public QWidget
+class EventsSection final : public ListSection
 {
     Q_OBJECT
 
@@ -81,7 +82,6 @@ public:
     void setReader(std::function<Inputs()> read);
     void refreshNow();
     const EventsSectionModel &shown() const { return m_model; }
-    QList<QAbstractButton *> eventRows() const;
     QAbstractButton *summaryRow() const;
     QAbstractButton *showAllButton() const;
 
@@ -97,9 +97,6 @@ private:
     std::function<void(const WindowSection &)> m_openSection;
     std::function<Inputs()> m_read;
     QAbstractButton *m_showAll;
-    DetailText *m_empty;
-    QVBoxLayout *m_rowLayout;
-    QList<Row *> m_rows;
     Row *m_summary;
     EventsSectionModel m_model;
     bool m_applied = false;

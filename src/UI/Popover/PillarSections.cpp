@@ -14,6 +14,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Theme.h"
 
 #include <QCoreApplication>
 
@@ -70,16 +71,6 @@ QString amount(double bytes)
     if (bytes / gib >= 1)
         return Format::number(bytes / gib, 1) + QStringLiteral(" GB");
     return Format::number(bytes / mib, 0) + QStringLiteral(" MB");
-}
-
-QColor levelColor(AlertLevel level, const Palette &palette, const QColor &normal)
-{
-    switch (level) {
-    case AlertLevel::warning: return palette.orange;
-    case AlertLevel::critical: return palette.red;
-    case AlertLevel::normal: break;
-    }
-    return normal;
 }
 
 } // namespace SectionTexts
@@ -325,7 +316,7 @@ namespace PillarSections {
 
 SectionModel network(const NetworkSectionInputs &in, const Palette &palette)
 {
-    using SectionTexts::levelColor;
+    using Theme::levelColor;
     SectionModel model;
     MetricSection::Model &frame = model.frame;
     frame.title = QCoreApplication::translate("PillarSections", "Network");
@@ -458,7 +449,7 @@ SectionModel cpu(const CPUSectionInputs &in, const Palette &palette)
     model.frame.level = in.level;
     model.frame.advice = in.advice;
     model.frame.action = in.action;
-    const QColor levelColor = SectionTexts::levelColor(in.level, palette);
+    const QColor levelColor = Theme::levelColor(in.level, palette);
     if (in.level != AlertLevel::normal)
         model.details.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "▲ above %1").arg(percent(in.cpuLimit)), levelColor));
     model.details.append(
@@ -472,7 +463,7 @@ SectionModel cpu(const CPUSectionInputs &in, const Palette &palette)
     model.chart.range = in.range;
     model.chart.first = in.userSeries;
     model.chart.second = in.systemSeries;
-    model.chart.color = SectionTexts::levelColor(in.level, palette, palette.accent);
+    model.chart.color = Theme::levelColor(in.level, palette, palette.accent);
     return model;
 }
 
@@ -503,7 +494,7 @@ SectionModel memory(const MemorySectionInputs &in, const Palette &palette)
     pressure.spacing = 3;
     model.details.append(pressure);
     model.details.append(DetailLine::detail(swapText(in.swapUsed, in.swapChange),
-                                            SectionTexts::levelColor(in.swapLevel, palette)));
+                                            Theme::levelColor(in.swapLevel, palette)));
     model.chart.kind = SectionChart::Kind::memory;
     model.chart.range = in.range;
     model.chart.segments = StatusTexts::memorySegments(in.app, in.wired, in.compressed, in.free, palette);
@@ -543,7 +534,7 @@ SectionModel disk(const DiskSectionInputs &in, const Palette &palette)
         row.kind = DetailLine::Kind::pair;
         row.text = external.name;
         row.trailing = dot + QCoreApplication::translate("PillarSections", "%1 free").arg(Format::storage(external.availableBytes));
-        row.color = SectionTexts::levelColor(external.level, palette);
+        row.color = Theme::levelColor(external.level, palette);
         rows.append(row);
     }
     rows.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "%1 open files").arg(Format::number(double(in.openFiles), 0))));
@@ -566,7 +557,7 @@ SectionModel gpu(const GPUSectionInputs &in, const Palette &palette)
     model.chart.range = in.range;
     model.chart.first = in.usageSeries;
     model.chart.yMax = 100;
-    model.chart.color = SectionTexts::levelColor(in.level, palette, palette.accent);
+    model.chart.color = Theme::levelColor(in.level, palette, palette.accent);
     model.chart.showsAxis = true;
     return model;
 }
@@ -600,7 +591,7 @@ SectionModel battery(const BatterySectionInputs &in, const Palette &palette)
     model.chart.range = in.range;
     model.chart.first = in.percentSeries;
     model.chart.yMax = 100;
-    model.chart.color = SectionTexts::levelColor(in.level, palette, palette.accent);
+    model.chart.color = Theme::levelColor(in.level, palette, palette.accent);
     model.chart.showsAxis = true;
     return model;
 }
@@ -627,7 +618,7 @@ SectionModel thermal(const ThermalSectionInputs &in, const Palette &palette)
     model.chart.range = in.range;
     model.chart.first = in.cpuSeries;
     model.chart.yMax = 110;
-    model.chart.color = SectionTexts::levelColor(in.level, palette, palette.accent);
+    model.chart.color = Theme::levelColor(in.level, palette, palette.accent);
     model.chart.showsAxis = false;
     return model;
 }

@@ -105,8 +105,6 @@ namespace SectionTexts {
 QString rate(double bytesPerSecond);
 // From 1 GiB in GB with one decimal, else MB without (1024-based).
 QString amount(double bytes);
-// Orange for warning, red for critical; `normal` for normal.
-QColor levelColor(AlertLevel level, const Palette &palette, const QColor &normal = {});
 
 } // namespace SectionTexts
 

@@ -61,7 +61,7 @@ protected:
         if (!m_icon.isNull())
             m_icon.paint(&painter, rect());
         else
-            Symbols::paint(painter, QStringLiteral("gearshape"), QRectF(rect()).adjusted(1, 1, -1, -1),
+            Symbols::paint(painter, QStringLiteral("gearshape.fill"), QRectF(rect()).adjusted(1, 1, -1, -1),
                            ThemeState::shared().palette().secondary);
     }
 
@@ -245,14 +245,12 @@ private:
 
 ProcessSection::ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, UserDefaults *defaults,
                                std::function<void(const WindowSection &)> openSection, QWidget *parent)
-    : QWidget(parent)
+    : ListSection(tr("Processes"), parent)
     , m_monitor(monitor)
     , m_engine(engine)
     , m_defaults(defaults)
     , m_openSection(std::move(openSection))
     , m_picker(new MenuPicker(tr("Sort by")))
-    , m_empty(new DetailText(1))
-    , m_rowLayout(new QVBoxLayout)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("processes"));
@@ -262,20 +260,7 @@ ProcessSection::ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, Use
     m_picker->setOptions(sorts);
     connect(m_picker, &MenuPicker::activated, this, &ProcessSection::choose);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(6);
-    header->addWidget(new SectionLabel(tr("Processes")), 0, Qt::AlignVCenter);
-    header->addStretch(1);
-    header->addWidget(m_picker, 0, Qt::AlignVCenter);
-
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(6);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 10);
-    layout->setSpacing(6);
-    layout->addLayout(header);
-    layout->addWidget(m_empty);
-    layout->addLayout(m_rowLayout);
+    addHeaderControl(m_picker);
 
     if (m_monitor)
         connect(m_monitor, &ProcessMonitor::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
@@ -321,15 +306,6 @@ void ProcessSection::refreshNow()
     m_refresh->flush();
 }
 
-QList<QAbstractButton *> ProcessSection::rows() const
-{
-    QList<QAbstractButton *> visible;
-    for (Row *row : m_rows)
-        if (!row->isHidden())
-            visible.append(row);
-    return visible;
-}
-
 void ProcessSection::choose(int index)
 {
     const auto sorts = allCases<ProcessSort>();
@@ -349,25 +325,19 @@ void ProcessSection::refresh()
     m_applied = true;
     const auto sorts = allCases<ProcessSort>();
     m_picker->setCurrentIndex(int(std::find(sorts.begin(), sorts.end(), next.sort) - sorts.begin()));
-    m_empty->setText(next.emptyText.value_or(QString()));
-    m_empty->setVisible(next.emptyText.has_value());
-    // Rows are kept and filled in order; only their count changes.
-    while (m_rows.size() < next.rows.size()) {
-        auto *row = new Row(this);
-        const qsizetype index = m_rows.size();
-        connect(row, &QAbstractButton::clicked, this, [this, index] {
-            if (index < m_model.rows.size() && m_openSection)
-                m_openSection(WindowSection::ofProcess(m_model.rows.at(index).process));
-        });
-        m_rowLayout->addWidget(row);
-        m_rows.append(row);
-    }
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const bool shown = i < next.rows.size();
-        if (shown)
-            m_rows.at(i)->apply(next.rows.at(i), palette);
-        m_rows.at(i)->setVisible(shown);
-    }
+    emptyLine()->setText(next.emptyText.value_or(QString()));
+    emptyLine()->setVisible(next.emptyText.has_value());
+    showRows<Row>(
+        next.rows.size(),
+        [this](qsizetype index) {
+            auto *row = new Row(this);
+            connect(row, &QAbstractButton::clicked, this, [this, index] {
+                if (index < m_model.rows.size() && m_openSection)
+                    m_openSection(WindowSection::ofProcess(m_model.rows.at(index).process));
+            });
+            return row;
+        },
+        [&](Row &row, qsizetype i) { row.apply(next.rows.at(i), palette); });
 }
 
 } // namespace Orlicat

@@ -3,6 +3,7 @@
 #include "App/Seams/WindowSection.h"
 #include "Monitors/Processes/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
+#include "UI/Popover/ListSection.h"
 #include "UI/Theme/Palette.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ struct ProcessSectionModel
 // The processes block of the Advanced dashboard: the five processes that use
 // the most of the chosen resource, with the order picker in its header. A row
 // opens its process page; the notification's culprit is highlighted.
-class ProcessSection final : public QWidget
+class ProcessSection final : public ListSection
 {
     Q_OBJECT
 
@@ -94,7 +95,6 @@ public:
     void refreshNow();
     const ProcessSectionModel &shown() const { return m_model; }
     MenuPicker *sortPicker() const { return m_picker; }
-    QList<QAbstractButton *> rows() const;
 
 private:
     class Row;
@@ -109,9 +109,6 @@ private:
     std::function<void(const WindowSection &)> m_openSection;
     std::function<Inputs()> m_read;
     MenuPicker *m_picker;
-    DetailText *m_empty;
-    QVBoxLayout *m_rowLayout;
-    QList<Row *> m_rows;
     ProcessSectionModel m_model;
     bool m_applied = false;
     ViewRefresh *m_refresh;

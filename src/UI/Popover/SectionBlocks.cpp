@@ -128,11 +128,6 @@ void EmptyChart::paintEvent(QPaintEvent *)
     painter.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Theme::gridLine(palette));
 }
 
-QColor MetricSection::valueColor(AlertLevel level, const Palette &palette)
-{
-    return Theme::headlineColor(level, palette);
-}
-
 MetricSection::MetricSection(ProcessActions::Environment actions, UserDefaults &defaults, QWidget *parent)
     : QWidget(parent)
     , m_title(new SectionLabel)
@@ -231,7 +226,7 @@ void MetricSection::apply(bool)
     const Palette &palette = ThemeState::shared().palette();
     m_title->setText(m_model.title);
     m_value->setText(m_model.value);
-    m_value->setColor(valueColor(m_model.level, palette));
+    m_value->setColor(Theme::headlineColor(m_model.level, palette));
     auto *unit = static_cast<QLabel *>(m_unit);
     unit->setText(m_model.unit.value_or(QString()));
     unit->setVisible(m_model.unit.has_value());

@@ -100,8 +100,6 @@ public:
 
         bool operator==(const Model &) const = default;
     };
-    // How the value is drawn for a level: title size, bold, in the level's text colour.
-    static QColor valueColor(AlertLevel level, const Palette &palette);
 
     MetricSection(ProcessActions::Environment actions, UserDefaults &defaults, QWidget *parent = nullptr);
 

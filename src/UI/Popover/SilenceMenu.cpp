@@ -6,16 +6,15 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/ButtonStyles.h"
+#include "UI/Theme/Divider.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -160,10 +159,8 @@ SilenceBanner::SilenceBanner(SilenceControls controls, std::function<void()> onO
     row->addSpacing(8);
     row->addWidget(m_action, 0, Qt::AlignVCenter);
     m_row->setFixedHeight(30);
-    auto *divider = new QFrame(this);
+    auto *divider = new Divider(Qt::Horizontal, this);
     divider->setObjectName(QStringLiteral("divider"));
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -196,7 +193,7 @@ void SilenceBanner::refresh()
     // Empty while no silence, so the dashboard's layout closes the gap; the
     // banner itself stays shown so that its refreshes keep running.
     m_row->setVisible(next.has_value());
-    if (auto *divider = findChild<QFrame *>(QStringLiteral("divider")))
+    if (auto *divider = findChild<Divider *>(QStringLiteral("divider")))
         divider->setVisible(next.has_value());
     if (next == m_model)
         return;
@@ -214,11 +211,6 @@ void SilenceBanner::applyPalette()
     m_label->setColor(palette.secondary);
     if (auto *bell = m_row->findChild<SymbolView *>(QStringLiteral("bell")))
         bell->setColor(palette.secondary);
-    if (auto *divider = findChild<QFrame *>(QStringLiteral("divider"))) {
-        QPalette p = divider->palette();
-        p.setColor(QPalette::Window, Theme::separator(palette));
-        divider->setPalette(p);
-    }
 }
 
 } // namespace Orlicat

@@ -92,7 +92,7 @@ PillarRowModel pillarRow(const PillarStatus &status, bool showsTrend, const Pale
     row.level = status.level;
     row.dotColor = Theme::dotColor(status.level, palette);
     row.levelText = label(status.level);
-    row.levelColor = status.level == AlertLevel::normal ? palette.secondary : Theme::dotColor(status.level, palette);
+    row.levelColor = Theme::levelColor(status.level, palette, palette.secondary);
     row.advice = status.advice;
     row.action = status.action;
     row.showsTrend = showsTrend;
@@ -142,8 +142,7 @@ SimpleDashboardModel SimpleDashboard::model(const SimpleDashboardInputs &inputs,
     return model;
 }
 
-QList<MoreMenuEntry> SimpleDashboard::menuEntries(const SimpleDashboardInputs &inputs,
-                                                  const QList<AlertProfile> &profiles, const QUuid &activeProfile)
+QList<MoreMenuEntry> MoreMenuEntries::of(const State &state)
 {
     using Act = MoreMenuEntry::Act;
     const auto item = [](Act act, const QString &text = {}, bool enabled = true) {
@@ -158,27 +157,55 @@ QList<MoreMenuEntry> SimpleDashboard::menuEntries(const SimpleDashboardInputs &i
         item(Act::machine, tr("This Computer")),
         item(Act::devices, tr("Devices")),
         item(Act::diskSpace, tr("Disk Space\u2026")),
-        item(Act::speedTest, tr("Test Internet Speed\u2026"),
-             inputs.connection.isConnected && !inputs.speedTestRunning),
+        item(Act::speedTest, tr("Test Internet Speed\u2026"), state.isConnected && !state.speedTestRunning),
+    };
+    if (state.advanced)
+        entries.append(item(Act::traceRoute, tr("Trace Route\u2026"), state.isConnected));
+    entries.append({
         item(Act::events, tr("Events")),
         item(Act::summary, tr("Weekly Summary")),
         item(Act::settings, tr("Settings\u2026")),
-    };
-    if (inputs.canCheckForUpdates)
+    });
+    if (state.canCheckForUpdates)
         entries.append(item(Act::checkForUpdates, tr("Check for Updates\u2026")));
-    if (inputs.hasDetails)
+    if (state.advanced)
+        entries.append(item(Act::simpleView, tr("Simple View")));
+    else if (state.hasDetails)
         entries.append(item(Act::showDetails, tr("Show Details")));
-    for (const AlertProfile &profile : profiles) {
+    for (const AlertProfile &profile : state.profiles) {
         MoreMenuEntry entry = item(Act::profile, profile.name);
-        entry.checked = profile.id == activeProfile;
+        entry.checked = profile.id == state.activeProfile;
         entry.profile = profile.id;
         entries.append(entry);
     }
+    if (state.advanced)
+        entries.append(item(Act::systemMonitor, tr("Open System Monitor")));
     entries.append(item(Act::separator));
     entries.append(item(Act::silence));
     entries.append(item(Act::separator));
     entries.append(item(Act::quit, tr("Quit Orlicat")));
     return entries;
+}
+
+MoreMenuEntries::State MoreMenuEntries::withProfiles(const UserDefaults *defaults)
+{
+    State state;
+    if (defaults) {
+        state.profiles = ProfileStore::profiles(*defaults);
+        state.activeProfile = ProfileStore::activeID(*defaults);
+    }
+    return state;
+}
+
+QList<MoreMenuEntry> SimpleDashboard::menuEntries(const SimpleDashboardInputs &inputs,
+                                                  const QList<AlertProfile> &profiles, const QUuid &activeProfile)
+{
+    return MoreMenuEntries::of({.isConnected = inputs.connection.isConnected,
+                                .speedTestRunning = inputs.speedTestRunning,
+                                .canCheckForUpdates = inputs.canCheckForUpdates,
+                                .hasDetails = inputs.hasDetails,
+                                .profiles = profiles,
+                                .activeProfile = activeProfile});
 }
 
 // A whole-row button: icon, a title over one or two lines, a trailing part.
@@ -625,13 +652,8 @@ void SimpleDashboard::applyRows(const SimpleDashboardModel &model)
 
 void SimpleDashboard::populateMenu(QMenu *menu)
 {
-    QList<AlertProfile> profiles;
-    QUuid active;
-    if (m_sources.defaults) {
-        profiles = ProfileStore::profiles(*m_sources.defaults);
-        active = ProfileStore::activeID(*m_sources.defaults);
-    }
-    populateMoreMenu(menu, menuEntries(m_read(), profiles, active), m_sources, m_actions);
+    const MoreMenuEntries::State settings = MoreMenuEntries::withProfiles(m_sources.defaults);
+    populateMoreMenu(menu, menuEntries(m_read(), settings.profiles, settings.activeProfile), m_sources, m_actions);
 }
 
 void populateMoreMenu(QMenu *menu, const QList<MoreMenuEntry> &entries, const PopoverSources &sources,

@@ -12,6 +12,7 @@
 #include "UI/Theme/Palette.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -159,6 +160,31 @@ struct MoreMenuEntry
     QUuid profile;
 
     bool operator==(const MoreMenuEntry &) const = default;
+};
+
+// The entries of the dashboards' "More" menu: destinations, settings, alert
+// profiles, silences and quit. The Advanced dashboard's adds route tracing,
+// the Simple view and the system monitor; the Simple one, the details.
+class MoreMenuEntries
+{
+    Q_DECLARE_TR_FUNCTIONS(MoreMenuEntries)
+
+public:
+    // What the entries depend on when the menu opens.
+    struct State
+    {
+        bool advanced = false;
+        bool isConnected = false;
+        bool speedTestRunning = false;
+        bool canCheckForUpdates = false;
+        bool hasDetails = false;
+        QList<AlertProfile> profiles;
+        QUuid activeProfile;
+    };
+
+    static QList<MoreMenuEntry> of(const State &state);
+    // The alert profiles and the active one, as the settings hold them; none without settings.
+    static State withProfiles(const UserDefaults *defaults);
 };
 
 // Fills `menu` with the entries, each wired to the popover's actions; the

@@ -10,6 +10,7 @@
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Theme/SymbolDrawing.h"
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/Symbols.h"
 #include "UI/Theme/Theme.h"
@@ -63,31 +64,27 @@ TextLinkButton *link(const QString &text, TextStyle style)
 void drawGauge(QPainter &p)
 {
     // A dial open at the bottom, with dots for its marks and the needle at two thirds.
-    p.setPen(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
+    SymbolDrawing::stroke(p, 1.3);
     const QRectF dial(0.8, 0.8, 14.4, 14.4);
     p.drawArc(dial, -40 * 16, 260 * 16);
     const QPointF centre = dial.center();
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
+    SymbolDrawing::fill(p);
     for (const double degrees : {210.0, 165.0, 120.0, 75.0, 30.0}) {
         const double radians = degrees * std::numbers::pi / 180;
         p.drawEllipse(centre + QPointF(4.6 * std::cos(radians), -4.6 * std::sin(radians)), 0.75, 0.75);
     }
-    p.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap));
+    SymbolDrawing::stroke(p, 1.4);
     const double needle = 60 * std::numbers::pi / 180;
     p.drawLine(centre, centre + QPointF(5.0 * std::cos(needle), -5.0 * std::sin(needle)));
-    p.setPen(Qt::NoPen);
+    SymbolDrawing::fill(p);
     p.drawEllipse(centre, 1.4, 1.4);
 }
 
 void drawStopCircle(QPainter &p)
 {
-    p.setPen(QPen(Qt::black, 1.3));
-    p.setBrush(Qt::NoBrush);
+    SymbolDrawing::stroke(p, 1.3);
     p.drawEllipse(QRectF(0.8, 0.8, 14.4, 14.4));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
+    SymbolDrawing::fill(p);
     p.drawRoundedRect(QRectF(5.2, 5.2, 5.6, 5.6), 1.0, 1.0);
 }
 

@@ -27,19 +27,6 @@ constexpr int symbolRowHeight = 26;
 constexpr int symbolFrameWidth = 32;
 constexpr int connectorGap = 8;
 
-QColor levelColor(AlertLevel level, const Palette &palette)
-{
-    switch (level) {
-    case AlertLevel::normal:
-        return palette.secondary;
-    case AlertLevel::warning:
-        return palette.orange;
-    case AlertLevel::critical:
-        return palette.red;
-    }
-    return palette.secondary;
-}
-
 } // namespace
 
 bool ConnectionPathStops::Caption::operator==(const Caption &other) const
@@ -238,7 +225,7 @@ void ConnectionPathNode::setNode(const ConnectionPathStops::Node &node)
 void ConnectionPathNode::applyColors()
 {
     const Palette &palette = ThemeState::shared().palette();
-    const QColor color = levelColor(m_node.stop.level, palette);
+    const QColor color = Theme::levelColor(m_node.stop.level, palette, palette.secondary);
     m_caption->setColor(color);
     // The dot shows only off the normal level; its first colour is the level's own.
     if (m_node.stop.level != AlertLevel::normal)
@@ -266,7 +253,7 @@ void ConnectionPathNode::paintEvent(QPaintEvent *)
     // The symbol at the title-2 size inside its frame.
     const qreal symbolHeight = metricsOf(TextStyle::title2).pixels;
     Symbols::paint(painter, m_node.symbol, QRectF(frame.left(), (symbolRowHeight - symbolHeight) / 2, frame.width(), symbolHeight),
-                   levelColor(m_node.stop.level, palette));
+                   Theme::levelColor(m_node.stop.level, palette, palette.secondary));
 }
 
 } // namespace Orlicat

@@ -1,5 +1,7 @@
 #include "UI/Theme/Symbols.h"
 
+#include "UI/Theme/SymbolDrawing.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,19 +12,8 @@ namespace Orlicat::Symbols {
 
 namespace {
 
-constexpr qreal lineWidth = 1.2;
-
-void stroke(QPainter &p, qreal width = lineWidth)
-{
-    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-}
-
-void fill(QPainter &p)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-}
+using SymbolDrawing::fill;
+using SymbolDrawing::stroke;
 
 void drawCpu(QPainter &p)
 {
@@ -236,7 +227,7 @@ void drawEllipsisCircle(QPainter &p)
         p.drawEllipse(QPointF(x, 7.0), 0.9, 0.9);
 }
 
-void drawGearshape(QPainter &p)
+void drawGearshapeFill(QPainter &p)
 {
     // Eight teeth around a ring with a hole.
     QPainterPath gear;
@@ -302,15 +293,11 @@ void drawStopwatch(QPainter &p)
 
 void drawClipboardList(QPainter &p)
 {
-    stroke(p, 1.1);
-    p.drawRoundedRect(QRectF(0.8, 1.8, 9.4, 11.6), 1.4, 1.4);
+    stroke(p);
+    p.drawRoundedRect(QRectF(1.0, 1.8, 11.0, 12.4), 1.6, 1.6);
     fill(p);
-    p.drawRoundedRect(QRectF(3.0, 0.4, 5.0, 2.6), 0.8, 0.8); // the clip
-    for (const qreal at : {5.8, 8.3, 10.8})
-        p.drawEllipse(QPointF(3.3, at), 0.75, 0.75);
-    stroke(p, 1.0);
-    for (const qreal at : {5.8, 8.3, 10.8})
-        p.drawLine(QPointF(5.0, at), QPointF(8.2, at));
+    p.drawRoundedRect(QRectF(4.0, 0.4, 5.0, 2.6), 0.8, 0.8); // the clip
+    SymbolDrawing::bulletLines(p, 3.4, 5.4, 9.8);
 }
 
 // A filled shape with an exclamation mark left open in its middle, centred on `x`.
@@ -480,10 +467,10 @@ QHash<QString, Symbol> &registry()
         {QStringLiteral("ellipsis.circle"), {QSizeF(14, 14), drawEllipsisCircle}},
         {QStringLiteral("macwindow"), {QSizeF(15, 12), drawMacWindow}},
         {QStringLiteral("bell"), {QSizeF(13, 13), drawBell}},
-        {QStringLiteral("gearshape"), {QSizeF(14, 14), drawGearshape}},
+        {QStringLiteral("gearshape.fill"), {QSizeF(14, 14), drawGearshapeFill}},
         {QStringLiteral("bell.slash"), {QSizeF(13, 13), drawBellSlash}},
         {QStringLiteral("stopwatch"), {QSizeF(13, 14), drawStopwatch}},
-        {QStringLiteral("list.bullet.clipboard"), {QSizeF(11, 14), drawClipboardList}},
+        {QStringLiteral("list.bullet.clipboard"), {QSizeF(13, 15), drawClipboardList}},
         {QStringLiteral("exclamationmark.triangle.fill"), {QSizeF(13, 12), drawTriangleExclamation}},
         {QStringLiteral("exclamationmark.octagon.fill"), {QSizeF(13, 13), drawOctagonExclamation}},
         {QStringLiteral("clock.arrow.circlepath"), {QSizeF(14, 14), drawClockArrow}},
@@ -512,6 +499,10 @@ std::optional<Symbol> find(const QString &name)
 
 void add(const QString &name, Symbol symbol)
 {
+    if (registry().contains(name)) {
+        qWarning("Symbols: \"%s\" is drawn already; its first drawing stays", qPrintable(name));
+        return;
+    }
     registry().insert(name, std::move(symbol));
 }
 

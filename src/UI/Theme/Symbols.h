@@ -28,7 +28,9 @@ namespace Symbols {
 
 // The symbol of that name; none for a name we do not draw.
 std::optional<Symbol> find(const QString &name);
-// Adds or replaces a symbol under `name`.
+// Adds a symbol under `name`. A name has one drawing: adding it again warns
+// and keeps the first, so that no view's symbol depends on which module
+// happened to add its own first.
 void add(const QString &name, Symbol symbol);
 // The symbol drawn in black on transparency at `scale` (device pixel ratio
 // `scale`); none for an unknown name.

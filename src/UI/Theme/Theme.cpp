@@ -52,29 +52,31 @@ void configure(QVariantAnimation &animation, const Animation &kind)
     animation.setEasingCurve(kind.curve);
 }
 
-QColor dotColor(AlertLevel level, const Palette &palette)
+QColor levelColor(AlertLevel level, const Palette &palette, const QColor &normal)
 {
     switch (level) {
-    case AlertLevel::normal:
-        return palette.green;
-    case AlertLevel::warning:
-        return palette.orange;
-    case AlertLevel::critical:
-        return palette.red;
+    case AlertLevel::normal: break;
+    case AlertLevel::warning: return palette.orange;
+    case AlertLevel::critical: return palette.red;
     }
-    return palette.green;
+    return normal;
+}
+
+QColor dotColor(AlertLevel level, const Palette &palette)
+{
+    return levelColor(level, palette, palette.green);
 }
 
 QColor headlineColor(AlertLevel level, const Palette &palette)
 {
-    return level == AlertLevel::normal ? palette.primary : dotColor(level, palette);
+    return levelColor(level, palette, palette.primary);
 }
 
 std::optional<QColor> levelBarColor(AlertLevel level, const Palette &palette)
 {
     if (level == AlertLevel::normal)
         return std::nullopt;
-    return dotColor(level, palette);
+    return levelColor(level, palette);
 }
 
 } // namespace Orlicat::Theme

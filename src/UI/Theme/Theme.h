@@ -58,6 +58,10 @@ const Animation &smooth();
 // Gives `animation` the duration and curve of `kind`.
 void configure(QVariantAnimation &animation, const Animation &kind);
 
+// The colour of a level: orange for a warning, red when critical, `normal`
+// while normal (no colour unless given). Every level colour of the views and
+// the desktop widget comes from here.
+QColor levelColor(AlertLevel level, const Palette &palette, const QColor &normal = {});
 // The status dot of a level: green, orange, red.
 QColor dotColor(AlertLevel level, const Palette &palette);
 // Text that states a level: primary while normal, else the level's colour.

@@ -12,6 +12,7 @@
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
+#include "UI/Theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -225,12 +226,7 @@ std::optional<ConnectionBadge> badge(const StatusSettings &settings, const Statu
 
 std::optional<QColor> lampColor(AlertLevel level, const Palette &palette)
 {
-    switch (level) {
-    case AlertLevel::normal: return std::nullopt;
-    case AlertLevel::warning: return palette.orange;
-    case AlertLevel::critical: return palette.red;
-    }
-    return std::nullopt;
+    return Theme::levelBarColor(level, palette);
 }
 
 MenuBarIcon::Mark mark(AlertLevel level, bool differentiateWithoutColor)

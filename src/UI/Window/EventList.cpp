@@ -27,16 +27,6 @@ constexpr qreal cornerRadius = 5;
 QFont titleFont() { return styledFont(TextStyle::callout, QFont::DemiBold); }
 QFont lineFont() { return styledFont(TextStyle::subheadline); }
 
-QColor levelTextColor(AlertLevel level, const Palette &palette)
-{
-    switch (level) {
-    case AlertLevel::normal: return palette.secondary;
-    case AlertLevel::warning: return palette.orange;
-    case AlertLevel::critical: return palette.red;
-    }
-    return palette.secondary;
-}
-
 } // namespace
 
 void EventListModel::setRows(const QList<EventListRow> &rows)
@@ -148,7 +138,7 @@ void EventRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setBrush(Theme::dotColor(row.level, palette));
     painter->drawEllipse(QRectF(right, stackTop + (lineHeight - dotSize) / 2.0, dotSize, dotSize));
     right += dotSize + dotSpacing;
-    painter->setPen(levelTextColor(row.level, palette));
+    painter->setPen(Theme::levelColor(row.level, palette, palette.secondary));
     painter->drawText(QRect(right, stackTop, levelWidth, lineHeight), Qt::AlignLeading | Qt::AlignVCenter, row.levelText);
     right += levelWidth + dotSpacing;
     painter->setPen(palette.secondary);

@@ -2,12 +2,12 @@
 
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/ClampedText.h"
+#include "UI/Theme/Divider.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -136,10 +136,7 @@ NoTrayBanner::NoTrayBanner(NoTrayNotice &notice, QWidget *parent)
     auto *guideLayout = new QHBoxLayout(m_guideRow);
     guideLayout->setContentsMargins(0, 0, 0, 8);
 
-    auto *divider = new QFrame(this);
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
+    auto *divider = new Divider(Qt::Horizontal, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -192,11 +189,6 @@ void NoTrayBanner::applyPalette()
     setPalette(band);
     m_title->setColor(palette.primary);
     m_text->setColor(palette.secondary);
-    if (auto *divider = findChild<QFrame *>(QStringLiteral("divider"))) {
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, Theme::separator(palette));
-        divider->setPalette(line);
-    }
 }
 
 } // namespace Orlicat

@@ -6,6 +6,7 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Theme.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -168,17 +169,12 @@ OverviewFigures battery(double percent, const std::optional<QString> &healthText
     return figures;
 }
 
-QColor levelColor(AlertLevel level, const Palette &palette)
-{
-    return SectionTexts::levelColor(level, palette, palette.accent);
-}
-
 OverviewTrend networkChart(const QList<Sample> &latency, const QList<Sample> &download, const QList<Sample> &upload,
                            AlertLevel level, double latencyLimit, const Palette &palette)
 {
     OverviewTrend chart;
     if (!latency.isEmpty()) {
-        chart.series = {{QCoreApplication::translate("OverviewPage", "Latency"), latency, levelColor(level, palette)}};
+        chart.series = {{QCoreApplication::translate("OverviewPage", "Latency"), latency, Theme::levelColor(level, palette, palette.accent)}};
         chart.threshold = latencyLimit;
         chart.values = OverviewTrend::Values::milliseconds;
         return chart;
@@ -193,7 +189,7 @@ OverviewTrend percentChart(const QString &name, const QList<Sample> &samples, Al
                            std::optional<double> threshold, const Palette &palette)
 {
     OverviewTrend chart;
-    chart.series = {{name, samples, levelColor(level, palette)}};
+    chart.series = {{name, samples, Theme::levelColor(level, palette, palette.accent)}};
     chart.yMax = 100;
     chart.threshold = threshold;
     return chart;

@@ -96,9 +96,6 @@ OverviewFigures disk(double readIOPS, double writeIOPS, const QString &volumeNam
 OverviewFigures gpu(const std::optional<QString> &name, double usage, std::uint64_t usedMemory);
 OverviewFigures battery(double percent, const std::optional<QString> &healthText, const QString &stateText);
 
-// The colour of the level-coloured series: the accent, orange or red.
-QColor levelColor(AlertLevel level, const Palette &palette);
-
 // The network chart: the latency when there is any, else download and upload.
 OverviewTrend networkChart(const QList<Sample> &latency, const QList<Sample> &download, const QList<Sample> &upload,
                            AlertLevel level, double latencyLimit, const Palette &palette);

@@ -482,7 +482,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
     const AlertLevel level = alerts.level(pillar);
     const TimeRange range = m_monitors.defaults ? chartRange(*m_monitors.defaults) : TimeRange::fiveMinutes;
     const PillarLimits limits = m_monitors.defaults ? pillarLimits(*m_monitors.defaults) : PillarLimits{};
-    const QColor color = levelColor(level, palette);
+    const QColor color = Theme::levelColor(level, palette, palette.accent);
     const CellParts parts = m_parts.value(pillar);
     OverviewFigures figures;
     switch (pillar) {

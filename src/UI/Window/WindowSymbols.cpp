@@ -1,5 +1,6 @@
 #include "UI/Window/WindowSymbols.h"
 
+#include "UI/Theme/SymbolDrawing.h"
 #include "UI/Theme/Symbols.h"
 
 #include <QPainter>
@@ -11,17 +12,8 @@ namespace Orlicat::WindowSymbols {
 
 namespace {
 
-void stroke(QPainter &p, qreal width = 1.2)
-{
-    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-}
-
-void fill(QPainter &p)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-}
+using SymbolDrawing::fill;
+using SymbolDrawing::stroke;
 
 void drawGrid(QPainter &p)
 {
@@ -31,26 +23,12 @@ void drawGrid(QPainter &p)
             p.drawRoundedRect(QRectF(x, y, 5.6, 5.6), 1.2, 1.2);
 }
 
-// Three bulleted lines, in a frame (`framed`) or under a clipboard's clip.
-void drawList(QPainter &p, bool clipboard)
+// Three bulleted lines in a frame.
+void drawList(QPainter &p)
 {
     stroke(p);
-    if (clipboard) {
-        p.drawRoundedRect(QRectF(1.0, 1.8, 11.0, 12.4), 1.6, 1.6);
-        fill(p);
-        p.drawRoundedRect(QRectF(4.0, 0.4, 5.0, 2.6), 0.8, 0.8);
-    } else {
-        p.drawRoundedRect(QRectF(0.8, 0.8, 14.4, 11.4), 1.8, 1.8);
-    }
-    const qreal left = clipboard ? 3.4 : 3.6;
-    const qreal top = clipboard ? 5.4 : 3.8;
-    for (int row = 0; row < 3; ++row) {
-        const qreal y = top + row * 2.8;
-        fill(p);
-        p.drawEllipse(QPointF(left, y), 0.75, 0.75);
-        stroke(p, 1.1);
-        p.drawLine(QPointF(left + 1.9, y), QPointF(clipboard ? 9.8 : 12.6, y));
-    }
+    p.drawRoundedRect(QRectF(0.8, 0.8, 14.4, 11.4), 1.8, 1.8);
+    SymbolDrawing::bulletLines(p, 3.6, 3.8, 12.6);
 }
 
 void drawCalendar(QPainter &p)
@@ -84,22 +62,6 @@ void drawGear(QPainter &p)
     stroke(p, 1.1);
     p.drawPath(gear);
     p.drawEllipse(centre, 2.0, 2.0);
-}
-
-void drawBell(QPainter &p)
-{
-    stroke(p, 1.1);
-    QPainterPath bell;
-    bell.moveTo(2.0, 9.4);
-    bell.lineTo(3.0, 8.0);
-    bell.lineTo(3.0, 5.4);
-    bell.cubicTo(3.0, 2.8, 4.8, 1.4, 6.5, 1.4);
-    bell.cubicTo(8.2, 1.4, 10.0, 2.8, 10.0, 5.4);
-    bell.lineTo(10.0, 8.0);
-    bell.lineTo(11.0, 9.4);
-    bell.closeSubpath();
-    p.drawPath(bell);
-    p.drawLine(QPointF(5.4, 11.2), QPointF(7.6, 11.2));
 }
 
 void drawFilter(QPainter &p)
@@ -151,11 +113,9 @@ void ensure()
 {
     static const bool added = [] {
         Symbols::add(QStringLiteral("square.grid.2x2"), {QSizeF(14, 14), drawGrid});
-        Symbols::add(QStringLiteral("list.bullet.rectangle"), {QSizeF(16, 13), [](QPainter &p) { drawList(p, false); }});
-        Symbols::add(QStringLiteral("list.bullet.clipboard"), {QSizeF(13, 15), [](QPainter &p) { drawList(p, true); }});
+        Symbols::add(QStringLiteral("list.bullet.rectangle"), {QSizeF(16, 13), drawList});
         Symbols::add(QStringLiteral("calendar"), {QSizeF(14, 14), drawCalendar});
         Symbols::add(QStringLiteral("gearshape"), {QSizeF(14, 14), drawGear});
-        Symbols::add(QStringLiteral("bell"), {QSizeF(13, 13), drawBell});
         Symbols::add(QStringLiteral("line.3.horizontal.decrease"), {QSizeF(14, 11), drawFilter});
         Symbols::add(QStringLiteral("checkmark.circle"), {QSizeF(14, 14), drawCheckmarkCircle});
         Symbols::add(QStringLiteral("line.3.horizontal.decrease.circle"), {QSizeF(14, 14), drawFilterCircle});

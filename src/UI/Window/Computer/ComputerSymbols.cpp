@@ -1,5 +1,6 @@
 #include "UI/Window/Computer/ComputerSymbols.h"
 
+#include "UI/Theme/SymbolDrawing.h"
 #include "UI/Theme/Symbols.h"
 
 #include <QPainter>
@@ -11,19 +12,8 @@ namespace Orlicat {
 
 namespace {
 
-constexpr qreal lineWidth = 1.2;
-
-void stroke(QPainter &p, qreal width = lineWidth)
-{
-    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-}
-
-void fill(QPainter &p)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-}
+using SymbolDrawing::fill;
+using SymbolDrawing::stroke;
 
 void drawExternalDrive(QPainter &p)
 {

@@ -9,6 +9,7 @@
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Theme/PageScroll.h"
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -313,16 +314,7 @@ DevicesPage::DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMo
     , m_view(new DeviceGroupsView)
 {
     ComputerSymbols::ensure();
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_view->setAutoFillBackground(false);
-    scroll->setWidget(m_view);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollOnPage(this, m_view);
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };

@@ -12,6 +12,7 @@
 #include "Platform/Devices/DeviceReaders.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
+#include "UI/Theme/PageScroll.h"
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/Symbols.h"
 #include "UI/Theme/ThemeState.h"
@@ -239,16 +240,7 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     m_view->copyControl()->setMenu(buildCopyMenu());
     connect(m_view->copyControl(), &QToolButton::clicked, this, [this] { copy(true); });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_view->setAutoFillBackground(false);
-    scroll->setWidget(m_view);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollOnPage(this, m_view);
 
     m_copiedTimer = new QTimer(this);
     m_copiedTimer->setSingleShot(true);

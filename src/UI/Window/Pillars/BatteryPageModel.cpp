@@ -8,6 +8,7 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,7 @@ BatteryPageModel batteryPageModel(const BatteryPageInputs &in, const Palette &pa
         model.sensorStats.append({QCoreApplication::translate("BatteryPage", "Computer using"), watts(*extras.systemWatts), {}, std::nullopt});
     model.showsPowerSaverNote = in.isPowerSaver;
 
-    model.charge = {{QCoreApplication::translate("BatteryPage", "Charge"), in.percentSamples, SectionTexts::levelColor(in.level, palette, palette.accent)}};
+    model.charge = {{QCoreApplication::translate("BatteryPage", "Charge"), in.percentSamples, Theme::levelColor(in.level, palette, palette.accent)}};
     model.chargeThreshold = in.lowLimit;
     model.power = {{QCoreApplication::translate("BatteryPage", "Battery"), absoluteSamples(in.wattsSamples), palette.accent}};
     if (!in.systemWattsSamples.isEmpty())

@@ -4,6 +4,7 @@
 #include "Core/Format.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ QList<CoreBar> coreBars(const QList<double> &usage, double limit, const Palette 
         const double fill = std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0);
         const double percent = fill * 100;
         const AlertLevel level = AlertEngine::percentLevel(percent, limit);
-        bars.append({fill, PillarPageParts::seriesColor(level, palette), Format::number(percent, 0)});
+        bars.append({fill, Theme::levelColor(level, palette, palette.accent), Format::number(percent, 0)});
     }
     return bars;
 }
@@ -65,7 +66,7 @@ CPUPageModel CPUPageModel::make(const CPUPageInputs &in, const Palette &palette)
         {QCoreApplication::translate("CPUPage", "System"), percentFormat(in.systemUsage * 100), QColor(), std::nullopt},
         {QCoreApplication::translate("CPUPage", "Cores"), Format::number(double(in.perCoreUsage.size()), 0), QColor(), std::nullopt},
     };
-    model.usageColor = PillarPageParts::seriesColor(in.level, palette);
+    model.usageColor = Theme::levelColor(in.level, palette, palette.accent);
     model.cores = coreBars(in.perCoreUsage, in.cpuLimit, palette);
     return model;
 }

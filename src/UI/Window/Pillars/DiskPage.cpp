@@ -32,16 +32,6 @@ namespace Orlicat {
 
 namespace {
 
-QColor levelColor(AlertLevel level, const Palette &palette)
-{
-    switch (level) {
-    case AlertLevel::warning: return palette.orange;
-    case AlertLevel::critical: return palette.red;
-    case AlertLevel::normal: break;
-    }
-    return palette.primary;
-}
-
 QString percent(double value)
 {
     return Format::number(value, 0) + QStringLiteral("%");
@@ -78,7 +68,7 @@ DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palett
     const AlertEngine::DriveHealth verdict = AlertEngine::driveHealth(health);
     DriveHealthModel model;
     model.summary = verdict.summary;
-    model.summaryColor = levelColor(verdict.level, palette);
+    model.summaryColor = Theme::headlineColor(verdict.level, palette);
     model.stats = {
         {QCoreApplication::translate("DiskPage", "Lifespan used"), percent(health.percentageUsed), {}, std::nullopt},
         {QCoreApplication::translate("DiskPage", "Data written"), Format::storage(health.bytesWritten), {}, std::nullopt},
@@ -116,7 +106,7 @@ DiskPageModel diskPageModel(const DiskPageInputs &in, const Palette &palette)
             = volume.totalBytes == 0 ? 100.0 : double(volume.availableBytes) / double(volume.totalBytes) * 100.0;
         model.volumes.append({volume, Format::storage(volume.totalBytes),
                               Format::storage(volume.availableBytes) + QStringLiteral(" · ") + percent(share),
-                              levelColor(in.volumeLevels.value(i, AlertLevel::normal), palette)});
+                              Theme::headlineColor(in.volumeLevels.value(i, AlertLevel::normal), palette)});
     }
     return model;
 }

@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
@@ -40,7 +41,7 @@ GPUPageModel GPUPageModel::make(const GPUPageInputs &in, const Palette &palette)
         {QCoreApplication::translate("GPUPage", "Memory in use"), ProcessFigures::memoryText(double(in.usedMemoryBytes)), QColor(), std::nullopt},
         {QCoreApplication::translate("GPUPage", "Memory allocated"), ProcessFigures::memoryText(double(in.allocatedMemoryBytes)), QColor(), std::nullopt},
     };
-    model.usageColor = PillarPageParts::seriesColor(in.level, palette);
+    model.usageColor = Theme::levelColor(in.level, palette, palette.accent);
     model.memoryColor = palette.accent;
     return model;
 }

@@ -6,6 +6,7 @@
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
@@ -52,7 +53,7 @@ MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette 
     model.segments = StatusTexts::memorySegments(in.appBytes, in.wiredBytes, in.compressedBytes, in.freeBytes, palette);
 
     // The swap figure takes the swap's own level, and only once the engine has judged memory.
-    const QColor swapColor = in.status ? SectionTexts::levelColor(in.status->swapLevel, palette) : QColor();
+    const QColor swapColor = in.status ? Theme::levelColor(in.status->swapLevel, palette) : QColor();
     std::optional<QString> swapDetail;
     if (in.swapTotalBytes != 0)
         swapDetail = QCoreApplication::translate("MemoryPage", "Swap files: %1").arg(ProcessFigures::memoryText(double(in.swapTotalBytes)));
@@ -61,7 +62,7 @@ MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette 
         {QStringLiteral("Swap"), ProcessFigures::memoryText(double(in.swapUsedBytes)), swapColor, swapDetail},
         {QCoreApplication::translate("MemoryPage", "Free"), ProcessFigures::memoryText(double(in.freeBytes)), QColor(), std::nullopt},
     };
-    model.seriesColor = PillarPageParts::seriesColor(in.level, palette);
+    model.seriesColor = Theme::levelColor(in.level, palette, palette.accent);
     if (in.totalBytes != 0) {
         model.memoryTop = double(in.totalBytes);
         model.memoryThreshold = limitBytes(in.totalBytes, in.memoryLimit);

@@ -23,11 +23,6 @@ std::optional<PillarPageSources> PillarPageSources::of(const PageContext &contex
 
 namespace PillarPageParts {
 
-QColor seriesColor(AlertLevel level, const Palette &palette)
-{
-    return SectionTexts::levelColor(level, palette, palette.accent);
-}
-
 TrendChart *trendChart(const Clock &clock, HistoryStore &history)
 {
     auto *chart = new TrendChart(clock);

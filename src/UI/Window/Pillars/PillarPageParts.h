@@ -38,9 +38,6 @@ struct PillarPageSources
 
 namespace PillarPageParts {
 
-// A chart series in a pillar's level: the accent colour while normal, else orange or red.
-QColor seriesColor(AlertLevel level, const Palette &palette);
-
 // A window chart that holds while stored series load, with the empty-chart
 // stand-in while it has nothing to draw.
 TrendChart *trendChart(const Clock &clock, HistoryStore &history);

@@ -141,7 +141,7 @@ ThermalPageModel thermalPageModel(const ThermalPageInputs &in, const Palette &pa
         {QCoreApplication::translate("ThermalPage", "Fan"), fanValue(in.fans), {}, std::nullopt},
     };
     model.temperature = {
-        {QStringLiteral("CPU"), in.cpuSamples, SectionTexts::levelColor(in.level, palette, palette.accent)},
+        {QStringLiteral("CPU"), in.cpuSamples, Theme::levelColor(in.level, palette, palette.accent)},
         {QStringLiteral("GPU"), in.gpuSamples, systemGray},
     };
     if (!in.fans.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/MenuPicker.h"
+#include "UI/Theme/SymbolDrawing.h"
 #include "UI/Theme/SymbolView.h"
 #include "UI/Theme/Symbols.h"
 #include "UI/Theme/ThemeState.h"
@@ -43,8 +44,7 @@ QString milliseconds(const std::optional<double> &value)
 void drawWaveform(QPainter &p)
 {
     // A heartbeat trace: flat, a sharp peak and a dip, flat again.
-    p.setPen(QPen(Qt::black, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
+    SymbolDrawing::stroke(p, 1.3);
     p.drawPolyline(QList<QPointF>{{0.8, 6.5}, {4.0, 6.5}, {5.6, 3.5}, {7.4, 11.2}, {9.4, 0.9}, {11.0, 8.2},
                                   {12.0, 6.5}, {15.2, 6.5}});
 }

@@ -26,13 +26,8 @@ QColor faded(QColor color, qreal opacity)
 
 QColor latencySeriesColor(int index, AlertLevel networkLevel, const Palette &palette)
 {
-    if (index == 0) {
-        switch (networkLevel) {
-        case AlertLevel::normal: return palette.accent;
-        case AlertLevel::warning: return palette.orange;
-        case AlertLevel::critical: return palette.red;
-        }
-    }
+    if (index == 0)
+        return Theme::levelColor(networkLevel, palette, palette.accent);
     return faded(systemGray, std::max(0.0, 1 - 0.2 * (index - 1)));
 }
 

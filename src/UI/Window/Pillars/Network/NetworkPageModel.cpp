@@ -11,6 +11,7 @@
 #include "Monitors/System/DeviceMonitor.h"
 #include "UI/Popover/StatusTexts.h"
 #include "UI/Theme/Palette.h"
+#include "UI/Theme/Theme.h"
 #include "UI/Window/MonitorSet.h"
 
 #include <QCoreApplication>
@@ -126,14 +127,7 @@ NetworkHero hero(const NetworkPageState &state)
 
 QColor levelColor(const std::optional<PillarStatus> &status, const Palette &palette)
 {
-    if (!status)
-        return {};
-    switch (status->level) {
-    case AlertLevel::normal: return {};
-    case AlertLevel::warning: return palette.orange;
-    case AlertLevel::critical: return palette.red;
-    }
-    return {};
+    return status ? Theme::levelColor(status->level, palette) : QColor();
 }
 
 QColor signalColor(const std::optional<PillarStatus> &status, const Palette &palette)
