@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 Q_LOGGING_CATEGORY(lcEvents, "com.ketterby.Orlicat.events")
 
@@ -51,17 +52,19 @@ QString EventStore::fileURL()
 
 const char *EventStore::schema()
 {
-    return "PRAGMA journal_mode = WAL;\n"
-           "PRAGMA synchronous = NORMAL;\n"
-           "CREATE TABLE IF NOT EXISTS events (\n"
-           "    id INTEGER PRIMARY KEY, pillar TEXT NOT NULL, level INTEGER NOT NULL,\n"
-           "    started INTEGER NOT NULL, ended INTEGER, seen INTEGER NOT NULL,\n"
-           "    warning_s REAL NOT NULL DEFAULT 0, critical_s REAL NOT NULL DEFAULT 0,\n"
-           "    title TEXT NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '',\n"
-           "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
-           ");\n"
-           "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
-           "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    static const std::string script = std::string(Sqlite::pageSizePragma)
+        + "PRAGMA journal_mode = WAL;\n"
+          "PRAGMA synchronous = NORMAL;\n"
+          "CREATE TABLE IF NOT EXISTS events (\n"
+          "    id INTEGER PRIMARY KEY, pillar TEXT NOT NULL, level INTEGER NOT NULL,\n"
+          "    started INTEGER NOT NULL, ended INTEGER, seen INTEGER NOT NULL,\n"
+          "    warning_s REAL NOT NULL DEFAULT 0, critical_s REAL NOT NULL DEFAULT 0,\n"
+          "    title TEXT NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '',\n"
+          "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
+          ");\n"
+          "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
+          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    return script.c_str();
 }
 
 EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
@@ -78,7 +81,10 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
 
 EventStore::~EventStore()
 {
-    m_queue.sync([this] { m_db.reset(); });
+    m_queue.sync([this] {
+        writeUnsaved();
+        m_db.reset();
+    });
 }
 
 void EventStore::openDatabase()
@@ -330,45 +336,47 @@ void EventStore::advance(const QDateTime &now)
         return;
     const double uptime = m_clock.monotonicSeconds();
     const QList<Pillar> pillars = m_open.keys();
+    QList<ProblemEvent> due;
     for (const Pillar pillar : pillars) {
         Open &open = m_open[pillar];
         applyTickRule(open, uptime);
         if (open.isDirty || uptime - open.lastSaved >= saveInterval) {
             open.isDirty = false;
             open.lastSaved = uptime;
-            write(open.event, now);
+            due.append(open.event);
         }
     }
+    if (!due.isEmpty())
+        m_queue.async([this, due, now] { save(due, now, false); });
 }
 
 void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
 {
-    m_queue.async([this, event, seen] { insert(event, seen); });
+    m_queue.async([this, event, seen] { save({event}, seen, false); });
 }
 
-void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
+void EventStore::save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow)
 {
-    if (!reopenDatabase(false)) {
-        // Kept, newest version per event, for when the file opens.
+    // Kept, newest version per event, until a write takes them.
+    for (const ProblemEvent &event : events)
         m_unsaved.insert(event.id, {event, seen});
-        return;
-    }
-    retryUnsaved();
-    if (insertRow(event, seen)) {
-        m_unsaved.remove(event.id);
-        return;
-    }
-    m_unsaved.insert(event.id, {event, seen});
+    if (reopenDatabase(reopenNow))
+        writeUnsaved();
 }
 
-void EventStore::retryUnsaved()
+void EventStore::writeUnsaved()
 {
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        if (insertRow(it->first, it->second))
-            it = m_unsaved.erase(it);
-        else
-            ++it;
-    }
+    if (!m_db || m_unsaved.isEmpty())
+        return;
+    const std::optional<QString> error = Sqlite::writeBatch(m_db.get(), [this] {
+        for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+            if (!insertRow(it->first, it->second))
+                return false;
+        }
+        return true;
+    });
+    if (!error)
+        m_unsaved.clear();
 }
 
 qsizetype EventStore::unsavedCount()
@@ -452,22 +460,14 @@ void EventStore::flushNow(const QDateTime &now)
 {
     advance(now);
     const QList<ProblemEvent> events = ongoingSnapshot();
-    m_queue.sync([this, &events, &now] {
-        reopenDatabase(true);
-        retryUnsaved();
-        for (const ProblemEvent &event : events)
-            insert(event, now);
-    });
+    m_queue.sync([this, &events, &now] { save(events, now, true); });
 }
 
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
     advance(now);
     m_queue.async([this, events = ongoingSnapshot(), now, written = std::move(written)] {
-        reopenDatabase(true);
-        retryUnsaved();
-        for (const ProblemEvent &event : events)
-            insert(event, now);
+        save(events, now, true);
         written();
     });
 }

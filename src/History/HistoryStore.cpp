@@ -64,8 +64,9 @@ QString HistoryStore::fileURL()
 
 const char *HistoryStore::schema()
 {
-    static const std::string script = std::string("PRAGMA journal_mode = WAL;\n"
-                                                  "PRAGMA synchronous = NORMAL;\n")
+    static const std::string script = std::string(Sqlite::pageSizePragma)
+        + "PRAGMA journal_mode = WAL;\n"
+          "PRAGMA synchronous = NORMAL;\n"
         + SampleTable::schema()
         + "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
           "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
@@ -290,7 +291,13 @@ HistoryStore::~HistoryStore()
     m_rewriteTimer->stop();
     m_flushTimer->stop();
     m_pruneTimer->stop();
-    m_queue.sync([this] { m_db.reset(); });
+    // What was gathered since the last write is not lost with the store.
+    flush();
+    m_queue.sync([this] {
+        if (!m_rewritePending)
+            writeUnwritten();
+        m_db.reset();
+    });
 }
 
 void HistoryStore::setLastError(const std::optional<QString> &error)
@@ -428,25 +435,17 @@ void HistoryStore::writeUnwritten()
 
     // One transaction for the whole batch: either every row is written or,
     // on failure, none is and all are kept for the next attempt.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
-        {
-            SampleTable::Writer insert(db, m_metricIds);
-            for (const Row &row : std::as_const(m_unwritten)) {
-                if (!insert.insert(row.key, row.timestamp, row.value))
-                    return false;
-            }
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
+        SampleTable::Writer insert(db, m_metricIds);
+        for (const Row &row : std::as_const(m_unwritten)) {
+            if (!insert.insert(row.key, row.timestamp, row.value))
+                return false;
         }
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    std::optional<QString> error;
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwritten.clear();
     } else {
-        error = Sqlite::errorMessage(db);
-        Sqlite::exec(db, "ROLLBACK");
         // Ids of metrics added in the rolled-back transaction are gone with it.
         m_metricIds.clear();
         if (m_unwritten.size() > unwrittenCap)
@@ -458,6 +457,23 @@ void HistoryStore::writeUnwritten()
         if (self)
             self->setLastError(error);
     });
+}
+
+sqlite3 *HistoryStore::readConnection()
+{
+    if (!m_unwritten.isEmpty())
+        writeUnwritten();
+    return m_db.get();
+}
+
+double HistoryStore::unwrittenSum(const QString &metric, qint64 from, qint64 to) const
+{
+    double sum = 0;
+    for (const Row &row : m_unwritten) {
+        if (row.key == metric && row.timestamp >= from && row.timestamp < to)
+            sum += row.value;
+    }
+    return sum;
 }
 
 void HistoryStore::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
@@ -706,7 +722,8 @@ QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange 
     const qint64 spanSeconds = span(range);
     const qint64 now = Sqlite::seconds(m_clock.now());
     const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
-    auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
+    // A chart shows the periods closed up to now, not those of the last write.
+    auto statement = Sqlite::prepare(readConnection(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
                                                  "WHERE metric = (SELECT id FROM metrics WHERE name = ?)\n"
                                                  "AND ts >= ? AND ts <= ?\n"
                                                  "GROUP BY ts / ? ORDER BY 1");

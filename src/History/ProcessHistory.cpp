@@ -201,7 +201,8 @@ QString ProcessHistory::fileURL()
 const char *ProcessHistory::schema()
 {
     static const QByteArray sql =
-        QByteArrayLiteral("PRAGMA journal_mode = WAL;\n"
+        QByteArray(Sqlite::pageSizePragma)
+        + QByteArrayLiteral("PRAGMA journal_mode = WAL;\n"
                           "PRAGMA synchronous = NORMAL;\n"
                           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
                           "name TEXT NOT NULL);\n"
@@ -237,7 +238,12 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
 ProcessHistory::~ProcessHistory()
 {
     m_flushTimer.reset();
-    m_queue.sync([this] { m_db.reset(); });
+    // What was gathered since the last write is not lost with the store.
+    flush();
+    m_queue.sync([this] {
+        writeUnwritten();
+        m_db.reset();
+    });
 }
 
 std::optional<QString> ProcessHistory::openOnQueue(std::optional<QString> *aside)
@@ -322,10 +328,7 @@ void ProcessHistory::flushNow()
     flush();
     // Increments kept from a failed write are retried too, so that a quit
     // right after one loses nothing.
-    m_queue.sync([this] {
-        writeUnwritten();
-        writeNetworkTotals();
-    });
+    m_queue.sync([this] { writeUnwritten(); });
 }
 
 void ProcessHistory::flushSoon(std::function<void()> written)
@@ -333,7 +336,6 @@ void ProcessHistory::flushSoon(std::function<void()> written)
     flush();
     m_queue.async([this, written = std::move(written)] {
         writeUnwritten();
-        writeNetworkTotals();
         written();
     });
 }
@@ -354,16 +356,16 @@ void ProcessHistory::writeUnwritten()
             m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
         return;
     }
+    writeNetworkTotals();
     if (m_unwritten.isEmpty())
         return;
 
     // One transaction: each row first creates or renames its process, then
     // stores its minute; on any failure nothing is written and all is kept.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
+    // A name that did not change leaves its page alone.
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
         auto process = Sqlite::prepare(db, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
-                                           "UPDATE SET name = excluded.name");
+                                           "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
         auto sample = Sqlite::prepare(db, "INSERT OR REPLACE INTO samples(process, ts, cpu, memory, net_in, "
                                           "net_out, disk_read, disk_write, energy)\n"
                                           "VALUES ((SELECT id FROM processes WHERE key = ?), ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -393,17 +395,13 @@ void ProcessHistory::writeUnwritten()
                 return false;
             sqlite3_reset(s);
         }
-        process.reset();
-        sample.reset();
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwritten.clear();
         return;
     }
-    qCWarning(lcProcessHistory) << "process samples kept for the next write:" << Sqlite::errorMessage(db);
-    Sqlite::exec(db, "ROLLBACK");
+    qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
     if (m_unwritten.size() > unwrittenCap)
         m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
 }
@@ -497,6 +495,8 @@ QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotals(const QString &
 QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotalsOnQueue(const QString &day)
 {
     QList<AppNetworkTotals::Usage> usages;
+    // The day's bytes waiting for the next write count too.
+    writeNetworkTotals();
     auto statement = Sqlite::prepare(
         m_db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
     if (!statement)
@@ -526,7 +526,6 @@ void ProcessHistory::flushNetworkTotals()
                 entry = m_unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
             AppNetworkTotals::add(*entry, *it);
         }
-        writeNetworkTotals();
     });
 }
 
@@ -538,9 +537,7 @@ void ProcessHistory::writeNetworkTotals()
 
     // The table adds each increment to the day's row, so a rolled-back
     // batch, kept in memory, is added exactly once by the next write.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
         auto upsert = Sqlite::prepare(db, "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, "
                                           "bytes_out) VALUES (?, ?, ?, ?, ?)\n"
                                           "ON CONFLICT(day, app_key) DO UPDATE SET app_name = excluded.app_name,\n"
@@ -559,16 +556,13 @@ void ProcessHistory::writeNetworkTotals()
                 return false;
             sqlite3_reset(s);
         }
-        upsert.reset();
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwrittenNetwork.clear();
         return;
     }
-    qCWarning(lcProcessHistory) << "network totals kept for the next write:" << Sqlite::errorMessage(db);
-    Sqlite::exec(db, "ROLLBACK");
+    qCWarning(lcProcessHistory) << "network totals kept for the next write:" << *error;
 }
 
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
