@@ -27,6 +27,9 @@ QByteArray selectSQL(const char *tail, bool withSeen = false)
     return QByteArray("SELECT ") + columns + (withSeen ? ", seen" : "") + " FROM events " + tail;
 }
 
+// The newest time an event was stored at: its end, or its last save while open.
+constexpr const char *newestEvent = "SELECT MAX(COALESCE(ended, seen)) FROM events";
+
 QDateTime distantPast()
 {
     return QDateTime::fromSecsSinceEpoch(-62135596800LL, Qt::UTC); // 0001-01-01
@@ -569,11 +572,7 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
         const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
             return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
         };
-        std::optional<qint64> newest;
-        if (auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
-            statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
+        std::optional<qint64> newest = Sqlite::singleInteger(m_db.get(), newestEvent);
         for (const auto &unsaved : std::as_const(m_unsaved))
             newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
         if (!newest)
@@ -667,12 +666,7 @@ void EventStore::dropAfter(qint64 limit)
 std::optional<qint64> EventStore::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
-    });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_db.get(), newestEvent); });
     return newest;
 }
 

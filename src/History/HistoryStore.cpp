@@ -242,10 +242,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             m_rewritePending = true;
             return;
         }
-        auto statement = Sqlite::prepare(m_db.get(), newestSample);
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
+        newest = Sqlite::singleInteger(m_db.get(), newestSample);
     });
     for (const std::optional<QString> &file : {aside, m_processes->setAside(), m_events->setAside()}) {
         if (file)

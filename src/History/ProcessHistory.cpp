@@ -27,6 +27,8 @@ constexpr const char *networkTableSQL = "CREATE TABLE IF NOT EXISTS app_network_
                                         "    PRIMARY KEY (day, app_key)\n"
                                         ") WITHOUT ROWID;";
 
+constexpr const char *newestSample = "SELECT MAX(ts) FROM samples";
+
 // Counts above what SQLite's signed integers hold are stored as the largest one.
 qint64 clampedBytes(std::uint64_t bytes)
 {
@@ -571,10 +573,8 @@ void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
     m_queue.async([this, cutoff, retentionSeconds] {
         // A clock far ahead must not empty the store: the newest row bounds the cut.
         qint64 bounded = cutoff;
-        if (auto newest = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples")) {
-            if (sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_type(newest.get(), 0) != SQLITE_NULL)
-                bounded = std::min(bounded, sqlite3_column_int64(newest.get(), 0) - retentionSeconds);
-        }
+        if (const std::optional<qint64> newest = Sqlite::singleInteger(m_db.get(), newestSample))
+            bounded = std::min(bounded, *newest - retentionSeconds);
         auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts < ?");
         if (!statement)
             return;
@@ -606,12 +606,7 @@ void ProcessHistory::dropAfter(qint64 limit)
 std::optional<qint64> ProcessHistory::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples");
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
-    });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_db.get(), newestSample); });
     return newest;
 }
 
