@@ -79,6 +79,9 @@ TEST(HistoryMetric, RawValuesAndLatencyKeys)
               QLatin1String("latencyTCP:10.0.0.1"));
     EXPECT_EQ(HistoryMetrics::latency(QStringLiteral("10.0.0.1"), LatencyMethod::icmp),
               QLatin1String("latency:10.0.0.1"));
+    // The first target's plain key is the metric of its method.
+    EXPECT_EQ(HistoryMetrics::latency(LatencyMethod::icmp), HistoryMetric::latency);
+    EXPECT_EQ(HistoryMetrics::latency(LatencyMethod::tcp), HistoryMetric::latencyTCP);
 }
 
 TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheLastFlushOfABatch)
