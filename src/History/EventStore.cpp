@@ -77,6 +77,7 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     , m_queue(QStringLiteral("me.orlicat.events"))
     , m_loads(clock)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
+    , m_reopen(url, schema(), reopenInterval)
 {
     // The in-memory state is the main thread's; opening fills it before anyone else sees the store.
     m_queue.sync([this] { openDatabase(); });
@@ -139,14 +140,9 @@ bool EventStore::reopenDatabase(bool now)
         return true;
     // A file that could not be opened at launch is tried again during the run,
     // at most once a minute (and at every flush), never at each row.
-    const auto time = std::chrono::steady_clock::now();
-    if (!now && time < m_nextOpenAttempt)
+    m_db = m_reopen.attempt(now);
+    if (!m_db)
         return false;
-    m_nextOpenAttempt = time + reopenInterval;
-    auto opened = HistoryStore::openDatabase(m_url, schema());
-    if (!opened.db)
-        return false;
-    m_db = std::move(opened.db);
     noteLogStart();
     // Events an earlier run left open end where they were last seen.
     Sqlite::exec(m_db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");

@@ -4,6 +4,7 @@
 #include "Alerts/Pillar.h"
 #include "Core/SerialQueue.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseReopen.h"
 #include "History/ProblemEvent.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
@@ -163,7 +164,7 @@ private:
     // before the next row; an ended event is otherwise never written again.
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
     static constexpr std::chrono::seconds reopenInterval{60};
-    std::chrono::steady_clock::time_point m_nextOpenAttempt;
+    DatabaseReopen m_reopen;
     // Added to the ids of a run that opened the file late (see reopenDatabase).
     qint64 m_idOffset = 0;
 };

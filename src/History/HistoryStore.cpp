@@ -215,6 +215,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_stored(QList<Sample>{}, m_loads, clock)
     , m_summaryLoads(clock)
     , m_summaries(WeeklySummary::empty(), m_summaryLoads, clock)
+    , m_reopen(url, schema())
 {
     m_processes = ProcessHistory::create(processesURL, m_loads, clock);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
@@ -406,17 +407,18 @@ void HistoryStore::writeUnwritten()
     m_flushesSinceWrite = 0;
     if (!m_db && !m_rewritePending && !m_unwritten.isEmpty()) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        auto opened = openDatabase(m_url, schema());
-        if (opened.db && SampleTable::needsMigration(opened.db.get())) {
+        m_db = m_reopen.attempt(true, [this](sqlite3 *db) -> std::optional<QString> {
+            if (!SampleTable::needsMigration(db))
+                return std::nullopt;
+            // Opened apart from this queue once it is rewritten.
             m_rewritePending = true;
             QPointer<HistoryStore> self(this);
             SerialQueue::postToMainThread([self] {
                 if (self)
                     self->startRewrite();
             });
-        } else {
-            m_db = std::move(opened.db);
-        }
+            return QStringLiteral("the samples wait for their rewrite");
+        });
         if (m_db)
             qCInfo(lcHistory) << "history is on again";
     }

@@ -5,6 +5,7 @@
 #include "Core/TimeSeries.h"
 #include "History/BatteryHealthDay.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseReopen.h"
 #include "History/EventStore.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryPause.h"
@@ -282,6 +283,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    DatabaseReopen m_reopen;
     QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
     int m_flushesSinceWrite = 0;

@@ -223,6 +223,7 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     , m_url(url)
     , m_queue(QStringLiteral("me.orlicat.process-history"))
     , m_stored(Series{}, loads, clock)
+    , m_reopen(url, schema())
 {
     m_queue.sync([this] {
         if (const std::optional<QString> error = openOnQueue(&m_setAside))
@@ -347,10 +348,15 @@ void ProcessHistory::writeUnwritten()
     m_flushesSinceWrite = 0;
     if (!m_db && (!m_unwritten.isEmpty() || !m_unwrittenNetwork.isEmpty())) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        if (!openOnQueue()) {
-            Sqlite::exec(m_db.get(), networkTableSQL);
+        m_db = m_reopen.attempt(true, [](sqlite3 *db) {
+            // A file left in an earlier layout would refuse absent figures.
+            const std::optional<QString> error = migrate(db);
+            if (!error)
+                Sqlite::exec(db, networkTableSQL);
+            return error;
+        });
+        if (m_db)
             qCInfo(lcProcessHistory) << "process history is on again";
-        }
     }
     sqlite3 *db = m_db.get();
     if (!db) {

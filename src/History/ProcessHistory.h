@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
+#include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
@@ -188,6 +189,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    DatabaseReopen m_reopen;
     // Set while the constructor waits for the open; read on the main thread after.
     std::optional<QString> m_setAside;
     QList<Row> m_unwritten;
