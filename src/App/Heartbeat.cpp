@@ -34,11 +34,6 @@ constexpr double drainCheckSeconds = 600;
 constexpr double digestCheckSeconds = 30;
 constexpr double weeklySummaryLifetime = 3600;
 
-QString latencyKey(LatencyMethod method)
-{
-    return method == LatencyMethod::tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency");
-}
-
 } // namespace
 
 void AppDelegate::tick()
@@ -167,12 +162,12 @@ void AppDelegate::refreshDigest(bool force)
 
 void AppDelegate::recordHistory()
 {
-    record(QStringLiteral("cpu"), m_cpuMonitor->totalUsage() * 100);
-    record(QStringLiteral("cpuUser"), m_cpuMonitor->userUsage() * 100);
-    record(QStringLiteral("cpuSystem"), m_cpuMonitor->systemUsage() * 100);
-    record(QStringLiteral("memoryUsed"), double(m_memoryMonitor->usedBytes()));
+    record(rawValue(HistoryMetric::cpu), m_cpuMonitor->totalUsage() * 100);
+    record(rawValue(HistoryMetric::cpuUser), m_cpuMonitor->userUsage() * 100);
+    record(rawValue(HistoryMetric::cpuSystem), m_cpuMonitor->systemUsage() * 100);
+    record(rawValue(HistoryMetric::memoryUsed), double(m_memoryMonitor->usedBytes()));
     if (const auto last = m_memoryMonitor->pressureHistory().lastValue())
-        record(QStringLiteral("memoryPressure"), *last);
+        record(rawValue(HistoryMetric::memoryPressure), *last);
 
     const NetworkMonitor &network = *m_networkMonitor;
     if (network.isConnected()) {
@@ -183,71 +178,71 @@ void AppDelegate::recordHistory()
             for (const PingTarget &target : targets) {
                 if (!target.latencyMs || !std::isfinite(*target.latencyMs))
                     continue;
-                record(latencyKey(target.method) + QLatin1Char(':') + target.host, *target.latencyMs);
+                record(HistoryMetrics::latency(target.host, target.method), *target.latencyMs);
                 if (target.host == targets.first().host)
-                    record(latencyKey(targets.first().method), *target.latencyMs);
+                    record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
             }
             // Each round counts as itself, 100 when lost, so that a stored period holds
             // the share of its rounds that were lost, as ping counts, rather than a
             // trailing window that takes twenty rounds to see an outage whole.
             if (!targets.isEmpty() && !targets.first().isBlocked && !targets.first().recentResults.isEmpty())
-                record(QStringLiteral("packetLoss"), targets.first().recentResults.last() ? 0.0 : 100.0);
+                record(rawValue(HistoryMetric::packetLoss), targets.first().recentResults.last() ? 0.0 : 100.0);
         }
         if (const auto &router = network.router(); router && router->measuredAt
                                                      && router->measuredAt != m_lastRecordedRouter) {
             m_lastRecordedRouter = router->measuredAt;
             if (router->latencyMs)
-                record(QStringLiteral("gatewayLatency"), *router->latencyMs);
+                record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
         }
         if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
             m_lastRecordedDNS = dns->measuredAt;
             if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
-                record(QStringLiteral("dnsTime"), dns->outcome.milliseconds);
+                record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
         }
         if (network.wifiRSSI() && network.signalMeasuredAt()
             && network.signalMeasuredAt() != m_lastRecordedSignal) {
             m_lastRecordedSignal = network.signalMeasuredAt();
-            record(QStringLiteral("wifiSignal"), *network.wifiRSSI());
+            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
         }
     }
 
     if (const auto available = m_diskMonitor->availableBytes())
-        record(QStringLiteral("diskFree"), double(*available));
-    record(QStringLiteral("memorySwap"), double(m_memoryMonitor->swapUsedBytes()));
+        record(rawValue(HistoryMetric::diskFree), double(*available));
+    record(rawValue(HistoryMetric::memorySwap), double(m_memoryMonitor->swapUsedBytes()));
 
-    record(QStringLiteral("thermalState"), double(int(m_thermalMonitor->thermalState())));
+    record(rawValue(HistoryMetric::thermalState), double(int(m_thermalMonitor->thermalState())));
     if (const auto celsius = m_thermalMonitor->cpuTemperature())
-        record(QStringLiteral("cpuTemperature"), *celsius);
+        record(rawValue(HistoryMetric::cpuTemperature), *celsius);
     if (const auto celsius = m_thermalMonitor->gpuTemperature())
-        record(QStringLiteral("gpuTemperature"), *celsius);
+        record(rawValue(HistoryMetric::gpuTemperature), *celsius);
     if (const QList<ThermalMonitor::Fan> &fans = m_thermalMonitor->fans(); !fans.isEmpty()) {
         const auto fastest = std::max_element(fans.begin(), fans.end(), [](const auto &a, const auto &b) {
             return a.rpm < b.rpm;
         });
-        record(QStringLiteral("fanSpeed"), fastest->rpm);
+        record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
     }
 
-    record(QStringLiteral("diskRead"), m_diskMonitor->readIOPS());
-    record(QStringLiteral("diskWrite"), m_diskMonitor->writeIOPS());
-    record(QStringLiteral("networkDown"), network.downloadBytesPerSecond());
-    record(QStringLiteral("networkUp"), network.uploadBytesPerSecond());
+    record(rawValue(HistoryMetric::diskRead), m_diskMonitor->readIOPS());
+    record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->writeIOPS());
+    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
 
     if (m_gpuMonitor->isAvailable()) {
-        record(QStringLiteral("gpu"), m_gpuMonitor->usage() * 100);
-        record(QStringLiteral("gpuMemory"), double(m_gpuMonitor->usedMemoryBytes()));
+        record(rawValue(HistoryMetric::gpu), m_gpuMonitor->usage() * 100);
+        record(rawValue(HistoryMetric::gpuMemory), double(m_gpuMonitor->usedMemoryBytes()));
     }
 
     if (m_batteryMonitor->hasBattery()) {
         const BatteryExtras &extras = m_batteryMonitor->extras();
         if (m_batteryMonitor->hasPercent())
-            record(QStringLiteral("battery"), m_batteryMonitor->percent());
+            record(rawValue(HistoryMetric::battery), m_batteryMonitor->percent());
         if (extras.watts)
-            record(QStringLiteral("batteryWatts"), *extras.watts);
+            record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
         if (extras.systemWatts)
-            record(QStringLiteral("systemPower"), *extras.systemWatts);
+            record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
         if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
                                                            : m_batteryMonitor->sensorTemperature())
-            record(QStringLiteral("batteryTemperature"), *celsius);
+            record(rawValue(HistoryMetric::batteryTemperature), *celsius);
         if (extras.healthPercent && extras.cycleCount)
             recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 Q_LOGGING_CATEGORY(lcEvents, "com.ketterby.Orlicat.events")
 
@@ -25,6 +26,9 @@ QByteArray selectSQL(const char *tail, bool withSeen = false)
 {
     return QByteArray("SELECT ") + columns + (withSeen ? ", seen" : "") + " FROM events " + tail;
 }
+
+// The newest time an event was stored at: its end, or its last save while open.
+constexpr const char *newestEvent = "SELECT MAX(COALESCE(ended, seen)) FROM events";
 
 QDateTime distantPast()
 {
@@ -51,17 +55,19 @@ QString EventStore::fileURL()
 
 const char *EventStore::schema()
 {
-    return "PRAGMA journal_mode = WAL;\n"
-           "PRAGMA synchronous = NORMAL;\n"
-           "CREATE TABLE IF NOT EXISTS events (\n"
-           "    id INTEGER PRIMARY KEY, pillar TEXT NOT NULL, level INTEGER NOT NULL,\n"
-           "    started INTEGER NOT NULL, ended INTEGER, seen INTEGER NOT NULL,\n"
-           "    warning_s REAL NOT NULL DEFAULT 0, critical_s REAL NOT NULL DEFAULT 0,\n"
-           "    title TEXT NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '',\n"
-           "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
-           ");\n"
-           "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
-           "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    static const std::string script = std::string(Sqlite::pageSizePragma)
+        + "PRAGMA journal_mode = WAL;\n"
+          "PRAGMA synchronous = NORMAL;\n"
+          "CREATE TABLE IF NOT EXISTS events (\n"
+          "    id INTEGER PRIMARY KEY, pillar TEXT NOT NULL, level INTEGER NOT NULL,\n"
+          "    started INTEGER NOT NULL, ended INTEGER, seen INTEGER NOT NULL,\n"
+          "    warning_s REAL NOT NULL DEFAULT 0, critical_s REAL NOT NULL DEFAULT 0,\n"
+          "    title TEXT NOT NULL DEFAULT '', message TEXT NOT NULL DEFAULT '',\n"
+          "    culprit TEXT, delivery TEXT NOT NULL DEFAULT 'unknown', language TEXT\n"
+          ");\n"
+          "CREATE INDEX IF NOT EXISTS events_started ON events(started);\n"
+          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    return script.c_str();
 }
 
 EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
@@ -71,6 +77,7 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     , m_queue(QStringLiteral("me.orlicat.events"))
     , m_loads(clock)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
+    , m_reopen(url, schema(), reopenInterval)
 {
     // The in-memory state is the main thread's; opening fills it before anyone else sees the store.
     m_queue.sync([this] { openDatabase(); });
@@ -78,7 +85,10 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
 
 EventStore::~EventStore()
 {
-    m_queue.sync([this] { m_db.reset(); });
+    m_queue.sync([this] {
+        writeUnsaved();
+        m_db.reset();
+    });
 }
 
 void EventStore::openDatabase()
@@ -130,14 +140,9 @@ bool EventStore::reopenDatabase(bool now)
         return true;
     // A file that could not be opened at launch is tried again during the run,
     // at most once a minute (and at every flush), never at each row.
-    const auto time = std::chrono::steady_clock::now();
-    if (!now && time < m_nextOpenAttempt)
+    m_db = m_reopen.attempt(now);
+    if (!m_db)
         return false;
-    m_nextOpenAttempt = time + reopenInterval;
-    auto opened = HistoryStore::openDatabase(m_url, schema());
-    if (!opened.db)
-        return false;
-    m_db = std::move(opened.db);
     noteLogStart();
     // Events an earlier run left open end where they were last seen.
     Sqlite::exec(m_db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
@@ -330,45 +335,47 @@ void EventStore::advance(const QDateTime &now)
         return;
     const double uptime = m_clock.monotonicSeconds();
     const QList<Pillar> pillars = m_open.keys();
+    QList<ProblemEvent> due;
     for (const Pillar pillar : pillars) {
         Open &open = m_open[pillar];
         applyTickRule(open, uptime);
         if (open.isDirty || uptime - open.lastSaved >= saveInterval) {
             open.isDirty = false;
             open.lastSaved = uptime;
-            write(open.event, now);
+            due.append(open.event);
         }
     }
+    if (!due.isEmpty())
+        m_queue.async([this, due, now] { save(due, now, false); });
 }
 
 void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
 {
-    m_queue.async([this, event, seen] { insert(event, seen); });
+    m_queue.async([this, event, seen] { save({event}, seen, false); });
 }
 
-void EventStore::insert(const ProblemEvent &event, const QDateTime &seen)
+void EventStore::save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow)
 {
-    if (!reopenDatabase(false)) {
-        // Kept, newest version per event, for when the file opens.
+    // Kept, newest version per event, until a write takes them.
+    for (const ProblemEvent &event : events)
         m_unsaved.insert(event.id, {event, seen});
-        return;
-    }
-    retryUnsaved();
-    if (insertRow(event, seen)) {
-        m_unsaved.remove(event.id);
-        return;
-    }
-    m_unsaved.insert(event.id, {event, seen});
+    if (reopenDatabase(reopenNow))
+        writeUnsaved();
 }
 
-void EventStore::retryUnsaved()
+void EventStore::writeUnsaved()
 {
-    for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        if (insertRow(it->first, it->second))
-            it = m_unsaved.erase(it);
-        else
-            ++it;
-    }
+    if (!m_db || m_unsaved.isEmpty())
+        return;
+    const std::optional<QString> error = Sqlite::writeBatch(m_db.get(), [this] {
+        for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+            if (!insertRow(it->first, it->second))
+                return false;
+        }
+        return true;
+    });
+    if (!error)
+        m_unsaved.clear();
 }
 
 qsizetype EventStore::unsavedCount()
@@ -452,22 +459,14 @@ void EventStore::flushNow(const QDateTime &now)
 {
     advance(now);
     const QList<ProblemEvent> events = ongoingSnapshot();
-    m_queue.sync([this, &events, &now] {
-        reopenDatabase(true);
-        retryUnsaved();
-        for (const ProblemEvent &event : events)
-            insert(event, now);
-    });
+    m_queue.sync([this, &events, &now] { save(events, now, true); });
 }
 
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
     advance(now);
     m_queue.async([this, events = ongoingSnapshot(), now, written = std::move(written)] {
-        reopenDatabase(true);
-        retryUnsaved();
-        for (const ProblemEvent &event : events)
-            insert(event, now);
+        save(events, now, true);
         written();
     });
 }
@@ -569,11 +568,7 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
         const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
             return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
         };
-        std::optional<qint64> newest;
-        if (auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
-            statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
+        std::optional<qint64> newest = Sqlite::singleInteger(m_db.get(), newestEvent);
         for (const auto &unsaved : std::as_const(m_unsaved))
             newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
         if (!newest)
@@ -667,12 +662,7 @@ void EventStore::dropAfter(qint64 limit)
 std::optional<qint64> EventStore::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(COALESCE(ended, seen)) FROM events");
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
-    });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_db.get(), newestEvent); });
     return newest;
 }
 

@@ -4,6 +4,7 @@
 #include "Alerts/Pillar.h"
 #include "Core/SerialQueue.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseReopen.h"
 #include "History/ProblemEvent.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
@@ -26,15 +27,15 @@ struct PillarStatus;
 // The log of problem events in events.sqlite: one row per problem of a pillar,
 // with the time counted at warning and at critical level, its texts, the
 // process blamed and what became of its notification. Open events live in
-// memory (main thread) and are saved when they change, at least once a
-// minute, when they end and at quit; the connection is used only on the
-// store's queue.
+// memory (main thread) and are saved, together in one transaction, when they
+// change, at least every Sqlite::batchSeconds, when they end and at quit; the
+// connection is used only on the store's queue.
 class EventStore final : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr double saveInterval = 60;      // an unchanged open event is rewritten this often
+    static constexpr double saveInterval = Sqlite::batchSeconds; // an unchanged open event is rewritten this often
     static constexpr double countedGap = 30;        // longer heartbeat gaps are not counted
     static constexpr double continuationWindow = 300; // a problem back this soon continues its old event
     static constexpr double cacheLifetime = 3600;
@@ -130,9 +131,11 @@ private:
     void update(const PillarStatus &status, const QDateTime &at);
     void reopen(ProblemEvent event, const PillarStatus &status, const QDateTime &since, const QDateTime &at);
     void write(const ProblemEvent &event, const QDateTime &seen);
-    void insert(const ProblemEvent &event, const QDateTime &seen);
+    // Queue only: keeps the events as unsaved and writes all that are, in one
+    // transaction, once the file is open (tried at once when `reopenNow`).
+    void save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow);
+    void writeUnsaved();
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
-    void retryUnsaved();
     void publish();
     static void applyTickRule(Open &open, double uptime);
     static void raiseLevel(ProblemEvent &event, const PillarStatus &status);
@@ -161,7 +164,7 @@ private:
     // before the next row; an ended event is otherwise never written again.
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
     static constexpr std::chrono::seconds reopenInterval{60};
-    std::chrono::steady_clock::time_point m_nextOpenAttempt;
+    DatabaseReopen m_reopen;
     // Added to the ids of a run that opened the file late (see reopenDatabase).
     qint64 m_idOffset = 0;
 };

@@ -41,10 +41,14 @@ QString rawValue(HistoryMetric metric)
 
 namespace HistoryMetrics {
 
+HistoryMetric latency(LatencyMethod method)
+{
+    return method == LatencyMethod::tcp ? HistoryMetric::latencyTCP : HistoryMetric::latency;
+}
+
 QString latency(const QString &target, LatencyMethod method)
 {
-    const HistoryMetric metric = method == LatencyMethod::tcp ? HistoryMetric::latencyTCP : HistoryMetric::latency;
-    return rawValue(metric) + QLatin1Char(':') + target;
+    return rawValue(latency(method)) + QLatin1Char(':') + target;
 }
 
 } // namespace HistoryMetrics

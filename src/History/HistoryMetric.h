@@ -35,7 +35,10 @@ constexpr auto allCases<HistoryMetric>()
 QString rawValue(HistoryMetric metric);
 
 namespace HistoryMetrics {
-// The per-target latency key: "latency:<host>" or "latencyTCP:<host>".
+// The metric of the first target's latency measured by `method`: `latency`
+// over ICMP, `latencyTCP` over TCP.
+HistoryMetric latency(LatencyMethod method);
+// The per-target latency key: that metric's raw value, ':' and the host.
 QString latency(const QString &target, LatencyMethod method);
 } // namespace HistoryMetrics
 

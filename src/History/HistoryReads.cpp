@@ -98,7 +98,10 @@ QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
             sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
             if (sqlite3_step(s) != SQLITE_ROW)
                 break;
-            samples.append(Sample{id, start.toUTC(), sqlite3_column_double(s, 0) * rowSeconds});
+            // Today's amount counts what waits for the next write as well.
+            const double sum = sqlite3_column_double(s, 0)
+                + unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
+            samples.append(Sample{id, start.toUTC(), sum * rowSeconds});
             sqlite3_reset(s);
         }
     });
@@ -120,6 +123,9 @@ double HistoryStore::readTotal(HistoryMetric metric, const QDateTime &from, cons
     query("SELECT SUM(value) FROM samples\n"
           "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
           rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
+    m_queue.sync([&] {
+        total += unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
+    });
     return total;
 }
 

@@ -64,8 +64,9 @@ QString HistoryStore::fileURL()
 
 const char *HistoryStore::schema()
 {
-    static const std::string script = std::string("PRAGMA journal_mode = WAL;\n"
-                                                  "PRAGMA synchronous = NORMAL;\n")
+    static const std::string script = std::string(Sqlite::pageSizePragma)
+        + "PRAGMA journal_mode = WAL;\n"
+          "PRAGMA synchronous = NORMAL;\n"
         + SampleTable::schema()
         + "CREATE TABLE IF NOT EXISTS battery_health_daily (\n"
           "    day TEXT PRIMARY KEY, health_percent REAL NOT NULL, cycle_count INTEGER NOT NULL, design_capacity "
@@ -214,6 +215,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_stored(QList<Sample>{}, m_loads, clock)
     , m_summaryLoads(clock)
     , m_summaries(WeeklySummary::empty(), m_summaryLoads, clock)
+    , m_reopen(url, schema())
 {
     m_processes = ProcessHistory::create(processesURL, m_loads, clock);
     m_events = std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock);
@@ -241,10 +243,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             m_rewritePending = true;
             return;
         }
-        auto statement = Sqlite::prepare(m_db.get(), newestSample);
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
+        newest = Sqlite::singleInteger(m_db.get(), newestSample);
     });
     for (const std::optional<QString> &file : {aside, m_processes->setAside(), m_events->setAside()}) {
         if (file)
@@ -290,7 +289,13 @@ HistoryStore::~HistoryStore()
     m_rewriteTimer->stop();
     m_flushTimer->stop();
     m_pruneTimer->stop();
-    m_queue.sync([this] { m_db.reset(); });
+    // What was gathered since the last write is not lost with the store.
+    flush();
+    m_queue.sync([this] {
+        if (!m_rewritePending)
+            writeUnwritten();
+        m_db.reset();
+    });
 }
 
 void HistoryStore::setLastError(const std::optional<QString> &error)
@@ -402,17 +407,18 @@ void HistoryStore::writeUnwritten()
     m_flushesSinceWrite = 0;
     if (!m_db && !m_rewritePending && !m_unwritten.isEmpty()) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        auto opened = openDatabase(m_url, schema());
-        if (opened.db && SampleTable::needsMigration(opened.db.get())) {
+        m_db = m_reopen.attempt(true, [this](sqlite3 *db) -> std::optional<QString> {
+            if (!SampleTable::needsMigration(db))
+                return std::nullopt;
+            // Opened apart from this queue once it is rewritten.
             m_rewritePending = true;
             QPointer<HistoryStore> self(this);
             SerialQueue::postToMainThread([self] {
                 if (self)
                     self->startRewrite();
             });
-        } else {
-            m_db = std::move(opened.db);
-        }
+            return QStringLiteral("the samples wait for their rewrite");
+        });
         if (m_db)
             qCInfo(lcHistory) << "history is on again";
     }
@@ -428,25 +434,17 @@ void HistoryStore::writeUnwritten()
 
     // One transaction for the whole batch: either every row is written or,
     // on failure, none is and all are kept for the next attempt.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
-        {
-            SampleTable::Writer insert(db, m_metricIds);
-            for (const Row &row : std::as_const(m_unwritten)) {
-                if (!insert.insert(row.key, row.timestamp, row.value))
-                    return false;
-            }
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
+        SampleTable::Writer insert(db, m_metricIds);
+        for (const Row &row : std::as_const(m_unwritten)) {
+            if (!insert.insert(row.key, row.timestamp, row.value))
+                return false;
         }
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    std::optional<QString> error;
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwritten.clear();
     } else {
-        error = Sqlite::errorMessage(db);
-        Sqlite::exec(db, "ROLLBACK");
         // Ids of metrics added in the rolled-back transaction are gone with it.
         m_metricIds.clear();
         if (m_unwritten.size() > unwrittenCap)
@@ -458,6 +456,23 @@ void HistoryStore::writeUnwritten()
         if (self)
             self->setLastError(error);
     });
+}
+
+sqlite3 *HistoryStore::readConnection()
+{
+    if (!m_unwritten.isEmpty())
+        writeUnwritten();
+    return m_db.get();
+}
+
+double HistoryStore::unwrittenSum(const QString &metric, qint64 from, qint64 to) const
+{
+    double sum = 0;
+    for (const Row &row : m_unwritten) {
+        if (row.key == metric && row.timestamp >= from && row.timestamp < to)
+            sum += row.value;
+    }
+    return sum;
 }
 
 void HistoryStore::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
@@ -706,7 +721,8 @@ QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange 
     const qint64 spanSeconds = span(range);
     const qint64 now = Sqlite::seconds(m_clock.now());
     const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
-    auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
+    // A chart shows the periods closed up to now, not those of the last write.
+    auto statement = Sqlite::prepare(readConnection(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
                                                  "WHERE metric = (SELECT id FROM metrics WHERE name = ?)\n"
                                                  "AND ts >= ? AND ts <= ?\n"
                                                  "GROUP BY ts / ? ORDER BY 1");

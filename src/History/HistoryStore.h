@@ -5,6 +5,7 @@
 #include "Core/TimeSeries.h"
 #include "History/BatteryHealthDay.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseReopen.h"
 #include "History/EventStore.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryPause.h"
@@ -40,8 +41,9 @@ class UserDefaults;
 // in history.sqlite, and the companion stores (per-process history, problem
 // events, speed-test results) it creates and drives. Values from the heartbeat
 // are summed in memory, averaged into one row per metric every 10 s and
-// written in one transaction about once a minute; every statement runs on the
-// store's queue ("me.orlicat.history"). Main thread unless said otherwise.
+// written in one transaction every Sqlite::batchSeconds, or before a chart
+// reads them; every statement runs on the store's queue
+// ("me.orlicat.history"). Main thread unless said otherwise.
 class HistoryStore final : public QObject
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ class HistoryStore final : public QObject
 public:
     static constexpr int flushSeconds = 10;
     static constexpr int pruneSeconds = 3600;
-    static constexpr int flushesPerWrite = 6;
+    static constexpr int flushesPerWrite = Sqlite::batchSeconds / flushSeconds;
     static constexpr qsizetype unwrittenCap = 200000;
     static constexpr qint64 daySeconds = 86400;
     static constexpr int defaultRetentionDays = 7;
@@ -208,6 +210,11 @@ private:
     };
 
     void writeUnwritten();
+    // The connection for a read that must see every closed period: what is
+    // pending is written first. Queue only.
+    sqlite3 *readConnection();
+    // The sum of the pending rows of `metric` in [from, to). Queue only.
+    double unwrittenSum(const QString &metric, qint64 from, qint64 to) const;
     // Rewrites the samples of an earlier layout on a thread of their own.
     void startRewrite();
     void rewriteEnded(const SampleRewrite::Outcome &outcome);
@@ -276,6 +283,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    DatabaseReopen m_reopen;
     QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
     int m_flushesSinceWrite = 0;

@@ -27,6 +27,8 @@ constexpr const char *networkTableSQL = "CREATE TABLE IF NOT EXISTS app_network_
                                         "    PRIMARY KEY (day, app_key)\n"
                                         ") WITHOUT ROWID;";
 
+constexpr const char *newestSample = "SELECT MAX(ts) FROM samples";
+
 // Counts above what SQLite's signed integers hold are stored as the largest one.
 qint64 clampedBytes(std::uint64_t bytes)
 {
@@ -201,7 +203,8 @@ QString ProcessHistory::fileURL()
 const char *ProcessHistory::schema()
 {
     static const QByteArray sql =
-        QByteArrayLiteral("PRAGMA journal_mode = WAL;\n"
+        QByteArray(Sqlite::pageSizePragma)
+        + QByteArrayLiteral("PRAGMA journal_mode = WAL;\n"
                           "PRAGMA synchronous = NORMAL;\n"
                           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
                           "name TEXT NOT NULL);\n"
@@ -220,6 +223,7 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     , m_url(url)
     , m_queue(QStringLiteral("me.orlicat.process-history"))
     , m_stored(Series{}, loads, clock)
+    , m_reopen(url, schema())
 {
     m_queue.sync([this] {
         if (const std::optional<QString> error = openOnQueue(&m_setAside))
@@ -237,7 +241,12 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
 ProcessHistory::~ProcessHistory()
 {
     m_flushTimer.reset();
-    m_queue.sync([this] { m_db.reset(); });
+    // What was gathered since the last write is not lost with the store.
+    flush();
+    m_queue.sync([this] {
+        writeUnwritten();
+        m_db.reset();
+    });
 }
 
 std::optional<QString> ProcessHistory::openOnQueue(std::optional<QString> *aside)
@@ -322,10 +331,7 @@ void ProcessHistory::flushNow()
     flush();
     // Increments kept from a failed write are retried too, so that a quit
     // right after one loses nothing.
-    m_queue.sync([this] {
-        writeUnwritten();
-        writeNetworkTotals();
-    });
+    m_queue.sync([this] { writeUnwritten(); });
 }
 
 void ProcessHistory::flushSoon(std::function<void()> written)
@@ -333,7 +339,6 @@ void ProcessHistory::flushSoon(std::function<void()> written)
     flush();
     m_queue.async([this, written = std::move(written)] {
         writeUnwritten();
-        writeNetworkTotals();
         written();
     });
 }
@@ -343,10 +348,15 @@ void ProcessHistory::writeUnwritten()
     m_flushesSinceWrite = 0;
     if (!m_db && (!m_unwritten.isEmpty() || !m_unwrittenNetwork.isEmpty())) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        if (!openOnQueue()) {
-            Sqlite::exec(m_db.get(), networkTableSQL);
+        m_db = m_reopen.attempt(true, [](sqlite3 *db) {
+            // A file left in an earlier layout would refuse absent figures.
+            const std::optional<QString> error = migrate(db);
+            if (!error)
+                Sqlite::exec(db, networkTableSQL);
+            return error;
+        });
+        if (m_db)
             qCInfo(lcProcessHistory) << "process history is on again";
-        }
     }
     sqlite3 *db = m_db.get();
     if (!db) {
@@ -354,16 +364,16 @@ void ProcessHistory::writeUnwritten()
             m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
         return;
     }
+    writeNetworkTotals();
     if (m_unwritten.isEmpty())
         return;
 
     // One transaction: each row first creates or renames its process, then
     // stores its minute; on any failure nothing is written and all is kept.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
+    // A name that did not change leaves its page alone.
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
         auto process = Sqlite::prepare(db, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
-                                           "UPDATE SET name = excluded.name");
+                                           "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
         auto sample = Sqlite::prepare(db, "INSERT OR REPLACE INTO samples(process, ts, cpu, memory, net_in, "
                                           "net_out, disk_read, disk_write, energy)\n"
                                           "VALUES ((SELECT id FROM processes WHERE key = ?), ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -393,17 +403,13 @@ void ProcessHistory::writeUnwritten()
                 return false;
             sqlite3_reset(s);
         }
-        process.reset();
-        sample.reset();
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwritten.clear();
         return;
     }
-    qCWarning(lcProcessHistory) << "process samples kept for the next write:" << Sqlite::errorMessage(db);
-    Sqlite::exec(db, "ROLLBACK");
+    qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
     if (m_unwritten.size() > unwrittenCap)
         m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
 }
@@ -497,6 +503,8 @@ QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotals(const QString &
 QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotalsOnQueue(const QString &day)
 {
     QList<AppNetworkTotals::Usage> usages;
+    // The day's bytes waiting for the next write count too.
+    writeNetworkTotals();
     auto statement = Sqlite::prepare(
         m_db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
     if (!statement)
@@ -526,7 +534,6 @@ void ProcessHistory::flushNetworkTotals()
                 entry = m_unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
             AppNetworkTotals::add(*entry, *it);
         }
-        writeNetworkTotals();
     });
 }
 
@@ -538,9 +545,7 @@ void ProcessHistory::writeNetworkTotals()
 
     // The table adds each increment to the day's row, so a rolled-back
     // batch, kept in memory, is added exactly once by the next write.
-    const auto write = [&]() -> bool {
-        if (!Sqlite::exec(db, "BEGIN"))
-            return false;
+    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
         auto upsert = Sqlite::prepare(db, "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, "
                                           "bytes_out) VALUES (?, ?, ?, ?, ?)\n"
                                           "ON CONFLICT(day, app_key) DO UPDATE SET app_name = excluded.app_name,\n"
@@ -559,16 +564,13 @@ void ProcessHistory::writeNetworkTotals()
                 return false;
             sqlite3_reset(s);
         }
-        upsert.reset();
-        return Sqlite::exec(db, "COMMIT");
-    };
-
-    if (write()) {
+        return true;
+    });
+    if (!error) {
         m_unwrittenNetwork.clear();
         return;
     }
-    qCWarning(lcProcessHistory) << "network totals kept for the next write:" << Sqlite::errorMessage(db);
-    Sqlite::exec(db, "ROLLBACK");
+    qCWarning(lcProcessHistory) << "network totals kept for the next write:" << *error;
 }
 
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
@@ -577,10 +579,8 @@ void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
     m_queue.async([this, cutoff, retentionSeconds] {
         // A clock far ahead must not empty the store: the newest row bounds the cut.
         qint64 bounded = cutoff;
-        if (auto newest = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples")) {
-            if (sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_type(newest.get(), 0) != SQLITE_NULL)
-                bounded = std::min(bounded, sqlite3_column_int64(newest.get(), 0) - retentionSeconds);
-        }
+        if (const std::optional<qint64> newest = Sqlite::singleInteger(m_db.get(), newestSample))
+            bounded = std::min(bounded, *newest - retentionSeconds);
         auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts < ?");
         if (!statement)
             return;
@@ -612,12 +612,7 @@ void ProcessHistory::dropAfter(qint64 limit)
 std::optional<qint64> ProcessHistory::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT MAX(ts) FROM samples");
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-            && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-            newest = sqlite3_column_int64(statement.get(), 0);
-    });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_db.get(), newestSample); });
     return newest;
 }
 

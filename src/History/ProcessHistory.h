@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
+#include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
@@ -28,14 +29,14 @@ struct ProcessUsage;
 // The history of the tracked processes in processes.sqlite: one averaged
 // minute per process, served back as chart series and export rows, and the
 // per-application daily network bytes. The heartbeat's figures are summed in
-// memory, averaged every 60 s and written about every five minutes in one
-// transaction; every statement runs on the store's queue
+// memory, averaged every 60 s and written with the day's network bytes in one
+// transaction every Sqlite::batchSeconds; every statement runs on the store's queue
 // ("me.orlicat.process-history"). Main thread unless said otherwise.
 class ProcessHistory final
 {
 public:
     static constexpr int flushSeconds = 60;
-    static constexpr int flushesPerWrite = 5;
+    static constexpr int flushesPerWrite = Sqlite::batchSeconds / flushSeconds;
     static constexpr qsizetype unwrittenCap = 50000;
     static constexpr double unusedAfter = 600;
 
@@ -188,6 +189,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    DatabaseReopen m_reopen;
     // Set while the constructor waits for the open; read on the main thread after.
     std::optional<QString> m_setAside;
     QList<Row> m_unwritten;

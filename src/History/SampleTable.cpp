@@ -13,14 +13,6 @@ constexpr const char *layout = "(metric INTEGER NOT NULL, ts INTEGER NOT NULL, s
 // The newest layout has the counter column; earlier ones named the metric in each row.
 constexpr const char *layoutCheck = "SELECT COUNT(*) FROM pragma_table_info('samples') WHERE name = 'seq'";
 
-std::optional<qint64> single(sqlite3 *db, const char *sql)
-{
-    auto statement = Sqlite::prepare(db, sql);
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
-        return std::nullopt;
-    return sqlite3_column_int64(statement.get(), 0);
-}
-
 } // namespace
 
 const char *schema()
@@ -36,14 +28,15 @@ const char *schema()
 
 bool needsMigration(sqlite3 *db)
 {
-    return single(db, layoutCheck).value_or(1) == 0;
+    return Sqlite::singleInteger(db, layoutCheck).value_or(1) == 0;
 }
 
 namespace {
 
 bool hasCompactTable(sqlite3 *db)
 {
-    return single(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples_compact'")
+    return Sqlite::singleInteger(db,
+                                 "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples_compact'")
                .value_or(0)
         > 0;
 }
@@ -76,9 +69,10 @@ std::optional<Batch> nextBatch(sqlite3 *db)
 std::pair<qint64, qint64> migrationRows(sqlite3 *db)
 {
     if (!needsMigration(db))
-        return {0, single(db, "SELECT COUNT(*) FROM samples").value_or(0)};
-    const qint64 left = single(db, "SELECT COUNT(*) FROM samples").value_or(0);
-    const qint64 copied = hasCompactTable(db) ? single(db, "SELECT COUNT(*) FROM samples_compact").value_or(0) : 0;
+        return {0, Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples").value_or(0)};
+    const qint64 left = Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples").value_or(0);
+    const qint64 copied =
+        hasCompactTable(db) ? Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples_compact").value_or(0) : 0;
     return {left, copied};
 }
 
@@ -128,7 +122,7 @@ std::optional<QString> finishMigration(sqlite3 *db)
         // Checked again inside the transaction: another connection may have done it.
         if (!needsMigration(db))
             return std::nullopt;
-        if (single(db, "SELECT COUNT(*) FROM samples").value_or(-1) != 0)
+        if (Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples").value_or(-1) != 0)
             return QStringLiteral("the earlier sample table is not empty");
         const std::string create = std::string("CREATE TABLE IF NOT EXISTS samples_compact ") + layout + ";";
         if (!Sqlite::exec(db, create.c_str())
@@ -155,18 +149,10 @@ std::optional<QString> migrate(sqlite3 *db)
 
 std::optional<qint64> newestInEarlierLayout(sqlite3 *db)
 {
-    auto statement = Sqlite::prepare(db, "SELECT MAX(ts) FROM samples");
-    std::optional<qint64> newest;
-    if (statement && sqlite3_step(statement.get()) == SQLITE_ROW
-        && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
-        newest = sqlite3_column_int64(statement.get(), 0);
+    std::optional<qint64> newest = Sqlite::singleInteger(db, "SELECT MAX(ts) FROM samples");
     if (hasCompactTable(db)) {
-        auto compact = Sqlite::prepare(db, "SELECT MAX(ts) FROM samples_compact");
-        if (compact && sqlite3_step(compact.get()) == SQLITE_ROW
-            && sqlite3_column_type(compact.get(), 0) != SQLITE_NULL) {
-            const qint64 stamp = sqlite3_column_int64(compact.get(), 0);
-            newest = std::max(newest.value_or(stamp), stamp);
-        }
+        if (const std::optional<qint64> stamp = Sqlite::singleInteger(db, "SELECT MAX(ts) FROM samples_compact"))
+            newest = std::max(newest.value_or(*stamp), *stamp);
     }
     return newest;
 }

@@ -37,6 +37,27 @@ QString errorMessage(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes)
+{
+    if (!db)
+        return QStringLiteral("no database");
+    if (exec(db, "BEGIN") && writes() && exec(db, "COMMIT"))
+        return std::nullopt;
+    // The message belongs to the failed step: taken before the rollback.
+    const QString error = errorMessage(db);
+    exec(db, "ROLLBACK");
+    return error;
+}
+
+std::optional<qint64> singleInteger(sqlite3 *db, const char *sql)
+{
+    auto statement = prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW
+        || sqlite3_column_type(statement.get(), 0) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,17 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 // Small helpers over the C API: every value is bound, never written into SQL.
 namespace Sqlite {
 
+// How often, in seconds, the stores write what they gather in memory. Each
+// key's rows sit in the middle of a clustered table, so a transaction rewrites
+// a few pages per key however few rows it adds: fewer, larger transactions
+// write far less. A crash or a power cut loses at most this much; a quit, a
+// sleep, a chart and an export write what is pending first.
+constexpr int batchSeconds = 600;
+// The page of a new file: a key's newest rows and the pages balanced around
+// them are rewritten at each write, so smaller pages mean fewer bytes.
+// Files made with larger pages keep them (WAL mode cannot change it).
+constexpr const char *pageSizePragma = "PRAGMA page_size = 1024;\n";
+
 // A prepared statement, or null when preparing failed.
 SqliteStatement prepare(sqlite3 *db, const char *sql);
 // Makes a new connection distrust its file: a trigger or view someone planted
@@ -39,6 +51,12 @@ void distrustSchema(sqlite3 *db);
 // Runs a script of statements without values; whether every one succeeded.
 bool exec(sqlite3 *db, const char *sql);
 QString errorMessage(sqlite3 *db);
+// Runs `writes` in one transaction: all of it is committed, or on any failure
+// (of `writes` or of the commit) nothing is, and the error text is answered.
+std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes);
+// The first column of the first row as an integer; none when the statement
+// fails, answers no row or answers NULL.
+std::optional<qint64> singleInteger(sqlite3 *db, const char *sql);
 
 // Text is bound as a copy that SQLite owns.
 void bindText(sqlite3_stmt *statement, int index, const QString &text);

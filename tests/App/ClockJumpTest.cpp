@@ -85,7 +85,7 @@ QString vpnDrop(double jump)
         .arg(recoveries);
 }
 
-// The event store counts an open problem's time and saves it every minute.
+// The event store counts an open problem's time and saves it at its save interval.
 QString eventCounting(double jump)
 {
     QTemporaryDir dir;
@@ -101,7 +101,7 @@ QString eventCounting(double jump)
     };
     tick(10);
     clock.jump(jump);
-    tick(55);
+    tick(int(EventStore::saveInterval) - 5);
     store.queue().waitUntilIdle();
     const auto saved = HistoryTest::queryInt(path, "SELECT warning_s FROM events WHERE id = 1");
     store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
@@ -522,7 +522,10 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
     const QList<Row> rows = {
         {"alert engine: VPN drop", vpnDrop, QStringLiteral("15 s: warning, 899 s: warning, 900 s: normal, recoveries: 0"), {}},
         {"event store: counting and saving", eventCounting,
-         QStringLiteral("saved 61 s, counted 65 s, ends after it began: yes"), {}},
+         QStringLiteral("saved %1 s, counted %2 s, ends after it began: yes")
+             .arg(int(EventStore::saveInterval) + 1)
+             .arg(int(EventStore::saveInterval) + 5),
+         {}},
         {"history store: retention", samplePrune, QStringLiteral("samples kept: 1"), {}},
         {"event store: retention", eventPrune, QStringLiteral("events kept: 1"), {}},
         {"event store: closing at the next launch", eventLaunchClose,

@@ -137,16 +137,17 @@ TEST_F(EventStoreTest, ABeganForAnOpenPillarUpdatesItAndSinceLaterThanNowStartsN
     EXPECT_EQ(store->ongoing().first().level, AlertLevel::critical);
 }
 
-TEST_F(EventStoreTest, SavesAnUnchangedOpenEventEveryMinute)
+TEST_F(EventStoreTest, SavesAnUnchangedOpenEventAtTheSaveInterval)
 {
+    constexpr int interval = int(EventStore::saveInterval);
     began(Pillar::disk, AlertLevel::warning, 0, 0);
     store->advance(now(1));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
-    for (int t = 2; t <= 60; ++t)
+    for (int t = 2; t <= interval; ++t)
         store->advance(now(t));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
-    store->advance(now(61)); // exactly 60 s since the last save
-    EXPECT_EQ(column(1, "seen"), at(61).toSecsSinceEpoch());
+    store->advance(now(interval + 1)); // exactly the interval since the last save
+    EXPECT_EQ(column(1, "seen"), at(interval + 1).toSecsSinceEpoch());
 }
 
 TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)

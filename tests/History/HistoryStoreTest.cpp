@@ -5,6 +5,7 @@
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Network/TCPProbe.h"
+#include "Monitors/Processes/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -78,9 +79,12 @@ TEST(HistoryMetric, RawValuesAndLatencyKeys)
               QLatin1String("latencyTCP:10.0.0.1"));
     EXPECT_EQ(HistoryMetrics::latency(QStringLiteral("10.0.0.1"), LatencyMethod::icmp),
               QLatin1String("latency:10.0.0.1"));
+    // The first target's plain key is the metric of its method.
+    EXPECT_EQ(HistoryMetrics::latency(LatencyMethod::icmp), HistoryMetric::latency);
+    EXPECT_EQ(HistoryMetrics::latency(LatencyMethod::tcp), HistoryMetric::latencyTCP);
 }
 
-TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheSixthFlush)
+TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheLastFlushOfABatch)
 {
     store->record(QStringLiteral("cpu"), 1);
     store->record(QStringLiteral("cpu"), std::numeric_limits<double>::quiet_NaN());
@@ -89,23 +93,24 @@ TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheSixthFlush)
     clock.advance(9.7);
     store->flush(); // one row, value 2, at the flush time in whole seconds
     store->flush(); // empty: does not count
-    for (int i = 0; i < 4; ++i)
+    constexpr int batch = HistoryStore::flushesPerWrite;
+    for (int i = 0; i < batch - 2; ++i)
         period(QStringLiteral("memoryUsed"), 100 + i);
     EXPECT_EQ(count(), 0);
-    period(QStringLiteral("memoryUsed"), 200); // the sixth flush with something in it
-    EXPECT_EQ(count(), 6);
+    period(QStringLiteral("memoryUsed"), 200); // the last flush of the batch with something in it
+    EXPECT_EQ(count(), batch);
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric "
                     "WHERE name = 'cpu' AND value = 2 AND ts = 1800000009"),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"),
               1); // no zero rows after
 
-    // Five flushes and flushNow write all five.
+    // Flushes short of a batch wait; flushNow writes them all.
     for (int i = 0; i < 5; ++i)
         period(QStringLiteral("cpu"), i);
-    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(count(), batch);
     store->flushNow();
-    EXPECT_EQ(count(), 11);
+    EXPECT_EQ(count(), batch + 5);
 }
 
 // Two flushes within one second (a timer's and an export's) each keep their row.
@@ -120,6 +125,43 @@ TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
     const QList<Sample> minute = store->readSamples(QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 1);
     EXPECT_DOUBLE_EQ(minute.first().value, 200);
+}
+
+// Rows wait in memory for their batch; what reads them does not wait for it.
+TEST_F(HistoryStoreTest, PeriodsWaitingForTheirBatchAreReadAtOnce)
+{
+    period(QStringLiteral("cpu"), 10);
+    period(QStringLiteral("cpu"), 20);
+    period(QStringLiteral("networkDown"), 100);
+    ASSERT_EQ(count(), 0);
+
+    // Amounts count the waiting rows without writing them (the heartbeat asks every second).
+    EXPECT_DOUBLE_EQ(store->readDailyTotals(HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
+    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::networkDown, start, clock.now().addSecs(1)), 100 * 10);
+    EXPECT_EQ(count(), 0);
+
+    // A chart writes them first and shows every closed period.
+    const QList<Sample> minute = store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 60);
+    ASSERT_EQ(minute.size(), 2);
+    EXPECT_DOUBLE_EQ(minute.first().value, 10);
+    EXPECT_DOUBLE_EQ(minute.last().value, 20);
+    EXPECT_EQ(count(), 3);
+}
+
+// A store that goes away in order writes what it gathered, down to the
+// period in progress, in every store.
+TEST_F(HistoryStoreTest, AnOrderlyQuitLosesNothingGathered)
+{
+    period(QStringLiteral("cpu"), 5);
+    store->record(QStringLiteral("cpu"), 7);
+    ProcessUsage usage;
+    usage.name = QStringLiteral("App");
+    usage.historyKey = QStringLiteral("app");
+    usage.cpuPercent = 3;
+    store->processes().record({usage});
+    store.reset();
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM samples"), 2);
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("processes.sqlite")), "SELECT COUNT(*) FROM samples"), 1);
 }
 
 TEST_F(HistoryStoreTest, SamplesReadBackAsChartSeries)
@@ -282,7 +324,7 @@ TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
 {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < HistoryStore::flushesPerWrite; ++i)
         period(QStringLiteral("cpu"), i);
     store->recordBatteryHealth(90, 1, std::nullopt, clock.now());
     period(QStringLiteral("cpu"), 7); // flushed, not yet written
@@ -384,4 +426,30 @@ TEST(HistoryEstimate, ADayTakesWhatTheEstimateSays)
     const double ratio = double(HistoryStore::estimatedBytesPerDay) / double(taken);
     EXPECT_GT(ratio, 1 / 1.5) << taken << " bytes taken";
     EXPECT_LT(ratio, 1.5) << taken << " bytes taken";
+}
+
+// New files are made with small pages, so that a batch rewrites fewer bytes;
+// a file made with larger ones keeps them and opens as before.
+TEST(HistoryFiles, NewFilesTakeSmallPagesAndEarlierOnesKeepTheirs)
+{
+    QTemporaryDir dir;
+    const QString events = dir.filePath(QStringLiteral("events.sqlite"));
+    {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(events.toUtf8().constData(), &raw), SQLITE_OK);
+        const SqliteConnection earlier(raw);
+        ASSERT_TRUE(Sqlite::exec(earlier.get(), "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; "
+                                                "CREATE TABLE earlier (x INTEGER)"));
+    }
+    FakeClock clock(start);
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    auto store = std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
+                                                dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                                std::nullopt, defaults, clock);
+    ASSERT_TRUE(store->events().hasConnection());
+    store.reset();
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("history.sqlite")), "PRAGMA page_size"), 1024);
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("processes.sqlite")), "PRAGMA page_size"), 1024);
+    EXPECT_EQ(queryInt(events, "PRAGMA page_size"), 4096);
+    EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'events'"), 1);
 }

@@ -24,7 +24,8 @@ namespace {
 
 constexpr const char *dirVariable = "ORLICAT_HISTORY_WRITER_DIR";
 const QDateTime killStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-constexpr int periods = 8; // six reach the database, two stay in memory
+constexpr int batch = HistoryStore::flushesPerWrite;
+constexpr int periods = batch + 2; // a batch reaches the database, two periods stay in memory
 
 PillarStatus cpuWarning()
 {
@@ -37,7 +38,7 @@ PillarStatus cpuWarning()
 
 } // namespace
 
-// The writer that the test below kills: records eight periods of samples and
+// The writer that the test below kills: records a batch and two periods of samples and
 // one open problem, says "ready" once everything written so far is on disk,
 // and waits to be killed. Run only as that child.
 TEST(HistoryKill, DISABLED_ChildWriter)
@@ -92,16 +93,21 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
-    EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * 6);
-    EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"), 5);
-    EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"), killStart.toSecsSinceEpoch() + 60);
+    EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * batch);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"),
+              batch - 1);
+    EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"),
+              killStart.toSecsSinceEpoch() + batch * HistoryStore::flushSeconds);
 
-    // The next launch closes the open row at its last save and continues it.
-    FakeClock clock(killStart.addSecs(200));
+    // The next launch closes the open row at its last save and continues it:
+    // saved at the first heartbeat and once more a save interval later.
+    constexpr int lastSave = int(EventStore::saveInterval) + 1;
+    static_assert(lastSave <= periods * 10);
+    FakeClock clock(killStart.addSecs(lastSave + 139));
     EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
     ASSERT_TRUE(events.lastFinished());
-    EXPECT_EQ(events.lastFinished()->endedAt, killStart.addSecs(61));
-    EXPECT_EQ(events.lastFinished()->warningSeconds, 61);
+    EXPECT_EQ(events.lastFinished()->endedAt, killStart.addSecs(lastSave));
+    EXPECT_EQ(events.lastFinished()->warningSeconds, lastSave);
     const qint64 id = events.lastFinished()->id;
     events.note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
     ASSERT_EQ(events.ongoing().size(), 1);

@@ -126,12 +126,13 @@ TEST_F(ProcessHistoryTest, AMinuteKeepsProcessesSeenInHalfTheTicksAveraged)
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE cpu = 7"), 1);
 }
 
-TEST_F(ProcessHistoryTest, FiveMinutesWriteInOneGoAndChartsSeeThemBefore)
+TEST_F(ProcessHistoryTest, ABatchOfMinutesWritesInOneGoAndChartsSeeItBefore)
 {
     const auto tick = [](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 5)}; };
-    for (int m = 0; m < 4; ++m)
+    constexpr int batch = ProcessHistory::flushesPerWrite;
+    for (int m = 0; m < batch - 1; ++m)
         minute(tick);
-    store->flush(); // nothing recorded: does not count toward the fifth
+    store->flush(); // nothing recorded: does not count toward the last
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0);
 
     // Uncommitted minutes show in the chart, plus the live point of the minute in progress.
@@ -140,15 +141,15 @@ TEST_F(ProcessHistoryTest, FiveMinutesWriteInOneGoAndChartsSeeThemBefore)
     EXPECT_FALSE(series().has_value()); // before the first load
     ASSERT_TRUE(TestSupport::spinUntil([&] { return series().has_value(); }));
     const ProcessHistory::Series loaded = *series();
-    ASSERT_EQ(loaded.cpu.size(), 5);
-    EXPECT_EQ(loaded.memory.size(), 5);
+    ASSERT_EQ(loaded.cpu.size(), batch);
+    EXPECT_EQ(loaded.memory.size(), batch);
     EXPECT_EQ(loaded.cpu.last().date, clock.now());
     EXPECT_EQ(loaded.cpu.last().id, int(clock.now().toSecsSinceEpoch()));
     EXPECT_EQ(loaded.diskRead.first().id, loaded.cpu.first().id);
 
     clock.advance(59);
-    store->flush(); // the fifth non-empty one
-    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 5);
+    store->flush(); // the last non-empty one of the batch
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), batch);
     EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 1);
 
     // A key with nothing stored answers seven empty arrays.

@@ -1,0 +1,28 @@
+#include "History/DatabaseReopen.h"
+
+#include "History/HistoryStore.h"
+
+#include <utility>
+
+namespace Orlicat {
+
+DatabaseReopen::DatabaseReopen(QString path, const char *schema, std::chrono::seconds interval)
+    : m_path(std::move(path))
+    , m_schema(schema)
+    , m_interval(interval)
+{
+}
+
+SqliteConnection DatabaseReopen::attempt(bool now, const Prepare &prepare)
+{
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time < m_next)
+        return {};
+    m_next = time + m_interval;
+    HistoryStore::DatabaseOpen opened = HistoryStore::openDatabase(m_path, m_schema);
+    if (opened.db && prepare && prepare(opened.db.get()))
+        return {};
+    return std::move(opened.db);
+}
+
+} // namespace Orlicat
