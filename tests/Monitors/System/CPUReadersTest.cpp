@@ -4,6 +4,7 @@
 
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/FakeClock.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ struct StatFeed
     void feed(const QByteArray &text)
     {
         source->next = parseProcStat(text);
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     }
 
     FakeClock clock;
@@ -197,9 +198,9 @@ TEST(CpuSmoke, ReadsThisMachine)
     EXPECT_LE(layout.physicalCores, layout.logicalProcessors);
 
     CPUMonitor monitor;
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     ::usleep(20'000);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_GE(monitor.totalUsage(), 0.0);
     EXPECT_LE(monitor.totalUsage(), 1.0);
     EXPECT_EQ(monitor.perCoreUsage().size(), online);
