@@ -1,6 +1,6 @@
 // The cost of one processor and one memory sample on this machine, as the
-// monitors' timers take them: read /proc, compute, publish, append to the
-// histories (which are kept full, as after an hour of sampling).
+// monitors' timers take them: read /proc on their queues, compute, publish,
+// append to the histories (which are kept full, as after an hour of sampling).
 
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
@@ -8,16 +8,25 @@
 #include "Platform/CpuMemory/MemorySource.h"
 
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 using namespace Orlicat;
 
+// One sample of each monitor, read on its queue and published here.
+template <typename... Monitors>
+static void sample(Monitors &...monitors)
+{
+    (monitors.refresh(), ...);
+    while ((monitors.isSampling() || ...))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 static void fillHistories(CPUMonitor &cpu, MemoryMonitor &memory)
 {
-    for (int i = 0; i < 3600; ++i) {
-        cpu.refresh();
-        memory.refresh();
-    }
+    for (int i = 0; i < 3600; ++i)
+        sample(cpu, memory);
 }
 
 static void BM_CpuMemorySample(benchmark::State &state)
@@ -25,10 +34,8 @@ static void BM_CpuMemorySample(benchmark::State &state)
     CPUMonitor cpu;
     MemoryMonitor memory;
     fillHistories(cpu, memory);
-    for (auto _ : state) {
-        cpu.refresh();
-        memory.refresh();
-    }
+    for (auto _ : state)
+        sample(cpu, memory);
     benchmark::DoNotOptimize(cpu.totalUsage());
     benchmark::DoNotOptimize(memory.usedBytes());
 }
@@ -38,9 +45,9 @@ static void BM_CpuSample(benchmark::State &state)
 {
     CPUMonitor cpu;
     for (int i = 0; i < 3600; ++i)
-        cpu.refresh();
+        sample(cpu);
     for (auto _ : state)
-        cpu.refresh();
+        sample(cpu);
 }
 BENCHMARK(BM_CpuSample)->Unit(benchmark::kMicrosecond);
 
@@ -48,9 +55,9 @@ static void BM_MemorySample(benchmark::State &state)
 {
     MemoryMonitor memory;
     for (int i = 0; i < 3600; ++i)
-        memory.refresh();
+        sample(memory);
     for (auto _ : state)
-        memory.refresh();
+        sample(memory);
 }
 BENCHMARK(BM_MemorySample)->Unit(benchmark::kMicrosecond);
 

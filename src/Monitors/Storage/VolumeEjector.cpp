@@ -2,6 +2,7 @@
 
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Platform/Proc/DeadlineReader.h"
 #include "Platform/Proc/ProcReader.h"
 #include "Platform/Storage/BlockDevices.h"
 #include "Platform/Storage/MountInfo.h"
@@ -52,8 +53,11 @@ QStringList entriesOf(const QString &folder)
 }
 
 // The files a process holds inside `mount`: open descriptors, then mapped
-// files not already open; none when it holds nothing there.
-std::optional<int> usesOf(qint32 pid, const QString &mount, const SysRoot &root, ProcReader &reader)
+// files not already open; none when it holds nothing there. The map is read
+// with a deadline: it waits on the process's memory, which a process stuck
+// in the kernel (on this very volume, perhaps) never lets go.
+std::optional<int> usesOf(qint32 pid, quint64 startTime, const QString &mount, const SysRoot &root,
+                          DeadlineReader &memory)
 {
     const QString base = root.path(QStringLiteral("/proc/%1").arg(pid));
     QSet<QString> held;
@@ -65,7 +69,7 @@ std::optional<int> usesOf(qint32 pid, const QString &mount, const SysRoot &root,
             ++count;
         }
     }
-    if (const auto maps = reader.readFile(pid, "maps")) {
+    if (const auto maps = memory.read(pid, startTime, "maps")) {
         for (const QByteArray &line : maps->split('\n')) {
             const qsizetype slash = line.indexOf(" /");
             if (slash < 0)
@@ -263,13 +267,14 @@ QList<BlockingProcess> VolumeEjector::blockingProcesses(const QString &mountPath
     std::vector<qint32> pids;
     if (!reader.listPids(pids))
         return {};
+    const std::shared_ptr<DeadlineReader> memory = DeadlineReader::forRoot(root);
     QHash<qint32, int> uses;
     for (const qint32 pid : pids) {
         // A pid may end, or even be taken by a new process, while we look.
         const auto before = reader.stat(pid);
         if (!before)
             continue;
-        const auto count = usesOf(pid, mountPath, root, reader);
+        const auto count = usesOf(pid, before->startTime, mountPath, root, *memory);
         const auto after = reader.stat(pid);
         if (count && after && after->startTime == before->startTime)
             uses.insert(pid, *count);

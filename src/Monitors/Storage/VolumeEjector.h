@@ -75,7 +75,8 @@ public:
     static QList<ExternalVolume> siblings(const ExternalVolume &volume, const QList<ExternalVolume> &volumes,
                                           const SysRoot &root = {});
     // The processes with files open (or working) inside `mountPath`, grouped
-    // under their applications, sorted by name.
+    // under their applications, sorted by name. A process whose memory map
+    // does not come within the deadline counts by its descriptors and folders.
     static QList<BlockingProcess> blockingProcesses(const QString &mountPath, const QList<RunningApplication> &apps,
                                                     const SysRoot &root = {});
     // Whether `path` is `mount` or lies inside it; nothing lies inside "/".

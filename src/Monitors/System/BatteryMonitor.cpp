@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -324,8 +325,13 @@ BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEve
 
 BatteryMonitor::~BatteryMonitor()
 {
-    // UPower may take seconds per device: the read is abandoned, not awaited.
-    m_accessoryQueue.abandon(SerialQueue::abandonWait);
+    // UPower may take seconds per device, the embedded controller as long:
+    // reads under way are given a moment, then left to end by themselves.
+    m_accessoryQueue.abandon();
+    m_supplyQueue.abandon();
+    const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
+    m_accessoryQueue.join(deadline);
+    m_supplyQueue.join(deadline);
 }
 
 void BatteryMonitor::start(double interval)
@@ -373,16 +379,44 @@ void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const Q
 
 void BatteryMonitor::powerSourceChanged()
 {
-    readPowerSource(m_supplies.read(), m_clock.now());
+    // A change announced during a read may have come after it: one more read follows.
+    if (m_readingSupplies) {
+        m_changedMeanwhile = true;
+        return;
+    }
+    readSupplies(SupplyRead::change);
 }
 
 void BatteryMonitor::refresh()
 {
-    // One read of the supplies serves the reading, the charger and the facts.
-    const QList<PowerSupply> supplies = m_supplies.read();
-    const QDateTime now = m_clock.now();
-    readPowerSource(supplies, now);
     refreshAccessories();
+    // A read still under way serves this tick too: reads never overlap.
+    if (!m_readingSupplies)
+        readSupplies(SupplyRead::sample);
+}
+
+void BatteryMonitor::readSupplies(SupplyRead purpose)
+{
+    m_readingSupplies = true;
+    m_changedMeanwhile = false;
+    m_supplyQueue.async(
+        this, [supplies = &m_supplies] { return supplies->read(); },
+        [this, purpose](const QList<PowerSupply> &supplies) {
+            m_readingSupplies = false;
+            const QDateTime now = m_clock.now();
+            if (purpose == SupplyRead::sample)
+                sample(supplies, now);
+            else
+                readPowerSource(supplies, now);
+            if (m_changedMeanwhile)
+                powerSourceChanged();
+        });
+}
+
+void BatteryMonitor::sample(const QList<PowerSupply> &supplies, const QDateTime &now)
+{
+    // One read of the supplies serves the reading, the charger and the facts.
+    readPowerSource(supplies, now);
     if (!m_hasBattery)
         return;
 

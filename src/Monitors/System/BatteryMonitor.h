@@ -75,7 +75,9 @@ struct BatteryReading
 
 // Everything known about power: the internal battery's charge and state,
 // external power and since when, the charger, the battery's facts, power
-// saving, the accessories' batteries and four histories.
+// saving, the accessories' batteries and four histories. The supplies are read
+// on a queue of their own (a battery attribute may wait on the embedded
+// controller), the accessories on another.
 class BatteryMonitor final : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,7 @@ class BatteryMonitor final : public QObject
 public:
     using AccessoryReader = std::function<std::optional<QList<AccessoryBattery>>()>;
 
+    // `supplies` is read on the monitor's queue and must outlive the monitor.
     // `readAccessories` runs on the monitor's own queue. `events` and
     // `powerSaver` may be null (no change notifications, power saving off).
     BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEvents *events, PowerSaverSource *powerSaver,
@@ -109,6 +112,8 @@ public:
 
     // An accessory read is under way.
     bool isReadingAccessories() const { return m_readingAccessories; }
+    // A read of the supplies is under way.
+    bool isSampling() const { return m_readingSupplies; }
 
     // Samples now and then every `interval` seconds. A running timer is not
     // stopped first: callers stop the monitor before starting it again.
@@ -144,7 +149,12 @@ Q_SIGNALS:
     void temperatureHistoryChanged();
 
 private:
+    // Why the supplies are read: a tick's whole sample, or a change of a supply.
+    enum class SupplyRead { sample, change };
+
     void refresh();
+    void readSupplies(SupplyRead purpose);
+    void sample(const QList<PowerSupply> &supplies, const QDateTime &now);
     void readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now);
     void powerSourceChanged();
     void refreshAccessories();
@@ -175,7 +185,10 @@ private:
     QPointer<QTimer> m_timer;
     double m_accessoriesReadAt = -std::numeric_limits<double>::infinity(); // monotonic seconds
     bool m_readingAccessories = false;
+    bool m_readingSupplies = false;
+    bool m_changedMeanwhile = false;
     SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
+    SerialQueue m_supplyQueue{QStringLiteral("me.orlicat.battery")};
 };
 
 } // namespace Orlicat

@@ -23,7 +23,11 @@ CPUMonitor::CPUMonitor(std::unique_ptr<CpuLoadSource> source, const Clock &clock
 {
 }
 
-CPUMonitor::~CPUMonitor() = default;
+// A read still under way is given a moment, then left to end by itself.
+CPUMonitor::~CPUMonitor()
+{
+    m_queue.abandon(SerialQueue::abandonWait);
+}
 
 void CPUMonitor::start(double interval)
 {
@@ -40,7 +44,19 @@ void CPUMonitor::stop()
 
 void CPUMonitor::refresh()
 {
-    const CpuLoad load = m_source->read();
+    if (m_sampling)
+        return;
+    m_sampling = true;
+    m_queue.async(
+        this, [source = m_source] { return source->read(); },
+        [this](const CpuLoad &load) {
+            m_sampling = false;
+            apply(load);
+        });
+}
+
+void CPUMonitor::apply(const CpuLoad &load)
+{
     refreshTotal(load.machine);
     refreshPerCore(load.cores);
 }

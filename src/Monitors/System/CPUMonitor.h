@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
 #include "Platform/CpuMemory/ProcStat.h"
 
@@ -18,6 +19,7 @@ class CpuLoadSource;
 
 // Samples the processor load of the machine and of each logical processor on
 // a timer, from the difference of the kernel's tick counters between samples.
+// The counters are read on a queue of their own.
 class CPUMonitor final : public QObject
 {
     Q_OBJECT
@@ -43,8 +45,12 @@ public:
     void stop();
     bool isRunning() const { return m_timer != nullptr; }
 
-    // One tick: the machine-wide load, then each processor's.
+    // One tick: the counters are read on the queue, then the machine-wide
+    // load and each processor's are published here. A read still under way
+    // serves the tick instead.
     void refresh();
+    // A read of the counters is under way.
+    bool isSampling() const { return m_sampling; }
 
 Q_SIGNALS:
     void totalUsageChanged();
@@ -58,7 +64,9 @@ private:
     void refreshTotal(const std::optional<CpuTicks> &current);
     void refreshPerCore(const std::optional<QList<CoreTicks>> &current);
 
-    std::unique_ptr<CpuLoadSource> m_source;
+    void apply(const CpuLoad &load);
+
+    std::shared_ptr<CpuLoadSource> m_source; // shared with a read left running
     const Clock &m_clock;
 
     double m_totalUsage = 0;
@@ -70,6 +78,8 @@ private:
     QTimer *m_timer = nullptr;
     std::optional<CpuTicks> m_previousInfo;
     QList<CoreTicks> m_previousCoreTicks;
+    bool m_sampling = false;
+    SerialQueue m_queue{QStringLiteral("me.orlicat.cpu")};
 };
 
 } // namespace Orlicat

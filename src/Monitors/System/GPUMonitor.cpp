@@ -47,7 +47,11 @@ GPUMonitor::GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QO
 {
 }
 
-GPUMonitor::~GPUMonitor() = default;
+// A read still under way is given a moment, then left to end by itself.
+GPUMonitor::~GPUMonitor()
+{
+    m_queue.abandon(SerialQueue::abandonWait);
+}
 
 void GPUMonitor::start(double interval)
 {
@@ -67,11 +71,22 @@ void GPUMonitor::stop()
 
 void GPUMonitor::refresh()
 {
-    const auto accelerators = m_source.accelerators();
-    if (!accelerators) {
-        assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
+    if (m_sampling)
         return;
-    }
+    m_sampling = true;
+    m_queue.async(
+        this, [source = &m_source] { return measure(*source); },
+        [this](const std::optional<Measurement> &measurement) {
+            m_sampling = false;
+            apply(measurement);
+        });
+}
+
+std::optional<GPUMonitor::Measurement> GPUMonitor::measure(const GPUStatisticsSource &source)
+{
+    const auto accelerators = source.accelerators();
+    if (!accelerators)
+        return std::nullopt;
 
     QList<double> utilizations;
     std::uint64_t used = 0;
@@ -86,32 +101,40 @@ void GPUMonitor::refresh()
         used += statistics.inUseMemoryBytes.value_or(0);
         allocated += statistics.allocatedMemoryBytes.value_or(0);
         if (!model)
-            model = modelName(m_source.model(accelerator.id));
+            model = modelName(source.model(accelerator.id));
     }
-
-    if (utilizations.isEmpty()) {
-        assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
-        return;
-    }
+    if (utilizations.isEmpty())
+        return std::nullopt;
 
     double sum = 0;
     for (double value : utilizations)
         sum += value;
     const double mean = sum / double(utilizations.size());
-    const double usage = mean > 0 ? std::min(mean / 100.0, 1.0) : 0.0;
-    std::optional<QString> name;
+    Measurement measurement;
+    measurement.usage = mean > 0 ? std::min(mean / 100.0, 1.0) : 0.0;
+    measurement.usedMemoryBytes = used;
+    measurement.allocatedMemoryBytes = allocated;
     if (model)
-        name = trimmedControls(*model);
+        measurement.name = trimmedControls(*model);
+    return measurement;
+}
 
+void GPUMonitor::apply(const std::optional<Measurement> &measurement)
+{
+    if (!measurement) {
+        assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
+        return;
+    }
     assignIfChanged(m_isAvailable, true, [&] { Q_EMIT isAvailableChanged(); });
-    assignIfChanged(m_usage, usage, [&] { Q_EMIT usageChanged(); });
-    assignIfChanged(m_usedMemoryBytes, used, [&] { Q_EMIT usedMemoryBytesChanged(); });
-    assignIfChanged(m_allocatedMemoryBytes, allocated, [&] { Q_EMIT allocatedMemoryBytesChanged(); });
-    assignIfChanged(m_name, name, [&] { Q_EMIT nameChanged(); });
+    assignIfChanged(m_usage, measurement->usage, [&] { Q_EMIT usageChanged(); });
+    assignIfChanged(m_usedMemoryBytes, measurement->usedMemoryBytes, [&] { Q_EMIT usedMemoryBytesChanged(); });
+    assignIfChanged(m_allocatedMemoryBytes, measurement->allocatedMemoryBytes,
+                    [&] { Q_EMIT allocatedMemoryBytesChanged(); });
+    assignIfChanged(m_name, measurement->name, [&] { Q_EMIT nameChanged(); });
     const QDateTime now = m_clock.now();
-    m_usageHistory.append(usage, now);
+    m_usageHistory.append(measurement->usage, now);
     Q_EMIT usageHistoryChanged();
-    m_memoryHistory.append(double(used), now);
+    m_memoryHistory.append(double(measurement->usedMemoryBytes), now);
     Q_EMIT memoryHistoryChanged();
 }
 

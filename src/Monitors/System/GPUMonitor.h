@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
 
 #include <QObject>
@@ -17,12 +18,14 @@ class Clock;
 class GPUStatisticsSource;
 
 // Samples the graphics processor's utilisation and memory on a timer and
-// says whether the driver publishes such figures at all.
+// says whether the driver publishes such figures at all. The devices are read
+// on a queue of their own.
 class GPUMonitor final : public QObject
 {
     Q_OBJECT
 
 public:
+    // `source` is used on the monitor's queue only and must outlive it.
     GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QObject *parent = nullptr);
     ~GPUMonitor() override;
 
@@ -39,8 +42,11 @@ public:
     void start(double interval);
     void stop();
 
-    // One sample; the timer's action.
+    // One sample, read on the queue and published here; the timer's action.
+    // A read still under way serves the tick instead.
     void refresh();
+    // A read of the devices is under way.
+    bool isSampling() const { return m_sampling; }
 
 Q_SIGNALS:
     void usageChanged();
@@ -52,6 +58,18 @@ Q_SIGNALS:
     void isAvailableChanged();
 
 private:
+    // What one read of the devices found; none of it when no device publishes a busy figure.
+    struct Measurement
+    {
+        double usage = 0;
+        std::uint64_t usedMemoryBytes = 0;
+        std::uint64_t allocatedMemoryBytes = 0;
+        std::optional<QString> name;
+    };
+
+    static std::optional<Measurement> measure(const GPUStatisticsSource &source);
+    void apply(const std::optional<Measurement> &measurement);
+
     const GPUStatisticsSource &m_source;
     const Clock &m_clock;
     double m_usage = 0;
@@ -62,6 +80,8 @@ private:
     TimeSeries m_memoryHistory{TimeSeries::monitorCapacity};
     bool m_isAvailable = true;
     QTimer *m_timer = nullptr;
+    bool m_sampling = false;
+    SerialQueue m_queue{QStringLiteral("me.orlicat.gpu")};
 };
 
 } // namespace Orlicat

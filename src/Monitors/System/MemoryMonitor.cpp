@@ -24,9 +24,18 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
     : QObject(parent)
     , m_source(std::move(source))
     , m_clock(clock)
-    , m_totalBytes(m_source->physicalMemory())
 {
-    refreshPressure(m_source->pressureLevel());
+    // Queued before any sample, so that a sample meets the total.
+    m_looking = true;
+    m_queue.async(
+        this, [source = m_source] { return FirstLook{source->physicalMemory(), source->pressureLevel()}; },
+        [this](const FirstLook &look) {
+            m_looking = false;
+            m_totalBytes = look.physicalMemory;
+            // An event delivered meanwhile is newer than this look.
+            if (!m_sourceLevel)
+                refreshPressure(look.pressure);
+        });
     m_pressureSource = std::move(events);
     if (m_pressureSource) {
         // Same thread: events are applied as they are delivered.
@@ -35,7 +44,11 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
     }
 }
 
-MemoryMonitor::~MemoryMonitor() = default;
+// A read still under way is given a moment, then left to end by itself.
+MemoryMonitor::~MemoryMonitor()
+{
+    m_queue.abandon(SerialQueue::abandonWait);
+}
 
 void MemoryMonitor::start(double interval)
 {
@@ -52,7 +65,19 @@ void MemoryMonitor::stop()
 
 void MemoryMonitor::refresh()
 {
-    const MemorySnapshot snapshot = m_source->read();
+    if (m_sampling)
+        return;
+    m_sampling = true;
+    m_queue.async(
+        this, [source = m_source] { return source->read(); },
+        [this](const MemorySnapshot &snapshot) {
+            m_sampling = false;
+            apply(snapshot);
+        });
+}
+
+void MemoryMonitor::apply(const MemorySnapshot &snapshot)
+{
     if (!snapshot.composition)
         return;
     const MemoryComposition &c = *snapshot.composition;

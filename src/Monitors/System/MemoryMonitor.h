@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
 
@@ -16,10 +17,12 @@ namespace Orlicat {
 
 class Clock;
 class MemorySource;
+struct MemorySnapshot;
 class MemoryPressureEventSource;
 
 // Samples the machine's memory on a timer (used memory by kind, free, swap,
-// pressure) and follows the kernel's pressure events between samples.
+// pressure) and follows the kernel's pressure events between samples. The
+// kernel's figures are read on a queue of their own.
 class MemoryMonitor final : public QObject
 {
     Q_OBJECT
@@ -28,8 +31,9 @@ public:
 
     // Reads this machine's /proc and arms its pressure triggers.
     explicit MemoryMonitor(QObject *parent = nullptr);
-    // Takes the current pressure level at once and listens to `events` from
-    // here on, whether or not the monitor is started.
+    // Takes the physical memory and the current pressure level on the queue
+    // at once and listens to `events` from here on, whether or not the
+    // monitor is started.
     MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_ptr<MemoryPressureEventSource> events,
                   const Clock &clock, QObject *parent = nullptr);
     ~MemoryMonitor() override;
@@ -56,8 +60,11 @@ public:
     void stop();
     bool isRunning() const { return m_timer != nullptr; }
 
-    // One sample.
+    // One sample: read on the queue, published here. A read still under way
+    // serves the tick instead.
     void refresh();
+    // The first look or a sample is under way.
+    bool isSampling() const { return m_looking || m_sampling; }
     void pressureDidChange(MemoryPressureEvents events);
     // The change of used swap in bytes over the last `window` seconds; none
     // until the history covers 90 % of the window.
@@ -77,10 +84,18 @@ Q_SIGNALS:
     void swapHistoryChanged();
 
 private:
+    // The first look: what a sample needs before it can be told apart.
+    struct FirstLook
+    {
+        std::uint64_t physicalMemory = 0;
+        std::optional<Pressure> pressure;
+    };
+
+    void apply(const MemorySnapshot &snapshot);
     void refreshPressure(std::optional<Pressure> level);
     void setPressure(Pressure pressure);
 
-    std::unique_ptr<MemorySource> m_source;
+    std::shared_ptr<MemorySource> m_source; // shared with a read left running
     const Clock &m_clock;
 
     std::uint64_t m_totalBytes = 0;
@@ -98,6 +113,9 @@ private:
     QTimer *m_timer = nullptr;
     std::unique_ptr<MemoryPressureEventSource> m_pressureSource;
     std::optional<Pressure> m_sourceLevel;
+    bool m_looking = false;
+    bool m_sampling = false;
+    SerialQueue m_queue{QStringLiteral("me.orlicat.memory")};
 };
 
 // The localised name of a pressure level: "normal", "elevated" or "critical".

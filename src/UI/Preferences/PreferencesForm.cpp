@@ -14,6 +14,7 @@
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Core/AppInfo.h"
+#include "Core/SerialQueue.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/ProfileControls.h"
 #include "UI/Preferences/SectionLayoutEditor.h"
@@ -44,6 +45,35 @@
 #include <QVBoxLayout>
 
 namespace Orlicat {
+
+namespace {
+
+// Reads the running applications on a queue made at the first read; a read
+// still under way when the last form goes is abandoned, not awaited.
+class RunningApplicationsReader final
+{
+public:
+    ~RunningApplicationsReader()
+    {
+        if (m_queue)
+            m_queue->abandon();
+    }
+
+    void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
+    {
+        if (!m_queue)
+            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
+        m_queue->async(
+            receiver, [registry = m_registry] { return registry->runningApplications().applications; },
+            std::move(done));
+    }
+
+private:
+    std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
+    std::unique_ptr<SerialQueue> m_queue;
+};
+
+} // namespace
 
 PreferencesContext PreferencesContext::from(AppDelegate &delegate)
 {
@@ -78,9 +108,13 @@ PreferencesContext PreferencesContext::from(AppDelegate &delegate)
     context.updateCenter = delegate.updateCenter();
     const AbstractSleepUnmounter *unmounter = &delegate.sleepUnmounter();
     context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
-    // Read when the menu opens or the chooser is asked for, never on a timer.
-    auto registry = std::make_shared<LinuxAppRegistry>();
-    context.runningApplications = [registry] { return registry->runningApplications().applications; };
+    // Read when the menu opens or the chooser is asked for, never on a timer;
+    // the running ones off the event loop (a stuck process's files may not answer).
+    auto applications = std::make_shared<RunningApplicationsReader>();
+    context.runningApplications = [applications](QObject *receiver,
+                                                 std::function<void(QList<RunningApplication>)> done) {
+        applications->read(receiver, std::move(done));
+    };
     context.installedApplications = [] {
         return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs());
     };

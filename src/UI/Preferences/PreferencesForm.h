@@ -62,9 +62,10 @@ struct PreferencesContext
     std::function<bool()> startNewInstance;
     // Quits this Orlicat once the new one has started.
     std::function<void()> quit;
-    // The applications the profile rules offer: those running and those
-    // installed. None: no application is offered.
-    std::function<QList<RunningApplication>()> runningApplications;
+    // The applications the profile rules offer: those running (handed to
+    // `done` on the main thread unless `context` is gone, read off the event
+    // loop) and those installed. None: no application is offered.
+    std::function<void(QObject *context, std::function<void(QList<RunningApplication>)> done)> runningApplications;
     std::function<QList<DesktopEntry>()> installedApplications;
     // Automatic update checks; none, or one that cannot check: no updates group.
     AbstractUpdateCenter *updateCenter = nullptr;

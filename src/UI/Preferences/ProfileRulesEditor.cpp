@@ -288,11 +288,17 @@ QAbstractButton *ProfileRulesEditor::removeButton(const QUuid &ruleID) const
     return m_parts.value(ruleID).remove;
 }
 
-QList<ProfileRulesModel::App> ProfileRulesEditor::runningApps() const
+void ProfileRulesEditor::readRunningApps()
 {
-    if (!m_sources.runningApplications)
-        return {};
-    return ProfileRulesModel::runningApps(m_sources.runningApplications(), m_sources.ownID);
+    // One read at a time: a menu opened again meanwhile gets the same answer.
+    if (!m_sources.runningApplications || m_readingApps)
+        return;
+    m_readingApps = true;
+    m_sources.runningApplications(this, [this](const QList<RunningApplication> &running) {
+        m_readingApps = false;
+        m_runningApps = ProfileRulesModel::runningApps(running, m_sources.ownID);
+        fillAppsMenu();
+    });
 }
 
 void ProfileRulesEditor::chooseApplication()
@@ -320,8 +326,21 @@ void ProfileRulesEditor::fillAddMenu(QMenu *menu)
 {
     menu->clear();
     qDeleteAll(menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
-    QMenu *apps = menu->addMenu(tr("When an app is open"));
-    for (const ProfileRulesModel::App &app : runningApps()) {
+    m_appsMenu = menu->addMenu(tr("When an app is open"));
+    fillAppsMenu();
+    readRunningApps();
+    QAction *hotspot = menu->addAction(tr("When connected to a hotspot"));
+    connect(hotspot, &QAction::triggered, this,
+            [this] { ProfileRuleEdits::add(ProfileRule::HotspotActive{}, m_defaults); });
+}
+
+void ProfileRulesEditor::fillAppsMenu()
+{
+    if (!m_appsMenu)
+        return;
+    QMenu *apps = m_appsMenu;
+    apps->clear();
+    for (const ProfileRulesModel::App &app : m_runningApps) {
         // A name is shown as it is: "&" is no shortcut mark.
         QAction *action = apps->addAction(appIcon(app.icon), QString(app.name).replace(u'&', QStringLiteral("&&")));
         const ProfileRule::Trigger trigger = ProfileRule::AppRunning{app.bundleID, app.name};
@@ -330,9 +349,6 @@ void ProfileRulesEditor::fillAddMenu(QMenu *menu)
     apps->addSeparator();
     QAction *choose = apps->addAction(tr("Choose application…"));
     connect(choose, &QAction::triggered, this, &ProfileRulesEditor::chooseApplication);
-    QAction *hotspot = menu->addAction(tr("When connected to a hotspot"));
-    connect(hotspot, &QAction::triggered, this,
-            [this] { ProfileRuleEdits::add(ProfileRule::HotspotActive{}, m_defaults); });
 }
 
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include "Settings/AlertProfile.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -89,10 +90,15 @@ class ProfileRulesEditor final : public QWidget
     Q_OBJECT
 
 public:
+    // Hands the running applications to `done` on the main thread, unless
+    // `context` is gone by then; read off the event loop.
+    using RunningApplicationsRead =
+        std::function<void(QObject *context, std::function<void(QList<RunningApplication>)> done)>;
+
     // Where the applications come from; a missing source offers none.
     struct Sources
     {
-        std::function<QList<RunningApplication>()> runningApplications;
+        RunningApplicationsRead runningApplications;
         std::function<QList<DesktopEntry>()> installedApplications;
         QString ownID;
     };
@@ -107,12 +113,14 @@ public:
     QAbstractButton *enabledSwitch(const QUuid &ruleID) const;
     QAbstractButton *removeButton(const QUuid &ruleID) const;
 
-    // The running applications offered now.
-    QList<ProfileRulesModel::App> runningApps() const;
+    // The running applications offered now: the last list that came.
+    QList<ProfileRulesModel::App> runningApps() const { return m_runningApps; }
     // Asks for an installed application and adds a rule for the one chosen.
     // The rules are kept in the settings: the answer counts while they live.
     void chooseApplication();
-    // Fills the "Add rule…" menu (rebuilt each time it opens).
+    // Fills the "Add rule…" menu (rebuilt each time it opens) with the
+    // applications known so far and asks for the running ones again: they
+    // are added to the open menu when they come.
     void fillAddMenu(QMenu *menu);
 
 private:
@@ -125,6 +133,8 @@ private:
     };
 
     void refresh();
+    void readRunningApps();
+    void fillAppsMenu();
     Parts makeRow(const QUuid &ruleID);
     void applyRow(const Parts &parts, const ProfileRulesModel::Row &row);
 
@@ -134,6 +144,9 @@ private:
     QPushButton *m_add;
     QHash<QUuid, Parts> m_parts;
     QList<ProfileRulesModel::Row> m_shown;
+    QList<ProfileRulesModel::App> m_runningApps;
+    QPointer<QMenu> m_appsMenu; // the add menu's "When an app is open"
+    bool m_readingApps = false;
 };
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Platform/Proc/DeadlineReader.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Reads/StuckReads.h"
 #include "support/TestSupport.h"
 
 #include <QTimer>
@@ -8,44 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace Orlicat;
 using namespace std::chrono_literals;
-
-namespace {
-
-// A process whose memory cannot be read: its reads wait until released (at
-// the latest after ten seconds, so that a walk that waits for them on the
-// main thread ends and fails the test rather than hanging it).
-struct StuckReads
-{
-    std::mutex mutex;
-    std::condition_variable released;
-    bool open = false;
-    int entered = 0;
-
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        ++entered;
-        released.wait_for(lock, 10s, [&] { return open; });
-    }
-    void release()
-    {
-        const std::lock_guard lock(mutex);
-        open = true;
-        released.notify_all();
-    }
-    int enteredSoFar()
-    {
-        const std::lock_guard lock(mutex);
-        return entered;
-    }
-};
-
-} // namespace
 
 // The walk of /proc and the look for applications run off the main thread: a
 // process whose environment cannot be read (stuck in the kernel) holds up

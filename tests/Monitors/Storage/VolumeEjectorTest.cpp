@@ -10,11 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Orlicat;
@@ -134,6 +140,52 @@ TEST(VolumeEjector, NamesTheProcessesThatHoldAVolume)
     EXPECT_EQ(holders, (QList<BlockingProcess>{{runner.pid, "Test Runner", 2}}));
     runner.bundlePath = QStringLiteral("/opt/runner");
     EXPECT_EQ(VolumeEjector::blockingProcesses(mount, {runner}), expected);
+}
+
+// A process stuck in the kernel holds its memory map: reading its maps waits
+// as long as it is stuck. The search gives that read its deadline and still
+// counts the process by its descriptors, and the rest as ever.
+TEST(VolumeEjector, AMemoryMapThatDoesNotAnswerHoldsUpNothingButItself)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &path, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.filePath(path)).path());
+        QFile file(dir.filePath(path));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    const auto link = [&](const QString &path, const QString &target) {
+        QDir().mkpath(QFileInfo(dir.filePath(path)).path());
+        return QFile::link(target, dir.filePath(path));
+    };
+    const QByteArray statTail = " S 1 1 1 0 -1 4194560 10 0 0 0 100 50 0 0 20 0 1 0 500 1000 100 0 0 0 0 0 0 0 0 0 0 0 "
+                                "0 0 17 1 0 0 0 0 0";
+    ASSERT_TRUE(write(QStringLiteral("proc/100/stat"), "100 (editor)" + statTail));
+    ASSERT_TRUE(write(QStringLiteral("proc/100/comm"), "editor\n"));
+    ASSERT_TRUE(link(QStringLiteral("proc/100/fd/3"), QStringLiteral("/media/usb/notes.txt")));
+    ASSERT_TRUE(write(QStringLiteral("proc/100/maps"),
+                      "7f00-7f10 r-xp 00000000 08:11 12 /media/usb/lib/plugin.so\n"
+                      "7f10-7f20 r--p 00000000 08:01 13 /usr/lib/libc.so.6\n"));
+    ASSERT_TRUE(write(QStringLiteral("proc/200/stat"), "200 (stuck)" + statTail));
+    ASSERT_TRUE(write(QStringLiteral("proc/200/comm"), "stuck\n"));
+    ASSERT_TRUE(link(QStringLiteral("proc/200/fd/4"), QStringLiteral("/media/usb/video.mkv")));
+    // A pipe nobody writes: opening it waits, as the stuck process's map does.
+    const QByteArray stuckMap = QFile::encodeName(dir.filePath(QStringLiteral("proc/200/maps")));
+    ASSERT_EQ(::mkfifo(stuckMap.constData(), 0600), 0);
+
+    std::future<QList<BlockingProcess>> search = std::async(std::launch::async, [&] {
+        return VolumeEjector::blockingProcesses(QStringLiteral("/media/usb"), {}, SysRoot(dir.path()));
+    });
+    // Lets the read that waits go, whoever waits, on every way out of the test
+    // (before the search is waited for at its end).
+    const auto releaseStuckRead = qScopeGuard([&] {
+        const int fd = ::open(stuckMap.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    // Far beyond the deadline: a search that waits for the map never ends by itself.
+    ASSERT_EQ(search.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(search.get(), (QList<BlockingProcess>{{100, "editor", 2}, {200, "stuck", 1}}));
 }
 
 TEST(VolumeEjector, EjectsThroughUDisks2AndNamesWhoKeepsItBusy)

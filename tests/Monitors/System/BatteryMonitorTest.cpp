@@ -59,12 +59,12 @@ struct BatteryFixture
                            },
                            clock};
 
-    // One timer tick, run until its accessory read (if any) is back.
+    // One timer tick, run until its reads (the accessories' if any) are back.
     void tick()
     {
         monitor.start(3600); // samples at once
         monitor.stop();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories(); }));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories() && !monitor.isSampling(); }));
     }
 };
 
@@ -316,7 +316,7 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
     f.clock.advance(60);
     f.monitor.start(3600);
     f.monitor.stop();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isReadingAccessories(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isReadingAccessories() && !f.monitor.isSampling(); }));
     EXPECT_EQ(f.accessoryReads, 6);
 }
 
@@ -367,6 +367,7 @@ TEST(BatteryMonitor, FollowsSupplyEventsAndPowerSaving)
     // A supply event reads the power source alone: no accessories, no history.
     f.supplies.supplies = {mains(false), battery({{"capacity", "42"}, {"status", "Discharging"}})};
     f.events.send();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isSampling(); }));
     EXPECT_TRUE(f.monitor.hasBattery());
     EXPECT_EQ(f.monitor.percent(), 42);
     EXPECT_TRUE(f.monitor.percentHistory().isEmpty());
@@ -436,7 +437,7 @@ TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
     BatteryMonitor monitor(supplies, &events, &powerSaver,
                            [] { return AccessoryBatteries::read(QDBusConnection::systemBus()); }, clock);
     monitor.start(3600);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories() && !monitor.isSampling(); }));
     monitor.stop();
     EXPECT_FALSE(monitor.hasBattery());
     EXPECT_FALSE(monitor.isLowPowerMode());

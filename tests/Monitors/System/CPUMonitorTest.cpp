@@ -3,6 +3,7 @@
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/FakeClock.h"
+#include "support/SystemSampling.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,7 +47,7 @@ struct CpuMonitorTest : ::testing::Test
     void tick(const std::optional<CpuTicks> &machine, const std::optional<QList<CoreTicks>> &perCore = {})
     {
         source->next = CpuLoad{machine, perCore};
-        monitor->refresh();
+        EXPECT_TRUE(TestSupport::sampleOnce(*monitor));
     }
 
     FakeClock clock;
@@ -167,7 +168,8 @@ TEST_F(CpuMonitorTest, StartSamplesAtOnceWithOneCoarseTimerAndStopKeepsValues)
 {
     source->next = CpuLoad{ticks(100, 40, 780, 30), cores(1, ticks(1, 1, 1, 1))};
     monitor->start(2);
-    EXPECT_EQ(source->reads, 1);
+    ASSERT_TRUE(TestSupport::sampled(*monitor));
+    EXPECT_EQ(source->reads.load(), 1);
     const auto timers = monitor->findChildren<QTimer *>();
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0]->interval(), 2000);
@@ -177,10 +179,11 @@ TEST_F(CpuMonitorTest, StartSamplesAtOnceWithOneCoarseTimerAndStopKeepsValues)
     // Starting again replaces the timer instead of leaving one behind.
     monitor->start(1);
     EXPECT_EQ(monitor->findChildren<QTimer *>().size(), 1);
-    EXPECT_EQ(source->reads, 2);
+    ASSERT_TRUE(TestSupport::sampled(*monitor));
+    EXPECT_EQ(source->reads.load(), 2);
 
     source->next = CpuLoad{ticks(110, 50, 800, 40), cores(1, ticks(2, 1, 1, 1))};
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     monitor->stop();
     EXPECT_FALSE(monitor->isRunning());
     EXPECT_TRUE(monitor->findChildren<QTimer *>().isEmpty());
@@ -189,6 +192,7 @@ TEST_F(CpuMonitorTest, StartSamplesAtOnceWithOneCoarseTimerAndStopKeepsValues)
     // A restart continues against the counters taken before the stop.
     source->next = CpuLoad{ticks(210, 50, 900, 40), cores(1, ticks(3, 1, 1, 1))};
     monitor->start(1);
+    ASSERT_TRUE(TestSupport::sampled(*monitor));
     EXPECT_DOUBLE_EQ(monitor->userUsage(), 0.5);
     EXPECT_EQ(monitor->userHistory().samples().size(), 2);
 }
@@ -200,6 +204,7 @@ TEST_F(CpuMonitorTest, TimerKeepsSampling)
     waited.start();
     while (source->reads < 4 && waited.elapsed() < 10'000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(source->reads, 4);
+    EXPECT_GE(source->reads.load(), 4);
     monitor->stop();
+    EXPECT_TRUE(TestSupport::sampled(*monitor));
 }

@@ -4,6 +4,7 @@
 
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/FakeClock.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ struct StatFeed
     void feed(const QByteArray &text)
     {
         source->next = parseProcStat(text);
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     }
 
     FakeClock clock;
@@ -197,7 +198,7 @@ TEST(CpuSmoke, ReadsThisMachine)
     EXPECT_LE(layout.physicalCores, layout.logicalProcessors);
 
     CPUMonitor monitor;
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     // The second reading once the kernel's counters have moved on from the first.
     const auto counters = [] {
         QFile stat(QStringLiteral("/proc/stat"));
@@ -205,7 +206,7 @@ TEST(CpuSmoke, ReadsThisMachine)
     };
     const QByteArray first = counters();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return counters() != first; }));
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_GE(monitor.totalUsage(), 0.0);
     EXPECT_LE(monitor.totalUsage(), 1.0);
     EXPECT_EQ(monitor.perCoreUsage().size(), online);

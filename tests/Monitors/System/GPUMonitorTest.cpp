@@ -3,6 +3,7 @@
 #include "Platform/Graphics/GPUStatistics.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ TEST(GPUMonitor, AveragesUtilisationAndSumsMemoryOverDevices)
 
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_EQ(monitor.usage(), 0);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
 
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.4);
@@ -59,7 +60,7 @@ TEST(GPUMonitor, ClampsUsage)
         source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), c.percent, 0, 0)};
         FakeClock clock;
         GPUMonitor monitor(source, clock);
-        monitor.refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(monitor));
         EXPECT_DOUBLE_EQ(monitor.usage(), c.usage) << c.percent;
     }
 }
@@ -70,14 +71,14 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 20, 10, 20)};
     FakeClock clock;
     GPUMonitor monitor(source, clock);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     int usedChanges = 0;
     QObject::connect(&monitor, &GPUMonitor::usedMemoryBytesChanged, [&] { ++usedChanges; });
 
     // Memory but no utilisation: the sums are discarded.
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), std::nullopt, 999, 999),
                                            {QStringLiteral("b"), std::nullopt}};
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_FALSE(monitor.isAvailable());
     EXPECT_EQ(monitor.usedMemoryBytes(), 10u);
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.2);
@@ -86,10 +87,10 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
 
     // A failed lookup likewise; a later utilisation makes it available again.
     source.devices = std::nullopt;
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_FALSE(monitor.isAvailable());
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 60, 10, 20)};
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_EQ(monitor.usageHistory().samples().size(), 2);
 }
@@ -106,7 +107,7 @@ TEST(GPUMonitor, TakesTheNameFromTheFirstDeviceThatGivesOne)
     source.models[QStringLiteral("c")] = QStringLiteral("Other");
     FakeClock clock;
     GPUMonitor monitor(source, clock);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(monitor.name(), QStringLiteral("Navi 21"));
     EXPECT_EQ(source.modelRequests, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
@@ -118,6 +119,7 @@ TEST(GPUMonitor, StartSamplesAtOnce)
     FakeClock clock;
     GPUMonitor monitor(source, clock);
     monitor.start(3600);
+    ASSERT_TRUE(TestSupport::sampled(monitor));
     EXPECT_EQ(monitor.usageHistory().samples().size(), 1);
     monitor.stop();
 }
@@ -143,7 +145,7 @@ TEST(DrmGPUStatisticsSource, ReadsAmdgpuBusyPercentAndMemory)
 
     FakeClock clock;
     GPUMonitor monitor(source, clock);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.37);
 }
@@ -195,6 +197,6 @@ TEST(DrmGPUStatisticsSource, ThisMachineHasNoGraphicsFigures)
     const DrmGPUStatisticsSource source;
     FakeClock clock;
     GPUMonitor monitor(source, clock);
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_FALSE(monitor.isAvailable());
 }

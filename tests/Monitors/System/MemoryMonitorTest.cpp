@@ -4,6 +4,7 @@
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/CpuMemory/SignalCounter.h"
 #include "fakes/FakeClock.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QTimer>
@@ -37,6 +38,7 @@ struct MemoryMonitorTest : ::testing::Test
         auto ownedEvents = std::make_unique<FakeMemoryPressureEventSource>();
         events = ownedEvents.get();
         monitor = std::make_unique<MemoryMonitor>(std::move(ownedSource), std::move(ownedEvents), clock);
+        EXPECT_TRUE(TestSupport::sampled(*monitor));
     }
 
     FakeClock clock;
@@ -55,7 +57,7 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
 
     source->next = memorySnapshot(1'310'720'000, 491'520'000, 163'840'000);
     SignalCounter used(monitor.get(), &MemoryMonitor::usedBytesChanged);
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
     EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
     EXPECT_EQ(monitor->compressedBytes(), 163'840'000u);
@@ -73,7 +75,7 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     EXPECT_EQ(used.count(), 1);
 
     // Equal values store without notifying; the histories still grow.
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(used.count(), 1);
     EXPECT_EQ(monitor->usedHistory().samples().size(), 2);
 }
@@ -83,7 +85,7 @@ TEST_F(MemoryMonitorTest, UsedAtOrAboveTotalLeavesNothingFree)
     create(4 * GiB);
     for (std::uint64_t app : {3 * GiB, 4 * GiB}) {
         source->next = memorySnapshot(app, GiB, 0);
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         EXPECT_EQ(monitor->freeBytes(), 0u);
         EXPECT_EQ(monitor->usedBytes(), app + GiB);
     }
@@ -111,7 +113,7 @@ TEST_F(MemoryMonitorTest, PressurePercentageFromAvailableMemoryOrUsedShare)
         create(c.total);
         source->next = memorySnapshot(6 * GiB, 2 * GiB, 0);
         source->next.availablePercent = c.available;
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         const auto &samples = monitor->pressureHistory().samples();
         if (c.percentage) {
             ASSERT_EQ(samples.size(), 1);
@@ -126,13 +128,13 @@ TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
 {
     create();
     source->next = memorySnapshot(GiB, GiB, 0);
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
 
     MemorySnapshot broken = memorySnapshot(3 * GiB, GiB, 0);
     broken.composition.reset();
     broken.pressure = MemoryPressure::critical;
     source->next = broken;
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->usedBytes(), 2 * GiB);
     EXPECT_EQ(monitor->usedHistory().samples().size(), 1);
     EXPECT_EQ(monitor->pressureHistory().samples().size(), 1);
@@ -141,7 +143,7 @@ TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
     MemorySnapshot noSwap = memorySnapshot(3 * GiB, GiB, 0);
     noSwap.swap.reset();
     source->next = noSwap;
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->usedBytes(), 4 * GiB);
     EXPECT_EQ(monitor->swapUsedBytes(), GiB / 2);
     EXPECT_EQ(monitor->swapHistory().samples().size(), 1);
@@ -155,18 +157,18 @@ TEST_F(MemoryMonitorTest, KernelLevelWinsAndAnUnreadableOneKeepsTheEventsLevel)
 
     source->next = memorySnapshot(GiB, GiB, 0);
     source->next.pressure = MemoryPressure::warning;
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
 
     events->send(MemoryPressureEvent::critical);
     EXPECT_EQ(monitor->pressure(), MemoryPressure::critical);
     source->next.pressure.reset();
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->pressure(), MemoryPressure::critical);
 
     // The kernel's level replaces the event's whenever it can be read.
     source->next.pressure = MemoryPressure::normal;
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->pressure(), MemoryPressure::normal);
 }
 
@@ -192,7 +194,7 @@ TEST_F(MemoryMonitorTest, EventsArriveFromCreationWithoutATimer)
         EXPECT_EQ(monitor->pressure(), c.level);
     }
     EXPECT_EQ(changed.count(), 3); // warning, critical, normal
-    EXPECT_EQ(source->reads, 0);
+    EXPECT_EQ(source->reads.load(), 0);
 }
 
 TEST_F(MemoryMonitorTest, StartSamplesAtOnceAndStopLeavesEventsRunning)
@@ -200,13 +202,15 @@ TEST_F(MemoryMonitorTest, StartSamplesAtOnceAndStopLeavesEventsRunning)
     create();
     source->next = memorySnapshot(GiB, GiB, 0);
     monitor->start(2);
-    EXPECT_EQ(source->reads, 1);
+    ASSERT_TRUE(TestSupport::sampled(*monitor));
+    EXPECT_EQ(source->reads.load(), 1);
     const auto timers = monitor->findChildren<QTimer *>();
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0]->interval(), 2000);
     EXPECT_EQ(timers[0]->timerType(), Qt::CoarseTimer);
     monitor->start(2);
     EXPECT_EQ(monitor->findChildren<QTimer *>().size(), 1);
+    ASSERT_TRUE(TestSupport::sampled(*monitor));
 
     monitor->stop();
     EXPECT_FALSE(monitor->isRunning());
@@ -235,10 +239,10 @@ TEST_F(MemoryMonitorTest, SwapChangeNeedsNinetyPercentOfTheWindow)
         if (c.firstAgo > 0) {
             source->next = memorySnapshot(GiB, GiB, 0);
             source->next.swap = SwapUsage{4'000'000'000, 1'000'000'000};
-            monitor->refresh();
+            ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
             clock.advance(c.firstAgo);
             source->next.swap = SwapUsage{4'000'000'000, 1'500'000'000};
-            monitor->refresh();
+            ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         }
         EXPECT_EQ(monitor->swapChange(300), c.change);
     }
@@ -250,7 +254,7 @@ TEST_F(MemoryMonitorTest, SwapChangeMayBeNegative)
     source->next = memorySnapshot(GiB, GiB, 0);
     for (std::uint64_t used : {3'000'000'000ull, 2'000'000'000ull, 1'000'000'000ull}) {
         source->next.swap = SwapUsage{4'000'000'000, used};
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         clock.advance(1800);
     }
     clock.advance(-1800);
@@ -267,7 +271,7 @@ TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
     EXPECT_TRUE(fresh.swapHistory.isEmpty());
 
     source->next = memorySnapshot(GiB, GiB, GiB);
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     const MemoryReading reading(*monitor);
     EXPECT_EQ(reading.usedBytes, 3 * GiB);
     EXPECT_EQ(reading.freeBytes, 13 * GiB);

@@ -4,6 +4,7 @@
 
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/FakeClock.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -23,8 +24,10 @@ namespace {
 
 std::unique_ptr<MemoryMonitor> monitorOn(const SysRoot &root, const Clock &clock)
 {
-    return std::make_unique<MemoryMonitor>(std::make_unique<ProcMemorySource>(root),
-                                           std::make_unique<FakeMemoryPressureEventSource>(), clock);
+    auto monitor = std::make_unique<MemoryMonitor>(std::make_unique<ProcMemorySource>(root),
+                                                   std::make_unique<FakeMemoryPressureEventSource>(), clock);
+    EXPECT_TRUE(TestSupport::sampled(*monitor)); // the first look
+    return monitor;
 }
 
 constexpr std::uint64_t KiB = 1024;
@@ -37,7 +40,7 @@ TEST(MemoryReaders, LaptopWithPressureStallInformation)
     const auto monitor = monitorOn(fixtureRoot(QStringLiteral("cpumem-laptop-psi")), clock);
     EXPECT_EQ(monitor->totalBytes(), 17'179'869'184u);
     EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // some avg10 12.5 %
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
     EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
     EXPECT_EQ(monitor->compressedBytes(), 163'840'000u); // zswap pool
@@ -188,7 +191,7 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
 
     FakeClock clock;
     const auto monitor = monitorOn(SysRoot(root.path()), clock);
-    monitor->refresh();
+    ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     std::uint64_t used = monitor->usedBytes();
     const std::uint64_t swap = monitor->swapUsedBytes();
     ASSERT_EQ(used, 1'966'080'000u);
@@ -207,7 +210,7 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
         write("proc/meminfo", kept);
         write("proc/pressure/memory",
               pressure.left(std::uniform_int_distribution<qsizetype>(0, pressure.size() - 1)(random)));
-        monitor->refresh();
+        ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         if (whole || withoutHugePages) {
             EXPECT_LE(monitor->usedBytes(), 1'966'080'000u) << at;
             used = monitor->usedBytes();
@@ -255,7 +258,8 @@ TEST(MemorySmoke, ReadsThisMachine)
     EXPECT_TRUE(snapshot.pressure);
 
     MemoryMonitor monitor;
-    monitor.refresh();
+    ASSERT_TRUE(TestSupport::sampled(monitor));
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(monitor.totalBytes(), total);
     EXPECT_EQ(monitor.usedBytes(), monitor.appBytes() + monitor.wiredBytes() + monitor.compressedBytes());
     EXPECT_EQ(monitor.usedHistory().samples().size(), 1);

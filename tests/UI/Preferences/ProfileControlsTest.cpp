@@ -257,11 +257,12 @@ TEST(ProfileRulesEditor, RowsFollowTheStoredRules)
     DialogPresenter::Scoped installed(dialogs);
     ProfileRulesEditor::Sources sources;
     sources.ownID = QStringLiteral("orlicat");
-    sources.runningApplications = [] {
-        RunningApplication app;
-        app.desktopId = QStringLiteral("org.gnome.Totem");
-        app.name = QStringLiteral("Videos & Films");
-        return QList<RunningApplication>{app};
+    // The running applications are read off the event loop: the answer comes when the test gives it.
+    std::function<void(QList<RunningApplication>)> answer;
+    int asked = 0;
+    sources.runningApplications = [&](QObject *, std::function<void(QList<RunningApplication>)> done) {
+        ++asked;
+        answer = std::move(done);
     };
     sources.installedApplications = [] {
         return QList<DesktopEntry>{{QStringLiteral("vlc"), QStringLiteral("VLC media player"), {}, {}, false, {}},
@@ -277,6 +278,16 @@ TEST(ProfileRulesEditor, RowsFollowTheStoredRules)
     ASSERT_EQ(menu.actions().size(), 2);
     QMenu *apps = menu.actions().first()->menu();
     ASSERT_TRUE(apps);
+    // The menu opens without waiting for the applications, and takes them when they come.
+    EXPECT_EQ(apps->actions().size(), 2); // a divider, "Choose application…"
+    popover.fillAddMenu(&menu);
+    apps = menu.actions().first()->menu();
+    EXPECT_EQ(asked, 1) << "one read at a time";
+    ASSERT_TRUE(answer);
+    RunningApplication running;
+    running.desktopId = QStringLiteral("org.gnome.Totem");
+    running.name = QStringLiteral("Videos & Films");
+    answer({running});
     ASSERT_EQ(apps->actions().size(), 3); // the app, a divider, "Choose application…"
     EXPECT_EQ(apps->actions().first()->text(), QStringLiteral("Videos && Films"));
     apps->actions().first()->trigger();

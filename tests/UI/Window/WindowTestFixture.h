@@ -4,7 +4,12 @@
 #include "Monitors/System/DeviceMonitor.h"
 #include "Monitors/System/MachineInfo.h"
 #include "UI/Window/MainWindowController.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
 #include "fakes/Devices/FakeDeviceReaders.h"
+#include "support/TestSupport.h"
 
 #include <QUrl>
 
@@ -36,6 +41,11 @@ struct Stage
             };
         });
         delegate->applicationDidFinishLaunching();
+        // The system monitors' first samples, read on their queues, are in.
+        TestSupport::spinUntil([this] {
+            return !delegate->cpuMonitor().isSampling() && !delegate->memoryMonitor().isSampling()
+                && !delegate->gpuMonitor().isSampling() && !delegate->batteryMonitor().isSampling();
+        });
     }
 
     ShellTest::DelegateFixture fixture;

@@ -2,9 +2,12 @@
 
 #include "Platform/CpuMemory/CpuLoadSource.h"
 
+#include <atomic>
+
 namespace Orlicat {
 
-// Hands out whatever the test put in `next`, on every read.
+// Hands out whatever the test put in `next`, on every read (made on the
+// monitor's queue, between the test's own steps).
 class FakeCpuLoadSource final : public CpuLoadSource
 {
 public:
@@ -15,7 +18,7 @@ public:
     }
 
     CpuLoad next;
-    int reads = 0;
+    std::atomic<int> reads = 0;
 };
 
 } // namespace Orlicat

@@ -3,9 +3,12 @@
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
 
+#include <atomic>
+
 namespace Orlicat {
 
-// Hands out whatever the test put in its fields.
+// Hands out whatever the test put in its fields (read on the monitor's
+// queue, between the test's own steps).
 class FakeMemorySource final : public MemorySource
 {
 public:
@@ -19,7 +22,7 @@ public:
 
     std::uint64_t physical = 0;
     MemorySnapshot next;
-    int reads = 0;
+    std::atomic<int> reads = 0;
 };
 
 // Pressure events sent by hand.

@@ -11,6 +11,7 @@
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
+#include "support/SystemSampling.h"
 
 #include <QList>
 
@@ -46,6 +47,7 @@ struct PillarPagesFixture
         memorySource->physical = 16ull << 30;
         memory = std::make_unique<MemoryMonitor>(std::move(source), std::make_unique<FakeMemoryPressureEventSource>(),
                                                  f.clock);
+        TestSupport::sampled(*memory); // its first look
     }
 
     PillarPageSources sources()
@@ -71,7 +73,7 @@ struct PillarPagesFixture
                 machine.columns[c] += ticks.columns[c];
         }
         cpuSource.next = {machine, perCore};
-        cpu.refresh();
+        TestSupport::sampleOnce(cpu);
     }
 
     // One memory sample 2 s on.
@@ -82,7 +84,7 @@ struct PillarPagesFixture
         memorySource->next.composition = MemoryComposition{app, wired, compressed, 0};
         memorySource->next.swap = swap;
         memorySource->next.pressure = pressure;
-        memory->refresh();
+        TestSupport::sampleOnce(*memory);
     }
 
     // One graphics sample 2 s on; no utilisation: the driver publishes none.
@@ -92,7 +94,7 @@ struct PillarPagesFixture
         f.clock.advance(2);
         gpuSource.devices = QList<GPUAccelerator>{{QStringLiteral("card0"), GPUPerformanceStatistics{percent, used, allocated}}};
         gpuSource.models.insert(QStringLiteral("card0"), model);
-        gpu.refresh();
+        TestSupport::sampleOnce(gpu);
     }
 
     // A page of `Page` in a frame of the pillar; the frame owns the page.
