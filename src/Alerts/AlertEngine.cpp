@@ -34,9 +34,13 @@ AlertEngine::AlertEngine(UserDefaults &defaults, const Clock &clock, std::option
                          TerminationCheck canTerminate, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_clock(clock)
-    , m_bootDate(std::move(bootDate))
-    , m_canTerminate(std::move(canTerminate))
+    , m_cpu(defaults)
+    , m_memory(defaults, clock, std::move(bootDate), canTerminate)
+    , m_disk(defaults, clock)
+    , m_gpu(defaults)
+    , m_battery(defaults, canTerminate)
+    , m_thermal(defaults, std::move(canTerminate))
+    , m_network(defaults, clock, [this](const QDateTime &now) { return networkQuiet(now); })
     , m_overviewSentence(sentence(AlertLevel::normal, {}))
 {
     for (const Pillar pillar : allCases<Pillar>())
@@ -183,6 +187,12 @@ double AlertEngine::holdSeconds(Pillar pillar) const
     return 0;
 }
 
+bool AlertEngine::networkQuiet(const QDateTime &now) const
+{
+    const auto quiet = m_quietUntil.constFind(Pillar::network);
+    return quiet != m_quietUntil.constEnd() && now < *quiet;
+}
+
 void AlertEngine::problem(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &now) const
 {
     if (m_onProblem)
@@ -252,7 +262,7 @@ void AlertEngine::detectTransitions(const PillarStatuses &statuses, const QDateT
         if (level == AlertLevel::normal) {
             m_notifiedLevels.insert(pillar, AlertLevel::normal);
             problem(status, ProblemPhase::ended(), now);
-            if (!(pillar == Pillar::network && m_vpnWarningLapsed))
+            if (!(pillar == Pillar::network && m_network.vpnWarningLapsed()))
                 transition(status, NotificationKind::recovery);
             continue;
         }
