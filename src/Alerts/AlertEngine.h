@@ -16,6 +16,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Alerts/QuitActions.h"
 #include "Alerts/ThermalEvaluator.h"
+#include "Alerts/TransitionDetector.h"
 #include "Core/Clock.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/Processes/AppNetworkUsage.h"
@@ -43,21 +44,21 @@ class ThermalMonitor;
 
 // Turns each heartbeat's readings into the seven pillar statuses, publishes
 // them in one slot per pillar, and reports problems and transitions after
-// their hold times. The statuses come from one evaluator per pillar; the
-// engine keeps what they share. Main thread only; pure logic over readings,
-// settings and a clock.
+// their hold times. It composes one evaluator per pillar and the transition
+// detector, and keeps the published state they share. Main thread only; pure
+// logic over readings, settings and a clock.
 class AlertEngine final : public QObject
 {
     Q_OBJECT
 
 public:
-    using TransitionCallback = std::function<void(const PillarStatus &, NotificationKind)>;
-    using ProblemCallback = std::function<void(const PillarStatus &, const ProblemPhase &, const QDateTime &)>;
+    using TransitionCallback = TransitionDetector::TransitionCallback;
+    using ProblemCallback = TransitionDetector::ProblemCallback;
     using TerminationCheck = Orlicat::TerminationCheck;
     using DriveHealth = DiskEvaluator::DriveHealth;
 
     // A warning alerted again within this many seconds is withheld.
-    static constexpr double cooldown = 600;
+    static constexpr double cooldown = TransitionDetector::cooldown;
 
     // `bootDate` and `canTerminate` are the machine's facts the evaluators use.
     explicit AlertEngine(UserDefaults &defaults = UserDefaults::standard(), const Clock &clock = Clock::system(),
@@ -87,18 +88,17 @@ public:
     std::optional<qint32> highlightedPID() const { return m_highlightedPID; }
     void setHighlightedPID(std::optional<qint32> pid);
 
-    void setOnTransition(TransitionCallback callback) { m_onTransition = std::move(callback); }
-    void setOnProblem(ProblemCallback callback) { m_onProblem = std::move(callback); }
+    void setOnTransition(TransitionCallback callback) { m_transitions.setOnTransition(std::move(callback)); }
+    void setOnProblem(ProblemCallback callback) { m_transitions.setOnProblem(std::move(callback)); }
 
     // Makes one heartbeat's statuses visible in the slots and the overview.
     void publish(const PillarStatuses &statuses);
     // Reports problems and transitions of the statuses just published.
     void detectTransitions(const PillarStatuses &statuses, const QDateTime &now);
     // Restarts every hold after sleep and quiets the network for a moment.
-    void systemDidWake(const QDateTime &now);
+    void systemDidWake(const QDateTime &now) { m_transitions.systemDidWake(now); }
 
     // The network evaluator, the one that keeps state between heartbeats.
-    NetworkEvaluator &network() { return m_network; }
     const NetworkEvaluator &network() const { return m_network; }
 
     // The heartbeat's evaluation steps and the levels and texts the views
@@ -174,14 +174,6 @@ private:
     static QList<PillarStatus> active(const QList<PillarStatus> &statuses);
     static QString sentence(AlertLevel worst, const QList<PillarStatus> &active);
 
-    void remindIfDue(const PillarStatus &status, const QDateTime &now);
-    double holdSeconds(Pillar pillar) const;
-    bool networkQuiet(const QDateTime &now) const;
-    void problem(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &now) const;
-    void transition(const PillarStatus &status, NotificationKind kind) const;
-
-    UserDefaults &m_defaults;
-
     const CPUEvaluator m_cpu;
     const MemoryEvaluator m_memory;
     const DiskEvaluator m_disk;
@@ -189,22 +181,13 @@ private:
     const BatteryEvaluator m_battery;
     const ThermalEvaluator m_thermal;
     NetworkEvaluator m_network;
+    TransitionDetector m_transitions;
 
     QHash<Pillar, PillarSlot *> m_slots;
     QList<Pillar> m_pillars;
     AlertLevel m_worstLevel = AlertLevel::normal;
     QString m_overviewSentence;
     std::optional<qint32> m_highlightedPID;
-    TransitionCallback m_onTransition;
-    ProblemCallback m_onProblem;
-
-    // Transition bookkeeping.
-    QHash<Pillar, AlertLevel> m_notifiedLevels;
-    QHash<Pillar, QDateTime> m_aboveNormalSince;
-    QHash<Pillar, QDateTime> m_criticalSince;
-    std::optional<QDateTime> m_lastEvaluation;
-    QHash<Pillar, QDateTime> m_lastNotified;
-    QHash<Pillar, QDateTime> m_quietUntil;
 };
 
 } // namespace Orlicat
