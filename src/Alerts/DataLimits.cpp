@@ -1,7 +1,9 @@
 // The data-volume statuses of the network pillar: per metered link and per day.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/DataLimits.h"
 
+#include "Alerts/MemoryEvaluator.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 #include <QLocale>
 
@@ -45,8 +47,8 @@ PillarStatus limitBase(AlertLevel level)
 
 } // namespace
 
-std::optional<PillarStatus> AlertEngine::sessionLimitStatus(const std::optional<MeteredSession> &session,
-                                                            AlertLevel above) const
+std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<MeteredSession> &session,
+                                                           AlertLevel above) const
 {
     const double limit = m_defaults.doubleValue(SettingsKey::meteredDataLimit) * mib;
     if (!(limit > 0) || !session)
@@ -57,8 +59,8 @@ std::optional<PillarStatus> AlertEngine::sessionLimitStatus(const std::optional<
     if (!level)
         return std::nullopt;
 
-    const QString usedText = memoryAmountText(used);
-    const QString limitText = memoryAmountText(wholeBytes(limit, largestShownTotal));
+    const QString usedText = MemoryEvaluator::memoryAmountText(used);
+    const QString limitText = MemoryEvaluator::memoryAmountText(wholeBytes(limit, largestShownTotal));
     const QString start = QLocale().toString(session->startedAt.toLocalTime().time(), QLocale::ShortFormat);
 
     PillarStatus status = limitBase(*level);
@@ -69,7 +71,7 @@ std::optional<PillarStatus> AlertEngine::sessionLimitStatus(const std::optional<
     return status;
 }
 
-std::optional<PillarStatus> AlertEngine::dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const
+std::optional<PillarStatus> DataLimits::dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const
 {
     const double limit = m_defaults.doubleValue(SettingsKey::dataLimit) * gib;
     if (!(limit > 0) || !bytesToday)
@@ -78,8 +80,8 @@ std::optional<PillarStatus> AlertEngine::dataLimitStatus(std::optional<double> b
     if (!level)
         return std::nullopt;
 
-    const QString usedText = memoryAmountText(wholeBytes(*bytesToday, largestShownTotal));
-    const QString limitText = memoryAmountText(wholeBytes(limit, largestShownTotal));
+    const QString usedText = MemoryEvaluator::memoryAmountText(wholeBytes(*bytesToday, largestShownTotal));
+    const QString limitText = MemoryEvaluator::memoryAmountText(wholeBytes(limit, largestShownTotal));
 
     PillarStatus status = limitBase(*level);
     status.summary = tr("Heavy data use · %1 today").arg(usedText);

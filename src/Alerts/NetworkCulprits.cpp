@@ -1,6 +1,7 @@
 // Naming the application behind a data-limit status.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/NetworkCulprits.h"
 
+#include "Alerts/MemoryEvaluator.h"
 #include "Core/Format.h"
 
 namespace Orlicat {
@@ -21,8 +22,8 @@ QString applicationKey(const ProcessUsage &process)
 
 } // namespace
 
-bool AlertEngine::blame(const std::optional<AppNetworkTotals::Usage> &cumulative, const QList<ProcessUsage> &running,
-                        PillarStatus &status)
+bool NetworkCulprits::blame(const std::optional<AppNetworkTotals::Usage> &cumulative,
+                            const QList<ProcessUsage> &running, PillarStatus &status)
 {
     if (!cumulative)
         return false;
@@ -30,7 +31,8 @@ bool AlertEngine::blame(const std::optional<AppNetworkTotals::Usage> &cumulative
     const double total = double(cumulative->bytesIn) + double(cumulative->bytesOut);
     if (total < double(blameableTotal))
         return false;
-    status.message += QLatin1Char(' ') + tr("%1 used %2.").arg(cumulative->name, memoryAmountText(total));
+    status.message +=
+        QLatin1Char(' ') + tr("%1 used %2.").arg(cumulative->name, MemoryEvaluator::memoryAmountText(total));
     status.culprit.reset();
     for (const ProcessUsage &process : running) {
         if (applicationKey(process) == cumulative->key) {
@@ -42,7 +44,7 @@ bool AlertEngine::blame(const std::optional<AppNetworkTotals::Usage> &cumulative
     return true;
 }
 
-void AlertEngine::blame(const std::optional<ProcessUsage> &heaviest, PillarStatus &status)
+void NetworkCulprits::blame(const std::optional<ProcessUsage> &heaviest, PillarStatus &status)
 {
     if (!heaviest)
         return;

@@ -1,4 +1,5 @@
 #include "Alerts/AlertEngine.h"
+#include "Alerts/BatteryEvaluator.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 
@@ -105,15 +106,15 @@ TEST(BatteryStatus, SummaryByPowerState)
 TEST(BatteryTips, PowerWindowNeedsThreeSamplesOverAtLeast144Seconds)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-    EXPECT_FALSE(AlertEngine::powerWindow(samples(now, {{150, 1}, {0, 1}}), now));
-    EXPECT_FALSE(AlertEngine::powerWindow(samples(now, {{140, 1}, {70, 1}, {0, 1}}), now));
-    EXPECT_EQ(AlertEngine::powerWindow(samples(now, {{144, 1}, {70, 1}, {0, 1}}), now)->size(), 3);
+    EXPECT_FALSE(BatteryEvaluator::powerWindow(samples(now, {{150, 1}, {0, 1}}), now));
+    EXPECT_FALSE(BatteryEvaluator::powerWindow(samples(now, {{140, 1}, {70, 1}, {0, 1}}), now));
+    EXPECT_EQ(BatteryEvaluator::powerWindow(samples(now, {{144, 1}, {70, 1}, {0, 1}}), now)->size(), 3);
     // Older samples do not count.
-    EXPECT_EQ(AlertEngine::powerWindow(samples(now, {{400, 1}, {180, 1}, {90, 1}, {0, 1}}), now)->size(), 3);
+    EXPECT_EQ(BatteryEvaluator::powerWindow(samples(now, {{400, 1}, {180, 1}, {90, 1}, {0, 1}}), now)->size(), 3);
 
-    EXPECT_EQ(AlertEngine::median({}), std::nullopt);
-    EXPECT_EQ(AlertEngine::median({3, 1, 2}), 2.0);
-    EXPECT_EQ(AlertEngine::median({4, 1, 3, 2}), 2.5);
+    EXPECT_EQ(BatteryEvaluator::median({}), std::nullopt);
+    EXPECT_EQ(BatteryEvaluator::median({3, 1, 2}), 2.0);
+    EXPECT_EQ(BatteryEvaluator::median({4, 1, 3, 2}), 2.5);
 }
 
 TEST(BatteryTips, ChargerShortfall)
@@ -124,7 +125,7 @@ TEST(BatteryTips, ChargerShortfall)
     reading.systemWattsHistory = window(now, 51, 51); // 85 % of 60 W
     reading.wattsHistory = window(now, -3, 0);        // discharging in 4 of 5 samples
 
-    const std::optional<AlertEngine::Shortfall> shortfall = AlertEngine::chargerShortfall(reading, now);
+    const std::optional<BatteryEvaluator::Shortfall> shortfall = BatteryEvaluator::chargerShortfall(reading, now);
     ASSERT_TRUE(shortfall);
     EXPECT_EQ(shortfall->adapter, 60);
     PillarStatus status = f.engine->batteryStatus(reading, std::nullopt, now);
@@ -137,21 +138,21 @@ TEST(BatteryTips, ChargerShortfall)
     // With a worn battery too, the shortfall comes first.
     reading.healthPercent = 80; // exactly at the limit
     status = f.engine->batteryStatus(reading, std::nullopt, now);
-    EXPECT_EQ(status.advice, AlertEngine::shortfallAdvice(*shortfall) + QLatin1Char(' ')
+    EXPECT_EQ(status.advice, BatteryEvaluator::shortfallAdvice(*shortfall) + QLatin1Char(' ')
                                  + QStringLiteral("This battery now holds about 80% of its original charge, so it runs "
                                                   "for less time."));
 
     // Halves round away from zero.
-    EXPECT_TRUE(AlertEngine::shortfallAdvice({52.5, 60}).contains(QStringLiteral("about 53 W")));
+    EXPECT_TRUE(BatteryEvaluator::shortfallAdvice({52.5, 60}).contains(QStringLiteral("about 53 W")));
 
     reading.systemWattsHistory = window(now, 50.9, 50.9);
-    EXPECT_FALSE(AlertEngine::chargerShortfall(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::chargerShortfall(reading, now));
     reading.systemWattsHistory = window(now, 51, 51);
     reading.wattsHistory = samples(now, {{160, -3}, {120, -3}, {80, -3}, {40, 0}, {0, 0}});
-    EXPECT_FALSE(AlertEngine::chargerShortfall(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::chargerShortfall(reading, now));
     // Too short a history gives no test at all.
     reading.wattsHistory = samples(now, {{140, -3}, {70, -3}, {0, -3}});
-    EXPECT_FALSE(AlertEngine::chargerShortfall(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::chargerShortfall(reading, now));
 }
 
 TEST(BatteryTips, ChargeDropOnPower)
@@ -163,7 +164,7 @@ TEST(BatteryTips, ChargeDropOnPower)
     reading.systemWattsHistory = window(now, 40, 40); // not well below 60 W
     reading.percentHistory = samples(now, {{480, 52}, {240, 51}, {0, 50}});
 
-    const std::optional<AlertEngine::ChargeDrop> drop = AlertEngine::chargeDropOnPower(reading, now);
+    const std::optional<BatteryEvaluator::ChargeDrop> drop = BatteryEvaluator::chargeDropOnPower(reading, now);
     ASSERT_TRUE(drop);
     EXPECT_EQ(drop->from, 52);
     EXPECT_EQ(drop->to, 50);
@@ -172,7 +173,7 @@ TEST(BatteryTips, ChargeDropOnPower)
     EXPECT_EQ(status.advice, QStringLiteral("The charge went from 52% to 50% in the last 10 minutes with the 60 W "
                                             "charger plugged in: it can't keep up with what the computer is using. "
                                             "Try a more powerful charger or another cable."));
-    EXPECT_EQ(AlertEngine::weakChargerAdvice(*drop, std::nullopt),
+    EXPECT_EQ(BatteryEvaluator::weakChargerAdvice(*drop, std::nullopt),
               QStringLiteral("The charge went from 52% to 50% in the last 10 minutes with the charger plugged in: it "
                              "can't keep up with what the computer is using. Try a more powerful charger or another "
                              "cable."));
@@ -184,11 +185,11 @@ TEST(BatteryTips, ChargeDropOnPower)
 
     // The charge came back up at the end.
     reading.percentHistory = samples(now, {{480, 52}, {240, 50}, {0, 51}});
-    EXPECT_FALSE(AlertEngine::chargeDropOnPower(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::chargeDropOnPower(reading, now));
     // Connected only 9 minutes ago.
     reading.percentHistory = samples(now, {{480, 52}, {240, 51}, {0, 50}});
     reading.externalPowerSince = now.addSecs(-540);
-    EXPECT_FALSE(AlertEngine::chargeDropOnPower(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::chargeDropOnPower(reading, now));
 }
 
 TEST(BatteryTips, FastDrainAndCulprit)
@@ -202,8 +203,8 @@ TEST(BatteryTips, FastDrainAndCulprit)
     BatteryReading reading = onBattery(60);
     reading.typicalDrainWatts = 3;
     reading.wattsHistory = window(now, -5.4, -5.4); // 1.8 times as fast
-    ASSERT_TRUE(AlertEngine::fastDrain(reading, now));
-    EXPECT_DOUBLE_EQ(*AlertEngine::fastDrain(reading, now), 1.8);
+    ASSERT_TRUE(BatteryEvaluator::fastDrain(reading, now));
+    EXPECT_DOUBLE_EQ(*BatteryEvaluator::fastDrain(reading, now), 1.8);
 
     PillarStatus status = f.engine->batteryStatus(reading, game, now);
     EXPECT_EQ(status.level, L::normal);
@@ -211,17 +212,17 @@ TEST(BatteryTips, FastDrainAndCulprit)
     EXPECT_EQ(status.advice, QStringLiteral("The battery is draining about 2 times as fast as usual. game is using the "
                                             "most energy right now."));
     EXPECT_EQ(status.action, AdviceAction::quit({70, game.startTime, game.name, game.historyKey}));
-    EXPECT_EQ(AlertEngine::fastDrainAdvice(2.5, std::nullopt),
+    EXPECT_EQ(BatteryEvaluator::fastDrainAdvice(2.5, std::nullopt),
               QStringLiteral("The battery is draining about 3 times as fast as usual."));
 
     // A median drain under 5 W is never fast.
     reading.typicalDrainWatts = 1;
     reading.wattsHistory = window(now, -4.9, -4.9);
-    EXPECT_FALSE(AlertEngine::fastDrain(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::fastDrain(reading, now));
     // Fewer than 80 % of the samples reach the fast drain.
     reading.typicalDrainWatts = 3;
     reading.wattsHistory = samples(now, {{160, -6}, {120, -6}, {80, -6}, {40, -1}, {0, -1}});
-    EXPECT_FALSE(AlertEngine::fastDrain(reading, now));
+    EXPECT_FALSE(BatteryEvaluator::fastDrain(reading, now));
 
     // The culprit needs 2 W, and a low charge or a fast drain.
     reading = onBattery(10);
@@ -257,11 +258,12 @@ TEST(BatteryTips, WornAccessoriesAndWarmth)
                   .arg(Format::temperature(40)));
 
     reading.accessories.removeFirst();
-    EXPECT_EQ(AlertEngine::accessoryAdvice(reading.accessories), QStringLiteral("Keyboard is at 8%. Charge it soon."));
+    EXPECT_EQ(BatteryEvaluator::accessoryAdvice(reading.accessories),
+              QStringLiteral("Keyboard is at 8%. Charge it soon."));
     reading.temperatureCelsius = 39.9;
-    EXPECT_EQ(AlertEngine::warmBatteryAdvice(reading), std::nullopt);
+    EXPECT_EQ(BatteryEvaluator::warmBatteryAdvice(reading), std::nullopt);
     reading.cycleCount = 999;
-    EXPECT_EQ(AlertEngine::wornBatteryAdvice(reading, 80), std::nullopt);
+    EXPECT_EQ(BatteryEvaluator::wornBatteryAdvice(reading, 80), std::nullopt);
 
     // With the tips off there is no advice and no culprit at all.
     f.defaults->setValue(SettingsKey::batteryTips, false);

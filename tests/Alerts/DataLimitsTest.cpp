@@ -1,4 +1,5 @@
 #include "Alerts/AlertEngine.h"
+#include "Alerts/NetworkCulprits.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 
@@ -147,12 +148,14 @@ TEST(NetworkCulprits, BlameTheTopApplicationThenTheHeaviestProcess)
                                          processUsage(11, QStringLiteral("Browser"))};
 
     // Under 10 MiB the application is not blamed.
-    EXPECT_FALSE(AlertEngine::blame(usage(QStringLiteral("curl"), QStringLiteral("curl"), 10'485'759), running, status));
+    EXPECT_FALSE(
+        NetworkCulprits::blame(usage(QStringLiteral("curl"), QStringLiteral("curl"), 10'485'759), running, status));
     EXPECT_EQ(status.message, QStringLiteral("Used."));
     EXPECT_EQ(status.advice, std::nullopt);
 
     // A process without an application matches its bare name.
-    ASSERT_TRUE(AlertEngine::blame(usage(QStringLiteral("curl"), QStringLiteral("curl"), 10'485'760), running, status));
+    ASSERT_TRUE(
+        NetworkCulprits::blame(usage(QStringLiteral("curl"), QStringLiteral("curl"), 10'485'760), running, status));
     EXPECT_EQ(status.message, QStringLiteral("Used. curl used 10 MB."));
     ASSERT_TRUE(status.culprit);
     EXPECT_EQ(status.culprit->id, 10);
@@ -160,20 +163,20 @@ TEST(NetworkCulprits, BlameTheTopApplicationThenTheHeaviestProcess)
 
     // An application no longer running is named, without a culprit.
     status.message = QStringLiteral("Used.");
-    ASSERT_TRUE(AlertEngine::blame(usage(QStringLiteral("org.example.Sync"), QStringLiteral("Sync"), 1073741824),
-                                   running, status));
+    ASSERT_TRUE(NetworkCulprits::blame(usage(QStringLiteral("org.example.Sync"), QStringLiteral("Sync"), 1073741824),
+                                       running, status));
     EXPECT_EQ(status.message, QStringLiteral("Used. Sync used 1.0 GB."));
     EXPECT_EQ(status.culprit, std::nullopt);
     status.message = QStringLiteral("Used.");
-    AlertEngine::blame(usage(QStringLiteral("x"), QStringLiteral("x"), 1073741823), running, status);
+    NetworkCulprits::blame(usage(QStringLiteral("x"), QStringLiteral("x"), 1073741823), running, status);
     EXPECT_EQ(status.message, QStringLiteral("Used. x used 1,024 MB."));
 
     // An application by its desktop id.
     ProcessUsage browser = processUsage(12, QStringLiteral("browser"));
     browser.historyKey = QStringLiteral("org.example.Browser");
     status = {};
-    AlertEngine::blame(usage(QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), 50'000'000),
-                       {processUsage(10, QStringLiteral("curl")), browser}, status);
+    NetworkCulprits::blame(usage(QStringLiteral("org.example.Browser"), QStringLiteral("Browser"), 50'000'000),
+                           {processUsage(10, QStringLiteral("curl")), browser}, status);
     ASSERT_TRUE(status.culprit);
     EXPECT_EQ(status.culprit->id, 12);
 
@@ -182,11 +185,11 @@ TEST(NetworkCulprits, BlameTheTopApplicationThenTheHeaviestProcess)
     heavy.networkIn = 51'199;
     status = {};
     status.message = QStringLiteral("Used.");
-    AlertEngine::blame(heavy, status);
+    NetworkCulprits::blame(heavy, status);
     EXPECT_EQ(status.message, QStringLiteral("Used."));
     heavy.networkIn = 51'000;
     heavy.networkOut = 200;
-    AlertEngine::blame(heavy, status);
+    NetworkCulprits::blame(heavy, status);
     EXPECT_EQ(status.message, QStringLiteral("Used. Right now, rsync is using the most (50 KB/s)."));
     EXPECT_EQ(status.culprit->id, 20);
     EXPECT_EQ(status.advice, QStringLiteral("If you don't need rsync right now, pausing or closing it will save data."));

@@ -1,4 +1,6 @@
 #include "Alerts/AlertEngine.h"
+#include "Alerts/GPUEvaluator.h"
+#include "Alerts/ThermalEvaluator.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 
@@ -34,7 +36,7 @@ TEST(GPUStatus, WalksThroughTheLevelsWithTheirTexts)
                           {0.89, L::normal, "Calm · 89%"}};
     for (const Step &step : steps) {
         SCOPED_TRACE(step.usage);
-        const PillarStatus status = f.engine->gpuStatus(step.usage);
+        const PillarStatus status = GPUEvaluator(*f.defaults).gpuStatus(step.usage);
         EXPECT_EQ(status.pillar, Pillar::gpu);
         EXPECT_EQ(status.level, step.level);
         EXPECT_EQ(status.summary, QString::fromUtf8(step.summary));
@@ -47,10 +49,10 @@ TEST(GPUStatus, WalksThroughTheLevelsWithTheirTexts)
 TEST(ThermalStatus, StateLevelsAndThrottling)
 {
     using T = ThermalState;
-    EXPECT_EQ(AlertEngine::thermalLevel(T::nominal), std::pair(L::normal, false));
-    EXPECT_EQ(AlertEngine::thermalLevel(T::fair), std::pair(L::normal, false));
-    EXPECT_EQ(AlertEngine::thermalLevel(T::serious), std::pair(L::warning, true));
-    EXPECT_EQ(AlertEngine::thermalLevel(T::critical), std::pair(L::critical, true));
+    EXPECT_EQ(ThermalEvaluator::thermalLevel(T::nominal), std::pair(L::normal, false));
+    EXPECT_EQ(ThermalEvaluator::thermalLevel(T::fair), std::pair(L::normal, false));
+    EXPECT_EQ(ThermalEvaluator::thermalLevel(T::serious), std::pair(L::warning, true));
+    EXPECT_EQ(ThermalEvaluator::thermalLevel(T::critical), std::pair(L::critical, true));
 }
 
 TEST(ThermalStatus, WalksThroughTheLevelsWithTheirTexts)
@@ -61,8 +63,8 @@ TEST(ThermalStatus, WalksThroughTheLevelsWithTheirTexts)
     const QString throttled = QStringLiteral("The system is slowing the computer down to cool it.");
 
     // Fair at 70 degrees without a limit: normal, the readings listed, no advice.
-    PillarStatus status = AlertEngine::thermalStatus(L::normal, QStringLiteral("Moderate"), false, 70.0, 60.0, fan,
-                                                     std::nullopt, 0, none);
+    PillarStatus status = ThermalEvaluator::thermalStatus(L::normal, QStringLiteral("Moderate"), false, 70.0, 60.0, fan,
+                                                          std::nullopt, 0, none);
     EXPECT_EQ(status.pillar, Pillar::thermal);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.summary, QStringLiteral("Moderate · CPU %1").arg(temp(70)));
@@ -71,8 +73,8 @@ TEST(ThermalStatus, WalksThroughTheLevelsWithTheirTexts)
     EXPECT_EQ(status.advice, std::nullopt);
 
     // At the limit exactly: a warning, the limit sentence first, the CPU not repeated.
-    status = AlertEngine::thermalStatus(L::normal, QStringLiteral("Moderate"), false, 80.0, 60.0, fan, std::nullopt,
-                                        80, none);
+    status = ThermalEvaluator::thermalStatus(L::normal, QStringLiteral("Moderate"), false, 80.0, 60.0, fan,
+                                             std::nullopt, 80, none);
     EXPECT_EQ(status.level, L::warning);
     EXPECT_EQ(status.summary, QStringLiteral("Over your limit · CPU %1").arg(temp(80)));
     EXPECT_EQ(status.message,
@@ -80,20 +82,20 @@ TEST(ThermalStatus, WalksThroughTheLevelsWithTheirTexts)
     EXPECT_EQ(status.advice, pause);
 
     // A critical state stays critical over the limit, and names the throttling.
-    status = AlertEngine::thermalStatus(L::critical, QStringLiteral("Critical"), true, 95.0, std::nullopt,
-                                        std::nullopt, std::nullopt, 80, none);
+    status = ThermalEvaluator::thermalStatus(L::critical, QStringLiteral("Critical"), true, 95.0, std::nullopt,
+                                             std::nullopt, std::nullopt, 80, none);
     EXPECT_EQ(status.level, L::critical);
     EXPECT_EQ(status.message, QStringLiteral("CPU at %1. Your limit is %2. %3").arg(temp(95), temp(80), throttled));
 
     // No temperatures or fans: the state alone.
-    status = AlertEngine::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
-                                        std::nullopt, std::nullopt, 0, none);
+    status = ThermalEvaluator::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
+                                             std::nullopt, std::nullopt, 0, none);
     EXPECT_EQ(status.summary, QStringLiteral("Serious"));
     EXPECT_EQ(status.message, QStringLiteral("Serious ") + throttled);
 
     // Back to normal.
-    status = AlertEngine::thermalStatus(L::normal, QStringLiteral("Nominal"), false, std::nullopt, std::nullopt,
-                                        std::nullopt, std::nullopt, 80, none);
+    status = ThermalEvaluator::thermalStatus(L::normal, QStringLiteral("Nominal"), false, std::nullopt, std::nullopt,
+                                             std::nullopt, std::nullopt, 80, none);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.message, QStringLiteral("Nominal"));
     EXPECT_EQ(status.advice, std::nullopt);
@@ -105,13 +107,13 @@ TEST(ThermalStatus, BlamesTheHeaviestProcessFromAQuarterCore)
     const ProcessUsage heavy = processUsage(41, QStringLiteral("render"), 25);
     const auto only41 = [](qint32 pid) { return pid == 41; };
 
-    PillarStatus status = AlertEngine::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt,
-                                                     std::nullopt, std::nullopt, light, 0, only41);
+    PillarStatus status = ThermalEvaluator::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt,
+                                                          std::nullopt, std::nullopt, light, 0, only41);
     EXPECT_EQ(status.culprit, std::nullopt);
     EXPECT_EQ(status.advice, QStringLiteral("Pause heavy tasks for a moment and keep the computer's vents clear."));
 
-    status = AlertEngine::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
-                                        std::nullopt, heavy, 0, only41);
+    status = ThermalEvaluator::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
+                                             std::nullopt, heavy, 0, only41);
     EXPECT_TRUE(status.message.endsWith(QStringLiteral(" render is using the most processor.")));
     EXPECT_EQ(status.advice,
               QStringLiteral("Closing or pausing render should help cool the computer down. Keep vents clear."));
@@ -120,14 +122,14 @@ TEST(ThermalStatus, BlamesTheHeaviestProcessFromAQuarterCore)
     EXPECT_EQ(status.action, AdviceAction::quit({41, heavy.startTime, heavy.name, heavy.historyKey}));
 
     // One that may not be quit is still named, without an action.
-    status = AlertEngine::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
-                                        std::nullopt, heavy, 0, [](qint32) { return false; });
+    status = ThermalEvaluator::thermalStatus(L::warning, QStringLiteral("Serious"), true, std::nullopt, std::nullopt,
+                                             std::nullopt, heavy, 0, [](qint32) { return false; });
     EXPECT_TRUE(status.culprit);
     EXPECT_EQ(status.action, std::nullopt);
 
     // Nothing is blamed at normal level.
-    status = AlertEngine::thermalStatus(L::normal, QStringLiteral("Nominal"), false, std::nullopt, std::nullopt,
-                                        std::nullopt, heavy, 0, only41);
+    status = ThermalEvaluator::thermalStatus(L::normal, QStringLiteral("Nominal"), false, std::nullopt, std::nullopt,
+                                             std::nullopt, heavy, 0, only41);
     EXPECT_EQ(status.culprit, std::nullopt);
     EXPECT_EQ(status.action, std::nullopt);
 }

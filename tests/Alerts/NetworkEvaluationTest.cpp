@@ -1,4 +1,6 @@
 #include "Alerts/AlertEngine.h"
+#include "Alerts/GPUEvaluator.h"
+#include "Alerts/NetworkEvaluator.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 
@@ -365,15 +367,15 @@ TEST(NetworkStatus, SignalQuality)
         return samples;
     };
     using Q = WiFiQuality;
-    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -80}, {0, -78}}), -75, now), Q::weak);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{0, -90}}), -75, now), Q::good);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -80}, {0, -70}}), -75, now), Q::good);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -60}, {0, -60}}), -75, now), Q::strong);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -61}, {0, -60}}), -75, now), Q::good);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{10, -55}, {0, -55}}), -65, now), Q::strong);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{76, -90}, {0, -90}}), -75, now), Q::good);
-    EXPECT_EQ(AlertEngine::signalQuality(at({{76, -90}}), -75, now), std::nullopt);
-    EXPECT_EQ(AlertEngine::signalQuality({}, -75, now), std::nullopt);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{10, -80}, {0, -78}}), -75, now), Q::weak);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{0, -90}}), -75, now), Q::good);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{10, -80}, {0, -70}}), -75, now), Q::good);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{10, -60}, {0, -60}}), -75, now), Q::strong);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{10, -61}, {0, -60}}), -75, now), Q::good);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{10, -55}, {0, -55}}), -65, now), Q::strong);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{76, -90}, {0, -90}}), -75, now), Q::good);
+    EXPECT_EQ(NetworkEvaluator::signalQuality(at({{76, -90}}), -75, now), std::nullopt);
+    EXPECT_EQ(NetworkEvaluator::signalQuality({}, -75, now), std::nullopt);
 }
 
 TEST(NetworkStatus, NotMeasuredAndMeteredSummaries)
@@ -486,7 +488,7 @@ TEST(NetworkStatus, TextsFollowTheLanguage)
     }
     {
         const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
-        EXPECT_EQ(f.engine->gpuStatus(0.5).title, QStringLiteral("El chip gráfico está muy cargado"));
+        EXPECT_EQ(GPUEvaluator(*f.defaults).gpuStatus(0.5).title, QStringLiteral("El chip gráfico está muy cargado"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Alerts/AlertEngine.h"
+#include "Alerts/PeripheralTips.h"
 
 #include "fakes/Alerts/EngineFixture.h"
 
@@ -98,7 +99,7 @@ TEST(ProcessActions, SlowDriveTip)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<AlertEngine::Advice> tip = AlertEngine::slowDriveAdvice(c.drives, c.muted);
+        const std::optional<Advice> tip = PeripheralTips::slowDriveAdvice(c.drives, c.muted);
         ASSERT_EQ(tip.has_value(), c.drive.has_value());
         if (tip) {
             EXPECT_EQ(tip->text, slowTip.arg(*c.drive));
@@ -109,12 +110,12 @@ TEST(ProcessActions, SlowDriveTip)
 
 TEST(ProcessActions, ScaledDisplayTip)
 {
-    EXPECT_EQ(AlertEngine::scaledDisplayAdvice({display(QStringLiteral("Dell"), false, 5120, 2560)}), oneScaled);
-    EXPECT_EQ(AlertEngine::scaledDisplayAdvice({display(QStringLiteral("Panel"), true, 5120, 2560),
-                                                display(QStringLiteral("Dell"), false, 2560, 2560),
-                                                display(QStringLiteral("LG"), false, 3840, std::nullopt)}),
+    EXPECT_EQ(PeripheralTips::scaledDisplayAdvice({display(QStringLiteral("Dell"), false, 5120, 2560)}), oneScaled);
+    EXPECT_EQ(PeripheralTips::scaledDisplayAdvice({display(QStringLiteral("Panel"), true, 5120, 2560),
+                                                   display(QStringLiteral("Dell"), false, 2560, 2560),
+                                                   display(QStringLiteral("LG"), false, 3840, std::nullopt)}),
               std::nullopt);
-    EXPECT_EQ(AlertEngine::scaledDisplayAdvice(
+    EXPECT_EQ(PeripheralTips::scaledDisplayAdvice(
                   {display(QStringLiteral("Dell"), false, 5120, 2560), display(QStringLiteral("LG"), false, 3840, 1920)}),
               QStringLiteral("2 external displays use scaled resolutions, which adds work for the graphics chip. "
                              "Their “Default” resolution in Settings → Displays lightens the load."));

@@ -62,17 +62,17 @@ TEST(VPNDrop, WarnsAfterFiveSecondsAndLapsesAfterFifteenMinutes)
     EXPECT_EQ(status.message, QStringLiteral("Your VPN disconnected while the computer stayed online."));
     EXPECT_EQ(status.advice, QStringLiteral("Connect the VPN in Settings → Network, or in the VPN's own app."));
     EXPECT_EQ(status.fault, std::nullopt);
-    EXPECT_TRUE(f.engine->vpnWarningShown());
+    EXPECT_TRUE(f.engine->network().vpnWarningShown());
 
     for (int elapsed = 15; elapsed <= 895; elapsed += 10)
         f.at(10, dropped);
     EXPECT_TRUE(f.isVPNWarning(f.at(4, dropped))); // 899 s
     status = f.at(1, dropped);                       // 900 s
     EXPECT_EQ(status.level, L::normal);
-    EXPECT_FALSE(f.engine->vpnWarningShown());
-    EXPECT_TRUE(f.engine->vpnWarningLapsed());
+    EXPECT_FALSE(f.engine->network().vpnWarningShown());
+    EXPECT_TRUE(f.engine->network().vpnWarningLapsed());
     EXPECT_EQ(f.at(1, dropped).level, L::normal); // nothing more until a VPN is seen again
-    EXPECT_FALSE(f.engine->vpnWarningLapsed());
+    EXPECT_FALSE(f.engine->network().vpnWarningLapsed());
     EXPECT_EQ(f.at(1000, dropped).level, L::normal);
 
     // The warning was announced after the network hold; its lapse ended the
@@ -108,7 +108,7 @@ TEST(VPNDrop, ASlowConnectionComesFirst)
     f.at(1, online(f.clock, false));
     PillarStatus status = f.at(10, online(f.clock, false, 200));
     EXPECT_EQ(status.summary, QStringLiteral("Slow · 200 ms"));
-    EXPECT_FALSE(f.engine->vpnWarningShown());
+    EXPECT_FALSE(f.engine->network().vpnWarningShown());
     EXPECT_TRUE(f.isVPNWarning(f.at(1, online(f.clock, false))));
 }
 
@@ -141,5 +141,5 @@ TEST(VPNDrop, AMissingVPNAfterAWakeLapsesAtOnce)
     f.at(1, online(f.clock, false));
     EXPECT_EQ(f.at(10, online(f.clock, false)).level, L::normal);
     EXPECT_EQ(f.at(30, online(f.clock, false)).level, L::normal);
-    EXPECT_FALSE(f.engine->vpnWarningShown());
+    EXPECT_FALSE(f.engine->network().vpnWarningShown());
 }

@@ -1,17 +1,11 @@
-// The heartbeat's finishing steps: a quit action for the processor status and
-// the peripheral tips.
-#include "Alerts/AlertEngine.h"
+// The heartbeat's peripheral tips.
+#include "Alerts/PeripheralTips.h"
 
 #include "Core/Format.h"
 
 namespace Orlicat {
 
 namespace {
-
-ProcessRef referenceTo(const ProcessUsage &process)
-{
-    return {process.id, process.startTime, process.name, process.historyKey};
-}
 
 constexpr double usb2Mbps = 480;
 
@@ -22,28 +16,13 @@ bool isScaled(const DisplayInfo &display)
 
 } // namespace
 
-PillarStatus AlertEngine::withProcessAction(PillarStatus status, const QList<ProcessUsage> &unresponsive,
-                                            const TerminationCheck &canTerminate)
-{
-    const auto mayQuit = [&](qint32 pid) { return canTerminate && canTerminate(pid); };
-    if (status.level == AlertLevel::normal && !unresponsive.isEmpty()) {
-        const ProcessUsage &frozen = unresponsive.first();
-        status.advice = tr("%1 is not responding.").arg(frozen.name);
-        status.action = mayQuit(frozen.id) ? std::optional(AdviceAction::forceQuit(referenceTo(frozen))) : std::nullopt;
-    } else if (status.advice && status.culprit) {
-        status.action = mayQuit(status.culprit->id) ? std::optional(AdviceAction::quit(referenceTo(*status.culprit)))
-                                                    : std::nullopt;
-    }
-    return status;
-}
-
-QString AlertEngine::driveKey(const USBDrive &drive)
+QString PeripheralTips::driveKey(const USBDrive &drive)
 {
     return QString::number(drive.vendorID) + QLatin1Char(':') + QString::number(drive.productID);
 }
 
-std::optional<AlertEngine::Advice> AlertEngine::slowDriveAdvice(const QList<USBDrive> &drives,
-                                                                const QSet<QString> &muted)
+std::optional<Advice> PeripheralTips::slowDriveAdvice(const QList<USBDrive> &drives,
+                                                      const QSet<QString> &muted)
 {
     for (const USBDrive &drive : drives) {
         if (!drive.speedMbps || *drive.speedMbps > usb2Mbps || muted.contains(driveKey(drive)))
@@ -56,7 +35,7 @@ std::optional<AlertEngine::Advice> AlertEngine::slowDriveAdvice(const QList<USBD
     return std::nullopt;
 }
 
-std::optional<QString> AlertEngine::scaledDisplayAdvice(const QList<DisplayInfo> &displays)
+std::optional<QString> PeripheralTips::scaledDisplayAdvice(const QList<DisplayInfo> &displays)
 {
     QList<const DisplayInfo *> scaled;
     for (const DisplayInfo &display : displays) {
@@ -74,8 +53,8 @@ std::optional<QString> AlertEngine::scaledDisplayAdvice(const QList<DisplayInfo>
         .arg(Format::number(double(scaled.size()), 0));
 }
 
-void AlertEngine::addPeripheralTips(PillarStatuses &statuses, const PeripheralReading &peripherals,
-                                    const QSet<QString> &muted)
+void PeripheralTips::addPeripheralTips(PillarStatuses &statuses, const PeripheralReading &peripherals,
+                                       const QSet<QString> &muted)
 {
     if (auto disk = statuses.find(Pillar::disk); disk != statuses.end() && !disk->advice) {
         if (const std::optional<Advice> tip = slowDriveAdvice(peripherals.drives, muted)) {

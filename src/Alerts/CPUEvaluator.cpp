@@ -1,14 +1,15 @@
 // The processor pillar's evaluation and the percent level rule.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/CPUEvaluator.h"
 
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 #include <algorithm>
 
 namespace Orlicat {
 
-AlertLevel AlertEngine::percentLevel(double percent, double limit)
+AlertLevel CPUEvaluator::percentLevel(double percent, double limit)
 {
     if (limit < 100) {
         const double critical = std::min(1.5 * limit, (limit + 100) / 2);
@@ -18,7 +19,7 @@ AlertLevel AlertEngine::percentLevel(double percent, double limit)
     return percent >= limit ? AlertLevel::warning : AlertLevel::normal;
 }
 
-bool AlertEngine::systemDominated(const CPUReading &reading, const std::optional<ProcessUsage> &heaviest)
+bool CPUEvaluator::systemDominated(const CPUReading &reading, const std::optional<ProcessUsage> &heaviest)
 {
     if (!reading.visibleCPUSum || reading.totalUsage < 0.5)
         return false;
@@ -30,8 +31,8 @@ bool AlertEngine::systemDominated(const CPUReading &reading, const std::optional
     return (heaviest ? heaviest->cpuPercent : 0.0) < 0.25 * capacity;
 }
 
-PillarStatus AlertEngine::cpuStatus(const CPUReading &reading, const std::optional<ProcessUsage> &heaviest,
-                                    bool systemDominated) const
+PillarStatus CPUEvaluator::cpuStatus(const CPUReading &reading, const std::optional<ProcessUsage> &heaviest,
+                                     bool systemDominated) const
 {
     const double percent = reading.totalUsage * 100;
     const AlertLevel level = percentLevel(percent, m_defaults.doubleValue(SettingsKey::cpuLimit));

@@ -1,9 +1,13 @@
 // The network pillar's evaluation: the connection diagnosis, where a problem
 // lies, the Wi-Fi grade, and how limits, offline, DNS and VPN statuses plug in.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/NetworkEvaluator.h"
 
+#include "Alerts/NetworkCulprits.h"
+#include "Alerts/OfflineAndDNS.h"
+#include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include <algorithm>
@@ -101,29 +105,38 @@ QString latencyTextOf(const PingTarget &target)
 
 } // namespace
 
-AlertLevel AlertEngine::level(const PingTarget &target) const
+NetworkEvaluator::NetworkEvaluator(const UserDefaults &defaults, const Clock &clock,
+                                   VPNDropDetector::QuietCheck networkQuiet)
+    : m_defaults(defaults)
+    , m_clock(clock)
+    , m_dataLimits(defaults)
+    , m_vpnDrop(defaults, clock, std::move(networkQuiet))
+{
+}
+
+AlertLevel NetworkEvaluator::level(const PingTarget &target) const
 {
     return std::max(latencyLevel(target, m_defaults.doubleValue(SettingsKey::latencyLimit)),
                     lossLevel(target, m_defaults.doubleValue(SettingsKey::lossLimit)));
 }
 
-PillarStatus AlertEngine::networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
-                                        const std::optional<ProcessUsage> &heaviest,
-                                        const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                                        const std::optional<AppNetworkTotals::Usage> &topDataSession,
-                                        const QList<ProcessUsage> &running)
+PillarStatus NetworkEvaluator::networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
+                                             const std::optional<ProcessUsage> &heaviest,
+                                             const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                                             const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                                             const QList<ProcessUsage> &running)
 {
     return networkStatus(NetworkReading(monitor), dataToday, heaviest, topDataToday, topDataSession, running);
 }
 
-PillarStatus AlertEngine::networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
-                                        const std::optional<ProcessUsage> &heaviest,
-                                        const std::optional<AppNetworkTotals::Usage> &topDataToday,
-                                        const std::optional<AppNetworkTotals::Usage> &topDataSession,
-                                        const QList<ProcessUsage> &running)
+PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
+                                             const std::optional<ProcessUsage> &heaviest,
+                                             const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                                             const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                                             const QList<ProcessUsage> &running)
 {
     const QDateTime now = m_clock.now();
-    const VPNDrop drop = vpnDrop(reading, now);
+    const VPNDropDetector::VPNDrop drop = m_vpnDrop.vpnDrop(reading, now);
     const bool warningWasShown = m_vpnWarningShown;
     m_vpnWarningShown = false;
     m_vpnWarningLapsed = false;
@@ -133,24 +146,25 @@ PillarStatus AlertEngine::networkStatus(const NetworkReading &reading, std::opti
         const std::optional<WiFiQuality> quality =
             signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
         const PillarStatus connection = connectionStatus(reading, quality);
-        const std::optional<PillarStatus> metered = sessionLimitStatus(reading.metered, connection.level);
+        const std::optional<PillarStatus> metered =
+            m_dataLimits.sessionLimitStatus(reading.metered, connection.level);
         const std::optional<PillarStatus> daily =
-            dataLimitStatus(dataToday, metered ? metered->level : connection.level);
+            m_dataLimits.dataLimitStatus(dataToday, metered ? metered->level : connection.level);
 
         std::optional<PillarStatus> limit = daily ? daily : metered;
         if (limit) {
-            if (!blame(daily ? topDataToday : topDataSession, running, *limit))
-                blame(heaviest, *limit);
+            if (!NetworkCulprits::blame(daily ? topDataToday : topDataSession, running, *limit))
+                NetworkCulprits::blame(heaviest, *limit);
             result = *limit;
         } else {
             result = connection;
         }
         result.signal = quality;
     } else {
-        result = offlineStatus(reading.offlineReason);
+        result = OfflineAndDNS::offlineStatus(reading.offlineReason);
     }
 
-    if (drop == VPNDrop::warn && result.level == AlertLevel::normal) {
+    if (drop == VPNDropDetector::VPNDrop::warn && result.level == AlertLevel::normal) {
         const std::optional<WiFiQuality> signal = result.signal;
         result = PillarStatus();
         result.pillar = Pillar::network;
@@ -161,13 +175,14 @@ PillarStatus AlertEngine::networkStatus(const NetworkReading &reading, std::opti
         result.advice = tr("Connect the VPN in Settings → Network, or in the VPN's own app.");
         result.signal = signal;
         m_vpnWarningShown = true;
-    } else if (drop == VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
+    } else if (drop == VPNDropDetector::VPNDrop::lapsed && result.level == AlertLevel::normal && warningWasShown) {
         m_vpnWarningLapsed = true;
     }
     return result;
 }
 
-std::optional<WiFiQuality> AlertEngine::signalQuality(const QList<Sample> &samples, double limit, const QDateTime &now)
+std::optional<WiFiQuality> NetworkEvaluator::signalQuality(const QList<Sample> &samples, double limit,
+                                                           const QDateTime &now)
 {
     QList<double> recent;
     for (const Sample &sample : samples) {
@@ -185,7 +200,7 @@ std::optional<WiFiQuality> AlertEngine::signalQuality(const QList<Sample> &sampl
     return mean >= std::max(limit + 10, strongFloor) ? WiFiQuality::strong : WiFiQuality::good;
 }
 
-PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const
+PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const
 {
     const double latencyLimit = m_defaults.doubleValue(SettingsKey::latencyLimit);
     const double lossLimit = m_defaults.doubleValue(SettingsKey::lossLimit);
@@ -201,7 +216,7 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
             return t.recentResults.isEmpty() || t.isUnresolved;
         });
         if (unresolved && reading.dns && reading.dns->outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
-            return dnsStatus(AlertLevel::critical, std::nullopt);
+            return OfflineAndDNS::dnsStatus(AlertLevel::critical, std::nullopt);
 
         std::optional<NetworkFault> fault;
         switch (routerVerdict(reading.router, lossLimit)) {
@@ -217,7 +232,7 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
         const bool weak = quality == WiFiQuality::weak && fault != NetworkFault::provider;
 
         if (weak)
-            status.summary = withNoBreakWiFi(tr("No response, probably the weak Wi-Fi"));
+            status.summary = OfflineAndDNS::withNoBreakWiFi(tr("No response, probably the weak Wi-Fi"));
         else if (!fault)
             status.summary = tr("Connected, but nothing gets through");
         else if (*fault == NetworkFault::local)
@@ -272,9 +287,9 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
         if (reading.dns && anyLatency) {
             const DNSProbe::Outcome &outcome = reading.dns->outcome;
             if (outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
-                return dnsStatus(AlertLevel::warning, std::nullopt);
+                return OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt);
             if (outcome.milliseconds >= slowDNSMs)
-                return dnsStatus(AlertLevel::warning, outcome.milliseconds);
+                return OfflineAndDNS::dnsStatus(AlertLevel::warning, outcome.milliseconds);
         }
         status.summary = normalSummary(tr("Stable · %1").arg(latency), reading, quality);
         status.title = tr("Internet is slow");
@@ -309,8 +324,9 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
     const bool suspectsSignal = quality == WiFiQuality::weak && fault != NetworkFault::provider;
     const bool critical = level == AlertLevel::critical;
     if (suspectsSignal)
-        status.summary = withNoBreakWiFi(critical ? tr("Very slow, probably the weak Wi-Fi · %1").arg(latency)
-                                                  : tr("Slow, probably the weak Wi-Fi · %1").arg(latency));
+        status.summary =
+            OfflineAndDNS::withNoBreakWiFi(critical ? tr("Very slow, probably the weak Wi-Fi · %1").arg(latency)
+                                                    : tr("Slow, probably the weak Wi-Fi · %1").arg(latency));
     else if (fault == NetworkFault::local)
         status.summary = critical ? tr("Very slow on your network · %1").arg(latency)
                                   : tr("Slow on your network · %1").arg(latency);
@@ -330,7 +346,7 @@ PillarStatus AlertEngine::connectionStatus(const NetworkReading &reading, std::o
     return status;
 }
 
-std::optional<QString> AlertEngine::advice(std::optional<NetworkFault> fault, const NetworkReading &reading)
+std::optional<QString> NetworkEvaluator::advice(std::optional<NetworkFault> fault, const NetworkReading &reading)
 {
     if (!fault || *fault == NetworkFault::dns) {
         if (reading.router && reading.router->isBlocked)
@@ -352,8 +368,8 @@ std::optional<QString> AlertEngine::advice(std::optional<NetworkFault> fault, co
               "cable; restarting the router may help.");
 }
 
-QString AlertEngine::normalSummary(const std::optional<QString> &base, const NetworkReading &reading,
-                                   std::optional<WiFiQuality> quality)
+QString NetworkEvaluator::normalSummary(const std::optional<QString> &base, const NetworkReading &reading,
+                                        std::optional<WiFiQuality> quality)
 {
     QStringList parts;
     if (base)
@@ -365,7 +381,7 @@ QString AlertEngine::normalSummary(const std::optional<QString> &base, const Net
     return parts.join(separator);
 }
 
-std::optional<QString> AlertEngine::normalAdvice(const NetworkReading &reading, std::optional<WiFiQuality> quality)
+std::optional<QString> NetworkEvaluator::normalAdvice(const NetworkReading &reading, std::optional<WiFiQuality> quality)
 {
     QStringList parts;
     if (reading.probesPaused && reading.metered)

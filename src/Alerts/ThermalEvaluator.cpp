@@ -1,9 +1,9 @@
-// The graphics and thermal pillars' evaluations.
-#include "Alerts/AlertEngine.h"
+// The thermal pillar's evaluation.
+#include "Alerts/ThermalEvaluator.h"
 
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
-#include "Monitors/System/GPUMonitor.h"
+#include "Settings/UserDefaults.h"
 #include "Monitors/System/ThermalMonitor.h"
 
 #include <algorithm>
@@ -17,30 +17,7 @@ constexpr double heatCulpritPercent = 25;
 
 } // namespace
 
-PillarStatus AlertEngine::gpuStatus(const GPUMonitor &monitor) const
-{
-    return gpuStatus(monitor.usage());
-}
-
-PillarStatus AlertEngine::gpuStatus(double usage) const
-{
-    const double percent = usage * 100;
-    const QString percentText = Format::number(percent, 0) + QLatin1Char('%');
-
-    PillarStatus status;
-    status.pillar = Pillar::gpu;
-    status.level = percentLevel(percent, m_defaults.doubleValue(SettingsKey::gpuLimit));
-    switch (status.level) {
-    case AlertLevel::critical: status.summary = tr("Overloaded · %1").arg(percentText); break;
-    case AlertLevel::warning: status.summary = tr("Busy · %1").arg(percentText); break;
-    case AlertLevel::normal: status.summary = tr("Calm · %1").arg(percentText); break;
-    }
-    status.title = tr("The graphics chip is under heavy load");
-    status.message = tr("GPU at %1.").arg(percentText);
-    return status;
-}
-
-std::pair<AlertLevel, bool> AlertEngine::thermalLevel(ThermalState state)
+std::pair<AlertLevel, bool> ThermalEvaluator::thermalLevel(ThermalState state)
 {
     switch (state) {
     case ThermalState::serious: return {AlertLevel::warning, true};
@@ -52,7 +29,8 @@ std::pair<AlertLevel, bool> AlertEngine::thermalLevel(ThermalState state)
     return {AlertLevel::normal, false};
 }
 
-PillarStatus AlertEngine::thermalStatus(const ThermalMonitor &monitor, const std::optional<ProcessUsage> &heaviest) const
+PillarStatus ThermalEvaluator::thermalStatus(const ThermalMonitor &monitor,
+                                             const std::optional<ProcessUsage> &heaviest) const
 {
     const auto [level, throttling] = thermalLevel(monitor.thermalState());
     return thermalStatus(level, monitor.thermalStateLabel(), throttling, monitor.cpuTemperature(),
@@ -60,10 +38,11 @@ PillarStatus AlertEngine::thermalStatus(const ThermalMonitor &monitor, const std
                          m_defaults.doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
 }
 
-PillarStatus AlertEngine::thermalStatus(AlertLevel level, const QString &state, bool throttling,
-                                        std::optional<double> cpu, std::optional<double> gpu,
-                                        const std::optional<QString> &fan, const std::optional<ProcessUsage> &heaviest,
-                                        double cpuLimit, const TerminationCheck &canTerminate)
+PillarStatus ThermalEvaluator::thermalStatus(AlertLevel level, const QString &state, bool throttling,
+                                             std::optional<double> cpu, std::optional<double> gpu,
+                                             const std::optional<QString> &fan,
+                                             const std::optional<ProcessUsage> &heaviest, double cpuLimit,
+                                             const TerminationCheck &canTerminate)
 {
     const bool overLimit = cpu && cpuLimit > 0 && *cpu >= cpuLimit;
     if (overLimit)

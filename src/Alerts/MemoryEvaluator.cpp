@@ -1,9 +1,12 @@
 // The memory pillar's evaluation.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/MemoryEvaluator.h"
 
 #include "Alerts/AnomalyDetector.h"
+#include "Alerts/CPUEvaluator.h"
+#include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 #include <algorithm>
 
@@ -20,15 +23,24 @@ constexpr double risingWindow = 300;
 
 } // namespace
 
-QString AlertEngine::memoryAmountText(double bytes)
+MemoryEvaluator::MemoryEvaluator(const UserDefaults &defaults, const Clock &clock, std::optional<QDateTime> bootDate,
+                                 TerminationCheck canTerminate)
+    : m_defaults(defaults)
+    , m_clock(clock)
+    , m_bootDate(std::move(bootDate))
+    , m_canTerminate(std::move(canTerminate))
+{
+}
+
+QString MemoryEvaluator::memoryAmountText(double bytes)
 {
     if (bytes / gib >= 1)
         return Format::number(bytes / gib, 1) + QStringLiteral(" GB");
     return Format::number(bytes / 1048576.0, 0) + QStringLiteral(" MB");
 }
 
-std::optional<AlertEngine::Advice> AlertEngine::memoryAdvice(AlertLevel level, const MemoryReading &memory,
-                                                             const std::optional<ProcessUsage> &culprit) const
+std::optional<Advice> MemoryEvaluator::memoryAdvice(AlertLevel level, const MemoryReading &memory,
+                                                    const std::optional<ProcessUsage> &culprit) const
 {
     if (m_bootDate) {
         const qint64 days = m_bootDate->secsTo(m_clock.now()) / 86400;
@@ -52,12 +64,12 @@ std::optional<AlertEngine::Advice> AlertEngine::memoryAdvice(AlertLevel level, c
     return std::nullopt;
 }
 
-PillarStatus AlertEngine::memoryStatus(const MemoryReading &memory, const std::optional<ProcessUsage> &culprit,
-                                       AlertLevel diskLevel) const
+PillarStatus MemoryEvaluator::memoryStatus(const MemoryReading &memory, const std::optional<ProcessUsage> &culprit,
+                                           AlertLevel diskLevel) const
 {
     const double total = double(memory.totalBytes);
     const double usedPercent = total > 0 ? double(memory.usedBytes) / total * 100 : 0;
-    AlertLevel level = percentLevel(usedPercent, m_defaults.doubleValue(SettingsKey::memoryLimit));
+    AlertLevel level = CPUEvaluator::percentLevel(usedPercent, m_defaults.doubleValue(SettingsKey::memoryLimit));
     if (memory.pressure == MemoryPressure::warning)
         level = std::max(level, AlertLevel::warning);
     else if (memory.pressure == MemoryPressure::critical)

@@ -1,9 +1,10 @@
 // The disk pillar's evaluation: startup volume, external volumes and the SSD's health.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/DiskEvaluator.h"
 
 #include "Alerts/AnomalyDetector.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ PillarStatus diskBase(AlertLevel level)
 
 } // namespace
 
-PillarStatus AlertEngine::systemDiskStatus(const DiskReading &disk) const
+PillarStatus DiskEvaluator::systemDiskStatus(const DiskReading &disk) const
 {
     const bool known = disk.availableBytes && disk.totalBytes && *disk.totalBytes > 0;
     const double free = known ? double(*disk.availableBytes) * 100 / double(*disk.totalBytes) : 0;
@@ -104,8 +105,8 @@ PillarStatus AlertEngine::systemDiskStatus(const DiskReading &disk) const
     return status;
 }
 
-std::optional<PillarStatus> AlertEngine::externalDiskStatus(const QList<ExternalVolume> &volumes,
-                                                            AlertLevel above) const
+std::optional<PillarStatus> DiskEvaluator::externalDiskStatus(const QList<ExternalVolume> &volumes,
+                                                              AlertLevel above) const
 {
     if (above != AlertLevel::normal)
         return std::nullopt;
@@ -135,7 +136,7 @@ std::optional<PillarStatus> AlertEngine::externalDiskStatus(const QList<External
     return status;
 }
 
-PillarStatus AlertEngine::diskStatus(const PillarStatus &system, const DiskReading &disk) const
+PillarStatus DiskEvaluator::diskStatus(const PillarStatus &system, const DiskReading &disk) const
 {
     if (disk.ssdHealth && hasTrouble(*disk.ssdHealth)) {
         PillarStatus status = diskBase(AlertLevel::critical);
@@ -152,7 +153,7 @@ PillarStatus AlertEngine::diskStatus(const PillarStatus &system, const DiskReadi
     return base;
 }
 
-AlertLevel AlertEngine::level(const ExternalVolume &volume) const
+AlertLevel DiskEvaluator::level(const ExternalVolume &volume) const
 {
     // Read for each volume, so that a changed setting counts at once.
     if (m_defaults.boolValue(SettingsKey::externalDiskAlerts)
@@ -161,7 +162,7 @@ AlertLevel AlertEngine::level(const ExternalVolume &volume) const
     return AlertLevel::normal;
 }
 
-AlertEngine::DriveHealth AlertEngine::driveHealth(const SSDHealth &health)
+DiskEvaluator::DriveHealth DiskEvaluator::driveHealth(const SSDHealth &health)
 {
     if (hasTrouble(health))
         return {tr("Hardware warning · back up your files right away"), tr("Hardware warning"), AlertLevel::critical};

@@ -1,5 +1,5 @@
 // The offline and name-resolution statuses of the network pillar.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/OfflineAndDNS.h"
 
 #include "Core/Format.h"
 
@@ -17,7 +17,7 @@ PillarStatus networkBase(AlertLevel level)
 
 } // namespace
 
-PillarStatus AlertEngine::offlineStatus(std::optional<OfflineReason> reason)
+PillarStatus OfflineAndDNS::offlineStatus(std::optional<OfflineReason> reason)
 {
     const auto blocked = [](const QString &message, const QString &advice) {
         PillarStatus status = networkBase(AlertLevel::warning);
@@ -73,7 +73,7 @@ PillarStatus AlertEngine::offlineStatus(std::optional<OfflineReason> reason)
     return networkBase(AlertLevel::critical);
 }
 
-PillarStatus AlertEngine::dnsStatus(AlertLevel level, std::optional<double> slowMs)
+PillarStatus OfflineAndDNS::dnsStatus(AlertLevel level, std::optional<double> slowMs)
 {
     PillarStatus status = networkBase(level);
     status.fault = NetworkFault::dns;
@@ -94,7 +94,7 @@ PillarStatus AlertEngine::dnsStatus(AlertLevel level, std::optional<double> slow
     return status;
 }
 
-QString AlertEngine::withNoBreakWiFi(QString text)
+QString OfflineAndDNS::withNoBreakWiFi(QString text)
 {
     return text.replace(QStringLiteral("Wi-Fi"), QStringLiteral("Wi\u2011Fi"));
 }

@@ -1,8 +1,9 @@
 // The battery pillar's evaluation and its tips over the power histories.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/BatteryEvaluator.h"
 
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ double shareOf(const QList<double> &values, Test test)
 
 } // namespace
 
-std::optional<QList<Sample>> AlertEngine::powerWindow(const QList<Sample> &samples, const QDateTime &now)
+std::optional<QList<Sample>> BatteryEvaluator::powerWindow(const QList<Sample> &samples, const QDateTime &now)
 {
     QList<Sample> recent;
     for (const Sample &sample : samples) {
@@ -72,7 +73,7 @@ std::optional<QList<Sample>> AlertEngine::powerWindow(const QList<Sample> &sampl
     return std::nullopt;
 }
 
-std::optional<double> AlertEngine::median(QList<double> values)
+std::optional<double> BatteryEvaluator::median(QList<double> values)
 {
     if (values.isEmpty())
         return std::nullopt;
@@ -83,7 +84,8 @@ std::optional<double> AlertEngine::median(QList<double> values)
     return (values[middle - 1] + values[middle]) / 2;
 }
 
-std::optional<AlertEngine::Shortfall> AlertEngine::chargerShortfall(const BatteryReading &reading, const QDateTime &now)
+std::optional<BatteryEvaluator::Shortfall> BatteryEvaluator::chargerShortfall(const BatteryReading &reading,
+                                                                              const QDateTime &now)
 {
     if (!reading.externalPower || !reading.adapterWatts || *reading.adapterWatts <= 0)
         return std::nullopt;
@@ -101,7 +103,7 @@ std::optional<AlertEngine::Shortfall> AlertEngine::chargerShortfall(const Batter
     return std::nullopt;
 }
 
-bool AlertEngine::drawWellBelowAdapter(const BatteryReading &reading, const QDateTime &now)
+bool BatteryEvaluator::drawWellBelowAdapter(const BatteryReading &reading, const QDateTime &now)
 {
     if (!reading.externalPower || !reading.adapterWatts || *reading.adapterWatts <= 0)
         return false;
@@ -112,8 +114,8 @@ bool AlertEngine::drawWellBelowAdapter(const BatteryReading &reading, const QDat
     return draw && *draw < wellBelowShare * *reading.adapterWatts;
 }
 
-std::optional<AlertEngine::ChargeDrop> AlertEngine::chargeDropOnPower(const BatteryReading &reading,
-                                                                      const QDateTime &now)
+std::optional<BatteryEvaluator::ChargeDrop> BatteryEvaluator::chargeDropOnPower(const BatteryReading &reading,
+                                                                                const QDateTime &now)
 {
     if (!reading.externalPower || !reading.externalPowerSince
         || secondsBetween(*reading.externalPowerSince, now) < dropConnectedFor)
@@ -134,7 +136,7 @@ std::optional<AlertEngine::ChargeDrop> AlertEngine::chargeDropOnPower(const Batt
     return std::nullopt;
 }
 
-std::optional<double> AlertEngine::fastDrain(const BatteryReading &reading, const QDateTime &now)
+std::optional<double> BatteryEvaluator::fastDrain(const BatteryReading &reading, const QDateTime &now)
 {
     if (reading.externalPower || !reading.typicalDrainWatts || *reading.typicalDrainWatts <= 0)
         return std::nullopt;
@@ -154,7 +156,7 @@ std::optional<double> AlertEngine::fastDrain(const BatteryReading &reading, cons
     return *m / typical;
 }
 
-QString AlertEngine::fastDrainAdvice(double ratio, const std::optional<ProcessUsage> &culprit)
+QString BatteryEvaluator::fastDrainAdvice(double ratio, const std::optional<ProcessUsage> &culprit)
 {
     // Halves round away from zero, whatever Format does with ties.
     const double times = std::max(2.0, std::round(ratio));
@@ -164,14 +166,14 @@ QString AlertEngine::fastDrainAdvice(double ratio, const std::optional<ProcessUs
     return text;
 }
 
-QString AlertEngine::shortfallAdvice(const Shortfall &shortfall)
+QString BatteryEvaluator::shortfallAdvice(const Shortfall &shortfall)
 {
     return tr("The computer is using about %1, more than the %2 charger can supply, so the battery covers the rest. "
               "A more powerful charger, or another cable, keeps up.")
         .arg(wattText(std::round(shortfall.load)), wattText(shortfall.adapter));
 }
 
-QString AlertEngine::weakChargerAdvice(const ChargeDrop &drop, std::optional<int> adapterWatts)
+QString BatteryEvaluator::weakChargerAdvice(const ChargeDrop &drop, std::optional<int> adapterWatts)
 {
     const QString from = percentText(drop.from);
     const QString to = percentText(drop.to);
@@ -185,7 +187,7 @@ QString AlertEngine::weakChargerAdvice(const ChargeDrop &drop, std::optional<int
         .arg(from, to, minutes);
 }
 
-std::optional<QString> AlertEngine::wornBatteryAdvice(const BatteryReading &reading, double healthLimit)
+std::optional<QString> BatteryEvaluator::wornBatteryAdvice(const BatteryReading &reading, double healthLimit)
 {
     if (reading.healthPercent && *reading.healthPercent <= healthLimit)
         return tr("This battery now holds about %1 of its original charge, so it runs for less time.")
@@ -197,7 +199,7 @@ std::optional<QString> AlertEngine::wornBatteryAdvice(const BatteryReading &read
     return std::nullopt;
 }
 
-std::optional<QString> AlertEngine::accessoryAdvice(const QList<AccessoryBattery> &accessories)
+std::optional<QString> BatteryEvaluator::accessoryAdvice(const QList<AccessoryBattery> &accessories)
 {
     const QList<AccessoryBattery> low = AccessoryBatteries::low(accessories);
     if (low.isEmpty())
@@ -209,7 +211,7 @@ std::optional<QString> AlertEngine::accessoryAdvice(const QList<AccessoryBattery
         .arg(first.name, percentText(first.percent), QString::number(low.size() - 1));
 }
 
-std::optional<QString> AlertEngine::warmBatteryAdvice(const BatteryReading &reading)
+std::optional<QString> BatteryEvaluator::warmBatteryAdvice(const BatteryReading &reading)
 {
     if (reading.isCharging && reading.temperatureCelsius && *reading.temperatureCelsius >= warmBattery)
         return tr("The battery is warm (%1). The system may slow charging to protect it.")
@@ -217,8 +219,9 @@ std::optional<QString> AlertEngine::warmBatteryAdvice(const BatteryReading &read
     return std::nullopt;
 }
 
-PillarStatus AlertEngine::batteryStatus(const BatteryReading &reading, const std::optional<ProcessUsage> &heaviestEnergy,
-                                        const QDateTime &now) const
+PillarStatus BatteryEvaluator::batteryStatus(const BatteryReading &reading,
+                                             const std::optional<ProcessUsage> &heaviestEnergy,
+                                             const QDateTime &now) const
 {
     const double lowLimit = m_defaults.doubleValue(SettingsKey::batteryLowLimit);
     AlertLevel level = AlertLevel::normal;

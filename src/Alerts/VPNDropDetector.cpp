@@ -1,8 +1,9 @@
 // Noticing a VPN that went away while the computer stayed online.
-#include "Alerts/AlertEngine.h"
+#include "Alerts/VPNDropDetector.h"
 
 #include "Core/Clock.h"
 #include "Settings/SettingsKey.h"
+#include "Settings/UserDefaults.h"
 
 namespace Orlicat {
 
@@ -15,7 +16,14 @@ constexpr double dropGiveUpSeconds = 900;
 
 } // namespace
 
-AlertEngine::VPNDrop AlertEngine::vpnDrop(const NetworkReading &reading, const QDateTime &now)
+VPNDropDetector::VPNDropDetector(const UserDefaults &defaults, const Clock &clock, QuietCheck networkQuiet)
+    : m_defaults(defaults)
+    , m_clock(clock)
+    , m_networkQuiet(std::move(networkQuiet))
+{
+}
+
+VPNDropDetector::VPNDrop VPNDropDetector::vpnDrop(const NetworkReading &reading, const QDateTime &now)
 {
     const bool on = m_defaults.boolValue(SettingsKey::warnOnVPNDrop);
     if (on && reading.isConnected && !reading.hasVPN) {
@@ -26,8 +34,7 @@ AlertEngine::VPNDrop AlertEngine::vpnDrop(const NetworkReading &reading, const Q
         const double uptime = m_clock.monotonicSeconds();
         const double dropped = m_vpnDroppedAt.value_or(uptime);
         const double elapsed = uptime - dropped;
-        const auto quiet = m_quietUntil.constFind(Pillar::network);
-        if ((quiet != m_quietUntil.constEnd() && now < *quiet) || elapsed >= dropGiveUpSeconds) {
+        if ((m_networkQuiet && m_networkQuiet(now)) || elapsed >= dropGiveUpSeconds) {
             m_vpnWasConnected = false;
             m_vpnDroppedAt.reset();
             return VPNDrop::lapsed;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Alerts/DataLimits.h"
+#include "Alerts/NetworkReading.h"
+#include "Alerts/PillarStatus.h"
+#include "Alerts/VPNDropDetector.h"
+#include "Monitors/Processes/AppNetworkUsage.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+class NetworkMonitor;
+class UserDefaults;
+
+// The network pillar's evaluation: the connection diagnosis, where a problem
+// lies, the Wi-Fi grade, and how the data limits, the offline and DNS statuses
+// and the VPN-drop warning plug in.
+class NetworkEvaluator
+{
+    // The texts keep the engine's translation context.
+    Q_DECLARE_TR_FUNCTIONS(Orlicat::AlertEngine)
+
+public:
+    NetworkEvaluator(const UserDefaults &defaults, const Clock &clock, VPNDropDetector::QuietCheck networkQuiet);
+
+    PillarStatus networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
+                               const std::optional<ProcessUsage> &heaviest,
+                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                               const QList<ProcessUsage> &running);
+    // The same over a reading already taken.
+    PillarStatus networkStatus(const NetworkReading &reading, std::optional<double> dataToday,
+                               const std::optional<ProcessUsage> &heaviest,
+                               const std::optional<AppNetworkTotals::Usage> &topDataToday,
+                               const std::optional<AppNetworkTotals::Usage> &topDataSession,
+                               const QList<ProcessUsage> &running);
+    static std::optional<WiFiQuality> signalQuality(const QList<Sample> &samples, double limit,
+                                                    const QDateTime &now);
+    static std::optional<QString> advice(std::optional<NetworkFault> fault, const NetworkReading &reading);
+    static QString normalSummary(const std::optional<QString> &base, const NetworkReading &reading,
+                                 std::optional<WiFiQuality> quality);
+    static std::optional<QString> normalAdvice(const NetworkReading &reading, std::optional<WiFiQuality> quality);
+    // One target's level under the current limits, for the target tables.
+    AlertLevel level(const PingTarget &target) const;
+    // Whether the latest evaluation returned the VPN-drop warning.
+    bool vpnWarningShown() const { return m_vpnWarningShown; }
+    // Whether the latest evaluation found a shown VPN-drop warning lapsed.
+    bool vpnWarningLapsed() const { return m_vpnWarningLapsed; }
+
+private:
+    PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const;
+
+    const UserDefaults &m_defaults;
+    const Clock &m_clock;
+    const DataLimits m_dataLimits;
+    VPNDropDetector m_vpnDrop;
+    bool m_vpnWarningShown = false;
+    bool m_vpnWarningLapsed = false;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Alerts/NotificationKind.h"
+#include "Alerts/PillarStatus.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+namespace Orlicat {
+
+class UserDefaults;
+
+// Reports the problems and transitions of each heartbeat's statuses after
+// their pillars' hold times, reminds of problems that last, and keeps the
+// network quiet for a moment after a wake. Reads `alertDelay`,
+// `remindersEnabled` and `reminderHours` at every use.
+class TransitionDetector
+{
+public:
+    using TransitionCallback = std::function<void(const PillarStatus &, NotificationKind)>;
+    using ProblemCallback = std::function<void(const PillarStatus &, const ProblemPhase &, const QDateTime &)>;
+
+    // A warning alerted again within this many seconds is withheld.
+    static constexpr double cooldown = 600;
+
+    explicit TransitionDetector(const UserDefaults &defaults) : m_defaults(defaults) {}
+
+    void setOnTransition(TransitionCallback callback) { m_onTransition = std::move(callback); }
+    void setOnProblem(ProblemCallback callback) { m_onProblem = std::move(callback); }
+
+    // `networkRecoveryWithheld`: the network's return to normal is a VPN
+    // warning that lapsed, which ends its problem without a recovery.
+    void detectTransitions(const PillarStatuses &statuses, const QDateTime &now, bool networkRecoveryWithheld);
+    // Restarts every hold after sleep and quiets the network for a moment.
+    void systemDidWake(const QDateTime &now);
+    // Whether the network is still in its quiet time after a wake at `now`.
+    bool networkQuiet(const QDateTime &now) const;
+
+private:
+    void remindIfDue(const PillarStatus &status, const QDateTime &now);
+    double holdSeconds(Pillar pillar) const;
+    void problem(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &now) const;
+    void transition(const PillarStatus &status, NotificationKind kind) const;
+
+    const UserDefaults &m_defaults;
+    TransitionCallback m_onTransition;
+    ProblemCallback m_onProblem;
+
+    QHash<Pillar, AlertLevel> m_notifiedLevels;
+    QHash<Pillar, QDateTime> m_aboveNormalSince;
+    QHash<Pillar, QDateTime> m_criticalSince;
+    std::optional<QDateTime> m_lastEvaluation;
+    QHash<Pillar, QDateTime> m_lastNotified;
+    QHash<Pillar, QDateTime> m_quietUntil;
+};
+
+} // namespace Orlicat
