@@ -37,8 +37,9 @@ void expectStoredNames(const QStringList &stored)
                                      scope + QLatin1String("::") + enumName + QLatin1String("::") + name,
                                      QString::number(i)};
         for (const QString &unknown : nearMisses) {
-            if (unknown != name)
+            if (unknown != name) {
                 EXPECT_EQ(fromRaw<E>(unknown), std::nullopt) << unknown.toStdString();
+            }
         }
     }
     EXPECT_EQ(fromRaw<E>(QString()), std::nullopt);
