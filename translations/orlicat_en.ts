@@ -4097,11 +4097,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>System tool</source>
-        <extracomment>The speed test of the system&apos;s own network-quality tool</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4143,10 +4138,6 @@
     </message>
     <message>
         <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4578,22 +4569,6 @@
     </message>
     <message>
         <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allow location access…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -4097,11 +4097,6 @@
         <translation>Predeterminado del sistema</translation>
     </message>
     <message>
-        <source>System tool</source>
-        <extracomment>The speed test of the system&apos;s own network-quality tool</extracomment>
-        <translation>Herramienta del sistema</translation>
-    </message>
-    <message>
         <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
         <translation>El modo Simple muestra el estado de cada área con palabras sencillas. El Avanzado muestra gráficos, cifras y procesos.</translation>
     </message>
@@ -4144,10 +4139,6 @@
     <message>
         <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
         <translation>Para saberla, Orlicat pregunta a ipify (%1) cuando cambia la conexión o cuando lo compruebas, nunca con un temporizador y nunca por sí solo en un punto de acceso o una conexión medida. ipify ve tu dirección IP, como cualquier sitio web, y dice que no guarda registros.</translation>
-    </message>
-    <message>
-        <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
-        <translation>Usa la prueba de calidad de red incluida en el sistema. También mide la capacidad de respuesta, y sus resultados no se publican como datos abiertos.</translation>
     </message>
     <message>
         <source>Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including your IP address.</source>
@@ -4579,22 +4570,6 @@
     <message>
         <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
         <translation>Orlicat puede cambiar de perfil de alertas o silenciarse mientras el No molestar del escritorio esté activado.</translation>
-    </message>
-    <message>
-        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
-        <translation>Orlicat no puede mostrar el nombre de la red hasta que permitas el acceso a la ubicación.</translation>
-    </message>
-    <message>
-        <source>Allow location access…</source>
-        <translation>Permitir acceso a la ubicación…</translation>
-    </message>
-    <message>
-        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
-        <translation>El acceso a la ubicación está desactivado para Orlicat, así que el sistema no le da el nombre de la red. Permítelo en Configuración → Privacidad → Servicios de ubicación.</translation>
-    </message>
-    <message>
-        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
-        <translation>El acceso a la ubicación está restringido en este ordenador, así que no se puede mostrar el nombre de la red.</translation>
     </message>
     <message>
         <source>The network name comes from the system. Orlicat doesn&apos;t use or keep your location; it only shows the name.</source>

@@ -4097,11 +4097,6 @@
         <translation>Padrão do sistema</translation>
     </message>
     <message>
-        <source>System tool</source>
-        <extracomment>The speed test of the system&apos;s own network-quality tool</extracomment>
-        <translation>Ferramenta do sistema</translation>
-    </message>
-    <message>
         <source>Simple shows each area&apos;s status in plain words. Advanced shows charts, numbers and processes.</source>
         <translation>O modo Simples mostra o estado de cada área em palavras simples. O Avançado mostra gráficos, números e processos.</translation>
     </message>
@@ -4144,10 +4139,6 @@
     <message>
         <source>To know it, Orlicat asks ipify (%1) when the connection changes or when you check, never on a timer and never by itself on a hotspot or a metered connection. ipify sees your IP address, as any website does, and says it keeps no logs.</source>
         <translation>Para descobri-lo, o Orlicat pergunta ao ipify (%1) quando a conexão muda ou quando você verifica, nunca por temporizador e nunca sozinho em um hotspot ou em uma conexão limitada. O ipify vê seu endereço IP, como qualquer site, e diz que não guarda registros.</translation>
-    </message>
-    <message>
-        <source>Uses the network quality test built into the system. It also measures responsiveness, and its results are not published as open data.</source>
-        <translation>Usa o teste de qualidade de rede incluído no sistema. Também mede a capacidade de resposta, e os resultados não são publicados como dados abertos.</translation>
     </message>
     <message>
         <source>Uses Measurement Lab (M-Lab), a research project that publishes every test as open data, including your IP address.</source>
@@ -4579,22 +4570,6 @@
     <message>
         <source>Orlicat can switch alert profile or mute itself while the desktop&apos;s Do Not Disturb is on.</source>
         <translation>O Orlicat pode trocar de perfil de alertas ou se silenciar enquanto o Não incomodar da área de trabalho estiver ativo.</translation>
-    </message>
-    <message>
-        <source>Orlicat can&apos;t show the network name until you allow location access.</source>
-        <translation>O Orlicat não pode mostrar o nome da rede até você permitir o acesso à localização.</translation>
-    </message>
-    <message>
-        <source>Allow location access…</source>
-        <translation>Permitir acesso à localização…</translation>
-    </message>
-    <message>
-        <source>Location access is off for Orlicat, so the system doesn&apos;t give it the network name. Allow it in Settings → Privacy → Location Services.</source>
-        <translation>O acesso à localização está desligado para o Orlicat, então o sistema não lhe dá o nome da rede. Permita em Configurações → Privacidade → Serviços de localização.</translation>
-    </message>
-    <message>
-        <source>Location access is restricted on this computer, so the network name can&apos;t be shown.</source>
-        <translation>O acesso à localização está restrito neste computador, então o nome da rede não pode ser mostrado.</translation>
     </message>
     <message>
         <source>The network name comes from the system. Orlicat doesn&apos;t use or keep your location; it only shows the name.</source>
