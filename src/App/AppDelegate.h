@@ -14,7 +14,7 @@
 #include "App/Seams/SleepUnmounterSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "App/Seams/UpdateCenterSeam.h"
-#include "App/Seams/WidgetBridgeSeam.h"
+#include "Intents/WidgetBridgeSeam.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"

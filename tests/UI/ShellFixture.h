@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppDelegateTestFixture.h"
+#include "Program/ViewWiring.h"
 #include "Settings/SettingsKey.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
@@ -19,8 +20,8 @@ struct Shell
     explicit Shell(const std::function<void(AppDelegate::Platform &)> &adjust = {}, bool firstLaunch = false)
     {
         delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
-            p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
-            p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+            p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(trayContext(d)); };
+            p.makePopover = [this](AppDelegate &d) { return tray.makePopover(trayContext(d)); };
             if (adjust)
                 adjust(p);
         });

@@ -7,6 +7,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Translations.h"
 
+#include "Program/ViewWiring.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
@@ -48,7 +49,7 @@ public:
         m_model->setSection(section);
         MainMenu::Actions menu;
         menu.showSection = [](const WindowSection &) {};
-        m_window = new MainWindow(MonitorSet::from(delegate), *m_model, m_pages, m_stage->machine, menu, this);
+        m_window = new MainWindow(monitorSet(delegate), *m_model, m_pages, m_stage->machine, menu, this);
         m_window->setWindowFlags(Qt::Widget); // drawn inside the stage, not as a window of its own
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

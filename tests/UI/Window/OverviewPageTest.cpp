@@ -183,7 +183,7 @@ TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)
     WindowTest::Stage stage;
     AppDelegate &delegate = *stage.delegate;
     QList<WindowSection> opened;
-    OverviewPage page(MonitorSet::from(delegate), [&](const WindowSection &section) { opened << section; });
+    OverviewPage page(monitorSet(delegate), [&](const WindowSection &section) { opened << section; });
     page.refreshNow();
     const QList<Pillar> before = delegate.alertEngine().pillars();
     EXPECT_EQ(page.rows(), OverviewCells::rows(before));
@@ -216,7 +216,7 @@ TEST(OverviewPage, ANarrowPageGivesEachCellARow)
 
     WindowTest::Stage stage;
     stage.delegate->tick();
-    OverviewPage page(MonitorSet::from(*stage.delegate), [](const WindowSection &) {});
+    OverviewPage page(monitorSet(*stage.delegate), [](const WindowSection &) {});
     page.show();
     const QList<Pillar> present = stage.delegate->alertEngine().pillars();
     for (const auto &[width, perRow] : {std::pair{900, 2}, std::pair{540, 1}, std::pair{900, 2}}) {

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegateTestFixture.h"
 #include "Monitors/System/DeviceMonitor.h"
+#include "Program/ViewWiring.h"
 #include "Monitors/System/MachineInfo.h"
 #include "UI/Window/MainWindowController.h"
 #include "fakes/Devices/FakeDeviceReaders.h"
@@ -29,7 +30,7 @@ struct Stage
                 hooks.openURL = [this](const QUrl &url) { opened.append(url); };
                 hooks.quit = [this] { ++quits; };
                 hooks.about = [this](QWidget *) { ++abouts; };
-                auto made = std::make_unique<MainWindowController>(MonitorSet::from(d), pages, hooks,
+                auto made = std::make_unique<MainWindowController>(monitorSet(d), pages, hooks,
                                                                    std::make_unique<DeviceMonitor>(devices));
                 controller = made.get();
                 return made;

@@ -24,6 +24,7 @@
 #include "UI/ShellTray.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
+#include "Program/ViewWiring.h"
 
 #include <QApplication>
 #include <QDBusMessage>
@@ -209,12 +210,12 @@ int main(int argc, char *argv[])
         tray.setLaunch(ShellTray::Launch::popover);
     else if (!line.page.isEmpty() || !line.links.isEmpty())
         tray.setLaunch(ShellTray::Launch::window);
-    platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
-    platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
+    platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(trayContext(delegate)); };
+    platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(trayContext(delegate)); };
     platform.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
     platform.makeMainWindow = [](AppDelegate &delegate) {
-        return std::make_unique<MainWindowController>(MonitorSet::from(delegate),
-                                                      standardWindowPages(PreferencesContext::from(delegate)));
+        return std::make_unique<MainWindowController>(monitorSet(delegate),
+                                                      standardWindowPages(preferencesContext(delegate)));
     };
     AppDelegate delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
