@@ -2,7 +2,7 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
-#include "App/AppDelegate.h"
+#include "App/Application.h"
 #include "App/GlobalHotkey.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/PublicIPLookup.h"
@@ -19,41 +19,41 @@
 
 namespace Orlicat {
 
-MonitorSet monitorSet(AppDelegate &delegate)
+MonitorSet monitorSet(Application &app)
 {
     MonitorSet set;
-    set.cpu = &delegate.cpuMonitor();
-    set.memory = &delegate.memoryMonitor();
-    set.disk = &delegate.diskMonitor();
-    set.network = &delegate.networkMonitor();
-    set.processes = &delegate.processMonitor();
-    set.gpu = &delegate.gpuMonitor();
-    set.battery = &delegate.batteryMonitor();
-    set.thermal = &delegate.thermalMonitor();
-    set.alerts = &delegate.alertEngine();
-    set.history = &delegate.historyStore();
-    set.usbDrives = &delegate.usbDriveWatcher();
-    set.displays = &delegate.displayMonitor();
-    set.defaults = &delegate.defaults();
-    set.clock = &delegate.clock();
-    set.silence = &delegate.silenceCenter();
-    set.speedTests = &delegate.speedTestCenter();
-    set.powerSaver = delegate.powerSaver();
+    set.cpu = &app.cpuMonitor();
+    set.memory = &app.memoryMonitor();
+    set.disk = &app.diskMonitor();
+    set.network = &app.networkMonitor();
+    set.processes = &app.processMonitor();
+    set.gpu = &app.gpuMonitor();
+    set.battery = &app.batteryMonitor();
+    set.thermal = &app.thermalMonitor();
+    set.alerts = &app.alertEngine();
+    set.history = &app.historyStore();
+    set.usbDrives = &app.usbDriveWatcher();
+    set.displays = &app.displayMonitor();
+    set.defaults = &app.defaults();
+    set.clock = &app.clock();
+    set.silence = &app.silenceCenter();
+    set.speedTests = &app.speedTestCenter();
+    set.powerSaver = app.powerSaver();
     return set;
 }
 
-PreferencesContext preferencesContext(AppDelegate &delegate)
+PreferencesContext preferencesContext(Application &app)
 {
     PreferencesContext context;
-    context.defaults = &delegate.defaults();
-    context.clock = &delegate.clock();
-    context.historyStore = &delegate.historyStore();
-    context.thermal = &delegate.thermalMonitor();
-    context.silenceCenter = &delegate.silenceCenter();
-    context.powerSaver = delegate.powerSaver();
-    context.hotkey = dynamic_cast<GlobalHotkey *>(&delegate.hotkey());
-    context.hasBattery = delegate.batteryMonitor().hasBattery();
-    context.hasGraphics = delegate.gpuMonitor().isAvailable();
+    context.defaults = &app.defaults();
+    context.clock = &app.clock();
+    context.historyStore = &app.historyStore();
+    context.thermal = &app.thermalMonitor();
+    context.silenceCenter = &app.silenceCenter();
+    context.powerSaver = app.powerSaver();
+    context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
+    context.hasBattery = app.batteryMonitor().hasBattery();
+    context.hasGraphics = app.gpuMonitor().isAvailable();
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
@@ -61,7 +61,7 @@ PreferencesContext preferencesContext(AppDelegate &delegate)
     context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
     context.speedTestEngines.clear();
     for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
-        if (delegate.speedTestCenter().offers(engine))
+        if (app.speedTestCenter().offers(engine))
             context.speedTestEngines.append(rawValue(engine));
     }
     context.publicIPHost = PublicIPLookupOptions().ipv4URL.host();
@@ -72,8 +72,8 @@ PreferencesContext preferencesContext(AppDelegate &delegate)
     };
     context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
     context.quit = [] { QCoreApplication::quit(); };
-    context.updateCenter = delegate.updateCenter();
-    const AbstractSleepUnmounter *unmounter = &delegate.sleepUnmounter();
+    context.updateCenter = app.updateCenter();
+    const AbstractSleepUnmounter *unmounter = &app.sleepUnmounter();
     context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
     // Read when the menu opens or the chooser is asked for, never on a timer.
     auto registry = std::make_shared<LinuxAppRegistry>();
@@ -84,15 +84,15 @@ PreferencesContext preferencesContext(AppDelegate &delegate)
     return context;
 }
 
-TrayContext trayContext(AppDelegate &delegate)
+TrayContext trayContext(Application &app)
 {
     TrayContext context;
-    context.monitors = monitorSet(delegate);
-    context.notifications = &delegate.notificationManager();
-    context.openSection = [&delegate](const WindowSection &section) { delegate.openSection(section); };
-    context.mainWindow = [&delegate]() -> AbstractMainWindow & { return delegate.mainWindow(); };
-    context.preferences = [&delegate] { return preferencesContext(delegate); };
-    context.owner = &delegate;
+    context.monitors = monitorSet(app);
+    context.notifications = &app.notificationManager();
+    context.openSection = [&app](const WindowSection &section) { app.openSection(section); };
+    context.mainWindow = [&app]() -> AbstractMainWindow & { return app.mainWindow(); };
+    context.preferences = [&app] { return preferencesContext(app); };
+    context.owner = &app;
     return context;
 }
 

@@ -6,16 +6,16 @@
 
 namespace Orlicat {
 
-class AppDelegate;
+class Application;
 
 // What each view is handed of the running program: the views see these
 // narrow sets, never the program that owns the parts.
 
 // The monitors, stores and centres the main window and its pages read.
-MonitorSet monitorSet(AppDelegate &app);
+MonitorSet monitorSet(Application &app);
 // The settings form's settings, clock, stores and monitors, and the desktop's services.
-PreferencesContext preferencesContext(AppDelegate &app);
+PreferencesContext preferencesContext(Application &app);
 // What the tray item, its menu and the popover read and ask of the program.
-TrayContext trayContext(AppDelegate &app);
+TrayContext trayContext(Application &app);
 
 } // namespace Orlicat

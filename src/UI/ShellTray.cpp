@@ -1,6 +1,11 @@
 #include "UI/ShellTray.h"
 
+#include "Alerts/AlertEngine.h"
+#include "Alerts/SilenceCenter.h"
 #include "App/NotificationManager.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"

@@ -35,13 +35,13 @@ namespace Orlicat::Flows {
 
 using TestSupport::spinUntil;
 
-Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
+Program::Program(const std::function<void(Application::Platform &)> &adjust)
 {
     machine.chassisType = 10;
     machine.userFullName = QStringLiteral("Ana Beatriz Souza");
     machine.userShortName = QStringLiteral("ana");
     machine.computerName = QStringLiteral("ana-laptop");
-    delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
+    delegate = fixture.make([this, &adjust](Application::Platform &p) {
         p.processes.source = processes;
         p.processes.networkInterval = 0;
         p.processes.networkRead = [traffic = traffic]() -> std::optional<NetworkUsage::Sample> {
@@ -52,10 +52,10 @@ Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
             const std::lock_guard locker(traffic->lock);
             return traffic->uptime;
         };
-        p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(trayContext(d)); };
-        p.makePopover = [this](AppDelegate &d) { return tray.makePopover(trayContext(d)); };
+        p.makeStatusItem = [this](Application &d) { return tray.makeStatusItem(trayContext(d)); };
+        p.makePopover = [this](Application &d) { return tray.makePopover(trayContext(d)); };
         p.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
-        p.makeMainWindow = [this](AppDelegate &d) {
+        p.makeMainWindow = [this](Application &d) {
             PreferencesContext preferences = preferencesContext(d);
             preferences.quit = [this] { ++quits; };
             preferences.startNewInstance = [] { return false; };

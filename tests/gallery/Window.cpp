@@ -32,8 +32,8 @@ public:
     {
         // The delegate took the system's language at launch; draw in the one asked for.
         installTranslations(m_language);
-        AppDelegate &delegate = *m_stage->delegate;
-        delegate.tick();
+        Application &delegate = *m_stage->delegate;
+        delegate.heartbeat().tick();
         // No heartbeat after this one: two pillars stay in trouble, for their dots.
         delegate.applicationWillTerminate();
         delegate.alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::warning);

@@ -22,8 +22,8 @@ struct Stage
         machine.userFullName = QStringLiteral("Ana Beatriz Souza");
         machine.userShortName = QStringLiteral("ana");
         machine.computerName = QStringLiteral("ana-laptop");
-        delegate = fixture.make([this, pages](AppDelegate::Platform &p) {
-            p.makeMainWindow = [this, pages](AppDelegate &d) {
+        delegate = fixture.make([this, pages](Application::Platform &p) {
+            p.makeMainWindow = [this, pages](Application &d) {
                 MainWindowController::Hooks hooks;
                 hooks.availableGeometry = [this] { return available; };
                 hooks.machine = &machine;
@@ -47,7 +47,7 @@ struct Stage
     int quits = 0;
     int abouts = 0;
     MainWindowController *controller = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 } // namespace Orlicat::WindowTest
