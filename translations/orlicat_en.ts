@@ -2910,7 +2910,7 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppDelegate</name>
+    <name>Orlicat::Application</name>
     <message>
         <source>Settings can&apos;t be saved</source>
         <translation type="unfinished"></translation>
@@ -2927,27 +2927,6 @@
     <message>
         <source>The desktop widget isn&apos;t updated until the folder can be written (%1).</source>
         <extracomment>%1 is the system&apos;s reason.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Processor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 free</source>
-        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3038,6 +3017,30 @@
     </message>
     <message>
         <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::Heartbeat</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2910,7 +2910,7 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppDelegate</name>
+    <name>Orlicat::Application</name>
     <message>
         <source>Settings can&apos;t be saved</source>
         <translation>No se puede guardar la configuración</translation>
@@ -2928,27 +2928,6 @@
         <source>The desktop widget isn&apos;t updated until the folder can be written (%1).</source>
         <extracomment>%1 is the system&apos;s reason.</extracomment>
         <translation>El widget del escritorio no se actualiza hasta que se pueda escribir en la carpeta (%1).</translation>
-    </message>
-    <message>
-        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
-        <translation>Tu resumen de los últimos 7 días está listo. Abre Orlicat para verlo.</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-    <message>
-        <source>Processor</source>
-        <translation>Procesador</translation>
-    </message>
-    <message>
-        <source>%1 free</source>
-        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
-        <translation>%1 libres</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memoria</translation>
     </message>
 </context>
 <context>
@@ -3039,6 +3018,30 @@
     <message>
         <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
         <translation>Elige una carpeta para ver qué ocupa más espacio. Orlicat solo lee tamaños. No cambia nada a menos que elijas Mover a la Papelera, y puedes recuperar el elemento desde la Papelera.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::Heartbeat</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation>Tu resumen de los últimos 7 días está listo. Abre Orlicat para verlo.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Procesador</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation>%1 libres</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
     </message>
 </context>
 <context>

@@ -2910,7 +2910,7 @@
     </message>
 </context>
 <context>
-    <name>Orlicat::AppDelegate</name>
+    <name>Orlicat::Application</name>
     <message>
         <source>Settings can&apos;t be saved</source>
         <translation>Não é possível salvar as configurações</translation>
@@ -2928,27 +2928,6 @@
         <source>The desktop widget isn&apos;t updated until the folder can be written (%1).</source>
         <extracomment>%1 is the system&apos;s reason.</extracomment>
         <translation>O widget da área de trabalho não é atualizado até que a pasta possa ser gravada (%1).</translation>
-    </message>
-    <message>
-        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
-        <translation>Seu resumo dos últimos 7 dias está pronto. Abra o Orlicat para vê-lo.</translation>
-    </message>
-    <message>
-        <source>Internet</source>
-        <translation>Internet</translation>
-    </message>
-    <message>
-        <source>Processor</source>
-        <translation>Processador</translation>
-    </message>
-    <message>
-        <source>%1 free</source>
-        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
-        <translation>%1 livres</translation>
-    </message>
-    <message>
-        <source>Memory</source>
-        <translation>Memória</translation>
     </message>
 </context>
 <context>
@@ -3039,6 +3018,30 @@
     <message>
         <source>Choose a folder to see what takes up the most space. Orlicat only reads sizes. Nothing changes unless you choose Move to Trash, and you can put the item back from the Trash.</source>
         <translation>Escolha uma pasta para ver o que ocupa mais espaço. O Orlicat apenas lê tamanhos. Nada é alterado a menos que você escolha Mover para a Lixeira, e você pode restaurar o item da Lixeira.</translation>
+    </message>
+</context>
+<context>
+    <name>Orlicat::Heartbeat</name>
+    <message>
+        <source>Your summary of the last 7 days is ready. Open Orlicat to see it.</source>
+        <translation>Seu resumo dos últimos 7 dias está pronto. Abra o Orlicat para vê-lo.</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Processor</source>
+        <translation>Processador</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <extracomment>Free memory in the desktop widget, e.g. &quot;3.2 GB free&quot;</extracomment>
+        <translation>%1 livres</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
     </message>
 </context>
 <context>

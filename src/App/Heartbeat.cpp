@@ -1,7 +1,8 @@
-// The heartbeat: the one place where the monitors' readings meet. It reads
-// their cached values and never samples the system itself.
+#include "App/Heartbeat.h"
 
-#include "App/AppDelegate.h"
+#include "App/Seams/NotificationSeam.h"
+#include "App/Seams/StatusItemSeam.h"
+#include "Alerts/SilenceCenter.h"
 #include "Alerts/AlertCulprit.h"
 #include "Alerts/PillarSlot.h"
 
@@ -13,6 +14,8 @@
 #include "Settings/UserDefaults.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/DisplayMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
@@ -36,7 +39,31 @@ constexpr double weeklySummaryLifetime = 3600;
 
 } // namespace
 
-void AppDelegate::tick()
+Heartbeat::Heartbeat(const Parts &parts, QObject *parent)
+    : QObject(parent)
+    , m_clock(*parts.clock)
+    , m_defaults(*parts.defaults)
+    , m_cpuMonitor(parts.cpu)
+    , m_memoryMonitor(parts.memory)
+    , m_diskMonitor(parts.disk)
+    , m_networkMonitor(parts.network)
+    , m_processMonitor(parts.processes)
+    , m_gpuMonitor(parts.gpu)
+    , m_batteryMonitor(parts.battery)
+    , m_thermalMonitor(parts.thermal)
+    , m_usbDriveWatcher(parts.usbDrives)
+    , m_displayMonitor(parts.displays)
+    , m_alertEngine(parts.alerts)
+    , m_silenceCenter(parts.silence)
+    , m_notificationManager(parts.notifications)
+    , m_historyStore(parts.history)
+    , m_widgetBridge(parts.widgetBridge)
+    , m_processorCount(parts.processorCount)
+    , m_canTerminate(parts.canTerminate)
+{
+}
+
+void Heartbeat::tick()
 {
     // 1. Today's data total, only when a daily limit asks for it.
     std::optional<double> dataToday;
@@ -57,7 +84,7 @@ void AppDelegate::tick()
     const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
     const DiskReading disk(*m_diskMonitor);
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_platform.processorCount, m_processMonitor->visibleCPUSum()};
+    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->visibleCPUSum()};
     const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->heaviestCPU();
     const bool systemDominated = AlertEngine::systemDominated(cpu, heaviestCPU);
 
@@ -83,9 +110,8 @@ void AppDelegate::tick()
     // 13.–14.
     statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(statuses.value(Pillar::cpu),
                                                                 m_processMonitor->unresponsiveApps(),
-                                                                m_platform.canTerminate
-                                                                    ? m_platform.canTerminate
-                                                                    : ProcessControl::terminationCheck()));
+                                                                m_canTerminate ? m_canTerminate
+                                                                               : ProcessControl::terminationCheck()));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
         const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
         AlertEngine::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
@@ -110,7 +136,7 @@ void AppDelegate::tick()
                            false);
 }
 
-std::optional<QDateTime> AppDelegate::widgetMuteEnd(const QDateTime &now) const
+std::optional<QDateTime> Heartbeat::widgetMuteEnd(const QDateTime &now) const
 {
     std::optional<QDateTime> snoozedUntil = m_notificationManager->snoozedUntil();
     if (snoozedUntil && *snoozedUntil <= now)
@@ -118,7 +144,7 @@ std::optional<QDateTime> AppDelegate::widgetMuteEnd(const QDateTime &now) const
     return snoozedUntil;
 }
 
-void AppDelegate::refreshTypicalDrain(const QDateTime &now)
+void Heartbeat::refreshTypicalDrain(const QDateTime &now)
 {
     if (!m_batteryMonitor->hasBattery())
         return;
@@ -129,7 +155,7 @@ void AppDelegate::refreshTypicalDrain(const QDateTime &now)
     readTypicalDrain(now);
 }
 
-void AppDelegate::refreshDigest(bool force)
+void Heartbeat::refreshDigest(bool force)
 {
     const QDateTime now = m_clock.now();
     const double uptime = m_clock.monotonicSeconds();
@@ -152,7 +178,7 @@ void AppDelegate::refreshDigest(bool force)
             });
         }
         const QString body = summary.value_or(
-            QCoreApplication::translate("Orlicat::AppDelegate",
+            QCoreApplication::translate("Orlicat::Heartbeat",
                                         "Your summary of the last 7 days is ready. Open Orlicat to see it."));
         m_notificationManager->planDigest(body, now, summary.has_value());
     } else {
@@ -160,7 +186,7 @@ void AppDelegate::refreshDigest(bool force)
     }
 }
 
-void AppDelegate::recordHistory()
+void Heartbeat::recordHistory()
 {
     record(rawValue(HistoryMetric::cpu), m_cpuMonitor->totalUsage() * 100);
     record(rawValue(HistoryMetric::cpuUser), m_cpuMonitor->userUsage() * 100);
@@ -250,15 +276,15 @@ void AppDelegate::recordHistory()
     recordTrackedProcesses();
 }
 
-QList<WidgetValue> AppDelegate::widgetValues() const
+QList<WidgetValue> Heartbeat::widgetValues() const
 {
     QList<WidgetValue> values;
     const QList<PingTarget> &targets = m_networkMonitor->targets();
     if (m_networkMonitor->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
-        values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::AppDelegate", "Internet"),
+        values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }
-    values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::AppDelegate", "Processor"),
+    values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::Heartbeat", "Processor"),
                    Format::number(m_cpuMonitor->totalUsage() * 100, 0) + QStringLiteral("%")});
 
     constexpr double gib = 1024.0 * 1024 * 1024;
@@ -267,44 +293,44 @@ QList<WidgetValue> AppDelegate::widgetValues() const
     const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
                                      : Format::number(free / mib, 0) + QStringLiteral(" MB");
     //: Free memory in the desktop widget, e.g. "3.2 GB free"
-    const QString freeText = QCoreApplication::translate("Orlicat::AppDelegate", "%1 free").arg(size);
-    values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::AppDelegate", "Memory"), freeText});
+    const QString freeText = QCoreApplication::translate("Orlicat::Heartbeat", "%1 free").arg(size);
+    values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::Heartbeat", "Memory"), freeText});
     return values;
 }
 
 // Where the heartbeat meets the history store and the pillar evaluations
 // that arrive with later work: each has its own call site here.
 
-std::optional<double> AppDelegate::historyDataToday() const
+std::optional<double> Heartbeat::historyDataToday() const
 {
     const auto [download, upload] = m_historyStore->dataToday();
     return download + upload;
 }
 
-void AppDelegate::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
+void Heartbeat::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
                                       const std::optional<QDateTime> &sessionStart, const QDateTime &now)
 {
     m_historyStore->processes().recordNetworkUsage(usages, sessionStart, now);
 }
 
-void AppDelegate::readTypicalDrain(const QDateTime &now)
+void Heartbeat::readTypicalDrain(const QDateTime &now)
 {
     // Off the main thread: a week of battery rows is read on the history queue
     // and the answer comes back to the battery monitor here.
-    BatteryMonitor *battery = m_batteryMonitor.get();
+    BatteryMonitor *battery = m_batteryMonitor;
     m_historyStore->queue().async(
-        battery, [store = m_historyStore.get(), now] { return store->readTypicalDrain(7, now, -0.5, 180); },
+        battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
         [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
 }
 
-AppDelegate::SystemDiskEvaluation AppDelegate::evaluateSystemDisk(const DiskReading &disk) const
+Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const
 {
     PillarStatus status = m_alertEngine->systemDiskStatus(disk);
     const AlertLevel level = status.level;
     return {std::move(status), level};
 }
 
-void AppDelegate::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
+void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
 {
     const AppNetworkTotals &totals = m_historyStore->processes().networkTotals();
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
@@ -316,34 +342,34 @@ void AppDelegate::evaluateNetwork(PillarStatuses &statuses, const std::optional<
                                                  m_processMonitor->tracked()));
 }
 
-void AppDelegate::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
+void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
                                const DiskReading &disk) const
 {
     statuses.insert(Pillar::disk, m_alertEngine->diskStatus(system.status, disk));
 }
 
-void AppDelegate::evaluateGPU(PillarStatuses &statuses) const
+void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 {
     statuses.insert(Pillar::gpu, m_alertEngine->gpuStatus(*m_gpuMonitor));
 }
 
-void AppDelegate::evaluateBattery(PillarStatuses &statuses) const
+void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
     statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
                                                                   m_processMonitor->heaviestEnergy(), m_clock.now()));
 }
 
-void AppDelegate::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
+void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
     statuses.insert(Pillar::thermal, m_alertEngine->thermalStatus(*m_thermalMonitor, heaviest));
 }
 
-void AppDelegate::advanceEvents(const QDateTime &now)
+void Heartbeat::advanceEvents(const QDateTime &now)
 {
     m_historyStore->events().advance(now);
 }
 
-std::optional<ProblemEvent> AppDelegate::lastEvent() const
+std::optional<ProblemEvent> Heartbeat::lastEvent() const
 {
     const EventStore &events = m_historyStore->events();
     if (!events.ongoing().isEmpty())
@@ -351,7 +377,7 @@ std::optional<ProblemEvent> AppDelegate::lastEvent() const
     return events.lastFinished();
 }
 
-std::optional<QString> AppDelegate::weeklySummaryBody() const
+std::optional<QString> Heartbeat::weeklySummaryBody() const
 {
     const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
     if (!entry->isLoaded())
@@ -359,17 +385,17 @@ std::optional<QString> AppDelegate::weeklySummaryBody() const
     return entry->value().notificationBody();
 }
 
-void AppDelegate::record(const QString &metric, double value)
+void Heartbeat::record(const QString &metric, double value)
 {
     m_historyStore->record(metric, value);
 }
 
-void AppDelegate::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
+void Heartbeat::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
 {
     m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
 }
 
-void AppDelegate::recordTrackedProcesses()
+void Heartbeat::recordTrackedProcesses()
 {
     m_historyStore->processes().record(m_processMonitor->tracked());
 }

@@ -10,7 +10,7 @@ namespace Orlicat {
 // the bounded wait for the weekly digest to be planned and the steps' own
 // synchronous drains; nothing waits for work queued to the main thread.
 //
-// How to wire: the delegate fills the steps from its components and calls
+// How to wire: the application fills the steps from its components and calls
 // `run()` from `QCoreApplication::aboutToQuit` (the signal handlers and the
 // menu's Quit all end in `quit()`). Steps left empty are skipped.
 class OrderedShutdown

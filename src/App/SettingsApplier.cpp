@@ -1,7 +1,16 @@
-// Applying settings: every setting takes effect through `applySettings`,
-// which also builds the sampling plan and (re)starts the monitors.
+#include "App/SettingsApplier.h"
 
-#include "App/AppDelegate.h"
+#include "App/Heartbeat.h"
+#include "App/Seams/HotkeySeam.h"
+#include "App/Seams/ProfileAutomationSeam.h"
+#include "App/Seams/ResponsivenessSeam.h"
+#include "App/Seams/SleepUnmounterSeam.h"
+#include "App/Seams/StatusItemSeam.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Platform/Power/PowerSaver.h"
 
 #include "Core/Clock.h"
 #include "Settings/ProfileStore.h"
@@ -20,7 +29,29 @@
 
 namespace Orlicat {
 
-void AppDelegate::settingsChanged()
+SettingsApplier::SettingsApplier(const Parts &parts, QObject *parent)
+    : QObject(parent)
+    , m_clock(*parts.clock)
+    , m_defaults(*parts.defaults)
+    , m_cpuMonitor(parts.cpu)
+    , m_memoryMonitor(parts.memory)
+    , m_diskMonitor(parts.disk)
+    , m_networkMonitor(parts.network)
+    , m_processMonitor(parts.processes)
+    , m_gpuMonitor(parts.gpu)
+    , m_batteryMonitor(parts.battery)
+    , m_thermalMonitor(parts.thermal)
+    , m_historyStore(parts.history)
+    , m_hotkey(parts.hotkey)
+    , m_profileAutomation(parts.profileAutomation)
+    , m_sleepUnmounter(parts.sleepUnmounter)
+    , m_responsiveness(parts.responsiveness)
+    , m_powerSaver(parts.powerSaver)
+    , m_heartbeat(*parts.heartbeat)
+{
+}
+
+void SettingsApplier::settingsChanged()
 {
     // The store already signals once per burst of writes; a power-state change
     // in the same turn joins the same application.
@@ -31,15 +62,15 @@ void AppDelegate::settingsChanged()
         this,
         [this] {
             m_applyScheduled = false;
-            if (!m_terminated)
+            if (!m_stopped)
                 applySettings();
         },
         Qt::QueuedConnection);
 }
 
-void AppDelegate::applySettings()
+void SettingsApplier::applySettings()
 {
-    m_platform.hotkey->sync();
+    m_hotkey->sync();
     ProfileStore::captureIntoActive(m_defaults);
     if (const std::optional<bool> hotspot = m_profileAutomation->hotspotActive())
         m_profileAutomation->evaluate(m_profileAutomation->runningApps(), *hotspot);
@@ -60,7 +91,7 @@ void AppDelegate::applySettings()
     applyWiFiName();
     m_networkMonitor->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
     m_diskMonitor->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
-    m_platform.sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
+    m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
     const ProcessSort sort =
         fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
@@ -98,16 +129,16 @@ void AppDelegate::applySettings()
     }
     m_activePlan = plan;
 
-    tick();
-    refreshDigest(true);
+    m_heartbeat.tick();
+    m_heartbeat.refreshDigest(true);
 }
 
-void AppDelegate::applyWiFiName()
+void SettingsApplier::applyWiFiName()
 {
     m_networkMonitor->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
 }
 
-void AppDelegate::restartMonitors(const SamplingPlan &plan)
+void SettingsApplier::restartMonitors(const SamplingPlan &plan)
 {
     stopMonitors();
     m_cpuMonitor->start(plan.metrics);
@@ -124,11 +155,11 @@ void AppDelegate::restartMonitors(const SamplingPlan &plan)
     m_statusTimer->setInterval(int(plan.metrics * 1000));
     // A tenth of the interval is tolerated: a coarse timer.
     m_statusTimer->setTimerType(Qt::CoarseTimer);
-    connect(m_statusTimer, &QTimer::timeout, this, &AppDelegate::tick);
+    connect(m_statusTimer, &QTimer::timeout, &m_heartbeat, &Heartbeat::tick);
     m_statusTimer->start();
 }
 
-void AppDelegate::stopMonitors()
+void SettingsApplier::stopMonitors()
 {
     m_cpuMonitor->stop();
     m_memoryMonitor->stop();
@@ -141,11 +172,23 @@ void AppDelegate::stopMonitors()
     m_thermalMonitor->stop();
 }
 
-void AppDelegate::applyRetention(bool shorter)
+void SettingsApplier::stop()
+{
+    m_stopped = true;
+    delete m_statusTimer;
+    m_statusTimer = nullptr;
+}
+
+void SettingsApplier::applyRetention(bool shorter)
 {
     m_historyStore->pruneToRetention(m_clock.now());
     if (shorter)
         m_historyStore->compact();
+}
+
+bool SettingsApplier::isPowerSaver() const
+{
+    return m_powerSaver && m_powerSaver->isPowerSaver();
 }
 
 } // namespace Orlicat

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Seams/WindowSection.h"
 #include "Core/StoredEnum.h"
+#include "Intents/WindowSection.h"
 
 #include <QList>
 #include <QObject>

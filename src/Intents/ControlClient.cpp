@@ -1,6 +1,6 @@
 #include "Intents/ControlClient.h"
 
-#include "App/SingleInstance.h"
+#include "Shared/AppBus.h"
 #include "Core/DisplayText.h"
 #include "Intents/ControlService.h"
 #include "Settings/UuidText.h"
@@ -24,7 +24,7 @@ bool ControlClient::isReachable() const
 {
     if (!m_bus.isConnected())
         return false;
-    const QString name = QString::fromLatin1(SingleInstance::serviceName);
+    const QString name = QString::fromLatin1(AppBus::serviceName);
     QDBusConnectionInterface *bus = m_bus.interface();
     if (!bus)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 #include "Intents/ControlHost.h"
 #include "Settings/AlertProfile.h"
 

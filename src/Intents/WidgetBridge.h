@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Seams/WidgetBridgeSeam.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WidgetBridgeSeam.h"
+#include "Intents/WindowSection.h"
 #include "Core/SerialQueue.h"
 #include "Shared/WidgetPublishPolicy.h"
 #include "Shared/WidgetSnapshot.h"

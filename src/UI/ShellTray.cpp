@@ -1,7 +1,11 @@
 #include "UI/ShellTray.h"
 
-#include "App/AppDelegate.h"
+#include "Alerts/AlertEngine.h"
+#include "Alerts/SilenceCenter.h"
 #include "App/NotificationManager.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -51,7 +55,7 @@ private:
     std::unique_ptr<TrayStatusItem> m_item;
 };
 
-// The popover host as the delegate opens, closes and configures it.
+// The popover host as the program opens, closes and configures it.
 class PopoverAdapter final : public AbstractPopover
 {
 public:
@@ -85,14 +89,15 @@ ShellTray::~ShellTray()
     NoTrayNotice::shared().endGuide();
 }
 
-std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &delegate)
+std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext &context)
 {
+    m_context = context;
+    const MonitorSet &m = m_context.monitors;
     m_contrast = std::make_unique<PortalHighContrast>(QDBusConnection::sessionBus());
     PortalHighContrast *contrast = m_contrast.get();
     auto item = std::make_unique<TrayStatusItem>(TrayStatusItem::Inputs::from(
-        delegate.cpuMonitor(), delegate.memoryMonitor(), delegate.networkMonitor(), delegate.diskMonitor(),
-        delegate.gpuMonitor(), delegate.batteryMonitor(), delegate.thermalMonitor(), delegate.alertEngine(),
-        delegate.defaults(), [contrast] { return contrast->differentiateWithoutColor(); }));
+        *m.cpu, *m.memory, *m.network, *m.disk, *m.gpu, *m.battery, *m.thermal, *m.alerts, *m.defaults,
+        [contrast] { return contrast->differentiateWithoutColor(); }));
     m_item = item.get();
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);
@@ -102,52 +107,54 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(AppDelegate &deleg
     return std::make_unique<StatusItemAdapter>(std::move(item));
 }
 
-SilenceControls ShellTray::silenceControls(AppDelegate &delegate)
+SilenceControls ShellTray::silenceControls() const
 {
-    return {&delegate.defaults(), &delegate.silenceCenter(), &delegate.clock()};
+    const MonitorSet &m = m_context.monitors;
+    return {m.defaults, m.silence, m.clock};
 }
 
-PopoverSources ShellTray::popoverSources(AppDelegate &delegate)
+PopoverSources ShellTray::popoverSources() const
 {
+    const MonitorSet &m = m_context.monitors;
     PopoverSources sources;
-    sources.engine = &delegate.alertEngine();
-    sources.network = &delegate.networkMonitor();
-    sources.cpu = &delegate.cpuMonitor();
-    sources.events = &delegate.historyStore().events();
-    sources.sparklines = {&delegate.cpuMonitor(), &delegate.memoryMonitor(), &delegate.diskMonitor(),
-                          &delegate.networkMonitor(), &delegate.gpuMonitor()};
-    sources.silence = silenceControls(delegate);
-    sources.defaults = &delegate.defaults();
-    sources.clock = &delegate.clock();
-    sources.processActions = ProcessActions::Environment::system(&delegate.processMonitor());
-    SpeedTestCenter *speedTests = &delegate.speedTestCenter();
+    sources.engine = m.alerts;
+    sources.network = m.network;
+    sources.cpu = m.cpu;
+    sources.events = &m.history->events();
+    sources.sparklines = {m.cpu, m.memory, m.disk, m.network, m.gpu};
+    sources.silence = silenceControls();
+    sources.defaults = m.defaults;
+    sources.clock = m.clock;
+    sources.processActions = ProcessActions::Environment::system(m.processes);
+    SpeedTestCenter *speedTests = m.speedTests;
     sources.speedTestRunning = [speedTests] { return !speedTests->isIdle(); };
-    sources.speedTests = {speedTests, &delegate.networkMonitor(), delegate.powerSaver(), &delegate.clock(),
-                          SpeedTestFlow::starter(delegate.networkMonitor(), *speedTests, delegate.defaults())};
+    sources.speedTests = {speedTests, m.network, m.powerSaver, m.clock,
+                          SpeedTestFlow::starter(*m.network, *speedTests, *m.defaults)};
     return sources;
 }
 
-PopoverActions ShellTray::popoverActions(AppDelegate &delegate)
+PopoverActions ShellTray::popoverActions()
 {
+    const MonitorSet &m = m_context.monitors;
     PopoverActions actions;
     actions.openWindow = [this] {
         if (m_popover)
             m_popover->openMainWindow();
     };
-    actions.openSection = [&delegate](const WindowSection &section) { delegate.openSection(section); };
-    actions.startSpeedTest =
-        SpeedTestFlow::starter(delegate.networkMonitor(), delegate.speedTestCenter(), delegate.defaults());
+    actions.openSection = m_context.openSection;
+    actions.startSpeedTest = SpeedTestFlow::starter(*m.network, *m.speedTests, *m.defaults);
     actions.quit = m_quit;
-    actions.traceRoute = [&delegate] {
-        delegate.openSection({WindowSection::Kind::pillar, Pillar::network, {}});
+    actions.traceRoute = [openSection = m_context.openSection, mainWindow = m_context.mainWindow,
+                          owner = m_context.owner] {
+        openSection({WindowSection::Kind::pillar, Pillar::network, {}});
         // The page gets a moment to appear; the request stands even if the popover closes meanwhile.
-        QTimer::singleShot(500, &delegate, [&delegate] { delegate.mainWindow().requestTraceroute(); });
+        QTimer::singleShot(500, owner, [mainWindow] { mainWindow().requestTraceroute(); });
     };
     actions.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
     return actions;
 }
 
-QWidget *ShellTray::makeGuide(AppDelegate &delegate, std::function<void()> finished)
+QWidget *ShellTray::makeGuide(std::function<void()> finished)
 {
     // Linux asks no permission: the request reads whether a notification server is there.
     auto request = [](std::function<void(bool)> done) {
@@ -158,19 +165,19 @@ QWidget *ShellTray::makeGuide(AppDelegate &delegate, std::function<void()> finis
     };
     auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
     ++m_openGuides;
-    QObject::connect(guide, &QObject::destroyed, [this, &delegate] {
+    QObject::connect(guide, &QObject::destroyed, [this] {
         --m_openGuides;
         // The alerts held while the guide was open go out now, unless the program is going.
-        QTimer::singleShot(0, &delegate, [this, &delegate] {
+        QTimer::singleShot(0, m_context.owner, [this] {
             if (m_openGuides == 0)
-                delegate.notificationManager().deliverPending(delegate.alertEngine().statuses(),
-                                                              delegate.clock().now());
+                m_context.notifications->deliverPending(m_context.monitors.alerts->statuses(),
+                                                        m_context.monitors.clock->now());
         });
     });
     return guide;
 }
 
-void ShellTray::showTrayAdvice(AppDelegate &delegate)
+void ShellTray::showTrayAdvice()
 {
     switch (m_launch) {
     case Launch::atLogin: // nobody asked for a window: the advice waits for a launch by the user
@@ -180,7 +187,7 @@ void ShellTray::showTrayAdvice(AppDelegate &delegate)
     case Launch::window: // the page asked for is shown, or about to be: it stays
         break;
     }
-    UserDefaults &defaults = delegate.defaults();
+    UserDefaults &defaults = *m_context.monitors.defaults;
     NoTrayNotice &notice = NoTrayNotice::shared();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Once per machine state: not again at every launch on the same desktop.
@@ -190,50 +197,51 @@ void ShellTray::showTrayAdvice(AppDelegate &delegate)
         defaults.setValue(trayAdviceKey, state);
     }
     if (!defaults.boolValue(SettingsKey::hasCompletedOnboarding)) {
-        notice.runGuide([this, &delegate, &defaults](std::function<void()> ended) {
-            return makeGuide(delegate, [&defaults, ended = std::move(ended)] {
+        notice.runGuide([this, &defaults](std::function<void()> ended) {
+            return makeGuide([&defaults, ended = std::move(ended)] {
                 defaults.setValue(SettingsKey::hasCompletedOnboarding, true);
                 ended();
             });
         });
     }
     if (m_launch == Launch::plain)
-        delegate.mainWindow().show(std::nullopt);
+        m_context.mainWindow().show(std::nullopt);
 }
 
-std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
+std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &context)
 {
+    m_context = context;
     PopoverHost::Hooks hooks;
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
-    hooks.makeContent = [this, &delegate](bool forcesAdvanced) -> QWidget * {
+    hooks.makeContent = [this](bool forcesAdvanced) -> QWidget * {
         PopoverRoot::Screens screens;
-        screens.onboarding = [this, &delegate](std::function<void()> finished) -> QWidget * {
-            return makeGuide(delegate, std::move(finished));
+        screens.onboarding = [this](std::function<void()> finished) -> QWidget * {
+            return makeGuide(std::move(finished));
         };
-        screens.preferences = [&delegate](std::function<void()> back) -> QWidget * {
-            return new PreferencesView(PreferencesContext::from(delegate), std::move(back));
+        screens.preferences = [preferences = m_context.preferences](std::function<void()> back) -> QWidget * {
+            return new PreferencesView(preferences(), std::move(back));
         };
-        screens.advanced = [&delegate](const PopoverSources &sources, const PopoverActions &actions) -> QWidget * {
+        screens.advanced = [m = m_context.monitors](const PopoverSources &sources,
+                                                    const PopoverActions &actions) -> QWidget * {
             return new AdvancedDashboard(sources, actions,
-                                         {&delegate.memoryMonitor(), &delegate.diskMonitor(), &delegate.gpuMonitor(),
-                                          &delegate.batteryMonitor(), &delegate.thermalMonitor(),
-                                          &delegate.processMonitor(), &delegate.historyStore()});
+                                         {m.memory, m.disk, m.gpu, m.battery, m.thermal, m.processes, m.history});
         };
-        return new PopoverRoot(popoverSources(delegate), popoverActions(delegate), std::move(screens), forcesAdvanced);
+        return new PopoverRoot(popoverSources(), popoverActions(), std::move(screens), forcesAdvanced);
     };
-    hooks.showMainWindow = [&delegate] { delegate.mainWindow().show(std::nullopt); };
-    hooks.showTrayAdvice = [this, &delegate] { showTrayAdvice(delegate); };
+    hooks.showMainWindow = [mainWindow = m_context.mainWindow] { mainWindow().show(std::nullopt); };
+    hooks.showTrayAdvice = [this] { showTrayAdvice(); };
     // A tray shows the icon: should it go again, the advice is given again.
-    hooks.trayFound = [&delegate] { delegate.defaults().remove(trayAdviceKey); };
+    hooks.trayFound = [defaults = m_context.monitors.defaults] { defaults->remove(trayAdviceKey); };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)
             m_menu->popUpBelow(item ? item->geometry() : QRect());
     };
     // Nothing covers the first-run guide: alerts wait while it is open.
-    delegate.notificationManager().isHeld = [this] { return m_openGuides > 0; };
-    auto host = std::make_unique<PopoverHost>(delegate.alertEngine(), delegate.defaults(), std::move(hooks));
+    m_context.notifications->isHeld = [this] { return m_openGuides > 0; };
+    auto host = std::make_unique<PopoverHost>(*m_context.monitors.alerts, *m_context.monitors.defaults,
+                                              std::move(hooks));
     PopoverHost *popover = host.get();
     m_popover = popover;
 
@@ -241,7 +249,7 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(AppDelegate &delegate)
     actions.openPopover = [popover] { popover->openFromMenu(); };
     actions.openWindow = [popover] { popover->openMainWindow(); };
     actions.quit = m_quit;
-    const SilenceControls silence = silenceControls(delegate);
+    const SilenceControls silence = silenceControls();
     actions.silenceItems = [silence](QMenu *menu) { return SilenceMenu::items(silence, menu); };
     m_menu = std::make_unique<ContextMenu>(std::move(actions));
     // However the menu opens (a host of StatusNotifierItems shows it itself,

@@ -1,22 +1,41 @@
 #pragma once
 
+#include "App/Seams/MainWindowSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "UI/Popover/SimpleDashboard.h"
+#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Window/MonitorSet.h"
 
 #include <functional>
 #include <memory>
 
 namespace Orlicat {
 
-class AppDelegate;
+class AbstractNotificationManager;
 class ContextMenu;
 class PopoverHost;
 class PortalHighContrast;
 class TrayStatusItem;
 
-// The tray item, its context menu and the popover host behind the delegate's
-// status-item and popover seams; main.cpp hands the two factories to the
-// delegate, whose library has no widgets.
+// What the tray, its menu and the popover read and ask of the running
+// program; the composition fills it, so the views never see who owns what.
+struct TrayContext
+{
+    MonitorSet monitors;
+    AbstractNotificationManager *notifications = nullptr;
+    // Closes the popover and shows the main window at `section`.
+    std::function<void(const WindowSection &)> openSection;
+    // The main window, made at its first use.
+    std::function<AbstractMainWindow &()> mainWindow;
+    // What the settings screen reads, made each time it opens.
+    std::function<PreferencesContext()> preferences;
+    // Lives as long as the program: the tray's deferred calls are bound to it.
+    QObject *owner = nullptr;
+};
+
+// The tray item, its context menu and the popover host behind the program's
+// status-item and popover seams; the composition hands the two factories to
+// the program, whose library has no widgets.
 class ShellTray
 {
 public:
@@ -29,8 +48,8 @@ public:
     explicit ShellTray(std::function<void()> quit = {});
     ~ShellTray();
 
-    std::unique_ptr<AbstractStatusItem> makeStatusItem(AppDelegate &delegate);
-    std::unique_ptr<AbstractPopover> makePopover(AppDelegate &delegate);
+    std::unique_ptr<AbstractStatusItem> makeStatusItem(const TrayContext &context);
+    std::unique_ptr<AbstractPopover> makePopover(const TrayContext &context);
 
     void setLaunch(Launch launch) { m_launch = launch; }
 
@@ -40,15 +59,16 @@ public:
     ContextMenu *contextMenu() const { return m_menu.get(); }
 
 private:
-    static SilenceControls silenceControls(AppDelegate &delegate);
-    static PopoverSources popoverSources(AppDelegate &delegate);
-    PopoverActions popoverActions(AppDelegate &delegate);
+    SilenceControls silenceControls() const;
+    PopoverSources popoverSources() const;
+    PopoverActions popoverActions();
     // No tray showed the icon by the end of the launch.
-    void showTrayAdvice(AppDelegate &delegate);
+    void showTrayAdvice();
     // The first-run guide; notifications are held while one is open.
-    QWidget *makeGuide(AppDelegate &delegate, std::function<void()> finished);
+    QWidget *makeGuide(std::function<void()> finished);
 
     std::function<void()> m_quit;
+    TrayContext m_context;
     Launch m_launch = Launch::plain;
     int m_openGuides = 0;
     TrayStatusItem *m_item = nullptr;

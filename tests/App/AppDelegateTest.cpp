@@ -80,10 +80,10 @@ public:
 
 // The first metered report of any kind stores the hotspot flag and runs the
 // rules once; a later report that leaves the flag as it is runs nothing.
-TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChanges)
+TEST(Application, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChanges)
 {
     DelegateFixture f;
-    auto delegate = f.make([&f](AppDelegate::Platform &p) {
+    auto delegate = f.make([&f](Application::Platform &p) {
         p.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
     });
     delegate->applicationDidFinishLaunching();
@@ -110,7 +110,7 @@ TEST(AppDelegate, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
 
 // The language of the run is the one stored in the delegate's own settings,
 // read once at launch.
-TEST(AppDelegate, TakesTheLanguageOfItsOwnSettingsAtLaunch)
+TEST(Application, TakesTheLanguageOfItsOwnSettingsAtLaunch)
 {
     TestSupport::ScopedLanguage restore(QLocale(QLocale::English, QLocale::UnitedStates));
     DelegateFixture f;
@@ -123,17 +123,17 @@ TEST(AppDelegate, TakesTheLanguageOfItsOwnSettingsAtLaunch)
 }
 
 // Opening the weekly digest closes an open popover before the window shows the summary.
-TEST(AppDelegate, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
+TEST(Application, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
 {
     DelegateFixture f;
     LoggingPopover *popover = nullptr;
-    auto delegate = f.make([&](AppDelegate::Platform &p) {
-        p.makePopover = [&](AppDelegate &) {
+    auto delegate = f.make([&](Application::Platform &p) {
+        p.makePopover = [&](Application &) {
             auto made = std::make_unique<LoggingPopover>(f.log);
             popover = made.get();
             return made;
         };
-        p.makeMainWindow = [&f](AppDelegate &) { return std::make_unique<LoggingWindow>(f.log); };
+        p.makeMainWindow = [&f](Application &) { return std::make_unique<LoggingWindow>(f.log); };
     });
     delegate->applicationDidFinishLaunching();
     ASSERT_NE(popover, nullptr);
@@ -149,7 +149,7 @@ TEST(AppDelegate, OpenedDigestClosesThePopoverBeforeShowingTheSummary)
 
 // The end: the hot key is released first, the widget gets a last snapshot
 // marked closed, and a second call does nothing.
-TEST(AppDelegate, TerminationRunsTheShutdownOnce)
+TEST(Application, TerminationRunsTheShutdownOnce)
 {
     DelegateFixture f;
     auto delegate = f.make();
@@ -159,23 +159,23 @@ TEST(AppDelegate, TerminationRunsTheShutdownOnce)
     delegate->applicationWillTerminate();
     delegate->applicationWillTerminate();
     EXPECT_EQ(f.log.calls.join(' '), "hotkey.release widget.close");
-    EXPECT_EQ(delegate->statusTimer(), nullptr);
+    EXPECT_EQ(delegate->settingsApplier().statusTimer(), nullptr);
 }
 
 // The widget is told about a mute only while it lasts, in the heartbeat's
 // snapshots and in the last one at quit alike.
-TEST(AppDelegate, AMuteThatEndedReachesNoWidgetSnapshot)
+TEST(Application, AMuteThatEndedReachesNoWidgetSnapshot)
 {
     DelegateFixture f;
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
     const QDateTime end = f.clock.now().addSecs(60);
     f.notifications->snoozed = end;
-    delegate->tick();
+    delegate->heartbeat().tick();
     EXPECT_EQ(f.widgets->lastMuteEnd, end);
 
     f.clock.advance(60);
-    delegate->tick();
+    delegate->heartbeat().tick();
     EXPECT_EQ(f.widgets->lastMuteEnd, std::nullopt);
     f.widgets->lastMuteEnd = end;
     delegate->applicationWillTerminate();
@@ -185,12 +185,12 @@ TEST(AppDelegate, AMuteThatEndedReachesNoWidgetSnapshot)
 
 // Links open the section of the first route among them; addresses that are no
 // route are ignored, and an unknown pillar opens the overview.
-TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
+TEST(Application, LinksOpenTheFirstRoutesSection)
 {
     DelegateFixture f;
     SectionWindow *window = nullptr;
-    auto delegate = f.make([&](AppDelegate::Platform &p) {
-        p.makeMainWindow = [&](AppDelegate &) {
+    auto delegate = f.make([&](Application::Platform &p) {
+        p.makeMainWindow = [&](Application &) {
             auto made = std::make_unique<SectionWindow>();
             window = made.get();
             return made;
@@ -227,18 +227,18 @@ TEST(AppDelegate, LinksOpenTheFirstRoutesSection)
 
 // Opening the program again closes the popover and shows the main window with
 // no section; it never opens the popover.
-TEST(AppDelegate, ReopenShowsTheMainWindowNeverThePopover)
+TEST(Application, ReopenShowsTheMainWindowNeverThePopover)
 {
     DelegateFixture f;
     LoggingPopover *popover = nullptr;
     SectionWindow *window = nullptr;
-    auto delegate = f.make([&](AppDelegate::Platform &p) {
-        p.makePopover = [&](AppDelegate &) {
+    auto delegate = f.make([&](Application::Platform &p) {
+        p.makePopover = [&](Application &) {
             auto made = std::make_unique<LoggingPopover>(f.log);
             popover = made.get();
             return made;
         };
-        p.makeMainWindow = [&](AppDelegate &) {
+        p.makeMainWindow = [&](Application &) {
             auto made = std::make_unique<SectionWindow>();
             window = made.get();
             return made;
@@ -260,7 +260,7 @@ TEST(AppDelegate, ReopenShowsTheMainWindowNeverThePopover)
 // What the launch wires up: problems reach the event store, the outcome of an
 // alert's notification is noted on its event while a recovery's is not, and
 // posted notifications reach the script runner.
-TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
+TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
 {
     class LoggingScripts final : public AbstractShortcutRunner
     {
@@ -278,7 +278,7 @@ TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
 
     DelegateFixture f;
     auto delegate = f.make(
-        [&f](AppDelegate::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
+        [&f](Application::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
     delegate->applicationDidFinishLaunching();
     EXPECT_TRUE(f.log.calls.contains("scripts.clean"));
 
@@ -319,7 +319,7 @@ TEST(AppDelegate, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
 
 // Settings that cannot be saved and a data folder that cannot be written are
 // each told once, however often they fail.
-TEST(AppDelegate, FaultsOfItsOwnAreToldOnce)
+TEST(Application, FaultsOfItsOwnAreToldOnce)
 {
     ShellTest::DelegateFixture f;
     auto delegate = f.make();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AppDelegate.h"
+#include "App/Application.h"
 #include "Settings/UserDefaults.h"
 #include "History/HistoryStore.h"
 #include "Platform/Storage/StorageSources.h"
@@ -110,9 +110,9 @@ struct DelegateFixture
     }
 
     // `adjust` replaces seams before the delegate is made.
-    std::unique_ptr<AppDelegate> make(const std::function<void(AppDelegate::Platform &)> &adjust = {})
+    std::unique_ptr<Application> make(const std::function<void(Application::Platform &)> &adjust = {})
     {
-        AppDelegate::Platform p;
+        Application::Platform p;
         p.clock = &clock;
         p.defaults = &defaults;
         p.dataDirectory = dir.filePath(QStringLiteral("data"));
@@ -165,10 +165,10 @@ struct DelegateFixture
         auto bridge = std::make_unique<LoggingWidgetBridge>(log);
         widgets = bridge.get();
         p.widgetBridge = std::move(bridge);
-        p.makeStatusItem = [this](AppDelegate &) { return std::make_unique<LoggingStatusItem>(log); };
+        p.makeStatusItem = [this](Application &) { return std::make_unique<LoggingStatusItem>(log); };
         if (adjust)
             adjust(p);
-        return std::make_unique<AppDelegate>(std::move(p));
+        return std::make_unique<Application>(std::move(p));
     }
 
     // The distinct metric keys written to the history database.

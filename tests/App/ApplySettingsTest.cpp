@@ -30,7 +30,7 @@ public:
 // A launched delegate at a 5 s refresh, so that no sampling timer fires while a test runs.
 struct Launched
 {
-    explicit Launched(const std::function<void(AppDelegate::Platform &)> &adjust = {})
+    explicit Launched(const std::function<void(Application::Platform &)> &adjust = {})
     {
         f.defaults.setValue(SettingsKey::refreshInterval, 5.0);
         delegate = f.make(adjust);
@@ -48,7 +48,7 @@ struct Launched
     }
 
     DelegateFixture f;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 } // namespace
@@ -56,7 +56,7 @@ struct Launched
 TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
 {
     Launched l;
-    const QPointer<const QTimer> statusTimer = l.delegate->statusTimer();
+    const QPointer<const QTimer> statusTimer = l.delegate->settingsApplier().statusTimer();
     const int cpuReads = l.f.cpu->reads;
     const int memoryReads = l.f.memory->reads;
     const int thermalReads = l.f.thermalState->reads;
@@ -65,7 +65,7 @@ TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
     ASSERT_TRUE(l.applied());
 
     EXPECT_EQ(l.delegate->networkMonitor().configuredPingInterval(), 15);
-    EXPECT_EQ(l.delegate->activePlan()->ping, 15);
+    EXPECT_EQ(l.delegate->settingsApplier().activePlan()->ping, 15);
     // No monitor was started again (a start samples at once) and the heartbeat timer kept its phase.
     EXPECT_EQ(l.f.cpu->reads, cpuReads);
     EXPECT_EQ(l.f.memory->reads, memoryReads);
@@ -76,15 +76,15 @@ TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
 TEST(ApplySettings, AnotherIntervalRestartsEveryMonitorAndTheHeartbeatTimer)
 {
     Launched l;
-    const QPointer<const QTimer> statusTimer = l.delegate->statusTimer();
+    const QPointer<const QTimer> statusTimer = l.delegate->settingsApplier().statusTimer();
     const int cpuReads = l.f.cpu->reads;
 
     l.f.defaults.setValue(SettingsKey::refreshInterval, 2.0);
     ASSERT_TRUE(l.applied());
 
     EXPECT_TRUE(statusTimer.isNull());
-    ASSERT_NE(l.delegate->statusTimer(), nullptr);
-    EXPECT_EQ(l.delegate->statusTimer()->interval(), 2000);
+    ASSERT_NE(l.delegate->settingsApplier().statusTimer(), nullptr);
+    EXPECT_EQ(l.delegate->settingsApplier().statusTimer()->interval(), 2000);
     EXPECT_EQ(l.f.cpu->reads, cpuReads + 1);
 }
 
@@ -103,7 +103,7 @@ TEST(ApplySettings, OneBurstOfWritesAppliesOnce)
 
     EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
     EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::memory);
-    EXPECT_EQ(l.delegate->activePlan()->processes, 10); // power saving raises the floor
+    EXPECT_EQ(l.delegate->settingsApplier().activePlan()->processes, 10); // power saving raises the floor
 }
 
 // An unknown stored sort falls back to the processor; a retention below one day counts as seven.
@@ -116,7 +116,7 @@ TEST(ApplySettings, InvalidValuesFallBack)
     l.f.defaults.setValue(SettingsKey::historyRetentionDays, 0);
     ASSERT_TRUE(l.applied(2));
     EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::cpu);
-    EXPECT_EQ(l.delegate->activeRetention(), 7);
+    EXPECT_EQ(l.delegate->settingsApplier().activeRetention(), 7);
 }
 
 // A profile switch writes thirty keys in one turn: the settings are applied
@@ -193,7 +193,7 @@ TEST(ApplySettings, RetentionChangesPruneAndOnlyAShorterOneCompacts)
 TEST(ApplySettings, ProfilesAreAnnouncedWhenTheirNamesChange)
 {
     CountingAutomation *automation = nullptr;
-    Launched l([&](AppDelegate::Platform &p) {
+    Launched l([&](Application::Platform &p) {
         auto made = std::make_unique<CountingAutomation>();
         automation = made.get();
         p.profileAutomation = std::move(made);

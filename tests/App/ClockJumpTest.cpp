@@ -323,12 +323,12 @@ QString digestChecks(double jump)
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
     f.notifications->digest = true;
-    delegate->refreshDigest(true);
+    delegate->heartbeat().refreshDigest(true);
     f.clock.jump(jump);
     const auto look = [&](double seconds) {
         f.clock.advance(seconds);
         const qsizetype before = f.log.count(QStringLiteral("planDigest"));
-        delegate->refreshDigest(false);
+        delegate->heartbeat().refreshDigest(false);
         return QString::fromLatin1(f.log.count(QStringLiteral("planDigest")) > before ? "checked" : "not checked");
     };
     const QString early = look(29);

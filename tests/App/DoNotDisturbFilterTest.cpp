@@ -70,7 +70,7 @@ TEST(DoNotDisturbFilter, DrivesTheProfileAndTheSilenceOfTheProgram)
     f.defaults.setValue(SettingsKey::doNotDisturbMutes, true);
 
     FakeDoNotDisturbSource *source = nullptr;
-    auto delegate = f.make([&](AppDelegate::Platform &p) {
+    auto delegate = f.make([&](Application::Platform &p) {
         auto fake = std::make_unique<FakeDoNotDisturbSource>();
         source = fake.get();
         p.doNotDisturb = std::move(fake);

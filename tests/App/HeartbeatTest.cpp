@@ -19,11 +19,11 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
     delegate->applicationDidFinishLaunching();
 
     f.defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(f.clock.now().toSecsSinceEpoch() + 10));
-    delegate->tick();
+    delegate->heartbeat().tick();
     ASSERT_TRUE(delegate->silenceCenter().active());
     f.clock.advance(31); // past the mute's end and the digest's 30 s gate
     f.log.calls.clear();
-    delegate->tick();
+    delegate->heartbeat().tick();
 
     QStringList pillars;
     for (Pillar pillar : allCases<Pillar>())
@@ -54,14 +54,14 @@ TEST(Heartbeat, DigestRefreshIsGatedUnlessForced)
     f.notifications->digest = true;
 
     f.log.calls.clear();
-    delegate->tick();
+    delegate->heartbeat().tick();
     EXPECT_EQ(f.log.count("deliverPending"), 0);
     EXPECT_EQ(f.log.count("planDigest"), 0);
 
-    delegate->refreshDigest(true);
+    delegate->heartbeat().refreshDigest(true);
     EXPECT_EQ(f.log.count("planDigest"), 1);
     f.clock.advance(31);
-    delegate->tick();
+    delegate->heartbeat().tick();
     EXPECT_EQ(f.log.count("planDigest"), 2);
 }
 
@@ -73,11 +73,11 @@ TEST(Heartbeat, DigestBodyIsTheSummaryOnceItHasLoaded)
     delegate->applicationDidFinishLaunching();
     f.notifications->digest = true;
 
-    delegate->refreshDigest(true);
+    delegate->heartbeat().refreshDigest(true);
     EXPECT_EQ(f.notifications->digestBody,
               QStringLiteral("Your summary of the last 7 days is ready. Open Orlicat to see it."));
     ASSERT_TRUE(TestSupport::spinUntil([&] {
-        delegate->refreshDigest(true);
+        delegate->heartbeat().refreshDigest(true);
         return f.notifications->digestBody == QStringLiteral("A quiet week: no problems.");
     }));
 }
@@ -92,7 +92,7 @@ TEST(Heartbeat, TheDigestIsPlannedAgainOnceTheSummaryHasLoaded)
     delegate->applicationDidFinishLaunching();
     f.notifications->digest = true;
 
-    delegate->refreshDigest(true);
+    delegate->heartbeat().refreshDigest(true);
     if (f.notifications->digestSummaryLoaded)
         GTEST_SKIP() << "the summary loaded before the first look";
     EXPECT_EQ(f.notifications->digestBody,
@@ -106,7 +106,7 @@ TEST(Heartbeat, TheDigestIsPlannedAgainOnceTheSummaryHasLoaded)
 TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
 {
     DelegateFixture f;
-    auto delegate = f.make([&f](AppDelegate::Platform &) {
+    auto delegate = f.make([&f](Application::Platform &) {
         f.gpu->devices = QList<GPUAccelerator>{{"card0", GPUPerformanceStatistics{40, 1u << 30, 2u << 30}}};
         f.powerSupplies->supplies = {PowerSupply{"BAT0",
                                                  {{"type", "Battery"},
@@ -120,7 +120,7 @@ TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
                                                   {"cycle_count", "120"}}}};
     });
     delegate->applicationDidFinishLaunching();
-    delegate->tick();
+    delegate->heartbeat().tick();
 
     EXPECT_EQ(delegate->alertEngine().statuses().size(), 7);
     delegate->historyStore().flushNow();
@@ -170,7 +170,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
                 && network.router()->latencyMs == router;
         }));
         for (int i = 0; i < heartbeats; ++i)
-            delegate->tick();
+            delegate->heartbeat().tick();
     };
     // One stored period: the first measurement seen by three heartbeats, the second by one.
     measure(12.5, 40, 2, 31, 3);

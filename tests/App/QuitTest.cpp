@@ -111,7 +111,7 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
 {
     auto gate = std::make_shared<Gate>();
     DelegateFixture f;
-    auto delegate = f.make([&](AppDelegate::Platform &p) {
+    auto delegate = f.make([&](Application::Platform &p) {
         p.network.probes = std::make_shared<HangingProbes>(gate);
         p.network.wifi = std::make_shared<HangingWiFiBackend>(gate);
         p.readAccessories = [gate] {

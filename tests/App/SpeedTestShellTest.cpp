@@ -49,7 +49,7 @@ struct SpeedTestShell
     SpeedTestShell()
     {
         locate.body = server->locateReply();
-        delegate = fixture.make([this](AppDelegate::Platform &p) {
+        delegate = fixture.make([this](Application::Platform &p) {
             SpeedTestCenter::Engines engines;
             engines.makeClient = [this] {
                 NDT7Options options = NDT7Test::clientOptions(locate.url());
@@ -65,7 +65,7 @@ struct SpeedTestShell
     ServerThread server;
     NDT7Test::LocateResponder locate;
     DelegateFixture fixture;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 } // namespace

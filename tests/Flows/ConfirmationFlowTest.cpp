@@ -6,7 +6,7 @@
 
 #include "Flows/ProgramFixture.h"
 
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/PopoverHost.h"

@@ -70,7 +70,7 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         std::unique_ptr<NotificationServer> server;
         std::unique_ptr<SilenceCenter> silences;
         NotificationManager *manager = nullptr;
-        Program program([&](AppDelegate::Platform &p) {
+        Program program([&](Application::Platform &p) {
             server = std::make_unique<NotificationServer>(daemon.bus);
             silences = std::make_unique<SilenceCenter>(*p.defaults, p.clock->now());
             NotificationManager::Setup setup;

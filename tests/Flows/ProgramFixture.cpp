@@ -7,6 +7,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "Settings/SettingsKey.h"
+#include "Program/ViewWiring.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/ContextMenu.h"
 #include "UI/Platform/LinkOpener.h"
@@ -34,13 +35,13 @@ namespace Orlicat::Flows {
 
 using TestSupport::spinUntil;
 
-Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
+Program::Program(const std::function<void(Application::Platform &)> &adjust)
 {
     machine.chassisType = 10;
     machine.userFullName = QStringLiteral("Ana Beatriz Souza");
     machine.userShortName = QStringLiteral("ana");
     machine.computerName = QStringLiteral("ana-laptop");
-    delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
+    delegate = fixture.make([this, &adjust](Application::Platform &p) {
         p.processes.source = processes;
         p.processes.networkInterval = 0;
         p.processes.networkRead = [traffic = traffic]() -> std::optional<NetworkUsage::Sample> {
@@ -51,11 +52,11 @@ Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
             const std::lock_guard locker(traffic->lock);
             return traffic->uptime;
         };
-        p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
-        p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+        p.makeStatusItem = [this](Application &d) { return tray.makeStatusItem(trayContext(d)); };
+        p.makePopover = [this](Application &d) { return tray.makePopover(trayContext(d)); };
         p.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
-        p.makeMainWindow = [this](AppDelegate &d) {
-            PreferencesContext preferences = PreferencesContext::from(d);
+        p.makeMainWindow = [this](Application &d) {
+            PreferencesContext preferences = preferencesContext(d);
             preferences.quit = [this] { ++quits; };
             preferences.startNewInstance = [] { return false; };
             preferences.revealFile = [this](const QString &path) { opened.append(QUrl::fromLocalFile(path)); };
@@ -64,7 +65,7 @@ Program::Program(const std::function<void(AppDelegate::Platform &)> &adjust)
             hooks.quit = [this] { ++quits; };
             hooks.about = [this](QWidget *) { ++abouts; };
             hooks.machine = &machine;
-            auto made = std::make_unique<MainWindowController>(MonitorSet::from(d),
+            auto made = std::make_unique<MainWindowController>(monitorSet(d),
                                                                standardWindowPages(preferences), hooks,
                                                                std::make_unique<DeviceMonitor>(devices));
             controller = made.get();

@@ -41,7 +41,7 @@ namespace Flows {
 struct Program
 {
     // `adjust` changes the platform further before the delegate is made.
-    explicit Program(const std::function<void(AppDelegate::Platform &)> &adjust = {});
+    explicit Program(const std::function<void(Application::Platform &)> &adjust = {});
     ~Program();
 
     Program(const Program &) = delete;
@@ -102,7 +102,7 @@ struct Program
     ShellTray tray{[this] { ++quits; }};
     std::unique_ptr<QTimer> watchdog;
     MainWindowController *controller = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 // The visible widget under `root` whose accessible name, text, tool tip or

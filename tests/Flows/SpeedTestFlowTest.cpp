@@ -33,7 +33,7 @@ namespace {
 struct SpeedTestProgram
 {
     QStringList calls;
-    Program program{[this](AppDelegate::Platform &p) {
+    Program program{[this](Application::Platform &p) {
         SpeedTestCenter::Engines engines;
         engines.makeClient = [this] { return std::make_unique<FakeNDT7Client>(calls); };
         p.speedTestEngines = engines;

@@ -193,7 +193,7 @@ TEST(PopoverSettingsScreen, SleepNoteTellsWhatTheLastSleepLeftMounted)
 {
     const SleepUnmountResult result{QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                                     {QStringLiteral("Photos")}, {QStringLiteral("Backup")}};
-    Shell shell([&](AppDelegate::Platform &p) { p.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result); });
+    Shell shell([&](Application::Platform &p) { p.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result); });
     PopoverWindow &window = openPopover(shell);
     chooseFromMore(&window, QStringLiteral("Settings\u2026"));
     ASSERT_TRUE(spinUntil([&] { return settingsScreen(&window) != nullptr; }, 5000));
@@ -221,7 +221,7 @@ TEST(PopoverSettingsScreen, SleepNoteTellsWhatTheLastSleepLeftMounted)
 TEST(PopoverSettingsScreen, DoNotDisturbSwitchesTheChosenProfileAndMutes)
 {
     FakeDoNotDisturbSource *source = nullptr;
-    Shell shell([&](AppDelegate::Platform &p) {
+    Shell shell([&](Application::Platform &p) {
         auto fake = std::make_unique<FakeDoNotDisturbSource>();
         source = fake.get();
         p.doNotDisturb = std::move(fake);

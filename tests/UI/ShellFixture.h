@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppDelegateTestFixture.h"
+#include "Program/ViewWiring.h"
 #include "Settings/SettingsKey.h"
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
@@ -16,11 +17,11 @@ struct Shell
 {
     // `adjust` changes the platform further (engines, fakes) before the delegate is made.
     // Someone who has been through the first-run guide, unless `firstLaunch`.
-    explicit Shell(const std::function<void(AppDelegate::Platform &)> &adjust = {}, bool firstLaunch = false)
+    explicit Shell(const std::function<void(Application::Platform &)> &adjust = {}, bool firstLaunch = false)
     {
-        delegate = fixture.make([this, &adjust](AppDelegate::Platform &p) {
-            p.makeStatusItem = [this](AppDelegate &d) { return tray.makeStatusItem(d); };
-            p.makePopover = [this](AppDelegate &d) { return tray.makePopover(d); };
+        delegate = fixture.make([this, &adjust](Application::Platform &p) {
+            p.makeStatusItem = [this](Application &d) { return tray.makeStatusItem(trayContext(d)); };
+            p.makePopover = [this](Application &d) { return tray.makePopover(trayContext(d)); };
             if (adjust)
                 adjust(p);
         });
@@ -35,7 +36,7 @@ struct Shell
     DelegateFixture fixture;
     int quits = 0;
     ShellTray tray{[this] { ++quits; }};
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 } // namespace Orlicat::ShellTest

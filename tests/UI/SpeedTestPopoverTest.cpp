@@ -29,7 +29,7 @@ TEST(SpeedTestPopover, ThePopoverStartsATestAndShowsItsProgressAndResult)
     NDT7Test::TestServer server;
     NDT7Test::LocateResponder locate;
     locate.body = server.locateReply();
-    ShellTest::Shell shell([&](AppDelegate::Platform &p) {
+    ShellTest::Shell shell([&](Application::Platform &p) {
         SpeedTestCenter::Engines engines;
         engines.makeClient = [&locate] {
             return std::make_unique<NDT7Client>(AppInfo::version(), NDT7Test::clientOptions(locate.url()));

@@ -7,6 +7,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Core/Translations.h"
 
+#include "Program/ViewWiring.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
@@ -31,8 +32,8 @@ public:
     {
         // The delegate took the system's language at launch; draw in the one asked for.
         installTranslations(m_language);
-        AppDelegate &delegate = *m_stage->delegate;
-        delegate.tick();
+        Application &delegate = *m_stage->delegate;
+        delegate.heartbeat().tick();
         // No heartbeat after this one: two pillars stay in trouble, for their dots.
         delegate.applicationWillTerminate();
         delegate.alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::warning);
@@ -48,7 +49,7 @@ public:
         m_model->setSection(section);
         MainMenu::Actions menu;
         menu.showSection = [](const WindowSection &) {};
-        m_window = new MainWindow(MonitorSet::from(delegate), *m_model, m_pages, m_stage->machine, menu, this);
+        m_window = new MainWindow(monitorSet(delegate), *m_model, m_pages, m_stage->machine, menu, this);
         m_window->setWindowFlags(Qt::Widget); // drawn inside the stage, not as a window of its own
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

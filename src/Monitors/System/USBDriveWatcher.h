@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Platform/SysRoot.h"
+#include "Platform/Usb/UsbEventSource.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 #include "History/ProblemEvent.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ListSection.h"

@@ -22,7 +22,7 @@ class UserDefaults;
 // close; keeps a process highlighted (and the process list sorted for it)
 // while the popover is open.
 //
-// How to wire (from the popover factory main.cpp hands the delegate):
+// How to wire (from the popover factory the composition hands the application):
 // create it with the alert engine, the settings store and the hooks below
 // (`anchor` = the tray item's geometry, `isMenuBarReady` = whether the item
 // is in a tray, `makeContent` = the popover's content, the pillar rows until

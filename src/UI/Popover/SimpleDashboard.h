@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 #include "History/ProblemEvent.h"
 #include "Settings/AlertProfile.h"
 #include "UI/Charts/Sparkline.h"

@@ -6,7 +6,6 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
-#include "App/AppDelegate.h"
 #include "App/GlobalHotkey.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
@@ -45,81 +44,6 @@
 #include <QVBoxLayout>
 
 namespace Orlicat {
-
-namespace {
-
-// Reads the running applications on a queue made at the first read; a read
-// still under way when the last form goes is abandoned, not awaited.
-class RunningApplicationsReader final
-{
-public:
-    ~RunningApplicationsReader()
-    {
-        if (m_queue)
-            m_queue->abandon();
-    }
-
-    void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
-    {
-        if (!m_queue)
-            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
-        m_queue->async(
-            receiver, [registry = m_registry] { return registry->runningApplications().applications; },
-            std::move(done));
-    }
-
-private:
-    std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
-    std::unique_ptr<SerialQueue> m_queue;
-};
-
-} // namespace
-
-PreferencesContext PreferencesContext::from(AppDelegate &delegate)
-{
-    PreferencesContext context;
-    context.defaults = &delegate.defaults();
-    context.clock = &delegate.clock();
-    context.historyStore = &delegate.historyStore();
-    context.thermal = &delegate.thermalMonitor();
-    context.silenceCenter = &delegate.silenceCenter();
-    context.powerSaver = delegate.powerSaver();
-    context.hotkey = dynamic_cast<GlobalHotkey *>(&delegate.hotkey());
-    context.hasBattery = delegate.batteryMonitor().hasBattery();
-    context.hasGraphics = delegate.gpuMonitor().isAvailable();
-    context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
-        NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
-    };
-    const AlertScriptRunner::Setup scripts = AlertScriptRunner::Setup::user();
-    context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
-    context.speedTestEngines.clear();
-    for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
-        if (delegate.speedTestCenter().offers(engine))
-            context.speedTestEngines.append(rawValue(engine));
-    }
-    context.publicIPHost = PublicIPLookupOptions().ipv4URL.host();
-    context.loginItem = std::make_shared<AutostartEntry>(AutostartEntry::user());
-    context.revealFile = [](const QString &path) {
-        FileManager::showItem(QDBusConnection::sessionBus(), path,
-                              [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
-    };
-    context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
-    context.quit = [] { QCoreApplication::quit(); };
-    context.updateCenter = delegate.updateCenter();
-    const AbstractSleepUnmounter *unmounter = &delegate.sleepUnmounter();
-    context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
-    // Read when the menu opens or the chooser is asked for, never on a timer;
-    // the running ones off the event loop (a stuck process's files may not answer).
-    auto applications = std::make_shared<RunningApplicationsReader>();
-    context.runningApplications = [applications](QObject *receiver,
-                                                 std::function<void(QList<RunningApplication>)> done) {
-        applications->read(receiver, std::move(done));
-    };
-    context.installedApplications = [] {
-        return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs());
-    };
-    return context;
-}
 
 PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, QWidget *parent)
     : PreferenceBlock(parent)

@@ -21,7 +21,6 @@ namespace Orlicat {
 
 class AbstractUpdateCenter;
 class AlertShortcutRows;
-class AppDelegate;
 class AutostartEntry;
 class Clock;
 class GlobalHotkey;
@@ -71,10 +70,6 @@ struct PreferencesContext
     AbstractUpdateCenter *updateCenter = nullptr;
     // What the last unmounting before sleep did; none: the note says only what the setting does.
     std::function<std::optional<SleepUnmountResult>()> lastSleepUnmount;
-
-    // The running program's: its settings, clock, stores and monitors; the
-    // permission from the session bus.
-    static PreferencesContext from(AppDelegate &delegate);
 };
 
 // Every setting of the program in one form of titled groups, shown compact in

@@ -32,8 +32,8 @@ namespace Orlicat {
 // glyph and whose tooltip the readouts. Which one is asked of the session
 // bus without waiting; a watcher that comes later moves the item to it.
 //
-// How to wire (from the tray factory main.cpp hands the delegate, since the
-// delegate's library has no widgets): create it after the monitors and the alert engine with
+// How to wire (from the tray factory the composition hands the application,
+// whose library has no widgets): create it after the monitors and the alert engine with
 // `Inputs::from(...)`, call `show()`, call `update()` at the end of every
 // heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
 // preference changes, connect `clicked(contextClick)` to

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Window/EventsViewModel.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 #include "History/EventStore.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "Monitors/System/DeviceMonitor.h"
 #include "Settings/SettingsEnums.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 
 #include <QObject>
 

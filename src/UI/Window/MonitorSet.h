@@ -3,7 +3,6 @@
 namespace Orlicat {
 
 class AlertEngine;
-class AppDelegate;
 class BatteryMonitor;
 class CPUMonitor;
 class Clock;
@@ -44,9 +43,6 @@ struct MonitorSet
     SilenceCenter *silence = nullptr;       // none: no silence menu
     SpeedTestCenter *speedTests = nullptr;  // none: no speed tests
     PowerSaverSource *powerSaver = nullptr; // none: never in Power Saver
-
-    // The running program's.
-    static MonitorSet from(AppDelegate &delegate);
 };
 
 } // namespace Orlicat

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/NotificationPolicy.h"
-#include "App/Seams/WindowSection.h"
+#include "Intents/WindowSection.h"
 
 #include <QList>
 #include <QString>

@@ -161,7 +161,7 @@ TEST(MainWindow, SmallScreenClampsTheWindow)
 TEST(MainWindow, SidebarSelectsAndFollowsTheSection)
 {
     WindowTest::Stage stage;
-    stage.delegate->tick(); // the engine lists its pillars
+    stage.delegate->heartbeat().tick(); // the engine lists its pillars
     stage.controller->show(std::nullopt);
     WindowSidebar *sidebar = stage.controller->window()->shell()->sidebar();
     sidebar->refreshNow();
@@ -204,7 +204,7 @@ TEST(MainWindow, SidebarSelectsAndFollowsTheSection)
 TEST(MainWindow, MenuNavigatesAndDisablesMissingPillars)
 {
     WindowTest::Stage stage;
-    stage.delegate->tick();
+    stage.delegate->heartbeat().tick();
     stage.controller->show(std::nullopt);
     QMenuBar *bar = stage.controller->window()->menuBar();
     const QList<Pillar> present = stage.delegate->alertEngine().pillars();

@@ -181,14 +181,14 @@ TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     WindowTest::Stage stage;
-    AppDelegate &delegate = *stage.delegate;
+    Application &delegate = *stage.delegate;
     QList<WindowSection> opened;
-    OverviewPage page(MonitorSet::from(delegate), [&](const WindowSection &section) { opened << section; });
+    OverviewPage page(monitorSet(delegate), [&](const WindowSection &section) { opened << section; });
     page.refreshNow();
     const QList<Pillar> before = delegate.alertEngine().pillars();
     EXPECT_EQ(page.rows(), OverviewCells::rows(before));
 
-    delegate.tick();
+    delegate.heartbeat().tick();
     page.refreshNow();
     const QList<Pillar> pillars = delegate.alertEngine().pillars();
     ASSERT_FALSE(pillars.isEmpty());
@@ -215,8 +215,8 @@ TEST(OverviewPage, ANarrowPageGivesEachCellARow)
     EXPECT_EQ(OverviewCells::rows(pillars, 1), (QList<QList<Pillar>>{{P::network}, {P::cpu}, {P::memory}, {P::disk}, {P::battery}}));
 
     WindowTest::Stage stage;
-    stage.delegate->tick();
-    OverviewPage page(MonitorSet::from(*stage.delegate), [](const WindowSection &) {});
+    stage.delegate->heartbeat().tick();
+    OverviewPage page(monitorSet(*stage.delegate), [](const WindowSection &) {});
     page.show();
     const QList<Pillar> present = stage.delegate->alertEngine().pillars();
     for (const auto &[width, perRow] : {std::pair{900, 2}, std::pair{540, 1}, std::pair{900, 2}}) {

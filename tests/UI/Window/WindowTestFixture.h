@@ -2,6 +2,7 @@
 
 #include "App/AppDelegateTestFixture.h"
 #include "Monitors/System/DeviceMonitor.h"
+#include "Program/ViewWiring.h"
 #include "Monitors/System/MachineInfo.h"
 #include "UI/Window/MainWindowController.h"
 #include "Monitors/System/BatteryMonitor.h"
@@ -26,15 +27,15 @@ struct Stage
         machine.userFullName = QStringLiteral("Ana Beatriz Souza");
         machine.userShortName = QStringLiteral("ana");
         machine.computerName = QStringLiteral("ana-laptop");
-        delegate = fixture.make([this, pages](AppDelegate::Platform &p) {
-            p.makeMainWindow = [this, pages](AppDelegate &d) {
+        delegate = fixture.make([this, pages](Application::Platform &p) {
+            p.makeMainWindow = [this, pages](Application &d) {
                 MainWindowController::Hooks hooks;
                 hooks.availableGeometry = [this] { return available; };
                 hooks.machine = &machine;
                 hooks.openURL = [this](const QUrl &url) { opened.append(url); };
                 hooks.quit = [this] { ++quits; };
                 hooks.about = [this](QWidget *) { ++abouts; };
-                auto made = std::make_unique<MainWindowController>(MonitorSet::from(d), pages, hooks,
+                auto made = std::make_unique<MainWindowController>(monitorSet(d), pages, hooks,
                                                                    std::make_unique<DeviceMonitor>(devices));
                 controller = made.get();
                 return made;
@@ -56,7 +57,7 @@ struct Stage
     int quits = 0;
     int abouts = 0;
     MainWindowController *controller = nullptr;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<Application> delegate;
 };
 
 } // namespace Orlicat::WindowTest

@@ -1,6 +1,5 @@
 #include "UI/Window/Computer/MachinePage.h"
 
-#include "App/AppDelegate.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Network/NetworkMonitor.h"
@@ -64,23 +63,6 @@ std::function<LiveMachineFacts()> MachinePageSources::systemLiveFacts(std::share
         facts.cardReaders = MachineExtras::cardReaders();
         return facts;
     };
-}
-
-MachinePageSources MachinePageSources::of(AppDelegate &app, ScreenSource &screens)
-{
-    MachinePageSources sources;
-    sources.info = &MachineInfo::shared();
-    sources.disk = &app.diskMonitor();
-    sources.battery = &app.batteryMonitor();
-    sources.gpu = &app.gpuMonitor();
-    sources.network = &app.networkMonitor();
-    sources.alerts = &app.alertEngine();
-    sources.processes = &app.processMonitor();
-    sources.events = &app.historyStore().events();
-    sources.screens = &screens;
-    sources.clock = &app.clock();
-    sources.readLive = systemLiveFacts(LinuxDeviceReaders::system());
-    return sources;
 }
 
 MachineFactsView::MachineFactsView(QWidget *parent)

@@ -19,7 +19,6 @@ class QToolButton;
 namespace Orlicat {
 
 class AlertEngine;
-class AppDelegate;
 class BatteryMonitor;
 class Clock;
 class DeviceReaders;
@@ -57,9 +56,6 @@ struct MachinePageSources
 
     // The machine's own Wi-Fi link, cameras and card readers.
     static std::function<LiveMachineFacts()> systemLiveFacts(std::shared_ptr<const DeviceReaders> readers);
-    // The running program's monitors, stores and machine facts; `screens`
-    // must outlive the page.
-    static MachinePageSources of(AppDelegate &app, ScreenSource &screens);
 };
 
 // The facts of the computer as the page shows them: a hero with its symbol,

@@ -2,8 +2,8 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/SilenceCenter.h"
-#include "Settings/SamplingPlan.h"
-#include "History/ProblemEvent.h"
+#include "App/Heartbeat.h"
+#include "App/SettingsApplier.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
 #include "App/Seams/MainWindowSeam.h"
@@ -14,7 +14,7 @@
 #include "App/Seams/SleepUnmounterSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "App/Seams/UpdateCenterSeam.h"
-#include "App/Seams/WidgetBridgeSeam.h"
+#include "Intents/WidgetBridgeSeam.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
@@ -30,8 +30,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QTimer;
 
 namespace Orlicat {
 
@@ -66,15 +64,16 @@ class UsbEventSource;
 class UserDefaults;
 
 // Creates, wires and owns every long-lived component of the running program:
-// the monitors, the alert engine, the history store, the services and the
-// tray. Its heartbeat turns each round of readings into pillar statuses and
-// history samples; every setting takes effect through `applySettings`.
-class AppDelegate final : public QObject
+// the monitors, the alert engine, the history store, the services, the
+// heartbeat and the settings applier, and the tray and window the composition
+// makes through its factories; routes links and requests to the window and
+// the popover.
+class Application final : public QObject
 {
     Q_OBJECT
 
 public:
-    // What the delegate's components read and whom they tell. Null members
+    // What the application's components read and whom they tell. Null members
     // are filled with this machine's own readers by `system()`.
     struct Platform
     {
@@ -114,7 +113,7 @@ public:
         // The desktop's Do Not Disturb; none: never on.
         std::unique_ptr<DoNotDisturbSource> doNotDisturb;
         // The desktop's notification server; with no `notifications` given, the
-        // delegate's notification manager posts through it.
+        // application's notification manager posts through it.
         std::unique_ptr<NotificationServer> notificationServer;
         SysRoot root;
         std::optional<QDateTime> bootDate;
@@ -130,9 +129,9 @@ public:
         std::unique_ptr<AbstractHotkey> hotkey;
         std::unique_ptr<AbstractUpdateCenter> updateCenter;
         // Made at launch, in their place in the launch order.
-        std::function<std::unique_ptr<AbstractStatusItem>(AppDelegate &)> makeStatusItem;
-        std::function<std::unique_ptr<AbstractPopover>(AppDelegate &)> makePopover;
-        std::function<std::unique_ptr<AbstractMainWindow>(AppDelegate &)> makeMainWindow;
+        std::function<std::unique_ptr<AbstractStatusItem>(Application &)> makeStatusItem;
+        std::function<std::unique_ptr<AbstractPopover>(Application &)> makePopover;
+        std::function<std::unique_ptr<AbstractMainWindow>(Application &)> makeMainWindow;
         // Starts the desktop's system monitor, or tells the person it cannot;
         // the notifications' action uses it. None: that action does nothing.
         std::function<void()> openSystemMonitor;
@@ -142,8 +141,8 @@ public:
         static Platform system(std::unique_ptr<ScreenSource> screens);
     };
 
-    explicit AppDelegate(Platform platform, QObject *parent = nullptr);
-    ~AppDelegate() override;
+    explicit Application(Platform platform, QObject *parent = nullptr);
+    ~Application() override;
 
     // The launch sequence: registers the defaults, wires the callbacks, starts
     // the services, builds the tray item and applies the settings.
@@ -151,21 +150,10 @@ public:
     // The orderly end: stops the timers and monitors and writes what is pending.
     void applicationWillTerminate();
 
-    // The heartbeat.
-    void tick();
-    void refreshTypicalDrain(const QDateTime &now);
-    void refreshDigest(bool force);
-    void recordHistory();
-    QList<WidgetValue> widgetValues() const;
-
-    // Applying settings.
-    void applySettings();
-    // Schedules one `applySettings` on the event loop; a burst of changes in
-    // one turn gives one application.
-    void settingsChanged();
-    void applyWiFiName();
-    void restartMonitors(const SamplingPlan &plan);
-    void stopMonitors();
+    // Readings into statuses and samples, once per refresh.
+    Heartbeat &heartbeat() const { return *m_heartbeat; }
+    // Every setting takes effect through it.
+    SettingsApplier &settingsApplier() const { return *m_settingsApplier; }
 
     // Opens the first `orlicat://` route among `urls` (from the command line,
     // another launch or the desktop's URL handler) as a main-window section;
@@ -210,45 +198,12 @@ public:
     const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.sleepUnmounter; }
     AbstractMainWindow &mainWindow();
 
-    std::optional<SamplingPlan> activePlan() const { return m_activePlan; }
-    std::optional<int> activeRetention() const { return m_activeRetention; }
-    const QTimer *statusTimer() const { return m_statusTimer; }
-
 private:
-    // The startup disk's status and level, which the memory evaluation also reads.
-    struct SystemDiskEvaluation
-    {
-        PillarStatus status;
-        AlertLevel level = AlertLevel::normal;
-    };
-
-    // The heartbeat's calls into the history store and the pillar evaluations.
-    std::optional<double> historyDataToday() const;
-    void recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
-                             const std::optional<QDateTime> &sessionStart, const QDateTime &now);
-    void readTypicalDrain(const QDateTime &now);
-    SystemDiskEvaluation evaluateSystemDisk(const DiskReading &disk) const;
-    void evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const;
-    void evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system, const DiskReading &disk) const;
-    void evaluateGPU(PillarStatuses &statuses) const;
-    void evaluateBattery(PillarStatuses &statuses) const;
-    void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
-    void advanceEvents(const QDateTime &now);
-    std::optional<ProblemEvent> lastEvent() const;
-    // The mute's end for the widget: none once it has passed.
-    std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
-    std::optional<QString> weeklySummaryBody() const;
-    void record(const QString &metric, double value);
-    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
-    void recordTrackedProcesses();
-    // Prunes to the retention just set; compacts too when it became shorter.
-    void applyRetention(bool shorter);
     // Tells the user of a fault once per run: a notice for each kind.
     void noticeOnce(bool &told, const QString &summary, const QString &body);
 
     void closePopover();
     void meteredKindChanged(std::optional<MeteredKind> kind);
-    bool isPowerSaver() const;
 
     Platform m_platform;
     const Clock &m_clock;
@@ -279,20 +234,9 @@ private:
     std::unique_ptr<AbstractMainWindow> m_mainWindow;
     std::unique_ptr<WakeHandler> m_wakeHandler;
     std::unique_ptr<DoNotDisturbFilter> m_doNotDisturbFilter;
+    std::unique_ptr<Heartbeat> m_heartbeat;
+    std::unique_ptr<SettingsApplier> m_settingsApplier;
 
-    QTimer *m_statusTimer = nullptr;
-    std::optional<SamplingPlan> m_activePlan;
-    std::optional<int> m_activeRetention;
-    std::optional<QDateTime> m_lastRecordedMeasurement;
-    std::optional<QDateTime> m_lastRecordedRouter;
-    std::optional<QDateTime> m_lastRecordedDNS;
-    std::optional<QDateTime> m_lastRecordedSignal;
-    // The clock's monotonic seconds of the last checks.
-    std::optional<double> m_lastDigestCheck;
-    QMetaObject::Connection m_digestSummaryWatch;
-    std::optional<double> m_lastDrainCheck;
-    std::optional<QStringList> m_announcedProfiles;
-    bool m_applyScheduled = false;
     bool m_terminated = false;
     bool m_toldSettingsUnsaved = false;
     bool m_toldFolderUnwritable = false;

@@ -1,4 +1,4 @@
-#include "App/AppDelegate.h"
+#include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
@@ -24,6 +24,7 @@
 #include "UI/ShellTray.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/StandardPages.h"
+#include "Program/ViewWiring.h"
 
 #include <QApplication>
 #include <QDBusMessage>
@@ -113,7 +114,7 @@ CommandLine readCommandLine(int &argc, char **argv)
 
 // Shows the page `orlicat open` asked for once the pillars are known, or says
 // why this computer has no such page.
-void openPageAtLaunch(AppDelegate &delegate, const QString &page)
+void openPageAtLaunch(Application &delegate, const QString &page)
 {
     const std::optional<AppPage> known = appPage(page);
     if (!known)
@@ -199,7 +200,7 @@ int main(int argc, char *argv[])
     else if (limit)
         qCInfo(lcApp) << "Orlicat: open-files limit" << quint64(limit->after);
 
-    AppDelegate::Platform platform = AppDelegate::Platform::system(std::make_unique<QtScreenSource>());
+    Application::Platform platform = Application::Platform::system(std::make_unique<QtScreenSource>());
     platform.widgetBridge = std::make_unique<WidgetBridge>(
         SharedContainer::directory(), std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()));
     ShellTray tray;
@@ -209,14 +210,14 @@ int main(int argc, char *argv[])
         tray.setLaunch(ShellTray::Launch::popover);
     else if (!line.page.isEmpty() || !line.links.isEmpty())
         tray.setLaunch(ShellTray::Launch::window);
-    platform.makeStatusItem = [&tray](AppDelegate &delegate) { return tray.makeStatusItem(delegate); };
-    platform.makePopover = [&tray](AppDelegate &delegate) { return tray.makePopover(delegate); };
+    platform.makeStatusItem = [&tray](Application &delegate) { return tray.makeStatusItem(trayContext(delegate)); };
+    platform.makePopover = [&tray](Application &delegate) { return tray.makePopover(trayContext(delegate)); };
     platform.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
-    platform.makeMainWindow = [](AppDelegate &delegate) {
-        return std::make_unique<MainWindowController>(MonitorSet::from(delegate),
-                                                      standardWindowPages(PreferencesContext::from(delegate)));
+    platform.makeMainWindow = [](Application &delegate) {
+        return std::make_unique<MainWindowController>(monitorSet(delegate),
+                                                      standardWindowPages(preferencesContext(delegate)));
     };
-    AppDelegate delegate(std::move(platform));
+    Application delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
     });
@@ -226,14 +227,14 @@ int main(int argc, char *argv[])
         WindowActivation::useToken(token);
     });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                     &AppDelegate::applicationShouldHandleReopen);
+                     &Application::applicationShouldHandleReopen);
 
     UnixSignals termination;
     QObject::connect(&termination, &UnixSignals::terminationRequested, &app, [](int signalNumber) {
         qCInfo(lcApp) << "Orlicat: quitting on signal" << signalNumber;
         QCoreApplication::quit();
     });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Application::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
 

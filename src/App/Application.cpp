@@ -1,4 +1,4 @@
-#include "App/AppDelegate.h"
+#include "App/Application.h"
 
 #include "Intents/AppIntentHost.h"
 #include "Intents/WidgetBridge.h"
@@ -89,19 +89,19 @@ private:
 };
 
 // The data folder of the history databases and the notifications' own state.
-QString folderOf(const AppDelegate::Platform &platform)
+QString folderOf(const Application::Platform &platform)
 {
     return platform.dataDirectory.isEmpty() ? HistoryStore::directory() : platform.dataDirectory;
 }
 
 } // namespace
 
-AppDelegate::Platform::Platform() = default;
-AppDelegate::Platform::~Platform() = default;
-AppDelegate::Platform::Platform(Platform &&) noexcept = default;
-AppDelegate::Platform &AppDelegate::Platform::operator=(Platform &&) noexcept = default;
+Application::Platform::Platform() = default;
+Application::Platform::~Platform() = default;
+Application::Platform::Platform(Platform &&) noexcept = default;
+Application::Platform &Application::Platform::operator=(Platform &&) noexcept = default;
 
-AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource> screens)
+Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource> screens)
 {
     Platform platform;
     platform.clock = &Clock::system();
@@ -144,7 +144,7 @@ AppDelegate::Platform AppDelegate::Platform::system(std::unique_ptr<ScreenSource
     return platform;
 }
 
-AppDelegate::AppDelegate(Platform platform, QObject *parent)
+Application::Application(Platform platform, QObject *parent)
     : QObject(parent)
     , m_platform(std::move(platform))
     , m_clock(m_platform.clock ? *m_platform.clock : Clock::system())
@@ -209,20 +209,62 @@ AppDelegate::AppDelegate(Platform platform, QObject *parent)
         p.hotkey = std::make_unique<NoHotkey>();
     if (!p.updateCenter)
         p.updateCenter = std::make_unique<NoUpdateCenter>();
+
+    Heartbeat::Parts beat;
+    beat.clock = &m_clock;
+    beat.defaults = &m_defaults;
+    beat.cpu = m_cpuMonitor.get();
+    beat.memory = m_memoryMonitor.get();
+    beat.disk = m_diskMonitor.get();
+    beat.network = m_networkMonitor.get();
+    beat.processes = m_processMonitor.get();
+    beat.gpu = m_gpuMonitor.get();
+    beat.battery = m_batteryMonitor.get();
+    beat.thermal = m_thermalMonitor.get();
+    beat.usbDrives = m_usbDriveWatcher.get();
+    beat.displays = m_displayMonitor.get();
+    beat.alerts = m_alertEngine.get();
+    beat.silence = m_silenceCenter.get();
+    beat.notifications = m_notificationManager.get();
+    beat.history = m_historyStore.get();
+    beat.widgetBridge = m_widgetBridge.get();
+    beat.processorCount = p.processorCount;
+    beat.canTerminate = p.canTerminate;
+    m_heartbeat = std::make_unique<Heartbeat>(beat);
+
+    SettingsApplier::Parts settings;
+    settings.clock = &m_clock;
+    settings.defaults = &m_defaults;
+    settings.cpu = m_cpuMonitor.get();
+    settings.memory = m_memoryMonitor.get();
+    settings.disk = m_diskMonitor.get();
+    settings.network = m_networkMonitor.get();
+    settings.processes = m_processMonitor.get();
+    settings.gpu = m_gpuMonitor.get();
+    settings.battery = m_batteryMonitor.get();
+    settings.thermal = m_thermalMonitor.get();
+    settings.history = m_historyStore.get();
+    settings.hotkey = p.hotkey.get();
+    settings.profileAutomation = m_profileAutomation.get();
+    settings.sleepUnmounter = p.sleepUnmounter.get();
+    settings.responsiveness = m_responsiveness.get();
+    settings.powerSaver = p.powerSaver.get();
+    settings.heartbeat = m_heartbeat.get();
+    m_settingsApplier = std::make_unique<SettingsApplier>(settings);
 }
 
-AppDelegate::~AppDelegate()
+Application::~Application()
 {
     applicationWillTerminate();
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void Application::applicationDidFinishLaunching()
 {
     SettingsDefault::registerDefaults(m_defaults);
     // Read once: the language of this run does not follow later changes.
     installTranslations(locale(appLanguageAtLaunch(m_defaults)));
 
-    const QPointer<AppDelegate> self(this);
+    const QPointer<Application> self(this);
     // Other programs (the widget, a user's scripts) find the host through
     // the weak slots while it lives.
     m_intentHost = std::make_unique<AppIntentHost>(
@@ -294,6 +336,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_statusItem = m_platform.makeStatusItem ? m_platform.makeStatusItem(*this) : std::make_unique<NoStatusItem>();
     m_popover = m_platform.makePopover ? m_platform.makePopover(*this) : std::make_unique<NoPopover>();
+    m_heartbeat->setStatusItem(m_statusItem.get());
+    m_settingsApplier->setPopover(m_popover.get());
     mainWindow().installMainMenu();
 
     connect(&m_defaults, &UserDefaults::saveErrorChanged, this, [this] {
@@ -317,9 +361,10 @@ void AppDelegate::applicationDidFinishLaunching()
             done();
     });
 
-    applySettings();
-    connect(&m_defaults, &UserDefaults::settingsChanged, this, &AppDelegate::settingsChanged);
-    connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, this, &AppDelegate::settingsChanged);
+    m_settingsApplier->applySettings();
+    connect(&m_defaults, &UserDefaults::settingsChanged, m_settingsApplier.get(), &SettingsApplier::settingsChanged);
+    connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, m_settingsApplier.get(),
+            &SettingsApplier::settingsChanged);
 
     if (m_platform.sleepWatcher) {
         m_wakeHandler = std::make_unique<WakeHandler>(
@@ -345,26 +390,24 @@ void AppDelegate::applicationDidFinishLaunching()
     m_doNotDisturbFilter->start();
 }
 
-void AppDelegate::applicationWillTerminate()
+void Application::applicationWillTerminate()
 {
     if (m_terminated)
         return;
     m_terminated = true;
     OrderedShutdown::Steps steps;
     steps.releaseHotkey = [this] { m_platform.hotkey->release(); };
-    steps.stopStatusTimer = [this] {
-        delete m_statusTimer;
-        m_statusTimer = nullptr;
-    };
+    steps.stopStatusTimer = [this] { m_settingsApplier->stop(); };
     steps.stopMonitors = [this] {
-        stopMonitors();
+        m_settingsApplier->stopMonitors();
         m_usbDriveWatcher->stop();
         m_displayMonitor->stop();
     };
     steps.writeFinalWidgetSnapshot = [this] {
         const QDateTime now = m_clock.now();
-        m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now),
-                               now, true);
+        const Heartbeat &beat = *m_heartbeat;
+        m_widgetBridge->update(*m_alertEngine, [&beat] { return beat.widgetValues(); }, beat.lastEvent(),
+                               beat.widgetMuteEnd(now), now, true);
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
     steps.finishSpeedTests = [this] { m_speedTestCenter->cancel(); };
@@ -372,14 +415,14 @@ void AppDelegate::applicationWillTerminate()
     OrderedShutdown(std::move(steps)).run();
 }
 
-AbstractMainWindow &AppDelegate::mainWindow()
+AbstractMainWindow &Application::mainWindow()
 {
     if (!m_mainWindow)
         m_mainWindow = m_platform.makeMainWindow ? m_platform.makeMainWindow(*this) : std::make_unique<NoMainWindow>();
     return *m_mainWindow;
 }
 
-void AppDelegate::openURLs(const QStringList &urls)
+void Application::openURLs(const QStringList &urls)
 {
     QList<QUrl> addresses;
     for (const QString &url : urls)
@@ -393,13 +436,13 @@ void AppDelegate::openURLs(const QStringList &urls)
     openSection(*section);
 }
 
-void AppDelegate::openSection(const WindowSection &section)
+void Application::openSection(const WindowSection &section)
 {
     closePopover();
     mainWindow().show(section);
 }
 
-void AppDelegate::openPopover()
+void Application::openPopover()
 {
     if (!m_popover)
         return;
@@ -408,7 +451,7 @@ void AppDelegate::openPopover()
         qCInfo(lcApp) << "Orlicat: popover opened on request";
 }
 
-bool AppDelegate::applicationShouldHandleReopen()
+bool Application::applicationShouldHandleReopen()
 {
     qCInfo(lcApp) << "Orlicat: opened again";
     closePopover();
@@ -416,13 +459,13 @@ bool AppDelegate::applicationShouldHandleReopen()
     return false;
 }
 
-void AppDelegate::closePopover()
+void Application::closePopover()
 {
     if (m_popover && m_popover->isShown())
         m_popover->close();
 }
 
-void AppDelegate::meteredKindChanged(std::optional<MeteredKind> kind)
+void Application::meteredKindChanged(std::optional<MeteredKind> kind)
 {
     const bool hotspot = kind == MeteredKind::hotspot;
     const std::optional<bool> known = m_profileAutomation->hotspotActive();
@@ -432,12 +475,7 @@ void AppDelegate::meteredKindChanged(std::optional<MeteredKind> kind)
     m_profileAutomation->evaluate(m_profileAutomation->runningApps(), hotspot);
 }
 
-bool AppDelegate::isPowerSaver() const
-{
-    return m_platform.powerSaver && m_platform.powerSaver->isPowerSaver();
-}
-
-void AppDelegate::noticeOnce(bool &told, const QString &summary, const QString &body)
+void Application::noticeOnce(bool &told, const QString &summary, const QString &body)
 {
     if (std::exchange(told, true))
         return;

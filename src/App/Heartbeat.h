@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Alerts/AlertEngine.h"
+#include "History/ProblemEvent.h"
+#include "Intents/WidgetBridgeSeam.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <optional>
+
+namespace Orlicat {
+
+class AbstractNotificationManager;
+class AbstractStatusItem;
+class BatteryMonitor;
+class CPUMonitor;
+class Clock;
+class DisplayMonitor;
+class GPUMonitor;
+class HistoryStore;
+class MemoryMonitor;
+class NetworkMonitor;
+class SilenceCenter;
+class ThermalMonitor;
+class USBDriveWatcher;
+class UserDefaults;
+
+// The one place where the monitors' readings meet: each beat turns their
+// cached values into pillar statuses (and so notifications and events) and
+// history samples, then redraws the tray item and the widget's snapshot. It
+// never samples the system itself.
+class Heartbeat final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the heartbeat reads and whom it tells; all outlive it.
+    struct Parts
+    {
+        const Clock *clock = nullptr;
+        UserDefaults *defaults = nullptr;
+        CPUMonitor *cpu = nullptr;
+        MemoryMonitor *memory = nullptr;
+        DiskMonitor *disk = nullptr;
+        NetworkMonitor *network = nullptr;
+        ProcessMonitor *processes = nullptr;
+        GPUMonitor *gpu = nullptr;
+        BatteryMonitor *battery = nullptr;
+        ThermalMonitor *thermal = nullptr;
+        USBDriveWatcher *usbDrives = nullptr;
+        DisplayMonitor *displays = nullptr;
+        AlertEngine *alerts = nullptr;
+        SilenceCenter *silence = nullptr;
+        AbstractNotificationManager *notifications = nullptr;
+        HistoryStore *history = nullptr;
+        AbstractWidgetBridge *widgetBridge = nullptr;
+        // Logical processors online.
+        int processorCount = 1;
+        // None: the system's own check.
+        AlertEngine::TerminationCheck canTerminate;
+    };
+
+    explicit Heartbeat(const Parts &parts, QObject *parent = nullptr);
+
+    // The tray item each beat redraws; none until the launch makes it.
+    void setStatusItem(AbstractStatusItem *item) { m_statusItem = item; }
+
+    // One beat.
+    void tick();
+    void refreshTypicalDrain(const QDateTime &now);
+    void refreshDigest(bool force);
+    void recordHistory();
+    QList<WidgetValue> widgetValues() const;
+    // The ongoing or else the last finished problem event, for the widget.
+    std::optional<ProblemEvent> lastEvent() const;
+    // The mute's end for the widget: none once it has passed.
+    std::optional<QDateTime> widgetMuteEnd(const QDateTime &now) const;
+
+private:
+    // The startup disk's status and level, which the memory evaluation also reads.
+    struct SystemDiskEvaluation
+    {
+        PillarStatus status;
+        AlertLevel level = AlertLevel::normal;
+    };
+
+    // The calls into the history store and the pillar evaluations.
+    std::optional<double> historyDataToday() const;
+    void recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
+                             const std::optional<QDateTime> &sessionStart, const QDateTime &now);
+    void readTypicalDrain(const QDateTime &now);
+    SystemDiskEvaluation evaluateSystemDisk(const DiskReading &disk) const;
+    void evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const;
+    void evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system, const DiskReading &disk) const;
+    void evaluateGPU(PillarStatuses &statuses) const;
+    void evaluateBattery(PillarStatuses &statuses) const;
+    void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
+    void advanceEvents(const QDateTime &now);
+    std::optional<QString> weeklySummaryBody() const;
+    void record(const QString &metric, double value);
+    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
+    void recordTrackedProcesses();
+
+    const Clock &m_clock;
+    UserDefaults &m_defaults;
+    CPUMonitor *m_cpuMonitor;
+    MemoryMonitor *m_memoryMonitor;
+    DiskMonitor *m_diskMonitor;
+    NetworkMonitor *m_networkMonitor;
+    ProcessMonitor *m_processMonitor;
+    GPUMonitor *m_gpuMonitor;
+    BatteryMonitor *m_batteryMonitor;
+    ThermalMonitor *m_thermalMonitor;
+    USBDriveWatcher *m_usbDriveWatcher;
+    DisplayMonitor *m_displayMonitor;
+    AlertEngine *m_alertEngine;
+    SilenceCenter *m_silenceCenter;
+    AbstractNotificationManager *m_notificationManager;
+    HistoryStore *m_historyStore;
+    AbstractWidgetBridge *m_widgetBridge;
+    AbstractStatusItem *m_statusItem = nullptr;
+    const int m_processorCount;
+    const AlertEngine::TerminationCheck m_canTerminate;
+
+    std::optional<QDateTime> m_lastRecordedMeasurement;
+    std::optional<QDateTime> m_lastRecordedRouter;
+    std::optional<QDateTime> m_lastRecordedDNS;
+    std::optional<QDateTime> m_lastRecordedSignal;
+    // The clock's monotonic seconds of the last checks.
+    std::optional<double> m_lastDigestCheck;
+    QMetaObject::Connection m_digestSummaryWatch;
+    std::optional<double> m_lastDrainCheck;
+};
+
+} // namespace Orlicat

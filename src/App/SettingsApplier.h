@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Settings/SamplingPlan.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class QTimer;
+
+namespace Orlicat {
+
+class AbstractHotkey;
+class AbstractPopover;
+class AbstractProfileAutomation;
+class AbstractResponsivenessProbe;
+class AbstractSleepUnmounter;
+class BatteryMonitor;
+class CPUMonitor;
+class Clock;
+class DiskMonitor;
+class GPUMonitor;
+class Heartbeat;
+class HistoryStore;
+class MemoryMonitor;
+class NetworkMonitor;
+class PowerSaverSource;
+class ProcessMonitor;
+class ThermalMonitor;
+class UserDefaults;
+
+// Makes every setting take effect: hands each to the component it concerns,
+// builds the sampling plan from the intervals and Power Saver, (re)starts the
+// monitors and the heartbeat's timer on it, and prunes history to the
+// retention. A burst of changes in one turn of the event loop applies once.
+class SettingsApplier final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the settings reach; all outlive the applier.
+    struct Parts
+    {
+        const Clock *clock = nullptr;
+        UserDefaults *defaults = nullptr;
+        CPUMonitor *cpu = nullptr;
+        MemoryMonitor *memory = nullptr;
+        DiskMonitor *disk = nullptr;
+        NetworkMonitor *network = nullptr;
+        ProcessMonitor *processes = nullptr;
+        GPUMonitor *gpu = nullptr;
+        BatteryMonitor *battery = nullptr;
+        ThermalMonitor *thermal = nullptr;
+        HistoryStore *history = nullptr;
+        AbstractHotkey *hotkey = nullptr;
+        AbstractProfileAutomation *profileAutomation = nullptr;
+        AbstractSleepUnmounter *sleepUnmounter = nullptr;
+        AbstractResponsivenessProbe *responsiveness = nullptr;
+        // None: never in Power Saver.
+        PowerSaverSource *powerSaver = nullptr;
+        // Beats on the plan's interval, and once after each application.
+        Heartbeat *heartbeat = nullptr;
+    };
+
+    explicit SettingsApplier(const Parts &parts, QObject *parent = nullptr);
+
+    // The popover whose transience follows the onboarding; none until the launch makes it.
+    void setPopover(AbstractPopover *popover) { m_popover = popover; }
+
+    void applySettings();
+    // Schedules one `applySettings` on the event loop; a burst of changes in
+    // one turn gives one application.
+    void settingsChanged();
+    void applyWiFiName();
+    void restartMonitors(const SamplingPlan &plan);
+    void stopMonitors();
+    // The end: the heartbeat's timer stops and nothing scheduled applies any more.
+    void stop();
+
+    std::optional<SamplingPlan> activePlan() const { return m_activePlan; }
+    std::optional<int> activeRetention() const { return m_activeRetention; }
+    const QTimer *statusTimer() const { return m_statusTimer; }
+
+private:
+    // Prunes to the retention just set; compacts too when it became shorter.
+    void applyRetention(bool shorter);
+    bool isPowerSaver() const;
+
+    const Clock &m_clock;
+    UserDefaults &m_defaults;
+    CPUMonitor *m_cpuMonitor;
+    MemoryMonitor *m_memoryMonitor;
+    DiskMonitor *m_diskMonitor;
+    NetworkMonitor *m_networkMonitor;
+    ProcessMonitor *m_processMonitor;
+    GPUMonitor *m_gpuMonitor;
+    BatteryMonitor *m_batteryMonitor;
+    ThermalMonitor *m_thermalMonitor;
+    HistoryStore *m_historyStore;
+    AbstractHotkey *m_hotkey;
+    AbstractProfileAutomation *m_profileAutomation;
+    AbstractSleepUnmounter *m_sleepUnmounter;
+    AbstractResponsivenessProbe *m_responsiveness;
+    PowerSaverSource *m_powerSaver;
+    Heartbeat &m_heartbeat;
+    AbstractPopover *m_popover = nullptr;
+
+    QTimer *m_statusTimer = nullptr;
+    std::optional<SamplingPlan> m_activePlan;
+    std::optional<int> m_activeRetention;
+    std::optional<QStringList> m_announcedProfiles;
+    bool m_applyScheduled = false;
+    bool m_stopped = false;
+};
+
+} // namespace Orlicat

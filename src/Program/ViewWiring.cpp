@@ -1,0 +1,134 @@
+#include "Program/ViewWiring.h"
+
+#include "Core/SerialQueue.h"
+
+#include "Alerts/SilenceCenter.h"
+#include "App/AlertScriptRunner.h"
+#include "App/Application.h"
+#include "App/GlobalHotkey.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/SpeedTest/SpeedTestCenter.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Platform/Desktop/AutostartEntry.h"
+#include "Platform/Desktop/FileManager.h"
+#include "Platform/Desktop/Relaunch.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDesktopServices>
+
+namespace Orlicat {
+
+MonitorSet monitorSet(Application &app)
+{
+    MonitorSet set;
+    set.cpu = &app.cpuMonitor();
+    set.memory = &app.memoryMonitor();
+    set.disk = &app.diskMonitor();
+    set.network = &app.networkMonitor();
+    set.processes = &app.processMonitor();
+    set.gpu = &app.gpuMonitor();
+    set.battery = &app.batteryMonitor();
+    set.thermal = &app.thermalMonitor();
+    set.alerts = &app.alertEngine();
+    set.history = &app.historyStore();
+    set.usbDrives = &app.usbDriveWatcher();
+    set.displays = &app.displayMonitor();
+    set.defaults = &app.defaults();
+    set.clock = &app.clock();
+    set.silence = &app.silenceCenter();
+    set.speedTests = &app.speedTestCenter();
+    set.powerSaver = app.powerSaver();
+    return set;
+}
+
+namespace {
+
+// Reads the running applications on a queue made at the first read; a read
+// still under way when the last form goes is abandoned, not awaited.
+class RunningApplicationsReader final
+{
+public:
+    ~RunningApplicationsReader()
+    {
+        if (m_queue)
+            m_queue->abandon();
+    }
+
+    void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
+    {
+        if (!m_queue)
+            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
+        m_queue->async(
+            receiver, [registry = m_registry] { return registry->runningApplications().applications; },
+            std::move(done));
+    }
+
+private:
+    std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
+    std::unique_ptr<SerialQueue> m_queue;
+};
+
+} // namespace
+
+PreferencesContext preferencesContext(Application &app)
+{
+    PreferencesContext context;
+    context.defaults = &app.defaults();
+    context.clock = &app.clock();
+    context.historyStore = &app.historyStore();
+    context.thermal = &app.thermalMonitor();
+    context.silenceCenter = &app.silenceCenter();
+    context.powerSaver = app.powerSaver();
+    context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
+    context.hasBattery = app.batteryMonitor().hasBattery();
+    context.hasGraphics = app.gpuMonitor().isAvailable();
+    context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
+        NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
+    };
+    const AlertScriptRunner::Setup scripts = AlertScriptRunner::Setup::user();
+    context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
+    context.speedTestEngines.clear();
+    for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
+        if (app.speedTestCenter().offers(engine))
+            context.speedTestEngines.append(rawValue(engine));
+    }
+    context.publicIPHost = PublicIPLookupOptions().ipv4URL.host();
+    context.loginItem = std::make_shared<AutostartEntry>(AutostartEntry::user());
+    context.revealFile = [](const QString &path) {
+        FileManager::showItem(QDBusConnection::sessionBus(), path,
+                              [](const QUrl &folder) { QDesktopServices::openUrl(folder); });
+    };
+    context.startNewInstance = [] { return Relaunch::startNewInstance(QCoreApplication::applicationFilePath()); };
+    context.quit = [] { QCoreApplication::quit(); };
+    context.updateCenter = app.updateCenter();
+    const AbstractSleepUnmounter *unmounter = &app.sleepUnmounter();
+    context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
+    // Read when the menu opens or the chooser is asked for, never on a timer;
+    // the running ones off the event loop (a stuck process's files may not answer).
+    auto applications = std::make_shared<RunningApplicationsReader>();
+    context.runningApplications = [applications](QObject *receiver,
+                                                 std::function<void(QList<RunningApplication>)> done) {
+        applications->read(receiver, std::move(done));
+    };
+    context.installedApplications = [] {
+        return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs());
+    };
+    return context;
+}
+
+TrayContext trayContext(Application &app)
+{
+    TrayContext context;
+    context.monitors = monitorSet(app);
+    context.notifications = &app.notificationManager();
+    context.openSection = [&app](const WindowSection &section) { app.openSection(section); };
+    context.mainWindow = [&app]() -> AbstractMainWindow & { return app.mainWindow(); };
+    context.preferences = [&app] { return preferencesContext(app); };
+    context.owner = &app;
+    return context;
+}
+
+} // namespace Orlicat
