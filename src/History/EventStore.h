@@ -28,14 +28,14 @@ struct PillarStatus;
 // with the time counted at warning and at critical level, its texts, the
 // process blamed and what became of its notification. Open events live in
 // memory (main thread) and are saved, together in one transaction, when they
-// change, at least every Sqlite::batchSeconds, when they end and at quit; the
+// change, at least every minute, when they end and at quit; the
 // connection is used only on the store's queue.
 class EventStore final : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr double saveInterval = Sqlite::batchSeconds; // an unchanged open event is rewritten this often
+    static constexpr double saveInterval = 60; // an unchanged open event is rewritten this often
     static constexpr double countedGap = 30;        // longer heartbeat gaps are not counted
     static constexpr double continuationWindow = 300; // a problem back this soon continues its old event
     static constexpr double cacheLifetime = 3600;

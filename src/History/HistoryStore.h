@@ -41,7 +41,7 @@ class UserDefaults;
 // in history.sqlite, and the companion stores (per-process history, problem
 // events, speed-test results) it creates and drives. Values from the heartbeat
 // are summed in memory, averaged into one row per metric every 10 s and
-// written in one transaction every Sqlite::batchSeconds, or before a chart
+// written in one transaction every minute, or before a chart
 // reads them; every statement runs on the store's queue
 // ("me.orlicat.history"). Main thread unless said otherwise.
 class HistoryStore final : public QObject
@@ -51,7 +51,9 @@ class HistoryStore final : public QObject
 public:
     static constexpr int flushSeconds = 10;
     static constexpr int pruneSeconds = 3600;
-    static constexpr int flushesPerWrite = Sqlite::batchSeconds / flushSeconds;
+    // Each key's rows sit inside a clustered table, so a transaction rewrites a
+    // few pages per key however few rows it adds; a crash loses at most this much.
+    static constexpr int flushesPerWrite = 6;
     static constexpr qsizetype unwrittenCap = 200000;
     static constexpr qint64 daySeconds = 86400;
     static constexpr int defaultRetentionDays = 7;

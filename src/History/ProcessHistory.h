@@ -30,13 +30,13 @@ struct ProcessUsage;
 // minute per process, served back as chart series and export rows, and the
 // per-application daily network bytes. The heartbeat's figures are summed in
 // memory, averaged every 60 s and written with the day's network bytes in one
-// transaction every Sqlite::batchSeconds; every statement runs on the store's queue
+// transaction about every five minutes; every statement runs on the store's queue
 // ("me.orlicat.process-history"). Main thread unless said otherwise.
 class ProcessHistory final
 {
 public:
     static constexpr int flushSeconds = 60;
-    static constexpr int flushesPerWrite = Sqlite::batchSeconds / flushSeconds;
+    static constexpr int flushesPerWrite = 5;
     static constexpr qsizetype unwrittenCap = 50000;
     static constexpr double unusedAfter = 600;
 

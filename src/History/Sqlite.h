@@ -30,12 +30,6 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 // Small helpers over the C API: every value is bound, never written into SQL.
 namespace Sqlite {
 
-// How often, in seconds, the stores write what they gather in memory. Each
-// key's rows sit in the middle of a clustered table, so a transaction rewrites
-// a few pages per key however few rows it adds: fewer, larger transactions
-// write far less. A crash or a power cut loses at most this much; a quit, a
-// sleep, a chart and an export write what is pending first.
-constexpr int batchSeconds = 600;
 // The page of a new file: a key's newest rows and the pages balanced around
 // them are rewritten at each write, so smaller pages mean fewer bytes.
 // Files made with larger pages keep them (WAL mode cannot change it).
