@@ -101,7 +101,7 @@ void Heartbeat::tick()
                                                 culprit(Pillar::memory, m_processMonitor->heaviestMemory()),
                                                 systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
-    if (m_gpuMonitor->isAvailable())
+    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
         evaluateGPU(statuses);
     if (m_batteryMonitor->hasBattery())
         evaluateBattery(statuses);
@@ -253,7 +253,7 @@ void Heartbeat::recordHistory()
     record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
     record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
 
-    if (m_gpuMonitor->isAvailable()) {
+    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading()) {
         record(rawValue(HistoryMetric::gpu), m_gpuMonitor->usage() * 100);
         record(rawValue(HistoryMetric::gpuMemory), double(m_gpuMonitor->usedMemoryBytes()));
     }

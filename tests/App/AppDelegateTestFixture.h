@@ -15,6 +15,11 @@
 #include "fakes/Storage/FakeStorage.h"
 #include "fakes/Thermal/FakeThermalSources.h"
 #include "fakes/Usb/FakeUsbEventSource.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "support/SystemSampling.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -107,6 +112,14 @@ struct DelegateFixture
     DelegateFixture()
         : defaults(dir.filePath(QStringLiteral("settings.json")), clock)
     {
+    }
+
+    // Waits until the processor, memory, graphics and battery readings that the
+    // launch started on their queues have been published.
+    static bool sampled(const Application &app)
+    {
+        return TestSupport::sampled(app.cpuMonitor()) && TestSupport::sampled(app.memoryMonitor())
+            && TestSupport::sampled(app.gpuMonitor()) && TestSupport::sampled(app.batteryMonitor());
     }
 
     // `adjust` replaces seams before the delegate is made.

@@ -35,6 +35,7 @@ struct Launched
         f.defaults.setValue(SettingsKey::refreshInterval, 5.0);
         delegate = f.make(adjust);
         delegate->applicationDidFinishLaunching();
+        EXPECT_TRUE(f.sampled(*delegate));
         // The writes before launch still announce themselves once.
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
@@ -85,6 +86,7 @@ TEST(ApplySettings, AnotherIntervalRestartsEveryMonitorAndTheHeartbeatTimer)
     EXPECT_TRUE(statusTimer.isNull());
     ASSERT_NE(l.delegate->settingsApplier().statusTimer(), nullptr);
     EXPECT_EQ(l.delegate->settingsApplier().statusTimer()->interval(), 2000);
+    ASSERT_TRUE(TestSupport::sampled(l.delegate->cpuMonitor()));
     EXPECT_EQ(l.f.cpu->reads, cpuReads + 1);
 }
 

@@ -17,6 +17,7 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
     DelegateFixture f;
     auto delegate = f.make();
     delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
 
     f.defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(f.clock.now().toSecsSinceEpoch() + 10));
     delegate->heartbeat().tick();
@@ -35,7 +36,8 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
 
     delegate->historyStore().flushNow();
     EXPECT_EQ(f.storedMetrics().join(' '), "cpu cpuSystem cpuUser diskRead diskWrite memorySwap memoryUsed "
-                                           "networkDown networkUp thermalState");
+                                           "networkDown networkUp thermalState")
+        << f.storedMetrics().join(' ').toStdString();
 
     // Offline: the widget shows the processor and memory rows only.
     QStringList ids;
@@ -120,6 +122,7 @@ TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
                                                   {"cycle_count", "120"}}}};
     });
     delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(f.sampled(*delegate));
     delegate->heartbeat().tick();
 
     EXPECT_EQ(delegate->alertEngine().statuses().size(), 7);

@@ -121,6 +121,7 @@ std::optional<GPUMonitor::Measurement> GPUMonitor::measure(const GPUStatisticsSo
 
 void GPUMonitor::apply(const std::optional<Measurement> &measurement)
 {
+    m_hasReading = true;
     if (!measurement) {
         assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
         return;

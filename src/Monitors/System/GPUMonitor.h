@@ -36,6 +36,9 @@ public:
     const TimeSeries &usageHistory() const { return m_usageHistory; }
     const TimeSeries &memoryHistory() const { return m_memoryHistory; }
     bool isAvailable() const { return m_isAvailable; }
+    // Whether a reading has come back from the queue: until then `isAvailable`
+    // is a guess and the figures are zero.
+    bool hasReading() const { return m_hasReading; }
 
     // Samples now and then every `interval` seconds. A running timer is not
     // stopped first: callers stop the monitor before starting it again.
@@ -79,6 +82,7 @@ private:
     TimeSeries m_usageHistory{TimeSeries::monitorCapacity};
     TimeSeries m_memoryHistory{TimeSeries::monitorCapacity};
     bool m_isAvailable = true;
+    bool m_hasReading = false;
     QTimer *m_timer = nullptr;
     bool m_sampling = false;
     SerialQueue m_queue{QStringLiteral("me.orlicat.gpu")};
