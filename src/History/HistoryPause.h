@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace Orlicat {
 
 // Why new samples wait in memory instead of reaching history.sqlite: the
@@ -18,6 +20,21 @@ struct HistoryPause
     qint64 freeBytes = 0;
     QString error;
     bool operator==(const HistoryPause &) const = default;
+};
+
+// What the Settings row tells about the stores besides an error and a pause.
+struct HistoryNotes
+{
+    // Samples dropped this run: more waited in memory than are kept there.
+    qint64 droppedSamples = 0;
+    // SQLite could not sync history.sqlite to the disk this run.
+    bool syncFailed = false;
+    // The retention kept from the last prune: the stored choice went missing
+    // from readable settings and nothing is pruned beyond it until one is chosen.
+    std::optional<int> keptRetentionDays;
+    // No settings could be read and history is stored: nothing is pruned.
+    bool noSettingsRead = false;
+    bool operator==(const HistoryNotes &) const = default;
 };
 
 } // namespace Orlicat
