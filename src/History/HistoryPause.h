@@ -10,7 +10,8 @@ namespace Orlicat {
 // Why new samples wait in memory instead of reaching history.sqlite: the
 // stored samples are being rewritten in the compact layout, or that rewrite
 // stopped (the disk was short of space, or it failed) and is tried again at
-// `retryAt`. Samples gathered meanwhile are written once it is done.
+// `retryAt`. Samples gathered meanwhile are written once it is done; a quit
+// before that keeps them in the file, in a table the rewrite leaves alone.
 struct HistoryPause
 {
     enum class Reason { rewriting, shortOfSpace, failed };

@@ -508,16 +508,8 @@ void HistoryStore::writeUnwritten()
         // Ids of metrics added in the rolled-back transaction are gone with it.
         m_metricIds.clear();
         // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-        if (const std::optional<QString> aside = setAsideIfDamaged(m_db, m_url, failure)) {
-            auto opened = openDatabase(m_url, schema());
-            m_db = std::move(opened.db);
-            error = m_db ? writeRows() : std::optional(opened.error);
-            QPointer<HistoryStore> self(this);
-            SerialQueue::postToMainThread([self, file = *aside] {
-                if (self)
-                    self->addSetAside(file);
-            });
-        }
+        if (const std::optional<QString> reopenError = mendDamage(failure))
+            error = reopenError->isEmpty() ? writeRows() : reopenError;
     }
     if (!error) {
         m_unwritten.clear();
@@ -531,6 +523,22 @@ void HistoryStore::writeUnwritten()
         if (self)
             self->setLastError(error);
     });
+}
+
+std::optional<QString> HistoryStore::mendDamage(int failure)
+{
+    const std::optional<QString> aside = setAsideIfDamaged(m_db, m_url, failure);
+    if (!aside)
+        return std::nullopt;
+    auto opened = openDatabase(m_url, schema());
+    m_db = std::move(opened.db);
+    m_metricIds.clear();
+    QPointer<HistoryStore> self(this);
+    SerialQueue::postToMainThread([self, file = *aside] {
+        if (self)
+            self->addSetAside(file);
+    });
+    return m_db ? QString() : opened.error;
 }
 
 std::optional<QString> HistoryStore::writeRows(int *failure)
@@ -571,9 +579,16 @@ void HistoryStore::keepWaitingRows()
     if (m_unwritten.isEmpty())
         return;
     // The rewrite never touches this table; the next run that has the file in
-    // the compact layout moves its rows among the samples.
-    auto opened = openDatabase(m_url, schema());
-    sqlite3 *db = opened.db.get();
+    // the compact layout moves its rows among the samples. The file was
+    // opened and checked at the launch and may be in the rewrite's hands
+    // now: opened plainly, without the open's checks.
+    sqlite3 *raw = nullptr;
+    const int result = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteConnection connection(raw);
+    Sqlite::distrustSchema(raw);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    const DatabaseOpen opened{{}, result == SQLITE_OK ? QString() : Sqlite::errorMessage(raw), {}};
+    sqlite3 *db = result == SQLITE_OK ? raw : nullptr;
     const std::optional<QString> error = db ? Sqlite::writeBatch(db, [&] {
         if (!Sqlite::exec(db, waitingTable))
             return false;
@@ -814,7 +829,12 @@ void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
         if (auto statement = Sqlite::prepare(m_db.get(), sql.c_str())) {
             sqlite3_bind_int64(statement.get(), 1, cutoff);
             sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
-            sqlite3_step(statement.get());
+            if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+                const int failure = sqlite3_extended_errcode(m_db.get());
+                statement.reset();
+                if (mendDamage(failure))
+                    return; // a new file: nothing to prune
+            }
         }
         // Names with no samples left go too (old ping targets' host names).
         Sqlite::exec(m_db.get(),
@@ -948,9 +968,15 @@ QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange 
     sqlite3_bind_int64(s, 4, now - spanSeconds);
     sqlite3_bind_int64(s, 5, now);
     sqlite3_bind_int64(s, 6, bucket);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
+    }
+    if (step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(m_db.get());
+        statement.reset();
+        mendDamage(failure);
     }
     return samples;
 }

@@ -145,8 +145,9 @@ public:
     // clock cannot have invented: never on a run whose clock is ahead of all
     // that is stored by more than a day (until it has kept time for a day),
     // and never while the user's retention is unknown because the settings
-    // file could not be read. Rows a clock ahead wrote are dropped once the
-    // clock is back.
+    // file could not be read. A retention gone from readable settings gives
+    // way to the one last applied (the notes say so) until the user chooses
+    // again. Rows a clock ahead wrote are dropped once the clock is back.
     void pruneToRetention(const QDateTime &now);
     // Deletes what is older than `retentionSeconds` before `now`, in every
     // store, but never a row newer than the newest stored row minus the
@@ -220,6 +221,10 @@ private:
     };
 
     void writeUnwritten();
+    // After a statement failed with `failure`: a file found damaged is set
+    // aside and a new one opened. None when nothing was set aside; else the
+    // new file's open error, empty when it opened. Queue only.
+    std::optional<QString> mendDamage(int failure);
     // The unwritten rows in one transaction of `m_db`. Queue only.
     std::optional<QString> writeRows(int *failure = nullptr);
     // Drops the oldest unwritten rows beyond the cap, and says so. Queue only.

@@ -114,8 +114,9 @@ std::optional<QString> foreignJournal(const QString &path, const char *schema)
         return std::nullopt;
     const QSet<QString> own = alone.tables + schemaTables(schema);
     for (const QString &table : with.tables) {
-        // An interrupted rewrite's table and SQLite's own come and go with the data.
-        if (!own.contains(table) && table != QLatin1String("samples_compact") && !table.startsWith(QLatin1String("sqlite_")))
+        // A rewrite's table, the samples a paused run kept and SQLite's own come and go with the data.
+        if (!own.contains(table) && table != QLatin1String("samples_compact") && table != QLatin1String("samples_waiting")
+            && !table.startsWith(QLatin1String("sqlite_")))
             return QStringLiteral("it brings tables the database does not have");
     }
     if (alone.sound && !with.sound)

@@ -4,6 +4,7 @@
 #include "History/HistoryStore.h"
 #include "History/EventStore.h"
 #include "History/JournalCheck.h"
+#include "Monitors/Processes/ProcessRecords.h"
 #include "HistoryTestSupport.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
@@ -128,6 +129,43 @@ TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
     EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 36);
     record(*store, 2);
     EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 42);
+}
+
+// The same for the per-process history: the minutes waiting go into a new file.
+TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
+{
+    const auto minutes = [&](HistoryStore &store, int count) {
+        for (int minute = 0; minute < count; ++minute) {
+            for (int tick = 0; tick < 60; ++tick) {
+                QList<ProcessUsage> tracked;
+                for (int p = 0; p < 8; ++p) {
+                    ProcessUsage usage;
+                    usage.historyKey = QStringLiteral("app%1").arg(p);
+                    usage.name = usage.historyKey;
+                    usage.cpuPercent = 5 + p;
+                    tracked.append(usage);
+                }
+                store.processes().record(tracked);
+                clock.advance(1);
+            }
+            store.processes().flush();
+        }
+        store.processes().flushNow();
+    };
+    {
+        auto store = launch();
+        minutes(*store, 120);
+    }
+    ASSERT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 960);
+    spoil(file("processes.sqlite"), 1024, '\x5a');
+
+    auto store = launch();
+    QStringList announced;
+    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    minutes(*store, 3);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_TRUE(announced.first().startsWith(file("processes.sqlite.bad-"))) << qPrintable(announced.first());
+    EXPECT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 24);
 }
 
 // A log of another database beside the file (a copied folder, a restored

@@ -152,7 +152,10 @@ TEST(HistoryFootnote, EstimateAndClamp)
     EXPECT_TRUE(huge.contains("2,147,483,647 days")) << huge.toStdString();
 
     const QString failing = historyFootnote(30, 25'000'000, QStringLiteral("disk I/O error"));
-    EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error")) << failing.toStdString();
+    // The samples are not lost while it is off: the row says they are kept.
+    EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error. Samples gathered meanwhile are kept while Orlicat "
+                                 "runs and written once history can be written again."))
+        << failing.toStdString();
     EXPECT_TRUE(failing.contains("the file now uses 25 MB")) << failing.toStdString();
 }
 
