@@ -4,6 +4,7 @@
 #include "History/HistoryStore.h"
 #include "History/EventStore.h"
 #include "History/JournalCheck.h"
+#include "Alerts/PillarStatus.h"
 #include "Monitors/Processes/ProcessRecords.h"
 #include "HistoryTestSupport.h"
 #include "Settings/UserDefaults.h"
@@ -166,6 +167,45 @@ TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
     EXPECT_TRUE(announced.first().startsWith(file("processes.sqlite.bad-"))) << qPrintable(announced.first());
     EXPECT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 24);
+}
+
+// And for the event log: the event the damage held back is in the new file.
+TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
+{
+    {
+        auto db = HistoryStore::openDatabase(file("events.sqlite"), EventStore::schema()).db;
+        ASSERT_TRUE(db);
+        auto insert = Sqlite::prepare(db.get(), "INSERT INTO events(pillar, level, started, ended, seen, title, message) "
+                                                "VALUES ('cpu', 1, ?1, ?1 + 60, ?1 + 60, 'Busy', ?2)");
+        Sqlite::exec(db.get(), "BEGIN");
+        for (int i = 0; i < 70; ++i) {
+            sqlite3_reset(insert.get());
+            sqlite3_bind_int64(insert.get(), 1, damageStart.toSecsSinceEpoch() - 3600 * (i + 1));
+            Sqlite::bindText(insert.get(), 2, QString(200, QLatin1Char('m')));
+            ASSERT_EQ(sqlite3_step(insert.get()), SQLITE_DONE);
+        }
+        Sqlite::exec(db.get(), "COMMIT");
+    }
+    ASSERT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 70);
+    spoil(file("events.sqlite"), 1024, '\x5a');
+
+    auto store = launch();
+    QStringList announced;
+    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    PillarStatus busy;
+    busy.pillar = Pillar::cpu;
+    busy.level = AlertLevel::warning;
+    busy.title = QStringLiteral("Busy");
+    busy.message = QStringLiteral("Busy message");
+    store->events().note(busy, ProblemPhase::began(clock.now().addSecs(-60), false), clock.now());
+    clock.advance(120);
+    busy.level = AlertLevel::normal;
+    store->events().note(busy, ProblemPhase::ended(), clock.now());
+    store->events().flushNow(clock.now());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
+    EXPECT_EQ(store->events().unsavedCount(), 0);
+    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
 }
 
 // A log of another database beside the file (a copied folder, a restored
