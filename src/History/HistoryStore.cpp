@@ -464,7 +464,6 @@ void HistoryStore::flush()
     QHash<QString, Pending> taken;
     taken.swap(m_pending);
     m_queue.async([this, taken = std::move(taken), timestamp] {
-        m_unwritten.reserve(m_unwritten.size() + taken.size());
         for (auto it = taken.cbegin(); it != taken.cend(); ++it)
             m_unwritten.append(Row{it.key(), timestamp, it->sum / double(it->count)});
         if (++m_flushesSinceWrite >= flushesPerWrite)

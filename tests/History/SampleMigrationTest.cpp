@@ -474,3 +474,30 @@ TEST(SampleMigrationFailure, AFileThatCannotBeOpenedIsNotCountedAsEmpty)
     EXPECT_TRUE(failed.counted);
     EXPECT_EQ(failed.rowsLeft, earlierRows().size());
 }
+
+// More samples waiting than are kept in memory: the oldest are dropped, and
+// the store says how many, for the Settings row.
+TEST(SampleMigrationQuit, SamplesDroppedBeyondTheCapAreCounted)
+{
+    QTemporaryDir dir;
+    const QString path = earlierDatabase(dir, earlierLayouts[0], earlierRows());
+    {
+        auto db = HistoryTest::openForReading(path);
+        ASSERT_TRUE(Sqlite::exec(db.get(), "CREATE TABLE samples_compact (x)")); // every step fails
+    }
+    FakeClock clock{now};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+    auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                                std::nullopt, defaults, clock);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->pause().has_value(); }));
+    const qsizetype periods = HistoryStore::unwrittenCap / 20 + 125; // 20 metrics: 2 500 rows over the cap
+    for (qsizetype period = 0; period < periods; ++period) {
+        for (int metric = 0; metric < 20; ++metric)
+            store->record(QStringLiteral("m%1").arg(metric), 1);
+        clock.advance(10);
+        store->flush();
+    }
+    store->flushNow();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->notes().droppedSamples > 0; }));
+    EXPECT_EQ(store->notes().droppedSamples, periods * 20 - HistoryStore::unwrittenCap);
+}
