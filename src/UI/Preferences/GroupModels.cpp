@@ -253,11 +253,12 @@ QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optio
             + QCoreApplication::translate("PreferencesForm", "Samples gathered meanwhile are kept while Orlicat runs "
                                                              "and written once history can be written again.");
     }
-    if (notes.droppedSamples > 0)
+    if (notes.droppedSamples > 0) {
+        const int dropped = int(std::min(notes.droppedSamples, qint64(INT_MAX)));
         text += QLatin1Char(' ')
             + QCoreApplication::translate("PreferencesForm", "%n samples were dropped: more waited to be written than "
-                                                             "Orlicat keeps in memory.", nullptr,
-                                          int(std::min<qint64>(notes.droppedSamples, INT_MAX)));
+                                                             "Orlicat keeps in memory.", nullptr, dropped);
+    }
     if (notes.syncFailed)
         text += QLatin1Char(' ')
             + QCoreApplication::translate("PreferencesForm", "Sync failure: the disk did not confirm a write of the "
