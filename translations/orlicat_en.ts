@@ -4176,8 +4176,39 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A damaged history file was kept as %1.</source>
+        <source>A damaged history file was kept as %1 and history goes on in a new file. Nothing needs doing; delete the kept file once you no longer need it.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings no longer hold how long to keep data: history keeps the %1 days last applied until you choose.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is deleted from history: the settings could not be read, so how long you chose to keep data is unknown until you choose again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept, also when Orlicat quits, and written once it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept while Orlicat runs and written once history can be written again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync failure: the disk did not confirm a write of the history, so the latest samples may be lost if the computer stops suddenly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A journal that did not belong to its history file was set aside as %1; the history file was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n samples were dropped: more waited to be written than Orlicat keeps in memory.</source>
+        <translation>
+            <numerusform>%n sample was dropped: more waited to be written than Orlicat keeps in memory.</numerusform>
+            <numerusform>%n samples were dropped: more waited to be written than Orlicat keeps in memory.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Wi-Fi signal</source>

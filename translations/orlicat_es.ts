@@ -4176,8 +4176,39 @@
         <translation>El historial está en pausa: no se pudieron reescribir las muestras guardadas de forma más compacta (%1). Orlicat lo vuelve a intentar a las %2.</translation>
     </message>
     <message>
-        <source>A damaged history file was kept as %1.</source>
-        <translation>Un archivo de historial dañado se guardó como %1.</translation>
+        <source>A damaged history file was kept as %1 and history goes on in a new file. Nothing needs doing; delete the kept file once you no longer need it.</source>
+        <translation>Un archivo de historial dañado se conservó como %1 y el historial sigue en un archivo nuevo. No hace falta hacer nada; borre el archivo conservado cuando ya no lo necesite.</translation>
+    </message>
+    <message>
+        <source>The settings no longer hold how long to keep data: history keeps the %1 days last applied until you choose.</source>
+        <translation>La configuración ya no indica cuánto tiempo conservar los datos: el historial conserva los %1 días aplicados por última vez hasta que elija.</translation>
+    </message>
+    <message>
+        <source>Nothing is deleted from history: the settings could not be read, so how long you chose to keep data is unknown until you choose again.</source>
+        <translation>No se borra nada del historial: no se pudo leer la configuración, así que el tiempo que eligió para conservar los datos es desconocido hasta que vuelva a elegirlo.</translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept, also when Orlicat quits, and written once it is done.</source>
+        <translation>Las muestras recogidas mientras tanto se conservan, también si Orlicat se cierra, y se escriben cuando termine.</translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept while Orlicat runs and written once history can be written again.</source>
+        <translation>Las muestras recogidas mientras tanto se conservan mientras Orlicat se ejecuta y se escriben cuando el historial vuelva a poder escribirse.</translation>
+    </message>
+    <message>
+        <source>Sync failure: the disk did not confirm a write of the history, so the latest samples may be lost if the computer stops suddenly.</source>
+        <translation>Fallo de sincronización: el disco no confirmó una escritura del historial, así que las muestras más recientes pueden perderse si el ordenador se detiene de repente.</translation>
+    </message>
+    <message>
+        <source>A journal that did not belong to its history file was set aside as %1; the history file was left as it was.</source>
+        <translation>Un diario que no pertenecía a su archivo de historial se apartó como %1; el archivo de historial quedó como estaba.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n samples were dropped: more waited to be written than Orlicat keeps in memory.</source>
+        <translation>
+            <numerusform>Se descartó %n muestra: esperaban para escribirse más de las que Orlicat conserva en memoria.</numerusform>
+            <numerusform>Se descartaron %n muestras: esperaban para escribirse más de las que Orlicat conserva en memoria.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Wi-Fi signal</source>

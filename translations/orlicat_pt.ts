@@ -4176,8 +4176,39 @@
         <translation>O histórico está em pausa: não foi possível reescrever as amostras guardadas numa forma mais compacta (%1). O Orlicat tenta de novo às %2.</translation>
     </message>
     <message>
-        <source>A damaged history file was kept as %1.</source>
-        <translation>Um ficheiro de histórico danificado foi guardado como %1.</translation>
+        <source>A damaged history file was kept as %1 and history goes on in a new file. Nothing needs doing; delete the kept file once you no longer need it.</source>
+        <translation>Um arquivo de histórico danificado foi mantido como %1 e o histórico continua em um arquivo novo. Não é preciso fazer nada; apague o arquivo mantido quando não precisar mais dele.</translation>
+    </message>
+    <message>
+        <source>The settings no longer hold how long to keep data: history keeps the %1 days last applied until you choose.</source>
+        <translation>As configurações não dizem mais por quanto tempo manter os dados: o histórico mantém os %1 dias aplicados por último até você escolher.</translation>
+    </message>
+    <message>
+        <source>Nothing is deleted from history: the settings could not be read, so how long you chose to keep data is unknown until you choose again.</source>
+        <translation>Nada é apagado do histórico: não foi possível ler as configurações, então o tempo que você escolheu para manter os dados é desconhecido até você escolher de novo.</translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept, also when Orlicat quits, and written once it is done.</source>
+        <translation>As amostras coletadas enquanto isso são mantidas, também quando o Orlicat é encerrado, e gravadas quando terminar.</translation>
+    </message>
+    <message>
+        <source>Samples gathered meanwhile are kept while Orlicat runs and written once history can be written again.</source>
+        <translation>As amostras coletadas enquanto isso são mantidas enquanto o Orlicat está em execução e gravadas quando o histórico puder ser gravado de novo.</translation>
+    </message>
+    <message>
+        <source>Sync failure: the disk did not confirm a write of the history, so the latest samples may be lost if the computer stops suddenly.</source>
+        <translation>Falha de sincronização: o disco não confirmou uma gravação do histórico, então as amostras mais recentes podem se perder se o computador parar de repente.</translation>
+    </message>
+    <message>
+        <source>A journal that did not belong to its history file was set aside as %1; the history file was left as it was.</source>
+        <translation>Um diário que não pertencia ao seu arquivo de histórico foi separado como %1; o arquivo de histórico ficou como estava.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n samples were dropped: more waited to be written than Orlicat keeps in memory.</source>
+        <translation>
+            <numerusform>%n amostra foi descartada: havia mais esperando para ser gravado do que o Orlicat mantém na memória.</numerusform>
+            <numerusform>%n amostras foram descartadas: havia mais esperando para ser gravado do que o Orlicat mantém na memória.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Wi-Fi signal</source>

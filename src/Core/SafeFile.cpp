@@ -2,9 +2,11 @@
 
 #include "Core/UniqueFd.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orlicat::SafeFile {
 
@@ -107,6 +110,29 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, QFile
     if (::fsync(directory.get()) != 0)
         return systemError(errno);
     return std::nullopt;
+}
+
+int removeStaleTemporaries(const QString &path, const QDateTime &now)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const qint64 staleBefore = now.toSecsSinceEpoch() - 60;
+    int removed = 0;
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        // mkostemp's six letters and digits, nothing else.
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        struct stat facts{};
+        if (::lstat(file.constData(), &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_uid != ::geteuid()
+            || facts.st_mtime >= staleBefore)
+            continue;
+        if (::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 Read read(const QString &path, qint64 maxBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -21,6 +22,12 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 // target. The folder must exist. The error text, or none when the file is written.
 std::optional<QString> write(const QString &path, const QByteArray &bytes,
                              QFileDevice::Permissions permissions = ownerOnly);
+
+// Removes the temporary files write() leaves beside `path` when the process
+// is killed mid-write ("<name>.XXXXXX"): only regular files of this user,
+// untouched for a minute before `now` (a write under way is younger). Call
+// once at start; the number removed.
+int removeStaleTemporaries(const QString &path, const QDateTime &now);
 
 struct Read
 {

@@ -367,15 +367,28 @@ void EventStore::writeUnsaved()
 {
     if (!m_db || m_unsaved.isEmpty())
         return;
-    const std::optional<QString> error = Sqlite::writeBatch(m_db.get(), [this] {
-        for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
-            if (!insertRow(it->first, it->second))
-                return false;
-        }
-        return true;
-    });
-    if (!error)
+    int failure = SQLITE_OK;
+    const std::optional<QString> error = Sqlite::writeBatch(
+        m_db.get(),
+        [this] {
+            for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
+                if (!insertRow(it->first, it->second))
+                    return false;
+            }
+            return true;
+        },
+        &failure);
+    if (!error) {
         m_unsaved.clear();
+        return;
+    }
+    // Damage SQLite found only now: the file goes aside as at the open, and the events go into a new one.
+    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(m_db, m_url, failure)) {
+        if (m_onSetAside)
+            m_onSetAside(*aside);
+        if (reopenDatabase(true))
+            writeUnsaved();
+    }
 }
 
 qsizetype EventStore::unsavedCount()

@@ -99,6 +99,9 @@ public:
     quint64 fileSizeBytes() const;
 
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    // Called on the store's queue with the new path when a file found damaged
+    // during the run was set aside (the store goes on in a new file).
+    void setOnSetAside(std::function<void(const QString &)> onSetAside) { m_onSetAside = std::move(onSetAside); }
 
     QString url() const { return m_url; }
     bool hasConnection() const { return m_hasConnection; }
@@ -160,6 +163,7 @@ private:
 
     // Queue only.
     SqliteConnection m_db;
+    std::function<void(const QString &)> m_onSetAside;
     // Rows whose write failed, newest version per event id, written again
     // before the next row; an ended event is otherwise never written again.
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;

@@ -6,6 +6,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
+#include "History/JournalCheck.h"
 #include "History/SampleRewrite.h"
 
 #include <QFile>
@@ -43,6 +44,10 @@ const QString retentionUnknownFact = QStringLiteral("retentionUnknown");
 // The newest stored time: one look at the end of each metric's rows.
 constexpr const char *newestSample =
     "SELECT MAX((SELECT MAX(ts) FROM samples WHERE metric = m.id)) FROM metrics m";
+
+// Samples a run gathered while history was paused and kept at its quit.
+constexpr const char *waitingTable =
+    "CREATE TABLE IF NOT EXISTS samples_waiting (metric TEXT NOT NULL, ts INTEGER NOT NULL, value REAL NOT NULL)";
 
 // A clock this far ahead of everything stored is not believed at launch.
 constexpr qint64 aheadTolerance = HistoryStore::daySeconds;
@@ -141,12 +146,25 @@ HistoryStore::DatabaseOpen HistoryStore::openDatabase(const QString &path, const
             qCWarning(lcHistory).noquote() << "a file that is no database was set aside as" << *setAside;
             continue;
         }
+        // Another database's log (or one older than a restored backup) is not replayed into this one.
+        if (attempt == 0) {
+            if (const std::optional<QString> foreign = JournalCheck::foreignJournal(path, schema)) {
+                const std::optional<QString> aside = setJournalAside(path);
+                if (!aside)
+                    return {{}, QStringLiteral("a journal that is not the database's (%1) cannot be set aside").arg(*foreign), {}};
+                qCWarning(lcHistory).noquote() << "a journal that is not the database's was set aside as" << *aside
+                                               << "-" << *foreign;
+                setAside = aside;
+            }
+        }
         sqlite3 *raw = nullptr;
         int result = sqlite3_open(file.c_str(), &raw);
         Sqlite::distrustSchema(raw);
         // Another process holding the file a moment must not turn history off.
-        if (result == SQLITE_OK)
+        if (result == SQLITE_OK) {
             sqlite3_busy_timeout(raw, busyTimeoutMs);
+            Sqlite::noteCheckpointFailures(raw);
+        }
         if (result == SQLITE_OK)
             result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
         if (result == SQLITE_OK)
@@ -181,6 +199,32 @@ bool HistoryStore::hasDatabaseHeader(const QString &path)
         return true; // made just now: a new database
     static const QByteArray magic("SQLite format 3\0", 16);
     return file.read(magic.size()) == magic;
+}
+
+std::optional<QString> HistoryStore::setJournalAside(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-wal");
+    const QString aside = unusedAsidePath(journal, QDateTime::currentDateTimeUtc());
+    if (!QFile::rename(journal, aside))
+        return std::nullopt;
+    // Its index goes with it under the same date (SQLite rebuilds one for the database).
+    if (QFileInfo::exists(path + QStringLiteral("-shm")))
+        QFile::rename(path + QStringLiteral("-shm"), path + QStringLiteral("-shm") + aside.mid(journal.size()));
+    return aside;
+}
+
+std::optional<QString> HistoryStore::setAsideIfDamaged(SqliteConnection &db, const QString &path, int failure)
+{
+    if (!db || !Sqlite::isDamage(failure) || Sqlite::passesQuickCheck(db.get()))
+        return std::nullopt;
+    // Moved before the close, which would otherwise take the journals.
+    const std::optional<QString> aside = setDatabaseAside(path);
+    db.reset();
+    if (aside)
+        qCWarning(lcHistory).noquote() << "a database found damaged was set aside as" << *aside;
+    else
+        qCWarning(lcHistory).noquote() << "a database found damaged cannot be set aside:" << path;
+    return aside;
 }
 
 std::optional<QString> HistoryStore::setDatabaseAside(const QString &path)
@@ -222,11 +266,21 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_speedTests = std::make_unique<SpeedTestStore>(
         speedTestsURL.value_or(besideDatabase(url, SpeedTestStore::fileName())), clock);
     m_events->setOnChange([this] { m_summaries.invalidate(unusedAfter); });
+    // Set before any write: called on the stores' queues.
+    const auto announce = [self = QPointer<HistoryStore>(this)](const QString &file) {
+        SerialQueue::postToMainThread([self, file] {
+            if (self)
+                self->addSetAside(file);
+        });
+    };
+    m_events->setOnSetAside(announce);
+    m_processes->setOnSetAside(announce);
 
     std::optional<qint64> newest;
     bool earlierLayout = false;
     std::optional<QString> aside;
-    m_queue.sync([this, &newest, &earlierLayout, &aside] {
+    std::optional<std::pair<qint64, qint64>> rewriteRows;
+    m_queue.sync([this, &newest, &earlierLayout, &aside, &rewriteRows] {
         auto opened = openDatabase(m_url, schema());
         aside = opened.setAside;
         m_db = std::move(opened.db);
@@ -238,11 +292,14 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
         earlierLayout = SampleTable::needsMigration(m_db.get());
         if (earlierLayout) {
             newest = SampleTable::newestInEarlierLayout(m_db.get());
+            if (const auto rows = SampleTable::migrationRows(m_db.get()))
+                rewriteRows = std::pair{rows->second, rows->first};
             // Rewritten apart from this queue: its writes and reads never wait for it.
             m_db.reset();
             m_rewritePending = true;
             return;
         }
+        adoptWaitingRows();
         newest = Sqlite::singleInteger(m_db.get(), newestSample);
     });
     for (const std::optional<QString> &file : {aside, m_processes->setAside(), m_events->setAside()}) {
@@ -250,6 +307,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             m_setAside.append(*file);
     }
 
+    m_rewriteRows = rewriteRows;
     m_rewriteTimer = new QTimer(this);
     m_rewriteTimer->setSingleShot(true);
     m_rewriteTimer->setTimerType(Qt::CoarseTimer);
@@ -292,7 +350,9 @@ HistoryStore::~HistoryStore()
     // What was gathered since the last write is not lost with the store.
     flush();
     m_queue.sync([this] {
-        if (!m_rewritePending)
+        if (m_rewritePending)
+            keepWaitingRows();
+        else
             writeUnwritten();
         m_db.reset();
     });
@@ -350,6 +410,8 @@ void HistoryStore::rewriteEnded(const SampleRewrite::Outcome &outcome)
             auto opened = openDatabase(m_url, schema());
             m_db = std::move(opened.db);
             m_metricIds.clear();
+            if (m_db)
+                adoptWaitingRows();
             if (m_db && !m_unwritten.isEmpty()) {
                 writeUnwritten();
                 return;
@@ -368,8 +430,16 @@ void HistoryStore::rewriteEnded(const SampleRewrite::Outcome &outcome)
     const std::chrono::milliseconds delay = m_rewriteDelay;
     m_rewriteDelay = std::min(m_rewriteDelay * 2, m_rewriteDelayCap);
     const QString error = rewriteError(outcome);
-    qCWarning(lcHistory).noquote() << "history is paused:" << error << "-" << outcome.rowsCopied << "rows rewritten,"
-                                   << outcome.rowsLeft << "left; tried again in" << delay.count() / 1000 << "s";
+    // A run that could not read the file counted nothing: the last count stands.
+    if (outcome.counted)
+        m_rewriteRows = std::pair{outcome.rowsCopied, outcome.rowsLeft};
+    const QString rows = m_rewriteRows ? QStringLiteral("%1 rows rewritten, %2 left%3")
+                                             .arg(m_rewriteRows->first)
+                                             .arg(m_rewriteRows->second)
+                                             .arg(outcome.counted ? QString() : QStringLiteral(" when last counted"))
+                                       : QStringLiteral("rows not counted");
+    qCWarning(lcHistory).noquote() << "history is paused:" << error << "-" << rows << "; tried again in"
+                                   << delay.count() / 1000 << "s";
     setPause(HistoryPause{outcome.result == Result::shortOfSpace ? HistoryPause::Reason::shortOfSpace
                                                                  : HistoryPause::Reason::failed,
                           m_clock.now().addMSecs(delay.count()), outcome.neededBytes, outcome.freeBytes,
@@ -394,7 +464,6 @@ void HistoryStore::flush()
     QHash<QString, Pending> taken;
     taken.swap(m_pending);
     m_queue.async([this, taken = std::move(taken), timestamp] {
-        m_unwritten.reserve(m_unwritten.size() + taken.size());
         for (auto it = taken.cbegin(); it != taken.cend(); ++it)
             m_unwritten.append(Row{it.key(), timestamp, it->sum / double(it->count)});
         if (++m_flushesSinceWrite >= flushesPerWrite)
@@ -419,43 +488,180 @@ void HistoryStore::writeUnwritten()
             });
             return QStringLiteral("the samples wait for their rewrite");
         });
-        if (m_db)
+        if (m_db) {
             qCInfo(lcHistory) << "history is on again";
+            adoptWaitingRows();
+        }
     }
-    sqlite3 *db = m_db.get();
-    if (!db) {
+    if (!m_db || m_unwritten.isEmpty()) {
         // Kept for the next attempt, as after a failed write.
-        if (m_unwritten.size() > unwrittenCap)
-            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
+        capUnwritten();
         return;
     }
-    if (m_unwritten.isEmpty())
-        return;
 
     // One transaction for the whole batch: either every row is written or,
     // on failure, none is and all are kept for the next attempt.
-    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
-        SampleTable::Writer insert(db, m_metricIds);
-        for (const Row &row : std::as_const(m_unwritten)) {
-            if (!insert.insert(row.key, row.timestamp, row.value))
-                return false;
-        }
-        return true;
-    });
+    int failure = SQLITE_OK;
+    std::optional<QString> error = writeRows(&failure);
+    if (error) {
+        // Ids of metrics added in the rolled-back transaction are gone with it.
+        m_metricIds.clear();
+        // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
+        if (const std::optional<QString> reopenError = mendDamage(failure))
+            error = reopenError->isEmpty() ? writeRows() : reopenError;
+    }
     if (!error) {
         m_unwritten.clear();
     } else {
-        // Ids of metrics added in the rolled-back transaction are gone with it.
-        m_metricIds.clear();
-        if (m_unwritten.size() > unwrittenCap)
-            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
+        capUnwritten();
         qCWarning(lcHistory) << "samples kept for the next write:" << *error;
     }
+    noteSyncFailure();
     QPointer<HistoryStore> self(this);
     SerialQueue::postToMainThread([self, error] {
         if (self)
             self->setLastError(error);
     });
+}
+
+std::optional<QString> HistoryStore::mendDamage(int failure)
+{
+    const std::optional<QString> aside = setAsideIfDamaged(m_db, m_url, failure);
+    if (!aside)
+        return std::nullopt;
+    auto opened = openDatabase(m_url, schema());
+    m_db = std::move(opened.db);
+    m_metricIds.clear();
+    QPointer<HistoryStore> self(this);
+    SerialQueue::postToMainThread([self, file = *aside] {
+        if (self)
+            self->addSetAside(file);
+    });
+    return m_db ? QString() : opened.error;
+}
+
+std::optional<QString> HistoryStore::writeRows(int *failure)
+{
+    sqlite3 *db = m_db.get();
+    return Sqlite::writeBatch(
+        db,
+        [&] {
+            SampleTable::Writer insert(db, m_metricIds);
+            for (const Row &row : std::as_const(m_unwritten)) {
+                if (!insert.insert(row.key, row.timestamp, row.value))
+                    return false;
+            }
+            return true;
+        },
+        failure);
+}
+
+void HistoryStore::capUnwritten()
+{
+    const qsizetype over = m_unwritten.size() - unwrittenCap;
+    if (over <= 0)
+        return;
+    m_unwritten.remove(0, over);
+    qCWarning(lcHistory) << over << "of the oldest samples waiting were dropped: no more than" << unwrittenCap
+                         << "are kept in memory";
+    QPointer<HistoryStore> self(this);
+    SerialQueue::postToMainThread([self, over] {
+        if (!self)
+            return;
+        self->m_notes.droppedSamples += over;
+        Q_EMIT self->notesChanged();
+    });
+}
+
+void HistoryStore::keepWaitingRows()
+{
+    if (m_unwritten.isEmpty())
+        return;
+    // The rewrite never touches this table; the next run that has the file in
+    // the compact layout moves its rows among the samples. The file was
+    // opened and checked at the launch and may be in the rewrite's hands
+    // now: opened plainly, without the open's checks.
+    sqlite3 *raw = nullptr;
+    const int result = sqlite3_open_v2(QFile::encodeName(m_url).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteConnection connection(raw);
+    Sqlite::distrustSchema(raw);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    const DatabaseOpen opened{{}, result == SQLITE_OK ? QString() : Sqlite::errorMessage(raw), {}};
+    sqlite3 *db = result == SQLITE_OK ? raw : nullptr;
+    const std::optional<QString> error = db ? Sqlite::writeBatch(db, [&] {
+        if (!Sqlite::exec(db, waitingTable))
+            return false;
+        auto insert = Sqlite::prepare(db, "INSERT INTO samples_waiting(metric, ts, value) VALUES (?, ?, ?)");
+        if (!insert)
+            return false;
+        for (const Row &row : std::as_const(m_unwritten)) {
+            sqlite3_reset(insert.get());
+            Sqlite::bindText(insert.get(), 1, row.key);
+            sqlite3_bind_int64(insert.get(), 2, row.timestamp);
+            sqlite3_bind_double(insert.get(), 3, row.value);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return false;
+        }
+        return true;
+    }) : std::optional(opened.error);
+    if (error)
+        qCWarning(lcHistory) << m_unwritten.size() << "samples gathered while history was paused are lost:" << *error;
+    else
+        qCInfo(lcHistory) << m_unwritten.size() << "samples gathered while history was paused are kept for the next run";
+    m_unwritten.clear();
+}
+
+void HistoryStore::adoptWaitingRows()
+{
+    sqlite3 *db = m_db.get();
+    if (Sqlite::singleInteger(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'samples_waiting'")
+            .value_or(0)
+        == 0)
+        return;
+    // All of them or none, and the table goes with the last: never copied twice.
+    const std::optional<QString> error = Sqlite::writeBatch(db, [db] {
+        return Sqlite::exec(db, "INSERT OR IGNORE INTO metrics(name) SELECT DISTINCT metric FROM samples_waiting;\n"
+                                "INSERT INTO samples(metric, ts, seq, value)\n"
+                                "SELECT m.id, w.ts,\n"
+                                "       COALESCE((SELECT MAX(s.seq) + 1 FROM samples s WHERE s.metric = m.id AND s.ts = w.ts), 0)\n"
+                                "           + ROW_NUMBER() OVER (PARTITION BY m.id, w.ts ORDER BY w.rowid) - 1,\n"
+                                "       w.value\n"
+                                "FROM samples_waiting w JOIN metrics m ON m.name = w.metric;\n"
+                                "DROP TABLE samples_waiting;");
+    });
+    m_metricIds.clear();
+    if (error)
+        qCWarning(lcHistory) << "the samples an earlier run kept while history was paused wait still:" << *error;
+    else
+        qCInfo(lcHistory) << "the samples an earlier run kept while history was paused are stored";
+}
+
+void HistoryStore::noteSyncFailure()
+{
+    if (!m_db || !Sqlite::takeCheckpointFailure(m_db.get()))
+        return;
+    QPointer<HistoryStore> self(this);
+    SerialQueue::postToMainThread([self] {
+        if (!self || std::exchange(self->m_notes.syncFailed, true))
+            return;
+        qCWarning(lcHistory) << "SQLite could not sync history.sqlite to the disk: what was written last may be lost "
+                                "if the computer stops now";
+        Q_EMIT self->notesChanged();
+    });
+}
+
+void HistoryStore::setNotes(const HistoryNotes &notes)
+{
+    if (m_notes == notes)
+        return;
+    m_notes = notes;
+    Q_EMIT notesChanged();
+}
+
+void HistoryStore::addSetAside(const QString &file)
+{
+    m_setAside.append(file);
+    Q_EMIT lastErrorChanged();
 }
 
 sqlite3 *HistoryStore::readConnection()
@@ -567,7 +773,18 @@ bool HistoryStore::retentionKnown(std::optional<int> days)
 
 void HistoryStore::pruneToRetention(const QDateTime &now)
 {
-    const std::optional<int> days = retentionDays();
+    std::optional<int> days = retentionDays();
+    // A choice gone from readable settings (an older copy restored, a hand
+    // edit) is not the default's: the retention last applied holds until the
+    // user chooses again.
+    HistoryNotes notes = m_notes;
+    notes.keptRetentionDays.reset();
+    const std::optional<qint64> lastDays = m_events->fact(retentionFact);
+    if (days && lastDays && *lastDays >= 1 && m_defaults.fileState() == UserDefaults::FileState::read
+        && !m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()) {
+        days = int(std::min<qint64>(*lastDays, INT_MAX));
+        notes.keptRetentionDays = days;
+    }
     const std::optional<QDateTime> trusted = trustedNow(now);
     noteTrustedTime(now);
     if (!trusted) {
@@ -590,7 +807,10 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
         m_stored.invalidate(unusedAfter);
     }
     // Neither pruned by nor noted as the last retention: the default must never stand in for the user's value.
-    if (!retentionKnown(days))
+    const bool known = retentionKnown(days);
+    notes.noSettingsRead = !known && m_defaults.fileState() != UserDefaults::FileState::read;
+    setNotes(notes);
+    if (!known)
         return;
     m_events->setFact(retentionFact, *days);
     prune(*trusted, qint64(*days) * daySeconds);
@@ -608,14 +828,20 @@ void HistoryStore::prune(const QDateTime &now, qint64 retentionSeconds)
         if (auto statement = Sqlite::prepare(m_db.get(), sql.c_str())) {
             sqlite3_bind_int64(statement.get(), 1, cutoff);
             sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
-            sqlite3_step(statement.get());
+            if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+                const int failure = sqlite3_extended_errcode(m_db.get());
+                statement.reset();
+                if (mendDamage(failure))
+                    return; // a new file: nothing to prune
+            }
         }
         // Names with no samples left go too (old ping targets' host names).
         Sqlite::exec(m_db.get(),
                      "DELETE FROM metrics WHERE NOT EXISTS (SELECT 1 FROM samples WHERE metric = metrics.id)");
         m_metricIds.clear();
         // The hourly prune also keeps the write-ahead log from growing without bound.
-        Sqlite::exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        Sqlite::checkpoint(m_db.get());
+        noteSyncFailure();
     });
 }
 
@@ -623,7 +849,11 @@ void HistoryStore::compact()
 {
     m_processes->compact();
     m_events->compact();
-    m_queue.async([this] { Sqlite::exec(m_db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue.async([this] {
+        Sqlite::exec(m_db.get(), "VACUUM");
+        Sqlite::checkpoint(m_db.get());
+        noteSyncFailure();
+    });
 }
 
 void HistoryStore::deleteAll()
@@ -636,7 +866,8 @@ void HistoryStore::deleteAll()
     m_queue.async([this] {
         m_unwritten.clear();
         m_metricIds.clear();
-        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; VACUUM");
+        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM metrics; DELETE FROM battery_health_daily; "
+                                 "DROP TABLE IF EXISTS samples_waiting; VACUUM");
     });
     if (m_pause) {
         // The samples still wait for their rewrite: emptied where they are, after
@@ -648,6 +879,7 @@ void HistoryStore::deleteAll()
             outcome.result = SampleRewrite::Outcome::Result::failed;
             if (auto opened = openDatabase(path, schema()); opened.db) {
                 Sqlite::exec(opened.db.get(), "DELETE FROM samples; DROP TABLE IF EXISTS samples_compact; "
+                                              "DROP TABLE IF EXISTS samples_waiting; "
                                               "DELETE FROM metrics; DELETE FROM battery_health_daily");
                 outcome = SampleRewrite::run(opened.db.get(), path, *stop);
             }
@@ -735,9 +967,15 @@ QList<Sample> HistoryStore::readSamplesOnQueue(const QString &metric, TimeRange 
     sqlite3_bind_int64(s, 4, now - spanSeconds);
     sqlite3_bind_int64(s, 5, now);
     sqlite3_bind_int64(s, 6, bucket);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
+    }
+    if (step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(m_db.get());
+        statement.reset();
+        mendDamage(failure);
     }
     return samples;
 }

@@ -93,6 +93,10 @@ public:
     // a file that cannot be set aside is left as it is and not opened. Runs on
     // the caller's thread and keeps no state.
     static DatabaseOpen openDatabase(const QString &path, const char *schema);
+    // After a statement failed with `failure`: when the code says the file is
+    // damaged and SQLite's quick check agrees, the file and its journals are
+    // set aside and `db` is closed; the new path. Queue of the connection only.
+    static std::optional<QString> setAsideIfDamaged(SqliteConnection &db, const QString &path, int failure);
     // Why the file at `path` cannot serve as a database (a link, another
     // user's, a folder, a pipe, no read and write permission), in words.
     static QString unusableFileReason(const QString &path);
@@ -120,7 +124,10 @@ public:
     const std::optional<QString> &lastError() const { return m_lastError; }
     // Why samples are held back for now; absent while they are written.
     const std::optional<HistoryPause> &pause() const { return m_pause; }
-    // The damaged databases set aside when the stores opened (full paths).
+    // What else the Settings row tells; `notesChanged` says when it changes.
+    const HistoryNotes &notes() const { return m_notes; }
+    // The damaged databases and foreign journals set aside, at the open or
+    // later (full paths); a later one is announced by `lastErrorChanged`.
     const QStringList &setAsideFiles() const { return m_setAside; }
     // The wait before the rewrite is tried again after it stopped, doubled
     // at each further stop up to `cap`.
@@ -138,8 +145,9 @@ public:
     // clock cannot have invented: never on a run whose clock is ahead of all
     // that is stored by more than a day (until it has kept time for a day),
     // and never while the user's retention is unknown because the settings
-    // file could not be read. Rows a clock ahead wrote are dropped once the
-    // clock is back.
+    // file could not be read. A retention gone from readable settings gives
+    // way to the one last applied (the notes say so) until the user chooses
+    // again. Rows a clock ahead wrote are dropped once the clock is back.
     void pruneToRetention(const QDateTime &now);
     // Deletes what is older than `retentionSeconds` before `now`, in every
     // store, but never a row newer than the newest stored row minus the
@@ -197,6 +205,7 @@ public:
 Q_SIGNALS:
     void lastErrorChanged();
     void pauseChanged();
+    void notesChanged();
 
 private:
     struct Pending
@@ -212,6 +221,23 @@ private:
     };
 
     void writeUnwritten();
+    // After a statement failed with `failure`: a file found damaged is set
+    // aside and a new one opened. None when nothing was set aside; else the
+    // new file's open error, empty when it opened. Queue only.
+    std::optional<QString> mendDamage(int failure);
+    // The unwritten rows in one transaction of `m_db`. Queue only.
+    std::optional<QString> writeRows(int *failure = nullptr);
+    // Drops the oldest unwritten rows beyond the cap, and says so. Queue only.
+    void capUnwritten();
+    // At quit while the file waits for its rewrite: the unwritten rows go into
+    // a table of their own in the file, which the rewrite leaves alone. Queue only.
+    void keepWaitingRows();
+    // Moves the rows a run kept that way among the samples. Queue only.
+    void adoptWaitingRows();
+    // Notes a failed sync of the file, once. Queue only.
+    void noteSyncFailure();
+    void addSetAside(const QString &file);
+    void setNotes(const HistoryNotes &notes);
     // The connection for a read that must see every closed period: what is
     // pending is written first. Queue only.
     sqlite3 *readConnection();
@@ -226,6 +252,8 @@ private:
     static bool hasDatabaseHeader(const QString &path);
     // Moves a damaged database and its journals aside; the new path.
     static std::optional<QString> setDatabaseAside(const QString &path);
+    // Moves a write-ahead log that is not the database's (and its index) aside; the new path.
+    static std::optional<QString> setJournalAside(const QString &path);
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;
@@ -261,11 +289,14 @@ private:
     std::optional<QString> m_batteryHealthDay;
     std::optional<QString> m_lastError;
     std::optional<HistoryPause> m_pause;
+    HistoryNotes m_notes;
     QStringList m_setAside;
     QTimer *m_rewriteTimer = nullptr;
     std::chrono::milliseconds m_firstRewriteDelay = std::chrono::minutes(5);
     std::chrono::milliseconds m_rewriteDelayCap = std::chrono::hours(4);
     std::chrono::milliseconds m_rewriteDelay = m_firstRewriteDelay;
+    // Rows rewritten and left at the last count (at the open or a rewrite's end).
+    std::optional<std::pair<qint64, qint64>> m_rewriteRows;
     QTimer *m_flushTimer = nullptr;
     QTimer *m_pruneTimer = nullptr;
     struct Window

@@ -371,6 +371,7 @@ void ProcessHistory::writeUnwritten()
     // One transaction: each row first creates or renames its process, then
     // stores its minute; on any failure nothing is written and all is kept.
     // A name that did not change leaves its page alone.
+    int failure = SQLITE_OK;
     const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
         auto process = Sqlite::prepare(db, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
                                            "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
@@ -404,9 +405,16 @@ void ProcessHistory::writeUnwritten()
             sqlite3_reset(s);
         }
         return true;
-    });
+    }, &failure);
     if (!error) {
         m_unwritten.clear();
+        return;
+    }
+    // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
+    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(m_db, m_url, failure)) {
+        if (m_onSetAside)
+            m_onSetAside(*aside);
+        writeUnwritten();
         return;
     }
     qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;

@@ -104,6 +104,9 @@ public:
     ProcessHistory &operator=(const ProcessHistory &) = delete;
 
     QString url() const { return m_url; }
+    // Called on the store's queue with the new path when a file found damaged
+    // during the run was set aside (the store goes on in a new file).
+    void setOnSetAside(std::function<void(const QString &)> onSetAside) { m_onSetAside = std::move(onSetAside); }
     SerialQueue &queue() { return m_queue; }
     AppNetworkTotals &networkTotals() { return m_networkTotals; }
     bool isOpen();
@@ -179,6 +182,7 @@ private:
 
     const Clock &m_clock;
     QString m_url;
+    std::function<void(const QString &)> m_onSetAside;
     SerialQueue m_queue;
     StoredSeriesCache<Series> m_stored;
     AppNetworkTotals m_networkTotals;

@@ -48,7 +48,7 @@ std::optional<qint64> freeBytes(const QString &path)
 qint64 bytesNeeded(sqlite3 *db, qint64 rows)
 {
     const auto [used, reusable] = usedAndFreePages(db);
-    const auto [left, copied] = SampleTable::migrationRows(db);
+    const auto [left, copied] = SampleTable::migrationRows(db).value_or(std::pair<qint64, qint64>{0, 0});
     // An earlier row with its index entry takes about three times a compact
     // one: the file's bytes per row, counted over the rows not yet copied,
     // overstate a step's share, as an estimate of what it may need should.
@@ -62,7 +62,10 @@ Outcome run(sqlite3 *db, const QString &path, const std::atomic_bool &stop)
     Outcome outcome;
     const auto ended = [&](Outcome::Result result) {
         outcome.result = result;
-        std::tie(outcome.rowsLeft, outcome.rowsCopied) = SampleTable::migrationRows(db);
+        if (const auto rows = SampleTable::migrationRows(db)) {
+            std::tie(outcome.rowsLeft, outcome.rowsCopied) = *rows;
+            outcome.counted = true;
+        }
         return outcome;
     };
     while (SampleTable::needsMigration(db)) {

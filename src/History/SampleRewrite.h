@@ -26,9 +26,11 @@ struct Outcome
     // The free space the step that did not start needed, and what there was.
     qint64 neededBytes = 0;
     qint64 freeBytes = 0;
-    // Rows still in the earlier table and rows in the compact one, at the end.
+    // Rows still in the earlier table and rows in the compact one, at the
+    // end; when `counted` is false the file could not be read to count them.
     qint64 rowsLeft = 0;
     qint64 rowsCopied = 0;
+    bool counted = false;
     bool vacuumed = false;
 };
 

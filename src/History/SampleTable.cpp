@@ -66,14 +66,20 @@ std::optional<Batch> nextBatch(sqlite3 *db)
     return Batch{Sqlite::columnText(statement.get(), 0), sqlite3_column_int64(statement.get(), 1)};
 }
 
-std::pair<qint64, qint64> migrationRows(sqlite3 *db)
+std::optional<std::pair<qint64, qint64>> migrationRows(sqlite3 *db)
 {
-    if (!needsMigration(db))
-        return {0, Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples").value_or(0)};
-    const qint64 left = Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples").value_or(0);
-    const qint64 copied =
-        hasCompactTable(db) ? Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples_compact").value_or(0) : 0;
-    return {left, copied};
+    const std::optional<qint64> layout = Sqlite::singleInteger(db, layoutCheck);
+    const std::optional<qint64> samples = Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples");
+    if (!layout || !samples)
+        return std::nullopt;
+    if (*layout != 0)
+        return std::pair<qint64, qint64>{0, *samples};
+    std::optional<qint64> copied = 0;
+    if (hasCompactTable(db))
+        copied = Sqlite::singleInteger(db, "SELECT COUNT(*) FROM samples_compact");
+    if (!copied)
+        return std::nullopt;
+    return std::pair<qint64, qint64>{*samples, *copied};
 }
 
 std::optional<QString> migrateBatch(sqlite3 *db, const Batch &batch)

@@ -35,7 +35,8 @@ struct Batch
 std::optional<Batch> nextBatch(sqlite3 *db);
 // Rows left in the earlier table and rows already in the compact one (all
 // of them, once the rewrite is done).
-std::pair<qint64, qint64> migrationRows(sqlite3 *db);
+// None when they cannot be counted.
+std::optional<std::pair<qint64, qint64>> migrationRows(sqlite3 *db);
 // Copies `batch` as above; SQLite's message on failure, the database then as it was.
 std::optional<QString> migrateBatch(sqlite3 *db, const Batch &batch);
 // Puts the compact table in place of the emptied earlier one.

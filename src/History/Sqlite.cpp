@@ -1,8 +1,64 @@
 #include "History/Sqlite.h"
 
+#include <QMutex>
+#include <QSet>
+
 #include <utility>
 
 namespace Orlicat::Sqlite {
+namespace {
+
+// Connections whose checkpoint failed, until asked.
+QMutex failedLock;
+QSet<sqlite3 *> failedCheckpoints;
+
+void noteCheckpoint(sqlite3 *db, int result)
+{
+    // Busy only means a reader held the log's end: it is checkpointed later.
+    if (result == SQLITE_OK || result == SQLITE_BUSY)
+        return;
+    const QMutexLocker lock(&failedLock);
+    failedCheckpoints.insert(db);
+}
+
+// SQLite's own automatic checkpoint is at this many pages of log.
+constexpr int autoCheckpointPages = 1000;
+
+int checkpointAfterCommit(void *, sqlite3 *db, const char *name, int pages)
+{
+    if (pages >= autoCheckpointPages)
+        noteCheckpoint(db, sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr));
+    return SQLITE_OK; // the commit itself succeeded
+}
+
+} // namespace
+
+void forget(sqlite3 *db)
+{
+    const QMutexLocker lock(&failedLock);
+    failedCheckpoints.remove(db);
+}
+
+void noteCheckpointFailures(sqlite3 *db)
+{
+    if (db)
+        sqlite3_wal_hook(db, checkpointAfterCommit, nullptr);
+}
+
+bool checkpoint(sqlite3 *db)
+{
+    if (!db)
+        return false;
+    const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    noteCheckpoint(db, result);
+    return result == SQLITE_OK;
+}
+
+bool takeCheckpointFailure(sqlite3 *db)
+{
+    const QMutexLocker lock(&failedLock);
+    return failedCheckpoints.remove(db);
+}
 
 SqliteStatement prepare(sqlite3 *db, const char *sql)
 {
@@ -37,7 +93,7 @@ QString errorMessage(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes)
+std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes, int *failure)
 {
     if (!db)
         return QStringLiteral("no database");
@@ -45,8 +101,22 @@ std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writ
         return std::nullopt;
     // The message belongs to the failed step: taken before the rollback.
     const QString error = errorMessage(db);
+    if (failure)
+        *failure = sqlite3_extended_errcode(db);
     exec(db, "ROLLBACK");
     return error;
+}
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool passesQuickCheck(sqlite3 *db)
+{
+    auto statement = prepare(db, "PRAGMA quick_check(1)");
+    return statement && sqlite3_step(statement.get()) == SQLITE_ROW && columnText(statement.get(), 0) == QLatin1String("ok");
 }
 
 std::optional<qint64> singleInteger(sqlite3 *db, const char *sql)

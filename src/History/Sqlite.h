@@ -11,10 +11,19 @@
 
 namespace Orlicat {
 
+namespace Sqlite {
+// Forgets what was noted about a connection that closes.
+void forget(sqlite3 *db);
+} // namespace Sqlite
+
 // Closes a connection; statements still open keep it alive until they finish.
 struct SqliteClose
 {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3 *db) const
+    {
+        Sqlite::forget(db);
+        sqlite3_close_v2(db);
+    }
 };
 // Finalizes a prepared statement.
 struct SqliteFinalize
@@ -42,12 +51,25 @@ SqliteStatement prepare(sqlite3 *db, const char *sql);
 // schema cannot be written around SQLite (defensive mode). Call right after
 // the open, before the first statement.
 void distrustSchema(sqlite3 *db);
+// Replaces SQLite's automatic checkpoint (at the same size of log) with one
+// whose failures are noted: a checkpoint that could not sync the file to the
+// disk otherwise goes unnoticed, as the commit before it succeeded.
+void noteCheckpointFailures(sqlite3 *db);
+// Checkpoints the log and empties it, noting a failure as above; whether it succeeded.
+bool checkpoint(sqlite3 *db);
+// Whether a checkpoint of `db` failed since the last call.
+bool takeCheckpointFailure(sqlite3 *db);
 // Runs a script of statements without values; whether every one succeeded.
 bool exec(sqlite3 *db, const char *sql);
 QString errorMessage(sqlite3 *db);
 // Runs `writes` in one transaction: all of it is committed, or on any failure
-// (of `writes` or of the commit) nothing is, and the error text is answered.
-std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes);
+// (of `writes` or of the commit) nothing is, and the error text is answered;
+// `failure`, when given, gets the failed step's extended result code.
+std::optional<QString> writeBatch(sqlite3 *db, const std::function<bool()> &writes, int *failure = nullptr);
+// Whether a result code says the file itself is damaged or no database.
+bool isDamage(int code);
+// Whether SQLite's quick check finds the file sound; false when it cannot run.
+bool passesQuickCheck(sqlite3 *db);
 // The first column of the first row as an integer; none when the statement
 // fails, answers no row or answers NULL.
 std::optional<qint64> singleInteger(sqlite3 *db, const char *sql);

@@ -3,6 +3,7 @@
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
+#include "Core/SafeFile.h"
 #include "History/SandboxMigration.h"
 #include "Intents/AppIntentHost.h"
 #include "Intents/AppPage.h"
@@ -189,6 +190,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     qunsetenv("DESKTOP_STARTUP_ID"); // the programs Orlicat starts were not launched with it
+    // What a save killed midway left beside the settings, before anything is saved again.
+    if (const int removed = SafeFile::removeStaleTemporaries(UserDefaults::standardPath(), QDateTime::currentDateTimeUtc()))
+        qCInfo(lcApp) << "Orlicat: removed" << removed << "temporary files a stopped save of the settings left";
     // Only the one running instance, and before any database is open.
     SandboxMigration::runAtLaunch();
 

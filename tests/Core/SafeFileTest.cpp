@@ -188,3 +188,36 @@ TEST(SafeFile, WritesThroughALinkToItsTarget)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(safeFileContents(kept), "x");
 }
+
+// A save killed midway leaves "<name>.XXXXXX" beside the file: removed at the
+// next start once it is a minute old, and nothing else is.
+TEST(SafeFileTemporaries, OnlyStaleTemporariesOfTheFileAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto make = [&](const QString &name, qint64 ageSeconds) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        const QDateTime when = now.addSecs(-ageSeconds);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    make(QStringLiteral("settings.json"), 3600);
+    make(QStringLiteral("settings.json.a1B2c3"), 3600);  // a killed save's: removed
+    make(QStringLiteral("settings.json.Zz9Yx8"), 120);   // removed
+    make(QStringLiteral("settings.json.q7W8e9"), 5);     // a save under way: kept
+    make(QStringLiteral("settings.json.bad-20261215"), 3600);
+    make(QStringLiteral("settings.json.x-y_z1"), 3600);
+    make(QStringLiteral("other.json.a1B2c3"), 3600);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("settings.json")), dir.filePath(QStringLiteral("settings.json.L1nk00"))));
+
+    EXPECT_EQ(SafeFile::removeStaleTemporaries(path, now), 2);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("other.json.a1B2c3"), QStringLiteral("settings.json"),
+                                 QStringLiteral("settings.json.L1nk00"), QStringLiteral("settings.json.bad-20261215"),
+                                 QStringLiteral("settings.json.q7W8e9"), QStringLiteral("settings.json.x-y_z1")}));
+}

@@ -327,3 +327,46 @@ TEST_F(PruneSafetyTest, AnUnreadableRetentionPrunesNothingAndIsNeverReplaced)
         clock.jump(-pruneDay);
     }
 }
+
+// A retention applied and then gone from a settings file that is still read
+// (an older copy restored, a hand edit) is not the default: the retention
+// applied last holds and the Settings row says so, until the user chooses
+// again. With no settings at all, nothing is pruned and the row says why.
+TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 30);
+    ASSERT_TRUE(defaults->sync());
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 40, 600);
+    run();
+    run(); // the row on the edge of the 30 days goes with the clock's first seconds
+    const Counts thirtyDays = rows(now);
+    ASSERT_LT(thirtyDays.samples, 40 * 144);
+
+    const auto relaunch = [&] {
+        defaults = std::make_unique<UserDefaults>(settingsPath, clock);
+        auto store = launch();
+        store->pruneToRetention(clock.now());
+        store->flushNow();
+        return store->notes();
+    };
+    defaults->remove(SettingsKey::historyRetentionDays);
+    defaults->setValue(SettingsKey::cpuLimit, 90.0);
+    ASSERT_TRUE(defaults->sync());
+    HistoryNotes notes = relaunch();
+    EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::read);
+    EXPECT_EQ(rows(now), thirtyDays);
+    EXPECT_EQ(notes.keptRetentionDays, 30);
+    EXPECT_FALSE(notes.noSettingsRead);
+
+    ASSERT_TRUE(QFile::remove(settingsPath));
+    notes = relaunch();
+    EXPECT_EQ(rows(now), thirtyDays);
+    EXPECT_TRUE(notes.noSettingsRead);
+
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    ASSERT_TRUE(defaults->sync());
+    notes = relaunch();
+    EXPECT_LT(rows(now).samples, thirtyDays.samples);
+    EXPECT_EQ(notes, HistoryNotes{});
+}

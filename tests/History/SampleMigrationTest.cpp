@@ -8,6 +8,7 @@
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -399,4 +400,104 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     rows.append({QStringLiteral("cpu"), now.toSecsSinceEpoch() + 10, 5.0});
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(storedRows(path), rows);
+}
+
+// Quitting while history waits for the rewrite (here: it failed and waits to
+// be tried again) keeps the samples gathered meanwhile in the file, in a
+// table of their own; the run that finds the file rewritten stores them.
+TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
+{
+    QTemporaryDir dir;
+    QList<Row> rows = earlierRows();
+    const QString path = earlierDatabase(dir, earlierLayouts[0], rows);
+    {
+        // A half-made table of another version in the rewrite's way: every step fails.
+        auto db = HistoryTest::openForReading(path);
+        ASSERT_TRUE(Sqlite::exec(db.get(), "CREATE TABLE samples_compact (x)"));
+    }
+    FakeClock clock{now};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+    const auto launch = [&] {
+        return std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                              std::nullopt, defaults, clock);
+    };
+    auto store = launch();
+    ASSERT_TRUE(TestSupport::spinUntil(
+        [&] { return store->pause() && store->pause()->reason == HistoryPause::Reason::failed; }));
+    // 40 periods of 12 metrics: 480 rows gathered while paused.
+    for (int period = 0; period < 40; ++period) {
+        for (int metric = 0; metric < 12; ++metric)
+            store->record(QStringLiteral("gathered%1").arg(metric), period);
+        clock.advance(10);
+        store->flush();
+    }
+    store->flushNow();
+    store.reset();
+    for (int period = 0; period < 40; ++period) {
+        for (int metric = 0; metric < 12; ++metric)
+            rows.append({QStringLiteral("gathered%1").arg(metric), now.toSecsSinceEpoch() + 10 * (period + 1), period});
+    }
+    std::sort(rows.begin(), rows.end());
+
+    {
+        auto db = HistoryTest::openForReading(path);
+        ASSERT_TRUE(Sqlite::exec(db.get(), "DROP TABLE samples_compact"));
+    }
+    store = launch();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->pause(); }));
+    store->queue().waitUntilIdle();
+    store->flushNow();
+    store.reset();
+    EXPECT_EQ(storedRows(path), rows);
+    EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'samples_waiting'"), 0);
+}
+
+// A rewrite that cannot open the file counts nothing, and says so, rather
+// than report "0 rows rewritten, 0 left" for a file it never read.
+TEST(SampleMigrationFailure, AFileThatCannotBeOpenedIsNotCountedAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    const std::atomic_bool never{false};
+    const SampleRewrite::Outcome outcome = SampleRewrite::run(path, never);
+    EXPECT_EQ(outcome.result, SampleRewrite::Outcome::Result::failed);
+    EXPECT_FALSE(outcome.counted);
+
+    QTemporaryDir earlier;
+    const QString readable = earlierDatabase(earlier, earlierLayouts[0], earlierRows());
+    auto opened = HistoryStore::openDatabase(readable, HistoryStore::schema());
+    ASSERT_TRUE(opened.db);
+    ASSERT_TRUE(Sqlite::exec(opened.db.get(), "CREATE TABLE samples_compact (x)")); // every step fails
+    const SampleRewrite::Outcome failed = SampleRewrite::run(opened.db.get(), readable, never);
+    EXPECT_EQ(failed.result, SampleRewrite::Outcome::Result::failed);
+    EXPECT_TRUE(failed.counted);
+    EXPECT_EQ(failed.rowsLeft, earlierRows().size());
+}
+
+// More samples waiting than are kept in memory: the oldest are dropped, and
+// the store says how many, for the Settings row.
+TEST(SampleMigrationQuit, SamplesDroppedBeyondTheCapAreCounted)
+{
+    QTemporaryDir dir;
+    const QString path = earlierDatabase(dir, earlierLayouts[0], earlierRows());
+    {
+        auto db = HistoryTest::openForReading(path);
+        ASSERT_TRUE(Sqlite::exec(db.get(), "CREATE TABLE samples_compact (x)")); // every step fails
+    }
+    FakeClock clock{now};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+    auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                                std::nullopt, defaults, clock);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->pause().has_value(); }));
+    const qsizetype periods = HistoryStore::unwrittenCap / 20 + 125; // 20 metrics: 2 500 rows over the cap
+    for (qsizetype period = 0; period < periods; ++period) {
+        for (int metric = 0; metric < 20; ++metric)
+            store->record(QStringLiteral("m%1").arg(metric), 1);
+        clock.advance(10);
+        store->flush();
+    }
+    store->flushNow();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->notes().droppedSamples > 0; }));
+    EXPECT_EQ(store->notes().droppedSamples, periods * 20 - HistoryStore::unwrittenCap);
 }

@@ -218,7 +218,8 @@ quint64 historyEstimateBytes(qint64 storedDays)
 }
 
 QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError,
-                        const std::optional<HistoryPause> &pause, const QStringList &setAside)
+                        const std::optional<HistoryPause> &pause, const QStringList &setAside,
+                        const HistoryNotes &notes)
 {
     const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
     const quint64 estimate = historyEstimateBytes(days);
@@ -230,14 +231,53 @@ QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optio
                        .arg(size, Format::number(double(days), 0), Format::storage(historySize));
     if (days <= 29)
         text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "Events are kept for %1 days.").arg(Format::number(30, 0));
-    if (pause)
-        text += QLatin1Char(' ') + historyPauseText(*pause);
-    if (lastError)
-        text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "History is off: %1").arg(*lastError);
-    for (const QString &file : setAside)
+    if (notes.keptRetentionDays)
         text += QLatin1Char(' ')
-            + QCoreApplication::translate("PreferencesForm", "A damaged history file was kept as %1.")
-                  .arg(QDir::toNativeSeparators(file));
+            + QCoreApplication::translate("PreferencesForm", "The settings no longer hold how long to keep data: "
+                                                             "history keeps the %1 days last applied until you choose.")
+                  .arg(Format::number(double(*notes.keptRetentionDays), 0));
+    if (notes.noSettingsRead)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("PreferencesForm", "Nothing is deleted from history: the settings could not "
+                                                             "be read, so how long you chose to keep data is unknown "
+                                                             "until you choose again.");
+    if (pause) {
+        text += QLatin1Char(' ') + historyPauseText(*pause);
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("PreferencesForm", "Samples gathered meanwhile are kept, also when Orlicat "
+                                                             "quits, and written once it is done.");
+    }
+    if (lastError) {
+        text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "History is off: %1").arg(*lastError);
+        text += QStringLiteral(". ")
+            + QCoreApplication::translate("PreferencesForm", "Samples gathered meanwhile are kept while Orlicat runs "
+                                                             "and written once history can be written again.");
+    }
+    if (notes.droppedSamples > 0) {
+        const int dropped = int(std::min(notes.droppedSamples, qint64(INT_MAX)));
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("PreferencesForm", "%n samples were dropped: more waited to be written than "
+                                                             "Orlicat keeps in memory.", nullptr, dropped);
+    }
+    if (notes.syncFailed)
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("PreferencesForm", "Sync failure: the disk did not confirm a write of the "
+                                                             "history, so the latest samples may be lost if the "
+                                                             "computer stops suddenly.");
+    for (const QString &file : setAside) {
+        const QString shown = QDir::toNativeSeparators(file);
+        text += QLatin1Char(' ')
+            + (file.contains(QLatin1String("-wal.bad-"))
+                   ? QCoreApplication::translate("PreferencesForm", "A journal that did not belong to its history "
+                                                                    "file was set aside as %1; the history file was "
+                                                                    "left as it was.")
+                         .arg(shown)
+                   : QCoreApplication::translate("PreferencesForm", "A damaged history file was kept as %1 and "
+                                                                    "history goes on in a new file. Nothing needs "
+                                                                    "doing; delete the kept file once you no longer "
+                                                                    "need it.")
+                         .arg(shown));
+    }
     return text;
 }
 

@@ -64,9 +64,11 @@ QString helpFootnote();
 // The History group's footnote: the estimated size of `storedDays` days (kept
 // to 1…3650 first, so the product cannot overflow), the days, what the files
 // use now, the events' own 30 days below that, why history is paused, a
-// failing store's error and where damaged files were set aside.
+// failing store's error, where damaged files were set aside and the notes
+// (dropped samples, a failed sync, a retention kept or unknown).
 QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError,
-                        const std::optional<HistoryPause> &pause = std::nullopt, const QStringList &setAside = {});
+                        const std::optional<HistoryPause> &pause = std::nullopt, const QStringList &setAside = {},
+                        const HistoryNotes &notes = {});
 // The sentence saying why history is paused.
 QString historyPauseText(const HistoryPause &pause);
 // The estimate in bytes for `days` days of history (after the clamp above).

@@ -440,7 +440,8 @@ QString PreferencesForm::historyFootnote() const
     const HistoryStore *store = m_context.historyStore;
     if (!store)
         return Orlicat::historyFootnote(days, m_historySize, std::nullopt);
-    return Orlicat::historyFootnote(days, m_historySize, store->lastError(), store->pause(), store->setAsideFiles());
+    return Orlicat::historyFootnote(days, m_historySize, store->lastError(), store->pause(), store->setAsideFiles(),
+                                   store->notes());
 }
 
 void PreferencesForm::fillHistory(PreferenceGroup &group)
@@ -451,6 +452,7 @@ void PreferencesForm::fillHistory(PreferenceGroup &group)
     if (m_context.historyStore) {
         connect(m_context.historyStore, &HistoryStore::lastErrorChanged, &group, footnote);
         connect(m_context.historyStore, &HistoryStore::pauseChanged, &group, footnote);
+        connect(m_context.historyStore, &HistoryStore::notesChanged, &group, footnote);
     }
 
     group.addRow(choiceRow(m_defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,

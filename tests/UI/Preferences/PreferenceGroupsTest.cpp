@@ -152,7 +152,10 @@ TEST(HistoryFootnote, EstimateAndClamp)
     EXPECT_TRUE(huge.contains("2,147,483,647 days")) << huge.toStdString();
 
     const QString failing = historyFootnote(30, 25'000'000, QStringLiteral("disk I/O error"));
-    EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error")) << failing.toStdString();
+    // The samples are not lost while it is off: the row says they are kept.
+    EXPECT_TRUE(failing.endsWith(" History is off: disk I/O error. Samples gathered meanwhile are kept while Orlicat "
+                                 "runs and written once history can be written again."))
+        << failing.toStdString();
     EXPECT_TRUE(failing.contains("the file now uses 25 MB")) << failing.toStdString();
 }
 
@@ -185,8 +188,28 @@ TEST(HistoryFootnote, SaysWhyHistoryIsPausedAndWhereDamagedFilesAre)
     const QString aside = historyFootnote(30, 0, std::nullopt, std::nullopt,
                                           {QStringLiteral("/home/u/.local/share/orlicat/history.sqlite.bad-20261215-120000")});
     EXPECT_TRUE(aside.endsWith(" A damaged history file was kept as "
-                               "/home/u/.local/share/orlicat/history.sqlite.bad-20261215-120000."))
+                               "/home/u/.local/share/orlicat/history.sqlite.bad-20261215-120000 and history goes on "
+                               "in a new file. Nothing needs doing; delete the kept file once you no longer need it."))
         << aside.toStdString();
+    const QString journal = historyFootnote(
+        30, 0, std::nullopt, std::nullopt,
+        {QStringLiteral("/home/u/.local/share/orlicat/history.sqlite-wal.bad-20261215-120000")});
+    EXPECT_TRUE(journal.contains("A journal that did not belong to its history file was set aside as "
+                                 "/home/u/.local/share/orlicat/history.sqlite-wal.bad-20261215-120000"))
+        << journal.toStdString();
+
+    // What the stores note besides: each said, and a stopped history says that what it gathers is kept.
+    HistoryNotes notes;
+    notes.droppedSamples = 1200;
+    notes.syncFailed = true;
+    notes.keptRetentionDays = 30;
+    const QString noted = historyFootnote(7, 0, QStringLiteral("database or disk is full"), std::nullopt, {}, notes);
+    for (const char *part : {"1200 samples were dropped", "Sync failure:", "keeps the 30 days last applied",
+                             "History is off: database or disk is full. Samples gathered meanwhile are kept"})
+        EXPECT_TRUE(noted.contains(QLatin1String(part))) << noted.toStdString() << "\n  lacks: " << part;
+    notes = {};
+    notes.noSettingsRead = true;
+    EXPECT_TRUE(historyFootnote(7, 0, std::nullopt, std::nullopt, {}, notes).contains("Nothing is deleted from history"));
 }
 
 // The section editor: defaults, a partial or odd stored order, moving and

@@ -1,0 +1,333 @@
+// What reaches the stores from outside after they were written: damage SQLite
+// finds only while writing, a journal that is not the database's, a run that
+// quits while history waits for its rewrite.
+#include "History/HistoryStore.h"
+#include "History/EventStore.h"
+#include "History/JournalCheck.h"
+#include "Alerts/PillarStatus.h"
+#include "Monitors/Processes/ProcessRecords.h"
+#include "HistoryTestSupport.h"
+#include "Settings/UserDefaults.h"
+#include "fakes/FakeClock.h"
+#include "support/Slowdown.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Orlicat;
+using HistoryTest::queryInt;
+
+namespace {
+
+const QDateTime damageStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+class StoreDamage : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeClock clock{damageStart};
+    UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
+
+    QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    std::unique_ptr<HistoryStore> launch()
+    {
+        return std::make_unique<HistoryStore>(file("history.sqlite"), file("processes.sqlite"), std::nullopt,
+                                              std::nullopt, defaults, clock);
+    }
+    // `periods` closed periods of three metrics, written.
+    void record(HistoryStore &store, int periods)
+    {
+        for (int p = 0; p < periods; ++p) {
+            for (const char *metric : {"cpu", "memoryUsed", "networkIn"})
+                store.record(QLatin1String(metric), p);
+            clock.advance(10);
+            store.flush();
+        }
+        store.flushNow();
+    }
+    QStringList setAside() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("*.bad-*")}, QDir::Files);
+    }
+};
+
+// Writes `byte` over the file from `offset` to its end, as a stray write or a
+// failing disk would, leaving the pages before it whole.
+void spoil(const QString &path, qint64 offset, char byte)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_GT(size, offset);
+    file.seek(offset);
+    file.write(QByteArray(size - offset, byte));
+}
+
+// The files of a database as a process killed now would leave them: the
+// database and its write-ahead log, copied while the connection is open.
+void copyAsKilled(const QString &from, const QString &to)
+{
+    for (const char *suffix : {"", "-wal"}) {
+        QFile::remove(to + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::copy(from + QLatin1String(suffix), to + QLatin1String(suffix))) << suffix;
+    }
+}
+
+// A connection of the test's own that never checkpoints, so its writes stay in the log.
+SqliteConnection logOnly(const QString &path, const char *schema)
+{
+    auto opened = HistoryStore::openDatabase(path, schema);
+    EXPECT_TRUE(opened.db) << qPrintable(opened.error);
+    Sqlite::exec(opened.db.get(), "PRAGMA wal_autocheckpoint = 0");
+    return std::move(opened.db);
+}
+
+void addSamples(sqlite3 *db, qint64 from, int count)
+{
+    Sqlite::exec(db, "BEGIN");
+    QHash<QString, qint64> ids;
+    SampleTable::Writer writer(db, ids);
+    for (int i = 0; i < count; ++i)
+        writer.insert(QStringLiteral("cpu"), from + 10 * i, i);
+    Sqlite::exec(db, "COMMIT");
+}
+
+} // namespace
+
+// A file whose first page is whole but whose later pages were overwritten
+// opens; the first write finds the damage, the file goes aside with its
+// journals (the Settings row names it) and the samples waiting go into a new
+// file, and so do the next ones.
+TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
+{
+    {
+        auto store = launch();
+        record(*store, 300);
+    }
+    ASSERT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 900);
+    spoil(file("history.sqlite"), 1024, '\x5a');
+
+    auto store = launch();
+    EXPECT_TRUE(store->setAsideFiles().isEmpty()) << "the first page is whole: the open finds nothing";
+    QStringList announced;
+    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    record(*store, 12);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_FALSE(store->lastError()) << qPrintable(*store->lastError());
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_TRUE(announced.first().startsWith(file("history.sqlite.bad-"))) << qPrintable(announced.first());
+    for (const QString &name : setAside())
+        EXPECT_TRUE(dir.filePath(name).startsWith(announced.first())) << "only the file and its journals: " << qPrintable(name);
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 36);
+    record(*store, 2);
+    EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 42);
+}
+
+// The same for the per-process history: the minutes waiting go into a new file.
+TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
+{
+    const auto minutes = [&](HistoryStore &store, int count) {
+        for (int minute = 0; minute < count; ++minute) {
+            for (int tick = 0; tick < 60; ++tick) {
+                QList<ProcessUsage> tracked;
+                for (int p = 0; p < 8; ++p) {
+                    ProcessUsage usage;
+                    usage.historyKey = QStringLiteral("app%1").arg(p);
+                    usage.name = usage.historyKey;
+                    usage.cpuPercent = 5 + p;
+                    tracked.append(usage);
+                }
+                store.processes().record(tracked);
+                clock.advance(1);
+            }
+            store.processes().flush();
+        }
+        store.processes().flushNow();
+    };
+    {
+        auto store = launch();
+        minutes(*store, 120);
+    }
+    ASSERT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 960);
+    spoil(file("processes.sqlite"), 1024, '\x5a');
+
+    auto store = launch();
+    QStringList announced;
+    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    minutes(*store, 3);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_TRUE(announced.first().startsWith(file("processes.sqlite.bad-"))) << qPrintable(announced.first());
+    EXPECT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 24);
+}
+
+// And for the event log: the event the damage held back is in the new file.
+TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
+{
+    {
+        auto db = HistoryStore::openDatabase(file("events.sqlite"), EventStore::schema()).db;
+        ASSERT_TRUE(db);
+        auto insert = Sqlite::prepare(db.get(), "INSERT INTO events(pillar, level, started, ended, seen, title, message) "
+                                                "VALUES ('cpu', 1, ?1, ?1 + 60, ?1 + 60, 'Busy', ?2)");
+        Sqlite::exec(db.get(), "BEGIN");
+        for (int i = 0; i < 70; ++i) {
+            sqlite3_reset(insert.get());
+            sqlite3_bind_int64(insert.get(), 1, damageStart.toSecsSinceEpoch() - 3600 * (i + 1));
+            Sqlite::bindText(insert.get(), 2, QString(200, QLatin1Char('m')));
+            ASSERT_EQ(sqlite3_step(insert.get()), SQLITE_DONE);
+        }
+        Sqlite::exec(db.get(), "COMMIT");
+    }
+    ASSERT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 70);
+    spoil(file("events.sqlite"), 1024, '\x5a');
+
+    auto store = launch();
+    QStringList announced;
+    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    PillarStatus busy;
+    busy.pillar = Pillar::cpu;
+    busy.level = AlertLevel::warning;
+    busy.title = QStringLiteral("Busy");
+    busy.message = QStringLiteral("Busy message");
+    store->events().note(busy, ProblemPhase::began(clock.now().addSecs(-60), false), clock.now());
+    clock.advance(120);
+    busy.level = AlertLevel::normal;
+    store->events().note(busy, ProblemPhase::ended(), clock.now());
+    store->events().flushNow(clock.now());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
+    EXPECT_EQ(store->events().unsavedCount(), 0);
+    EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
+}
+
+// A log of another database beside the file (a copied folder, a restored
+// backup) is set aside and the file's own rows stay; the log of this
+// database's killed run is replayed.
+TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
+{
+    const QString history = file("history.sqlite");
+    const qint64 t = damageStart.toSecsSinceEpoch();
+    {
+        auto db = logOnly(history, HistoryStore::schema());
+        addSamples(db.get(), t, 2880);
+        ASSERT_TRUE(Sqlite::checkpoint(db.get()));
+    }
+    // Another store's database with its rows still in the log.
+    QTemporaryDir other;
+    const QString events = other.filePath(QStringLiteral("events.sqlite"));
+    auto foreign = logOnly(events, EventStore::schema());
+    Sqlite::exec(foreign.get(), "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, 1, 2, 2)");
+    ASSERT_TRUE(QFile::copy(events + QStringLiteral("-wal"), history + QStringLiteral("-wal")));
+
+    {
+        auto opened = HistoryStore::openDatabase(history, HistoryStore::schema());
+        ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+        EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880);
+        ASSERT_TRUE(opened.setAside);
+        EXPECT_TRUE(opened.setAside->startsWith(history + QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
+        EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'events'"), 0);
+    }
+    EXPECT_EQ(setAside().size(), 2) << "the log and its index: " << qPrintable(setAside().join(u' '));
+
+    // This database's own log, as a killed run leaves it: replayed, every row kept.
+    QTemporaryDir killed;
+    const QString copy = killed.filePath(QStringLiteral("history.sqlite"));
+    {
+        auto db = logOnly(history, HistoryStore::schema());
+        addSamples(db.get(), t + 100'000, 480);
+        copyAsKilled(history, copy);
+    }
+    EXPECT_FALSE(JournalCheck::foreignJournal(copy, HistoryStore::schema()));
+    auto opened = HistoryStore::openDatabase(copy, HistoryStore::schema());
+    ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+    EXPECT_FALSE(opened.setAside);
+    EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880 + 480);
+}
+
+// A backup restored over a log the database wrote after a checkpoint (the
+// backup older than the log's start) would be damaged by the replay: the log
+// goes aside and the backup opens as it was.
+TEST_F(StoreDamage, ALogOlderThanARestoredBackupIsNotReplayed)
+{
+    const QString history = file("history.sqlite");
+    const qint64 t = damageStart.toSecsSinceEpoch();
+    QTemporaryDir saved;
+    const QString backup = saved.filePath(QStringLiteral("history.sqlite"));
+    QTemporaryDir killed;
+    const QString live = killed.filePath(QStringLiteral("history.sqlite"));
+    {
+        auto db = logOnly(history, HistoryStore::schema());
+        addSamples(db.get(), t, 500);
+        ASSERT_TRUE(Sqlite::checkpoint(db.get()));
+        ASSERT_TRUE(QFile::copy(history, backup));
+        for (int batch = 1; batch <= 6; ++batch) {
+            Sqlite::exec(db.get(), "DELETE FROM samples WHERE ts % 20 = 0");
+            addSamples(db.get(), t + batch * 100'000, 3000);
+        }
+        ASSERT_TRUE(Sqlite::checkpoint(db.get()));
+        addSamples(db.get(), t + 900'000, 3000);
+        copyAsKilled(history, live);
+    }
+    // The backup in the database's place, the log left where it was.
+    ASSERT_TRUE(QFile::remove(live));
+    ASSERT_TRUE(QFile::copy(backup, live));
+
+    auto opened = HistoryStore::openDatabase(live, HistoryStore::schema());
+    ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+    ASSERT_TRUE(opened.setAside);
+    EXPECT_TRUE(opened.setAside->contains(QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
+    EXPECT_TRUE(Sqlite::passesQuickCheck(opened.db.get()));
+    EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 500);
+}
+
+// Run in a child with the failing-calls library preloaded: writes enough for
+// SQLite's own checkpoint, with file syncs failing from then on.
+TEST_F(StoreDamage, DISABLED_ChildWhoseCheckpointCannotSync)
+{
+    auto store = launch();
+    record(*store, 1);
+    // The log exists now; the next file sync asked for is the checkpoint's.
+    qputenv("ORLICAT_FAIL_CALL", "sync");
+    for (int write = 0; write < 12 && !store->notes().syncFailed; ++write) {
+        for (int p = 0; p < HistoryStore::flushesPerWrite; ++p) {
+            for (int metric = 0; metric < 300; ++metric)
+                store->record(QStringLiteral("metric%1").arg(metric), p);
+            clock.advance(10);
+            store->flush();
+        }
+        store->flushNow();
+        QCoreApplication::processEvents();
+    }
+    TestSupport::spinUntil([&] { return store->notes().syncFailed; });
+    std::printf("sync failure noted: %d\n", int(store->notes().syncFailed));
+    std::fflush(stdout);
+}
+
+// A checkpoint whose sync fails (the commit before it succeeded) is noted for
+// the Settings row and said once in the log.
+TEST(StoreSyncFailure, AFailedCheckpointSyncIsNoted)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORLICAT_FAILING_CALLS_LIBRARY));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    environment.remove(QStringLiteral("ORLICAT_FAIL_CALL"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=StoreDamage.DISABLED_ChildWhoseCheckpointCannotSync")});
+    ASSERT_TRUE(child.waitForFinished(60'000 * TestSupport::slowdown));
+    const QByteArray output = child.readAllStandardOutput();
+    const QByteArray errors = child.readAllStandardError();
+    EXPECT_TRUE(errors.contains("failing-calls: sync failed")) << errors.constData();
+    EXPECT_TRUE(output.contains("sync failure noted: 1")) << output.constData() << errors.constData();
+    EXPECT_EQ(errors.count("could not sync history.sqlite"), 1) << errors.constData();
+}
