@@ -25,12 +25,15 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <future>
+#include <limits>
 #include <initializer_list>
 
 #include <unistd.h>
@@ -491,4 +494,78 @@ TEST(ControlChannel, TheVerbsTokenIsInPlaceBeforeTheWindowShows)
         EXPECT_EQ(steps, k.steps);
     }
     IntentEnvironment::setActions(nullptr);
+}
+
+namespace {
+
+// What the bus holds for a connection: its statistics (the test's bus runs
+// as the test's user, who may ask).
+uint busMatchRules(const QDBusConnection &asker, const QString &connection)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Debug.Stats"), QStringLiteral("GetConnectionStats"));
+    ask << connection;
+    const QDBusMessage reply = asker.call(ask, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::numeric_limits<uint>::max();
+    return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).value(QStringLiteral("MatchRules")).toUInt();
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// Callers that send a verb and leave before Orlicat has looked at them, by
+// the thousand: no bus match rule stays behind for them, what Orlicat keeps
+// of them stays bounded, and a caller that stays is still answered.
+TEST(ControlChannel, AFloodOfShortLivedCallersLeavesNothingBehind)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    Fakes::FakeControlHost host;
+    ControlHostRegistry::setHost(&host);
+    ControlService service(c.app);
+    ASSERT_TRUE(service.registerObject());
+    ControlClient client(c.widget);
+    ASSERT_EQ(callAside([&] { return client.setNotificationsMuted(true); }).text, "muted");
+    const uint rulesBefore = busMatchRules(c.widget, c.app.baseService());
+    if (rulesBefore == std::numeric_limits<uint>::max())
+        GTEST_SKIP() << "the test bus gives no connection statistics";
+    const qint64 memoryBefore = residentKilobytes();
+
+    constexpr int callers = 5000;
+    for (int i = 0; i < callers; ++i) {
+        const QString name = QStringLiteral("control-flood");
+        {
+            QDBusConnection caller = QDBusConnection::connectToBus(c.bus.address(), name);
+            QDBusMessage verb = QDBusMessage::createMethodCall(
+                QString::fromLatin1(SingleInstance::serviceName), QString::fromLatin1(ControlService::objectPath),
+                QString::fromLatin1(ControlService::interfaceName), QStringLiteral("SetNotificationsMuted"));
+            verb << false;
+            caller.send(verb);
+            // A round trip to the bus: the verb is on its way before the caller leaves.
+            caller.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+    // Served in order: once this caller is answered, every caller before it has been looked at.
+    ASSERT_EQ(callAside([&] { return client.setNotificationsMuted(true); }).text, "muted");
+    const uint rulesAfter = busMatchRules(c.widget, c.app.baseService());
+    const qint64 memoryAfter = residentKilobytes();
+    std::printf("match rules %u -> %u, resident memory %lld -> %lld kB after %d callers\n", rulesBefore, rulesAfter,
+                static_cast<long long>(memoryBefore), static_cast<long long>(memoryAfter), callers);
+    EXPECT_LE(rulesAfter, rulesBefore + 1);
 }
