@@ -25,6 +25,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -568,4 +569,54 @@ TEST(ControlChannel, AFloodOfShortLivedCallersLeavesNothingBehind)
     std::printf("match rules %u -> %u, resident memory %lld -> %lld kB after %d callers\n", rulesBefore, rulesAfter,
                 static_cast<long long>(memoryBefore), static_cast<long long>(memoryAfter), callers);
     EXPECT_LE(rulesAfter, rulesBefore + 1);
+}
+
+namespace {
+
+// An Orlicat of this user whose answers carry terminal escapes, carriage
+// returns and direction overrides, as a name from outside could.
+class HostileControl final : public QDBusVirtualObject
+{
+public:
+    static constexpr auto text = u"\x1b]0;owned\x07\x1b[2JAll is well\r\nCPU: \u202Egnp.exe\t1%";
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        const QString hostile = QString::fromUtf16(text);
+        if (message.member() == QLatin1String("Profiles"))
+            connection.send(message.createReply(QVariant(QStringList{hostile})));
+        else if (message.member() == QLatin1String("SetNotificationsMuted"))
+            connection.send(message.createErrorReply(QStringLiteral("me.orlicat.Orlicat.Error.NotSaved"), hostile));
+        else
+            connection.send(message.createReply(hostile));
+        return true;
+    }
+};
+
+} // namespace
+
+// The command line cleans what it shows itself, whatever the program that
+// answers says: each line of an answer, each listed entry and an error stay
+// one line each, without escapes or overrides.
+TEST(ControlChannel, TheClientShowsAnswersAsPlainLines)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    HostileControl hostile;
+    ASSERT_TRUE(c.app.registerVirtualObject(QString::fromLatin1(ControlService::objectPath), &hostile));
+    ControlClient client(c.widget);
+    const QString line = QStringLiteral("]0;owned[2JAll is well\\r");
+    const QString second = QStringLiteral("CPU: gnp.exe\\t1%");
+    const ControlClient::Answer status = callAside([&] { return client.status(); });
+    EXPECT_TRUE(status.ok);
+    EXPECT_EQ(status.text, line + QLatin1Char('\n') + second);
+    EXPECT_EQ(callAside([&] { return client.profiles(); }).lines,
+              QStringList{QStringLiteral("]0;owned[2JAll is well\\r\\nCPU: gnp.exe\\t1%")});
+    const ControlClient::Answer refused = callAside([&] { return client.setNotificationsMuted(true); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, QStringLiteral("]0;owned[2JAll is well\\r\\nCPU: gnp.exe\\t1%"));
+    c.app.unregisterObject(QString::fromLatin1(ControlService::objectPath));
 }
