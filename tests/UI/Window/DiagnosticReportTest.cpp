@@ -207,7 +207,7 @@ TEST(DiagnosticReportTest, OutsideNamesCannotForgeLines)
         SCOPED_TRACE(redact ? "without identifiers" : "with identifiers");
         const QString text = hostile.text(redact);
         for (const QChar c : {QChar(0x1b), QChar(0x07), QChar(u'\r'), QChar(0x202E)})
-            EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << c.unicode();
+            EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
         EXPECT_EQ(text.count(QLatin1Char('\n')), clean.text(redact).count(QLatin1Char('\n'))) << qPrintable(text);
         for (const QString &line : text.split(QLatin1Char('\n')))
             EXPECT_LE(line.size(), 200) << qPrintable(line.left(80));

@@ -183,7 +183,7 @@ TEST(ActiveProcessesBlock, ColumnsRowsAndEmptyList)
 }
 
 // Another user's process names in the window's tables and the popover's rows:
-// a direction override cannot turn "‮gnp.exe" round, a line feed cannot split
+// a direction override cannot turn "gnp.exe" round, a line feed cannot split
 // a row, and a long name is cut before it reaches a cell or the quit button.
 TEST(ProcessTable, OutsideNamesStayOneShortLine)
 {
