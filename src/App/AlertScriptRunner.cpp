@@ -273,14 +273,12 @@ AlertScriptRunner::Listing AlertScriptRunner::list(const QString &folder, const 
 {
     Listing listing;
     listing.folder = folder;
-    const auto [refusal, at] = PrivateFiles::checkFolderChain(folder, home);
-    if (refusal == PrivateFiles::Refusal::missing && at == QDir::cleanPath(folder))
-        return listing; // not made yet: nothing to run, nothing wrong
-    if (refusal != PrivateFiles::Refusal::none) {
+    // Not made yet: nothing to run, nothing wrong.
+    if (const auto refused = PrivateFiles::refuseFolder(folder, home)) {
         qCWarning(lcShortcut, "scripts folder refused: it, the folders above it and the links on the way must be "
                               "yours (root's too above the home or outside it) and writable by nobody else");
-        listing.folderRefusal = refusal;
-        listing.refusedFolder = at;
+        listing.folderRefusal = refused->first;
+        listing.refusedFolder = refused->second;
         return listing;
     }
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden

@@ -115,6 +115,8 @@ SingleInstance::Role SingleInstance::claim(const QStringList &links, std::chrono
         const bool locked = takeLock() != Lock::busy;
         if (locked && (m_bus ? takeBusName() : listenIfFree()))
             return Role::primary;
+        if (!m_refusal.isEmpty())
+            return Role::refused;
         if (locked && m_bus && nameHeldByStranger()) {
             qCWarning(lcApp) << "another user holds Orlicat's name on the bus: running without it; later launches, "
                                 "the widget and the command line cannot reach this instance";
@@ -217,6 +219,13 @@ bool SingleInstance::listenIfFree()
         || !isPrivateFolder(m_runtimeDirectory)) {
         qCWarning(lcApp) << "the folder for later launches is not private to this user; none will be heard:"
                          << m_runtimeDirectory;
+        if (!m_lock) {
+            // Neither the lock nor the socket would keep a second instance from running beside this one.
+            m_refusal = QStringLiteral("Orlicat cannot make sure it runs only once: the lock %1 cannot be made, there "
+                                       "is no session bus, and %2 is not private to this user.")
+                            .arg(lockPath(), m_runtimeDirectory);
+            return false;
+        }
         return true;
     }
 

@@ -44,4 +44,28 @@ QString displayText(QStringView text)
     return shown;
 }
 
+QString outsideName(QStringView text, qsizetype maxLength)
+{
+    QString shown = displayText(text);
+    qsizetype points = 0;
+    bool rightToLeft = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar unit = shown.at(i);
+        const bool pair = unit.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(unit, shown.at(i + 1)) : char32_t(unit.unicode());
+        if (++points > maxLength) {
+            shown.truncate(i);
+            shown += QChar(0x2026);
+            break;
+        }
+        const QChar::Direction direction = QChar::direction(c);
+        rightToLeft = rightToLeft || direction == QChar::DirR || direction == QChar::DirAL;
+        if (pair)
+            ++i;
+    }
+    if (!rightToLeft)
+        return shown;
+    return QChar(0x2068) + shown + QChar(0x2069);
+}
+
 } // namespace Orlicat

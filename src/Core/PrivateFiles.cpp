@@ -110,6 +110,34 @@ std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QStrin
     return walkChain(QDir::cleanPath(QDir(folder).absolutePath()), QDir::cleanPath(top), true, links);
 }
 
+std::optional<std::pair<Refusal, QString>> refuseFolder(const QString &folder, const QString &top)
+{
+    const auto refused = checkFolderChain(folder, top);
+    if (refused.first == Refusal::none
+        || (refused.first == Refusal::missing && refused.second == QDir::cleanPath(QDir(folder).absolutePath())))
+        return std::nullopt;
+    return refused;
+}
+
+QString describe(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::none:
+        return {};
+    case Refusal::missing:
+        return QStringLiteral("it is missing");
+    case Refusal::link:
+        return QStringLiteral("a link stands in its place");
+    case Refusal::notOwn:
+        return QStringLiteral("it belongs to another user");
+    case Refusal::openToOthers:
+        return QStringLiteral("others may write in it");
+    case Refusal::wrongKind:
+        return QStringLiteral("it is not a folder");
+    }
+    return {};
+}
+
 Refusal check(int fd, bool isFolder)
 {
     struct stat info {};

@@ -44,6 +44,13 @@ std::pair<Refusal, QString> checkFolders(const QString &folder, const QString &t
 // folder or link it concerns.
 std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QString &top);
 
+// Whether what lies in `folder` (scripts, settings) may be read: none when
+// the chain above passes, or when `folder` itself is missing (nothing there
+// to read); else the first refusal and the folder or link it concerns.
+std::optional<std::pair<Refusal, QString>> refuseFolder(const QString &folder, const QString &top);
+// Why, in a few words for a log ("it belongs to another user").
+QString describe(Refusal refusal);
+
 // Creates `path` with every missing parent as 0700. Then `path` must be a
 // real folder of the user's own; when `closeToOthers`, one that others may
 // enter is made 0700. False when it cannot be made or is refused.

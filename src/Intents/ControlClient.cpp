@@ -20,20 +20,16 @@ ControlClient::ControlClient(QDBusConnection bus, int hostTimeoutMs)
 {
 }
 
-bool ControlClient::isReachable() const
+bool ControlClient::isRunning() const
 {
     if (!m_bus.isConnected())
         return false;
-    const QString name = QString::fromLatin1(AppBus::serviceName);
     QDBusConnectionInterface *bus = m_bus.interface();
     if (!bus)
         return false;
-    const QDBusReply<bool> owned = bus->isServiceRegistered(name);
+    const QDBusReply<bool> owned = bus->isServiceRegistered(QString::fromLatin1(AppBus::serviceName));
     // A bus that cannot tell is given the benefit of the doubt: the call will say.
-    if (!owned.isValid() || owned.value())
-        return true;
-    const QDBusReply<QStringList> activatable = bus->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(name);
+    return !owned.isValid() || owned.value();
 }
 
 QString ControlClient::notRunningText()

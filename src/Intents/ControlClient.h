@@ -34,8 +34,11 @@ public:
 
     explicit ControlClient(QDBusConnection bus, int hostTimeoutMs = ControlClient::hostTimeoutMs);
 
-    // Whether Orlicat runs, or the bus can start it: its name has an owner or is activatable.
-    bool isReachable() const;
+    // Whether Orlicat runs: its name has an owner. A name the bus could start
+    // (its service file installed) does not count: a verb that only asks
+    // answers at once that Orlicat is not running, and one that opens
+    // something starts Orlicat itself rather than wait on the bus.
+    bool isRunning() const;
 
     Answer setNotificationsMuted(bool muted);
     Answer testLatency();

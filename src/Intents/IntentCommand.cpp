@@ -158,7 +158,7 @@ std::variant<QUuid, IntentCommand::Outcome> IntentCommand::resolveProfile(Contro
 
 IntentCommand::Outcome IntentCommand::run(ControlClient &client) const
 {
-    if (!client.isReachable())
+    if (!client.isRunning())
         return {failed, {}, line(ControlClient::notRunningText())};
     switch (m_verb) {
     case Verb::status:

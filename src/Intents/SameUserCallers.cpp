@@ -2,7 +2,6 @@
 
 #include <QDBusContext>
 #include <QDBusPendingCallWatcher>
-#include <QDBusServiceWatcher>
 
 #include <unistd.h>
 
@@ -12,7 +11,6 @@ SameUserCallers::SameUserCallers(QDBusConnection bus, QObject *parent, UidLookup
     : QObject(parent)
     , m_bus(bus)
     , m_lookup(std::move(lookup))
-    , m_leaving(new QDBusServiceWatcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration, this))
 {
     if (!m_lookup) {
         m_lookup = [bus](const QString &name, QObject *context, std::function<void(std::optional<uint>)> done) mutable {
@@ -32,12 +30,6 @@ SameUserCallers::SameUserCallers(QDBusConnection bus, QObject *parent, UidLookup
             });
         };
     }
-    // A connection's unique name is never given again: what was learnt of it
-    // holds until it leaves, and is forgotten then.
-    connect(m_leaving, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString &name) {
-        m_known.remove(name);
-        m_leaving->removeWatchedService(name);
-    });
 }
 
 SameUserCallers::~SameUserCallers() = default;
@@ -52,41 +44,59 @@ void SameUserCallers::admit(QDBusContext &context, std::function<void(const QDBu
 
 void SameUserCallers::admit(const QDBusMessage &call, std::function<void(const QDBusMessage &)> handle)
 {
+    // A connection's unique name is never given again: what was learnt of it
+    // holds for good, and a name forgotten is only asked about again.
     const QString caller = call.service();
-    if (const auto known = m_known.constFind(caller); known != m_known.constEnd()) {
-        if (*known)
-            handle(call);
-        else
-            refuse(call, QString::fromLatin1(accessDeniedError), QStringLiteral("Orlicat answers its own user only."));
+    if (m_allowed.touch(caller)) {
+        handle(call);
+        return;
+    }
+    if (m_refused.touch(caller)) {
+        refuse(call, QString::fromLatin1(accessDeniedError), QStringLiteral("Orlicat answers its own user only."));
         return;
     }
     auto &waiting = m_waiting[caller];
     waiting.append({call, std::move(handle)});
     if (waiting.size() > 1)
         return; // already asked
-    m_leaving->addWatchedService(caller);
     m_lookup(caller, this, [this, caller](std::optional<uint> uid) { decided(caller, uid && *uid == ::getuid()); });
 }
 
 QStringList SameUserCallers::admitted() const
 {
-    QStringList callers;
-    for (auto known = m_known.cbegin(); known != m_known.cend(); ++known) {
-        if (known.value())
-            callers.append(known.key());
-    }
-    return callers;
+    return m_allowed.names();
 }
 
 void SameUserCallers::decided(const QString &caller, bool allowed)
 {
-    m_known.insert(caller, allowed);
+    (allowed ? m_allowed : m_refused).insert(caller);
     const auto calls = m_waiting.take(caller);
     for (const auto &[call, handle] : calls) {
         if (allowed)
             handle(call);
         else
             refuse(call, QString::fromLatin1(accessDeniedError), QStringLiteral("Orlicat answers its own user only."));
+    }
+}
+
+bool SameUserCallers::RecentNames::touch(const QString &name)
+{
+    const auto found = m_index.constFind(name);
+    if (found == m_index.constEnd())
+        return false;
+    m_order.splice(m_order.begin(), m_order, *found);
+    return true;
+}
+
+void SameUserCallers::RecentNames::insert(const QString &name)
+{
+    if (touch(name))
+        return;
+    m_order.push_front(name);
+    m_index.insert(name, m_order.begin());
+    if (m_index.size() > m_capacity) {
+        m_index.remove(m_order.back());
+        m_order.pop_back();
     }
 }
 

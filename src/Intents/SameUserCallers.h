@@ -8,17 +8,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <list>
 #include <optional>
 
 class QDBusContext;
-class QDBusServiceWatcher;
 
 namespace Orlicat {
 
 // Lets a bus object answer callers of its own user only: a session bus may
 // be reachable by others (a TCP address, a shared socket). A caller's user is
 // asked of the bus once per connection, without waiting for the answer: the
-// call's reply is delayed meanwhile, and known callers are kept until they leave.
+// call's reply is delayed meanwhile. What was learnt is kept for the most
+// recent callers only, without watching any of them leave: a flood of
+// short-lived callers costs no bus match rule and no memory that stays.
 class SameUserCallers final : public QObject
 {
     Q_OBJECT
@@ -41,20 +43,39 @@ public:
     void admit(QDBusContext &context, std::function<void(const QDBusMessage &call)> handle);
     // The same for a call that its receiver answers itself (a virtual object).
     void admit(const QDBusMessage &call, std::function<void(const QDBusMessage &call)> handle);
-    // The callers known to be this user, for what only they may hear.
+    // The callers known to be this user, for what only they may hear (the
+    // most recent; some may have left since).
     QStringList admitted() const;
 
     void answer(const QDBusMessage &call, const QVariantList &values = {});
     void refuse(const QDBusMessage &call, const QString &errorName, const QString &text);
 
 private:
+    // Unique names, the most recently used first, at most `capacity` of them.
+    class RecentNames
+    {
+    public:
+        explicit RecentNames(qsizetype capacity) : m_capacity(capacity) {}
+        // Whether `name` is there; a hit becomes the most recent.
+        bool touch(const QString &name);
+        void insert(const QString &name);
+        qsizetype size() const { return m_index.size(); }
+        QStringList names() const { return {m_order.cbegin(), m_order.cend()}; }
+
+    private:
+        qsizetype m_capacity;
+        std::list<QString> m_order;
+        QHash<QString, std::list<QString>::iterator> m_index;
+    };
+
     void decided(const QString &caller, bool allowed);
 
     QDBusConnection m_bus;
     UidLookup m_lookup;
-    QHash<QString, bool> m_known;
+    // Kept apart, so that another user's callers cannot push this user's out.
+    RecentNames m_allowed{64};
+    RecentNames m_refused{256};
     QHash<QString, QList<std::pair<QDBusMessage, std::function<void(const QDBusMessage &)>>>> m_waiting;
-    QDBusServiceWatcher *m_leaving;
 };
 
 } // namespace Orlicat

@@ -16,6 +16,7 @@
 #include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
+#include "Settings/SettingsFolder.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Platform/LinkOpener.h"
 #include "UI/Platform/QtScreenSource.h"
@@ -63,19 +64,19 @@ void notifyAnswer(QDBusConnection bus, const QString &answer)
     bus.call(notify, QDBus::Block, 2000);
 }
 
-// Whether Orlicat runs or the bus can start it. Asked on a connection of its
-// own, closed again: the program that may start next makes the session
-// connection it serves on under its own application object.
-bool orlicatIsReachable()
+// Whether Orlicat runs. Asked on a connection of its own, closed again: the
+// program that may start next makes the session connection it serves on
+// under its own application object.
+bool orlicatIsRunning()
 {
-    const QString name = QStringLiteral("orlicat-reachable");
-    bool reachable = false;
+    const QString name = QStringLiteral("orlicat-running");
+    bool running = false;
     {
         const QDBusConnection probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-        reachable = ControlClient(probe).isReachable();
+        running = ControlClient(probe).isRunning();
     }
     QDBusConnection::disconnectFromBus(name);
-    return reachable;
+    return running;
 }
 
 // Reads the command line before any display is needed, so that
@@ -87,13 +88,16 @@ CommandLine readCommandLine(int &argc, char **argv)
     setApplicationFacts();
     {
         // Read only: a command that only asks changes no file.
-        const auto settings = UserDefaults::readOnly(UserDefaults::standardPath());
+        const QString path = UserDefaults::standardPath();
+        const std::optional<QString> refused = SettingsFolder::refusal(path);
+        const auto settings = refused ? UserDefaults::refused(path, *refused) : UserDefaults::readOnly(path);
         installTranslations(locale(currentAppLanguage(*settings)));
     }
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
-    if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsReachable()) {
-        // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would.
+    if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsRunning()) {
+        // Nobody to hand the page to: this launch becomes Orlicat and shows it, as a link would, also
+        // when the bus could start Orlicat (its start would come with no page and no token).
         line.page = line.command->page();
         line.popover = verb == IntentCommand::Verb::popover;
         line.command.reset();

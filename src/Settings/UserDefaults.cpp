@@ -4,6 +4,7 @@
 #include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
+#include "Settings/SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,6 +129,22 @@ std::unique_ptr<UserDefaults> UserDefaults::readOnly(const QString &path)
     return std::unique_ptr<UserDefaults>(new UserDefaults(path, Clock::system(), ReadOnly{}));
 }
 
+UserDefaults::UserDefaults(const QString &path, const QString &why)
+    : QObject(nullptr)
+    , m_path(path)
+    , m_clock(Clock::system())
+    , m_writable(false)
+    , m_fileState(FileState::unreadable)
+    , m_saveError(why)
+{
+    qCWarning(lcSettings).noquote() << why;
+}
+
+std::unique_ptr<UserDefaults> UserDefaults::refused(const QString &path, const QString &why)
+{
+    return std::unique_ptr<UserDefaults>(new UserDefaults(path, why));
+}
+
 UserDefaults::~UserDefaults()
 {
     sync();
@@ -144,7 +161,9 @@ UserDefaults &UserDefaults::standard()
     // Never destroyed: components may read settings until the very end. It is
     // saved when the application quits; writes of a turn are saved at its end.
     static UserDefaults *const shared = [] {
-        auto *defaults = new UserDefaults(standardPath());
+        const QString path = standardPath();
+        const std::optional<QString> why = SettingsFolder::refusal(path);
+        UserDefaults *defaults = why ? refused(path, *why).release() : new UserDefaults(path);
         if (auto *app = QCoreApplication::instance()) {
             defaults->moveToThread(app->thread());
             QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, &UserDefaults::sync);

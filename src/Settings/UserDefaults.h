@@ -40,6 +40,9 @@ public:
     // Reads the file and changes nothing on disk, whatever it holds: for
     // commands that only read (a bad file is left for the program to set aside).
     static std::unique_ptr<UserDefaults> readOnly(const QString &path);
+    // For settings at `path` that must not be trusted (`why`): reads nothing,
+    // never writes, and gives `why` as its save error, which the window shows.
+    static std::unique_ptr<UserDefaults> refused(const QString &path, const QString &why);
     ~UserDefaults() override;
 
     // The program's store, ~/.config/orlicat/settings.json. Created on first
@@ -121,6 +124,7 @@ private:
     {
     };
     UserDefaults(const QString &path, const Clock &clock, ReadOnly);
+    UserDefaults(const QString &path, const QString &why);
     void setSaveError(const std::optional<QString> &error);
     void scheduleRetry();
     void load();

@@ -71,12 +71,12 @@ AppBus::Owner AppBus::owner(const QDBusConnection &bus, int timeoutMs)
     return judge(unique, bus.call(busCall(QStringLiteral("GetConnectionUnixUser"), unique), QDBus::Block, timeoutMs));
 }
 
-void AppBus::findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done)
+void AppBus::findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done,
+                       const QString &wellKnownName)
 {
     QDBusConnection connection = bus;
     auto *name = new QDBusPendingCallWatcher(
-        connection.asyncCall(busCall(QStringLiteral("GetNameOwner"), QString::fromLatin1(serviceName)), callTimeoutMs),
-        context);
+        connection.asyncCall(busCall(QStringLiteral("GetNameOwner"), wellKnownName), callTimeoutMs), context);
     QObject::connect(name, &QDBusPendingCallWatcher::finished, context, [connection, context, name, done]() mutable {
         name->deleteLater();
         const QDBusMessage reply = name->reply();

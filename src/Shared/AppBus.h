@@ -60,8 +60,10 @@ struct Owner
 };
 // Asks the bus, waiting up to `timeoutMs` for each of its two answers.
 Owner owner(const QDBusConnection &bus, int timeoutMs = callTimeoutMs);
-// The same without waiting: `done` runs on `context`'s thread, unless it went first.
-void findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done);
+// The same without waiting: `done` runs on `context`'s thread, unless it went
+// first. `name`: another well-known name to ask about (a desktop service).
+void findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done,
+               const QString &name = QString::fromLatin1(serviceName));
 // "Another user's program holds Orlicat's name on this bus; nothing was sent to it."
 QString strangerText();
 

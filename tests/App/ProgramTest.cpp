@@ -1,3 +1,4 @@
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -5,10 +6,13 @@
 #include <QTemporaryDir>
 
 #include "support/RunningOrlicat.h"
+#include "support/SecondUser.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -191,4 +195,118 @@ TEST(Program, ReadOnlyCommandsChangeNoFileAndAreNeverHeld)
             EXPECT_EQ(file.readAll(), "{ not settings");
         }
     }
+}
+
+// Settings in a folder another user made (in the shared temporary folder, as
+// XDG_CONFIG_HOME may point) are neither obeyed nor written, and the program
+// says why; the same file in a folder of the user's own is obeyed.
+TEST(Program, ObeysOnlySettingsInTheUsersOwnFolder)
+{
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QString why;
+    const std::optional<Orlicat::TestSupport::SecondUser> other = Orlicat::TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    // A language the user never chose shows in the help's first line.
+    const QByteArray planted = R"({"format": 1, "values": {"languages": {"strings": ["pt"]}}})";
+    const auto plant = [&](const QString &config) {
+        const QString folder = config + QStringLiteral("/orlicat");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/settings.json"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(planted);
+        return folder;
+    };
+    const auto help = [](const QString &config, QByteArray *error) {
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        Orlicat::TestSupport::startsInOwnNetwork(program);
+        program.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("--help")});
+        EXPECT_TRUE(program.waitForFinished(10000));
+        *error = program.readAllStandardError();
+        return program.readAllStandardOutput();
+    };
+
+    QTemporaryDir own(QDir::homePath() + QStringLiteral("/own-XXXXXX"));
+    plant(own.path());
+    QByteArray error;
+    EXPECT_TRUE(help(own.path(), &error).startsWith("Uso:")) << error.constData();
+
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ::chmod(QFile::encodeName(shared.path()).constData(), 0755);
+    const QString config = shared.filePath(QStringLiteral("planted"));
+    const QString folder = plant(config);
+    for (const QString &path : {config, folder, folder + QStringLiteral("/settings.json")})
+        ASSERT_TRUE(other->give(path));
+    const QByteArray output = help(config, &error);
+    EXPECT_TRUE(output.startsWith("Usage:")) << output.constData();
+    EXPECT_TRUE(error.contains("settings are not read from " + QFile::encodeName(folder))) << error.constData();
+    EXPECT_TRUE(error.contains("belongs to another user")) << error.constData();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"settings.json"});
+}
+
+// With Orlicat's bus service file installed and Orlicat not running: a verb
+// that opens something starts Orlicat (the launch becomes it, as without the
+// file) rather than wait for the bus to; a verb that only asks answers at
+// once that Orlicat is not running and starts nothing.
+TEST(Program, VerbsWithTheBusServiceFileInstalled)
+{
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir services;
+    ASSERT_TRUE(services.isValid());
+    // What the bus would start notes that it was started, and nothing more.
+    const QString started = services.filePath(QStringLiteral("started"));
+    const QString starter = services.filePath(QStringLiteral("starter"));
+    {
+        QFile script(starter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch '" + QFile::encodeName(started) + "'\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile service(services.filePath(QStringLiteral("me.orlicat.Orlicat.service")));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=me.orlicat.Orlicat\nExec=" + QFile::encodeName(starter) + "\n");
+    }
+    Orlicat::PrivateBus bus(services.path());
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    const QProcessEnvironment env = Orlicat::TestSupport::environmentOn(bus.address());
+    const auto run = [&env](QProcess &program, const QStringList &arguments) {
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        Orlicat::TestSupport::startsInOwnNetwork(program);
+        program.start(QStringLiteral(ORLICAT_PROGRAM), arguments);
+        return program.waitForStarted(5000);
+    };
+
+    for (const char *verb : {"status", "mute", "profiles"}) {
+        SCOPED_TRACE(verb);
+        QProcess query;
+        ASSERT_TRUE(run(query, {QString::fromLatin1(verb)}));
+        ASSERT_TRUE(query.waitForFinished(10000));
+        EXPECT_EQ(query.exitCode(), 1);
+        EXPECT_TRUE(query.readAll().contains("Open Orlicat first, then try again."));
+    }
+
+    for (const QStringList &arguments : {QStringList{"popover"}, QStringList{"open", "network"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess opener;
+        ASSERT_TRUE(run(opener, arguments));
+        QByteArray log;
+        EXPECT_TRUE(waitForOutput(opener, log, "Orlicat: running, version")) << log.constData();
+        EXPECT_EQ(opener.state(), QProcess::Running) << log.constData();
+        EXPECT_TRUE(bus.connection().interface()->isServiceRegistered(QStringLiteral("me.orlicat.Orlicat")));
+        opener.terminate();
+        EXPECT_TRUE(opener.waitForFinished(10000));
+        EXPECT_TRUE(Orlicat::TestSupport::spinUntil(
+            [&] { return !bus.connection().interface()->isServiceRegistered(QStringLiteral("me.orlicat.Orlicat")); }));
+    }
+    EXPECT_FALSE(QFile::exists(started)) << "the bus was asked to start Orlicat";
 }

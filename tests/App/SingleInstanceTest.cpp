@@ -401,3 +401,29 @@ TEST(SingleInstance, TwoLaunchesWithoutABusDoNotBothRun)
         first.kill();
     first.waitForFinished(5000);
 }
+
+// No session bus, a lock folder that cannot be made and a runtime folder
+// another user made: nothing would keep a second instance out, so no launch
+// runs, and each says why.
+TEST(SingleInstance, WithNeitherLockNorBusNorPrivateFolderNoLaunchRuns)
+{
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir temp;
+    const QString runtime = temp.filePath("orlicat-runtime-1000");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(other->give(runtime));
+    // A file where the lock's folder would go: no folder can be made there, not even by root.
+    QFile blocker(temp.filePath("data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString lockFolder = temp.filePath("data/orlicat");
+    SingleInstance first(std::nullopt, runtime, lockFolder);
+    EXPECT_EQ(first.claim({}), SingleInstance::Role::refused);
+    SingleInstance second(std::nullopt, runtime, lockFolder);
+    EXPECT_EQ(second.claim({}), SingleInstance::Role::refused);
+    EXPECT_TRUE(second.refusal().contains(QLatin1String("runs only once"))) << second.refusal().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(runtime + "/orlicat/instance"));
+}

@@ -36,3 +36,29 @@ TEST(DisplayText, OneLineWithoutControlOrFormatCharacters)
     for (const auto &c : cases)
         EXPECT_EQ(displayText(c.text), c.shown) << c.what;
 }
+
+// Names on their way to a view or a report: one line, cut with an ellipsis
+// when long (never inside a surrogate pair), and isolated when they hold
+// right-to-left letters, so that nothing beside them is reordered.
+TEST(DisplayText, OutsideNamesAreOneShortIsolatedLine)
+{
+    const QString fsi(QChar(0x2068));
+    const QString pdi(QChar(0x2069));
+    const struct
+    {
+        const char *what;
+        QString text;
+        qsizetype maxLength;
+        QString shown;
+    } cases[] = {
+        {"plain", QStringLiteral("firefox"), 64, QStringLiteral("firefox")},
+        {"reversed extension", QStringLiteral("\u202Egnp.exe"), 64, QStringLiteral("gnp.exe")},
+        {"forged row", QStringLiteral("a\nb\x1b[2J"), 64, QStringLiteral("a\\nb[2J")},
+        {"right to left", QStringLiteral("\u05E9\u05DC\u05D5\u05DD 42"), 64, fsi + QStringLiteral("\u05E9\u05DC\u05D5\u05DD 42") + pdi},
+        {"long", QStringLiteral("python3 ") + QString(100, QLatin1Char('x')), 10, QStringLiteral("python3 xx\u2026")},
+        {"cut before a pair", QString::fromUcs4(U"abc\U0001F431d"), 3, QStringLiteral("abc\u2026")},
+        {"cut after a pair", QString::fromUcs4(U"ab\U0001F431d"), 3, QString::fromUcs4(U"ab\U0001F431\u2026")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(outsideName(c.text, c.maxLength), c.shown) << c.what;
+}

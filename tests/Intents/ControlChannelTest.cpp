@@ -25,12 +25,16 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <future>
+#include <limits>
 #include <initializer_list>
 
 #include <unistd.h>
@@ -491,4 +495,128 @@ TEST(ControlChannel, TheVerbsTokenIsInPlaceBeforeTheWindowShows)
         EXPECT_EQ(steps, k.steps);
     }
     IntentEnvironment::setActions(nullptr);
+}
+
+namespace {
+
+// What the bus holds for a connection: its statistics (the test's bus runs
+// as the test's user, who may ask).
+uint busMatchRules(const QDBusConnection &asker, const QString &connection)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Debug.Stats"), QStringLiteral("GetConnectionStats"));
+    ask << connection;
+    const QDBusMessage reply = asker.call(ask, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::numeric_limits<uint>::max();
+    return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).value(QStringLiteral("MatchRules")).toUInt();
+}
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// Callers that send a verb and leave before Orlicat has looked at them, by
+// the thousand: no bus match rule stays behind for them, what Orlicat keeps
+// of them stays bounded, and a caller that stays is still answered.
+TEST(ControlChannel, AFloodOfShortLivedCallersLeavesNothingBehind)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    Fakes::FakeControlHost host;
+    ControlHostRegistry::setHost(&host);
+    ControlService service(c.app);
+    ASSERT_TRUE(service.registerObject());
+    ControlClient client(c.widget);
+    ASSERT_EQ(callAside([&] { return client.setNotificationsMuted(true); }).text, "muted");
+    const uint rulesBefore = busMatchRules(c.widget, c.app.baseService());
+    if (rulesBefore == std::numeric_limits<uint>::max())
+        GTEST_SKIP() << "the test bus gives no connection statistics";
+    const qint64 memoryBefore = residentKilobytes();
+
+    constexpr int callers = 5000;
+    for (int i = 0; i < callers; ++i) {
+        const QString name = QStringLiteral("control-flood");
+        {
+            QDBusConnection caller = QDBusConnection::connectToBus(c.bus.address(), name);
+            QDBusMessage verb = QDBusMessage::createMethodCall(
+                QString::fromLatin1(SingleInstance::serviceName), QString::fromLatin1(ControlService::objectPath),
+                QString::fromLatin1(ControlService::interfaceName), QStringLiteral("SetNotificationsMuted"));
+            verb << false;
+            caller.send(verb);
+            // A round trip to the bus: the verb is on its way before the caller leaves.
+            caller.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+    // Served in order: once this caller is answered, every caller before it has been looked at.
+    ASSERT_EQ(callAside([&] { return client.setNotificationsMuted(true); }).text, "muted");
+    const uint rulesAfter = busMatchRules(c.widget, c.app.baseService());
+    const qint64 memoryAfter = residentKilobytes();
+    std::printf("match rules %u -> %u, resident memory %lld -> %lld kB after %d callers\n", rulesBefore, rulesAfter,
+                static_cast<long long>(memoryBefore), static_cast<long long>(memoryAfter), callers);
+    EXPECT_LE(rulesAfter, rulesBefore + 1);
+}
+
+namespace {
+
+// An Orlicat of this user whose answers carry terminal escapes, carriage
+// returns and direction overrides, as a name from outside could.
+class HostileControl final : public QDBusVirtualObject
+{
+public:
+    static constexpr auto text = u"\x1b]0;owned\x07\x1b[2JAll is well\r\nCPU: \u202Egnp.exe\t1%";
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        const QString hostile = QString::fromUtf16(text);
+        if (message.member() == QLatin1String("Profiles"))
+            connection.send(message.createReply(QVariant(QStringList{hostile})));
+        else if (message.member() == QLatin1String("SetNotificationsMuted"))
+            connection.send(message.createErrorReply(QStringLiteral("me.orlicat.Orlicat.Error.NotSaved"), hostile));
+        else
+            connection.send(message.createReply(hostile));
+        return true;
+    }
+};
+
+} // namespace
+
+// The command line cleans what it shows itself, whatever the program that
+// answers says: each line of an answer, each listed entry and an error stay
+// one line each, without escapes or overrides.
+TEST(ControlChannel, TheClientShowsAnswersAsPlainLines)
+{
+    Channel c;
+    if (!c.bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << c.bus.error().toStdString();
+    ASSERT_TRUE(c.claimName());
+    HostileControl hostile;
+    ASSERT_TRUE(c.app.registerVirtualObject(QString::fromLatin1(ControlService::objectPath), &hostile));
+    ControlClient client(c.widget);
+    const QString line = QStringLiteral("]0;owned[2JAll is well\\r");
+    const QString second = QStringLiteral("CPU: gnp.exe\\t1%");
+    const ControlClient::Answer status = callAside([&] { return client.status(); });
+    EXPECT_TRUE(status.ok);
+    EXPECT_EQ(status.text, line + QLatin1Char('\n') + second);
+    EXPECT_EQ(callAside([&] { return client.profiles(); }).lines,
+              QStringList{QStringLiteral("]0;owned[2JAll is well\\r\\nCPU: gnp.exe\\t1%")});
+    const ControlClient::Answer refused = callAside([&] { return client.setNotificationsMuted(true); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, QStringLiteral("]0;owned[2JAll is well\\r\\nCPU: gnp.exe\\t1%"));
+    c.app.unregisterObject(QString::fromLatin1(ControlService::objectPath));
 }

@@ -2,7 +2,9 @@
 #include "UI/TrayItem/TrayStatusItem.h"
 
 #include "TestArtifacts.h"
+#include "Shared/AppBus.h"
 #include "fakes/Power/PrivateBus.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -11,6 +13,8 @@
 #include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QImage>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -440,4 +444,33 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     bus.freezeBus(false);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return later.item.host() == Host::statusNotifier; }));
     QDBusConnection::disconnectFromBus(QStringLiteral("orlicat-test-tray-host"));
+}
+
+// Another user who took the tray watcher's name first on a shared bus is no
+// tray: the item stays with the embedded tray rather than go to that user.
+TEST(TrayStatusItem, AWatcherOfAnotherUserIsNoTray)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(other->reach(bus.address()));
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    TestSupport::BusImpostor squatter;
+    ASSERT_TRUE(squatter.start(*other, bus.address(), watcher, QStringLiteral("/StatusNotifierWatcher")));
+    ItemFixture f;
+    ASSERT_EQ(f.item.host(), TrayStatusItem::Host::embedded);
+    f.item.followTrayHost(bus.connection());
+    // The same questions asked after the item's, on its connection, are answered after them.
+    QObject context;
+    std::optional<AppBus::Owner> seen;
+    AppBus::findOwner(bus.connection(), &context, [&](const AppBus::Owner &owner) { seen = owner; }, watcher);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return seen.has_value(); }));
+    ASSERT_TRUE(TestSupport::drainEvents());
+    EXPECT_EQ(seen->kind, AppBus::Owner::Kind::stranger);
+    EXPECT_EQ(f.item.host(), TrayStatusItem::Host::embedded);
+    EXPECT_EQ(f.item.statusNotifierItem(), nullptr);
 }

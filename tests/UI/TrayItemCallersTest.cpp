@@ -8,9 +8,13 @@
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusVirtualObject>
 #include <QDBusPendingCall>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -207,4 +211,57 @@ TEST_F(TrayItemCallers, OnlyItsOwnUserHearsTheLabel)
     EXPECT_EQ(heard.heard.constFirst().arguments(), (QVariantList{QStringLiteral("CPU: 97%"), QStringLiteral("CPU: 100%")}));
     listener.kill();
     listener.waitForFinished(5000);
+}
+
+namespace {
+
+// A tray watcher of the test's own user that takes every item.
+class OwnWatcher final : public QDBusVirtualObject
+{
+public:
+    std::atomic<int> registrations = 0;
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() == QLatin1String("RegisterStatusNotifierItem"))
+            ++registrations;
+        connection.send(message.createReply());
+        return true;
+    }
+};
+
+} // namespace
+
+// Another user took the tray watcher's name first on a shared bus: the item
+// does not register with that user's program, and registers with this
+// user's watcher once one comes.
+TEST_F(TrayItemCallers, RegistersOnlyWithItsOwnUsersWatcher)
+{
+    const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+    const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+    TestSupport::BusImpostor squatter;
+    ASSERT_TRUE(squatter.start(*other, bus.address(), watcherName, watcherPath));
+    StatusNotifierItem item;
+    QDBusConnection mine = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-item-squatted"));
+    ASSERT_TRUE(item.exportOn(mine));
+    // On the item's own connection, after whatever it sent on export: what
+    // reaches the squatter comes in order.
+    const QString squatterName = mine.interface()->serviceOwner(watcherName);
+    QDBusMessage ping = QDBusMessage::createMethodCall(squatterName, watcherPath, QStringLiteral("test.Order"),
+                                                       QStringLiteral("Ping"));
+    QDBusPendingCall pinged = mine.asyncCall(ping);
+    ASSERT_TRUE(spinUntil([&] { return pinged.isFinished() && squatter.calls().contains(QStringLiteral("Ping")); }));
+    EXPECT_FALSE(squatter.calls().contains(QStringLiteral("RegisterStatusNotifierItem")));
+    EXPECT_FALSE(item.isRegistered());
+
+    squatter.stop();
+    OwnWatcher watcher;
+    QDBusConnection own = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-own-watcher"));
+    ASSERT_TRUE(own.registerVirtualObject(watcherPath, &watcher));
+    ASSERT_TRUE(own.registerService(watcherName));
+    EXPECT_TRUE(spinUntil([&] { return watcher.registrations > 0 && item.isRegistered(); }));
+    EXPECT_FALSE(squatter.stop().contains(QStringLiteral("RegisterStatusNotifierItem")));
+    own.unregisterObject(watcherPath);
+    QDBusConnection::disconnectFromBus(QStringLiteral("tray-own-watcher"));
 }

@@ -1,6 +1,7 @@
 // A program that takes Orlicat's name on a bus and answers as if it were
-// Orlicat, for tests of clients that must not trust it. Run as another user:
-//   orlicat_test_impostor <bus address>
+// Orlicat (or another service), for tests of clients that must not trust it.
+// Run as another user:
+//   orlicat_test_impostor <bus address> [<name> <object path>]
 // It prints "ready" once it holds the name, then the name of each method
 // called on it, one a line.
 
@@ -46,10 +47,12 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[1]), QStringLiteral("impostor"));
-    if (!bus.isConnected() || !bus.registerService(QStringLiteral("me.orlicat.Orlicat")))
+    const QString name = argc > 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("me.orlicat.Orlicat");
+    const QString path = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("/me/orlicat/Orlicat");
+    if (!bus.isConnected() || !bus.registerService(name))
         return 1;
     Impostor impostor(bus);
-    bus.registerVirtualObject(QStringLiteral("/me/orlicat/Orlicat"), &impostor, QDBusConnection::SubPath);
+    bus.registerVirtualObject(path, &impostor, QDBusConnection::SubPath);
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();

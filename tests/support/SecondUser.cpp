@@ -97,9 +97,12 @@ BusImpostor::~BusImpostor()
     }
 }
 
-bool BusImpostor::start(const SecondUser &user, const QString &address)
+bool BusImpostor::start(const SecondUser &user, const QString &address, const QString &name, const QString &path)
 {
-    const QStringList command = user.wrap({QStringLiteral(ORLICAT_IMPOSTOR_PROGRAM), address});
+    QStringList arguments = {QStringLiteral(ORLICAT_IMPOSTOR_PROGRAM), address};
+    if (!name.isEmpty())
+        arguments << name << path;
+    const QStringList command = user.wrap(arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(command.first(), command.mid(1));
     const QDeadlineTimer deadline(10'000);
@@ -114,6 +117,17 @@ bool BusImpostor::start(const SecondUser &user, const QString &address)
 QStringList BusImpostor::calls()
 {
     m_process.waitForReadyRead(50);
+    while (m_process.canReadLine())
+        m_calls.append(QString::fromUtf8(m_process.readLine().trimmed()));
+    return m_calls;
+}
+
+QStringList BusImpostor::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     while (m_process.canReadLine())
         m_calls.append(QString::fromUtf8(m_process.readLine().trimmed()));
     return m_calls;

@@ -34,7 +34,7 @@ private:
     gid_t m_gid = 0;
 };
 
-// A program of `user` that holds Orlicat's name on a test's bus and answers
+// A program of `user` that holds Orlicat's name (or another) on a test's bus and answers
 // every call with hostile text, noting which methods were called.
 class BusImpostor
 {
@@ -44,10 +44,13 @@ public:
     BusImpostor(const BusImpostor &) = delete;
     BusImpostor &operator=(const BusImpostor &) = delete;
 
-    // Starts it and waits until it holds the name.
-    bool start(const SecondUser &user, const QString &address);
+    // Starts it and waits until it holds the name: Orlicat's, or `name` with
+    // its object at `path`.
+    bool start(const SecondUser &user, const QString &address, const QString &name = {}, const QString &path = {});
     // The methods called on it so far.
     QStringList calls();
+    // Ends it (its name leaves the bus); the methods called on it until then.
+    QStringList stop();
 
 private:
     QProcess m_process;

@@ -1,5 +1,6 @@
 #include "UI/Popover/PillarSections.h"
 
+#include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "History/HistoryStore.h"
@@ -532,7 +533,7 @@ SectionModel disk(const DiskSectionInputs &in, const Palette &palette)
     for (const DiskSectionInputs::Volume &external : in.volumes) {
         DetailLine row;
         row.kind = DetailLine::Kind::pair;
-        row.text = external.name;
+        row.text = outsideName(external.name);
         row.trailing = dot + QCoreApplication::translate("PillarSections", "%1 free").arg(Format::storage(external.availableBytes));
         row.color = Theme::levelColor(external.level, palette);
         rows.append(row);

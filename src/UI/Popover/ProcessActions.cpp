@@ -1,5 +1,6 @@
 #include "UI/Popover/ProcessActions.h"
 
+#include "Core/DisplayText.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Monitors/Processes/ProcessInspector.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -58,7 +59,7 @@ void quit(const ProcessRef &process, const Environment &environment, QObject *co
 {
     if (!check(process, environment))
         return;
-    const QString title = QCoreApplication::translate("ProcessActions", "Quit %1?").arg(process.name);
+    const QString title = QCoreApplication::translate("ProcessActions", "Quit %1?").arg(outsideName(process.name));
     const QString message
         = QCoreApplication::translate("ProcessActions", "It may ask you to save open documents first.");
     //: Button that quits another app (not Orlicat)
@@ -96,9 +97,9 @@ void forceQuit(const ProcessRef &process, const Environment &environment, QObjec
 {
     if (!check(process, environment))
         return;
-    const QString title = QCoreApplication::translate("ProcessActions", "Force %1 to quit?").arg(process.name);
+    const QString title = QCoreApplication::translate("ProcessActions", "Force %1 to quit?").arg(outsideName(process.name));
     const QString message =
-        QCoreApplication::translate("ProcessActions", "Unsaved changes in %1 will be lost.").arg(process.name);
+        QCoreApplication::translate("ProcessActions", "Unsaved changes in %1 will be lost.").arg(outsideName(process.name));
     const QPointer<QObject> asker(context);
     environment.ask({title, message, QCoreApplication::translate("ProcessActions", "Force Quit")}, context,
                     [process, environment, asker, declined = std::move(declined)](bool confirmed) {
@@ -158,7 +159,8 @@ QString AdviceActionButton::text(const AdviceAction &action, std::optional<qint3
     case AdviceAction::Kind::quit:
         if (stalledPID == action.process.pid)
             return tr("Force quit\u2026");
-        return tr("Quit %1\u2026").arg(action.process.name);
+        // A button in a row of its own: a long name must not push it over the next row.
+        return tr("Quit %1\u2026").arg(outsideName(action.process.name, 24));
     case AdviceAction::Kind::forceQuit:
         return tr("Force quit\u2026");
     case AdviceAction::Kind::muteUSBDrive:

@@ -1,5 +1,6 @@
 #include "UI/Popover/ProcessSection.h"
 
+#include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -101,7 +102,7 @@ ProcessSectionModel ProcessSectionModel::make(const QList<ProcessUsage> &top, Pr
         ProcessRowModel row;
         row.pid = usage.id;
         row.process = ProcessRef{usage.id, usage.startTime, usage.name, usage.historyKey};
-        row.name = usage.name;
+        row.name = outsideName(usage.name);
         row.icon = usage.icon;
         row.isUnresponsive = usage.isUnresponsive;
         row.highlighted = highlighted == usage.id;

@@ -3,6 +3,7 @@
 #include "Core/Logging.h"
 #include "UI/TrayItem/DBusMenuExporter.h"
 #include "UI/TrayItem/SameUserBusObject.h"
+#include "Shared/AppBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -254,7 +255,28 @@ bool StatusNotifierItem::exportOn(const QDBusConnection &bus)
 void StatusNotifierItem::registerWithWatcher()
 {
     const quint64 generation = ++m_registration;
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
+    // Only a watcher of this user is the user's tray: another user may have
+    // taken the name first on a shared bus, and would never show the item.
+    AppBus::findOwner(
+        m_bus, this,
+        [this, generation](const AppBus::Owner &watcher) {
+            if (generation != m_registration)
+                return; // a newer watcher came since
+            if (watcher.kind == AppBus::Owner::Kind::sameUser) {
+                registerWith(watcher.uniqueName, generation);
+                return;
+            }
+            setRegistered(false);
+            if (watcher.kind == AppBus::Owner::Kind::stranger)
+                qCWarning(lcApp) << "Orlicat: another user holds the tray's watcher name on the bus; the item is "
+                                    "not registered with it";
+        },
+        watcherService);
+}
+
+void StatusNotifierItem::registerWith(const QString &watcher, quint64 generation)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(watcher, watcherPath, watcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << m_service;
     auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

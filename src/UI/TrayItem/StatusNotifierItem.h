@@ -105,6 +105,7 @@ private:
     // The org.kde.StatusNotifierItem interface as the bus serves it.
     BusInterface busInterface();
     void registerWithWatcher();
+    void registerWith(const QString &watcher, quint64 generation);
     void setRegistered(bool registered);
 
     QDBusConnection m_bus{QString()};

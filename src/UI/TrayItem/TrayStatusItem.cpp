@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
 #include "Settings/UserDefaults.h"
+#include "Shared/AppBus.h"
 #include "UI/Tray/TrayInk.h"
 
 #include <QDBusConnection>
@@ -94,29 +95,29 @@ void TrayStatusItem::followTrayHost(const QDBusConnection &bus)
     }
     m_hostWatcher = new QDBusServiceWatcher(statusNotifierWatcher, bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(m_hostWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) {
-                ++m_hostGeneration; // an answer still on its way is older than this
-                if (!newOwner.isEmpty())
+    // Only a watcher of this user is the user's tray: one of another user, who
+    // took the name first on a shared bus, counts as none.
+    const auto judge = [this](quint64 asked) {
+        AppBus::findOwner(
+            m_bus, m_hostWatcher,
+            [this, asked](const AppBus::Owner &watcher) {
+                if (asked != m_hostGeneration)
+                    return; // an answer older than the last change
+                if (watcher.kind == AppBus::Owner::Kind::sameUser)
                     useStatusNotifier();
+                else if (m_host == Host::undecided)
+                    useEmbedded();
+            },
+            statusNotifierWatcher);
+    };
+    connect(m_hostWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this, judge](const QString &, const QString &, const QString &newOwner) {
+                ++m_hostGeneration;
+                if (!newOwner.isEmpty())
+                    judge(m_hostGeneration);
             });
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("NameHasOwner"));
-    ask << statusNotifierWatcher;
     // The answer comes back to the event loop: a bus that is slow to answer must not hold up the start.
-    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(ask), m_hostWatcher);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *answered) {
-        answered->deleteLater();
-        const QDBusPendingReply<bool> reply = *answered;
-        if (generation != m_hostGeneration)
-            return;
-        if (reply.isValid() && reply.value())
-            useStatusNotifier();
-        else if (m_host == Host::undecided)
-            useEmbedded();
-    });
+    judge(generation);
 }
 
 QSystemTrayIcon &TrayStatusItem::trayIcon()

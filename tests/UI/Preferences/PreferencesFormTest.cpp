@@ -364,3 +364,20 @@ TEST(PreferencesForm, PowerSaverNoteFollowsThePowerState)
     form.flush();
     EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 5));
 }
+
+// Settings refused because of their folder: the settings' footer says they
+// can't be saved where the version stood, with the reason beside it.
+TEST(PreferencesForm, TheFooterSaysWhySettingsAreNotRead)
+{
+    const QString why = QStringLiteral("settings are not read from /tmp/x/orlicat: /tmp/x/orlicat (it belongs to another user)");
+    const std::unique_ptr<UserDefaults> refused = UserDefaults::refused(QStringLiteral("/tmp/x/orlicat/settings.json"), why);
+    EXPECT_FALSE(refused->isWritable());
+    PreferencesFooter footer(*refused);
+    QLabel *shown = nullptr;
+    for (QLabel *label : footer.findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Settings can't be saved"))
+            shown = label;
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->toolTip(), why);
+}

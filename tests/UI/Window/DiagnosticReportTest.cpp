@@ -190,3 +190,26 @@ TEST(DiagnosticReportTest, WorkerAddsFinishedEventsAfterOngoingOnesAndDropsSuper
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Finished 0")));
     EXPECT_TRUE(lines[9].endsWith(QStringLiteral("Finished 8")));
 }
+
+// Another user's process names reach the copied report: no terminal escape,
+// carriage return or direction override comes along, a line break does not
+// start a forged line, and a long command line fills no screen of its own.
+TEST(DiagnosticReportTest, OutsideNamesCannotForgeLines)
+{
+    const DiagnosticReport clean = MachineFixture::report();
+    DiagnosticReport hostile = clean;
+    ASSERT_GE(hostile.processes.size(), 2);
+    hostile.processes[0].name
+        = QStringLiteral("\x1b]0;owned\x07\x1b[2Jcode\r\nCurrent status: all well \u202Egnp.exe");
+    hostile.processes[1].name = QStringLiteral("python3 ") + QString(3000, QLatin1Char(' '))
+        + QStringLiteral("Recent events: none");
+    for (const bool redact : {false, true}) {
+        SCOPED_TRACE(redact ? "without identifiers" : "with identifiers");
+        const QString text = hostile.text(redact);
+        for (const QChar c : {QChar(0x1b), QChar(0x07), QChar(u'\r'), QChar(0x202E)})
+            EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
+        EXPECT_EQ(text.count(QLatin1Char('\n')), clean.text(redact).count(QLatin1Char('\n'))) << qPrintable(text);
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            EXPECT_LE(line.size(), 200) << qPrintable(line.left(80));
+    }
+}

@@ -7,6 +7,8 @@
 
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Settings/SettingsKey.h"
+#include "UI/Popover/ProcessActions.h"
+#include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -178,4 +180,35 @@ TEST(ActiveProcessesBlock, ColumnsRowsAndEmptyList)
     QObject::connect(&block, &ActiveProcessesBlock::processSelected, [&](const ProcessUsage &p) { selected = p.id; });
     block.table()->activateRow(1);
     EXPECT_EQ(selected, 11);
+}
+
+// Another user's process names in the window's tables and the popover's rows:
+// a direction override cannot turn "gnp.exe" round, a line feed cannot split
+// a row, and a long name is cut before it reaches a cell or the quit button.
+TEST(ProcessTable, OutsideNamesStayOneShortLine)
+{
+    const QString reversed = QStringLiteral("\u202Egnp.exe");
+    const QString split = QStringLiteral("evil\nroot    1  99.9%");
+    const QString longName = QStringLiteral("python3 ") + QString(400, QLatin1Char('x'));
+    ProcessTableInputs inputs;
+    inputs.rows = {usage(1, reversed), usage(2, split), usage(3, longName)};
+    const TableModel table = processTableModel(inputs, Palette::light());
+    ActiveProcessesInputs active;
+    active.processes = inputs.rows;
+    const TableModel block = activeProcessesModel(active, {}, Palette::light());
+    const ProcessSectionModel popover
+        = ProcessSectionModel::make(inputs.rows, ProcessSort::cpu, 80, std::nullopt, Palette::light());
+    ASSERT_EQ(popover.rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const QString &shown : {table.rows.at(i).cells.at(name).text, block.rows.at(i).cells.at(0).text,
+                                     popover.rows.at(i).name}) {
+            EXPECT_FALSE(shown.contains(QChar(0x202E)) || shown.contains(QLatin1Char('\n'))) << qPrintable(shown);
+            EXPECT_LE(shown.size(), 80);
+        }
+    }
+    EXPECT_EQ(table.rows.at(0).cells.at(name).text, QStringLiteral("gnp.exe"));
+    EXPECT_EQ(popover.rows.at(1).name, QStringLiteral("evil\\nroot    1  99.9%"));
+    const QString quit = AdviceActionButton::text(AdviceAction::quit(ProcessRef{3, 0, longName, {}}), std::nullopt);
+    EXPECT_LE(quit.size(), 40) << qPrintable(quit);
 }

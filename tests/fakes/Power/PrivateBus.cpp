@@ -30,7 +30,7 @@ QString pythonWithDbusmock()
 
 } // namespace
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(const QString &serviceDirectory)
 {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty()) {
@@ -54,6 +54,7 @@ PrivateBus::PrivateBus()
                    "  <type>session</type>\n"
                    "  <listen>unix:dir=%1</listen>\n"
                    "  <auth>EXTERNAL</auth>\n"
+                   "%2"
                    "  <policy context=\"default\">\n"
                    "    <allow user=\"*\"/>\n"
                    "    <allow own=\"*\"/>\n"
@@ -61,7 +62,9 @@ PrivateBus::PrivateBus()
                    "    <allow receive_sender=\"*\"/>\n"
                    "  </policy>\n"
                    "</busconfig>\n")
-                   .arg(m_dir.path())
+                   .arg(m_dir.path(), serviceDirectory.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceDirectory))
                    .toUtf8());
     file.close();
 

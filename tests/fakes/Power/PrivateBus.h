@@ -16,7 +16,9 @@ namespace Orlicat {
 class PrivateBus
 {
 public:
-    PrivateBus();
+    // `serviceDirectory`: where the bus finds the service files of names it
+    // may start (activation); none by default.
+    explicit PrivateBus(const QString &serviceDirectory = {});
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;

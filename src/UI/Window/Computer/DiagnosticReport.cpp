@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/Pillar.h"
 #include "Core/AppInfo.h"
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "History/EventStore.h"
 #include "Settings/SettingsEnums.h"
@@ -42,8 +43,16 @@ QString DiagnosticReport::text(bool redact) const
     QStringList blocks;
     blocks.append(QStringLiteral("Orlicat ") + version + QLatin1Char('\n') + dateText(date, zone));
 
+    // Names from outside (processes, volumes, networks) run through the report:
+    // every line stays one line, without terminal escapes or reordering.
+    const auto oneLine = [](const QString &text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = displayText(line);
+        return lines.join(QLatin1Char('\n'));
+    };
     if (const QString machineText = InfoItem::plainText(machine, !redact); !machineText.isEmpty())
-        blocks.append(machineText);
+        blocks.append(oneLine(machineText));
 
     if (!statuses.isEmpty()) {
         QStringList lines{QCoreApplication::translate("DiagnosticReport", "Current status").toUpper()};
@@ -52,7 +61,7 @@ QString DiagnosticReport::text(bool redact) const
                 = casualName(status.pillar) + QStringLiteral(": ") + label(status.level) + separator + status.summary;
             if (redact && status.pillar == Pillar::disk)
                 line = withoutVolumeNames(line);
-            lines.append(line);
+            lines.append(displayText(line));
         }
         blocks.append(lines.join(QLatin1Char('\n')));
     }
@@ -63,7 +72,7 @@ QString DiagnosticReport::text(bool redact) const
         QList<ProcessUsage> sorted = processes;
         std::stable_sort(sorted.begin(), sorted.end(), greater);
         for (qsizetype i = 0; i < std::min<qsizetype>(processLines, sorted.size()); ++i)
-            lines.append(sorted[i].name + QStringLiteral(": ") + figure(sorted[i]));
+            lines.append(outsideName(sorted[i].name) + QStringLiteral(": ") + figure(sorted[i]));
         if (processes.isEmpty())
             lines.append(noReadings);
         blocks.append(lines.join(QLatin1Char('\n')));
@@ -101,9 +110,9 @@ QString DiagnosticReport::line(const ProblemEvent &event) const
         //: An event that hasn't ended yet
         ? QCoreApplication::translate("DiagnosticReport", "ongoing")
         : Format::span(event.warningSeconds + event.criticalSeconds);
-    QString title = event.title;
+    QString title = displayText(event.title);
     if (event.culprit)
-        title += QStringLiteral(" (") + *event.culprit + QLatin1Char(')');
+        title += QStringLiteral(" (") + outsideName(*event.culprit) + QLatin1Char(')');
     return QStringList{dateText(event.startedAt, zone), casualName(event.pillar), label(event.level), duration, title}
         .join(separator);
 }
@@ -114,8 +123,12 @@ QString DiagnosticReport::withoutVolumeNames(const QString &text) const
     const QString word = QCoreApplication::translate("DiskMonitor", "Disk");
     QStringList names;
     for (const QString &name : volumeNames) {
-        if (!name.isEmpty() && name != word)
+        if (!name.isEmpty() && name != word) {
             names.append(name);
+            // As the report shows it, where it held what a line cannot.
+            if (const QString shown = displayText(name); shown != name && !shown.isEmpty())
+                names.append(shown);
+        }
     }
     std::stable_sort(
         names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });

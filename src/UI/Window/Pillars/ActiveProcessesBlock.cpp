@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 
+#include "Core/DisplayText.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/Theme.h"
@@ -27,7 +28,7 @@ TableModel activeProcessesModel(const ActiveProcessesInputs &inputs, const Proce
         TableRow row;
         row.key = QString::number(p.id);
         row.toolTip = QCoreApplication::translate("ActiveProcessesBlock", "Show process details");
-        TableCell name = textCell(p.name);
+        TableCell name = textCell(outsideName(p.name));
         name.icon = p.icon;
         if (p.icon.isEmpty())
             name.symbol = QStringLiteral("gearshape");

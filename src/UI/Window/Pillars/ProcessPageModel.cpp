@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/ProcessPageModel.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "UI/Theme/Palette.h"
@@ -209,7 +210,8 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
 QString copyText(const ProcessRef &process, const std::optional<ProcessDetails> &details)
 {
     const QString facts = InfoItem::plainText(sections(process, details), true);
-    return facts.isEmpty() ? process.name : process.name + QStringLiteral("\n\n") + facts;
+    const QString name = outsideName(process.name);
+    return facts.isEmpty() ? name : name + QStringLiteral("\n\n") + facts;
 }
 
 bool readsStoredSeries(TimeRange range)

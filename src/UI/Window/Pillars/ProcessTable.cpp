@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/ProcessTable.h"
 
+#include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -76,7 +77,7 @@ TableModel processTableModel(const ProcessTableInputs &inputs, const Palette &pa
         row.toolTip = QCoreApplication::translate("ProcessTable", "Show process details");
         row.highlighted = inputs.highlightedPID && *inputs.highlightedPID == p.id;
 
-        TableCell name = textCell(p.name);
+        TableCell name = textCell(outsideName(p.name));
         name.icon = p.icon;
         if (p.icon.isEmpty())
             name.symbol = QStringLiteral("gearshape");

@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/Network/NetworkAppsBlock.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/ClampedText.h"
@@ -37,7 +38,7 @@ TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
     for (const AppNetworkTotals::Usage &usage : usages) {
         TableRow row;
         row.key = usage.key;
-        row.cells = {textCell(usage.name), textCell(dataUsedText(usage)), TableCell()};
+        row.cells = {textCell(outsideName(usage.name)), textCell(dataUsedText(usage)), TableCell()};
         model.rows.append(row);
     }
     return model;
