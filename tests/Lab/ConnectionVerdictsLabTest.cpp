@@ -392,8 +392,9 @@ struct ServerCall
     QString summary;
 };
 
-// The calls of `method` the notification server received so far.
-QList<ServerCall> serverCalls(const PrivateBus &bus, const QString &method)
+// The calls of `method` the notification server received so far; with `connection`,
+// only the connection's notifications (a loaded machine may post others).
+QList<ServerCall> serverCalls(const PrivateBus &bus, const QString &method, bool connection = false)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
                                                        QStringLiteral("/org/freedesktop/Notifications"),
@@ -412,7 +413,9 @@ QList<ServerCall> serverCalls(const PrivateBus &bus, const QString &method)
         list.beginStructure();
         list >> time >> arguments;
         list.endStructure();
-        calls.append({qint64(time), arguments.value(3).toString()});
+        const QString summary = arguments.value(3).toString();
+        if (!connection || summary.contains(QLatin1String("nternet")) || summary.contains(QLatin1String("Websites")))
+            calls.append({qint64(time), summary});
     }
     list.endArray();
     return calls;
@@ -458,7 +461,9 @@ protected:
         Watch watch;
         fault(watch);
         ping.waitForFinished(30000);
-        return pingLoss(ping.readAllStandardOutput());
+        const QByteArray output = ping.readAllStandardOutput() + ping.readAllStandardError();
+        std::printf("[lab] ping: %s\n", output.simplified().constData());
+        return pingLoss(output);
     }
 
     TestNet::ConnectionLab m_lab;
@@ -503,7 +508,7 @@ TEST_F(LabCase, NoAlarmOnceTheLineIsBack)
         ASSERT_TRUE(named) << trail(watch);
         // Long enough for the alert: the connection holds a problem 15 s before it notifies.
         waitForVerdict(*m_orlicat, watch, [&](const QString &) {
-            const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"));
+            const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true);
             return !notes.isEmpty() && notes.last().at >= began;
         }, 60'000);
 
@@ -522,7 +527,7 @@ TEST_F(LabCase, NoAlarmOnceTheLineIsBack)
             EXPECT_FALSE(isSlow(back.changes[i].second) || says(back.changes[i].second, "responding"))
                 << outage.name << ":\n" << trail(back);
         }
-        const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"));
+        const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true);
         for (const ServerCall &note : notes) {
             if (note.at > restored + 3) {
                 EXPECT_TRUE(note.summary.endsWith(QLatin1String("back to normal")))
@@ -561,13 +566,13 @@ TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
         {"30 % lost on the home network", Place::router, "lan", "on your network"},
     };
     for (const Loss &loss : losses) {
-        const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify")).size();
+        const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
         ASSERT_EQ(m_lab.iptables(loss.place, {"-t", "raw", "-A", "PREROUTING", "-i", loss.interface, "-m", "statistic",
                                               "--mode", "random", "--probability", "0.3", "-j", "DROP"}),
                   std::nullopt);
         Watch watch;
         watchFor(*m_orlicat, watch, lossSeconds() * 1000);
-        const qsizetype notes = serverCalls(m_bus, QStringLiteral("Notify")).size() - notesBefore;
+        const qsizetype notes = serverCalls(m_bus, QStringLiteral("Notify"), true).size() - notesBefore;
         m_lab.clearFaults();
 
         std::optional<double> named;
@@ -616,8 +621,9 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
     constexpr int flapSeconds = 60;
     for (const Flap &flap : flaps) {
         const std::optional<double> reference = pingedLoss(flapSeconds, [&](Watch &watch) {
+            // Up first: ping has sent its first echo before the line goes.
             for (int half = 0; half < flapSeconds / 5; ++half) {
-                ASSERT_EQ(flap.set(half % 2 == 0), std::nullopt);
+                ASSERT_EQ(flap.set(half % 2 == 1), std::nullopt);
                 watchFor(*m_orlicat, watch, (half + 1) * 5000);
             }
             ASSERT_EQ(flap.set(false), std::nullopt);
