@@ -451,12 +451,13 @@ protected:
         ASSERT_TRUE(waitForVerdict(*m_orlicat, watch, isStable)) << "never stable:\n" << trail(watch);
     }
 
-    // ping's loss while `fault` runs for `seconds`, ping beside Orlicat the whole time.
+    // ping's loss while `fault` runs for `seconds`, ping beside Orlicat the whole time
+    // (by count: with a deadline ping stops at its first send error, a link down).
     std::optional<double> pingedLoss(int seconds, const std::function<void(Watch &)> &fault)
     {
         QProcess ping;
         m_lab.startIn(Place::computer, ping, QStringLiteral("/usr/bin/ping"),
-                      {"-n", "-q", "-i", "1", "-W", "1", "-w", QString::number(seconds), TestNet::ConnectionLab::target});
+                      {"-n", "-q", "-i", "1", "-W", "1", "-c", QString::number(seconds), TestNet::ConnectionLab::target});
         ping.start();
         Watch watch;
         fault(watch);
@@ -628,8 +629,10 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
             }
             ASSERT_EQ(flap.set(false), std::nullopt);
         });
+        // History rows hold 10 s each: those stored from 10 s into the flapping on
+        // hold its rounds alone.
         const qint64 end = QDateTime::currentSecsSinceEpoch();
-        const std::optional<double> stored = m_orlicat->storedLoss(flapSeconds, end);
+        const std::optional<double> stored = m_orlicat->storedLoss(flapSeconds - 10, end);
         std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%\n", flap.name, stored.value_or(-1),
                     reference.value_or(-1));
         ASSERT_TRUE(reference && stored);
