@@ -598,14 +598,16 @@ TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
 }
 
 // A line that comes and goes every 5 s, at the provider or as a home link that
-// drops, is stored as the share of rounds lost in time, as ping counts it.
+// drops, is stored as the share of rounds lost in time: as ping counts it at the
+// provider; for the link, half, the time it was down (ping's echoes sent while it
+// is down wait for the link and come back late, so ping reads less).
 TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
 {
     struct Flap
     {
         const char *name;
         std::function<std::optional<QString>(bool down)> set;
-        double within;
+        bool againstPing;
     };
     const Flap flaps[] = {
         {"5 s down, 5 s up at the provider",
@@ -616,8 +618,8 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
              }
              return m_lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"});
          },
-         5.0},
-        {"home link down 5 s, up 5 s", [this](bool down) { return m_lab.setHomeLink(!down); }, 10.0},
+         true},
+        {"home link down 5 s, up 5 s", [this](bool down) { return m_lab.setHomeLink(!down); }, false},
     };
     constexpr int flapSeconds = 60;
     for (const Flap &flap : flaps) {
@@ -636,7 +638,7 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
         std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%\n", flap.name, stored.value_or(-1),
                     reference.value_or(-1));
         ASSERT_TRUE(reference && stored);
-        EXPECT_NEAR(*stored, *reference, flap.within) << flap.name;
+        EXPECT_NEAR(*stored, flap.againstPing ? *reference : 50.0, 5.0) << flap.name;
         waitUntilStable();
     }
 }
