@@ -146,6 +146,8 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         const std::optional<WiFiQuality> quality =
             signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
         const PillarStatus connection = connectionStatus(reading, quality);
+        if (connection.level == AlertLevel::normal)
+            m_place.reset();
         const std::optional<PillarStatus> metered =
             m_dataLimits.sessionLimitStatus(reading.metered, connection.level);
         const std::optional<PillarStatus> daily =
@@ -161,6 +163,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         }
         result.signal = quality;
     } else {
+        m_place.reset();
         result = OfflineAndDNS::offlineStatus(reading.offlineReason);
     }
 
@@ -200,7 +203,14 @@ std::optional<WiFiQuality> NetworkEvaluator::signalQuality(const QList<Sample> &
     return mean >= std::max(limit + 10, strongFloor) ? WiFiQuality::strong : WiFiQuality::good;
 }
 
-PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const
+std::optional<NetworkFault> NetworkEvaluator::heldPlace(std::optional<NetworkFault> evidence)
+{
+    if (evidence)
+        m_place = evidence;
+    return m_place;
+}
+
+PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality)
 {
     const double latencyLimit = m_defaults.doubleValue(SettingsKey::latencyLimit);
     const double lossLimit = m_defaults.doubleValue(SettingsKey::lossLimit);
@@ -229,6 +239,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
             fault = NetworkFault::provider;
             break;
         }
+        fault = heldPlace(fault);
         const bool weak = quality == WiFiQuality::weak && fault != NetworkFault::provider;
 
         if (weak)
@@ -320,6 +331,8 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         if (target && router)
             fault = *router >= 0.5 * *target ? NetworkFault::local : NetworkFault::provider;
     }
+    // A router that just lost a probe or two says nothing new: the place named stays.
+    fault = heldPlace(fault);
 
     const bool suspectsSignal = quality == WiFiQuality::weak && fault != NetworkFault::provider;
     const bool critical = level == AlertLevel::critical;

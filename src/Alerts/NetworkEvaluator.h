@@ -54,7 +54,9 @@ public:
     bool vpnWarningLapsed() const { return m_vpnWarningLapsed; }
 
 private:
-    PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality) const;
+    PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality);
+    // The place of the fault: once named it holds until evidence points elsewhere.
+    std::optional<NetworkFault> heldPlace(std::optional<NetworkFault> evidence);
 
     const UserDefaults &m_defaults;
     const Clock &m_clock;
@@ -62,6 +64,7 @@ private:
     VPNDropDetector m_vpnDrop;
     bool m_vpnWarningShown = false;
     bool m_vpnWarningLapsed = false;
+    std::optional<NetworkFault> m_place;
 };
 
 } // namespace Orlicat

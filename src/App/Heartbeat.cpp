@@ -196,6 +196,16 @@ void Heartbeat::recordHistory()
         record(rawValue(HistoryMetric::memoryPressure), *last);
 
     const NetworkMonitor &network = *m_networkMonitor;
+    // Each round counts as itself, 100 when lost, so that a stored period holds
+    // the share of its rounds that were lost, as ping counts, rather than a
+    // trailing window that takes twenty rounds to see an outage whole. Rounds
+    // keep their cadence, so several may have ended since the last beat.
+    for (const NetworkMonitor::Round &round : network.rounds()) {
+        if (round.number <= m_lastRecordedRound)
+            continue;
+        m_lastRecordedRound = round.number;
+        record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
+    }
     if (network.isConnected()) {
         const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
         if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
@@ -208,11 +218,6 @@ void Heartbeat::recordHistory()
                 if (target.host == targets.first().host)
                     record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
             }
-            // Each round counts as itself, 100 when lost, so that a stored period holds
-            // the share of its rounds that were lost, as ping counts, rather than a
-            // trailing window that takes twenty rounds to see an outage whole.
-            if (!targets.isEmpty() && !targets.first().isBlocked && !targets.first().recentResults.isEmpty())
-                record(rawValue(HistoryMetric::packetLoss), targets.first().recentResults.last() ? 0.0 : 100.0);
         }
         if (const auto &router = network.router(); router && router->measuredAt
                                                      && router->measuredAt != m_lastRecordedRouter) {

@@ -126,6 +126,7 @@ private:
     const AlertEngine::TerminationCheck m_canTerminate;
 
     std::optional<QDateTime> m_lastRecordedMeasurement;
+    quint64 m_lastRecordedRound = 0;
     std::optional<QDateTime> m_lastRecordedRouter;
     std::optional<QDateTime> m_lastRecordedDNS;
     std::optional<QDateTime> m_lastRecordedSignal;

@@ -33,6 +33,8 @@ const QString openSystemMonitorAction = QStringLiteral("openSystemMonitor");
 const QString defaultAction = QStringLiteral("default");
 constexpr qint64 snoozeSeconds = 3600;
 constexpr qint64 weekSeconds = 7 * 24 * 3600;
+// A shown connection alert is replaced for a new place or title at most this often.
+constexpr qint64 reviseSeconds = 60;
 
 QString kindName(NotificationKind kind)
 {
@@ -135,6 +137,27 @@ void NotificationManager::handle(const PillarStatus &status, NotificationKind ki
     if (kind == NotificationKind::recovery) {
         m_alerted.remove(p);
         m_pending.remove(p);
+        // The fault is over: nothing of it still under way may reach the screen,
+        // and its bubble goes unless the recovery notice replaces it.
+        ++m_faults[p];
+        if (const Posted *shown = shownConnectionAlert(); shown && p == Pillar::network && !decision.isDeliver()) {
+            const quint32 id = m_ids.take(p);
+            m_posted.remove(id);
+            m_server.close(id);
+            qCInfo(lcNotifications, "withdraw %s", qPrintable(rawValue(p)));
+        }
+    }
+    // One fault, one bubble: a shown connection alert is replaced when the level
+    // rises, or for a new place at most once a minute; never for its wording.
+    if (decision.isDeliver() && kind == NotificationKind::alert && p == Pillar::network) {
+        if (const Posted *shown = shownConnectionAlert()) {
+            const bool rises = status.level > shown->level;
+            const bool moved = status.fault && status.fault != shown->fault && shown->at.secsTo(now) >= reviseSeconds;
+            if (!rises && !moved) {
+                qCInfo(lcNotifications, "keep %s: the bubble shown stands", qPrintable(rawValue(p)));
+                return;
+            }
+        }
     }
     if (decision.isDeliver() && kind != NotificationKind::recovery && isHeld && isHeld()) {
         m_pending.insert(p);
@@ -172,12 +195,35 @@ uchar NotificationManager::urgency(Pillar pillar, AlertLevel level)
 void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind)
 {
     m_pending.remove(status.pillar);
-    m_server.checkAvailable(this, [this, status, kind](bool available) { deliver(status, kind, available); });
+    m_server.checkAvailable(this, [this, status, kind, fault = m_faults.value(status.pillar)](bool available) {
+        deliver(status, kind, available, fault);
+    });
 }
 
-void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable)
+const NotificationManager::Posted *NotificationManager::shownConnectionAlert() const
+{
+    const auto id = m_ids.constFind(Pillar::network);
+    if (id == m_ids.constEnd())
+        return nullptr;
+    const auto shown = m_posted.constFind(*id);
+    if (shown == m_posted.constEnd() || shown->kind == NotificationKind::recovery)
+        return nullptr;
+    return &*shown;
+}
+
+bool NotificationManager::isStale(const Posted &posted) const
+{
+    return posted.pillar && posted.kind != NotificationKind::recovery
+        && posted.faultNumber != m_faults.value(*posted.pillar);
+}
+
+void NotificationManager::deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable, int fault)
 {
     const Pillar p = status.pillar;
+    if (kind != NotificationKind::recovery && fault != m_faults.value(p)) {
+        qCInfo(lcNotifications, "drop %s: its fault has ended", qPrintable(rawValue(p)));
+        return;
+    }
     if (!serverAvailable) {
         qCInfo(lcNotifications, "skip %s: no notification server", qPrintable(rawValue(p)));
         if (onOutcome)
@@ -189,7 +235,7 @@ void NotificationManager::deliver(const PillarStatus &status, NotificationKind k
 
     DesktopNotification notification = pillarNotification(status, kind);
     notification.replacesId = m_ids.value(p, 0);
-    Posted posted{p, std::nullopt, false, kind, status.fault, status.title};
+    Posted posted{p, std::nullopt, false, kind, status.fault, status.title, status.level, m_clock.now(), fault};
     if (status.culprit)
         posted.culprit = status.culprit->id;
     if (kind != NotificationKind::recovery) {
@@ -252,13 +298,20 @@ void NotificationManager::revise(const PillarStatuses &statuses)
     if (id == m_ids.constEnd() || m_posting.value(p) > 0)
         return;
     const auto shown = m_posted.find(*id);
-    if (shown == m_posted.end() || (shown->fault == status->fault && shown->title == status->title))
+    if (shown == m_posted.end())
+        return;
+    // A new place needs evidence of it; a place no longer known is no change.
+    const bool moved = status->fault && shown->fault != status->fault;
+    if ((!moved && shown->title == status->title) || shown->at.secsTo(m_clock.now()) < reviseSeconds)
         return;
 
     DesktopNotification notification = pillarNotification(*status, shown->kind);
     notification.replacesId = *id;
-    shown->fault = status->fault;
+    if (status->fault)
+        shown->fault = status->fault;
     shown->title = status->title;
+    shown->level = status->level;
+    shown->at = m_clock.now();
     qCInfo(lcNotifications, "revise %s", qPrintable(rawValue(p)));
     post(notification, *shown, [](bool, bool) {});
 }
@@ -273,6 +326,13 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
                               const std::optional<QStringList> &capabilities) mutable {
         if (!self)
             return;
+        if (isStale(posted)) {
+            if (posted.pillar && --m_posting[*posted.pillar] <= 0)
+                m_posting.remove(*posted.pillar);
+            qCInfo(lcNotifications, "drop %s: its fault has ended", qPrintable(rawValue(*posted.pillar)));
+            done(true, false);
+            return;
+        }
         // A server that does not answer is treated as refusing.
         const bool allowed = capabilities.has_value();
         if (!capabilities || !capabilities->contains(QStringLiteral("actions")))
@@ -296,6 +356,12 @@ void NotificationManager::post(const DesktopNotification &notification, const Po
                           qPrintable(error));
                 // A refused post counts as not allowed, once.
                 done(false, false);
+                return;
+            }
+            // The fault ended while the server took it: it leaves the screen at once.
+            if (isStale(posted)) {
+                m_server.close(*id);
+                done(true, false);
                 return;
             }
             if (posted.pillar) {

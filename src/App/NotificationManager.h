@@ -70,6 +70,11 @@ private:
         NotificationKind kind = NotificationKind::alert;
         std::optional<NetworkFault> fault;
         QString title;
+        AlertLevel level = AlertLevel::normal;
+        // When it was posted or last replaced.
+        QDateTime at;
+        // The pillar's fault it belongs to (see m_faults).
+        int faultNumber = 0;
     };
     struct DigestPlan
     {
@@ -78,7 +83,11 @@ private:
     };
 
     void deliver(const PillarStatus &status, NotificationKind kind);
-    void deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable);
+    void deliver(const PillarStatus &status, NotificationKind kind, bool serverAvailable, int fault);
+    // The connection bubble on screen for the current fault, if any.
+    const Posted *shownConnectionAlert() const;
+    // Whether a post belongs to a fault that has ended meanwhile.
+    bool isStale(const Posted &posted) const;
     DesktopNotification pillarNotification(const PillarStatus &status, NotificationKind kind) const;
     void post(const DesktopNotification &notification, const Posted &posted,
               std::function<void(bool allowed, bool ok)> done);
@@ -103,6 +112,8 @@ private:
     QHash<quint32, Posted> m_posted;
     // Posts of each pillar still waiting for the server's id: a revision waits for them.
     QHash<Pillar, int> m_posting;
+    // Raised when a pillar's fault ends: posts of an earlier fault still under way are dropped.
+    QHash<Pillar, int> m_faults;
 
     std::optional<DigestPlan> m_digestPlan;
     bool m_digestWasCancelled = false;

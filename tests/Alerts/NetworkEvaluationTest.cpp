@@ -38,13 +38,14 @@ PingTarget target(const Clock &clock, std::optional<double> latency, double loss
     return t;
 }
 
-// A target with `lost` results, every one lost.
+// A target with `lost` results, every one lost with nothing heard.
 PingTarget silent(int lost, const QString &host)
 {
     PingTarget t(host);
     t.lossPercent = 100;
     for (int i = 0; i < lost; ++i)
         t.recentResults.append(false);
+    t.silentRounds = lost;
     return t;
 }
 
@@ -172,9 +173,40 @@ TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
         {"router lossy itself", 3, lossy, F::local},
     };
     for (const Case &c : cases) {
-        NetworkReading reading = connected({target(f.clock, 40, double(c.targetLost) * 10, c.targetLost)});
-        reading.router = router(f.clock, 4, c.router);
-        EXPECT_EQ(f.evaluate(reading).fault, c.fault) << c.name;
+        NetworkFixture fresh; // no place named before
+        NetworkReading reading = connected({target(fresh.clock, 40, double(c.targetLost) * 10, c.targetLost)});
+        reading.router = router(fresh.clock, 4, c.router);
+        EXPECT_EQ(fresh.evaluate(reading).fault, c.fault) << c.name;
+    }
+}
+
+// Once named, the place holds while the router only just lost a probe or two,
+// moves when the evidence points elsewhere, and is forgotten when the fault ends.
+TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
+{
+    NetworkFixture f;
+    const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
+    const QList<bool> answering(10, true);
+    struct Step
+    {
+        const char *name;
+        bool targetLossy;
+        QList<bool> router;
+        std::optional<F> fault;
+    };
+    const Step steps[] = {
+        {"the router loses probes itself", true, lossy, F::local},
+        {"the router just lost one", true, QList<bool>(answering) << false, F::local},
+        {"the router lost two in a row", true, QList<bool>(answering) << false << false, F::local},
+        {"the router answered through the losses", true, answering, F::provider},
+        {"the router just lost one again", true, QList<bool>(answering) << false, F::provider},
+        {"the fault is over", false, answering, std::nullopt},
+        {"a new fault, nothing known yet", true, QList<bool>(answering) << false, std::nullopt},
+    };
+    for (const Step &step : steps) {
+        NetworkReading reading = connected({step.targetLossy ? target(f.clock, 40, 30, 3) : target(f.clock, 40)});
+        reading.router = router(f.clock, 4, step.router);
+        EXPECT_EQ(f.evaluate(reading).fault, step.fault) << step.name;
     }
 }
 
@@ -230,6 +262,7 @@ TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        f.engine->networkStatus(connected(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}); // no place named before
         NetworkReading reading = connected({target(f.clock, 200)});
         // The typical latency of the last samples counts, not the latest.
         reading.targets.first().latencyMs = 300;
@@ -260,7 +293,7 @@ TEST(NetworkStatus, AllTargetsDown)
 {
     NetworkFixture f;
     const QList<bool> lastThreeLost = {true, true, true, true, true, true, true, false, false, false};
-    NetworkReading reading = connected({silent(3, QStringLiteral("a.example")), silent(5, QStringLiteral("b.example"))});
+    NetworkReading reading = connected({silent(6, QStringLiteral("a.example")), silent(8, QStringLiteral("b.example"))});
 
     PillarStatus status = f.evaluate(reading);
     EXPECT_EQ(status.level, L::critical);
@@ -293,18 +326,19 @@ TEST(NetworkStatus, AllTargetsDown)
     EXPECT_EQ(status.summary, QStringLiteral("Your router isn't responding"));
     EXPECT_EQ(status.advice, routerGone);
 
-    // The latest rounds decide: three lost after a window of answers is down.
+    // The latest rounds decide: six silent after a window of answers is down.
     PingTarget wentDown = target(f.clock, std::nullopt);
-    wentDown.recentResults = QList<bool>(17, true) << false << false << false;
-    wentDown.lossPercent = 15;
+    wentDown.recentResults = QList<bool>(14, true) << false << false << false << false << false << false;
+    wentDown.silentRounds = 6;
+    wentDown.lossPercent = 30;
     NetworkReading behindLiveRouter = connected({wentDown});
     behindLiveRouter.router = router(f.clock, 4, QList<bool>(20, true));
     EXPECT_EQ(f.evaluate(behindLiveRouter).summary, QStringLiteral("Router fine, internet not responding"));
     behindLiveRouter.router = router(f.clock, 4, QList<bool>(17, true) << false << false << false);
     EXPECT_EQ(f.evaluate(behindLiveRouter).summary, QStringLiteral("Your router isn't responding"));
 
-    // Two lost results are not yet "down", only lossy.
-    EXPECT_EQ(f.evaluate(connected({silent(2, QStringLiteral("a.example"))})).message,
+    // Five lost results are not yet "down", only lossy.
+    EXPECT_EQ(f.evaluate(connected({silent(5, QStringLiteral("a.example"))})).message,
               QStringLiteral("The connection is losing packets (100.0%)."));
 
     // Nothing resolves and DNS is silent: a name-resolution problem.

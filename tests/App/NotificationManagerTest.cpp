@@ -521,12 +521,15 @@ TEST(NotificationManager, ReplacesAShownConnectionAlertWhenItsFaultChanges)
             return server.calls().size() >= count;
         });
     };
+    // A bubble stands for a minute at least.
+    rig.clock.advance(61);
     PillarStatus local = beyond;
     local.fault = NetworkFault::local;
     local.advice = QStringLiteral("Check the cable.");
     statuses.insert(Pillar::network, local);
     ASSERT_TRUE(beatsUntilCalls(2));
 
+    rig.clock.advance(61);
     PillarStatus down = local;
     down.title = QStringLiteral("Internet isn't responding");
     down.message = QStringLiteral("Connected to the network, but 1.1.1.1 isn't answering.");
@@ -550,4 +553,137 @@ TEST(NotificationManager, ReplacesAShownConnectionAlertWhenItsFaultChanges)
     }));
     ASSERT_EQ(server.calls().size(), 4);
     EXPECT_EQ(server.calls()[3].summary, QStringLiteral("Processor busy"));
+}
+
+namespace {
+
+PillarStatus connection(AlertLevel level, std::optional<NetworkFault> fault, const QString &title)
+{
+    PillarStatus s;
+    s.pillar = Pillar::network;
+    s.level = level;
+    s.fault = fault;
+    s.title = title;
+    s.message = QStringLiteral("The connection is losing packets (%1%).").arg(level == AlertLevel::critical ? 40 : 15);
+    s.summary = fault ? QStringLiteral("Slow on your network") : QStringLiteral("Slow");
+    return s;
+}
+
+QList<quint32> closeCalls(MockServer &server)
+{
+    QList<quint32> ids;
+    const QDBusArgument list = server.mock(MockServer::path, QStringLiteral("GetMethodCalls"),
+                                           {QStringLiteral("CloseNotification")})
+                                   .value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 time = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> time >> arguments;
+        list.endStructure();
+        ids.append(arguments.value(0).toUInt());
+    }
+    list.endArray();
+    return ids;
+}
+
+} // namespace
+
+// One fault, one bubble: a shown connection alert is replaced when its level
+// rises, or for a new place with evidence at most once a minute; the same or a
+// lower level, a place no longer known, and new wording post nothing. When the
+// fault ends the bubble is withdrawn, or replaced by the recovery notice where
+// the person asked for one.
+TEST(NotificationManager, OneConnectionFaultShowsOneBubble)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+    const QString slow = QStringLiteral("Internet is slow");
+    const QString down = QStringLiteral("Internet isn't responding");
+
+    // Each step: what the transitions hand over (or a revision with `revise`), and
+    // how many Notify calls the server has seen once a later processor alert is in.
+    struct Step
+    {
+        const char *name;
+        PillarStatus status;
+        bool revise;
+        int advance; // seconds on the clock before the step
+        int notifies;
+    };
+    const Step steps[] = {
+        {"a warning is shown", connection(AlertLevel::warning, NetworkFault::local, slow), false, 0, 1},
+        {"the level rises at once", connection(AlertLevel::critical, NetworkFault::local, slow), false, 5, 2},
+        {"eased and back: no rise", connection(AlertLevel::critical, NetworkFault::local, slow), false, 5, 2},
+        {"the place lost its evidence", connection(AlertLevel::critical, std::nullopt, slow), true, 5, 2},
+        {"new wording within the minute", connection(AlertLevel::critical, NetworkFault::local, down), true, 5, 2},
+        {"a new place within the minute", connection(AlertLevel::critical, NetworkFault::provider, slow), false, 5, 2},
+        {"a new place after a minute", connection(AlertLevel::critical, NetworkFault::provider, slow), false, 60, 3},
+        {"revised within the minute", connection(AlertLevel::critical, NetworkFault::local, slow), true, 5, 3},
+    };
+    int processorAlerts = 0;
+    for (const Step &step : steps) {
+        rig.clock.advance(step.advance);
+        if (step.revise) {
+            rig.manager->revise({{Pillar::network, step.status}});
+        } else {
+            rig.manager->handle(step.status, NotificationKind::alert, rig.clock.now());
+        }
+        // A processor alert after it: once that is in, the step's posts are too.
+        rig.manager->handle(status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+        ++processorAlerts;
+        ASSERT_TRUE(spinUntil([&] { return rig.posted.count("cpu") == processorAlerts; })) << step.name;
+        qsizetype connectionCalls = 0;
+        for (const NotifyCall &call : server.calls())
+            connectionCalls += call.summary != QStringLiteral("Processor busy");
+        EXPECT_EQ(connectionCalls, step.notifies) << step.name;
+    }
+    for (const NotifyCall &call : server.calls()) {
+        if (call.summary != QStringLiteral("Processor busy")) {
+            EXPECT_TRUE(call.replacesId == 0 || call.replacesId == 1) << "one bubble throughout";
+        }
+    }
+
+    // The line is back, no recovery notice wanted: the bubble goes.
+    rig.defaults->setValue(SettingsKey::notifyRecovery, false);
+    rig.manager->handle(connection(AlertLevel::normal, std::nullopt, slow), NotificationKind::recovery,
+                        rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return closeCalls(server) == QList<quint32>{1}; }));
+    EXPECT_FALSE(rig.manager->alerted().contains(Pillar::network));
+
+    // A new fault with recovery notices on: the notice replaces the alert, nothing is closed.
+    rig.defaults->setValue(SettingsKey::notifyRecovery, true);
+    rig.manager->handle(connection(AlertLevel::critical, NetworkFault::provider, down), NotificationKind::alert,
+                        rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.count("network") == 4; }));
+    rig.manager->handle(connection(AlertLevel::normal, std::nullopt, slow), NotificationKind::recovery,
+                        rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.count("network") == 5; }));
+    const QList<NotifyCall> calls = server.calls();
+    EXPECT_TRUE(calls.last().summary.endsWith(QStringLiteral("back to normal"))) << calls.last().summary.toStdString();
+    EXPECT_NE(calls.last().replacesId, 0u);
+    EXPECT_EQ(closeCalls(server).size(), 1);
+}
+
+// An alert whose fault ends before the server has taken it never reaches the screen.
+TEST(NotificationManager, AnAlertOfAFaultThatEndedIsNeverPosted)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    Rig rig(server.bus);
+    rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
+
+    rig.manager->handle(connection(AlertLevel::critical, NetworkFault::provider, QStringLiteral("Internet is slow")),
+                        NotificationKind::alert, rig.clock.now());
+    rig.manager->handle(connection(AlertLevel::normal, std::nullopt, QStringLiteral("Internet is slow")),
+                        NotificationKind::recovery, rig.clock.now());
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::warning), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.contains("cpu"); }));
+    const QList<NotifyCall> calls = server.calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].summary, QStringLiteral("Processor busy"));
+    EXPECT_FALSE(rig.manager->alerted().contains(Pillar::network));
 }

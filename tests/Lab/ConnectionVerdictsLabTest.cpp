@@ -9,6 +9,9 @@
 #include "support/Slowdown.h"
 
 #include <QDateTime>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -52,7 +56,8 @@ public:
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile settings(m_home.filePath(".config/orlicat/settings.json"));
         if (!settings.open(QIODevice::WriteOnly)
-            || settings.write(R"({"values": {"latencyInterval": {"double": 1}, "refreshInterval": {"double": 1}}})")
+            || settings.write(R"({"values": {"latencyInterval": {"double": 1}, "refreshInterval": {"double": 1},)"
+                              R"( "hasCompletedOnboarding": {"bool": true}}})")
                    < 0) {
             m_why = QStringLiteral("cannot write the settings");
             return;
@@ -161,6 +166,7 @@ struct Watch
 {
     QElapsedTimer clock;
     QStringList seen;
+    QList<std::pair<double, QString>> changes; // when each new line was first seen
 
     Watch() { clock.start(); }
     double seconds() const { return double(clock.elapsed()) / 1000.0; }
@@ -174,8 +180,10 @@ std::optional<double> waitForVerdict(const LabOrlicat &orlicat, Watch &watch,
     while (watch.clock.elapsed() < deadlineMilliseconds) {
         const QString line = orlicat.network();
         const double at = watch.seconds();
-        if (watch.seen.isEmpty() || !watch.seen.last().endsWith(line))
+        if (watch.seen.isEmpty() || !watch.seen.last().endsWith(line)) {
             watch.seen.append(QStringLiteral("+%1 s %2").arg(at, 0, 'f', 1).arg(line));
+            watch.changes.append({at, line});
+        }
         if (done(line))
             return at;
         QThread::msleep(300);
@@ -366,5 +374,271 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         });
         report("loss lifted", "no longer over TCP", icmp);
         EXPECT_LE(icmp.value_or(1e9), nameWithinSeconds) << trail(back);
+    }
+}
+
+namespace {
+
+// Polls for `milliseconds` whatever the status says: the faults below run by the clock.
+void watchFor(const LabOrlicat &orlicat, Watch &watch, int milliseconds)
+{
+    waitForVerdict(orlicat, watch, [](const QString &) { return false; }, milliseconds);
+}
+
+// One call the lab's notification server received.
+struct ServerCall
+{
+    qint64 at = 0; // seconds since 1970
+    QString summary;
+};
+
+// The calls of `method` the notification server received so far; with `connection`,
+// only the connection's notifications (a loaded machine may post others).
+QList<ServerCall> serverCalls(const PrivateBus &bus, const QString &method, bool connection = false)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                       QStringLiteral("GetMethodCalls"));
+    call.setArguments({method});
+    const QDBusMessage reply = bus.connection().call(call, QDBus::Block, 10000);
+    QList<ServerCall> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return calls;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        quint64 time = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> time >> arguments;
+        list.endStructure();
+        const QString summary = arguments.value(3).toString();
+        if (!connection || summary.contains(QLatin1String("nternet")) || summary.contains(QLatin1String("Websites")))
+            calls.append({qint64(time), summary});
+    }
+    list.endArray();
+    return calls;
+}
+
+bool isSlow(const QString &line)
+{
+    static const QRegularExpression slow(QStringLiteral("[Ss]low"));
+    return slow.match(line).hasMatch();
+}
+
+// A lab, a bus with a notification server, and Orlicat in the lab's computer,
+// stable before the case begins.
+class LabCase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<QString> why = m_lab.setUp())
+            GTEST_SKIP() << "no network lab: " << why->toStdString();
+        if (!m_bus.isRunning())
+            GTEST_SKIP() << "no private bus: " << m_bus.error().toStdString();
+        if (!m_bus.startTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications")))
+            GTEST_SKIP() << "no notification server: " << m_bus.error().toStdString();
+        m_orlicat = std::make_unique<LabOrlicat>(m_lab, m_bus);
+        ASSERT_TRUE(m_orlicat->whyNot().isEmpty()) << m_orlicat->whyNot().toStdString();
+        waitUntilStable();
+    }
+
+    void waitUntilStable()
+    {
+        Watch watch;
+        ASSERT_TRUE(waitForVerdict(*m_orlicat, watch, isStable)) << "never stable:\n" << trail(watch);
+    }
+
+    // ping's loss while `fault` runs for `seconds`, ping beside Orlicat the whole time
+    // (by count: with a deadline ping stops at its first send error, a link down).
+    std::optional<double> pingedLoss(int seconds, const std::function<void(Watch &)> &fault)
+    {
+        QProcess ping;
+        m_lab.startIn(Place::computer, ping, QStringLiteral("/usr/bin/ping"),
+                      {"-n", "-q", "-i", "1", "-W", "1", "-c", QString::number(seconds), TestNet::ConnectionLab::target});
+        ping.start();
+        Watch watch;
+        fault(watch);
+        ping.waitForFinished(30000);
+        const QByteArray output = ping.readAllStandardOutput() + ping.readAllStandardError();
+        std::printf("[lab] ping: %s\n", output.simplified().constData());
+        return pingLoss(output);
+    }
+
+    TestNet::ConnectionLab m_lab;
+    PrivateBus m_bus;
+    std::unique_ptr<LabOrlicat> m_orlicat;
+};
+
+// How long random loss runs; the default shows the faults of old, a longer run
+// (the 3 minutes of the field report) is one variable away.
+int lossSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("ORLICAT_LAB_LOSS_SECONDS");
+    return seconds > 0 ? seconds : 60;
+}
+
+} // namespace
+
+// Once the line is back, the outage's lost rounds make no "slow" verdict and no
+// notification, and the bubble the outage showed is withdrawn.
+TEST_F(LabCase, NoAlarmOnceTheLineIsBack)
+{
+    struct Outage
+    {
+        const char *name;
+        Place place;
+        const char *verdict;
+    };
+    const Outage outages[] = {
+        {"internet lost behind a live router", Place::provider, "Router fine, internet not responding"},
+        {"router hung", Place::router, "Your router isn't responding"},
+    };
+    for (const Outage &outage : outages) {
+        const qsizetype closesBefore = serverCalls(m_bus, QStringLiteral("CloseNotification")).size();
+        const qint64 began = QDateTime::currentSecsSinceEpoch();
+        if (outage.place == Place::router) {
+            ASSERT_EQ(m_lab.iptables(Place::router, {"-A", "INPUT", "-j", "DROP"}), std::nullopt);
+        }
+        ASSERT_EQ(m_lab.iptables(outage.place, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
+        Watch watch;
+        const auto named = waitForVerdict(*m_orlicat, watch, [&](const QString &line) { return says(line, outage.verdict); });
+        report(outage.name, outage.verdict, named);
+        ASSERT_TRUE(named) << trail(watch);
+        // Long enough for the alert: the connection holds a problem 15 s before it notifies.
+        waitForVerdict(*m_orlicat, watch, [&](const QString &) {
+            const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true);
+            return !notes.isEmpty() && notes.last().at >= began;
+        }, 60'000);
+
+        m_lab.clearFaults();
+        const qint64 restored = QDateTime::currentSecsSinceEpoch();
+        Watch back;
+        watchFor(*m_orlicat, back, 33'000);
+        const auto stable = std::find_if(back.changes.cbegin(), back.changes.cend(),
+                                         [](const auto &change) { return isStable(change.second); });
+        report("line back", "Stable", stable == back.changes.cend() ? std::nullopt : std::optional(stable->first));
+        // The line seen at +3 s, and every one after it.
+        for (qsizetype i = 0; i < back.changes.size(); ++i) {
+            const bool last = i + 1 == back.changes.size();
+            if (!last && back.changes[i + 1].first <= 3.0)
+                continue;
+            EXPECT_FALSE(isSlow(back.changes[i].second) || says(back.changes[i].second, "responding"))
+                << outage.name << ":\n" << trail(back);
+        }
+        const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true);
+        for (const ServerCall &note : notes) {
+            if (note.at > restored + 3) {
+                EXPECT_TRUE(note.summary.endsWith(QLatin1String("back to normal")))
+                    << outage.name << ": \"" << note.summary.toStdString() << "\" after recovery";
+            }
+        }
+        // The outage's bubble is withdrawn (recovery notices are off).
+        const bool alerted = std::any_of(notes.cbegin(), notes.cend(), [&](const ServerCall &note) {
+            return note.at >= began && note.at <= restored;
+        });
+        if (alerted) {
+            EXPECT_GT(serverCalls(m_bus, QStringLiteral("CloseNotification")).size(), closesBefore) << outage.name;
+        }
+        std::printf("[lab] %s: %s, %lld notification(s) after the line was back\n", outage.name,
+                    alerted ? "alerted" : "not alerted",
+                    qlonglong(std::count_if(notes.cbegin(), notes.cend(),
+                                            [&](const ServerCall &note) { return note.at > restored; })));
+        waitUntilStable();
+    }
+}
+
+// A third of the packets lost at random, at the provider or on the home network,
+// is heavy loss, never an outage: no "not responding", the place once named
+// holds, and the fault posts one notification (two at most).
+TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
+{
+    struct Loss
+    {
+        const char *name;
+        Place place;
+        const char *interface;
+        const char *placeText;
+    };
+    const Loss losses[] = {
+        {"30 % lost at the provider", Place::provider, "cpe", "beyond your router"},
+        {"30 % lost on the home network", Place::router, "lan", "on your network"},
+    };
+    for (const Loss &loss : losses) {
+        const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
+        ASSERT_EQ(m_lab.iptables(loss.place, {"-t", "raw", "-A", "PREROUTING", "-i", loss.interface, "-m", "statistic",
+                                              "--mode", "random", "--probability", "0.3", "-j", "DROP"}),
+                  std::nullopt);
+        Watch watch;
+        watchFor(*m_orlicat, watch, lossSeconds() * 1000);
+        const qsizetype notes = serverCalls(m_bus, QStringLiteral("Notify"), true).size() - notesBefore;
+        m_lab.clearFaults();
+
+        std::optional<double> named;
+        int dropped = 0;
+        int outageWords = 0;
+        for (const auto &[at, line] : std::as_const(watch.changes)) {
+            outageWords += says(line, "responding");
+            if (!named && says(line, loss.placeText))
+                named = at;
+            else if (named && isSlow(line) && !says(line, loss.placeText))
+                ++dropped;
+        }
+        report(loss.name, loss.placeText, named);
+        std::printf("[lab] %s: %d outage verdicts, place dropped %d times, %lld notification(s) in %d s\n", loss.name,
+                    outageWords, dropped, qlonglong(notes), lossSeconds());
+        EXPECT_EQ(outageWords, 0) << trail(watch);
+        EXPECT_TRUE(named) << trail(watch);
+        EXPECT_EQ(dropped, 0) << trail(watch);
+        EXPECT_LE(notes, 2);
+        waitUntilStable();
+    }
+}
+
+// A line that comes and goes every 5 s, at the provider or as a home link that
+// drops, is stored as the share of rounds lost in time: as ping counts it at the
+// provider; for the link, half, the time it was down (ping's echoes sent while it
+// is down wait for the link and come back late, so ping reads less).
+TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
+{
+    struct Flap
+    {
+        const char *name;
+        std::function<std::optional<QString>(bool down)> set;
+        bool againstPing;
+    };
+    const Flap flaps[] = {
+        {"5 s down, 5 s up at the provider",
+         [this](bool down) {
+             if (!down) {
+                 m_lab.clearFaults();
+                 return std::optional<QString>();
+             }
+             return m_lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"});
+         },
+         true},
+        {"home link down 5 s, up 5 s", [this](bool down) { return m_lab.setHomeLink(!down); }, false},
+    };
+    constexpr int flapSeconds = 60;
+    for (const Flap &flap : flaps) {
+        const std::optional<double> reference = pingedLoss(flapSeconds, [&](Watch &watch) {
+            // Up first: ping has sent its first echo before the line goes.
+            for (int half = 0; half < flapSeconds / 5; ++half) {
+                ASSERT_EQ(flap.set(half % 2 == 1), std::nullopt);
+                watchFor(*m_orlicat, watch, (half + 1) * 5000);
+            }
+            ASSERT_EQ(flap.set(false), std::nullopt);
+        });
+        // History rows hold 10 s each: those stored from 10 s into the flapping on
+        // hold its rounds alone.
+        const qint64 end = QDateTime::currentSecsSinceEpoch();
+        const std::optional<double> stored = m_orlicat->storedLoss(flapSeconds - 10, end);
+        std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%\n", flap.name, stored.value_or(-1),
+                    reference.value_or(-1));
+        ASSERT_TRUE(reference && stored);
+        EXPECT_NEAR(*stored, flap.againstPing ? *reference : 50.0, 5.0) << flap.name;
+        waitUntilStable();
     }
 }

@@ -29,6 +29,9 @@ namespace {
 constexpr double sessionResumeSeconds = 900;
 // A narrow counter difference this large is a counter reset, not traffic.
 constexpr std::uint64_t narrowResetThreshold = 2'147'483'647;
+// Rounds and router probes in flight at once each have a queue.
+constexpr int roundQueues = 6;
+constexpr int routerQueues = 3;
 
 QString networkLabel()
 {
@@ -83,8 +86,13 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     m_signalSource = std::make_unique<WiFiSignalSource>(m_platform.wifi, m_clock);
     m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default);
     m_pingQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default);
-    m_routerQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility);
     m_dnsQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility);
+    for (int i = 0; i < roundQueues; ++i)
+        m_roundQueues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping.round"),
+                                                              SerialQueue::Priority::Default));
+    for (int i = 0; i < routerQueues; ++i)
+        m_routerQueues.push_back(
+            std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility));
 
     m_targets = {PingTarget(m_platform.defaultPingTarget)};
     if (!m_platform.probes)
@@ -110,7 +118,11 @@ NetworkMonitor::~NetworkMonitor()
     disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
 
     // A probe may hang for its whole time-out: what runs is abandoned, not awaited.
-    SerialQueue *const queues[] = {m_pathQueue.get(), m_pingQueue.get(), m_routerQueue.get(), m_dnsQueue.get()};
+    std::vector<SerialQueue *> queues{m_pathQueue.get(), m_pingQueue.get(), m_dnsQueue.get()};
+    for (const auto &queue : m_roundQueues)
+        queues.push_back(queue.get());
+    for (const auto &queue : m_routerQueues)
+        queues.push_back(queue.get());
     for (SerialQueue *queue : queues)
         queue->abandon();
     m_signalSource->abandon();
@@ -256,6 +268,11 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     }
 
     // 3. Publish the path.
+    // A link that was being measured went down: its time down counts as lost rounds.
+    if (m_isConnected && !path.isConnected && m_lastMeasuredAt)
+        m_disconnectedAt = now;
+    else if (path.isConnected)
+        m_disconnectedAt.reset();
     assignIfChanged(m_isConnected, path.isConnected, [&] { Q_EMIT isConnectedChanged(); });
     assignIfChanged(m_isWired, path.isWired, [&] { Q_EMIT isWiredChanged(); });
     assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -32,7 +34,6 @@ class Clock;
 class CounterSource;
 class NetworkDetailsSource;
 class NetworkProbes;
-struct CycleResult;
 class PathSource;
 class SerialQueue;
 class WiFiBackend;
@@ -152,9 +153,17 @@ public:
     // Ping cycle and probe plan.
     void setTargets(const QStringList &hosts);
     static QList<LatencyMethod> probePlan(const PingTarget &target, const QDateTime &now);
-    // Every target with results lost its latest `downRounds` rounds.
+    // Every target with results has been silent long enough (PingTarget::isSilent).
     static bool allDown(const QList<PingTarget> &targets);
-    static constexpr int downRounds = 3;
+    // One round of the primary target as it happened: counted in time, lost
+    // while the link was down too. `number` rises by one a round.
+    struct Round
+    {
+        quint64 number = 0;
+        bool answered = false;
+    };
+    // The latest rounds, oldest first, for the history.
+    const QList<Round> &rounds() const { return m_rounds; }
     // Clears results gone stale while no automatic pings run.
     void expireStaleResults();
     // The sequence number of the last cycle; setting it continues the numbering from there.
@@ -223,8 +232,10 @@ private:
                                                    const QDateTime &now) const;
     void storeSession(std::optional<MeteredSession> session);
     void tick();
-    void runCycle(int remaining);
-    void applyCycle(const QList<CycleResult> &results, int remaining);
+    void runCycle(int remaining, bool ofRun);
+    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun);
+    void countOfflineRound();
+    void logRound(bool answered);
     void applyRouterOutcome(const QString &gateway, const ICMPPing::Outcome &outcome);
     void applyDNSOutcome(const std::optional<DNSProbe::Outcome> &outcome, int epoch);
     void checkDNSAfterOutage();
@@ -265,9 +276,22 @@ private:
     QTimer *m_pingTimer = nullptr;
     double m_scheduledPingInterval = 0;
     std::optional<PreviousCounters> m_previousCounters;
-    bool m_pingInFlight = false;
+    bool m_pingInFlight = false; // a run of several cycles
+    int m_roundsInFlight = 0;     // automatic or single rounds started and not yet applied
+    // Rounds started, applied, and those arrived ahead of an earlier one.
+    struct ArrivedRound
+    {
+        QList<CycleResult> results;
+        int remaining = 1;
+        bool ofRun = false;
+    };
+    quint64 m_roundsStarted = 0;
+    quint64 m_roundsApplied = 0;
+    QMap<quint64, ArrivedRound> m_arrivedRounds;
+    std::optional<QDateTime> m_disconnectedAt;
+    QList<Round> m_rounds;
+    quint64 m_roundCount = 0;
     std::uint16_t m_pingSequence = 0;
-    bool m_routerInFlight = false;
     bool m_dnsInFlight = false;
     bool m_signalInFlight = false;
     std::optional<QDateTime> m_lastDNSProbe;
@@ -295,7 +319,11 @@ private:
     std::unique_ptr<WiFiSignalSource> m_signalSource;
     std::unique_ptr<SerialQueue> m_pathQueue;
     std::unique_ptr<SerialQueue> m_pingQueue;
-    std::unique_ptr<SerialQueue> m_routerQueue;
+    // Rounds overlap: round n runs on queue n modulo their number.
+    std::vector<std::unique_ptr<SerialQueue>> m_roundQueues;
+    std::vector<std::unique_ptr<SerialQueue>> m_routerQueues;
+    int m_routerProbesInFlight = 0;
+    quint64 m_routerProbesStarted = 0;
     std::unique_ptr<SerialQueue> m_dnsQueue;
 };
 

@@ -39,10 +39,25 @@ struct PingTarget
     int tcpOnlyRounds = 0;
     // The latencies of the last few rounds, none for a round without one; oldest first.
     QList<std::optional<double>> recentLatencies;
+    // Rounds in a row in which nothing answered, neither the echo nor TCP.
+    int silentRounds = 0;
+    // When the silence began: the last round that heard the target, else the first silent round.
+    std::optional<QDateTime> silentSince;
+    // When the latest round was recorded.
+    std::optional<QDateTime> lastRoundAt;
 
     int lostPings() const { return int(recentResults.count(false)); }
     // Losses at the end of `recentResults`: the rounds lost since the last answer.
     int trailingLosses() const;
+    // Whether the target has said nothing for long enough that random loss,
+    // even heavy, would practically never explain it: `downRounds` silent
+    // rounds, or `slowDownRounds` over `slowDownSeconds` at a long interval.
+    bool isSilent() const;
+    static constexpr int downRounds = 6;
+    static constexpr int slowDownRounds = 3;
+    static constexpr double slowDownSeconds = 10;
+    // Starts the loss window afresh from the latest round: the line changed state.
+    void restartWindow();
     // The highest latency of the last few rounds, so that one lost or quick
     // round does not lower a slow connection's level; none without one.
     std::optional<double> heldLatencyMs() const;
@@ -69,6 +84,8 @@ struct RouterProbe
     std::optional<QDateTime> measuredAt;
 
     int lostPings() const { return int(recentResults.count(false)); }
+    // Keeps only the answers since the last loss: the line changed state.
+    void restartWindow();
 
     // Records one echo's outcome measured at `at`.
     void record(const ICMPPing::Outcome &outcome, const QDateTime &at);
@@ -91,8 +108,20 @@ struct ProbeOutcome
     std::optional<bool> icmpAnswered;
     bool unresolved = false;
     bool blocked = false;
+    // The target answered something else this round (a handshake, even one that needed a
+    // resend, a reset, a second echo): not silent, even when the round counts as lost.
+    bool heard = false;
 
     bool operator==(const ProbeOutcome &) const = default;
+};
+
+// One target's entry of a cycle's result.
+struct CycleResult
+{
+    QString host;
+    ProbeOutcome outcome;
+
+    bool operator==(const CycleResult &) const = default;
 };
 
 // The summary of a detailed latency test.

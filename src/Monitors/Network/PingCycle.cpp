@@ -41,6 +41,14 @@ constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
 constexpr double staleSeconds = 120;
 constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
 constexpr int nextCycleDelayMilliseconds = 200;
+// Rounds waiting at once: more than the longest round (resolve, echo and TCP
+// time-outs) takes at the shortest interval.
+constexpr int maxRoundsInFlight = 6;
+// How long after the link went down the timer's rounds still count as lost.
+constexpr qint64 offlineRoundsMilliseconds = 600'000;
+constexpr int roundLogLimit = 64;
+// From this interval on, a silent round asks again before it counts.
+constexpr double confirmIntervalSeconds = 3;
 
 } // namespace
 
@@ -116,6 +124,9 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
             continue;
         }
         const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
+        if (connect.kind == TCPProbe::Outcome::Kind::connected
+            || (connect.kind == TCPProbe::Outcome::Kind::failed && connect.error == ECONNREFUSED))
+            outcome.heard = true;
         if (connect.kind == TCPProbe::Outcome::Kind::connected) {
             // A handshake that needed a resent segment measured the resend, not the line: a loss.
             if (connect.retransmitted || connect.milliseconds >= synRetransmitMilliseconds)
@@ -129,6 +140,16 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
             return outcome;
         }
     }
+    if (!entry.confirmsSilence || outcome.heard || outcome.latencyMs || (abandoned && *abandoned))
+        return outcome;
+    if (!entry.plan.contains(LatencyMethod::tcp)) {
+        const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
+        outcome.heard = connect.kind == TCPProbe::Outcome::Kind::connected
+            || (connect.kind == TCPProbe::Outcome::Kind::failed && connect.error == ECONNREFUSED);
+    }
+    if (!outcome.heard && !(abandoned && *abandoned))
+        outcome.heard = probes.echo(*address, entry.host, sequence, icmpTimeoutAfterMiss, true).kind
+            == ICMPPing::Outcome::Kind::reply;
     return outcome;
 }
 
@@ -151,6 +172,16 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
     if (outcome.blocked)
         return;
 
+    lastRoundAt = at;
+    if (outcome.icmpAnswered == true || outcome.heard || latencyMs) {
+        silentRounds = 0;
+        silentSince = at;
+    } else {
+        if (!silentSince)
+            silentSince = at;
+        ++silentRounds;
+    }
+
     // An echo lost on the way to a target that answers echoes is a lost round,
     // whatever TCP found afterwards; a target behind an echo filter is measured by TCP.
     const bool echoLost = outcome.icmpAnswered == false;
@@ -169,6 +200,29 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
     recentLatencies.append(latencyMs);
     while (recentLatencies.size() > latencyHoldRounds)
         recentLatencies.removeFirst();
+}
+
+bool PingTarget::isSilent() const
+{
+    if (silentRounds >= downRounds)
+        return true;
+    return silentRounds >= slowDownRounds && silentSince && lastRoundAt
+        && double(silentSince->msecsTo(*lastRoundAt)) >= slowDownSeconds * 1000;
+}
+
+void PingTarget::restartWindow()
+{
+    if (recentResults.size() > 1)
+        recentResults = {recentResults.last()};
+    if (!recentResults.isEmpty())
+        lossPercent = recentResults.last() ? 0.0 : 100.0;
+}
+
+void RouterProbe::restartWindow()
+{
+    const qsizetype lastLoss = recentResults.lastIndexOf(false);
+    if (lastLoss >= 0)
+        recentResults = recentResults.sliced(lastLoss + 1);
 }
 
 int PingTarget::trailingLosses() const
@@ -231,14 +285,14 @@ std::optional<double> PingTarget::typical(const TimeSeries &history, const QDate
 
 bool NetworkMonitor::allDown(const QList<PingTarget> &targets)
 {
-    // The latest rounds decide, not the whole window: an outage is named within
-    // three rounds, however many answers came before it.
+    // The latest rounds decide, not the whole window: an outage is named once
+    // every target has been silent long enough, however many answers came before.
     bool anyCounted = false;
     for (const PingTarget &target : targets) {
         if (target.recentResults.isEmpty())
             continue;
         anyCounted = true;
-        if (target.trailingLosses() < downRounds)
+        if (!target.isSilent())
             return false;
     }
     return anyCounted;
@@ -270,22 +324,37 @@ void NetworkMonitor::sendPings(int cycles, bool requested)
         pingRunner(cycles, requested);
         return;
     }
-    if (m_pingInFlight || !m_isConnected)
+    if (!m_isConnected) {
+        // The timer's rounds while the link is down are rounds lost in time.
+        if (!requested)
+            countOfflineRound();
         return;
+    }
+    // A run of several cycles holds the line until it is done.
+    if (m_pingInFlight)
+        return;
+    const bool run = cycles > 1;
     // Automatic pings never run during a speed test; a user's request does.
     if (!requested && m_platform.speedTestIsIdle && !m_platform.speedTestIsIdle())
         return;
+    // A round starts every interval whatever the previous ones still wait for, so
+    // that lost rounds count in time; only rounds stuck past every time-out wait.
+    if (!run && m_roundsInFlight >= maxRoundsInFlight)
+        return;
 
-    m_pingInFlight = true;
+    if (run)
+        m_pingInFlight = true;
+    else
+        ++m_roundsInFlight;
     assignIfChanged(m_isMeasuring, true, [&] { Q_EMIT isMeasuringChanged(); });
 
     const QDateTime now = m_clock.now();
     // A details reading dated in the future (the clock was set back) counts as old.
     const bool detailsFresh = m_detailsReadAt && m_detailsReadAt->msecsTo(now) >= 0
         && m_detailsReadAt->msecsTo(now) <= detailsMaxAgeMilliseconds;
-    auto measure = [this, requested, cycles] {
+    auto measure = [this, requested, cycles, run] {
         probeDNS(requested);
-        runCycle(cycles);
+        runCycle(cycles, run);
     };
     // The router, the name servers and the subnet of the cycle come from the details:
     // the cycle waits for a fresh read, or for the read under way after a path change.
@@ -297,7 +366,24 @@ void NetworkMonitor::sendPings(int cycles, bool requested)
         measure();
 }
 
-void NetworkMonitor::runCycle(int remaining)
+void NetworkMonitor::countOfflineRound()
+{
+    const QDateTime now = m_clock.now();
+    // A computer long away from any network is not losing rounds.
+    if (!m_disconnectedAt || m_disconnectedAt->msecsTo(now) < 0
+        || m_disconnectedAt->msecsTo(now) > offlineRoundsMilliseconds)
+        return;
+    logRound(false);
+}
+
+void NetworkMonitor::logRound(bool answered)
+{
+    m_rounds.append({++m_roundCount, answered});
+    while (m_rounds.size() > roundLogLimit)
+        m_rounds.removeFirst();
+}
+
+void NetworkMonitor::runCycle(int remaining, bool ofRun)
 {
     const QDateTime now = m_clock.now();
     ++m_pingSequence; // wraps from 65535 to 0
@@ -308,10 +394,13 @@ void NetworkMonitor::runCycle(int remaining)
     plan.reserve(m_targets.size());
     for (const PingTarget &target : std::as_const(m_targets))
         plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp,
-                     target.icmpMisses > 0});
+                     target.icmpMisses > 0, pingInterval() >= confirmIntervalSeconds});
     const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(m_details.ipv4, m_details.subnetMask);
 
-    m_pingQueue->async(
+    // Rounds overlap, each on a queue of its own, and are applied in the order they started.
+    const quint64 round = m_roundsStarted++;
+    SerialQueue &queue = *m_roundQueues[round % m_roundQueues.size()];
+    queue.async(
         this,
         [plan, sequence, subnet, probes = m_platform.probes, abandoned = m_abandoned] {
             QList<CycleResult> results;
@@ -322,10 +411,19 @@ void NetworkMonitor::runCycle(int remaining)
             }
             return results;
         },
-        [this, remaining](const QList<CycleResult> &results) { applyCycle(results, remaining); });
+        [this, remaining, ofRun, round](const QList<CycleResult> &results) {
+            m_arrivedRounds.insert(round, {results, remaining, ofRun});
+            for (auto next = m_arrivedRounds.find(m_roundsApplied); next != m_arrivedRounds.end();
+                 next = m_arrivedRounds.find(m_roundsApplied)) {
+                const ArrivedRound arrived = next.value();
+                m_arrivedRounds.erase(next);
+                ++m_roundsApplied;
+                applyCycle(arrived.results, arrived.remaining, arrived.ofRun);
+            }
+        });
 }
 
-void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining)
+void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun)
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
@@ -341,16 +439,31 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
             }
         }
     }
-    Q_EMIT targetsChanged();
-    if (wasDown && !allDown(m_targets))
+    if (!m_targets.isEmpty() && !m_targets.first().isBlocked && !m_targets.first().recentResults.isEmpty()
+        && !results.isEmpty() && results.first().host == m_targets.first().host)
+        logRound(m_targets.first().recentResults.last());
+    if (wasDown && !allDown(m_targets)) {
+        // The line is back: loss and level are judged afresh, not over the outage's rounds.
+        for (PingTarget &target : m_targets)
+            target.restartWindow();
+        if (m_router) {
+            m_router->restartWindow();
+            Q_EMIT routerChanged();
+        }
         checkDNSAfterOutage();
+    }
+    Q_EMIT targetsChanged();
 
-    if (remaining > 1 && m_isConnected) {
-        QTimer::singleShot(nextCycleDelayMilliseconds, this, [this, remaining] { runCycle(remaining - 1); });
+    if (ofRun && remaining > 1 && m_isConnected) {
+        QTimer::singleShot(nextCycleDelayMilliseconds, this, [this, remaining] { runCycle(remaining - 1, true); });
         return;
     }
-    m_pingInFlight = false;
-    assignIfChanged(m_isMeasuring, false, [&] { Q_EMIT isMeasuringChanged(); });
+    if (ofRun)
+        m_pingInFlight = false;
+    else if (m_roundsInFlight > 0)
+        --m_roundsInFlight;
+    if (!m_pingInFlight && m_roundsInFlight == 0)
+        assignIfChanged(m_isMeasuring, false, [&] { Q_EMIT isMeasuringChanged(); });
 }
 
 void NetworkMonitor::expireStaleResults()

@@ -46,15 +46,9 @@ struct CyclePlanEntry
     QList<LatencyMethod> plan; // tried in order
     bool inTCPMode = false;    // the target was measured over TCP when planned
     bool missedLast = false;   // its last echo went unanswered
-};
-
-// One target's entry of a cycle's result.
-struct CycleResult
-{
-    QString host;
-    ProbeOutcome outcome;
-
-    bool operator==(const CycleResult &) const = default;
+    // A round that hears nothing asks again by TCP and echo before it counts as silent:
+    // at a long interval few rounds must tell an outage from heavy loss.
+    bool confirmsSilence = false;
 };
 
 // Whether an error number is the system refusing the traffic (a permission

@@ -39,7 +39,8 @@ void RouterProbe::record(const ICMPPing::Outcome &outcome, const QDateTime &at)
 
 void NetworkMonitor::probeRouter(std::uint16_t sequence)
 {
-    if (m_routerInFlight)
+    // Probes keep the rounds' cadence: one that waits for its time-out does not hold back the next.
+    if (m_routerProbesInFlight >= int(m_routerQueues.size()))
         return;
     const std::optional<QString> gateway = m_details.gateway;
     const std::optional<SocketAddress> address = gateway ? SocketAddress::fromLiteral(*gateway) : std::nullopt;
@@ -56,11 +57,11 @@ void NetworkMonitor::probeRouter(std::uint16_t sequence)
         m_router = std::move(fresh);
         Q_EMIT routerChanged();
     }
-    m_routerInFlight = true;
+    ++m_routerProbesInFlight;
     const bool quiet = m_router->isBlocked;
     const std::uint16_t routerSequence = std::uint16_t(sequence + routerSequenceOffset);
 
-    m_routerQueue->async(
+    m_routerQueues[m_routerProbesStarted++ % m_routerQueues.size()]->async(
         this,
         [probes = m_platform.probes, target = *address, host = *gateway, routerSequence, quiet] {
             return probes->echo(target, host, routerSequence, routerTimeout, quiet);
@@ -70,7 +71,7 @@ void NetworkMonitor::probeRouter(std::uint16_t sequence)
 
 void NetworkMonitor::applyRouterOutcome(const QString &gateway, const ICMPPing::Outcome &outcome)
 {
-    m_routerInFlight = false;
+    --m_routerProbesInFlight;
     // The record was cleared or replaced for another gateway meanwhile.
     if (!m_router || m_router->address != gateway)
         return;

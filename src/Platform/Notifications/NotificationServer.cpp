@@ -134,6 +134,16 @@ void NotificationServer::notify(const DesktopNotification &notification,
     });
 }
 
+void NotificationServer::close(quint32 id)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(serviceName(), path, interfaceName, QStringLiteral("CloseNotification"));
+    message.setArguments({id});
+    // Nothing waits for the answer: a notification already gone is no error worth telling.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);
+}
+
 void NotificationServer::onActionInvoked(quint32 id, const QString &key)
 {
     Q_EMIT actionInvoked(id, key);

@@ -47,6 +47,9 @@ public:
     void notify(const DesktopNotification &notification,
                 std::function<void(std::optional<quint32> id, const QString &error)> done);
 
+    // Withdraws the notification `id` from the screen.
+    void close(quint32 id);
+
     static QString serviceName();
 
 Q_SIGNALS:

@@ -198,7 +198,7 @@ TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
     probed.connect(TestNetwork{.gateway = std::nullopt});
     TestNet::FakeProbes &probes = *probed.fakes.probes;
     probes.queueLookups({noAnswer, noAnswer, dnsAnswer(20)});
-    for (int round = 0; round < NetworkMonitor::downRounds; ++round) {
+    for (int round = 0; round < PingTarget::downRounds; ++round) {
         probed.monitor->sendPings(1, false);
         ASSERT_TRUE(probed.settle());
         probed.clock.advance(2);

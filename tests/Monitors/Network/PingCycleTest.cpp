@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <random>
 
 using namespace Orlicat;
 using TestNet::ProbedMonitor;
@@ -38,13 +43,6 @@ TimeSeries series(QList<std::pair<double, int>> valuesAndSecondsAgo)
     for (const auto &[value, secondsAgo] : valuesAndSecondsAgo)
         history.append(value, start.addSecs(-secondsAgo));
     return history;
-}
-
-PingTarget withResults(const QList<bool> &results)
-{
-    PingTarget target("192.0.2.1");
-    target.recentResults = results;
-    return target;
 }
 
 } // namespace
@@ -149,17 +147,26 @@ TEST(PingTargetTest, JitterAndTypicalLatency)
         EXPECT_EQ(PingTarget::typical(c.history, start), c.expected) << c.name;
 }
 
-TEST(PingTargetTest, AllDownNeedsThreeLossesOnEveryMeasuredTarget)
+// `silent` rounds in a row with nothing heard, `seconds` apart.
+PingTarget silentFor(int silent, double seconds = 1, int answeredBefore = 0)
 {
-    const PingTarget twoLost = withResults({false, false});
-    const PingTarget threeLost = withResults({false, false, false});
-    const PingTarget oneAnswer = withResults({false, true, false, false});
+    PingTarget target("192.0.2.1");
+    QDateTime at = start;
+    for (int i = 0; i < answeredBefore; ++i, at = at.addMSecs(qint64(seconds * 1000)))
+        target.record(answered(10), at);
+    for (int i = 0; i < silent; ++i, at = at.addMSecs(qint64(seconds * 1000)))
+        target.record(lost(), at);
+    return target;
+}
+
+TEST(PingTargetTest, AllDownNeedsEveryMeasuredTargetSilentLongEnough)
+{
     const PingTarget fresh("192.0.2.9");
-    // Seventeen answers, then the line went dead: the latest rounds decide.
-    QList<bool> answeredThenDead(17, true);
-    answeredThenDead += {false, false, false};
-    const PingTarget wentDown = withResults(answeredThenDead);
-    const PingTarget wentDownTwoRoundsAgo = withResults(answeredThenDead.mid(0, 19));
+    // An echo lost while TCP still answered: heard, so not silent.
+    PingTarget heardOverTCP = silentFor(5, 1, 3);
+    ProbeOutcome tcpOnly = lost();
+    tcpOnly.heard = true;
+    heardOverTCP.record(tcpOnly, start.addSecs(9));
     struct Case
     {
         const char *name;
@@ -169,16 +176,78 @@ TEST(PingTargetTest, AllDownNeedsThreeLossesOnEveryMeasuredTarget)
     const Case cases[] = {
         {"no targets", {}, false},
         {"no results anywhere", {fresh}, false},
-        {"two losses each", {twoLost, twoLost}, false},
-        {"three losses each", {threeLost, threeLost}, true},
-        {"a target without results does not count", {threeLost, fresh}, true},
-        {"one answer anywhere", {threeLost, oneAnswer}, false},
-        {"one target short of three", {threeLost, twoLost}, false},
-        {"three lost after a window of answers", {wentDown, threeLost}, true},
-        {"two lost after a window of answers", {wentDownTwoRoundsAgo}, false},
+        {"three rounds at one second", {silentFor(3)}, false},
+        {"five rounds at one second", {silentFor(5, 1, 17)}, false},
+        {"six rounds at one second", {silentFor(6, 1, 17)}, true},
+        {"three rounds over ten seconds at five", {silentFor(3, 5, 4)}, true},
+        {"two rounds at five seconds", {silentFor(2, 5, 4)}, false},
+        {"a target without results does not count", {silentFor(6), fresh}, true},
+        {"one target still answering", {silentFor(6), silentFor(1, 1, 5)}, false},
+        {"TCP heard the target", {heardOverTCP}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NetworkMonitor::allDown(c.targets), c.expected) << c.name;
+}
+
+namespace {
+
+// One target's rounds over a line that loses each packet with `loss`, and
+// everything from `outageAt` on, as the monitor probes and records them: each
+// round ends after its time-outs and is applied in order. The seconds after which the
+// target first counted as down; none if never.
+std::optional<double> firstDown(double interval, double seconds, double loss, unsigned seed,
+                                std::optional<double> outageAt = std::nullopt)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> draw(0, 1);
+    PingTarget target("192.0.2.1");
+    double applied = 0;
+    for (double sent = 0; sent < seconds; sent += interval) {
+        const bool out = outageAt && sent >= *outageAt;
+        const QList<LatencyMethod> plan = NetworkMonitor::probePlan(target, start.addMSecs(qint64(sent * 1000)));
+        ProbeOutcome outcome = lost();
+        double took = target.icmpMisses > 0 ? 1 : 2; // the echo's time-out
+        if (!out && draw(random) >= loss) {
+            outcome = answered(20);
+            took = 0.02;
+        } else {
+            // TCP where planned, and from 3-s rounds on a second ask by TCP and echo.
+            const int tries = (plan.contains(LatencyMethod::tcp) ? 1 : 0)
+                + (interval >= 3 ? (plan.contains(LatencyMethod::tcp) ? 1 : 2) : 0);
+            for (int i = 0; i < tries && !outcome.heard; ++i) {
+                took += 1;
+                outcome.heard = !out && draw(random) >= loss;
+            }
+        }
+        applied = std::max(applied, sent + took);
+        target.record(outcome, start.addMSecs(qint64(applied * 1000)));
+        if (NetworkMonitor::allDown({target}))
+            return applied - outageAt.value_or(0);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Random loss of a third never reads as an outage in ten minutes, at the
+// shortest interval or a long one, while a real outage is named within ten
+// seconds at 1-s rounds and twenty at 5-s rounds (the heartbeat that shows it
+// adds up to a second).
+TEST(PingTargetTest, RandomLossIsNoOutageAndARealOneIsNamedInTime)
+{
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        EXPECT_EQ(firstDown(1, 600, 0.3, seed), std::nullopt) << "30 % at 1 s, seed " << seed;
+        EXPECT_EQ(firstDown(5, 600, 0.3, seed), std::nullopt) << "30 % at 5 s, seed " << seed;
+    }
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        const double offset = seed * 0.6; // where in the interval the line goes
+        const std::optional<double> fast = firstDown(1, 120, 0, seed, 30 + offset / 5);
+        ASSERT_TRUE(fast);
+        EXPECT_LE(*fast, 9.0) << "1 s, seed " << seed;
+        const std::optional<double> slow = firstDown(5, 200, 0, seed, 60 + offset);
+        ASSERT_TRUE(slow);
+        EXPECT_LE(*slow, 19.0) << "5 s, seed " << seed;
+    }
 }
 
 TEST(PingCycleTest, SetTargetsKeepsTheStateOfHostsThatStay)
@@ -229,7 +298,6 @@ TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
 
     monitor.sendPings(1, false);
     EXPECT_TRUE(monitor.isMeasuring());
-    monitor.sendPings(1, true); // dropped while the run is under way, not queued
     ASSERT_TRUE(probed.settle());
 
     EXPECT_EQ(monitor.lastMeasuredAt(), probed.clock.now());
@@ -412,4 +480,125 @@ TEST(PingTargetTest, TheHeldLatencyIsTheHighestOfTheLastThreeRounds)
         target.record(rounds[i].first, start.addSecs(i));
         EXPECT_EQ(target.heldLatencyMs(), rounds[i].second) << "round " << i;
     }
+}
+
+// When the outage ends, its rounds no longer count: loss and level start
+// afresh from the round that was answered, the router's losses too.
+TEST(PingCycleTest, TheLossWindowStartsAfreshWhenTheLineComesBack)
+{
+    ProbedMonitor probed;
+    NetworkMonitor &monitor = *probed.monitor;
+    TestNet::FakeProbes &probes = *probed.fakes.probes;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1"});
+    const auto round = [&](bool answers) {
+        if (answers) {
+            probes.queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(12)});
+            probes.queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
+        }
+        monitor.sendPings(1, false);
+        return probed.settle();
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(round(true));
+    for (int i = 0; i < PingTarget::downRounds; ++i)
+        ASSERT_TRUE(round(false));
+    ASSERT_TRUE(NetworkMonitor::allDown(monitor.targets()));
+    ASSERT_TRUE(round(true));
+
+    const PingTarget &target = monitor.targets().first();
+    EXPECT_FALSE(NetworkMonitor::allDown(monitor.targets()));
+    EXPECT_EQ(target.recentResults, QList<bool>{true});
+    EXPECT_EQ(target.lossPercent, 0);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.router() && monitor.router()->latencyMs; }));
+    EXPECT_EQ(monitor.router()->lostPings(), 0);
+    // The history still counts every round as it happened.
+    QList<bool> answered;
+    for (const NetworkMonitor::Round &r : monitor.rounds())
+        answered.append(r.answered);
+    EXPECT_EQ(answered, QList<bool>({true, true, true, true, false, false, false, false, false, false, true}));
+}
+
+namespace {
+
+// Probes whose echoes to the target wait until released, as on a line that
+// holds a round for its whole time-out.
+class HeldProbes final : public NetworkProbes
+{
+public:
+    std::optional<SocketAddress> resolve(const QString &host, double) const override
+    {
+        return SocketAddress::fromLiteral(host);
+    }
+    ICMPPing::Outcome echo(const SocketAddress &target, const QString &, std::uint16_t, double, bool) const override
+    {
+        if (target.addressText() != QLatin1String("192.0.2.1"))
+            return ICMPPing::Outcome::timeout();
+        std::unique_lock locker(m_lock);
+        ++m_waiting;
+        m_released.wait(locker, [this] { return m_open; });
+        return ICMPPing::Outcome::timeout();
+    }
+    TCPProbe::Outcome connect(const SocketAddress &, std::uint16_t, double) const override
+    {
+        return TCPProbe::Outcome::timeout();
+    }
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &) const override
+    {
+        return DNSProbe::Outcome::noAnswer();
+    }
+    int waiting() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_waiting;
+    }
+    void release() const
+    {
+        {
+            const std::lock_guard locker(m_lock);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_released;
+    mutable bool m_open = false;
+    mutable int m_waiting = 0;
+};
+
+} // namespace
+
+// A round starts every interval whatever the earlier ones still wait for, and
+// the rounds are counted in the order they started; while the link is down the
+// timer's rounds count as lost.
+TEST(PingCycleTest, RoundsKeepTheirCadenceAndCountWhileTheLinkIsDown)
+{
+    const auto probes = std::make_shared<HeldProbes>();
+    ProbedMonitor probed(probes);
+    const auto release = qScopeGuard([&] { probes->release(); });
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1"});
+
+    for (int i = 0; i < 3; ++i)
+        monitor.sendPings(1, false);
+    EXPECT_TRUE(Fakes::waitFor([&] { return probes->waiting() == 3; })) << probes->waiting() << " rounds started";
+    probes->release();
+    ASSERT_TRUE(probed.settle());
+    ASSERT_EQ(monitor.rounds().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(monitor.rounds()[i].number, quint64(i + 1));
+        EXPECT_FALSE(monitor.rounds()[i].answered);
+    }
+
+    // The link goes: two ticks of the timer are two lost rounds; a request is none.
+    probed.report(false);
+    monitor.sendPings(1, false);
+    monitor.sendPings(3, true);
+    monitor.sendPings(1, false);
+    ASSERT_EQ(monitor.rounds().size(), 5);
+    EXPECT_EQ(monitor.rounds().last().number, 5u);
+    EXPECT_FALSE(monitor.rounds().last().answered);
 }

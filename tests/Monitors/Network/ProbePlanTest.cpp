@@ -75,15 +75,20 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
                             bool unresolved = false, bool blocked = false) {
         return ProbeOutcome{latency, method, icmp, unresolved, blocked};
     };
+    // TCP heard the target: a handshake or a reset.
+    const auto heard = [](ProbeOutcome outcome) {
+        outcome.heard = true;
+        return outcome;
+    };
     const Case cases[] = {
         {"echo answers", remote, icmpThenTCP, false, {ICMPPing::Outcome::reply(12.5)}, {},
          outcome(12.5, LatencyMethod::icmp, true), 0},
         {"echo times out, TCP connects", remote, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
-         {TCPProbe::Outcome::connected(30)}, outcome(30, LatencyMethod::tcp, false), 1},
+         {TCPProbe::Outcome::connected(30)}, heard(outcome(30, LatencyMethod::tcp, false)), 1},
         {"TCP only leaves the echo unknown", remote, tcpOnly, true, {}, {TCPProbe::Outcome::connected(8)},
-         outcome(8, LatencyMethod::tcp, std::nullopt), 1},
-        {"nothing answers", remote, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
-         {TCPProbe::Outcome::failed(ECONNREFUSED)}, outcome(std::nullopt, LatencyMethod::icmp, false), 1},
+         heard(outcome(8, LatencyMethod::tcp, std::nullopt)), 1},
+        {"a reset is heard but measures nothing", remote, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
+         {TCPProbe::Outcome::failed(ECONNREFUSED)}, heard(outcome(std::nullopt, LatencyMethod::icmp, false)), 1},
         {"unresolved name sends nothing", "no-such-host.invalid", icmpThenTCP, false, {}, {},
          outcome(std::nullopt, LatencyMethod::icmp, std::nullopt, true), 0},
         // Linux: an unreachable host inside the subnet is a loss, not a refusal.
@@ -91,7 +96,7 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
          {TCPProbe::Outcome::failed(EHOSTUNREACH)}, outcome(std::nullopt, LatencyMethod::icmp, false), 1},
         // A refused echo socket (ping_group_range) still lets TCP measure.
         {"refused echo falls back to TCP", local, icmpThenTCP, false, {ICMPPing::Outcome::failed(EACCES)},
-         {TCPProbe::Outcome::connected(4)}, outcome(4, LatencyMethod::tcp, false), 1},
+         {TCPProbe::Outcome::connected(4)}, heard(outcome(4, LatencyMethod::tcp, false)), 1},
         {"local TCP refusal is blocked", local, icmpThenTCP, false, {ICMPPing::Outcome::timeout()},
          {TCPProbe::Outcome::failed(EPERM)}, outcome(std::nullopt, LatencyMethod::icmp, false, false, true), 1},
         {"remote TCP refusal is a loss", remote, tcpOnly, true, {}, {TCPProbe::Outcome::failed(EACCES)},
@@ -123,6 +128,44 @@ TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
               outcome(std::nullopt, LatencyMethod::icmp, std::nullopt));
     EXPECT_TRUE(probes.echoes().isEmpty());
     EXPECT_TRUE(probes.connects().isEmpty());
+}
+
+// At a long interval a round that hears nothing asks again, by TCP and a second
+// echo, before it counts as silent; what answers then is heard, yet measures nothing.
+TEST(ProbePlanTest, ASilentRoundAtALongIntervalAsksAgain)
+{
+    const QString remote = "203.0.113.9";
+    struct Case
+    {
+        const char *name;
+        QList<LatencyMethod> plan;
+        QList<ICMPPing::Outcome> echoes;
+        QList<TCPProbe::Outcome> connects;
+        bool heard;
+        qsizetype echoesSent;
+        qsizetype connectsSent;
+    };
+    const Case cases[] = {
+        {"the echo answers: nothing more", {LatencyMethod::icmp}, {ICMPPing::Outcome::reply(9)}, {}, false, 1, 0},
+        {"TCP answers the second ask", {LatencyMethod::icmp}, {ICMPPing::Outcome::timeout()},
+         {TCPProbe::Outcome::failed(ECONNREFUSED)}, true, 1, 1},
+        {"the second echo answers", {LatencyMethod::icmp},
+         {ICMPPing::Outcome::timeout(), ICMPPing::Outcome::reply(9)}, {}, true, 2, 1},
+        {"TCP was planned: one more echo", {LatencyMethod::icmp, LatencyMethod::tcp}, {ICMPPing::Outcome::timeout()},
+         {}, false, 2, 1},
+    };
+    for (const Case &c : cases) {
+        TestNet::FakeProbes probes;
+        probes.queueEcho(remote, c.echoes);
+        probes.queueConnect(remote, c.connects);
+        CyclePlanEntry entry{remote, c.plan, false};
+        entry.confirmsSilence = true;
+        const ProbeOutcome outcome = probeTarget(entry, 5, std::nullopt, probes);
+        EXPECT_EQ(outcome.heard, c.heard) << c.name;
+        EXPECT_EQ(outcome.latencyMs.has_value(), c.echoes.value(0).kind == ICMPPing::Outcome::Kind::reply) << c.name;
+        EXPECT_EQ(probes.echoes().size(), c.echoesSent) << c.name;
+        EXPECT_EQ(probes.connects().size(), c.connectsSent) << c.name;
+    }
 }
 
 // A target that answers echoes and fell back to TCP (a lost echo, the end of an

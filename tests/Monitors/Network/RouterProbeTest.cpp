@@ -116,13 +116,11 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     // The path changes before the outcome is applied: the record is gone.
     probed.report(true, "eth1");
     EXPECT_FALSE(probed.monitor->router());
-    // Back on the old gateway: the next probe goes out once the old outcome was dropped.
+    // Back on the old gateway: the next probe goes out whatever the old one still
+    // waits for, and the old outcome is dropped.
     probed.connect();
-    ASSERT_TRUE(Fakes::waitFor([&] {
-        if (probed.fakes.probes->echoes().size() < 2)
-            probed.monitor->probeRouter(2);
-        return probed.fakes.probes->echoes().size() >= 2;
-    }));
+    probed.monitor->probeRouter(2);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() >= 2; }));
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->router()->measuredAt.has_value(); }));
     EXPECT_EQ(probed.monitor->router()->recentResults, QList<bool>{false});
     EXPECT_FALSE(probed.monitor->router()->hasAnswered);

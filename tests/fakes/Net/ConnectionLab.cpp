@@ -232,6 +232,11 @@ std::optional<QString> ConnectionLab::iptables(Place place, const QStringList &a
     return run(m_ipProgram, QStringList { "netns", "exec", name(place), m_iptablesProgram, "-w" } + arguments);
 }
 
+std::optional<QString> ConnectionLab::setHomeLink(bool up) const
+{
+    return ip({ "-n", name(Place::router), "link", "set", "lan", up ? "up" : "down" });
+}
+
 void ConnectionLab::clearFaults() const
 {
     for (const Place place : { Place::computer, Place::router, Place::provider, Place::internet }) {

@@ -43,6 +43,9 @@ public:
     std::optional<QString> iptables(Place place, const QStringList &arguments) const;
     // Removes every rule added in every place.
     void clearFaults() const;
+    // Takes the router's side of the home link down or up again: the computer's
+    // link loses its carrier, as when a cable or a Wi-Fi association drops.
+    std::optional<QString> setHomeLink(bool up) const;
 
     // The lab's name server, answering in the internet.
     FakeNameServer &names() const { return *m_names; }
