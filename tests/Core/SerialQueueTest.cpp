@@ -1,4 +1,5 @@
 #include "Core/SerialQueue.h"
+#include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,4 +228,38 @@ TEST(SerialQueue, SyncAcrossQueuesWhileAllOthersAreBusyDoesNotDeadlock)
     }
     ASSERT_TRUE(spinUntil([&] { return returned == callerCount; }));
     EXPECT_EQ(ran, callerCount);
+}
+
+// Idle threads stay for the next burst, a few of them: a burst over as many
+// queues at once as the pool keeps starts no thread the second time, however
+// long the pool sat idle in between, while threads beyond those end.
+TEST(SerialQueue, ThePoolKeepsAFewIdleThreadsForTheNextBurst)
+{
+    SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds(20));
+    constexpr int width = 4;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < width; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.burst%1").arg(q)));
+    // Each item waits until all of them run: one thread each.
+    const auto burst = [&queues] {
+        std::atomic<int> running = 0;
+        for (auto &queue : queues) {
+            queue->async([&running] {
+                ++running;
+                while (running < width)
+                    QThread::usleep(100);
+            });
+        }
+        for (auto &queue : queues)
+            queue->waitUntilIdle();
+    };
+    burst();
+    EXPECT_TRUE(spinUntil([] { return SerialQueuePool::counts().idle >= width; }));
+    const int started = SerialQueuePool::counts().started;
+    // Well past a surplus thread's life, the kept ones are still there ...
+    EXPECT_FALSE(spinUntil([] { return SerialQueuePool::counts().idle < width; }, 300));
+    // ... and take the next burst.
+    burst();
+    EXPECT_EQ(SerialQueuePool::counts().started, started);
+    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
 }

@@ -2,54 +2,20 @@
 
 #include "Monitors/Processes/TcpFlowTracker.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <ctime>
 
 namespace Orlicat {
 
-// Looks at the sockets between samples. Made on the main thread, then used on
-// the sampler's queue only: its timer is made, runs and is dropped there.
-class NetworkUsageSampler::Poller
-{
-public:
-    explicit Poller(PollFunction poll)
-        : m_poll(std::move(poll))
-    {
-    }
-
-    void start()
-    {
-        if (m_timer)
-            return;
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setSingleShot(true);
-        m_timer->setTimerType(Qt::CoarseTimer);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
-        m_timer->start(activePollMilliseconds);
-    }
-
-    void stop() { m_timer.reset(); }
-
-private:
-    void look()
-    {
-        const std::optional<bool> moved = m_poll();
-        m_timer->start(moved.value_or(false) ? activePollMilliseconds : idlePollMilliseconds);
-    }
-
-    PollFunction m_poll;
-    std::unique_ptr<QTimer> m_timer;
-};
-
 namespace {
 
-// The poller's timer lives on the queue's thread and needs its event loop:
-// a thread of its own, not a pooled one.
 std::unique_ptr<SerialQueue> usageQueue()
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
-                                         SerialQueue::Thread::Own);
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility);
 }
 
 } // namespace
@@ -72,18 +38,48 @@ NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker
     follow(std::move(tracker));
 }
 
-// The queue finishes a read in flight and drops the poller's timer before it
-// goes; the read's result is then dropped.
-NetworkUsageSampler::~NetworkUsageSampler()
-{
-    if (m_poller)
-        m_queue->async([poller = m_poller] { poller->stop(); });
-}
+// The queue finishes a read or look in flight before it goes; the result is then dropped.
+NetworkUsageSampler::~NetworkUsageSampler() = default;
 
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
     m_read = [tracker] { return tracker->take(); };
-    m_poller = std::make_shared<Poller>([tracker] { return tracker->poll(); });
+    m_poll = [tracker]() -> std::optional<double> {
+        const auto look = tracker->look();
+        return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
+    };
+    m_lookTimer = new QTimer(this);
+    m_lookTimer->setSingleShot(true);
+    connect(m_lookTimer, &QTimer::timeout, this, &NetworkUsageSampler::look);
+}
+
+// Coarse: a look due on the second comes with the program's other timers of
+// whole seconds, in the same wake-up.
+void NetworkUsageSampler::scheduleLook(int milliseconds)
+{
+    if (!m_polling)
+        return;
+    m_lookTimer->setTimerType(milliseconds >= idlePollMilliseconds ? Qt::CoarseTimer : Qt::PreciseTimer);
+    m_lookTimer->start(milliseconds);
+}
+
+void NetworkUsageSampler::look()
+{
+    if (m_looking || !m_polling)
+        return;
+    m_looking = true;
+    // The next look is due from when this one was handed over, not from when its answer came back.
+    QElapsedTimer handedOver;
+    handedOver.start();
+    m_queue->async(this, [poll = m_poll] { return poll(); }, [this, handedOver](std::optional<double> next) {
+        m_looking = false;
+        if (!next) {
+            scheduleLook(idlePollMilliseconds);
+            return;
+        }
+        const int due = int(*next * 1000.0 + 0.5);
+        scheduleLook(due >= idlePollMilliseconds ? due : std::max(0, due - int(handedOver.elapsed())));
+    });
 }
 
 double NetworkUsageSampler::systemUptime()
@@ -111,9 +107,9 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             if (ok && completion)
                 completion();
         });
-    if (m_poller && !m_polling) {
+    if (m_poll && !m_polling) {
         m_polling = true;
-        m_queue->async([poller = m_poller] { poller->start(); });
+        scheduleLook(idlePollMilliseconds);
     }
 }
 
@@ -148,7 +144,7 @@ void NetworkUsageSampler::reset()
 {
     if (m_polling) {
         m_polling = false;
-        m_queue->async([poller = m_poller] { poller->stop(); });
+        m_lookTimer->stop();
     }
     m_previous.reset();
     m_rates.clear();

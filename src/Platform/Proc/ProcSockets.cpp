@@ -32,7 +32,8 @@ std::optional<std::uint64_t> socketInode(std::string_view link)
     return inode;
 }
 
-QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root)
+QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root,
+                                         const QSet<qint32> &first)
 {
     QHash<std::uint64_t, SocketOwner> result;
     if (inodes.isEmpty())
@@ -42,6 +43,7 @@ QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_
     if (!reader.listPids(pids))
         return result;
     std::sort(pids.begin(), pids.end());
+    std::stable_partition(pids.begin(), pids.end(), [&first](qint32 pid) { return first.contains(pid); });
     const UniqueFd proc(::open(QFile::encodeName(root.path(QStringLiteral("/proc"))).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc)
@@ -121,7 +123,11 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
         unknown.insert(inode);
     }
     if (!unknown.isEmpty()) {
-        const QHash<std::uint64_t, SocketOwner> found = ProcSockets::owners(unknown, uid, m_root);
+        const QHash<std::uint64_t, SocketOwner> found = ProcSockets::owners(unknown, uid, m_root, m_recentOwners);
+        if (!found.isEmpty())
+            m_recentOwners.clear();
+        for (const SocketOwner &owner : found)
+            m_recentOwners.insert(owner.pid);
         for (const std::uint64_t inode : std::as_const(unknown)) {
             if (!found.contains(inode))
                 misses.insert(inode, now);

@@ -28,10 +28,15 @@ struct SocketOwner
 // Finds which processes hold given sockets by their inodes, through the
 // "socket:[inode]" links in /proc/<pid>/fd. Only processes of `uid` are
 // looked at (another user's descriptors are not readable anyway). A socket
-// shared by several processes (inherited over fork) goes to the lowest pid.
+// shared by several processes (inherited over fork) goes to the lowest pid
+// (of those looked at first, where one of them holds it).
 namespace ProcSockets {
 
-QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {});
+// `first` names processes looked at before the others (those that opened
+// sockets lately are likely to open the next ones): the scan stops once every
+// socket is found.
+QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {},
+                                         const QSet<qint32> &first = {});
 
 // The inode of a descriptor link's target "socket:[<inode>]"; none for anything else.
 std::optional<std::uint64_t> socketInode(std::string_view link);
@@ -61,6 +66,7 @@ private:
     const Clock &m_clock;
     QHash<std::uint64_t, SocketOwner> m_known;
     QHash<std::uint64_t, double> m_misses; // socket → monotonic seconds of the scan that missed it
+    QSet<qint32> m_recentOwners;           // the owners the last scans found
 };
 
 } // namespace Orlicat
