@@ -3,6 +3,7 @@
 #include "Monitors/Processes/TcpFlowTracker.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,36 +50,41 @@ void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
         return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
     };
     m_lookTimer = new QTimer(this);
-    m_lookTimer->setSingleShot(true);
     connect(m_lookTimer, &QTimer::timeout, this, &NetworkUsageSampler::look);
 }
 
-// Coarse: a look due on the second comes with the program's other timers of
-// whole seconds, in the same wake-up.
+// While nothing is due sooner, the timer repeats every second, coarse: it
+// fires with the program's other timers of whole seconds, in the same
+// wake-up, and a look that finds nothing new sends nothing back. Sooner
+// looks are single shots, each set by the answer of the last.
 void NetworkUsageSampler::scheduleLook(int milliseconds)
 {
     if (!m_polling)
         return;
-    m_lookTimer->setTimerType(milliseconds >= idlePollMilliseconds ? Qt::CoarseTimer : Qt::PreciseTimer);
-    m_lookTimer->start(milliseconds);
+    m_quick = milliseconds < idlePollMilliseconds;
+    m_lookTimer->setSingleShot(m_quick);
+    m_lookTimer->setTimerType(m_quick ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_lookTimer->start(m_quick ? milliseconds : idlePollMilliseconds);
 }
 
 void NetworkUsageSampler::look()
 {
-    if (m_looking || !m_polling)
+    if (!m_polling || m_lookInFlight->exchange(true))
         return;
-    m_looking = true;
     // The next look is due from when this one was handed over, not from when its answer came back.
     QElapsedTimer handedOver;
     handedOver.start();
-    m_queue->async(this, [poll = m_poll] { return poll(); }, [this, handedOver](std::optional<double> next) {
-        m_looking = false;
-        if (!next) {
-            scheduleLook(idlePollMilliseconds);
-            return;
-        }
-        const int due = int(*next * 1000.0 + 0.5);
-        scheduleLook(due >= idlePollMilliseconds ? due : std::max(0, due - int(handedOver.elapsed())));
+    const QPointer<NetworkUsageSampler> self(this);
+    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, wasQuick = m_quick, self, handedOver] {
+        const std::optional<double> next = poll();
+        inFlight->store(false);
+        const int due = next ? int(*next * 1000.0 + 0.5) : idlePollMilliseconds;
+        if (due >= idlePollMilliseconds && !wasQuick)
+            return; // the timer of the second goes on
+        SerialQueue::postToMainThread([self, due, handedOver] {
+            if (self)
+                self->scheduleLook(due >= idlePollMilliseconds ? due : std::max(0, due - int(handedOver.elapsed())));
+        });
     });
 }
 

@@ -7,6 +7,7 @@
 
 class QTimer;
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,7 +77,9 @@ private:
     PollFunction m_poll; // run on the queue only; none when samples are all there is
     QTimer *m_lookTimer = nullptr;
     bool m_polling = false; // looks go on between samples
-    bool m_looking = false; // a look is on the queue
+    bool m_quick = false;   // the next look is due sooner than the second's
+    // A look is on the queue: set here, cleared there.
+    std::shared_ptr<std::atomic_bool> m_lookInFlight = std::make_shared<std::atomic_bool>(false);
 };
 
 } // namespace Orlicat
