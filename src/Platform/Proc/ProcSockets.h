@@ -34,9 +34,9 @@ namespace ProcSockets {
 
 // `first` names processes looked at before the others (those that opened
 // sockets lately are likely to open the next ones): the scan stops once every
-// socket is found.
+// socket is found; with `onlyFirst`, it looks at no others.
 QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {},
-                                         const QSet<qint32> &first = {});
+                                         const QSet<qint32> &first = {}, bool onlyFirst = false);
 
 // The inode of a descriptor link's target "socket:[<inode>]"; none for anything else.
 std::optional<std::uint64_t> socketInode(std::string_view link);
@@ -52,6 +52,13 @@ class SocketOwnerCache
 {
 public:
     static constexpr double missRetrySeconds = 30;
+    // Between two scans of every process, only those new since the last
+    // scan and the latest owners are looked at: a burst of short connections
+    // whose sockets are gone before they are looked up does not walk every
+    // process's descriptors each time.
+    static constexpr double wholeScanSeconds = 1;
+    // How long a process that held a socket is looked at first.
+    static constexpr double recentOwnerSeconds = 60;
 
     explicit SocketOwnerCache(SysRoot root = {}, const Clock &clock = Clock::system())
         : m_root(std::move(root))
@@ -66,7 +73,9 @@ private:
     const Clock &m_clock;
     QHash<std::uint64_t, SocketOwner> m_known;
     QHash<std::uint64_t, double> m_misses; // socket → monotonic seconds of the scan that missed it
-    QSet<qint32> m_recentOwners;           // the owners the last scans found
+    QHash<qint32, double> m_recentOwners;  // owner → monotonic seconds when it last held an asked-for socket
+    QSet<qint32> m_listed;                 // the processes there at the last scan
+    std::optional<double> m_lastWholeScan;
 };
 
 } // namespace Orlicat
