@@ -1,4 +1,5 @@
 #include "Core/SerialQueue.h"
+#include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -123,10 +124,15 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
 // The threads that pooled queues run on. A queue with work is handed to the
 // thread that went idle last, or to a new thread when none is idle: so no
 // queue ever waits for a thread, however many items block or sync() on other
-// queues. Threads idle for a while end, but for a few kept warm.
+// queues. Up to `keptIdle` idle threads wait for work for good (a thread
+// started and ended at every burst costs more than one that sleeps, and a new
+// thread's id is a new entry in the process's task list); those beyond end
+// after a while.
 class QueuePool final
 {
 public:
+    static constexpr size_t keptIdle = 4;
+
     static QueuePool &instance()
     {
         // Never destroyed: its threads may still run when the process ends.
@@ -145,14 +151,25 @@ public:
                 worker->wake.wakeOne();
                 return;
             }
+            ++m_started;
+            ++m_threads;
         }
         std::thread([this, state = std::move(state)]() mutable { work(std::move(state)); }).detach();
     }
 
-private:
-    static constexpr int idleLifeMs = 10'000;
-    static constexpr size_t keptIdle = 2;
+    SerialQueuePool::Counts counts()
+    {
+        const QMutexLocker lock(&m_lock);
+        return {m_started, m_threads, int(m_idle.size())};
+    }
 
+    void setSurplusIdleLife(std::chrono::milliseconds life)
+    {
+        const QMutexLocker lock(&m_lock);
+        m_surplusIdleLife = life;
+    }
+
+private:
     struct Worker
     {
         QWaitCondition wake;
@@ -176,10 +193,14 @@ private:
             const QMutexLocker lock(&m_lock);
             m_idle.push_back(&self);
             while (!self.job) {
-                const bool woken = self.wake.wait(&m_lock, QDeadlineTimer(idleLifeMs));
+                // A kept thread sleeps until there is work: no wake-up to find none.
+                const bool surplus = m_idle.size() > keptIdle;
+                const bool woken = self.wake.wait(
+                    &m_lock, surplus ? QDeadlineTimer(m_surplusIdleLife.count()) : QDeadlineTimer(QDeadlineTimer::Forever));
                 if (self.job || woken || m_idle.size() <= keptIdle)
                     continue;
                 std::erase(m_idle, &self);
+                --m_threads;
                 return;
             }
             job = std::move(self.job);
@@ -188,6 +209,9 @@ private:
 
     QMutex m_lock;
     std::vector<Worker *> m_idle; // the last one went idle last
+    std::chrono::milliseconds m_surplusIdleLife{10'000};
+    int m_started = 0;
+    int m_threads = 0;
 };
 
 // The threads of Thread::Own queues that went away while their last item
@@ -381,6 +405,16 @@ void SerialQueue::postToMainThread(std::function<void()> fn)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+SerialQueuePool::Counts SerialQueuePool::counts()
+{
+    return QueuePool::instance().counts();
+}
+
+void SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds life)
+{
+    QueuePool::instance().setSurplusIdleLife(life);
 }
 
 } // namespace Orlicat

@@ -1,4 +1,5 @@
 #include "Core/SerialQueue.h"
+#include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,4 +228,46 @@ TEST(SerialQueue, SyncAcrossQueuesWhileAllOthersAreBusyDoesNotDeadlock)
     }
     ASSERT_TRUE(spinUntil([&] { return returned == callerCount; }));
     EXPECT_EQ(ran, callerCount);
+}
+
+// Idle threads stay for the next burst, a few of them: a burst over as many
+// queues at once as the pool keeps starts no thread the second time, however
+// long the pool sat idle in between, while threads beyond those end.
+TEST(SerialQueue, ThePoolKeepsAFewIdleThreadsForTheNextBurst)
+{
+    constexpr int width = 4;
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < width; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.burst%1").arg(q)));
+    // Each item waits until all of them run: one thread each. Whether they
+    // ran on the pool's threads (all of them busy at once).
+    const auto burst = [&queues] {
+        std::atomic<int> running = 0;
+        std::atomic<bool> pooled = false;
+        for (auto &queue : queues) {
+            queue->async([&running, &pooled] {
+                ++running;
+                while (running < width)
+                    QThread::usleep(100);
+                const SerialQueuePool::Counts counts = SerialQueuePool::counts();
+                if (counts.threads - counts.idle >= width)
+                    pooled = true;
+            });
+        }
+        for (auto &queue : queues)
+            queue->waitUntilIdle();
+        return bool(pooled);
+    };
+    if (!burst())
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+    SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds(20));
+    EXPECT_TRUE(spinUntil([] { return SerialQueuePool::counts().idle >= width; }));
+    const int started = SerialQueuePool::counts().started;
+    // Well past a surplus thread's life, the kept ones are still there ...
+    EXPECT_FALSE(spinUntil([] { return SerialQueuePool::counts().idle < width; }, 300));
+    // ... and take the next burst.
+    EXPECT_TRUE(burst());
+    EXPECT_EQ(SerialQueuePool::counts().started, started);
+    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
 }

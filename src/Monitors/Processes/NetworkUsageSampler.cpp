@@ -2,54 +2,21 @@
 
 #include "Monitors/Processes/TcpFlowTracker.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <ctime>
 
 namespace Orlicat {
 
-// Looks at the sockets between samples. Made on the main thread, then used on
-// the sampler's queue only: its timer is made, runs and is dropped there.
-class NetworkUsageSampler::Poller
-{
-public:
-    explicit Poller(PollFunction poll)
-        : m_poll(std::move(poll))
-    {
-    }
-
-    void start()
-    {
-        if (m_timer)
-            return;
-        m_timer = std::make_unique<QTimer>();
-        m_timer->setSingleShot(true);
-        m_timer->setTimerType(Qt::CoarseTimer);
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
-        m_timer->start(activePollMilliseconds);
-    }
-
-    void stop() { m_timer.reset(); }
-
-private:
-    void look()
-    {
-        const std::optional<bool> moved = m_poll();
-        m_timer->start(moved.value_or(false) ? activePollMilliseconds : idlePollMilliseconds);
-    }
-
-    PollFunction m_poll;
-    std::unique_ptr<QTimer> m_timer;
-};
-
 namespace {
 
-// The poller's timer lives on the queue's thread and needs its event loop:
-// a thread of its own, not a pooled one.
 std::unique_ptr<SerialQueue> usageQueue()
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
-                                         SerialQueue::Thread::Own);
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility);
 }
 
 } // namespace
@@ -72,18 +39,53 @@ NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker
     follow(std::move(tracker));
 }
 
-// The queue finishes a read in flight and drops the poller's timer before it
-// goes; the read's result is then dropped.
-NetworkUsageSampler::~NetworkUsageSampler()
-{
-    if (m_poller)
-        m_queue->async([poller = m_poller] { poller->stop(); });
-}
+// The queue finishes a read or look in flight before it goes; the result is then dropped.
+NetworkUsageSampler::~NetworkUsageSampler() = default;
 
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
     m_read = [tracker] { return tracker->take(); };
-    m_poller = std::make_shared<Poller>([tracker] { return tracker->poll(); });
+    m_poll = [tracker]() -> std::optional<double> {
+        const auto look = tracker->look();
+        return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
+    };
+    m_lookTimer = new QTimer(this);
+    connect(m_lookTimer, &QTimer::timeout, this, &NetworkUsageSampler::look);
+}
+
+// While nothing is due sooner, the timer repeats every second, coarse: it
+// fires with the program's other timers of whole seconds, in the same
+// wake-up, and a look that finds nothing new sends nothing back. Sooner
+// looks are single shots, each set by the answer of the last.
+void NetworkUsageSampler::scheduleLook(int milliseconds)
+{
+    if (!m_polling)
+        return;
+    m_quick = milliseconds < idlePollMilliseconds;
+    m_lookTimer->setSingleShot(m_quick);
+    m_lookTimer->setTimerType(m_quick ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_lookTimer->start(m_quick ? milliseconds : idlePollMilliseconds);
+}
+
+void NetworkUsageSampler::look()
+{
+    if (!m_polling || m_lookInFlight->exchange(true))
+        return;
+    // The next look is due from when this one was handed over, not from when its answer came back.
+    QElapsedTimer handedOver;
+    handedOver.start();
+    const QPointer<NetworkUsageSampler> self(this);
+    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, wasQuick = m_quick, self, handedOver] {
+        const std::optional<double> next = poll();
+        inFlight->store(false);
+        const int due = next ? int(*next * 1000.0 + 0.5) : idlePollMilliseconds;
+        if (due >= idlePollMilliseconds && !wasQuick)
+            return; // the timer of the second goes on
+        SerialQueue::postToMainThread([self, due, handedOver] {
+            if (self)
+                self->scheduleLook(due >= idlePollMilliseconds ? due : std::max(0, due - int(handedOver.elapsed())));
+        });
+    });
 }
 
 double NetworkUsageSampler::systemUptime()
@@ -111,9 +113,9 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             if (ok && completion)
                 completion();
         });
-    if (m_poller && !m_polling) {
+    if (m_poll && !m_polling) {
         m_polling = true;
-        m_queue->async([poller = m_poller] { poller->start(); });
+        scheduleLook(idlePollMilliseconds);
     }
 }
 
@@ -148,7 +150,7 @@ void NetworkUsageSampler::reset()
 {
     if (m_polling) {
         m_polling = false;
-        m_queue->async([poller = m_poller] { poller->stop(); });
+        m_lookTimer->stop();
     }
     m_previous.reset();
     m_rates.clear();

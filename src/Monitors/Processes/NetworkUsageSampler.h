@@ -5,6 +5,9 @@
 
 #include <QObject>
 
+class QTimer;
+
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,20 +18,21 @@ class TcpFlowTracker;
 
 // Takes per-process network samples off the main thread, one at a time, and
 // turns each new one into per-process deltas and rates against the last.
-// Between samples it keeps looking at the sockets on its queue, quickly while
-// bytes move, so that what a connection moves before it closes is counted.
-// Fields are read and written on the main thread only.
+// Between samples it keeps looking at the sockets, so that what a connection
+// moves before it closes is counted: a timer on the main thread hands each
+// look to the sampler's pooled queue, once a second while nothing moves (on
+// the second, with the program's other timers) and sooner while young
+// connections move. Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
     Q_OBJECT
 public:
     using ReadFunction = std::function<std::optional<NetworkUsage::Sample>()>;
     using UptimeFunction = std::function<double()>;
-    // One look between samples; whether bytes moved (none: the look failed).
-    using PollFunction = std::function<std::optional<bool>()>;
+    // One look between samples; the seconds until the next (none: the look failed).
+    using PollFunction = std::function<std::optional<double>()>;
 
-    // Time between two looks while bytes move, and while nothing does.
-    static constexpr int activePollMilliseconds = 100;
+    // Time between two looks while nothing moves, and after a look that failed.
     static constexpr int idlePollMilliseconds = 1000;
 
     // `read` defaults to the samples of a TcpFlowTracker that hears closes
@@ -57,9 +61,10 @@ private:
         NetworkUsage::Sample counters;
         double uptime = 0;
     };
-    class Poller;
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
+    void scheduleLook(int milliseconds);
+    void look();
 
     QHash<qint32, NetworkUsage::Rate> m_rates;
     QHash<qint32, QString> m_names;
@@ -69,8 +74,12 @@ private:
     std::optional<Previous> m_previous;
     ReadFunction m_read;
     UptimeFunction m_uptime;
-    std::shared_ptr<Poller> m_poller; // used on the queue only; none when samples are all there is
-    bool m_polling = false;
+    PollFunction m_poll; // run on the queue only; none when samples are all there is
+    QTimer *m_lookTimer = nullptr;
+    bool m_polling = false; // looks go on between samples
+    bool m_quick = false;   // the next look is due sooner than the second's
+    // A look is on the queue: set here, cleared there.
+    std::shared_ptr<std::atomic_bool> m_lookInFlight = std::make_shared<std::atomic_bool>(false);
 };
 
 } // namespace Orlicat

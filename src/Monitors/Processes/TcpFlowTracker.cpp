@@ -27,52 +27,149 @@ TcpFlowTracker::OwnersFunction ownersOnThisMachine(uid_t uid)
     };
 }
 
+TcpFlowTracker::Sources thisMachine(TcpFlowTracker::Closes closes)
+{
+    auto table = std::make_shared<SockDiag::TcpTable>();
+    return TcpFlowTracker::Sources{
+        [table] { return table->dump(); },
+        [table](std::span<const TcpSocketInfo> known) { return table->lookUp(known); },
+        closesOf(closes),
+        ownersOnThisMachine(::geteuid()),
+        &SockDiag::tcpCounters,
+    };
+}
+
+// Segments alone: any movement might be a new socket.
+TcpFlowTracker::CountersFunction segmentsAsOpens(TcpFlowTracker::SegmentsFunction segments)
+{
+    if (!segments)
+        return {};
+    return [segments = std::move(segments)]() -> std::optional<TcpCounters> {
+        const auto count = segments();
+        return count ? std::optional<TcpCounters>(TcpCounters{*count, *count}) : std::nullopt;
+    };
+}
+
 } // namespace
 
 TcpFlowTracker::TcpFlowTracker(Closes closes)
-    : TcpFlowTracker(&SockDiag::dumpTcp, closesOf(closes), ownersOnThisMachine(::geteuid()), ::geteuid(),
-                     Clock::system(), &SockDiag::tcpSegments)
+    : TcpFlowTracker(thisMachine(closes), ::geteuid())
 {
 }
 
-TcpFlowTracker::TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersFunction owners, uid_t uid,
-                               const Clock &clock, SegmentsFunction segments)
-    : m_dump(std::move(dump))
-    , m_closed(std::move(closed))
-    , m_owners(std::move(owners))
-    , m_segments(std::move(segments))
+TcpFlowTracker::TcpFlowTracker(Sources sources, uid_t uid, const Clock &clock)
+    : m_dump(std::move(sources.dump))
+    , m_lookUp(std::move(sources.lookUp))
+    , m_closed(std::move(sources.closed))
+    , m_owners(std::move(sources.owners))
+    , m_counters(std::move(sources.counters))
     , m_uid(uid)
     , m_clock(clock)
     , m_hearsCloses(bool(m_closed))
 {
 }
 
+TcpFlowTracker::TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersFunction owners, uid_t uid,
+                               const Clock &clock, SegmentsFunction segments)
+    : TcpFlowTracker(Sources{std::move(dump), {}, std::move(closed), std::move(owners),
+                             segmentsAsOpens(std::move(segments))},
+                     uid, clock)
+{
+}
+
+std::optional<TcpFlowTracker::Look> TcpFlowTracker::look()
+{
+    return lookAt(false);
+}
+
 std::optional<bool> TcpFlowTracker::poll()
 {
-    // The dump walks the kernel's whole connection table, however few sockets
-    // there are: while not one segment has gone by, it would find nothing new.
-    const std::optional<std::uint64_t> segments = m_segments ? m_segments() : std::nullopt;
-    if (segments && segments == m_segmentsAtLastDump)
-        return false;
-    const auto sockets = m_dump();
-    if (!sockets)
-        return std::nullopt;
-    m_segmentsAtLastDump = segments;
+    const auto look = lookAt(false);
+    return look ? std::optional<bool>(look->moved) : std::nullopt;
+}
+
+std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
+{
+    const double now = m_clock.monotonicSeconds();
+    // Read before the sockets: a connection that opens meanwhile shows at the next look.
+    const std::optional<TcpCounters> counters = m_counters ? m_counters() : std::nullopt;
+    const bool moving = !counters || !m_lastRead || counters->segments != m_lastRead->segments;
+    m_lastRead = counters;
+    // While not one segment has gone by, no socket has moved, opened or closed.
+    const bool moved = !counters || !m_atSockets || counters->segments != m_atSockets->segments;
+    const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
+    Look result;
+    double next = moving ? movingLook : slowestLook;
+    bool read = false;
+    if (moved && opened) {
+        // The walk costs the same however few sockets there are (the kernel
+        // goes through every bucket of its table): a burst of opens is walked
+        // a few times, not once per look.
+        if (m_lookUp && !everySocket && m_lastDump && now >= *m_lastDump && now < *m_lastDump + dumpInterval) {
+            next = std::min(next, *m_lastDump + dumpInterval - now);
+        } else {
+            const auto sockets = m_dump();
+            if (!sockets)
+                return std::nullopt;
+            // Connections come in bursts: the next one may be opening now.
+            if (m_atDump)
+                next = std::min(next, dumpInterval);
+            m_lastDump = now;
+            m_atDump = m_atSockets = counters;
+            result.moved = apply(*sockets, true, now);
+            read = true;
+        }
+    } else if (moved && (everySocket || now >= m_nextFollow)) {
+        std::vector<TcpSocketInfo> known;
+        known.reserve(size_t(m_live.size()));
+        for (const Tracked &tracked : std::as_const(m_live))
+            known.push_back(tracked.socket);
+        auto sockets = known.empty() ? std::optional(std::vector<TcpSocketInfo>{}) : m_lookUp(known);
+        if (!sockets)
+            return std::nullopt;
+        m_atSockets = counters;
+        result.moved = apply(*sockets, false, now);
+        read = true;
+    }
+    double follow = slowestLook;
+    for (const Tracked &tracked : std::as_const(m_live))
+        follow = std::min(follow, followInterval(tracked, now));
+    if (read)
+        m_nextFollow = now + follow;
+    // Young sockets are looked at soon even while nothing moves: the answer
+    // they wait for may be a short transfer.
+    next = std::min(next, m_nextFollow > now ? m_nextFollow - now : follow);
+    result.nextLookSeconds = std::clamp(next, quickestLook, slowestLook);
+    return result;
+}
+
+double TcpFlowTracker::followInterval(const Tracked &tracked, double now) const
+{
+    if (!tracked.firstSeen)
+        return slowestLook;
+    return std::clamp(followShare * (now - *tracked.firstSeen), quickestLook, slowestLook);
+}
+
+bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now)
+{
+    // Sockets of the first walk were there before: how old, nobody knows.
+    const std::optional<double> firstSeen = m_walked ? std::optional(now) : std::nullopt;
     bool moved = false;
     QSet<std::uint64_t> present;
-    for (const TcpSocketInfo &socket : *sockets) {
+    for (const TcpSocketInfo &socket : sockets) {
         if (socket.uid != m_uid)
             continue;
         auto it = m_live.find(socket.cookie);
         if (it == m_live.end()) {
             // Closed before it was ever seen: nobody is left to count it for.
-            if (socket.inode == 0)
+            if (!whole || socket.inode == 0)
                 continue;
-            it = m_live.insert(socket.cookie, Tracked{socket.inode, std::nullopt, NetworkUsage::flowKey(socket), {}});
+            it = m_live.insert(socket.cookie,
+                               Tracked{socket, std::nullopt, NetworkUsage::flowKey(socket), {}, firstSeen});
             moved = true;
         }
-        if (socket.inode == 0)
-            it->inode = 0; // its process let go of it: no descriptor to find it by
+        // Its process may have let go of it (inode 0): no descriptor to find it by.
+        it->socket = socket;
         const NetworkUsage::Flow bytes{socket.bytesReceived, socket.bytesAcked};
         if (bytes != it->bytes) {
             it->bytes = bytes;
@@ -80,6 +177,8 @@ std::optional<bool> TcpFlowTracker::poll()
         }
         present.insert(socket.cookie);
     }
+    if (whole)
+        m_walked = true;
     if (m_closed) {
         const auto raise = [](NetworkUsage::Flow &bytes, const TcpSocketInfo &final) {
             bytes.bytesIn = std::max(bytes.bytesIn, final.bytesReceived);
@@ -114,30 +213,31 @@ QHash<std::uint64_t, TcpFlowTracker::Tracked>::iterator TcpFlowTracker::close(QH
 void TcpFlowTracker::lookUpOwners(bool evenIfScannedLately)
 {
     const bool unowned = std::any_of(m_live.cbegin(), m_live.cend(),
-                                     [](const Tracked &tracked) { return !tracked.owner && tracked.inode != 0; });
+                                     [](const Tracked &tracked) { return !tracked.owner && tracked.socket.inode != 0; });
     if (!unowned && !evenIfScannedLately)
         return;
     const double now = m_clock.monotonicSeconds();
-    if (!evenIfScannedLately && m_lastScan && now >= *m_lastScan && now - *m_lastScan < scanInterval)
+    if (!evenIfScannedLately && m_lastScan && now >= *m_lastScan && now < *m_lastScan + scanInterval)
         return;
     m_lastScan = now;
     QSet<std::uint64_t> inodes;
     for (const Tracked &tracked : std::as_const(m_live))
-        if (tracked.inode != 0)
-            inodes.insert(tracked.inode);
+        if (tracked.socket.inode != 0)
+            inodes.insert(tracked.socket.inode);
     if (inodes.isEmpty())
         return;
     const QHash<std::uint64_t, SocketOwner> found = m_owners(inodes);
     // A socket that nobody holds any more keeps the owner it had.
     for (Tracked &tracked : m_live) {
-        if (const auto owner = found.constFind(tracked.inode); tracked.inode != 0 && owner != found.cend())
+        if (const auto owner = found.constFind(tracked.socket.inode);
+            tracked.socket.inode != 0 && owner != found.cend())
             tracked.owner = *owner;
     }
 }
 
 std::optional<NetworkUsage::Sample> TcpFlowTracker::take()
 {
-    if (!poll())
+    if (!lookAt(true))
         return std::nullopt;
     lookUpOwners(true);
     NetworkUsage::Sample sample;

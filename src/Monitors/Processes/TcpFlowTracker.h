@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <sys/types.h>
@@ -19,27 +20,60 @@ namespace Orlicat {
 // connection that closes between two samples still counts what it moved: a
 // socket that is gone keeps its last counters (its final ones where the
 // kernel announces closes to us) until the next sample has taken them.
-// Owners are looked up only for sockets not seen before. Used on one thread.
+// Sockets it knows are followed by exact requests for them; the kernel's
+// whole table is walked only when TCP's opens counter says a connection has
+// opened since the last walk. Owners are looked up only for sockets not seen
+// before. Used on one thread at a time.
 class TcpFlowTracker
 {
 public:
     using DumpFunction = std::function<std::optional<std::vector<TcpSocketInfo>>()>;
+    // The known sockets that are still open, with their counters now.
+    using LookUpFunction = std::function<std::optional<std::vector<TcpSocketInfo>>(std::span<const TcpSocketInfo>)>;
     using ClosedFunction = std::function<std::vector<TcpSocketInfo>()>;
     using OwnersFunction = std::function<QHash<std::uint64_t, SocketOwner>(const QSet<std::uint64_t> &inodes)>;
     // A count that stands still while no TCP socket opens, moves or closes.
     using SegmentsFunction = std::function<std::optional<std::uint64_t>()>;
+    using CountersFunction = std::function<std::optional<TcpCounters>()>;
 
-    // The shortest time between two descriptor scans for new sockets: a burst
-    // of new connections costs one scan, not one per look.
-    static constexpr double scanInterval = 1.0;
+    // The shortest times between two descriptor scans for new sockets and
+    // between two walks of the table: a burst of new connections costs a few,
+    // not one per look.
+    static constexpr double scanInterval = 0.02;
+    static constexpr double dumpInterval = 0.05;
+    // What a socket moves after the last look before it closes is lost: it
+    // is looked at again within a fiftieth of its age (≥ 98 % of its bytes
+    // counted), but not sooner than `quickestLook` nor later than `slowestLook`.
+    static constexpr double followShare = 0.02;
+    static constexpr double quickestLook = 0.01;
+    static constexpr double slowestLook = 1.0;
+    // While segments go by: how soon a new connection is noticed.
+    static constexpr double movingLook = 0.1;
 
     enum class Closes { heard, notHeard };
+
+    struct Sources
+    {
+        DumpFunction dump;
+        LookUpFunction lookUp; // none: every look that finds movement walks the table
+        ClosedFunction closed;
+        OwnersFunction owners;
+        CountersFunction counters; // none: every look walks the table
+    };
+
+    // What one look found, and when the next one is due.
+    struct Look
+    {
+        bool moved = false; // a socket of this user appeared or moved bytes
+        double nextLookSeconds = slowestLook;
+    };
 
     // This machine's sockets, with the kernel's close announcements where they
     // may be heard (`Closes::heard` and CAP_NET_ADMIN).
     explicit TcpFlowTracker(Closes closes = Closes::heard);
-    // Any source of dumps, closes, owners and segments (tests); without
-    // `segments`, every look dumps.
+    TcpFlowTracker(Sources sources, uid_t uid, const Clock &clock = Clock::system());
+    // Any source of dumps, closes, owners and segments (tests); every look
+    // that finds segments moved walks the table; without `segments`, every look does.
     TcpFlowTracker(DumpFunction dump, ClosedFunction closed, OwnersFunction owners, uid_t uid,
                    const Clock &clock = Clock::system(), SegmentsFunction segments = {});
 
@@ -49,22 +83,26 @@ public:
     // Whether the kernel's close announcements reach this tracker.
     bool hearsCloses() const { return m_hearsCloses; }
 
-    // One look: known sockets' counters refreshed, new ones taken on, gone ones
-    // set aside; no dump at all while TCP's segment count stands still. Whether a socket of this user appeared or moved bytes since
-    // the last look; none when the diagnostics cannot be read.
+    // One look: known sockets' counters refreshed when they are due, new ones
+    // taken on, gone ones set aside; nothing but the counters read while TCP's
+    // segment count stands still. None when the diagnostics cannot be read.
+    std::optional<Look> look();
+    // The same look; whether a socket appeared or moved bytes.
     std::optional<bool> poll();
 
-    // A look, then the sample: every socket still open and every one closed
-    // since the last sample, by owner. None when the diagnostics cannot be read.
+    // A look at every known socket, then the sample: every socket still open
+    // and every one closed since the last sample, by owner. None when the
+    // diagnostics cannot be read.
     std::optional<NetworkUsage::Sample> take();
 
 private:
     struct Tracked
     {
-        std::uint64_t inode = 0;
+        TcpSocketInfo socket; // as last seen: what an exact request names
         std::optional<SocketOwner> owner;
         QString key;
         NetworkUsage::Flow bytes;
+        std::optional<double> firstSeen; // none: there before the first look, of unknown age
     };
     struct Closed
     {
@@ -73,17 +111,26 @@ private:
         NetworkUsage::Flow bytes;
     };
 
+    std::optional<Look> lookAt(bool everySocket);
+    bool apply(const std::vector<TcpSocketInfo> &sockets, bool whole, double now);
+    double followInterval(const Tracked &tracked, double now) const;
     QHash<std::uint64_t, Tracked>::iterator close(QHash<std::uint64_t, Tracked>::iterator it);
     void lookUpOwners(bool evenIfScannedLately);
 
     DumpFunction m_dump;
+    LookUpFunction m_lookUp;
     ClosedFunction m_closed;
     OwnersFunction m_owners;
-    SegmentsFunction m_segments;
-    std::optional<std::uint64_t> m_segmentsAtLastDump;
+    CountersFunction m_counters;
     uid_t m_uid;
     const Clock &m_clock;
     bool m_hearsCloses = false;
+    std::optional<TcpCounters> m_lastRead;   // at the last look
+    std::optional<TcpCounters> m_atDump;     // at the last walk of the table
+    std::optional<TcpCounters> m_atSockets;  // at the last walk or exact requests
+    std::optional<double> m_lastDump;
+    double m_nextFollow = 0; // when the known sockets are due for exact requests
+    bool m_walked = false;
     QHash<std::uint64_t, Tracked> m_live; // by cookie
     std::vector<Closed> m_closedSinceTake;
     QHash<std::uint64_t, size_t> m_closedByCookie; // into m_closedSinceTake

@@ -32,7 +32,8 @@ std::optional<std::uint64_t> socketInode(std::string_view link)
     return inode;
 }
 
-QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root)
+QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root,
+                                         const QSet<qint32> &first, bool onlyFirst)
 {
     QHash<std::uint64_t, SocketOwner> result;
     if (inodes.isEmpty())
@@ -42,6 +43,10 @@ QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_
     if (!reader.listPids(pids))
         return result;
     std::sort(pids.begin(), pids.end());
+    const auto others =
+        std::stable_partition(pids.begin(), pids.end(), [&first](qint32 pid) { return first.contains(pid); });
+    if (onlyFirst)
+        pids.erase(others, pids.end());
     const UniqueFd proc(::open(QFile::encodeName(root.path(QStringLiteral("/proc"))).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc)
@@ -121,13 +126,36 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
         unknown.insert(inode);
     }
     if (!unknown.isEmpty()) {
-        const QHash<std::uint64_t, SocketOwner> found = ProcSockets::owners(unknown, uid, m_root);
+        std::vector<qint32> pids;
+        reader.listPids(pids);
+        QSet<qint32> first;
+        for (auto it = m_recentOwners.cbegin(); it != m_recentOwners.cend(); ++it) {
+            if (now >= it.value() && now < it.value() + recentOwnerSeconds)
+                first.insert(it.key());
+        }
+        QSet<qint32> listed;
+        listed.reserve(qsizetype(pids.size()));
+        for (const qint32 pid : pids) {
+            listed.insert(pid);
+            if (!m_listed.contains(pid))
+                first.insert(pid);
+        }
+        m_listed = std::move(listed);
+        const bool whole = !m_lastWholeScan || now < *m_lastWholeScan || now >= *m_lastWholeScan + wholeScanSeconds;
+        if (whole)
+            m_lastWholeScan = now;
+        const QHash<std::uint64_t, SocketOwner> found = ProcSockets::owners(unknown, uid, m_root, first, !whole);
+
+        // A socket a partial scan missed is looked for again next time.
         for (const std::uint64_t inode : std::as_const(unknown)) {
-            if (!found.contains(inode))
+            if (whole && !found.contains(inode))
                 misses.insert(inode, now);
         }
         result.insert(found);
     }
+    for (const SocketOwner &owner : std::as_const(result))
+        m_recentOwners.insert(owner.pid, now);
+    m_recentOwners.removeIf([now](const auto &entry) { return !(now >= entry.value() && now < entry.value() + recentOwnerSeconds); });
     m_known = result;
     m_misses = std::move(misses);
     return result;

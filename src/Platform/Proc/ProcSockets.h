@@ -28,10 +28,15 @@ struct SocketOwner
 // Finds which processes hold given sockets by their inodes, through the
 // "socket:[inode]" links in /proc/<pid>/fd. Only processes of `uid` are
 // looked at (another user's descriptors are not readable anyway). A socket
-// shared by several processes (inherited over fork) goes to the lowest pid.
+// shared by several processes (inherited over fork) goes to the lowest pid
+// (of those looked at first, where one of them holds it).
 namespace ProcSockets {
 
-QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {});
+// `first` names processes looked at before the others (those that opened
+// sockets lately are likely to open the next ones): the scan stops once every
+// socket is found; with `onlyFirst`, it looks at no others.
+QHash<std::uint64_t, SocketOwner> owners(const QSet<std::uint64_t> &inodes, uid_t uid, const SysRoot &root = {},
+                                         const QSet<qint32> &first = {}, bool onlyFirst = false);
 
 // The inode of a descriptor link's target "socket:[<inode>]"; none for anything else.
 std::optional<std::uint64_t> socketInode(std::string_view link);
@@ -47,6 +52,13 @@ class SocketOwnerCache
 {
 public:
     static constexpr double missRetrySeconds = 30;
+    // Between two scans of every process, only those new since the last
+    // scan and the latest owners are looked at: a burst of short connections
+    // whose sockets are gone before they are looked up does not walk every
+    // process's descriptors each time.
+    static constexpr double wholeScanSeconds = 1;
+    // How long a process that held a socket is looked at first.
+    static constexpr double recentOwnerSeconds = 60;
 
     explicit SocketOwnerCache(SysRoot root = {}, const Clock &clock = Clock::system())
         : m_root(std::move(root))
@@ -61,6 +73,9 @@ private:
     const Clock &m_clock;
     QHash<std::uint64_t, SocketOwner> m_known;
     QHash<std::uint64_t, double> m_misses; // socket → monotonic seconds of the scan that missed it
+    QHash<qint32, double> m_recentOwners;  // owner → monotonic seconds when it last held an asked-for socket
+    QSet<qint32> m_listed;                 // the processes there at the last scan
+    std::optional<double> m_lastWholeScan;
 };
 
 } // namespace Orlicat

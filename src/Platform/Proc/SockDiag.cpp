@@ -90,18 +90,73 @@ bool dumpFamily(int fd, std::uint8_t family, std::uint32_t states, bool counters
     }
 }
 
-std::optional<std::vector<TcpSocketInfo>> dump(std::uint32_t states, bool counters)
+std::optional<std::vector<TcpSocketInfo>> dumpOn(int fd, std::uint32_t states, bool counters)
 {
-    const UniqueFd fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
-    if (!fd)
-        return std::nullopt;
     thread_local std::vector<char> buffer(32768);
     std::vector<TcpSocketInfo> sockets;
     for (const std::uint8_t family : {std::uint8_t(AF_INET), std::uint8_t(AF_INET6)}) {
-        if (!dumpFamily(fd.get(), family, states, counters, sockets, buffer))
+        if (!dumpFamily(fd, family, states, counters, sockets, buffer))
             return std::nullopt;
     }
     return sockets;
+}
+
+UniqueFd diagSocket()
+{
+    return UniqueFd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG));
+}
+
+std::optional<std::vector<TcpSocketInfo>> dump(std::uint32_t states, bool counters)
+{
+    const UniqueFd fd = diagSocket();
+    if (!fd)
+        return std::nullopt;
+    return dumpOn(fd.get(), states, counters);
+}
+
+// One socket of a SOCK_DIAG_BY_FAMILY answer; none when it is left out (see parseDatagram).
+std::optional<TcpSocketInfo> parseSocket(const nlmsghdr *header, bool counters)
+{
+    if (header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+        return std::nullopt;
+    const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+    if (diag->idiag_inode == 0 && !counters)
+        return std::nullopt;
+
+    TcpSocketInfo socket;
+    socket.cookie = std::uint64_t(diag->id.idiag_cookie[0]) | std::uint64_t(diag->id.idiag_cookie[1]) << 32;
+    socket.inode = diag->idiag_inode;
+    socket.uid = diag->idiag_uid;
+    socket.family = diag->idiag_family;
+    socket.interfaceIndex = diag->id.idiag_if;
+    const size_t addressSize = diag->idiag_family == AF_INET ? 4 : 16;
+    std::memcpy(socket.localAddress.data(), diag->id.idiag_src, addressSize);
+    std::memcpy(socket.remoteAddress.data(), diag->id.idiag_dst, addressSize);
+    socket.localPort = ntohs(diag->id.idiag_sport);
+    socket.remotePort = ntohs(diag->id.idiag_dport);
+
+    bool haveCounters = false;
+    int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof(*diag)));
+    for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<inet_diag_msg *>(diag + 1));
+         RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
+        if (attribute->rta_type != INET_DIAG_INFO)
+            continue;
+        // Older kernels send a shorter tcp_info: use what is there.
+        tcp_info info{};
+        const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
+        std::memcpy(&info, RTA_DATA(attribute), length);
+        if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+            // The kernel counts the acknowledged SYN as one byte sent.
+            const std::uint64_t controlOut = 1 + (finAcknowledged(diag->idiag_state) ? 1 : 0);
+            const std::uint64_t controlIn = finReceived(diag->idiag_state) ? 1 : 0;
+            socket.bytesAcked = info.tcpi_bytes_acked > controlOut ? info.tcpi_bytes_acked - controlOut : 0;
+            socket.bytesReceived = info.tcpi_bytes_received > controlIn ? info.tcpi_bytes_received - controlIn : 0;
+            haveCounters = true;
+        }
+    }
+    if (haveCounters || !counters)
+        return socket;
+    return std::nullopt;
 }
 
 } // namespace
@@ -115,53 +170,50 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
             return DumpState::done;
         if (header->nlmsg_type == NLMSG_ERROR)
             return DumpState::failed;
-        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY
-            || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+        if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY)
             continue;
-        const auto *diag = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
-        if (diag->idiag_inode == 0 && !counters)
-            continue;
-
-        TcpSocketInfo socket;
-        socket.cookie = std::uint64_t(diag->id.idiag_cookie[0]) | std::uint64_t(diag->id.idiag_cookie[1]) << 32;
-        socket.inode = diag->idiag_inode;
-        socket.uid = diag->idiag_uid;
-        socket.family = diag->idiag_family;
-        const size_t addressSize = diag->idiag_family == AF_INET ? 4 : 16;
-        std::memcpy(socket.localAddress.data(), diag->id.idiag_src, addressSize);
-        std::memcpy(socket.remoteAddress.data(), diag->id.idiag_dst, addressSize);
-        socket.localPort = ntohs(diag->id.idiag_sport);
-        socket.remotePort = ntohs(diag->id.idiag_dport);
-
-        bool haveCounters = false;
-        int attributesLength = int(header->nlmsg_len - NLMSG_LENGTH(sizeof(*diag)));
-        for (auto *attribute = reinterpret_cast<rtattr *>(const_cast<inet_diag_msg *>(diag + 1));
-             RTA_OK(attribute, attributesLength); attribute = RTA_NEXT(attribute, attributesLength)) {
-            if (attribute->rta_type != INET_DIAG_INFO)
-                continue;
-            // Older kernels send a shorter tcp_info: use what is there.
-            tcp_info info{};
-            const size_t length = std::min<size_t>(RTA_PAYLOAD(attribute), sizeof info);
-            std::memcpy(&info, RTA_DATA(attribute), length);
-            if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
-                // The kernel counts the acknowledged SYN as one byte sent.
-                const std::uint64_t controlOut = 1 + (finAcknowledged(diag->idiag_state) ? 1 : 0);
-                const std::uint64_t controlIn = finReceived(diag->idiag_state) ? 1 : 0;
-                socket.bytesAcked = info.tcpi_bytes_acked > controlOut ? info.tcpi_bytes_acked - controlOut : 0;
-                socket.bytesReceived =
-                    info.tcpi_bytes_received > controlIn ? info.tcpi_bytes_received - controlIn : 0;
-                haveCounters = true;
-            }
-        }
-        if (haveCounters || !counters)
-            out.push_back(socket);
+        if (auto socket = parseSocket(header, counters))
+            out.push_back(*socket);
     }
     return DumpState::more;
 }
 
-std::optional<std::uint64_t> tcpSegments()
+std::optional<TcpCounters> parseTcpCounters(std::string_view all)
 {
     // Two "Tcp:" lines: the field names, then their values.
+    const size_t names = all.find("\nTcp: ");
+    const size_t values = names == std::string_view::npos ? names : all.find("\nTcp: ", names + 1);
+    if (values == std::string_view::npos)
+        return std::nullopt;
+    const auto line = [&all](size_t start) {
+        const size_t end = all.find('\n', start + 1);
+        return all.substr(start + 6, end == std::string_view::npos ? std::string_view::npos : end - start - 6);
+    };
+    std::string_view nameLine = line(names);
+    std::string_view valueLine = line(values);
+    TcpCounters counters;
+    int found = 0;
+    while (!nameLine.empty() && !valueLine.empty()) {
+        const size_t nameEnd = std::min(nameLine.find(' '), nameLine.size());
+        const size_t valueEnd = std::min(valueLine.find(' '), valueLine.size());
+        const std::string_view name = nameLine.substr(0, nameEnd);
+        const bool segments = name == "InSegs" || name == "OutSegs";
+        if (segments || name == "ActiveOpens" || name == "PassiveOpens") {
+            std::uint64_t value = 0;
+            const std::string_view digits = valueLine.substr(0, valueEnd);
+            if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
+                return std::nullopt;
+            (segments ? counters.segments : counters.opens) += value;
+            ++found;
+        }
+        nameLine.remove_prefix(std::min(nameEnd + 1, nameLine.size()));
+        valueLine.remove_prefix(std::min(valueEnd + 1, valueLine.size()));
+    }
+    return found == 4 ? std::optional<TcpCounters>(counters) : std::nullopt;
+}
+
+std::optional<TcpCounters> tcpCounters()
+{
     const UniqueFd fd(::open("/proc/thread-self/net/snmp", O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::nullopt;
@@ -175,35 +227,13 @@ std::optional<std::uint64_t> tcpSegments()
         }
         length += size_t(n);
     }
-    const std::string_view all(text, length);
-    const size_t names = all.find("\nTcp: ");
-    const size_t values = names == std::string_view::npos ? names : all.find("\nTcp: ", names + 1);
-    if (values == std::string_view::npos)
-        return std::nullopt;
-    const auto line = [&all](size_t start) {
-        const size_t end = all.find('\n', start + 1);
-        return all.substr(start + 6, end == std::string_view::npos ? std::string_view::npos : end - start - 6);
-    };
-    std::string_view nameLine = line(names);
-    std::string_view valueLine = line(values);
-    std::uint64_t total = 0;
-    int found = 0;
-    while (!nameLine.empty() && !valueLine.empty()) {
-        const size_t nameEnd = std::min(nameLine.find(' '), nameLine.size());
-        const size_t valueEnd = std::min(valueLine.find(' '), valueLine.size());
-        const std::string_view name = nameLine.substr(0, nameEnd);
-        if (name == "InSegs" || name == "OutSegs") {
-            std::uint64_t value = 0;
-            const std::string_view digits = valueLine.substr(0, valueEnd);
-            if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
-                return std::nullopt;
-            total += value;
-            ++found;
-        }
-        nameLine.remove_prefix(std::min(nameEnd + 1, nameLine.size()));
-        valueLine.remove_prefix(std::min(valueEnd + 1, valueLine.size()));
-    }
-    return found == 2 ? std::optional<std::uint64_t>(total) : std::nullopt;
+    return parseTcpCounters(std::string_view(text, length));
+}
+
+std::optional<std::uint64_t> tcpSegments()
+{
+    const auto counters = tcpCounters();
+    return counters ? std::optional<std::uint64_t>(counters->segments) : std::nullopt;
 }
 
 TcpCloseListener::TcpCloseListener()
@@ -240,6 +270,93 @@ std::vector<TcpSocketInfo> TcpCloseListener::takeClosed()
         parseDatagram(std::span<const char>(buffer.data(), size_t(n)), closed);
     }
     return closed;
+}
+
+TcpTable::TcpTable()
+    : m_fd(diagSocket())
+{
+}
+
+std::optional<std::vector<TcpSocketInfo>> TcpTable::dump()
+{
+    if (!m_fd)
+        return std::nullopt;
+    return dumpOn(m_fd.get(), trafficStates, true);
+}
+
+std::optional<std::vector<TcpSocketInfo>> TcpTable::lookUp(std::span<const TcpSocketInfo> known)
+{
+    if (!m_fd)
+        return std::nullopt;
+    struct Request
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    };
+    static_assert(sizeof(Request) == NLMSG_ALIGN(sizeof(Request)), "requests follow one another unpadded");
+    thread_local std::vector<char> buffer(32768);
+    // What a failed look left unread is not an answer to this one.
+    while (::recv(m_fd.get(), buffer.data(), buffer.size(), MSG_DONTWAIT) > 0) {
+    }
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::vector<TcpSocketInfo> open;
+    std::vector<Request> requests;
+    for (size_t start = 0; start < known.size(); start += requestsPerMessage) {
+        const auto batch = known.subspan(start, std::min(requestsPerMessage, known.size() - start));
+        requests.assign(batch.size(), Request{});
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const TcpSocketInfo &socket = batch[i];
+            Request &request = requests[i];
+            request.header.nlmsg_len = sizeof(Request);
+            request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+            request.header.nlmsg_flags = NLM_F_REQUEST; // one socket, no dump
+            request.header.nlmsg_seq = std::uint32_t(start + i + 1);
+            request.request.sdiag_family = std::uint8_t(socket.family);
+            request.request.sdiag_protocol = IPPROTO_TCP;
+            request.request.idiag_states = ~0u;
+            request.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
+            inet_diag_sockid &id = request.request.id;
+            id.idiag_sport = htons(socket.localPort);
+            id.idiag_dport = htons(socket.remotePort);
+            const size_t addressSize = socket.family == AF_INET ? 4 : 16;
+            std::memcpy(id.idiag_src, socket.localAddress.data(), addressSize);
+            std::memcpy(id.idiag_dst, socket.remoteAddress.data(), addressSize);
+            id.idiag_if = socket.interfaceIndex;
+            // A new connection on the same ports is another socket: the kernel answers ESTALE.
+            id.idiag_cookie[0] = std::uint32_t(socket.cookie);
+            id.idiag_cookie[1] = std::uint32_t(socket.cookie >> 32);
+        }
+        const size_t size = requests.size() * sizeof(Request);
+        if (::sendto(m_fd.get(), requests.data(), size, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
+            != ssize_t(size))
+            return std::nullopt;
+        // The kernel answers each request before sendto() returns: one socket,
+        // or an error (ENOENT, ESTALE) for one that has ended.
+        size_t answered = 0;
+        while (answered < batch.size()) {
+            const ssize_t n = ::recv(m_fd.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return std::nullopt; // an answer was dropped: no socket is taken for ended
+            int remaining = int(n);
+            for (auto *header = reinterpret_cast<const nlmsghdr *>(buffer.data()); NLMSG_OK(header, remaining);
+                 header = NLMSG_NEXT(header, remaining)) {
+                if (header->nlmsg_seq <= start || header->nlmsg_seq > start + batch.size())
+                    continue;
+                if (header->nlmsg_type == NLMSG_ERROR) {
+                    ++answered;
+                } else if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+                    ++answered;
+                    // In time-wait it has no counters left: ended.
+                    if (auto socket = parseSocket(header, true))
+                        open.push_back(*socket);
+                }
+            }
+        }
+    }
+    return open;
 }
 
 std::optional<std::vector<TcpSocketInfo>> dumpTcp()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -25,6 +26,16 @@ struct TcpSocketInfo
     std::uint64_t bytesReceived = 0;
     std::uint64_t bytesAcked = 0; // bytes sent and acknowledged by the peer
     std::uint64_t cookie = 0; // the kernel's id of the socket, kept from its start to its end
+    std::uint32_t interfaceIndex = 0; // the device it is bound to; 0 for none
+};
+
+// TCP's counters of the calling thread's network namespace, IPv4 and IPv6
+// together (/proc/thread-self/net/snmp).
+struct TcpCounters
+{
+    std::uint64_t segments = 0; // received and sent: stands still while no TCP socket moves, opens or closes
+    std::uint64_t opens = 0;    // connections opened, actively or passively: moves with every new socket
+    bool operator==(const TcpCounters &) const = default;
 };
 
 // Lists the TCP sockets of the machine (IPv4 and IPv6) through one
@@ -51,6 +62,34 @@ DumpState parseDatagram(std::span<const char> datagram, std::vector<TcpSocketInf
 // namespace (/proc/thread-self/net/snmp): while it stands still, no TCP socket
 // there has moved a byte, opened or closed. None when it cannot be read.
 std::optional<std::uint64_t> tcpSegments();
+// The segments and the opens together, from one read. None when they cannot be read.
+std::optional<TcpCounters> tcpCounters();
+// The counters in the text of an snmp file; none when its Tcp lines lack them.
+std::optional<TcpCounters> parseTcpCounters(std::string_view snmp);
+
+// A netlink socket kept for repeated looks at the TCP sockets of the
+// namespace it was made in.
+class TcpTable
+{
+public:
+    // Requests sent in one message: their answers fit the socket's queue.
+    static constexpr size_t requestsPerMessage = 32;
+
+    TcpTable();
+
+    bool isOpen() const { return bool(m_fd); }
+
+    // As dumpTcp(): a walk of the kernel's whole connection table.
+    std::optional<std::vector<TcpSocketInfo>> dump();
+    // The sockets of `known` that are still open (the same addresses, ports
+    // and cookie, not yet in time-wait), with their counters now: one exact
+    // request per socket, answered from the kernel's hash without a walk of
+    // the table. Those left out have ended. None when the requests fail.
+    std::optional<std::vector<TcpSocketInfo>> lookUp(std::span<const TcpSocketInfo> known);
+
+private:
+    UniqueFd m_fd;
+};
 
 // Hears the kernel announce each TCP socket it frees, with its final byte
 // counters (the socket diagnostics' destroy groups). Joining them needs

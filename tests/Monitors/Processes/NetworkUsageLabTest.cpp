@@ -395,3 +395,101 @@ TEST(NetworkUsageLab, CountsEveryDownloadOfAProcessAgainstAHostInItsOwnNamespace
         }
     }
 }
+
+// Short downloads while the line is busy (another download runs, as on a
+// desktop some connection nearly always moves): each connection is noticed
+// by TCP's opens counter within a tenth of a second, then looked at within a
+// fiftieth of its age, so that downloads of a quarter to half a second are
+// counted at 95 % and more of their bytes even where no close is heard.
+// Bursts of 50-KB connections live about as long as the time between two
+// walks of the table, or two descriptor scans: without close announcements
+// a connection counts what the looks found while it was open and its owner
+// known (the kernel frees a closed socket, or keeps it in time-wait without
+// counters). One process's connections in a row are counted in good part;
+// twenty processes of one connection each depend on the scheduler (a busy
+// machine delays the looks), so only their upper bound is checked.
+TEST(NetworkUsageLab, CountsShortDownloadsAndBurstsOfShortConnections)
+{
+    using namespace NetworkUsageLabTest;
+    HostPair pair;
+    if (const auto failure = pair.setUp())
+        GTEST_SKIP() << "no network namespaces: " << failure->toStdString();
+    PacedServer server;
+    if (const auto failure = server.start(pair.hostPath()))
+        GTEST_SKIP() << "no server in the host namespace: " << failure->toStdString();
+    const InNamespace inClient(pair.clientPath());
+    ASSERT_FALSE(inClient.failure()) << inClient.failure()->toStdString();
+
+    const auto heard = std::make_shared<TcpFlowTracker>(TcpFlowTracker::Closes::heard);
+    std::vector<std::unique_ptr<NetworkUsageSampler>> samplers;
+    samplers.push_back(std::make_unique<NetworkUsageSampler>(heard));
+    samplers.push_back(
+        std::make_unique<NetworkUsageSampler>(std::make_shared<TcpFlowTracker>(TcpFlowTracker::Closes::notHeard)));
+    const char *samplerNames[] = {"as the program makes it", "without close announcements"};
+    ASSERT_TRUE(sampleAll(samplers));
+
+    constexpr std::uint32_t rate = 1'000'000; // bytes per second
+    constexpr std::uint32_t small = 50'000;
+    Clients running;
+    const pid_t background = running.start({{8 * rate, rate}});
+    ASSERT_GT(background, 0) << errnoText(QStringLiteral("fork")).toStdString();
+    // Long enough for the samplers to have seen it: the line is busy.
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return server.mostSentByOne() >= 2 * rate; }, 30'000));
+
+    struct Client
+    {
+        const char *what;
+        std::vector<Request> requests;
+        double atLeast; // of the bytes that came in
+        pid_t pid = 0;
+    };
+    std::vector<Client> clients = {
+        {"a 0.25-s download", {{rate / 4, rate}}, 0},
+        {"a 0.5-s download", {{rate / 2, rate}}, 0},
+        {"five 0.3-s downloads in a row", std::vector<Request>(5, {3 * rate / 10, rate}), 0},
+        {"20 connections of 50 KB in a row", std::vector<Request>(20, {small, rate}), 0.3},
+    };
+    constexpr size_t shortOnes = 3; // counted at 95 % together
+    for (Client &client : clients) {
+        client.pid = running.start(client.requests);
+        ASSERT_GT(client.pid, 0) << errnoText(QStringLiteral("fork")).toStdString();
+    }
+    // Twenty processes of one connection each, all at once.
+    std::vector<pid_t> many;
+    for (int i = 0; i < 20; ++i) {
+        many.push_back(running.start({{small, rate}}));
+        ASSERT_GT(many.back(), 0) << errnoText(QStringLiteral("fork")).toStdString();
+    }
+    bool allWhole = true;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return running.allEnded(allWhole); }, 30'000));
+    ASSERT_TRUE(allWhole) << "a client did not get all its bytes";
+    ASSERT_TRUE(sampleAll(samplers));
+
+    for (size_t s = 0; s < samplers.size(); ++s) {
+        const QHash<qint32, NetworkUsage::Delta> counted = samplers[s]->takeDeltas();
+        std::uint64_t shortMoved = 0;
+        std::uint64_t shortIn = 0;
+        for (size_t c = 0; c < clients.size(); ++c) {
+            const Client &client = clients[c];
+            std::uint64_t moved = 0;
+            for (const Request &request : client.requests)
+                moved += request.bytes;
+            const std::uint64_t in = counted.value(client.pid).bytesIn;
+            std::cout << samplerNames[s] << ", " << client.what << ": " << in << " of " << moved << " bytes counted ("
+                      << 100.0 * double(in) / double(moved) << " %)" << std::endl;
+            EXPECT_GE(double(in), client.atLeast * double(moved)) << samplerNames[s] << ", " << client.what;
+            EXPECT_LE(in, moved) << samplerNames[s] << ", " << client.what;
+            if (c < shortOnes) {
+                shortMoved += moved;
+                shortIn += in;
+            }
+        }
+        EXPECT_GE(double(shortIn), 0.95 * double(shortMoved)) << samplerNames[s] << ", the short downloads";
+        std::uint64_t manyIn = 0;
+        for (const pid_t pid : many)
+            manyIn += counted.value(pid).bytesIn;
+        std::cout << samplerNames[s] << ", 20 processes of one 50-KB connection: " << manyIn << " of " << 20 * small
+                  << " bytes counted (" << 100.0 * double(manyIn) / double(20 * small) << " %)" << std::endl;
+        EXPECT_LE(manyIn, std::uint64_t(20) * small);
+    }
+}

@@ -19,9 +19,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <span>
 
 using namespace Orlicat;
 using namespace Orlicat::NetworkUsage;
@@ -418,4 +420,99 @@ TEST(NetworkUsageSampler, KeepsLookingBetweenSamples)
     ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
     const int afterSample = *looks;
     EXPECT_TRUE(spinUntil([&] { return *looks >= afterSample + 2; }, 5'000));
+
+    // Between looks no thread waits for the sampler: they run on the shared
+    // pool, handed over by a timer on the main thread.
+    const auto samplerThreads = [] {
+        int found = 0;
+        for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "netusage")
+                ++found;
+        }
+        return found;
+    };
+    EXPECT_TRUE(spinUntil([&] { return samplerThreads() == 0; }, 2'000));
+}
+
+// The counters of a real snmp file: segments and opens of IPv4 and IPv6 alike.
+TEST(SockDiag, ParsesTcpCounters)
+{
+    const char *snmp = "Ip: Forwarding DefaultTTL\nIp: 1 64\n"
+                       "Tcp: RtoAlgorithm RtoMin RtoMax MaxConn ActiveOpens PassiveOpens AttemptFails EstabResets "
+                       "CurrEstab InSegs OutSegs RetransSegs InErrs OutRsts InCsumErrors\n"
+                       "Tcp: 1 200 120000 -1 4470 210 53 91 12 3806413 3797261 1022 0 392 0\n"
+                       "Udp: InDatagrams\nUdp: 5\n";
+    const auto counters = SockDiag::parseTcpCounters(snmp);
+    ASSERT_TRUE(counters);
+    EXPECT_EQ(counters->opens, 4470u + 210u);
+    EXPECT_EQ(counters->segments, 3806413u + 3797261u);
+    EXPECT_FALSE(SockDiag::parseTcpCounters("Tcp: ActiveOpens\nTcp: 1\n"));
+    EXPECT_FALSE(SockDiag::parseTcpCounters("Ip: 1\n"));
+    EXPECT_TRUE(SockDiag::tcpCounters());
+}
+
+// Exact requests on real loopback sockets: a known socket is found with its
+// counters now; one asked for with another cookie (a new connection on the
+// same ports) is not; once closed, it is gone.
+TEST(SockDiag, FollowsARealLoopbackSocketByAnExactRequest)
+{
+    const int server = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(server);
+        GTEST_SKIP() << "no IPv6 loopback";
+    }
+    ASSERT_EQ(::listen(server, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const auto opensBefore = SockDiag::tcpCounters();
+    const int client = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const int accepted = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(accepted, 0);
+    const auto opensAfter = SockDiag::tcpCounters();
+    ASSERT_TRUE(opensBefore && opensAfter);
+    EXPECT_GE(opensAfter->opens, opensBefore->opens + 2); // one active, one passive
+
+    struct stat info;
+    ASSERT_EQ(::fstat(accepted, &info), 0);
+    SockDiag::TcpTable table;
+    ASSERT_TRUE(table.isOpen());
+    const auto dump = table.dump();
+    ASSERT_TRUE(dump);
+    const auto known = std::find_if(dump->cbegin(), dump->cend(),
+                                    [&](const TcpSocketInfo &socket) { return socket.inode == info.st_ino; });
+    ASSERT_NE(known, dump->cend());
+
+    std::vector<char> data(7000, 'x');
+    ASSERT_EQ(::send(client, data.data(), data.size(), 0), ssize_t(data.size()));
+    ASSERT_EQ(::recv(accepted, data.data(), data.size(), MSG_WAITALL), ssize_t(data.size()));
+    TcpSocketInfo stale = *known;
+    stale.cookie += 1;
+    const std::vector<TcpSocketInfo> asked{stale, *known};
+    const auto found = table.lookUp(asked);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->front().cookie, known->cookie);
+    EXPECT_EQ(found->front().inode, std::uint64_t(info.st_ino));
+    EXPECT_EQ(found->front().bytesReceived, 7000u);
+
+    // More requests than one message carries.
+    const std::vector<TcpSocketInfo> many(SockDiag::TcpTable::requestsPerMessage * 2 + 3, *known);
+    const auto foundMany = table.lookUp(many);
+    ASSERT_TRUE(foundMany);
+    EXPECT_EQ(foundMany->size(), many.size());
+
+    ::close(accepted);
+    ::close(client);
+    ::close(server);
+    // Closed first on this side, it passes through time-wait, where no counters are left.
+    EXPECT_TRUE(spinUntil([&] {
+        const auto after = table.lookUp(std::vector<TcpSocketInfo>{*known});
+        return after && after->empty();
+    }));
 }

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <deque>
+#include <span>
 
 using namespace Orlicat;
 
@@ -219,4 +220,143 @@ TEST(TcpFlowTracker, DumpsOnlyWhenTcpSegmentsWentBy)
     }
     const auto sample = tracker.take(); // the count unreadable again: dumps, and none are left
     EXPECT_FALSE(sample);
+}
+
+namespace TcpFlowTrackerTest {
+
+// A TCP table for the tracker: it counts walks and keeps the exact requests.
+struct FakeTcpTable
+{
+    std::vector<TcpSocketInfo> sockets;
+    TcpCounters counters{100, 5};
+    int walks = 0;
+    std::vector<std::vector<TcpSocketInfo>> requests;
+
+    TcpFlowTracker::Sources sources()
+    {
+        return {
+            [this] {
+                ++walks;
+                return std::optional(sockets);
+            },
+            [this](std::span<const TcpSocketInfo> known) {
+                requests.emplace_back(known.begin(), known.end());
+                std::vector<TcpSocketInfo> open;
+                for (const TcpSocketInfo &asked : known) {
+                    for (const TcpSocketInfo &socket : sockets) {
+                        if (socket.cookie == asked.cookie && socket.localPort == asked.localPort
+                            && socket.remotePort == asked.remotePort && socket.localAddress == asked.localAddress
+                            && socket.remoteAddress == asked.remoteAddress)
+                            open.push_back(socket);
+                    }
+                }
+                return std::optional(open);
+            },
+            {},
+            [](const QSet<std::uint64_t> &inodes) {
+                QHash<std::uint64_t, SocketOwner> owners;
+                for (const std::uint64_t inode : inodes)
+                    owners.insert(inode, SocketOwner{70, 7000, QStringLiteral("curl")});
+                return owners;
+            },
+            [this] { return std::optional(counters); },
+        };
+    }
+
+    static TcpSocketInfo at(std::uint64_t cookie, std::uint16_t port, std::uint64_t in)
+    {
+        TcpSocketInfo socket;
+        socket.cookie = cookie;
+        socket.inode = 100 + cookie;
+        socket.uid = me;
+        socket.family = AF_INET;
+        ::inet_pton(AF_INET, "10.0.0.2", socket.localAddress.data());
+        ::inet_pton(AF_INET, "203.0.113.5", socket.remoteAddress.data());
+        socket.localPort = port;
+        socket.remotePort = 443;
+        socket.bytesReceived = in;
+        return socket;
+    }
+};
+
+} // namespace TcpFlowTrackerTest
+
+// The kernel's table is walked only when TCP's opens counter moved; sockets
+// already known are followed by exact requests (their addresses, ports and
+// cookie), and only once they are due: the young soon, the old once a second.
+TEST(TcpFlowTracker, FollowsKnownSocketsByExactRequestsAndWalksOnlyAfterAnOpen)
+{
+    using namespace TcpFlowTrackerTest;
+    FakeClock clock;
+    FakeTcpTable table;
+    table.sockets = {FakeTcpTable::at(1, 50000, 1000)};
+    TcpFlowTracker tracker(table.sources(), me, clock);
+
+    auto look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_EQ(table.walks, 1);
+
+    // Nothing went by: only the counters are read.
+    clock.advance(2);
+    look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_FALSE(look->moved);
+    EXPECT_EQ(table.walks, 1);
+    EXPECT_TRUE(table.requests.empty());
+    EXPECT_EQ(look->nextLookSeconds, TcpFlowTracker::slowestLook);
+
+    // Segments went by, no connection opened: the known socket is asked for.
+    table.sockets[0].bytesReceived = 5000;
+    table.counters.segments += 10;
+    clock.advance(2);
+    look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->moved);
+    EXPECT_EQ(table.walks, 1);
+    ASSERT_EQ(table.requests.size(), 1u);
+    ASSERT_EQ(table.requests[0].size(), 1u);
+    EXPECT_EQ(table.requests[0][0].cookie, 1u);
+    EXPECT_EQ(table.requests[0][0].localPort, 50000);
+    EXPECT_EQ(table.requests[0][0].remoteAddress, table.sockets[0].remoteAddress);
+    EXPECT_EQ(look->nextLookSeconds, TcpFlowTracker::movingLook);
+
+    // An old socket is not due again for a second, however much goes by.
+    table.counters.segments += 10;
+    clock.advance(0.5);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(table.requests.size(), 1u);
+
+    // A connection opened: the table is walked once, and the new socket is followed soon.
+    table.sockets.push_back(FakeTcpTable::at(2, 50001, 300));
+    table.counters.segments += 3;
+    table.counters.opens += 1;
+    clock.advance(2);
+    look = tracker.look();
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->moved);
+    EXPECT_EQ(table.walks, 2);
+    EXPECT_LE(look->nextLookSeconds, TcpFlowTracker::dumpInterval);
+
+    // It moves, then ends between two looks: the request no longer finds it,
+    // and it keeps what it was last seen with.
+    table.sockets[1].bytesReceived = 90'000;
+    table.counters.segments += 50;
+    clock.advance(0.05);
+    ASSERT_TRUE(tracker.look());
+    ASSERT_EQ(table.requests.size(), 2u);
+    EXPECT_EQ(table.requests[1].size(), 2u);
+    table.sockets.pop_back();
+    table.counters.segments += 2;
+    clock.advance(0.05);
+    ASSERT_TRUE(tracker.look());
+    EXPECT_EQ(table.walks, 2);
+    ASSERT_EQ(table.requests.size(), 3u);
+
+    const auto sample = tracker.take();
+    ASSERT_TRUE(sample);
+    quint64 in = 0;
+    for (const auto &[key, flow] : sample->value(70).flows)
+        in += flow.bytesIn;
+    EXPECT_EQ(in, 95'000u);
+    EXPECT_EQ(table.walks, 2);
 }

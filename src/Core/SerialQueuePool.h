@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+
+namespace Orlicat {
+
+// What the pooled threads of SerialQueue do, for benchmarks and tests.
+namespace SerialQueuePool {
+
+struct Counts
+{
+    int started = 0; // since the process began
+    int threads = 0; // alive now
+    int idle = 0;    // waiting for work now
+};
+
+Counts counts();
+
+// How long an idle thread beyond those the pool keeps waits for work before
+// it ends (10 s; tests shorten it).
+void setSurplusIdleLife(std::chrono::milliseconds life);
+
+} // namespace SerialQueuePool
+
+} // namespace Orlicat
