@@ -3,7 +3,12 @@
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowSections.h"
 
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +46,30 @@ TEST(ProcessFlows, AClickOnAProcessRowOpensItsPage)
         EXPECT_EQ(shown.process ? shown.process->pid : 0, 4242);
         EXPECT_TRUE(page.isNull());
     }
+}
+
+// "Open System Monitor" on a desktop without one says so and offers
+// Orlicat's own Processes page, which a click opens in the window.
+TEST(ProcessFlows, WithoutASystemMonitorTheProcessesPageIsOffered)
+{
+    QTemporaryDir nothing;
+    ASSERT_TRUE(nothing.isValid());
+    const TestSupport::ScopedEnv applications("XDG_DATA_DIRS", nothing.path().toLocal8Bit());
+    const TestSupport::ScopedEnv own("XDG_DATA_HOME", nothing.path().toLocal8Bit());
+    Program program;
+    program.setAdvanced(true);
+    ASSERT_TRUE(program.openPopover());
+    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("Open System Monitor")));
+    QMessageBox *message = nullptr;
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("cannotOpenMessage") && top->isVisible())
+                message = qobject_cast<QMessageBox *>(top);
+        }
+        return message != nullptr;
+    }));
+    EXPECT_TRUE(message->text().contains(QStringLiteral("no system monitor")));
+    ASSERT_TRUE(clickNamed(message, QStringLiteral("Show Processes")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
+    EXPECT_EQ(program.controller->model().section().kind, WindowSection::Kind::processes);
 }
