@@ -1,5 +1,6 @@
 #include "Flows/ProgramFixture.h"
 
+#include "UI/Theme/PaintedTable.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowSections.h"
 
@@ -72,4 +73,22 @@ TEST(ProcessFlows, WithoutASystemMonitorTheProcessesPageIsOffered)
     ASSERT_TRUE(clickNamed(message, QStringLiteral("Show Processes")));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
     EXPECT_EQ(program.controller->model().section().kind, WindowSection::Kind::processes);
+}
+
+// In a window a third of a wide screen across, the Overview's process table
+// keeps room for the names: the figures that may go give way first.
+TEST(ProcessFlows, ANarrowWindowKeepsTheProcessNames)
+{
+    Program program;
+    program.addBusyProcess(4242, QStringLiteral("cruncher"));
+    ASSERT_TRUE(program.openSection(QStringLiteral("Overview")));
+    program.window()->resize(640, 1000);
+    for (int round = 0; round < 3; ++round)
+        program.sampleProcesses();
+    ASSERT_TRUE(findTableRow(program.page(), QStringLiteral("cruncher")).first);
+    PaintedTable *table = findTableRow(program.page(), QStringLiteral("cruncher")).first;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window()->width() == 640 && table->width() < 640; }));
+    const auto spans = tableColumnSpans(table->model().columns, table->contentsRect().width());
+    EXPECT_GE(spans.first().second, 150) << "the names have " << spans.first().second << " px";
+    EXPECT_GT(spans.at(1).second, 0) << "the processor column went";
 }
