@@ -1059,6 +1059,45 @@
     </message>
 </context>
 <context>
+    <name>EventDelivery</name>
+    <message>
+        <source>Notified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notified when the silence ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: notifications are off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: only critical problems notify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: muted for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: quiet hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: too soon after the last warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: the system isn&apos;t allowing notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not notified: muted by Do Not Disturb</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolderShortcut</name>
     <message>
         <source>Downloads</source>
@@ -1341,6 +1380,14 @@
     </message>
     <message>
         <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Its own Processes page lists what runs, and your distribution&apos;s software center offers a system monitor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Processes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2132,7 +2179,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2204,6 +2251,14 @@
     </message>
     <message>
         <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In this window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Until a tray shows Orlicat, open it from the applications menu: this window tells the same, and its sidebar marks what needs attention.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3675,10 +3730,6 @@
 <context>
     <name>Orlicat::WindowHeader</name>
     <message>
-        <source>Export events…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Events</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3708,6 +3759,10 @@
     </message>
     <message>
         <source>Alert profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export all events…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3962,6 +4017,14 @@
     </message>
     <message>
         <source>GPU %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Was above %1 until just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Above %1 just now</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1059,6 +1059,45 @@
     </message>
 </context>
 <context>
+    <name>EventDelivery</name>
+    <message>
+        <source>Notified</source>
+        <translation>Notificado</translation>
+    </message>
+    <message>
+        <source>Notified when the silence ended</source>
+        <translation>Notificado al terminar el silencio</translation>
+    </message>
+    <message>
+        <source>Not notified: notifications are off</source>
+        <translation>No notificado: las notificaciones están desactivadas</translation>
+    </message>
+    <message>
+        <source>Not notified: only critical problems notify</source>
+        <translation>No notificado: solo notifican los problemas críticos</translation>
+    </message>
+    <message>
+        <source>Not notified: muted for 1 hour</source>
+        <translation>No notificado: silenciado durante 1 hora</translation>
+    </message>
+    <message>
+        <source>Not notified: quiet hours</source>
+        <translation>No notificado: horas de silencio</translation>
+    </message>
+    <message>
+        <source>Not notified: too soon after the last warning</source>
+        <translation>No notificado: demasiado pronto tras el último aviso</translation>
+    </message>
+    <message>
+        <source>Not notified: the system isn&apos;t allowing notifications</source>
+        <translation>No notificado: el sistema no permite notificaciones</translation>
+    </message>
+    <message>
+        <source>Not notified: muted by Do Not Disturb</source>
+        <translation>No notificado: silenciado por No molestar</translation>
+    </message>
+</context>
+<context>
     <name>FolderShortcut</name>
     <message>
         <source>Downloads</source>
@@ -1342,6 +1381,14 @@
     <message>
         <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
         <translation>Orlicat no encontró ningún monitor del sistema que abrir. El centro de software de tu distribución ofrece uno.</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Its own Processes page lists what runs, and your distribution&apos;s software center offers a system monitor.</source>
+        <translation>Orlicat no encontró ningún monitor del sistema que abrir. Su propia página Procesos muestra lo que se ejecuta, y el centro de software de tu distribución ofrece un monitor del sistema.</translation>
+    </message>
+    <message>
+        <source>Show Processes</source>
+        <translation>Mostrar Procesos</translation>
     </message>
 </context>
 <context>
@@ -2132,8 +2179,8 @@
         <translation>Añade &quot;tray&quot; a los módulos de la configuración de waybar y recarga waybar; el icono de Orlicat aparece en la barra.</translation>
     </message>
     <message>
-        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
-        <translation>Añade una bandeja del sistema a un panel de tu escritorio para llegar a Orlicat desde su icono; mientras tanto, abre Orlicat desde el menú de aplicaciones.</translation>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
+        <translation>Añade una bandeja del sistema a un panel de tu escritorio para llegar a Orlicat desde su icono; un escritorio sin panel puede ejecutar una bandeja pequeña como trayer o stalonetray. Mientras tanto, abre Orlicat desde el menú de aplicaciones.</translation>
     </message>
 </context>
 <context>
@@ -2205,6 +2252,14 @@
     <message>
         <source>Back</source>
         <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>In this window</source>
+        <translation>En esta ventana</translation>
+    </message>
+    <message>
+        <source>Until a tray shows Orlicat, open it from the applications menu: this window tells the same, and its sidebar marks what needs attention.</source>
+        <translation>Hasta que una bandeja muestre Orlicat, ábrelo desde el menú de aplicaciones: esta ventana dice lo mismo, y su barra lateral marca lo que necesita atención.</translation>
     </message>
 </context>
 <context>
@@ -3675,10 +3730,6 @@
 <context>
     <name>Orlicat::WindowHeader</name>
     <message>
-        <source>Export events…</source>
-        <translation>Exportar eventos…</translation>
-    </message>
-    <message>
         <source>Events</source>
         <translation>Eventos</translation>
     </message>
@@ -3709,6 +3760,10 @@
     <message>
         <source>Alert profile</source>
         <translation>Perfil de alertas</translation>
+    </message>
+    <message>
+        <source>Export all events…</source>
+        <translation>Exportar todos los eventos…</translation>
     </message>
 </context>
 <context>
@@ -3963,6 +4018,14 @@
     <message>
         <source>GPU %1</source>
         <translation>GPU %1</translation>
+    </message>
+    <message>
+        <source>Was above %1 until just now</source>
+        <translation>Estuvo por encima del %1 hasta hace un momento</translation>
+    </message>
+    <message>
+        <source>Above %1 just now</source>
+        <translation>Por encima del %1 ahora mismo</translation>
     </message>
 </context>
 <context>

@@ -1059,6 +1059,45 @@
     </message>
 </context>
 <context>
+    <name>EventDelivery</name>
+    <message>
+        <source>Notified</source>
+        <translation>Notificado</translation>
+    </message>
+    <message>
+        <source>Notified when the silence ended</source>
+        <translation>Notificado quando o silêncio terminou</translation>
+    </message>
+    <message>
+        <source>Not notified: notifications are off</source>
+        <translation>Não notificado: as notificações estão desligadas</translation>
+    </message>
+    <message>
+        <source>Not notified: only critical problems notify</source>
+        <translation>Não notificado: só os problemas críticos notificam</translation>
+    </message>
+    <message>
+        <source>Not notified: muted for 1 hour</source>
+        <translation>Não notificado: silenciado durante 1 hora</translation>
+    </message>
+    <message>
+        <source>Not notified: quiet hours</source>
+        <translation>Não notificado: horas de silêncio</translation>
+    </message>
+    <message>
+        <source>Not notified: too soon after the last warning</source>
+        <translation>Não notificado: demasiado cedo após o último aviso</translation>
+    </message>
+    <message>
+        <source>Not notified: the system isn&apos;t allowing notifications</source>
+        <translation>Não notificado: o sistema não está a permitir notificações</translation>
+    </message>
+    <message>
+        <source>Not notified: muted by Do Not Disturb</source>
+        <translation>Não notificado: silenciado por Não incomodar</translation>
+    </message>
+</context>
+<context>
     <name>FolderShortcut</name>
     <message>
         <source>Downloads</source>
@@ -1342,6 +1381,14 @@
     <message>
         <source>Orlicat found no system monitor to open. Your distribution&apos;s software center offers one.</source>
         <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A central de programas da sua distribuição oferece um.</translation>
+    </message>
+    <message>
+        <source>Orlicat found no system monitor to open. Its own Processes page lists what runs, and your distribution&apos;s software center offers a system monitor.</source>
+        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A sua própria página Processos mostra o que está a correr, e o centro de software da sua distribuição oferece um monitor do sistema.</translation>
+    </message>
+    <message>
+        <source>Show Processes</source>
+        <translation>Mostrar Processos</translation>
     </message>
 </context>
 <context>
@@ -2132,8 +2179,8 @@
         <translation>Adicione &quot;tray&quot; aos módulos da configuração do waybar e recarregue o waybar; o ícone do Orlicat aparece na barra.</translation>
     </message>
     <message>
-        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat from the applications menu.</source>
-        <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; até lá, abra o Orlicat pelo menu de aplicativos.</translation>
+        <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
+        <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; uma área de trabalho sem painel pode correr uma pequena bandeja como o trayer ou o stalonetray. Até lá, abra o Orlicat pelo menu de aplicações.</translation>
     </message>
 </context>
 <context>
@@ -2205,6 +2252,14 @@
     <message>
         <source>Back</source>
         <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>In this window</source>
+        <translation>Nesta janela</translation>
+    </message>
+    <message>
+        <source>Until a tray shows Orlicat, open it from the applications menu: this window tells the same, and its sidebar marks what needs attention.</source>
+        <translation>Até uma bandeja mostrar o Orlicat, abra-o pelo menu de aplicações: esta janela diz o mesmo, e a barra lateral assinala o que precisa de atenção.</translation>
     </message>
 </context>
 <context>
@@ -3675,10 +3730,6 @@
 <context>
     <name>Orlicat::WindowHeader</name>
     <message>
-        <source>Export events…</source>
-        <translation>Exportar eventos…</translation>
-    </message>
-    <message>
         <source>Events</source>
         <translation>Eventos</translation>
     </message>
@@ -3709,6 +3760,10 @@
     <message>
         <source>Alert profile</source>
         <translation>Perfil de alertas</translation>
+    </message>
+    <message>
+        <source>Export all events…</source>
+        <translation>Exportar todos os eventos…</translation>
     </message>
 </context>
 <context>
@@ -3963,6 +4018,14 @@
     <message>
         <source>GPU %1</source>
         <translation>GPU %1</translation>
+    </message>
+    <message>
+        <source>Was above %1 until just now</source>
+        <translation>Esteve acima de %1 até agora mesmo</translation>
+    </message>
+    <message>
+        <source>Above %1 just now</source>
+        <translation>Acima de %1 neste momento</translation>
     </message>
 </context>
 <context>

@@ -26,18 +26,17 @@ QString rawValue(EventDelivery delivery)
 std::optional<QString> label(EventDelivery delivery)
 {
     using D = EventDelivery;
-    const char *context = "EventDelivery";
     switch (delivery) {
-    case D::delivered: return QCoreApplication::translate(context, "Notified");
-    case D::deliveredLater: return QCoreApplication::translate(context, "Notified when the silence ended");
-    case D::off: return QCoreApplication::translate(context, "Not notified: notifications are off");
-    case D::onlyCritical: return QCoreApplication::translate(context, "Not notified: only critical problems notify");
-    case D::snoozed: return QCoreApplication::translate(context, "Not notified: muted for 1 hour");
-    case D::quietHours: return QCoreApplication::translate(context, "Not notified: quiet hours");
-    case D::cooldown: return QCoreApplication::translate(context, "Not notified: too soon after the last warning");
+    case D::delivered: return QCoreApplication::translate("EventDelivery", "Notified");
+    case D::deliveredLater: return QCoreApplication::translate("EventDelivery", "Notified when the silence ended");
+    case D::off: return QCoreApplication::translate("EventDelivery", "Not notified: notifications are off");
+    case D::onlyCritical: return QCoreApplication::translate("EventDelivery", "Not notified: only critical problems notify");
+    case D::snoozed: return QCoreApplication::translate("EventDelivery", "Not notified: muted for 1 hour");
+    case D::quietHours: return QCoreApplication::translate("EventDelivery", "Not notified: quiet hours");
+    case D::cooldown: return QCoreApplication::translate("EventDelivery", "Not notified: too soon after the last warning");
     case D::notAllowed:
-        return QCoreApplication::translate(context, "Not notified: the system isn't allowing notifications");
-    case D::focus: return QCoreApplication::translate(context, "Not notified: muted by Do Not Disturb");
+        return QCoreApplication::translate("EventDelivery", "Not notified: the system isn't allowing notifications");
+    case D::focus: return QCoreApplication::translate("EventDelivery", "Not notified: muted by Do Not Disturb");
     case D::unavailable:
     case D::unknown: return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "UI/ShellTray.h"
 
 #include "Alerts/AlertEngine.h"
+#include "Core/Logging.h"
 #include "Alerts/SilenceCenter.h"
 #include "App/NotificationManager.h"
 #include "Monitors/Network/NetworkMonitor.h"
@@ -101,6 +102,10 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext 
     m_item = item.get();
     QObject::connect(contrast, &ColorDifferentiationSource::changed, m_item,
                      &TrayStatusItem::accessibilityDisplayChanged);
+    QObject::connect(m_item, &TrayStatusItem::inTrayChanged, m_item, [this](bool inTray) {
+        if (inTray)
+            trayAppeared();
+    });
     // Shown even without a tray: at login the panel often comes after us,
     // and the item goes into the first tray that appears.
     m_item->show();
@@ -150,11 +155,13 @@ PopoverActions ShellTray::popoverActions()
         // The page gets a moment to appear; the request stands even if the popover closes meanwhile.
         QTimer::singleShot(500, owner, [mainWindow] { mainWindow().requestTraceroute(); });
     };
-    actions.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
+    actions.openSystemMonitor = [openSection = m_context.openSection] {
+        LinkOpener::openSystemMonitor([openSection] { openSection(WindowSection::of(WindowSection::Kind::processes)); });
+    };
     return actions;
 }
 
-QWidget *ShellTray::makeGuide(std::function<void()> finished)
+QWidget *ShellTray::makeGuide(std::function<void()> finished, bool inTray)
 {
     // Linux asks no permission: the request reads whether a notification server is there.
     auto request = [](std::function<void(bool)> done) {
@@ -163,7 +170,9 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished)
                                          done(status == NotificationAuthorization::authorized);
                                      });
     };
-    auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull());
+    auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull(), inTray);
+    qCInfo(lcApp) << (inTray ? "Orlicat: the first-run guide opens in the popover"
+                             : "Orlicat: the first-run guide opens in the window");
     ++m_openGuides;
     QObject::connect(guide, &QObject::destroyed, [this] {
         --m_openGuides;
@@ -180,9 +189,9 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished)
 void ShellTray::showTrayAdvice()
 {
     switch (m_launch) {
-    case Launch::atLogin: // nobody asked for a window: the advice waits for a launch by the user
     case Launch::popover: // the popover opened where the pointer is, with the guide when it is due
         return;
+    case Launch::atLogin: // nobody asked for a window: the advice and the guide wait in it for a launch by the user
     case Launch::plain: // the window is the only way in
     case Launch::window: // the page asked for is shown, or about to be: it stays
         break;
@@ -190,22 +199,35 @@ void ShellTray::showTrayAdvice()
     UserDefaults &defaults = *m_context.monitors.defaults;
     NoTrayNotice &notice = NoTrayNotice::shared();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Once per machine state: not again at every launch on the same desktop.
+    // Once per machine state: not again at every launch on the same desktop,
+    // counted once a window has shown it.
     const QString state = NoTrayAdvice::machineState(environment);
     if (defaults.stringValue(trayAdviceKey).value_or(QString()) != state) {
-        notice.setAdvice(NoTrayAdvice::text(NoTrayAdvice::desktop(environment)));
-        defaults.setValue(trayAdviceKey, state);
+        notice.setAdvice(NoTrayAdvice::text(NoTrayAdvice::desktop(environment)), [&defaults, state] {
+            qCInfo(lcApp) << "Orlicat: the window tells why no tray shows the icon";
+            defaults.setValue(trayAdviceKey, state);
+        });
     }
     if (!defaults.boolValue(SettingsKey::hasCompletedOnboarding)) {
         notice.runGuide([this, &defaults](std::function<void()> ended) {
             return makeGuide([&defaults, ended = std::move(ended)] {
                 defaults.setValue(SettingsKey::hasCompletedOnboarding, true);
                 ended();
-            });
+            }, false);
         });
     }
     if (m_launch == Launch::plain)
         m_context.mainWindow().show(std::nullopt);
+}
+
+void ShellTray::trayAppeared()
+{
+    if (!NoTrayNotice::shared().advice().isEmpty())
+        qCInfo(lcApp) << "Orlicat: a tray shows the icon now; the advice goes";
+    NoTrayNotice::shared().setAdvice(QString());
+    // Should the tray go again, the advice is given again.
+    if (m_context.monitors.defaults)
+        m_context.monitors.defaults->remove(trayAdviceKey);
 }
 
 std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &context)
@@ -215,10 +237,14 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &conte
     TrayStatusItem *item = m_item;
     hooks.anchor = [item] { return item ? item->geometry() : QRect(); };
     hooks.isMenuBarReady = [item] { return item && item->isInTray(); };
+    hooks.tellsPlace = [item] { return !item || item->host() != TrayStatusItem::Host::statusNotifier; };
     hooks.makeContent = [this](bool forcesAdvanced) -> QWidget * {
         PopoverRoot::Screens screens;
         screens.onboarding = [this](std::function<void()> finished) -> QWidget * {
-            return makeGuide(std::move(finished));
+            QWidget *guide = makeGuide(std::move(finished), m_item && m_item->isInTray());
+            // One guide at a time: the one the window ran without a tray gives way to this one.
+            NoTrayNotice::shared().endGuide();
+            return guide;
         };
         screens.preferences = [preferences = m_context.preferences](std::function<void()> back) -> QWidget * {
             return new PreferencesView(preferences(), std::move(back));

@@ -41,7 +41,8 @@ class ShellTray
 public:
     // What the launch asked for, which decides what it shows when no tray
     // shows the icon: a plain launch opens the window; one that asked for a
-    // page or the popover keeps it; one at login opens nothing.
+    // page or the popover keeps it; one at login opens nothing, and the
+    // window the person opens later tells why.
     enum class Launch { plain, window, popover, atLogin };
 
     // `quit` ends the program (QCoreApplication::quit when none is given).
@@ -65,7 +66,10 @@ private:
     // No tray showed the icon by the end of the launch.
     void showTrayAdvice();
     // The first-run guide; notifications are held while one is open.
-    QWidget *makeGuide(std::function<void()> finished);
+    // `inTray`: whether a tray shows the icon (the guide speaks of it).
+    QWidget *makeGuide(std::function<void()> finished, bool inTray);
+    // The item went into a tray after the launch: the advice is over.
+    void trayAppeared();
 
     std::function<void()> m_quit;
     TrayContext m_context;

@@ -1,6 +1,7 @@
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
+#include "fakes/Power/PrivateBus.h"
 
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/KeyFile.h"
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +120,104 @@ TEST(NoTrayLaunch, WhatTheLaunchAskedForWinsOverTheFallback)
         EXPECT_FALSE(changed) << "windows shown then: " << shown.toStdString();
         EXPECT_EQ(shown, expected) << log.right(2000).constData();
     }
+}
+
+// Launched at login on a desktop with no tray, Orlicat opens nothing; opened
+// later from the applications menu (a second launch handing over to the
+// first), its window tells why there is no icon and, on a fresh home, runs
+// the first-run guide.
+TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
+{
+    for (const char *program : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    }
+    if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const TestSupport::XvfbServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << "Xvfb did not start";
+    const PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private session bus: " << bus.error().toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = TestSupport::environmentOn(bus.address());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    const QStringList words = loginWords();
+    ASSERT_FALSE(words.isEmpty());
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    TestSupport::startsInOwnNetwork(app);
+    app.start(words.first(), words.mid(1));
+    ASSERT_TRUE(app.waitForStarted(5000));
+    QByteArray log;
+    const auto logged = [&](const char *text) {
+        return TestSupport::spinUntil([&] {
+            log += app.readAll();
+            return log.contains(text) || app.state() == QProcess::NotRunning;
+        }, 30000 * TestSupport::slowdown) && log.contains(text);
+    };
+    const auto stop = [&] {
+        if (app.state() != QProcess::NotRunning)
+            app.terminate();
+        if (!app.waitForFinished(10000))
+            app.kill();
+        log += app.readAll();
+    };
+    if (!logged("Orlicat: no tray shows the icon")) {
+        stop();
+        FAIL() << log.right(3000).constData();
+    }
+    EXPECT_TRUE(visibleWindowNames(server.display()).isEmpty());
+    EXPECT_FALSE(log.contains("the first-run guide opens")) << "a guide opened with no window to show it";
+
+    // The applications menu starts the program again, plainly.
+    QProcess menu;
+    menu.setProcessEnvironment(env);
+    menu.setProcessChannelMode(QProcess::MergedChannels);
+    TestSupport::startsInOwnNetwork(menu);
+    menu.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(menu.waitForStarted(5000));
+    const bool handedOver = menu.waitForFinished(30000 * TestSupport::slowdown) && menu.exitCode() == 0;
+    const bool told = logged("Orlicat: the window tells why no tray shows the icon");
+    const bool guided = logged("Orlicat: the first-run guide opens in the window");
+    const bool shown = TestSupport::spinUntil([&] { return !visibleWindowNames(server.display()).isEmpty(); },
+                                              30000 * TestSupport::slowdown);
+
+    // A tray that comes while the window is open takes the icon, and the advice goes.
+    bool adviceWent = true;
+    QProcess tray;
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (!trayer.isEmpty()) {
+        QProcessEnvironment trayEnv = env;
+        tray.setProcessEnvironment(trayEnv);
+        tray.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                            QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                            QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
+                            QStringLiteral("true")});
+        adviceWent = tray.waitForStarted(5000) && logged("Orlicat: a tray shows the icon now; the advice goes");
+    } else {
+        std::cout << "no trayer: the late tray is not tried" << std::endl;
+    }
+    stop();
+    if (tray.state() != QProcess::NotRunning) {
+        tray.terminate();
+        if (!tray.waitForFinished(5000))
+            tray.kill();
+    }
+    EXPECT_TRUE(adviceWent) << log.right(3000).constData();
+    EXPECT_TRUE(handedOver) << menu.readAll().constData();
+    EXPECT_TRUE(shown) << log.right(3000).constData();
+    EXPECT_TRUE(told) << log.right(3000).constData();
+    EXPECT_TRUE(guided) << log.right(3000).constData();
 }

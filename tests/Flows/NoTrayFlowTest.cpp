@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QSplitter>
 
 #include <gtest/gtest.h>
@@ -144,4 +145,66 @@ TEST(NoTrayFlows, TheFirstRunGuideRunsInTheWindow)
     click(guide->dismissButton()); // the guide folds away under the click
     EXPECT_TRUE(program.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !banner->guide() && !held(); }));
+}
+
+// The guide the window runs without a tray speaks of the window, not of an
+// icon there is none of; once a tray has come, the guide the popover opens
+// replaces it (one guide at a time), and finishing that one releases the
+// alerts held meanwhile.
+TEST(NoTrayFlows, OneGuideAtATimeAndItsEndReleasesTheAlerts)
+{
+    Program program;
+    program.delegate->defaults().setValue(SettingsKey::hasCompletedOnboarding, false);
+    // The launch's own look for a tray ends without one.
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }, 20000));
+    NoTrayBanner *banner = bannerOf(program);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->guide() && banner->guide()->isVisible(); }, 20000));
+    const QPointer<OnboardingView> windowGuide = qobject_cast<OnboardingView *>(banner->guide());
+    ASSERT_TRUE(windowGuide);
+    for (int page = 0; page < 5; ++page)
+        ASSERT_TRUE(click(windowGuide->advanceButton()));
+    ASSERT_EQ(windowGuide->page(), 5);
+    EXPECT_EQ(windowGuide->titleText()->text(), QStringLiteral("In this window"));
+    EXPECT_FALSE(windowGuide->bodyText()->text().contains(QStringLiteral("icon"))) << windowGuide->bodyText()->text().toStdString();
+    const auto held = [&] {
+        const auto &isHeld = program.delegate->notificationManager().isHeld;
+        return isHeld && isHeld();
+    };
+    EXPECT_TRUE(held());
+
+    // The icon, now in a tray, is clicked: the popover's guide is the only one.
+    ASSERT_TRUE(program.openPopover());
+    auto *popoverGuide = program.popoverContent()->findChild<OnboardingView *>();
+    ASSERT_NE(popoverGuide, nullptr);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return (windowGuide.isNull() || !windowGuide->isVisible()) && !banner->guide(); }))
+        << "the window's guide stayed beside the popover's";
+    EXPECT_TRUE(held());
+    click(popoverGuide->dismissButton());
+    EXPECT_TRUE(program.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !held(); })) << "the alerts stayed held";
+}
+
+// On a desktop with no tray at all the advice names a small tray to run, and
+// the band takes the height its two lines need at the window's width.
+TEST(NoTrayFlows, TheBannerFitsItsTextAtTheWindowsWidth)
+{
+    ScopedVariable desktop("XDG_CURRENT_DESKTOP", "openbox");
+    Program program;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
+    program.window()->resize(1112, 680);
+    NoTrayBanner *banner = bannerOf(program);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->isVisible(); }));
+    EXPECT_TRUE(banner->adviceText()->text().contains(QStringLiteral("trayer")));
+    EXPECT_TRUE(banner->adviceText()->text().contains(QStringLiteral("stalonetray")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->width() == program.window()->width(); }));
+    ASSERT_TRUE(TestSupport::drainEvents());
+    WrappingLabel *text = banner->adviceText();
+    EXPECT_GT(text->width(), 600);
+    EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+    EXPECT_LE(text->lines().size(), 2);
+    // Two lines of advice under the title, and the margins: no band of empty grey.
+    const int fits = 10 + QFontMetrics(text->font()).lineSpacing() * 3 + 2 + 10 + 4;
+    EXPECT_LE(banner->height(), fits + 8) << banner->height();
 }

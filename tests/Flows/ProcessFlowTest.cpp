@@ -1,9 +1,15 @@
 #include "Flows/ProgramFixture.h"
 
+#include "UI/Theme/PaintedTable.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowSections.h"
 
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +47,48 @@ TEST(ProcessFlows, AClickOnAProcessRowOpensItsPage)
         EXPECT_EQ(shown.process ? shown.process->pid : 0, 4242);
         EXPECT_TRUE(page.isNull());
     }
+}
+
+// "Open System Monitor" on a desktop without one says so and offers
+// Orlicat's own Processes page, which a click opens in the window.
+TEST(ProcessFlows, WithoutASystemMonitorTheProcessesPageIsOffered)
+{
+    QTemporaryDir nothing;
+    ASSERT_TRUE(nothing.isValid());
+    const TestSupport::ScopedEnv applications("XDG_DATA_DIRS", nothing.path().toLocal8Bit());
+    const TestSupport::ScopedEnv own("XDG_DATA_HOME", nothing.path().toLocal8Bit());
+    Program program;
+    program.setAdvanced(true);
+    ASSERT_TRUE(program.openPopover());
+    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("Open System Monitor")));
+    QMessageBox *message = nullptr;
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("cannotOpenMessage") && top->isVisible())
+                message = qobject_cast<QMessageBox *>(top);
+        }
+        return message != nullptr;
+    }));
+    EXPECT_TRUE(message->text().contains(QStringLiteral("no system monitor")));
+    ASSERT_TRUE(clickNamed(message, QStringLiteral("Show Processes")));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
+    EXPECT_EQ(program.controller->model().section().kind, WindowSection::Kind::processes);
+}
+
+// In a window a third of a wide screen across, the Overview's process table
+// keeps room for the names: the figures that may go give way first.
+TEST(ProcessFlows, ANarrowWindowKeepsTheProcessNames)
+{
+    Program program;
+    program.addBusyProcess(4242, QStringLiteral("cruncher"));
+    ASSERT_TRUE(program.openSection(QStringLiteral("Overview")));
+    program.window()->resize(640, 1000);
+    for (int round = 0; round < 3; ++round)
+        program.sampleProcesses();
+    ASSERT_TRUE(findTableRow(program.page(), QStringLiteral("cruncher")).first);
+    PaintedTable *table = findTableRow(program.page(), QStringLiteral("cruncher")).first;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window()->width() == 640 && table->width() < 640; }));
+    const auto spans = tableColumnSpans(table->model().columns, table->contentsRect().width());
+    EXPECT_GE(spans.first().second, 150) << "the names have " << spans.first().second << " px";
+    EXPECT_GT(spans.at(1).second, 0) << "the processor column went";
 }

@@ -180,6 +180,39 @@ TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
     EXPECT_DOUBLE_EQ(PillarSections::network(in, lightPalette).chart.yMax, 300);
 }
 
+// Near the limit the figure, its colour and the caption under it agree: the
+// level lags the live figure both ways, and the caption says so.
+TEST(CPUAndMemorySections, NearTheLimitFigureColourAndCaptionAgree)
+{
+    const struct
+    {
+        double total;
+        AlertLevel level;
+        QString caption; // empty: no caption
+        QColor color;
+    } cases[] = {
+        {0.79, AlertLevel::warning, QStringLiteral("Was above 80% until just now"), lightPalette.orange},
+        {0.85, AlertLevel::warning, QStringLiteral("▲ above 80%"), lightPalette.orange},
+        {0.81, AlertLevel::normal, QStringLiteral("Above 80% just now"), QColor()},
+        {0.50, AlertLevel::normal, QString(), QColor()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.total);
+        CPUSectionInputs cpu;
+        cpu.total = c.total;
+        cpu.level = c.level;
+        const SectionModel model = PillarSections::cpu(cpu, lightPalette);
+        EXPECT_EQ(model.frame.value, QStringLiteral("%1%").arg(qRound(c.total * 100)));
+        const DetailLine &first = model.details.at(0);
+        if (c.caption.isEmpty()) {
+            EXPECT_TRUE(first.text.startsWith(QStringLiteral("User "))) << first.text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(first.text, c.caption);
+        EXPECT_EQ(first.color, c.color);
+    }
+}
+
 TEST(CPUAndMemorySections, LevelsValuesAndSwap)
 {
     CPUSectionInputs cpu;
@@ -191,6 +224,7 @@ TEST(CPUAndMemorySections, LevelsValuesAndSwap)
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("User 30% · System 16%"));
     EXPECT_EQ(model.chart.color, lightPalette.accent);
     cpu.level = AlertLevel::warning;
+    cpu.total = 0.85;
     model = PillarSections::cpu(cpu, lightPalette);
     EXPECT_EQ(model.details.at(0).text, QStringLiteral("▲ above 80%"));
     EXPECT_EQ(model.details.at(0).color, lightPalette.orange);

@@ -101,6 +101,7 @@ struct PopoverWithQuit
                          {},
                          {},
                          {},
+                         {},
                      }};
 
     // Opens the popover and clicks its link; the question is on screen after.

@@ -242,6 +242,28 @@ TEST(PaintedTable, ColumnsShareWhatTheFixedOnesLeave)
     EXPECT_EQ(tableColumnSpans(twoFlexible, 100), (QList<QPair<qreal, qreal>>{{0, 50}, {50, 50}}));
 }
 
+// A shared column with a minimum keeps it while the columns that may hide
+// give way, lowest order first; those that may not keep their width.
+TEST(PaintedTable, NarrowTablesHideColumnsBeforeTheNameGoes)
+{
+    const QList<TableColumn> columns{
+        {QStringLiteral("Name"), 0, Qt::AlignLeading, TextStyle::callout, Qt::ElideRight, 150},
+        {QStringLiteral("CPU"), 80},
+        {QStringLiteral("Network"), 100, Qt::AlignTrailing, TextStyle::subheadline, Qt::ElideRight, 0, 2},
+        {QStringLiteral("Energy"), 80, Qt::AlignTrailing, TextStyle::subheadline, Qt::ElideRight, 0, 1},
+    };
+    const auto widths = [&](qreal width) {
+        QList<qreal> result;
+        for (const auto &span : tableColumnSpans(columns, width))
+            result.append(span.second);
+        return result;
+    };
+    EXPECT_EQ(widths(600), (QList<qreal>{340, 80, 100, 80}));
+    EXPECT_EQ(widths(400), (QList<qreal>{220, 80, 100, 0}));  // energy goes first
+    EXPECT_EQ(widths(300), (QList<qreal>{220, 80, 0, 0}));    // then network
+    EXPECT_EQ(widths(200), (QList<qreal>{120, 80, 0, 0}));    // the rest never hides
+}
+
 namespace {
 
 TableModel sampleTable()

@@ -76,6 +76,7 @@ struct HostFixture
                          [this] { ++contextMenus; },
                          [this] { ++trayAdvice; },
                          {},
+                         {},
                      }};
 
     QString sort() const { return engine.defaults->stringValue(SettingsKey::processSort).value_or(QString()); }
@@ -212,6 +213,24 @@ TEST(PopoverHost, OnboardingWaitsForTheTray)
     untold.host.showOnboardingWhenMenuBarIsReady(2);
     EXPECT_TRUE(spinUntil([&] { return untold.host.isShown(); }));
     EXPECT_EQ(untold.readyChecks, 3);
+}
+
+// A host of StatusNotifierItems tells no place before a click: the guide
+// shows at the pointer as soon as the item is registered, without waiting out
+// the attempts for a place that never comes.
+TEST(PopoverHost, OnboardingShowsAtOnceWhereTheTrayTellsNoPlace)
+{
+    HostFixture f;
+    f.anchor = QRect();
+    f.readyAfter = 2; // registered at the third check
+    bool tellsPlace = false;
+    PopoverHost::Hooks hooks{[&] { return f.anchor; }, [&] { return ++f.readyChecks > f.readyAfter; },
+                             [](bool) { return new QLabel(QStringLiteral("content")); }, {}, {}, {}, {},
+                             [&] { return tellsPlace; }};
+    PopoverHost host(*f.engine.engine, *f.engine.defaults, std::move(hooks));
+    host.showOnboardingWhenMenuBarIsReady(25);
+    EXPECT_TRUE(spinUntil([&] { return host.isShown(); }));
+    EXPECT_EQ(f.readyChecks, 3);
 }
 
 TEST(PopoverWindow, ClosesWhenOrlicatLosesTheFocusNotForItsOwnDialog)

@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -465,6 +466,34 @@ TEST(Theme, AlertEdgeShowsWarningAndCriticalAndFadesOut)
     EXPECT_EQ(edge->geometry(), QRect(0, 0, 2, 60));
     block.setLayoutDirection(Qt::RightToLeft);
     EXPECT_EQ(edge->geometry(), QRect(98, 0, 2, 60));
+}
+
+// A shown bar that goes from warning to critical (and back) repaints in its
+// new colour at once: its fade has nothing to do then.
+TEST(Theme, AlertEdgeRepaintsWhenItsLevelChangesColour)
+{
+    QWidget block;
+    block.resize(100, 40);
+    AlertEdge *edge = alertEdge(&block, AlertLevel::warning);
+    block.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&block));
+    edge->fade().setCurrentTime(edge->fade().duration());
+    struct PaintCounter final : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    edge->installEventFilter(&counter);
+    for (const AlertLevel level : {AlertLevel::critical, AlertLevel::warning}) {
+        TestSupport::drainEvents();
+        counter.paints = 0;
+        alertEdge(&block, level);
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return counter.paints > 0; }, 2000)) << int(level);
+    }
 }
 
 TEST(Theme, StatusHeadlineModelByLevel)

@@ -172,6 +172,39 @@ TEST(TrendChartPlot, RangeDateFormats)
     EXPECT_EQ(plain(readoutFormat(TimeRange::day, date)), QStringLiteral("3:04:05 PM"));
 }
 
+// Each range's time axis labels its four ticks (at 1/8, 3/8, 5/8 and 7/8 of
+// the span) so that they read as evenly apart: no minute skipped or repeated.
+TEST(TrendChartPlot, TimeAxisLabelsEveryTickApart)
+{
+    const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime start(QDate(2026, 5, 14), QTime(15, 0, 0), QTimeZone::systemTimeZone());
+    const struct
+    {
+        TimeRange range;
+        qint64 seconds;
+    } cases[] = {{TimeRange::oneMinute, 60}, {TimeRange::fiveMinutes, 300}, {TimeRange::oneHour, 3600}, {TimeRange::day, 86400}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.range));
+        QList<QTime> read;
+        for (const double fraction : {1.0 / 8, 3.0 / 8, 5.0 / 8, 7.0 / 8}) {
+            QString label = axisFormat(c.range, start.addMSecs(qint64(fraction * c.seconds * 1000)));
+            label.replace(QChar(0x202F), QLatin1Char(' '));
+            QTime time = QTime::fromString(label, QStringLiteral("h:mm:ss AP"));
+            if (!time.isValid())
+                time = QTime::fromString(label, QStringLiteral("h:mm AP"));
+            ASSERT_TRUE(time.isValid()) << label.toStdString();
+            read.append(time);
+        }
+        // Read back, the labels stand as far apart as the ticks, give or take what they round away.
+        const int spacing = int(c.seconds / 4);
+        for (qsizetype i = 1; i < read.size(); ++i) {
+            const int apart = (read.at(i - 1).secsTo(read.at(i)) + 86400) % 86400;
+            EXPECT_NEAR(apart, spacing, spacing / 4.0 + 1) << read.at(i - 1).toString().toStdString() << " → "
+                                                           << read.at(i).toString().toStdString();
+        }
+    }
+}
+
 TEST(TrendChart, RedrawsOnlyForChangesThatShowAndHoversWithThePointer)
 {
     FakeClock clock(chartStart.addSecs(60));

@@ -10,6 +10,7 @@
 #include "Program/ViewWiring.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
+#include "UI/Window/NoTrayBanner.h"
 #include "UI/Window/StandardPages.h"
 #include "UI/Window/WindowGeometry.h"
 #include "UI/Window/WindowSections.h"
@@ -67,6 +68,21 @@ private:
     MainWindow *m_window;
 };
 
+// The window while no tray shows the icon: the advice at its top.
+class NoTrayStage final : public QWidget
+{
+public:
+    NoTrayStage(const WindowSection &section, QSize size)
+    {
+        NoTrayNotice::shared().setAdvice(NoTrayAdvice::text(NoTrayAdvice::Desktop::other));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new WindowStage(section, size));
+        setFixedSize(size);
+    }
+    ~NoTrayStage() override { NoTrayNotice::shared().setAdvice(QString()); }
+};
+
 QString stem(const WindowSection &section)
 {
     switch (section.kind) {
@@ -99,6 +115,18 @@ QList<Gallery::View> views()
                     QStringLiteral("The smallest window at ") + WindowSections::title(section),
                     [section] { return new WindowStage(section, WindowGeometry::smallestSize); }, 0,
                     Gallery::Surface::own});
+    // A third of a 1920-pixel screen, as a tiling desktop gives it.
+    const QSize third(640, 1000);
+    for (const WindowSection &section : {WindowSection::of(WindowSection::Kind::overview),
+                                         WindowSection::of(WindowSection::Kind::processes),
+                                         WindowSection::of(WindowSection::Kind::machine)})
+        all.append({stem(section) + QStringLiteral("-640"), QStringLiteral("A third of a wide screen at ") + WindowSections::title(section),
+                    [section, third] { return new WindowStage(section, third); }, 0, Gallery::Surface::own});
+    for (const WindowSection &section : {WindowSection::of(WindowSection::Kind::preferences),
+                                         WindowSection::of(WindowSection::Kind::machine)})
+        all.append({stem(section) + QStringLiteral("-no-tray"),
+                    QStringLiteral("Without a tray, the advice above ") + WindowSections::title(section),
+                    [section] { return new NoTrayStage(section, QSize(1112, 680)); }, 0, Gallery::Surface::own});
     return all;
 }
 

@@ -21,8 +21,8 @@ QString axisSkeleton(TimeRange range)
 {
     switch (range) {
     case TimeRange::oneMinute:
+    case TimeRange::fiveMinutes: // ticks 75 s apart: minutes alone would skip one
         return QStringLiteral("jms");
-    case TimeRange::fiveMinutes:
     case TimeRange::oneHour:
     case TimeRange::day:
         return QStringLiteral("jm");

@@ -15,7 +15,7 @@
 
 namespace Orlicat::LinkOpener {
 
-void tellCannotOpen(const QString &message, const QUrl &url)
+void tellCannotOpen(const QString &message, const QUrl &url, const Offer &offer)
 {
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orlicat"), message, QMessageBox::NoButton,
                                 QApplication::activeWindow());
@@ -31,17 +31,28 @@ void tellCannotOpen(const QString &message, const QUrl &url)
             QGuiApplication::clipboard()->setText(text);
         });
     }
+    if (offer.act) {
+        QPushButton *instead = box->addButton(offer.label, QMessageBox::AcceptRole);
+        QObject::connect(instead, &QPushButton::clicked, instead, offer.act);
+    }
     box->addButton(QMessageBox::Close);
     box->open();
 }
 
-void openSystemMonitor()
+void openSystemMonitor(std::function<void()> showProcesses)
 {
     const QString monitor = NotificationManager::findSystemMonitor();
     if (!monitor.isEmpty() && QProcess::startDetached(monitor, {}))
         return;
-    tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
-                                                             "distribution's software center offers one."));
+    if (!showProcesses) {
+        tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
+                                                                 "distribution's software center offers one."));
+        return;
+    }
+    tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Its own "
+                                                             "Processes page lists what runs, and your distribution's "
+                                                             "software center offers a system monitor."),
+                   {}, {QCoreApplication::translate("LinkOpener", "Show Processes"), std::move(showProcesses)});
 }
 
 void open(const QUrl &url)

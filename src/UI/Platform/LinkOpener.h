@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace Orlicat {
 
 // Opens web links with the desktop's `xdg-open`, without waiting for it; when
@@ -12,12 +14,21 @@ namespace LinkOpener {
 
 void open(const QUrl &url);
 
-// Starts the desktop's system monitor; without one, says so.
-void openSystemMonitor();
+// Starts the desktop's system monitor; without one, says so and offers
+// `showProcesses` (Orlicat's own Processes page) when given.
+void openSystemMonitor(std::function<void()> showProcesses = {});
+
+// Something to do instead, offered beside the message.
+struct Offer
+{
+    QString label;
+    std::function<void()> act;
+};
 
 // Tells the person something could not be opened; `url`, when given, is
-// shown selectable with a button that copies it. Not modal: nothing waits.
-void tellCannotOpen(const QString &message, const QUrl &url = {});
+// shown selectable with a button that copies it; `offer`, when given, is a
+// button of its own. Not modal: nothing waits.
+void tellCannotOpen(const QString &message, const QUrl &url = {}, const Offer &offer = {});
 
 } // namespace LinkOpener
 

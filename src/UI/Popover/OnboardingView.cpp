@@ -20,9 +20,9 @@ namespace Orlicat {
 
 namespace OnboardingPages {
 
-QList<Page> pages()
+QList<Page> pages(bool inTray)
 {
-    return {
+    QList<Page> all{
         {QStringLiteral("gauge.with.dots.needle.50percent"), QCoreApplication::translate("OnboardingView", "Welcome to Orlicat"),
          QCoreApplication::translate("OnboardingView", "A quiet watch over your computer. It shows what matters in plain words and only speaks up when something "
             "is wrong.")},
@@ -42,6 +42,11 @@ QList<Page> pages()
          QCoreApplication::translate("OnboardingView", "The icon stays neutral while all is well and changes color when something needs attention. Choose up to "
             "3 indicators in Settings, and switch to Advanced mode for charts and details.")},
     };
+    if (!inTray)
+        all.last() = {QStringLiteral("menubar.rectangle"), QCoreApplication::translate("OnboardingView", "In this window"),
+                      QCoreApplication::translate("OnboardingView", "Until a tray shows Orlicat, open it from the applications "
+                          "menu: this window tells the same, and its sidebar marks what needs attention.")};
+    return all;
 }
 
 Buttons buttons(int page)
@@ -101,12 +106,12 @@ private:
 };
 
 OnboardingView::OnboardingView(RequestNotifications requestNotifications, std::function<void()> onFinish,
-                               bool showsAppIcon, QWidget *parent)
+                               bool showsAppIcon, bool inTray, QWidget *parent)
     : QWidget(parent)
     , m_request(std::move(requestNotifications))
     , m_onFinish(std::move(onFinish))
     , m_showsAppIcon(showsAppIcon)
-    , m_pages(OnboardingPages::pages())
+    , m_pages(OnboardingPages::pages(inTray))
     , m_pictureBox(new QWidget)
     , m_title(new ClampedText(0))
     , m_body(new ClampedText(0))

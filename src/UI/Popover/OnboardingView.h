@@ -26,8 +26,9 @@ struct Page
     bool operator==(const Page &) const = default;
 };
 
-// The pages in order, translated now.
-QList<Page> pages();
+// The pages in order, translated now; the last one speaks of the tray's icon
+// while a tray shows it, else of the window (`inTray` false).
+QList<Page> pages(bool inTray = true);
 
 // The buttons a page shows.
 struct Buttons
@@ -57,9 +58,10 @@ public:
     using RequestNotifications = std::function<void(std::function<void(bool granted)>)>;
 
     // `showsAppIcon`: the first page shows the installed application icon
-    // rather than its symbol.
+    // rather than its symbol; `inTray`: whether a tray shows Orlicat's icon
+    // (the last page speaks of the icon, else of the window).
     OnboardingView(RequestNotifications requestNotifications, std::function<void()> onFinish, bool showsAppIcon,
-                   QWidget *parent = nullptr);
+                   bool inTray = true, QWidget *parent = nullptr);
 
     int page() const { return m_page; }
     void setPage(int page);

@@ -451,8 +451,16 @@ SectionModel cpu(const CPUSectionInputs &in, const Palette &palette)
     model.frame.advice = in.advice;
     model.frame.action = in.action;
     const QColor levelColor = Theme::levelColor(in.level, palette);
-    if (in.level != AlertLevel::normal)
-        model.details.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "▲ above %1").arg(percent(in.cpuLimit)), levelColor));
+    // The level holds a while after the figure drops, and comes a while after
+    // it rises: the caption says which, so figure, colour and words agree.
+    const bool above = in.total * 100 >= in.cpuLimit;
+    const QString limit = percent(in.cpuLimit);
+    if (in.level != AlertLevel::normal && above)
+        model.details.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "▲ above %1").arg(limit), levelColor));
+    else if (in.level != AlertLevel::normal)
+        model.details.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "Was above %1 until just now").arg(limit), levelColor));
+    else if (above)
+        model.details.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "Above %1 just now").arg(limit)));
     model.details.append(
         DetailLine::detail(QCoreApplication::translate("PillarSections", "User %1 · System %2").arg(percent(in.user * 100), percent(in.system * 100))));
     DetailLine strip;

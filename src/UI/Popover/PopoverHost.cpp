@@ -148,9 +148,10 @@ void PopoverHost::waitForTray(int attemptsLeft, bool thenShowPopover)
     const bool inTray = m_hooks.isMenuBarReady && m_hooks.isMenuBarReady();
     const QRect anchor = m_hooks.anchor ? m_hooks.anchor() : QRect();
     // Under the item once it has a place; at the pointer when the tray never
-    // tells where it is (hosts of StatusNotifierItems do not), but never
-    // before the item is in a tray, nor at a place it does not have yet.
-    if (inTray && (!anchor.isEmpty() || attemptsLeft < 1)) {
+    // tells where it is (hosts of StatusNotifierItems do not: no use waiting),
+    // but never before the item is in a tray, nor at a place it does not have yet.
+    const bool tellsPlace = !m_hooks.tellsPlace || m_hooks.tellsPlace();
+    if (inTray && (!anchor.isEmpty() || !tellsPlace || attemptsLeft < 1)) {
         if (m_hooks.trayFound)
             m_hooks.trayFound();
         if (thenShowPopover && !isShown()) {

@@ -48,6 +48,9 @@ public:
         std::function<void()> showTrayAdvice;
         // The launch found the item in a tray.
         std::function<void()> trayFound;
+        // Whether the tray tells the item's place before a click: embedded
+        // trays do, hosts of StatusNotifierItems never do. Unset: it does.
+        std::function<bool()> tellsPlace;
     };
 
     PopoverHost(AlertEngine &engine, UserDefaults &defaults, Hooks hooks, QObject *parent = nullptr);
@@ -67,8 +70,9 @@ public:
     void openFromMenu();
     void openMainWindow();
     // Opens the popover below the tray item as soon as the item has a place,
-    // checking every 0.2 s; after the last attempt at the pointer, if the
-    // item is in a tray by then, else the window with the tray advice.
+    // checking every 0.2 s; at the pointer once the item is in a tray that
+    // never tells places, or after the last attempt if the item is in a tray
+    // by then, else the window with the tray advice.
     void showOnboardingWhenMenuBarIsReady(int attemptsLeft);
     // Checks the same way; when no tray shows the item after the last
     // attempt, opens the window with the tray advice, so that a launch always

@@ -34,6 +34,7 @@
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
+#include "UI/Theme/WheelGuard.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -370,6 +371,7 @@ PreferencesView::PreferencesView(const PreferencesContext &context, std::functio
     layout->addWidget(new ScrollIfTall(m_form, 90));
     layout->addWidget(new PreferencesFooter(*context.defaults));
     setFixedWidth(340);
+    scrollPageOverControls(this);
 
     if (onBack) {
         connect(m_back, &QAbstractButton::clicked, this, onBack);

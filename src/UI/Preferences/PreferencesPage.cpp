@@ -1,6 +1,7 @@
 #include "UI/Preferences/PreferencesPage.h"
 
 #include "UI/Theme/Theme.h"
+#include "UI/Theme/WheelGuard.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ PreferencesPage::PreferencesPage(const PreferencesContext &context, QWidget *par
         page.setColor(QPalette::Window, Theme::content(palette));
         area->viewport()->setPalette(page);
     });
+    scrollPageOverControls(this);
 }
 
 } // namespace Orlicat

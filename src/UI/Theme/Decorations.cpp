@@ -322,6 +322,8 @@ void AlertEdge::setLevel(AlertLevel level)
     // Fading out keeps the last colour until the bar is gone.
     if (const std::optional<QColor> color = Theme::levelBarColor(level, ThemeState::shared().palette()))
         m_color = color;
+    // From warning to critical the fade runs from 1 to 1 and repaints nothing.
+    update();
     const qreal target = level == AlertLevel::normal ? 0.0 : 1.0;
     m_fade.stop();
     m_fade.setStartValue(m_opacity);

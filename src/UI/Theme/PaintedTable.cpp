@@ -197,18 +197,36 @@ QAccessibleInterface *tableFactory(const QString &, QObject *object)
 QList<QPair<qreal, qreal>> tableColumnSpans(const QList<TableColumn> &columns, qreal width)
 {
     qreal fixed = 0;
+    qreal wanted = 0;
     int flexible = 0;
     for (const TableColumn &column : columns) {
-        if (column.width > 0)
+        if (column.width > 0) {
             fixed += column.width;
-        else
+        } else {
             ++flexible;
+            wanted += column.minimumWidth;
+        }
+    }
+    QList<bool> hidden(columns.size(), false);
+    while (width - fixed < wanted) {
+        qsizetype next = -1;
+        for (qsizetype index = 0; index < columns.size(); ++index) {
+            const TableColumn &column = columns.at(index);
+            if (column.width > 0 && column.hideOrder > 0 && !hidden.at(index)
+                && (next < 0 || column.hideOrder < columns.at(next).hideOrder))
+                next = index;
+        }
+        if (next < 0)
+            break;
+        hidden[next] = true;
+        fixed -= columns.at(next).width;
     }
     const qreal share = flexible > 0 ? std::max(0.0, width - fixed) / flexible : 0;
     QList<QPair<qreal, qreal>> spans;
     qreal x = 0;
-    for (const TableColumn &column : columns) {
-        const qreal w = column.width > 0 ? column.width : share;
+    for (qsizetype index = 0; index < columns.size(); ++index) {
+        const TableColumn &column = columns.at(index);
+        const qreal w = hidden.at(index) ? 0 : column.width > 0 ? column.width : share;
         spans.append({x, w});
         x += w;
     }
@@ -462,7 +480,7 @@ void PaintedTable::paintHeader(QPainter &painter)
     painter.setFont(font);
     for (qsizetype index = 0; index < spans.size(); ++index) {
         const TableColumn &column = m_model.columns.at(index);
-        if (column.title.isEmpty())
+        if (column.title.isEmpty() || spans.at(index).second <= 0)
             continue;
         const bool sorted = index == m_model.sortColumn;
         const QColor color = sorted ? palette.primary : palette.secondary;
@@ -508,6 +526,8 @@ void PaintedTable::paintRow(QPainter &painter, int row)
     const QRect area = contentsRect();
     const QList<QPair<qreal, qreal>> spans = tableColumnSpans(m_model.columns, area.width());
     for (qsizetype index = 0; index < spans.size() && index < data.cells.size(); ++index) {
+        if (spans.at(index).second <= 0)
+            continue;
         const TableColumn &column = m_model.columns.at(index);
         const TableCell &cell = data.cells.at(index);
         const QRectF box(area.left() + spans.at(index).first, bounds.top(), spans.at(index).second, bounds.height());

@@ -21,6 +21,9 @@ struct TableColumn
     Qt::Alignment alignment = Qt::AlignLeading;
     TextStyle style = TextStyle::subheadline; // the cells' font
     Qt::TextElideMode elide = Qt::ElideRight;  // where a cut text loses its characters
+    int minimumWidth = 0; // a shared column: the room it keeps while columns that may hide give way
+    int hideOrder = 0;    // a fixed column: 0 always shows; else hidden, lowest first, to give that room
+
 
     bool operator==(const TableColumn &) const = default;
 };
@@ -74,7 +77,9 @@ struct TableModel
 };
 
 // The x and width of each column inside `width`: fixed columns keep their
-// width, the others share what is left (never less than 0).
+// width, the others share what is left (never less than 0). Where that leaves
+// the shared columns less than their minimum, the fixed columns that may hide
+// do so (width 0), lowest order first, until the minimum fits.
 QList<QPair<qreal, qreal>> tableColumnSpans(const QList<TableColumn> &columns, qreal width);
 
 // What a screen reader reads for a row: its own text, else each cell's text

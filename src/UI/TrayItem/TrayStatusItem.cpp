@@ -163,6 +163,7 @@ void TrayStatusItem::useStatusNotifier()
     connect(m_statusNotifier, &StatusNotifierItem::contextMenuRequested, this,
             [this](std::optional<QPoint> place) { clickedAt(place, true); });
     connect(m_statusNotifier, &StatusNotifierItem::secondaryActivated, this, &TrayStatusItem::secondaryClickedAt);
+    connect(m_statusNotifier, &StatusNotifierItem::registeredChanged, this, &TrayStatusItem::noticeTray);
     m_state.reset();
     update();
     if (!m_state) {
@@ -279,8 +280,19 @@ QIcon TrayStatusItem::menuBarIcon(AlertLevel level)
     return icon;
 }
 
+void TrayStatusItem::noticeTray()
+{
+    const bool inTray = isInTray();
+    if (inTray == m_toldInTray)
+        return;
+    m_toldInTray = inTray;
+    Q_EMIT inTrayChanged(inTray);
+}
+
 void TrayStatusItem::update()
 {
+    // An embedding tray that comes later says so to no one: the heartbeat looks.
+    noticeTray();
     if (!m_inputs.settings || !m_inputs.readings || !m_inputs.worstLevel || !m_inputs.active)
         return;
     const StatusSettings settings = m_inputs.settings();

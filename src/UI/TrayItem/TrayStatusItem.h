@@ -139,6 +139,8 @@ public:
 Q_SIGNALS:
     // A click on the item; `contextClick` for the context button or a Control-click.
     void clicked(bool contextClick);
+    // The item went into a tray (a panel that came late) or left it.
+    void inTrayChanged(bool inTray);
 
 private:
     void useEmbedded();
@@ -149,6 +151,8 @@ private:
     QIcon render(const StatusItemState &state);
     SniImages statusNotifierIcon(const StatusItemState &state);
     void showState();
+    // Tells `inTrayChanged` when `isInTray` differs from what it last told.
+    void noticeTray();
 
     Inputs m_inputs;
     std::unique_ptr<QSystemTrayIcon> m_tray;
@@ -156,6 +160,7 @@ private:
     Host m_host = Host::undecided;
     QDBusConnection m_bus{QString()};
     bool m_shown = false;
+    bool m_toldInTray = false;
     Palette m_palette = Palette::dark();
     QPointer<QMenu> m_contextMenu;
     bool m_drawsReadouts = false;

@@ -5,6 +5,7 @@
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,66 @@ public:
         return {metrics.horizontalAdvance(text()) + 2, metrics.height()};
     }
     QSize minimumSizeHint() const override { return {40, QFontMetrics(font()).height()}; }
+};
+
+// A fact list's value on one line: a value wider than its room is cut with
+// an ellipsis and shows its whole text in a tooltip. Its natural width is the
+// whole text's.
+class ElidedValueLabel final : public QLabel
+{
+public:
+    explicit ElidedValueLabel(const QString &text)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(styledFont(TextStyle::callout));
+        setAlignment(Qt::AlignLeading | Qt::AlignTop);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setFullText(text);
+    }
+
+    QString fullText() const { return m_full; }
+    void setFullText(const QString &text)
+    {
+        if (text == m_full)
+            return;
+        m_full = text;
+        updateGeometry();
+        fit();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(m_full) + 2, metrics.height()};
+    }
+    QSize minimumSizeHint() const override { return {40, QFontMetrics(font()).height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+        if (shown != QLabel::text())
+            setText(shown);
+        const QString tip = shown == m_full ? QString() : m_full;
+        if (toolTip() != tip)
+            setToolTip(tip);
+    }
+
+    QString m_full;
 };
 
 } // namespace
@@ -151,15 +212,13 @@ void InfoGroup::setItems(const QList<InfoItem> &items)
         delete m_rowViews.takeLast();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i == m_rowViews.size()) {
-            auto *row = new InfoRow(items[i].label, new ValueLabel(items[i].value), this);
+            auto *row = new InfoRow(items[i].label, new ElidedValueLabel(items[i].value), this);
             m_rows->insertWidget(int(m_rowViews.size()), row);
             m_rowViews.append(row);
             continue;
         }
         m_rowViews[i]->setLabel(items[i].label);
-        auto *value = static_cast<QLabel *>(m_rowViews[i]->value());
-        if (value->text() != items[i].value)
-            value->setText(items[i].value);
+        static_cast<ElidedValueLabel *>(m_rowViews[i]->value())->setFullText(items[i].value);
     }
     m_items = items;
     applyPalette();
@@ -175,7 +234,7 @@ QStringList InfoGroup::valueTexts() const
 {
     QStringList texts;
     for (const InfoRow *row : m_rowViews)
-        texts.append(static_cast<const QLabel *>(row->value())->text());
+        texts.append(static_cast<const ElidedValueLabel *>(row->value())->fullText());
     return texts;
 }
 

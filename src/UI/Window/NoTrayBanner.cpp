@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace Orlicat {
@@ -55,8 +56,8 @@ QString text(Desktop desktop)
         break;
     }
     return QCoreApplication::translate("NoTrayAdvice",
-        "Add a system tray to a panel of your desktop to reach Orlicat from its icon; until then, open Orlicat "
-        "from the applications menu.");
+        "Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can "
+        "run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.");
 }
 
 QString machineState(const QProcessEnvironment &environment)
@@ -79,12 +80,21 @@ NoTrayNotice &NoTrayNotice::shared()
     return notice;
 }
 
-void NoTrayNotice::setAdvice(const QString &advice)
+void NoTrayNotice::setAdvice(const QString &advice, std::function<void()> whenSeen)
 {
+    m_whenSeen = advice.isEmpty() ? nullptr : std::move(whenSeen);
     if (advice == m_advice)
         return;
     m_advice = advice;
     Q_EMIT changed();
+}
+
+void NoTrayNotice::adviceSeen()
+{
+    if (m_advice.isEmpty())
+        return;
+    if (auto seen = std::exchange(m_whenSeen, nullptr))
+        seen();
 }
 
 void NoTrayNotice::runGuide(MakeGuide make)
@@ -179,6 +189,38 @@ void NoTrayBanner::refresh()
         hide();
     else if (!isWindow())
         show();
+    if (isVisible())
+        m_notice.adviceSeen();
+}
+
+QSize NoTrayBanner::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && layout())
+        hint.setHeight(layout()->totalHeightForWidth(width()));
+    return hint;
+}
+
+QSize NoTrayBanner::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    if (width() > 0 && layout())
+        hint.setHeight(layout()->totalHeightForWidth(width()));
+    return hint;
+}
+
+void NoTrayBanner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A new width asks for another height.
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
+}
+
+void NoTrayBanner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_notice.adviceSeen();
 }
 
 void NoTrayBanner::applyPalette()

@@ -43,8 +43,10 @@ public:
     static NoTrayNotice &shared();
 
     QString advice() const { return m_advice; }
-    // Empty: no advice.
-    void setAdvice(const QString &advice);
+    // Empty: no advice. `whenSeen` is called once a window shows the advice.
+    void setAdvice(const QString &advice, std::function<void()> whenSeen = {});
+    // A window shows the advice now.
+    void adviceSeen();
 
     bool runsGuide() const { return bool(m_makeGuide); }
     void runGuide(MakeGuide make);
@@ -57,6 +59,7 @@ Q_SIGNALS:
 
 private:
     QString m_advice;
+    std::function<void()> m_whenSeen;
     MakeGuide m_makeGuide;
 };
 
@@ -72,6 +75,15 @@ public:
     WrappingLabel *adviceText() const { return m_text; }
     QAbstractButton *dismissButton() const;
     QWidget *guide() const { return m_guide; }
+
+    // Its height is the one its texts take at its width, not at the
+    // popover's text column their own hints speak of.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();

@@ -317,7 +317,8 @@ QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
         return b;
     }
     case Item::exportEvents: {
-        ToolbarButton *b = button(QStringLiteral("square.and.arrow.up"), tr("Export events…"));
+        // The file holds every stored event, whatever the list's filter shows.
+        ToolbarButton *b = button(QStringLiteral("square.and.arrow.up"), tr("Export all events…"));
         HistoryStore *history = m_monitors.history;
         b->setEnabled(history != nullptr);
         connect(b, &QToolButton::clicked, this, [history] {

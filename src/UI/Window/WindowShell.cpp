@@ -58,7 +58,8 @@ WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const Wind
     layout->setSpacing(0);
     // Above everything while no tray shows the icon: the advice, and the first-run guide.
     layout->addWidget(new NoTrayBanner(NoTrayNotice::shared(), this));
-    layout->addWidget(m_splitter);
+    // The pages take the height the band does not need.
+    layout->addWidget(m_splitter, 1);
 
     const auto applyPalette = [this] {
         const Palette &colors = ThemeState::shared().palette();

@@ -123,6 +123,31 @@ TEST(EventsViewModel, RowTextsDeliveryNotesAndToolTips)
     EXPECT_TRUE(EventRows::toolTip(quiet).isEmpty());
 }
 
+// The delivery notes speak the person's language: in Portuguese and Spanish
+// no row's note stays in English.
+TEST(EventsViewModel, DeliveryNotesAreTranslated)
+{
+    ProblemEvent e = event(3, Pillar::network, AlertLevel::warning);
+    QList<QPair<EventDelivery, QString>> english;
+    {
+        const TestSupport::ScopedLanguage language(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (const EventDelivery delivery : allCases<EventDelivery>()) {
+            if (const std::optional<QString> note = label(delivery))
+                english.append({delivery, *note});
+        }
+    }
+    ASSERT_EQ(english.size(), 9);
+    for (const QLocale &locale : {QLocale(QLocale::Portuguese, QLocale::Portugal), QLocale(QLocale::Spanish, QLocale::Spain)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const TestSupport::ScopedLanguage language(locale);
+        for (const auto &[delivery, text] : english) {
+            e.delivery = delivery;
+            const QString detail = EventRows::eventRow(e, eventsNow).detail;
+            EXPECT_FALSE(detail.endsWith(text)) << detail.toStdString();
+        }
+    }
+}
+
 TEST(EventsPage, ShowAllClearsOnlyTheFiltersThatAreSet)
 {
     MainWindowModel model;

@@ -5,6 +5,7 @@
 #include "UI/Window/InfoViews.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,36 @@ TEST(InfoItemTest, GroupShowsEveryLineIdentifiersIncludedAndUpdatesInPlace)
     group.setItems({plainItem(QStringLiteral("Model"), QStringLiteral("X2"))});
     EXPECT_EQ(group.valueTexts(), QStringList{QStringLiteral("X2")});
     EXPECT_EQ(group.findChildren<InfoRow *>().first(), rows.first());
+}
+
+// A value wider than its room is cut with an ellipsis and shows its whole
+// text in a tooltip; one that fits shows whole, without a tooltip.
+TEST(InfoItemTest, ACutValueEndsInAnEllipsisAndShowsWholeInItsTooltip)
+{
+    const QString kernel = QStringLiteral("Debian GNU/Linux 12 (bookworm) with Linux 6.18.44-fc-amd64 and more");
+    InfoGroup group(QStringLiteral("System"));
+    group.setItems({plainItem(QStringLiteral("System"), kernel), plainItem(QStringLiteral("Model"), QStringLiteral("X1"))});
+    group.resize(340, group.sizeHint().height());
+    group.show();
+    QApplication::processEvents();
+    const auto rows = group.findChildren<InfoRow *>();
+    ASSERT_EQ(rows.size(), 2);
+    auto *cut = qobject_cast<QLabel *>(rows.at(0)->value());
+    auto *whole = qobject_cast<QLabel *>(rows.at(1)->value());
+    ASSERT_TRUE(cut && whole);
+    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
+    EXPECT_TRUE(kernel.startsWith(cut->text().chopped(1)));
+    EXPECT_EQ(cut->toolTip(), kernel);
+    EXPECT_EQ(cut->height(), QFontMetrics(cut->font()).height()); // one line, nothing cut mid-line
+    EXPECT_EQ(whole->text(), QStringLiteral("X1"));
+    EXPECT_TRUE(whole->toolTip().isEmpty());
+    EXPECT_EQ(group.valueTexts().first(), kernel);
+
+    // Wide enough again, the value shows whole.
+    group.resize(1400, group.height());
+    QApplication::processEvents();
+    EXPECT_EQ(cut->text(), kernel);
+    EXPECT_TRUE(cut->toolTip().isEmpty());
 }
 
 TEST(InfoItemTest, GridPairsChildrenAndEndsWithALoneOne)

@@ -282,6 +282,10 @@ TEST(MainWindow, HeaderItemsActOnTheModelAndTheSettings)
     auto *filter = qobject_cast<ToolbarButton *>(header->item(Item::eventsFilter));
     ASSERT_TRUE(filter);
     EXPECT_EQ(filter->text(), QStringLiteral("Disk · Critical"));
+    // The export writes every event, not only the filtered ones: its label says so.
+    auto *exportAll = qobject_cast<ToolbarButton *>(header->item(Item::exportEvents));
+    ASSERT_TRUE(exportAll);
+    EXPECT_EQ(exportAll->shown().title, QStringLiteral("Export all events…"));
 
     // The weekly summary's link opens the events unfiltered.
     stage.controller->show(WindowSection::of(Kind::summary));

@@ -22,6 +22,9 @@ namespace Orlicat {
 
 namespace {
 
+// What a process name needs to be read (an icon and a dozen characters).
+constexpr int nameMinimumWidth = 150;
+
 // A figure, or the quiet en dash where there is nothing to show.
 TableCell figure(const std::optional<QString> &text, const Palette &palette, const QColor &color = {})
 {
@@ -57,12 +60,14 @@ TableModel processTableModel(const ProcessTableInputs &inputs, const Palette &pa
     TableModel model;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
     model.columns = {
-        {QCoreApplication::translate("ProcessTable", "Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout},
+        {QCoreApplication::translate("ProcessTable", "Name"), 0, Qt::AlignLeading | Qt::AlignVCenter, TextStyle::callout,
+         Qt::ElideRight, nameMinimumWidth},
         {label(ProcessSort::cpu), 80, trailing, TextStyle::subheadline},
         {label(ProcessSort::memory), 100, trailing, TextStyle::subheadline},
-        {label(ProcessSort::network), 100, trailing, TextStyle::subheadline},
-        {label(ProcessSort::disk), 100, trailing, TextStyle::subheadline},
-        {label(ProcessSort::energy), 80, trailing, TextStyle::subheadline},
+        // In a narrow window the names keep their room: these give way first.
+        {label(ProcessSort::network), 100, trailing, TextStyle::subheadline, Qt::ElideRight, 0, 3},
+        {label(ProcessSort::disk), 100, trailing, TextStyle::subheadline, Qt::ElideRight, 0, 2},
+        {label(ProcessSort::energy), 80, trailing, TextStyle::subheadline, Qt::ElideRight, 0, 1},
         {QString(), 20, trailing, TextStyle::subheadline},
     };
     model.sortColumn = sortColumn(inputs.sort);
