@@ -30,10 +30,12 @@ SnapshotLevel snapshotLevelOf(AlertLevel level)
 
 } // namespace
 
-WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, QObject *parent)
+WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, SafeFile::Flush flush,
+                           QObject *parent)
     : QObject(parent)
     , m_queue(QStringLiteral("me.orlicat.widget"))
     , m_directory(std::move(directory))
+    , m_flush(flush)
     , m_reloader(std::move(reloader))
 {
 }
@@ -149,17 +151,18 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     snapshot.lastEventSentence = lastEventSentence;
 
     const QString directory = m_directory;
+    const SafeFile::Flush flush = m_flush;
     const std::shared_ptr<WidgetReloader> reloader = m_reloader;
     if (closing) {
         // Quitting waits for the final file and its reloads.
         std::optional<QString> failure;
-        m_queue.sync([&] { failure = publish(directory, *reloader, work); });
+        m_queue.sync([&] { failure = publish(directory, flush, *reloader, work); });
         if (failure)
             qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
         return;
     }
     m_queue.async(
-        this, [directory, reloader, work] { return publish(directory, *reloader, work); },
+        this, [directory, flush, reloader, work] { return publish(directory, flush, *reloader, work); },
         [this, now, work, previousReload, previousSnooze](const std::optional<QString> &failure) {
             if (failure) {
                 failed(*failure, now, work, previousReload, previousSnooze);
@@ -169,9 +172,10 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
         });
 }
 
-std::optional<QString> WidgetBridge::publish(const QString &directory, WidgetReloader &reloader, const Work &work)
+std::optional<QString> WidgetBridge::publish(const QString &directory, SafeFile::Flush flush,
+                                             WidgetReloader &reloader, const Work &work)
 {
-    if (std::optional<QString> failure = work.snapshot.write(directory))
+    if (std::optional<QString> failure = work.snapshot.write(directory, flush))
         return failure;
     if (work.decision.reload)
         reloader.reloadTimelines(WidgetSnapshot::widgetKind);

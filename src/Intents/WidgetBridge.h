@@ -25,8 +25,10 @@ class WidgetBridge final : public QObject, public AbstractWidgetBridge
     Q_OBJECT
 
 public:
-    // `directory` empty: publishing is off for the whole run.
-    WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, QObject *parent = nullptr);
+    // `directory` empty: publishing is off for the whole run. `flush`: whether
+    // the folder is on a disk the snapshot must reach.
+    WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader,
+                 SafeFile::Flush flush = SafeFile::Flush::toDisk, QObject *parent = nullptr);
     ~WidgetBridge() override;
 
     void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
@@ -60,7 +62,8 @@ private:
         bool closing = false;
     };
     // Runs on the worker; the error text when the file was not written.
-    static std::optional<QString> publish(const QString &directory, WidgetReloader &reloader, const Work &work);
+    static std::optional<QString> publish(const QString &directory, SafeFile::Flush flush, WidgetReloader &reloader,
+                                          const Work &work);
     // Back on the main thread after a failed write: schedules it again.
     void failed(const QString &message, const QDateTime &decidedAt, const Work &work,
                 const std::optional<QDateTime> &previousReload,
@@ -71,6 +74,7 @@ private:
     // Outer empty: nothing seen yet; inner: the deadline seen last, or none.
     std::optional<std::optional<QDateTime>> m_lastSnoozedUntil{std::optional<QDateTime>{}};
     QString m_directory;
+    SafeFile::Flush m_flush;
     std::shared_ptr<WidgetReloader> m_reloader;
     bool m_failing = false;
 };

@@ -108,15 +108,19 @@ TEST(WidgetBridge, WritesByPolicyAndReloadsAtMostEveryFiveMinutes)
     f.beat(1);
     EXPECT_EQ(f.valueCalls, 1);
 
-    // A change within the interval: written at once, announced later.
+    // A change within the interval: the widget would not read it before it is
+    // announced, so nothing is written until then.
     f.changeEvent(QStringLiteral("Slow internet"));
     f.beat(20);
-    EXPECT_EQ(f.valueCalls, 2);
-    EXPECT_TRUE(f.file()->lastEventSentence->startsWith("Slow internet · "));
+    EXPECT_EQ(f.valueCalls, 1);
+    EXPECT_EQ(f.file()->lastEventSentence, std::nullopt);
     EXPECT_TRUE(f.reloader->take().isEmpty());
     f.beat(299);
+    EXPECT_EQ(f.valueCalls, 1);
     EXPECT_TRUE(f.reloader->take().isEmpty());
     f.beat(300);
+    EXPECT_EQ(f.valueCalls, 2);
+    EXPECT_TRUE(f.file()->lastEventSentence->startsWith("Slow internet · "));
     EXPECT_EQ(f.reloader->take(), QStringList{timelines});
 
     // Quitting: written at once, marked closed, both reloaded.
