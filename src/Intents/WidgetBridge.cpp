@@ -109,8 +109,7 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     const std::optional<QString> advicePillar =
         advisedStatus ? std::optional<QString>(rawValue(advisedStatus->pillar)) : std::nullopt;
     const std::optional<QString> lastEventSentence =
-        lastEvent ? std::optional<QString>(lastEvent->title + QStringLiteral(" · ") + lastEvent->whenText(now))
-                  : std::nullopt;
+        lastEvent ? std::optional<QString>(eventSentence(*lastEvent, now)) : std::nullopt;
     const QString signature =
         WidgetSnapshot::contentSignature(levels.join(QLatin1Char(',')), advicePillar, lastEventSentence);
 
@@ -170,6 +169,18 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
                 qCInfo(lcApp).noquote() << "Orlicat: widget snapshot written again";
             }
         });
+}
+
+const QString &WidgetBridge::eventSentence(const ProblemEvent &event, const QDateTime &now)
+{
+    const QLocale locale;
+    if (m_eventSentence && m_eventSentence->event == event && m_eventSentence->locale == locale
+        && now >= m_eventSentence->madeAt && now < m_eventSentence->validUntil)
+        return m_eventSentence->text;
+    const QDateTime nextDay(now.toLocalTime().date().addDays(1), QTime(0, 0));
+    m_eventSentence = EventSentence{event, locale, now, std::min(nextDay, now.addSecs(3600)),
+                                    event.title + QStringLiteral(" · ") + event.whenText(now)};
+    return m_eventSentence->text;
 }
 
 std::optional<QString> WidgetBridge::publish(const QString &directory, SafeFile::Flush flush,

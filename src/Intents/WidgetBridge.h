@@ -6,6 +6,9 @@
 #include "Shared/WidgetPublishPolicy.h"
 #include "Shared/WidgetSnapshot.h"
 
+#include "History/ProblemEvent.h"
+
+#include <QLocale>
 #include <QObject>
 #include <QUrl>
 
@@ -69,6 +72,19 @@ private:
                 const std::optional<QDateTime> &previousReload,
                 const std::optional<std::optional<QDateTime>> &previousSnooze);
 
+    // The last event's line; made again only when the event, the language or
+    // the day changes ("Today, 14:05" becomes "Yesterday, 14:05"), or after an hour.
+    const QString &eventSentence(const ProblemEvent &event, const QDateTime &now);
+
+    struct EventSentence
+    {
+        ProblemEvent event;
+        QLocale locale;
+        QDateTime madeAt;
+        QDateTime validUntil;
+        QString text;
+    };
+    std::optional<EventSentence> m_eventSentence;
     WidgetPublishPolicy m_policy;
     SerialQueue m_queue;
     // Outer empty: nothing seen yet; inner: the deadline seen last, or none.

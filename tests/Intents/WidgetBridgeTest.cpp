@@ -1,5 +1,6 @@
 #include "Intents/WidgetBridge.h"
 
+#include "Core/Format.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "fakes/Alerts/EngineFixture.h"
@@ -221,4 +222,26 @@ TEST(WidgetBridge, AFolderThatCannotBeWrittenIsSaidOnce)
     f.beat(6, f.start.addSecs(800));
     f.beat(7, f.start.addSecs(900));
     EXPECT_EQ(said.size(), 2);
+}
+
+// The last event's line is looked at every second: within a day and for the
+// same event it is not formatted again; the next day or another event is.
+TEST(WidgetBridge, TheEventLineIsFormattedOnlyWhenItCanChange)
+{
+    BridgeFixture f;
+    f.changeEvent(QStringLiteral("Slow internet"));
+    f.beat(0);
+    const std::uint64_t formatted = Format::formattedCount();
+    for (int second = 1; second <= 5; ++second)
+        f.beat(second);
+    EXPECT_EQ(Format::formattedCount(), formatted);
+
+    f.changeEvent(QStringLiteral("Memory low"));
+    f.beat(6);
+    EXPECT_GT(Format::formattedCount(), formatted);
+
+    const std::uint64_t sameDay = Format::formattedCount();
+    f.beat(2 * 86400.0);
+    EXPECT_GT(Format::formattedCount(), sameDay);
+    EXPECT_TRUE(f.file()->lastEventSentence->startsWith(QStringLiteral("Memory low · ")));
 }

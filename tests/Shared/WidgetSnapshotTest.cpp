@@ -202,7 +202,10 @@ TEST(WidgetSnapshot, SharedPlaceIsTheRuntimeFolderWhenTheSessionHasOne)
         EXPECT_EQ(place.flush, c.flush) << c.runtime;
     }
     qputenv(SharedContainer::environmentVariable.latin1(), previousOverride);
-    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    if (previousRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
 
 TEST(WidgetSnapshot, ReadingRefusesWhatIsNotOurFile)
