@@ -63,12 +63,12 @@ PillarStatus DiskEvaluator::systemDiskStatus(const DiskReading &disk) const
             level = AlertLevel::warning;
     }
 
-    const QString freeText = disk.availableBytes ? Format::storage(*disk.availableBytes) : emDash;
+    const QString freeText = disk.availableBytes ? m_freeText(*disk.availableBytes, Format::storage) : emDash;
     QString adviceText = tr("Open the Disk page and use Space by folder to see what takes up the most room.");
     if (disk.purgeableBytes >= purgeableWorthNaming)
         adviceText += QLatin1Char(' ')
             + tr("The system also holds %1 of temporary space it can reclaim when needed.")
-                  .arg(Format::storage(disk.purgeableBytes));
+                  .arg(m_purgeableText(disk.purgeableBytes, Format::storage));
 
     PillarStatus status = diskBase(level);
     if (level == AlertLevel::critical) {
@@ -99,7 +99,7 @@ PillarStatus DiskEvaluator::systemDiskStatus(const DiskReading &disk) const
     }
 
     status.title = tr("Disk is almost full");
-    status.message = tr("Only %1 free (%2) on %3.").arg(freeText, known ? percentText(free) : emDash, disk.volumeName);
+    status.message = tr("Only %1 free (%2) on %3.").arg(freeText, known ? m_freePercentText(free, percentText) : emDash, disk.volumeName);
     if (level > AlertLevel::normal)
         status.advice = adviceText;
     return status;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/PillarStatus.h"
+#include "Core/TextMemo.h"
 #include "Monitors/System/DiskMonitor.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ private:
 
     const UserDefaults &m_defaults;
     const Clock &m_clock;
+    // The free and reclaimable sizes change far less often than they are shown.
+    mutable TextMemo<std::uint64_t> m_freeText;
+    mutable TextMemo<std::uint64_t> m_purgeableText;
+    mutable TextMemo<double> m_freePercentText;
 };
 
 } // namespace Orlicat

@@ -6,6 +6,7 @@
 #include "App/Seams/ResponsivenessSeam.h"
 #include "App/Seams/SleepUnmounterSeam.h"
 #include "App/Seams/StatusItemSeam.h"
+#include "Core/SamplingTimer.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
@@ -153,8 +154,8 @@ void SettingsApplier::restartMonitors(const SamplingPlan &plan)
     delete m_statusTimer;
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(int(plan.metrics * 1000));
-    // A tenth of the interval is tolerated: a coarse timer.
-    m_statusTimer->setTimerType(Qt::CoarseTimer);
+    // On the same boundary as the monitors' timers: one wake-up for them all.
+    m_statusTimer->setTimerType(samplingTimerType(m_statusTimer->interval()));
     connect(m_statusTimer, &QTimer::timeout, &m_heartbeat, &Heartbeat::tick);
     m_statusTimer->start();
 }

@@ -10,6 +10,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -48,6 +49,7 @@ struct DateFormatters
 };
 
 std::mutex formattersLock;
+std::atomic<std::uint64_t> formatted{0};
 
 DateFormatters &dateFormatters(const QLocale &locale)
 {
@@ -93,6 +95,7 @@ QString formatDate(icu::SimpleDateFormat *formatter, const QDateTime &date, cons
     if (formatter->getTimeZone().getID(formatterZone) != zoneId)
         formatter->adoptTimeZone(icu::TimeZone::createTimeZone(zoneId));
     icu::UnicodeString text;
+    formatted.fetch_add(1, std::memory_order_relaxed);
     formatter->format(UDate(date.toMSecsSinceEpoch()), text);
     return fromIcu(text);
 }
@@ -143,10 +146,16 @@ QString number(double value, int decimals)
                     .first;
     }
     UErrorCode status = U_ZERO_ERROR;
+    formatted.fetch_add(1, std::memory_order_relaxed);
     const icu::UnicodeString text = found->second.formatDouble(value, status).toString(status);
     if (U_FAILURE(status))
         return locale.toString(value, 'f', decimals);
     return fromIcu(text);
+}
+
+std::uint64_t formattedCount()
+{
+    return formatted.load(std::memory_order_relaxed);
 }
 
 QString storage(std::uint64_t bytes)

@@ -14,6 +14,9 @@ namespace Orlicat::Format {
 
 // `value` with exactly `decimals` fraction digits, ties to even, grouped.
 QString number(double value, int decimals);
+// How many numbers and dates ICU has formatted in this process: the costly
+// part, which a caller with an unchanged input should not ask for again.
+std::uint64_t formattedCount();
 // Decimal units: KB, MB, GB, TB.
 QString storage(std::uint64_t bytes);
 // "45 s", "1.5 s". Every duration here puts the language's space between a

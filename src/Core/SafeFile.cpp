@@ -72,7 +72,8 @@ std::optional<QString> writeAll(int fd, const QByteArray &bytes)
 
 } // namespace
 
-std::optional<QString> write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+std::optional<QString> write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions,
+                             Flush flush)
 {
     const QString target = finalPath(path);
     const QFileInfo targetInfo(target);
@@ -95,12 +96,14 @@ std::optional<QString> write(const QString &path, const QByteArray &bytes, QFile
         return abandon(*error);
     // The rename must not reach the disk before the bytes do; a failed sync
     // (EIO, ENOSPC on NFS or a thin volume) means the bytes may never be there.
-    if (::fdatasync(file.get()) != 0)
+    if (flush == Flush::toDisk && ::fdatasync(file.get()) != 0)
         return abandon(systemError(errno));
     if (::close(file.release()) != 0)
         return abandon(systemError(errno));
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
         return abandon(systemError(errno));
+    if (flush == Flush::none)
+        return std::nullopt;
 
     // The rename itself lives in the folder: without this sync a power cut
     // can bring the old file back.

@@ -14,14 +14,20 @@ namespace SafeFile {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Whether a write waits for the disk. A file in memory (the per-user runtime
+// folder is tmpfs) does not outlive a restart whatever is done: its syncs
+// only cost.
+enum class Flush { toDisk, none };
+
 // Replaces the file at `path` with `bytes` durably: a temporary file beside it
 // is written and synced, every result checked, then renamed over the old one,
 // then the folder is synced. A failure before the rename leaves the old file
 // as it was; a failed sync of the folder is reported too, since the new file
 // may not survive a power cut. A link at `path` is written through to its
 // target. The folder must exist. The error text, or none when the file is written.
+// With Flush::none nothing is synced: the rename still replaces the file whole.
 std::optional<QString> write(const QString &path, const QByteArray &bytes,
-                             QFileDevice::Permissions permissions = ownerOnly);
+                             QFileDevice::Permissions permissions = ownerOnly, Flush flush = Flush::toDisk);
 
 // Removes the temporary files write() leaves beside `path` when the process
 // is killed mid-write ("<name>.XXXXXX"): only regular files of this user,

@@ -30,10 +30,12 @@ SnapshotLevel snapshotLevelOf(AlertLevel level)
 
 } // namespace
 
-WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, QObject *parent)
+WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, SafeFile::Flush flush,
+                           QObject *parent)
     : QObject(parent)
     , m_queue(QStringLiteral("me.orlicat.widget"))
     , m_directory(std::move(directory))
+    , m_flush(flush)
     , m_reloader(std::move(reloader))
 {
 }
@@ -107,8 +109,7 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     const std::optional<QString> advicePillar =
         advisedStatus ? std::optional<QString>(rawValue(advisedStatus->pillar)) : std::nullopt;
     const std::optional<QString> lastEventSentence =
-        lastEvent ? std::optional<QString>(lastEvent->title + QStringLiteral(" · ") + lastEvent->whenText(now))
-                  : std::nullopt;
+        lastEvent ? std::optional<QString>(eventSentence(*lastEvent, now)) : std::nullopt;
     const QString signature =
         WidgetSnapshot::contentSignature(levels.join(QLatin1Char(',')), advicePillar, lastEventSentence);
 
@@ -149,17 +150,18 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     snapshot.lastEventSentence = lastEventSentence;
 
     const QString directory = m_directory;
+    const SafeFile::Flush flush = m_flush;
     const std::shared_ptr<WidgetReloader> reloader = m_reloader;
     if (closing) {
         // Quitting waits for the final file and its reloads.
         std::optional<QString> failure;
-        m_queue.sync([&] { failure = publish(directory, *reloader, work); });
+        m_queue.sync([&] { failure = publish(directory, flush, *reloader, work); });
         if (failure)
             qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
         return;
     }
     m_queue.async(
-        this, [directory, reloader, work] { return publish(directory, *reloader, work); },
+        this, [directory, flush, reloader, work] { return publish(directory, flush, *reloader, work); },
         [this, now, work, previousReload, previousSnooze](const std::optional<QString> &failure) {
             if (failure) {
                 failed(*failure, now, work, previousReload, previousSnooze);
@@ -169,9 +171,22 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
         });
 }
 
-std::optional<QString> WidgetBridge::publish(const QString &directory, WidgetReloader &reloader, const Work &work)
+const QString &WidgetBridge::eventSentence(const ProblemEvent &event, const QDateTime &now)
 {
-    if (std::optional<QString> failure = work.snapshot.write(directory))
+    const QLocale locale;
+    if (m_eventSentence && m_eventSentence->event == event && m_eventSentence->locale == locale
+        && now >= m_eventSentence->madeAt && now < m_eventSentence->validUntil)
+        return m_eventSentence->text;
+    const QDateTime nextDay(now.toLocalTime().date().addDays(1), QTime(0, 0));
+    m_eventSentence = EventSentence{event, locale, now, std::min(nextDay, now.addSecs(3600)),
+                                    event.title + QStringLiteral(" · ") + event.whenText(now)};
+    return m_eventSentence->text;
+}
+
+std::optional<QString> WidgetBridge::publish(const QString &directory, SafeFile::Flush flush,
+                                             WidgetReloader &reloader, const Work &work)
+{
+    if (std::optional<QString> failure = work.snapshot.write(directory, flush))
         return failure;
     if (work.decision.reload)
         reloader.reloadTimelines(WidgetSnapshot::widgetKind);

@@ -6,6 +6,9 @@
 #include "Shared/WidgetPublishPolicy.h"
 #include "Shared/WidgetSnapshot.h"
 
+#include "History/ProblemEvent.h"
+
+#include <QLocale>
 #include <QObject>
 #include <QUrl>
 
@@ -25,8 +28,10 @@ class WidgetBridge final : public QObject, public AbstractWidgetBridge
     Q_OBJECT
 
 public:
-    // `directory` empty: publishing is off for the whole run.
-    WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader, QObject *parent = nullptr);
+    // `directory` empty: publishing is off for the whole run. `flush`: whether
+    // the folder is on a disk the snapshot must reach.
+    WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> reloader,
+                 SafeFile::Flush flush = SafeFile::Flush::toDisk, QObject *parent = nullptr);
     ~WidgetBridge() override;
 
     void update(const AlertEngine &alerts, const Values &values, const std::optional<ProblemEvent> &lastEvent,
@@ -60,17 +65,32 @@ private:
         bool closing = false;
     };
     // Runs on the worker; the error text when the file was not written.
-    static std::optional<QString> publish(const QString &directory, WidgetReloader &reloader, const Work &work);
+    static std::optional<QString> publish(const QString &directory, SafeFile::Flush flush, WidgetReloader &reloader,
+                                          const Work &work);
     // Back on the main thread after a failed write: schedules it again.
     void failed(const QString &message, const QDateTime &decidedAt, const Work &work,
                 const std::optional<QDateTime> &previousReload,
                 const std::optional<std::optional<QDateTime>> &previousSnooze);
 
+    // The last event's line; made again only when the event, the language or
+    // the day changes ("Today, 14:05" becomes "Yesterday, 14:05"), or after an hour.
+    const QString &eventSentence(const ProblemEvent &event, const QDateTime &now);
+
+    struct EventSentence
+    {
+        ProblemEvent event;
+        QLocale locale;
+        QDateTime madeAt;
+        QDateTime validUntil;
+        QString text;
+    };
+    std::optional<EventSentence> m_eventSentence;
     WidgetPublishPolicy m_policy;
     SerialQueue m_queue;
     // Outer empty: nothing seen yet; inner: the deadline seen last, or none.
     std::optional<std::optional<QDateTime>> m_lastSnoozedUntil{std::optional<QDateTime>{}};
     QString m_directory;
+    SafeFile::Flush m_flush;
     std::shared_ptr<WidgetReloader> m_reloader;
     bool m_failing = false;
 };

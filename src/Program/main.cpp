@@ -209,8 +209,9 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: open-files limit" << quint64(limit->after);
 
     Application::Platform platform = Application::Platform::system(std::make_unique<QtScreenSource>());
+    const SharedContainer::Place shared = SharedContainer::place();
     platform.widgetBridge = std::make_unique<WidgetBridge>(
-        SharedContainer::directory(), std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()));
+        shared.directory, std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()), shared.flush);
     ShellTray tray;
     if (line.autostart)
         tray.setLaunch(ShellTray::Launch::atLogin);

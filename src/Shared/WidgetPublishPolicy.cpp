@@ -21,12 +21,11 @@ WidgetPublishPolicy::Decision WidgetPublishPolicy::decide(const QString &signatu
 
     Decision decision;
     decision.reload = force || (m_reloadPending && reloadDue);
-    decision.write = decision.reload || !m_lastWrite || elapsedOrSetBack(*m_lastWrite, now, heartbeat) || changed;
+    decision.write = decision.reload || !m_lastWrite || elapsedOrSetBack(*m_lastWrite, now, heartbeat);
 
-    if (decision.write) {
+    m_lastSignature = signature;
+    if (decision.write)
         m_lastWrite = now;
-        m_lastSignature = signature;
-    }
     if (decision.reload) {
         m_lastReload = now;
         m_reloadPending = false;

@@ -8,8 +8,11 @@
 namespace Orlicat {
 
 // Decides at every heartbeat whether the snapshot is written and whether the
-// widget is told to reload: writes on a content change or when the last write
-// has grown old, reloads at most once per interval unless forced.
+// widget is told to reload: reloads on a content change at most once per
+// interval unless forced, and writes with each reload or when the last write
+// has grown old. The widget reads the file when told to reload (or when its
+// own timeline ends), so a change is written when it can be announced: a
+// write in between would never be seen.
 class WidgetPublishPolicy
 {
 public:

@@ -1,6 +1,7 @@
 #include "Shared/WidgetSnapshot.h"
 
 #include "Core/PrivateFiles.h"
+#include "Core/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <cerrno>
@@ -240,7 +240,7 @@ std::optional<WidgetSnapshot> WidgetSnapshot::decode(const QByteArray &bytes)
     return snapshot;
 }
 
-std::optional<QString> WidgetSnapshot::write(const QString &directory) const
+std::optional<QString> WidgetSnapshot::write(const QString &directory, SafeFile::Flush flush) const
 {
     // The folder is the user's own: nobody else reads the snapshot or places
     // files in it, and a link or another user's folder in its place is refused.
@@ -249,24 +249,10 @@ std::optional<QString> WidgetSnapshot::write(const QString &directory) const
 
     const QByteArray bytes = encoded();
     const QString path = QDir(directory).filePath(fileName);
-    // QSaveFile would write through a link; a link in our place is removed instead.
+    // A safe write follows a link; a link in our place is removed instead.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return QStringLiteral("cannot replace the link %1").arg(path);
-
-    // Unbuffered, so that a full disk fails the write instead of the commit
-    // reporting success for bytes that never reached it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return message;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return SafeFile::write(path, bytes, SafeFile::ownerOnly, flush);
 }
 
 std::optional<WidgetSnapshot> WidgetSnapshot::read(const QString &directory)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SafeFile.h"
 #include "Shared/SnapshotLevel.h"
 
 #include <QByteArray>
@@ -71,7 +72,8 @@ struct WidgetSnapshot
     static std::optional<WidgetSnapshot> decode(const QByteArray &bytes);
 
     // Replaces the file in `directory` whole; the error text on failure.
-    std::optional<QString> write(const QString &directory) const;
+    std::optional<QString> write(const QString &directory,
+                                 SafeFile::Flush flush = SafeFile::Flush::toDisk) const;
     // None when the file is missing, unreadable, not a regular file, too large
     // or no valid record.
     static std::optional<WidgetSnapshot> read(const QString &directory);

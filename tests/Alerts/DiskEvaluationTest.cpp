@@ -244,3 +244,25 @@ TEST(DiskStatus, SSDHealth)
     EXPECT_EQ(AlertEngine::driveHealth(health).brief, QStringLiteral("Healthy · 79% used"));
     EXPECT_EQ(AlertEngine::driveHealth(health).level, L::normal);
 }
+
+// The system disk is evaluated every second, its sizes change far less often:
+// an unchanged reading formats nothing again, a new size or language does.
+TEST(DiskStatus, AnUnchangedReadingIsNotFormattedAgain)
+{
+    EngineFixture f;
+    DiskReading disk = startup(200'000'000'000);
+    disk.purgeableBytes = 6'000'000'000;
+    const PillarStatus first = f.engine->systemDiskStatus(disk);
+    const std::uint64_t formatted = Format::formattedCount();
+    EXPECT_EQ(f.engine->systemDiskStatus(disk), first);
+    EXPECT_EQ(Format::formattedCount(), formatted);
+
+    disk.availableBytes = 150'000'000'000;
+    EXPECT_EQ(f.engine->systemDiskStatus(disk).summary,
+              QStringLiteral("Plenty of space · %1 free").arg(Format::storage(150'000'000'000)));
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(f.engine->systemDiskStatus(disk).summary, QStringLiteral("Plenty of space · 150,0 GB free"));
+    QLocale::setDefault(previous);
+}

@@ -1,5 +1,6 @@
 #include "Intents/WidgetBridge.h"
 
+#include "Core/Format.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "fakes/Alerts/EngineFixture.h"
@@ -108,15 +109,19 @@ TEST(WidgetBridge, WritesByPolicyAndReloadsAtMostEveryFiveMinutes)
     f.beat(1);
     EXPECT_EQ(f.valueCalls, 1);
 
-    // A change within the interval: written at once, announced later.
+    // A change within the interval: the widget would not read it before it is
+    // announced, so nothing is written until then.
     f.changeEvent(QStringLiteral("Slow internet"));
     f.beat(20);
-    EXPECT_EQ(f.valueCalls, 2);
-    EXPECT_TRUE(f.file()->lastEventSentence->startsWith("Slow internet · "));
+    EXPECT_EQ(f.valueCalls, 1);
+    EXPECT_EQ(f.file()->lastEventSentence, std::nullopt);
     EXPECT_TRUE(f.reloader->take().isEmpty());
     f.beat(299);
+    EXPECT_EQ(f.valueCalls, 1);
     EXPECT_TRUE(f.reloader->take().isEmpty());
     f.beat(300);
+    EXPECT_EQ(f.valueCalls, 2);
+    EXPECT_TRUE(f.file()->lastEventSentence->startsWith("Slow internet · "));
     EXPECT_EQ(f.reloader->take(), QStringList{timelines});
 
     // Quitting: written at once, marked closed, both reloaded.
@@ -217,4 +222,26 @@ TEST(WidgetBridge, AFolderThatCannotBeWrittenIsSaidOnce)
     f.beat(6, f.start.addSecs(800));
     f.beat(7, f.start.addSecs(900));
     EXPECT_EQ(said.size(), 2);
+}
+
+// The last event's line is looked at every second: within a day and for the
+// same event it is not formatted again; the next day or another event is.
+TEST(WidgetBridge, TheEventLineIsFormattedOnlyWhenItCanChange)
+{
+    BridgeFixture f;
+    f.changeEvent(QStringLiteral("Slow internet"));
+    f.beat(0);
+    const std::uint64_t formatted = Format::formattedCount();
+    for (int second = 1; second <= 5; ++second)
+        f.beat(second);
+    EXPECT_EQ(Format::formattedCount(), formatted);
+
+    f.changeEvent(QStringLiteral("Memory low"));
+    f.beat(6);
+    EXPECT_GT(Format::formattedCount(), formatted);
+
+    const std::uint64_t sameDay = Format::formattedCount();
+    f.beat(2 * 86400.0);
+    EXPECT_GT(Format::formattedCount(), sameDay);
+    EXPECT_TRUE(f.file()->lastEventSentence->startsWith(QStringLiteral("Memory low · ")));
 }

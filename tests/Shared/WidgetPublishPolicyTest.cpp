@@ -29,7 +29,7 @@ TEST(WidgetPublishPolicy, DecisionsOverARun)
         {299, "a", false, {false, false}, false},   // nothing changed
         {300, "a", false, {true, false}, false},    // the write has grown old; nothing to announce
         {305, "b", false, {true, true}, false},     // a change with the last reload 305 s old: announced
-        {315, "c", false, {true, false}, true},     // a change 10 s after a reload: written, held
+        {315, "c", false, {false, false}, true},    // a change 10 s after a reload: held, written when announced
         {515, "c", false, {false, false}, true},
         {604, "c", false, {false, false}, true},
         {605, "c", false, {true, true}, false},     // 300 s after that reload it is announced
@@ -70,10 +70,10 @@ TEST(WidgetPublishPolicy, AFailedWriteIsTriedAgainWithItsReload)
     EXPECT_EQ(policy.decide("b", policyTime.addSecs(401), false), (D{true, true}));
 
     // A failure reported after a later decision took its place undoes nothing.
-    const QDateTime laterFailure = policyTime.addSecs(500);
-    const D written = policy.decide("c", laterFailure, false);
-    EXPECT_EQ(written, (D{true, false}));
-    policy.decide("c", policyTime.addSecs(801), false); // the pending change is announced
+    const QDateTime laterFailure = policyTime.addSecs(701);
+    const D written = policy.decide("b", laterFailure, false);
+    EXPECT_EQ(written, (D{true, false})); // the write has grown old
+    EXPECT_EQ(policy.decide("c", policyTime.addSecs(801), false), (D{true, true})); // a change, announced
     policy.writeFailed(laterFailure, written, previousReload);
     EXPECT_EQ(policy.lastReload(), policyTime.addSecs(801));
     EXPECT_FALSE(policy.reloadPending());

@@ -1,5 +1,6 @@
 #include "Shared/WidgetSnapshot.h"
 
+#include "Shared/SharedContainer.h"
 #include "support/SecondUser.h"
 #include "support/SmallDisk.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -152,12 +154,15 @@ TEST(WidgetSnapshot, WritesAtomicallyIntoAPrivateFolderAndReadsBack)
 {
     QTemporaryDir temp;
     const QString folder = temp.filePath("a/b/shared");
-    ASSERT_FALSE(sample().write(folder)); // no error
-    const QString path = QDir(folder).filePath(WidgetSnapshot::fileName);
-    EXPECT_EQ(QFileInfo(folder).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
-    EXPECT_EQ(WidgetSnapshot::read(folder), sample());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"widget-snapshot.json"});
+    for (const SafeFile::Flush flush : {SafeFile::Flush::toDisk, SafeFile::Flush::none}) {
+        ASSERT_FALSE(sample().write(folder, flush)); // no error
+        const QString path = QDir(folder).filePath(WidgetSnapshot::fileName);
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0777, QFileDevice::Permissions(0x0700));
+        EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                  QFileDevice::Permissions());
+        EXPECT_EQ(WidgetSnapshot::read(folder), sample());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"widget-snapshot.json"});
+    }
 
     // A folder that cannot be made: an error, and nothing is left behind.
     QFile blocker(temp.filePath("file"));
@@ -165,6 +170,42 @@ TEST(WidgetSnapshot, WritesAtomicallyIntoAPrivateFolderAndReadsBack)
     blocker.close();
     EXPECT_TRUE(sample().write(temp.filePath("file/shared")).has_value());
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("file/shared")));
+}
+
+// The snapshot lives in the session's runtime folder (in memory, no sync
+// needed) when there is one, else in the data folder, synced.
+TEST(WidgetSnapshot, SharedPlaceIsTheRuntimeFolderWhenTheSessionHasOne)
+{
+    struct Case
+    {
+        const char *override;
+        const char *runtime;
+        QString directory;
+        SafeFile::Flush flush;
+    };
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/orlicat/shared");
+    const Case cases[] = {
+        {"", "/run/user/1000", QStringLiteral("/run/user/1000/orlicat"), SafeFile::Flush::none},
+        {"", "/run/user/1000/", QStringLiteral("/run/user/1000/orlicat"), SafeFile::Flush::none},
+        {"", "", data, SafeFile::Flush::toDisk},
+        {"", "relative/run", data, SafeFile::Flush::toDisk},
+        {"/elsewhere/shared", "/run/user/1000", QStringLiteral("/elsewhere/shared"), SafeFile::Flush::toDisk},
+    };
+    const QByteArray previousOverride = qgetenv(SharedContainer::environmentVariable.latin1());
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    for (const Case &c : cases) {
+        qputenv(SharedContainer::environmentVariable.latin1(), c.override);
+        qputenv("XDG_RUNTIME_DIR", c.runtime);
+        const SharedContainer::Place place = SharedContainer::place();
+        EXPECT_EQ(place.directory, c.directory) << c.runtime;
+        EXPECT_EQ(place.flush, c.flush) << c.runtime;
+    }
+    qputenv(SharedContainer::environmentVariable.latin1(), previousOverride);
+    if (previousRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
 
 TEST(WidgetSnapshot, ReadingRefusesWhatIsNotOurFile)

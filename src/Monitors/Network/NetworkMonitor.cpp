@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
+#include "Core/SamplingTimer.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/PublicIPLookup.h"
@@ -51,9 +52,8 @@ std::optional<MeteredKind> meteredKindOf(const ConnectionPath &path)
 
 void armTimer(QTimer *timer, double seconds)
 {
-    // Tolerance of a tenth of the interval: coarse timers allow about 5 %.
-    timer->setTimerType(Qt::CoarseTimer);
     timer->setInterval(std::max(1, int(seconds * 1000.0)));
+    timer->setTimerType(samplingTimerType(timer->interval()));
     timer->start();
 }
 

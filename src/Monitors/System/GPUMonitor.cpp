@@ -73,6 +73,11 @@ void GPUMonitor::refresh()
 {
     if (m_sampling)
         return;
+    if (m_absentAt) {
+        const QDateTime now = m_clock.now();
+        if (now >= *m_absentAt && m_absentAt->secsTo(now) < absentRecheckSeconds)
+            return;
+    }
     m_sampling = true;
     m_queue.async(
         this, [source = &m_source] { return measure(*source); },
@@ -123,9 +128,11 @@ void GPUMonitor::apply(const std::optional<Measurement> &measurement)
 {
     m_hasReading = true;
     if (!measurement) {
+        m_absentAt = m_clock.now();
         assignIfChanged(m_isAvailable, false, [&] { Q_EMIT isAvailableChanged(); });
         return;
     }
+    m_absentAt.reset();
     assignIfChanged(m_isAvailable, true, [&] { Q_EMIT isAvailableChanged(); });
     assignIfChanged(m_usage, measurement->usage, [&] { Q_EMIT usageChanged(); });
     assignIfChanged(m_usedMemoryBytes, measurement->usedMemoryBytes, [&] { Q_EMIT usedMemoryBytesChanged(); });

@@ -3,6 +3,7 @@
 #include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -25,6 +26,9 @@ class GPUMonitor final : public QObject
     Q_OBJECT
 
 public:
+    // How long a read that found no figures holds before the next look.
+    static constexpr qint64 absentRecheckSeconds = 60;
+
     // `source` is used on the monitor's queue only and must outlive it.
     GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QObject *parent = nullptr);
     ~GPUMonitor() override;
@@ -83,6 +87,9 @@ private:
     TimeSeries m_memoryHistory{TimeSeries::monitorCapacity};
     bool m_isAvailable = true;
     bool m_hasReading = false;
+    // When a read last found no figures: a machine without a GPU that reports
+    // any is looked at again only once a minute, not at every tick.
+    std::optional<QDateTime> m_absentAt;
     QTimer *m_timer = nullptr;
     bool m_sampling = false;
     SerialQueue m_queue{QStringLiteral("me.orlicat.gpu")};

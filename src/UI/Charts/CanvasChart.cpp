@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Orlicat {
 
@@ -136,7 +137,8 @@ bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint)
     if (target.isEmpty())
         return true;
     QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    // Cleared in place: QImage::fill hands a large image to the thread pool.
+    std::memset(layer.bits(), 0, size_t(layer.sizeInBytes()));
     paint(layer, device * QTransform::fromTranslate(-target.x(), -target.y()));
     layer.setDevicePixelRatio(device.m11());
     painter.drawImage(device.inverted().map(QPointF(target.topLeft())), layer);
@@ -204,6 +206,9 @@ void fillBetween(QImage &image, const QPolygonF &upper, const QPolygonF &lower, 
     std::vector<float> step(size_t(height) + 1, 0.f);
     qsizetype upperIndex = 0;
     qsizetype lowerIndex = 0;
+    // The pixels once: scanLine() checks for sharing at every call.
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int column = first; column < last; ++column) {
         int top = height;
         int bottom = -1;
@@ -237,7 +242,7 @@ void fillBetween(QImage &image, const QPolygonF &upper, const QPolygonF &lower, 
             step[size_t(row)] = 0;
             partial[size_t(row)] = 0;
             if (coverage > 0)
-                reinterpret_cast<QRgb *>(image.scanLine(row))[column] = covered(colour, uint(coverage * 255 + 0.5f));
+                reinterpret_cast<QRgb *>(bits + row * stride)[column] = covered(colour, uint(coverage * 255 + 0.5f));
         }
     }
 }

@@ -173,7 +173,7 @@ TEST_F(CpuMonitorTest, StartSamplesAtOnceWithOneCoarseTimerAndStopKeepsValues)
     const auto timers = monitor->findChildren<QTimer *>();
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0]->interval(), 2000);
-    EXPECT_EQ(timers[0]->timerType(), Qt::CoarseTimer);
+    EXPECT_EQ(timers[0]->timerType(), Qt::VeryCoarseTimer);
     EXPECT_TRUE(timers[0]->isActive());
 
     // Starting again replaces the timer instead of leaving one behind.

@@ -85,14 +85,52 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
     EXPECT_EQ(monitor.usageHistory().samples().size(), 1);
     EXPECT_EQ(usedChanges, 0);
 
-    // A failed lookup likewise; a later utilisation makes it available again.
+    // A failed lookup likewise; a later utilisation makes it available again
+    // at the next look, a minute on.
+    clock.advance(GPUMonitor::absentRecheckSeconds);
     source.devices = std::nullopt;
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_FALSE(monitor.isAvailable());
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 60, 10, 20)};
+    clock.advance(GPUMonitor::absentRecheckSeconds);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_EQ(monitor.usageHistory().samples().size(), 2);
+}
+
+// A machine without graphics figures is not read at every tick: once a
+// minute, until a device appears.
+TEST(GPUMonitor, AbsentHardwareIsLookedForOnceAMinute)
+{
+    FakeGPUStatisticsSource source;
+    source.devices = std::nullopt;
+    FakeClock clock;
+    GPUMonitor monitor(source, clock);
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    EXPECT_EQ(source.lookups.load(), 1);
+    for (int second = 1; second < GPUMonitor::absentRecheckSeconds; ++second) {
+        clock.advance(1);
+        ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    }
+    EXPECT_EQ(source.lookups.load(), 1);
+
+    source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 25, 0, 0)};
+    clock.advance(1);
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    EXPECT_EQ(source.lookups.load(), 2);
+    EXPECT_TRUE(monitor.isAvailable());
+    // Present: read at every tick again.
+    clock.advance(1);
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    EXPECT_EQ(source.lookups.load(), 3);
+
+    // A clock set back does not hold the look for long.
+    source.devices = std::nullopt;
+    clock.advance(1);
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    clock.advance(-3600);
+    ASSERT_TRUE(TestSupport::sampleOnce(monitor));
+    EXPECT_EQ(source.lookups.load(), 5);
 }
 
 TEST(GPUMonitor, TakesTheNameFromTheFirstDeviceThatGivesOne)

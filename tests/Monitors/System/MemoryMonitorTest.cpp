@@ -207,7 +207,7 @@ TEST_F(MemoryMonitorTest, StartSamplesAtOnceAndStopLeavesEventsRunning)
     const auto timers = monitor->findChildren<QTimer *>();
     ASSERT_EQ(timers.size(), 1);
     EXPECT_EQ(timers[0]->interval(), 2000);
-    EXPECT_EQ(timers[0]->timerType(), Qt::CoarseTimer);
+    EXPECT_EQ(timers[0]->timerType(), Qt::VeryCoarseTimer);
     monitor->start(2);
     EXPECT_EQ(monitor->findChildren<QTimer *>().size(), 1);
     ASSERT_TRUE(TestSupport::sampled(*monitor));
