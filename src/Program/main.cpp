@@ -1,6 +1,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Core/Logging.h"
+#include "Core/SerialQueue.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
 #include "History/SandboxMigration.h"
@@ -29,8 +30,14 @@
 #include <QApplication>
 #include <QDBusMessage>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 
 using namespace Orlicat;
@@ -77,6 +84,26 @@ bool orlicatIsReachable()
     return reachable;
 }
 
+// The language the user chose, read from the settings file on a thread of
+// its own: a settings folder that does not answer within `deadline` leaves
+// the thread behind and the system's language in force, so that a question
+// to the running program never waits for that folder.
+AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
+{
+    std::promise<AppLanguage> promise;
+    std::future<AppLanguage> chosen = promise.get_future();
+    std::thread([promise = std::move(promise)]() mutable {
+        // Read only: a command that only asks changes no file.
+        const auto settings = UserDefaults::readOnly(UserDefaults::standardPath());
+        promise.set_value(currentAppLanguage(*settings));
+    }).detach();
+    if (chosen.wait_for(deadline) != std::future_status::ready) {
+        qCWarning(lcApp) << "Orlicat: the settings folder does not answer; texts in the system's language";
+        return AppLanguage::system;
+    }
+    return chosen.get();
+}
+
 // Reads the command line before any display is needed, so that
 // `orlicat --help` answers on a console too. The texts follow the language
 // the user chose, read from the settings file without keeping it open.
@@ -84,11 +111,7 @@ CommandLine readCommandLine(int &argc, char **argv)
 {
     QCoreApplication console(argc, argv);
     setApplicationFacts();
-    {
-        // Read only: a command that only asks changes no file.
-        const auto settings = UserDefaults::readOnly(UserDefaults::standardPath());
-        installTranslations(locale(currentAppLanguage(*settings)));
-    }
+    installTranslations(locale(chosenLanguage(std::chrono::milliseconds(300))));
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
     if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsReachable()) {
@@ -143,6 +166,22 @@ void openPageAtLaunch(Application &delegate, const QString &page)
     });
 }
 
+// Quitting waits for the last writes with deadlines, the settings' first;
+// a wait the kernel does not end (a folder whose server stopped answering)
+// must not keep the process. Past this long after quitting began, whatever
+// still runs is left behind and the process ends.
+constexpr std::chrono::milliseconds quitDeadline{2500};
+std::atomic_int exitStatus = 0;
+
+void endQuittingWithin(std::chrono::milliseconds deadline)
+{
+    std::thread([deadline] {
+        std::this_thread::sleep_for(deadline);
+        qCWarning(lcApp) << "Orlicat: quitting did not end within" << deadline.count() << "ms; left the rest behind";
+        ::_exit(exitStatus.load());
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,6 +205,8 @@ int main(int argc, char *argv[])
 
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
+    // Before anything else that quitting runs, the settings' last save among them.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { endQuittingWithin(quitDeadline); });
     // Qt's X11 connection took the startup id out of the environment: a launch
     // that hands over to the running Orlicat passes it on.
     if (!startupId.isEmpty())
@@ -234,9 +275,13 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: quitting on signal" << signalNumber;
         QCoreApplication::quit();
     });
+    // Quitting waits for the stores' last writes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { SerialQueue::forbidWaitsOnThisThread(false); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Application::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
+    // From here on the GUI thread answers whatever the folders do: it never waits for a queue.
+    SerialQueue::forbidWaitsOnThisThread(true);
 
     // The widget's controls and the command line's verbs reach this instance
     // over the session bus only.
@@ -255,6 +300,7 @@ int main(int argc, char *argv[])
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();
+    exitStatus = status;
     qCInfo(lcApp) << "Orlicat: stopped";
     return status;
 }
