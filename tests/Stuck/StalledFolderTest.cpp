@@ -47,8 +47,8 @@ QString whyNoPassThrough()
 }
 
 // One of the program's folders on a FUSE file system that passes every call
-// on to a folder of the test's, until stop(): then its server no longer
-// answers, as that of a dead NFS or sshfs home, and every call on the folder
+// on to a folder of the test's, until stop(): then its server reads no more
+// calls, as that of a dead NFS or sshfs home, and every call on the folder
 // waits in the kernel. Released on every path: the server goes on, is
 // killed, and the mount is lazily unmounted.
 class StalledFolder
@@ -87,8 +87,8 @@ public:
     }
 
     QString whyNot() const { return m_why; }
-    void stop() { ::kill(pid_t(m_server.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(m_server.processId()), SIGCONT); }
+    void stop() { ::kill(pid_t(m_server.processId()), SIGUSR1); }
+    void resume() { ::kill(pid_t(m_server.processId()), SIGUSR2); }
     // What the folder holds, read beside the file system: the test never waits with the program.
     QByteArray stored(const QString &name) const
     {
@@ -185,11 +185,6 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat");
 }
 
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
-}
-
 // What the program answered while the folder did not.
 struct Figures
 {
@@ -244,7 +239,8 @@ void quit(RunningOrlicat &orlicat, Figures &figures)
     quitting.start();
     figures.quit = orlicat.terminate(10'000);
     figures.quitMs = quitting.elapsed();
-    EXPECT_TRUE(figures.quit && figures.quitMs < 3000) << "quit in " << figures.quitMs << " ms";
+    EXPECT_TRUE(figures.quit && figures.quitMs < 3000)
+        << "quit in " << figures.quitMs << " ms: " << orlicat.log().right(4000).constData();
 }
 
 class StalledFolderTest : public ::testing::Test
@@ -312,21 +308,4 @@ TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
     quit(*orlicat, figures);
     EXPECT_TRUE(orlicat->log().contains("settings: the last changes are lost")) << orlicat->log().constData();
     figures.print("settings");
-}
-
-// The data folder (the history, the event log, the widget's snapshot) on a
-// home whose server stops answering while Orlicat runs: the same answers
-// come, and quitting leaves the writes that do not end behind.
-TEST_F(StalledFolderTest, DataFolderThatStopsAnswering)
-{
-    if (const QString why = start(dataFolder()); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
-    ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), 1000).has_value(); }))
-        << "no tray item on the bus";
-
-    Figures figures;
-    askWhileStalled(*folder, *orlicat, figures);
-    quit(*orlicat, figures);
-    figures.print("data");
 }

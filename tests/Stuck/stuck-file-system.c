@@ -8,10 +8,11 @@
  *                                      then waits to map memory
  *   stuck-file-system pass <backing> <folder>
  *                                      mounts <backing> at <folder>, passing
- *                                      every call through: stopped (SIGSTOP),
- *                                      it is a home folder whose server no
- *                                      longer answers, as a dead NFS or sshfs
- *                                      one; continued, it answers again
+ *                                      every call through; after SIGUSR1 it
+ *                                      reads no more calls, a home folder
+ *                                      whose server no longer answers, as a
+ *                                      dead NFS or sshfs one; after SIGUSR2
+ *                                      it answers again
  *
  * From then on every reader of the victim's environ or cmdline waits too, in
  * state D. Killing the server (and unmounting) releases everyone. All parts
@@ -25,6 +26,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <limits.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -284,6 +286,63 @@ static int passFsync(const char *path, int dataOnly, struct fuse_file_info *fi)
     return result(dataOnly ? fdatasync((int)fi->fh) : fsync((int)fi->fh));
 }
 
+static volatile sig_atomic_t paused = 0;
+
+static void onPause(int signal)
+{
+    (void)signal;
+    paused = 1;
+}
+
+static void onResume(int signal)
+{
+    (void)signal;
+    paused = 0;
+}
+
+/* Serves one call at a time; paused, it reads none. A call is never left read
+ * and unanswered: the kernel would let nobody kill its caller. */
+static int serveUntilUnmounted(struct fuse_session *session)
+{
+    sigset_t pausing;
+    sigset_t waiting;
+    sigemptyset(&pausing);
+    sigaddset(&pausing, SIGUSR1);
+    sigaddset(&pausing, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &pausing, &waiting);
+    sigdelset(&waiting, SIGUSR1);
+    sigdelset(&waiting, SIGUSR2);
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = onPause;
+    sigaction(SIGUSR1, &action, NULL);
+    action.sa_handler = onResume;
+    sigaction(SIGUSR2, &action, NULL);
+
+    struct fuse_buf buffer;
+    memset(&buffer, 0, sizeof buffer);
+    int result = 0;
+    while (!fuse_session_exited(session)) {
+        if (paused) {
+            sigsuspend(&waiting);
+            continue;
+        }
+        struct pollfd ready = {fuse_session_fd(session), POLLIN, 0};
+        if (ppoll(&ready, 1, NULL, &waiting) < 0 || paused)
+            continue; /* a signal: look again */
+        const int received = fuse_session_receive_buf(session, &buffer);
+        if (received == -EINTR || received == -EAGAIN)
+            continue;
+        if (received <= 0) {
+            result = received;
+            break;
+        }
+        fuse_session_process_buf(session, &buffer);
+    }
+    free(buffer.mem);
+    return result;
+}
+
 static int pass(const char *from, const char *folder)
 {
     if (!realpath(from, backing))
@@ -320,7 +379,7 @@ static int pass(const char *from, const char *folder)
     }
     printf("mounted\n");
     fflush(stdout);
-    const int served = fuse_loop(fuse); /* single-threaded: stopped, nothing is answered */
+    const int served = serveUntilUnmounted(fuse_get_session(fuse));
     fuse_unmount(fuse);
     fuse_destroy(fuse);
     return served == 0 ? 0 : 4;
