@@ -1,7 +1,6 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Core/Logging.h"
-#include "Core/SerialQueue.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
 #include "History/SandboxMigration.h"
@@ -275,13 +274,9 @@ int main(int argc, char *argv[])
         qCInfo(lcApp) << "Orlicat: quitting on signal" << signalNumber;
         QCoreApplication::quit();
     });
-    // Quitting waits for the stores' last writes.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { SerialQueue::forbidWaitsOnThisThread(false); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &Application::applicationWillTerminate);
 
     delegate.applicationDidFinishLaunching();
-    // From here on the GUI thread answers whatever the folders do: it never waits for a queue.
-    SerialQueue::forbidWaitsOnThisThread(true);
 
     // The widget's controls and the command line's verbs reach this instance
     // over the session bus only.

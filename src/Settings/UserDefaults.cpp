@@ -593,7 +593,6 @@ void UserDefaults::checkStalled(quint64 generation)
             return;
     }
     setSaveError(notAnswering());
-    settleWaiters(generation, false);
 }
 
 void UserDefaults::settleWaiters(quint64 generation, bool saved)
@@ -630,6 +629,7 @@ void UserDefaults::whenSaved(QObject *context, std::function<void(bool saved)> d
         return;
     }
     m_waiters.push_back({*generation, context, std::move(done)});
+    QTimer::singleShot(answerDeadline, this, [this, generation = *generation] { settleWaiters(generation, false); });
 }
 
 bool UserDefaults::waitForSave(std::chrono::milliseconds deadline, bool quitting)

@@ -84,9 +84,11 @@ public:
     std::optional<QStringList> stringListValue(const QString &key) const;
     std::optional<QByteArray> bytesValue(const QString &key) const;
 
-    // A write that has not ended by then counts as failed for whoever waits
-    // for it; it goes on, and ends the failure when it is done.
+    // A write that has not ended by then is a failure (saveError() says the
+    // folder does not answer); it goes on, and ends the failure when it is done.
     static constexpr std::chrono::milliseconds stallDeadline{2000};
+    // Whoever waits for a write is told it failed by then, if it has not ended.
+    static constexpr std::chrono::milliseconds answerDeadline{3500};
     static constexpr std::chrono::milliseconds quitDeadline{2000};
 
     // Saves now if anything is unsaved and waits for the write, at most until
@@ -95,7 +97,7 @@ public:
     bool sync(std::chrono::milliseconds deadline = stallDeadline);
     // Saves what has changed so far and hands `done` whether it reached the
     // file, in the store's thread and unless `context` went meanwhile: false
-    // when the write failed or has not ended within `stallDeadline` (then
+    // when the write failed or has not ended within `answerDeadline` (then
     // saveError() says why). Call it in the store's thread.
     void whenSaved(QObject *context, std::function<void(bool saved)> done);
     // The last save, when the program quits: waits at most `deadline`, and
