@@ -20,7 +20,7 @@ ControlCaller::ControlCaller(std::optional<QDBusConnection> bus, QObject *parent
 
 void ControlCaller::setNotificationsMuted(bool muted, Done done)
 {
-    call(QStringLiteral("SetNotificationsMuted"), {muted}, AppBus::savingCallTimeoutMs, QDeadlineTimer(m_hostTimeoutMs),
+    call(QStringLiteral("SetNotificationsMuted"), {muted}, AppBus::callTimeoutMs, QDeadlineTimer(m_hostTimeoutMs),
          std::move(done));
 }
 
