@@ -5236,6 +5236,13 @@
     </message>
 </context>
 <context>
+    <name>UserDefaults</name>
+    <message>
+        <source>the settings folder is not answering</source>
+        <translation>la carpeta de la configuración no responde</translation>
+    </message>
+</context>
+<context>
     <name>VolumeEjection</name>
     <message>
         <source>Eject “%1” and the other volumes on its disk?</source>

@@ -44,6 +44,8 @@ namespace {
 // The queue whose item the calling thread runs, and that queue's flag.
 thread_local const SerialQueue::State *currentQueue = nullptr;
 thread_local const std::atomic_bool *currentAbandoned = nullptr;
+// Whether this thread may not wait for a queue.
+thread_local bool waitsForbidden = false;
 // The queue this thread was last named after.
 thread_local quint64 namedAfter = 0;
 std::atomic<quint64> lastQueueId = 0;
@@ -340,6 +342,34 @@ void SerialQueue::async(std::function<void()> work)
     });
 }
 
+namespace {
+
+// A wait where none may be: fatal for the test suite, said once per queue otherwise.
+void reportForbiddenWait(const QString &label)
+{
+    if (qgetenv("ORLICAT_QUEUE_WAITS") == "fatal")
+        qFatal("a thread that must not wait waited for the queue %s", qPrintable(label));
+    static QMutex lock;
+    static QStringList said;
+    const QMutexLocker locker(&lock);
+    if (said.contains(label))
+        return;
+    said.append(label);
+    qCWarning(lcQueue) << "a thread that must not wait waited for the queue" << label;
+}
+
+} // namespace
+
+void SerialQueue::forbidWaitsOnThisThread(bool forbidden)
+{
+    waitsForbidden = forbidden;
+}
+
+bool SerialQueue::waitsForbiddenOnThisThread()
+{
+    return waitsForbidden;
+}
+
 void SerialQueue::sync(const std::function<void()> &work)
 {
     if (*m_abandoned)
@@ -348,6 +378,8 @@ void SerialQueue::sync(const std::function<void()> &work)
         work();
         return;
     }
+    if (waitsForbidden)
+        reportForbiddenWait(m_label);
     // Released once the item has run, or when it is dropped unrun.
     QSemaphore done;
     auto release = std::shared_ptr<QSemaphore>(&done, [](QSemaphore *semaphore) { semaphore->release(); });

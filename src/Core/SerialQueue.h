@@ -79,6 +79,14 @@ public:
     // Waits until everything queued so far has run.
     void waitUntilIdle();
 
+    // Where waiting for a queue is a fault (the GUI thread once the program
+    // runs: a folder that stops answering would stop it). A sync() called
+    // there is reported, and ends the process when the environment holds
+    // ORLICAT_QUEUE_WAITS=fatal, as the test suite's does, so that a new
+    // one cannot land.
+    static void forbidWaitsOnThisThread(bool forbidden);
+    static bool waitsForbiddenOnThisThread();
+
     // Whether the caller runs on this queue (an item of it, or its own thread).
     bool isCurrent() const;
 

@@ -324,6 +324,8 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
             newest = std::max(newest.value_or(*stamp), *stamp);
     }
     m_anchor = m_events->fact(trustedTimeFact);
+    m_lastRetentionDays = m_events->fact(retentionFact);
+    m_retentionUnknown = m_events->fact(retentionUnknownFact).value_or(0) != 0;
     if (!m_anchor)
         m_anchor = newest;
 
@@ -751,8 +753,8 @@ void HistoryStore::noteTrustedTime(const QDateTime &now)
 bool HistoryStore::retentionKnown(std::optional<int> days)
 {
     // The user's own value, or one that keeps at least as much as the last prune did.
-    const std::optional<qint64> lastDays = m_events->fact(retentionFact);
-    const bool unknownBefore = m_events->fact(retentionUnknownFact).value_or(0) != 0;
+    const std::optional<qint64> lastDays = m_lastRetentionDays;
+    const bool unknownBefore = m_retentionUnknown;
     bool known = days
         && (m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()
             || (lastDays && *days >= *lastDays)
@@ -761,11 +763,13 @@ bool HistoryStore::retentionKnown(std::optional<int> days)
         known = true; // nothing stored that a prune could take
     if (!known) {
         // Remembered, so that settings saved again without the value do not make it known.
+        m_retentionUnknown = true;
         m_events->setFact(retentionUnknownFact, 1);
         if (!std::exchange(m_saidUnknown, true))
             qCWarning(lcHistory) << "history is not pruned: the retention the user chose cannot be read and is"
                                     " unknown until it is set again";
     } else if (unknownBefore) {
+        m_retentionUnknown = false;
         m_events->setFact(retentionUnknownFact, 0);
     }
     return known;
@@ -812,6 +816,7 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
     setNotes(notes);
     if (!known)
         return;
+    m_lastRetentionDays = *days;
     m_events->setFact(retentionFact, *days);
     prune(*trusted, qint64(*days) * daySeconds);
     m_events->prune(*trusted, qint64(std::max(*days, eventRetentionFloorDays)) * daySeconds);

@@ -310,6 +310,10 @@ private:
     QDateTime m_launchWall;
     double m_launchMonotonic = 0;
     std::optional<qint64> m_anchor;
+    // The facts a prune reads, kept in memory from the launch on: only this
+    // store writes them, and the hourly prune must not wait for the event log.
+    std::optional<qint64> m_lastRetentionDays;
+    bool m_retentionUnknown = false;
     bool m_futureChecked = false;
     bool m_saidUntrusted = false;
     bool m_saidUnknown = false;

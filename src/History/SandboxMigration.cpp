@@ -77,8 +77,8 @@ void SandboxMigration::runAtLaunch()
     const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral("?")
                                                                               : QCoreApplication::applicationVersion();
     UserDefaults &defaults = UserDefaults::standard();
+    // Saved by the store's queue like any change: a folder that does not answer must not stop the launch.
     run(Places::standard(), defaults, version, sandboxed, QDateTime::currentDateTime());
-    defaults.sync();
 }
 
 SandboxMigration::Report SandboxMigration::run(const Places &places, UserDefaults &defaults, const QString &version,

@@ -136,15 +136,20 @@ AppIntentHost::AppIntentHost(UserDefaults &defaults, SilenceCenter &silences, Al
 {
 }
 
-std::optional<QString> AppIntentHost::saveSettings()
+void AppIntentHost::saveSettings(QObject *context,
+                                 std::function<void(const std::optional<QString> &failure)> done)
 {
-    if (m_defaults.sync())
-        return std::nullopt;
-    // A store that failed to save keeps the change and tries again; one that
-    // cannot write at all (its file could not be set aside) keeps it only until quit.
-    if (const std::optional<QString> error = m_defaults.saveError())
-        return IntentReport::notSavedYet(*error);
-    return IntentReport::notSaved(QStringLiteral("read-only"));
+    UserDefaults *defaults = &m_defaults;
+    defaults->whenSaved(context, [defaults, done = std::move(done)](bool saved) {
+        if (saved)
+            return done(std::nullopt);
+        // A store that failed to save, or has not yet, keeps the change and
+        // tries again; one that cannot write at all (its file could not be
+        // set aside) keeps it only until quit.
+        if (const std::optional<QString> error = defaults->saveError())
+            return done(IntentReport::notSavedYet(*error));
+        done(IntentReport::notSaved(QStringLiteral("read-only")));
+    });
 }
 
 QString AppIntentHost::setNotificationsMuted(bool muted)

@@ -63,7 +63,7 @@ public:
 
     QString setNotificationsMuted(bool muted) override;
     void testLatency(QObject *context, std::function<void(const QString &)> done) override;
-    std::optional<QString> saveSettings() override;
+    void saveSettings(QObject *context, std::function<void(const std::optional<QString> &failure)> done) override;
     StatusReport statusReport() const override;
     QList<AlertProfile> profiles() const override;
     std::optional<AlertProfile> activateProfile(const QUuid &id) override;

@@ -39,7 +39,7 @@ QString ControlClient::notRunningText()
 
 ControlClient::Answer ControlClient::setNotificationsMuted(bool muted)
 {
-    return call(QStringLiteral("SetNotificationsMuted"), {muted}, callTimeoutMs);
+    return call(QStringLiteral("SetNotificationsMuted"), {muted}, AppBus::savingCallTimeoutMs);
 }
 
 ControlClient::Answer ControlClient::status()
@@ -54,7 +54,7 @@ ControlClient::Answer ControlClient::profiles()
 
 ControlClient::Answer ControlClient::activateProfile(const QUuid &id)
 {
-    return call(QStringLiteral("ActivateProfile"), {UuidText::canonical(id)}, callTimeoutMs);
+    return call(QStringLiteral("ActivateProfile"), {UuidText::canonical(id)}, AppBus::savingCallTimeoutMs);
 }
 
 ControlClient::Answer ControlClient::openPage(const QString &page, const QString &token)
@@ -72,7 +72,8 @@ ControlClient::Answer ControlClient::openPopover(const QString &token)
 ControlClient::Answer ControlClient::applyFocus(const std::optional<QUuid> &profileID, bool mutesNotifications)
 {
     return call(QStringLiteral("ApplyFocus"),
-                {profileID ? UuidText::canonical(*profileID) : QString(), mutesNotifications}, callTimeoutMs);
+                {profileID ? UuidText::canonical(*profileID) : QString(), mutesNotifications},
+                AppBus::savingCallTimeoutMs);
 }
 
 ControlClient::Answer ControlClient::testLatency()

@@ -24,9 +24,14 @@ public:
     // offline, unanswered and timed-out tests are sentences too. The wait
     // lives in `context`: deleting it ends the wait without an answer.
     virtual void testLatency(QObject *context, std::function<void(const QString &)> done) = 0;
-    // Writes the settings changed so far to disk; the sentence to answer
-    // instead of success when they could not be saved.
-    virtual std::optional<QString> saveSettings() { return std::nullopt; }
+    // Writes the settings changed so far to disk and hands `done` the sentence
+    // to answer instead of success when they could not be saved, or not in
+    // time. Dropped when `context` goes first.
+    virtual void saveSettings(QObject *context, std::function<void(const std::optional<QString> &failure)> done)
+    {
+        Q_UNUSED(context);
+        done(std::nullopt);
+    }
 };
 
 // Where the control service finds the host; held weakly, the application owns it.

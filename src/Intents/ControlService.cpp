@@ -46,8 +46,7 @@ QString ControlService::SetNotificationsMuted(bool muted)
             return;
         const QString answer = host->setNotificationsMuted(muted);
         // Answered once the change is on disk, never before.
-        if (saved(call, *host))
-            m_callers->answer(call, {answer});
+        answerWhenSaved(call, *host, {answer});
     });
     return {};
 }
@@ -130,8 +129,7 @@ QString ControlService::ActivateProfile(const QString &id)
             return;
         // The stored name, which a rename since the caller looked may have changed.
         if (const std::optional<AlertProfile> profile = host->activateProfile(*uuid)) {
-            if (saved(call, *host))
-                m_callers->answer(call, {IntentReport::profileActivated(profile->name)});
+            answerWhenSaved(call, *host, {IntentReport::profileActivated(profile->name)});
         } else {
             m_callers->refuse(call, QString::fromLatin1(profileNotFoundError), IntentReport::profileNotFound());
         }
@@ -204,18 +202,19 @@ QString ControlService::ApplyFocus(const QString &profileID, bool mutesNotificat
         if (!host)
             return;
         const QString answer = host->applyFocus(request);
-        if (saved(call, *host))
-            m_callers->answer(call, {answer});
+        answerWhenSaved(call, *host, {answer});
     });
     return {};
 }
 
-bool ControlService::saved(const QDBusMessage &call, ControlHost &host)
+void ControlService::answerWhenSaved(const QDBusMessage &call, ControlHost &host, const QVariantList &values)
 {
-    const std::optional<QString> failure = host.saveSettings();
-    if (failure)
-        m_callers->refuse(call, QString::fromLatin1(notSavedError), *failure);
-    return !failure;
+    host.saveSettings(this, [this, call, values](const std::optional<QString> &failure) {
+        if (failure)
+            m_callers->refuse(call, QString::fromLatin1(notSavedError), *failure);
+        else
+            m_callers->answer(call, values);
+    });
 }
 
 } // namespace Orlicat

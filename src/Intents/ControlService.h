@@ -70,7 +70,9 @@ private:
     IntentActions *actions(const QDBusMessage &call);
     void refuseArgument(const QDBusMessage &call, const QString &why);
     // Answers only once the change is on disk: false after refusing the call.
-    bool saved(const QDBusMessage &call, ControlHost &host);
+    // Answers `call` with `values` once the settings are saved, or refuses it
+    // with the reason they are not.
+    void answerWhenSaved(const QDBusMessage &call, ControlHost &host, const QVariantList &values);
     void openPage(const QString &page, const QString &token);
     void useToken(const QString &token) const;
 

@@ -31,8 +31,14 @@
 #include <QApplication>
 #include <QDBusMessage>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 
 using namespace Orlicat;
@@ -79,6 +85,29 @@ bool orlicatIsRunning()
     return running;
 }
 
+// The language the user chose, read from the settings file on a thread of
+// its own: a settings folder that does not answer within `deadline` leaves
+// the thread behind and the system's language in force, so that a question
+// to the running program never waits for that folder.
+AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
+{
+    std::promise<AppLanguage> promise;
+    std::future<AppLanguage> chosen = promise.get_future();
+    std::thread([promise = std::move(promise)]() mutable {
+        // Read only: a command that only asks changes no file. A folder that is not
+        // the user's alone is not read at all.
+        const QString path = UserDefaults::standardPath();
+        const std::optional<QString> refused = SettingsFolder::refusal(path);
+        const auto settings = refused ? UserDefaults::refused(path, *refused) : UserDefaults::readOnly(path);
+        promise.set_value(currentAppLanguage(*settings));
+    }).detach();
+    if (chosen.wait_for(deadline) != std::future_status::ready) {
+        qCWarning(lcApp) << "Orlicat: the settings folder does not answer; texts in the system's language";
+        return AppLanguage::system;
+    }
+    return chosen.get();
+}
+
 // Reads the command line before any display is needed, so that
 // `orlicat --help` answers on a console too. The texts follow the language
 // the user chose, read from the settings file without keeping it open.
@@ -86,13 +115,7 @@ CommandLine readCommandLine(int &argc, char **argv)
 {
     QCoreApplication console(argc, argv);
     setApplicationFacts();
-    {
-        // Read only: a command that only asks changes no file.
-        const QString path = UserDefaults::standardPath();
-        const std::optional<QString> refused = SettingsFolder::refusal(path);
-        const auto settings = refused ? UserDefaults::refused(path, *refused) : UserDefaults::readOnly(path);
-        installTranslations(locale(currentAppLanguage(*settings)));
-    }
+    installTranslations(locale(chosenLanguage(std::chrono::milliseconds(300))));
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
     if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsRunning()) {
@@ -148,6 +171,22 @@ void openPageAtLaunch(Application &delegate, const QString &page)
     });
 }
 
+// Quitting waits for the last writes with deadlines, the settings' first;
+// a wait the kernel does not end (a folder whose server stopped answering)
+// must not keep the process. Past this long after quitting began, whatever
+// still runs is left behind and the process ends.
+constexpr std::chrono::milliseconds quitDeadline{2500};
+std::atomic_int exitStatus = 0;
+
+void endQuittingWithin(std::chrono::milliseconds deadline)
+{
+    std::thread([deadline] {
+        std::this_thread::sleep_for(deadline);
+        qCWarning(lcApp) << "Orlicat: quitting did not end within" << deadline.count() << "ms; left the rest behind";
+        ::_exit(exitStatus.load());
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,6 +210,8 @@ int main(int argc, char *argv[])
 
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication app(argc, argv);
+    // Before anything else that quitting runs, the settings' last save among them.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { endQuittingWithin(quitDeadline); });
     // Qt's X11 connection took the startup id out of the environment: a launch
     // that hands over to the running Orlicat passes it on.
     if (!startupId.isEmpty())
@@ -264,6 +305,7 @@ int main(int argc, char *argv[])
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();
+    exitStatus = status;
     qCInfo(lcApp) << "Orlicat: stopped";
     return status;
 }

@@ -4,9 +4,11 @@
 #include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
+#include "Core/SerialQueue.h"
 #include "Settings/SettingsFolder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <cmath>
 #include <limits>
@@ -99,7 +102,65 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.typeId() == b.typeId() && a == b;
 }
 
+// Why a write that has not ended is not saved yet.
+QString notAnswering()
+{
+    return QCoreApplication::translate("UserDefaults", "the settings folder is not answering");
+}
+
 } // namespace
+
+// What the store hands its queue: the newest state to write, and what became
+// of the writes. The queue's work holds it, so a write stuck in the kernel
+// outlives the store without touching it.
+struct UserDefaults::Writer
+{
+    QMutex lock;
+    QWaitCondition ended;
+    const QString path;
+    std::optional<QByteArray> pending; // newer than what is being written
+    quint64 pendingGeneration = 0;
+    quint64 settled = 0; // the newest generation whose write ended
+    std::optional<QString> error; // of that write
+    bool writing = false;
+    UserDefaults *owner = nullptr; // cleared by the store before it goes
+
+    explicit Writer(const QString &file) : path(file) {}
+
+    // Runs on the queue until nothing newer is pending.
+    static void drain(const std::shared_ptr<Writer> &self)
+    {
+        for (;;) {
+            QByteArray bytes;
+            quint64 generation = 0;
+            {
+                const QMutexLocker locker(&self->lock);
+                if (!self->pending) {
+                    self->writing = false;
+                    return;
+                }
+                bytes = *std::exchange(self->pending, std::nullopt);
+                generation = self->pendingGeneration;
+            }
+            const QString folder = QFileInfo(self->path).absolutePath();
+            std::optional<QString> error;
+            if (!PrivateFiles::makeFolder(folder))
+                error = QStringLiteral("cannot create the folder %1").arg(folder);
+            else
+                error = SafeFile::write(self->path, bytes);
+            const QMutexLocker locker(&self->lock);
+            self->settled = generation;
+            self->error = error;
+            self->ended.wakeAll();
+            // Posted under the lock: the store clears `owner` under it before it goes,
+            // and a store that goes drops what was posted to it.
+            if (self->owner)
+                QMetaObject::invokeMethod(
+                    self->owner, [owner = self->owner, generation, error] { owner->written(generation, error); },
+                    Qt::QueuedConnection);
+        }
+    }
+};
 
 UserDefaults::UserDefaults(const QString &path, QObject *parent)
     : UserDefaults(path, Clock::system(), parent)
@@ -110,7 +171,10 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *par
     : QObject(parent)
     , m_path(path)
     , m_clock(clock)
+    , m_writer(std::make_shared<Writer>(path))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
 {
+    m_writer->owner = this;
     load();
 }
 
@@ -134,6 +198,7 @@ UserDefaults::UserDefaults(const QString &path, const QString &why)
     , m_path(path)
     , m_clock(Clock::system())
     , m_writable(false)
+    , m_readOnly(true) // nothing is ever written to a refused folder
     , m_fileState(FileState::unreadable)
     , m_saveError(why)
 {
@@ -147,7 +212,16 @@ std::unique_ptr<UserDefaults> UserDefaults::refused(const QString &path, const Q
 
 UserDefaults::~UserDefaults()
 {
+    if (m_readOnly)
+        return;
     sync();
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        m_writer->owner = nullptr;
+        m_writer->pending.reset();
+    }
+    // A write that does not end is left behind rather than awaited.
+    m_queue->abandon();
 }
 
 QString UserDefaults::standardPath()
@@ -166,7 +240,7 @@ UserDefaults &UserDefaults::standard()
         UserDefaults *defaults = why ? refused(path, *why).release() : new UserDefaults(path);
         if (auto *app = QCoreApplication::instance()) {
             defaults->moveToThread(app->thread());
-            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, &UserDefaults::sync);
+            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, [defaults] { defaults->finishSaving(); });
         }
         return defaults;
     }();
@@ -478,37 +552,145 @@ QString UserDefaults::keepValueAside(const QString &key)
     return aside;
 }
 
-bool UserDefaults::save()
+std::optional<quint64> UserDefaults::save()
 {
     QJsonObject values;
+    quint64 generation = 0;
     {
         QMutexLocker lock(&m_mutex);
         if (!m_writable)
-            return false;
+            return std::nullopt;
         if (!m_dirty)
-            return true;
+            return m_generation;
         for (auto it = m_unreadable.constBegin(); it != m_unreadable.constEnd(); ++it)
             values.insert(it.key(), it.value());
         for (auto it = m_persistent.constBegin(); it != m_persistent.constEnd(); ++it)
             values.insert(it.key(), encode(it.value()));
         m_dirty = false;
+        generation = ++m_generation;
     }
     const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), values}};
+    bool start = false;
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        m_writer->pending = QJsonDocument(root).toJson(QJsonDocument::Indented);
+        m_writer->pendingGeneration = generation;
+        start = !std::exchange(m_writer->writing, true);
+    }
+    if (start)
+        m_queue->async([writer = m_writer] { Writer::drain(writer); });
+    // The timer belongs to the store's thread, whichever thread saved.
+    QMetaObject::invokeMethod(this, [this, generation] {
+        QTimer::singleShot(stallDeadline, this, [this, generation] { checkStalled(generation); });
+    });
+    return generation;
+}
 
-    std::optional<QString> error;
-    if (!PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath()))
-        error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(m_path).absolutePath());
-    else
-        error = SafeFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (error) {
-        // The old file stays as it was; the change stays unsaved and is tried again.
+void UserDefaults::written(quint64 generation, const std::optional<QString> &error)
+{
+    {
         QMutexLocker lock(&m_mutex);
-        m_dirty = true;
+        if (generation < m_settled)
+            return; // a report that a later one overtook
+        m_settled = generation;
+        m_lastWriteFailed = error.has_value();
+        // The old file stays as it was; the change stays unsaved and is tried
+        // again, unless a newer state is on its way already.
+        if (error && generation == m_generation)
+            m_dirty = true;
     }
     setSaveError(error);
     if (error)
         scheduleRetry();
+    settleWaiters(generation, !error);
+}
+
+void UserDefaults::checkStalled(quint64 generation)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_settled >= generation)
+            return;
+    }
+    setSaveError(notAnswering());
+}
+
+void UserDefaults::settleWaiters(quint64 generation, bool saved)
+{
+    std::vector<Waiter> due;
+    std::erase_if(m_waiters, [&](Waiter &waiter) {
+        if (waiter.generation > generation)
+            return false;
+        due.push_back(std::move(waiter));
+        return true;
+    });
+    for (Waiter &waiter : due) {
+        if (waiter.context)
+            waiter.done(saved);
+    }
+}
+
+void UserDefaults::whenSaved(QObject *context, std::function<void(bool saved)> done)
+{
+    const std::optional<quint64> generation = save();
+    if (!generation) {
+        done(false);
+        return;
+    }
+    bool settled = false;
+    bool failed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        settled = m_settled >= *generation;
+        failed = m_lastWriteFailed || m_dirty;
+    }
+    if (settled) {
+        done(!failed);
+        return;
+    }
+    m_waiters.push_back({*generation, context, std::move(done)});
+    QTimer::singleShot(answerDeadline, this, [this, generation = *generation] { settleWaiters(generation, false); });
+}
+
+bool UserDefaults::waitForSave(std::chrono::milliseconds deadline, bool quitting)
+{
+    const std::optional<quint64> saved = save();
+    if (!saved) {
+        QMutexLocker lock(&m_mutex);
+        if (quitting && m_dirty)
+            qCWarning(lcSettings).noquote() << "settings: the changes of this run are lost -" << m_path
+                                            << "could not be written";
+        return false;
+    }
+    const quint64 generation = *saved;
+    std::optional<QString> error;
+    {
+        const QMutexLocker locker(&m_writer->lock);
+        const QDeadlineTimer until(deadline);
+        while (m_writer->settled < generation) {
+            if (!m_writer->ended.wait(&m_writer->lock, until))
+                break;
+        }
+        if (m_writer->settled < generation) {
+            if (quitting)
+                qCWarning(lcSettings).noquote() << "settings: the last changes are lost -" << m_path
+                                                << "was not written within" << deadline.count() << "ms";
+            return false;
+        }
+        if (m_writer->settled == generation)
+            error = m_writer->error;
+    }
+    // The outcome reaches the store's state now, not only when the posted report arrives.
+    if (QThread::currentThread() == thread())
+        written(generation, error);
+    if (error && quitting)
+        qCWarning(lcSettings).noquote() << "settings: the last changes are lost -" << m_path << "-" << *error;
     return !error;
+}
+
+bool UserDefaults::finishSaving(std::chrono::milliseconds deadline)
+{
+    return waitForSave(deadline, true);
 }
 
 std::optional<QString> UserDefaults::saveError() const
@@ -557,9 +739,9 @@ void UserDefaults::scheduleRetry()
         Qt::QueuedConnection);
 }
 
-bool UserDefaults::sync()
+bool UserDefaults::sync(std::chrono::milliseconds deadline)
 {
-    return save();
+    return waitForSave(deadline, false);
 }
 
 void UserDefaults::scheduleFlush(bool notify)

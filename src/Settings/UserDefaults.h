@@ -4,17 +4,22 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orlicat {
 
 class Clock;
+class SerialQueue;
 
 // The settings store: one typed value per key. The persistent domain is a JSON
 // file written atomically; the registration domain holds the defaults in
@@ -26,7 +31,9 @@ class Clock;
 // the writing thread, and only when the value a reader sees really changes.
 // `settingsChanged()` is emitted once per event-loop turn of the store's
 // thread, after the last write of that turn, and is where settings are
-// re-applied. Saves are made at the same moment (and by sync()).
+// re-applied. Saves are asked for at the same moment: the file is written by
+// a queue of the store's own (the newest state wins), never by the store's
+// thread, which a settings folder that stops answering would otherwise stop.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -46,7 +53,8 @@ public:
     ~UserDefaults() override;
 
     // The program's store, ~/.config/orlicat/settings.json. Created on first
-    // use, lives in the main thread and is saved when the application quits.
+    // use, lives in the main thread and is saved when the application quits
+    // (for at most `quitDeadline`).
     static UserDefaults &standard();
     static QString standardPath();
 
@@ -79,9 +87,25 @@ public:
     std::optional<QStringList> stringListValue(const QString &key) const;
     std::optional<QByteArray> bytesValue(const QString &key) const;
 
-    // Saves now if anything is unsaved. Returns false when the save failed or
+    // A write that has not ended by then is a failure (saveError() says the
+    // folder does not answer); it goes on, and ends the failure when it is done.
+    static constexpr std::chrono::milliseconds stallDeadline{2000};
+    // Whoever waits for a write is told it failed by then, if it has not ended.
+    static constexpr std::chrono::milliseconds answerDeadline{3500};
+    static constexpr std::chrono::milliseconds quitDeadline{2000};
+
+    // Saves now if anything is unsaved and waits for the write, at most until
+    // `deadline`. Returns false when the save failed, did not end in time or
     // the store is read-only for this run.
-    bool sync();
+    bool sync(std::chrono::milliseconds deadline = stallDeadline);
+    // Saves what has changed so far and hands `done` whether it reached the
+    // file, in the store's thread and unless `context` went meanwhile: false
+    // when the write failed or has not ended within `answerDeadline` (then
+    // saveError() says why). Call it in the store's thread.
+    void whenSaved(QObject *context, std::function<void(bool saved)> done);
+    // The last save, when the program quits: waits at most `deadline`, and
+    // says in the log when the changes are lost. Whether they were saved.
+    bool finishSaving(std::chrono::milliseconds deadline = quitDeadline);
 
     // False when the file could neither be read nor set aside: the store then
     // keeps its changes in memory and never overwrites the file.
@@ -123,13 +147,26 @@ private:
     struct ReadOnly
     {
     };
+    struct Writer;
+    struct Waiter
+    {
+        quint64 generation;
+        QPointer<QObject> context;
+        std::function<void(bool)> done;
+    };
     UserDefaults(const QString &path, const Clock &clock, ReadOnly);
     UserDefaults(const QString &path, const QString &why);
     void setSaveError(const std::optional<QString> &error);
     void scheduleRetry();
     void load();
     void setAside(const QString &reason);
-    bool save();
+    // Hands the unsaved state to the writer; the generation that holds it
+    // (none when nothing can be written).
+    std::optional<quint64> save();
+    void written(quint64 generation, const std::optional<QString> &error);
+    void checkStalled(quint64 generation);
+    void settleWaiters(quint64 generation, bool saved);
+    bool waitForSave(std::chrono::milliseconds deadline, bool quitting);
     void scheduleFlush(bool notify);
     void flush();
     QVariant effectiveLocked(const QString &key) const;
@@ -152,6 +189,14 @@ private:
     int m_retryMs = 30'000;
     FileState m_fileState = FileState::missing;
     std::optional<QString> m_saveError;
+    quint64 m_generation = 0; // of the newest state handed to the writer
+    quint64 m_settled = 0;    // of the newest state whose write ended
+    bool m_lastWriteFailed = false;
+
+    // Shared with the queue's work, which a stalled write keeps past the store.
+    std::shared_ptr<Writer> m_writer;
+    std::unique_ptr<SerialQueue> m_queue;
+    std::vector<Waiter> m_waiters; // the store's thread only
 };
 
 } // namespace Orlicat

@@ -34,6 +34,9 @@ inline constexpr int pollIntervalMs = 100;
 // One call's answer; the latency test itself may take 20 s once Orlicat has it,
 // and the bus's own 25 s default would cut a slow answer short.
 inline constexpr int callTimeoutMs = 2000;
+// A verb that changes settings is answered once they are saved, or told they
+// are not yet when the write is late (2 s): its caller waits longer.
+inline constexpr int savingCallTimeoutMs = 5000;
 inline constexpr int latencyTimeoutMs = 30000;
 
 // Whether an error answer means Orlicat is not there yet, or has not finished

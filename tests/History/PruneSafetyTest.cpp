@@ -1,6 +1,7 @@
 // What the retention may delete, when the clock or the settings cannot be
 // believed: nothing the user still wants is ever lost.
 
+#include "Core/SerialQueue.h"
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "Settings/SettingsKey.h"
@@ -201,6 +202,32 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     store->pruneToRetention(clock.now());
     store->flushNow();
     EXPECT_EQ(rows(now).samples, 0);
+}
+
+// The hourly prune runs on the GUI thread: it decides from what the store
+// keeps in memory and waits for no database, which a stalled folder would hold.
+TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 20, 600);
+    const Counts recorded = rows(now);
+    auto store = launch();
+    struct NoQueueWaits
+    {
+        NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
+        ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
+    };
+    {
+        const NoQueueWaits here; // a wait ends the test program
+        store->pruneToRetention(clock.now());
+        clock.advance(3600);
+        store->pruneToRetention(clock.now());
+    }
+    store->flushNow();
+    store->events().queue().waitUntilIdle();
+    store->processes().queue().waitUntilIdle();
+    EXPECT_LT(rows(now).samples, recorded.samples);
 }
 
 // With the settings unreadable, the retention the user chose is unknown:

@@ -302,7 +302,10 @@ TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
 
         defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
         endTurn();
-        EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
+        // Written by the store's queue, after the turn.
+        EXPECT_TRUE(TestSupport::spinUntil([&] {
+            return UserDefaults::readOnly(store.path)->doubleValue(QStringLiteral("cpuLimit")) == 75.0;
+        }));
         EXPECT_EQ(readFile(aside), content);
     }
 }

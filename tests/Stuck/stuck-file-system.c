@@ -1,4 +1,4 @@
-/* A process stuck in the kernel, for tests, in two parts:
+/* A process stuck in the kernel, for tests, in three parts:
  *
  *   stuck-file-system serve <folder>   mounts a file system holding one file,
  *                                      "page", whose reads are never answered
@@ -6,16 +6,27 @@
  *                                      through /proc/self/mem, which holds the
  *                                      memory-map lock while it waits; another
  *                                      then waits to map memory
+ *   stuck-file-system pass <backing> <folder>
+ *                                      mounts <backing> at <folder>, passing
+ *                                      every call through; after SIGUSR1 it
+ *                                      reads no more calls, a home folder
+ *                                      whose server no longer answers, as a
+ *                                      dead NFS or sshfs one; after SIGUSR2
+ *                                      it answers again
  *
  * From then on every reader of the victim's environ or cmdline waits too, in
- * state D. Killing the server (and unmounting) releases everyone. Both parts
+ * state D. Killing the server (and unmounting) releases everyone. All parts
  * die with the process that started them. */
 #define FUSE_USE_VERSION 31
 #define _GNU_SOURCE
 
+#include <fuse.h>
 #include <fuse_lowlevel.h>
 
+#include <dirent.h>
 #include <errno.h>
+#include <limits.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -114,6 +125,266 @@ static int serve(const char *folder)
     return result == 0 ? 0 : 4;
 }
 
+/* The pass-through file system: each call made on <backing> itself. */
+static char backing[PATH_MAX];
+
+static const char *under(char out[PATH_MAX], const char *path)
+{
+    snprintf(out, PATH_MAX, "%s%s", backing, path);
+    return out;
+}
+
+static int result(int value)
+{
+    return value < 0 ? -errno : 0;
+}
+
+static void *passInit(struct fuse_conn_info *conn, struct fuse_config *cfg)
+{
+    (void)conn;
+    /* Nothing cached: once stopped, every call waits for the server. */
+    cfg->entry_timeout = 0;
+    cfg->attr_timeout = 0;
+    cfg->negative_timeout = 0;
+    cfg->use_ino = 1;
+    return NULL;
+}
+
+static int passGetattr(const char *path, struct stat *st, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    return result(fi ? fstat((int)fi->fh, st) : lstat(under(p, path), st));
+}
+
+static int passAccess(const char *path, int mask)
+{
+    char p[PATH_MAX];
+    return result(access(under(p, path), mask));
+}
+
+static int passReaddir(const char *path, void *buf, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info *fi,
+                       enum fuse_readdir_flags flags)
+{
+    (void)offset;
+    (void)fi;
+    (void)flags;
+    char p[PATH_MAX];
+    DIR *dir = opendir(under(p, path));
+    if (!dir)
+        return -errno;
+    for (struct dirent *entry = readdir(dir); entry; entry = readdir(dir)) {
+        struct stat st;
+        memset(&st, 0, sizeof st);
+        st.st_ino = entry->d_ino;
+        st.st_mode = (mode_t)entry->d_type << 12;
+        if (fill(buf, entry->d_name, &st, 0, 0))
+            break;
+    }
+    closedir(dir);
+    return 0;
+}
+
+static int passMkdir(const char *path, mode_t mode)
+{
+    char p[PATH_MAX];
+    return result(mkdir(under(p, path), mode));
+}
+
+static int passUnlink(const char *path)
+{
+    char p[PATH_MAX];
+    return result(unlink(under(p, path)));
+}
+
+static int passRmdir(const char *path)
+{
+    char p[PATH_MAX];
+    return result(rmdir(under(p, path)));
+}
+
+static int passRename(const char *from, const char *to, unsigned int flags)
+{
+    char p[PATH_MAX];
+    char q[PATH_MAX];
+    return result(renameat2(AT_FDCWD, under(p, from), AT_FDCWD, under(q, to), flags));
+}
+
+static int passChmod(const char *path, mode_t mode, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    return result(fi ? fchmod((int)fi->fh, mode) : chmod(under(p, path), mode));
+}
+
+static int passChown(const char *path, uid_t uid, gid_t gid, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    return result(fi ? fchown((int)fi->fh, uid, gid) : lchown(under(p, path), uid, gid));
+}
+
+static int passTruncate(const char *path, off_t size, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    return result(fi ? ftruncate((int)fi->fh, size) : truncate(under(p, path), size));
+}
+
+static int passUtimens(const char *path, const struct timespec tv[2], struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    return result(fi ? futimens((int)fi->fh, tv) : utimensat(AT_FDCWD, under(p, path), tv, AT_SYMLINK_NOFOLLOW));
+}
+
+static int passCreate(const char *path, mode_t mode, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    const int fd = open(under(p, path), fi->flags, mode);
+    if (fd < 0)
+        return -errno;
+    fi->fh = (uint64_t)fd;
+    return 0;
+}
+
+static int passOpen(const char *path, struct fuse_file_info *fi)
+{
+    char p[PATH_MAX];
+    const int fd = open(under(p, path), fi->flags);
+    if (fd < 0)
+        return -errno;
+    fi->fh = (uint64_t)fd;
+    return 0;
+}
+
+static int passRead(const char *path, char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
+{
+    (void)path;
+    const ssize_t done = pread((int)fi->fh, buf, size, offset);
+    return done < 0 ? -errno : (int)done;
+}
+
+static int passWrite(const char *path, const char *buf, size_t size, off_t offset, struct fuse_file_info *fi)
+{
+    (void)path;
+    const ssize_t done = pwrite((int)fi->fh, buf, size, offset);
+    return done < 0 ? -errno : (int)done;
+}
+
+static int passStatfs(const char *path, struct statvfs *st)
+{
+    char p[PATH_MAX];
+    return result(statvfs(under(p, path), st));
+}
+
+static int passRelease(const char *path, struct fuse_file_info *fi)
+{
+    (void)path;
+    close((int)fi->fh);
+    return 0;
+}
+
+static int passFsync(const char *path, int dataOnly, struct fuse_file_info *fi)
+{
+    (void)path;
+    return result(dataOnly ? fdatasync((int)fi->fh) : fsync((int)fi->fh));
+}
+
+static volatile sig_atomic_t paused = 0;
+
+static void onPause(int signal)
+{
+    (void)signal;
+    paused = 1;
+}
+
+static void onResume(int signal)
+{
+    (void)signal;
+    paused = 0;
+}
+
+/* Serves one call at a time; paused, it reads none. A call is never left read
+ * and unanswered: the kernel would let nobody kill its caller. */
+static int serveUntilUnmounted(struct fuse_session *session)
+{
+    sigset_t pausing;
+    sigset_t waiting;
+    sigemptyset(&pausing);
+    sigaddset(&pausing, SIGUSR1);
+    sigaddset(&pausing, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &pausing, &waiting);
+    sigdelset(&waiting, SIGUSR1);
+    sigdelset(&waiting, SIGUSR2);
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = onPause;
+    sigaction(SIGUSR1, &action, NULL);
+    action.sa_handler = onResume;
+    sigaction(SIGUSR2, &action, NULL);
+
+    struct fuse_buf buffer;
+    memset(&buffer, 0, sizeof buffer);
+    int result = 0;
+    while (!fuse_session_exited(session)) {
+        if (paused) {
+            sigsuspend(&waiting);
+            continue;
+        }
+        struct pollfd ready = {fuse_session_fd(session), POLLIN, 0};
+        if (ppoll(&ready, 1, NULL, &waiting) < 0 || paused)
+            continue; /* a signal: look again */
+        const int received = fuse_session_receive_buf(session, &buffer);
+        if (received == -EINTR || received == -EAGAIN)
+            continue;
+        if (received <= 0) {
+            result = received;
+            break;
+        }
+        fuse_session_process_buf(session, &buffer);
+    }
+    free(buffer.mem);
+    return result;
+}
+
+static int pass(const char *from, const char *folder)
+{
+    if (!realpath(from, backing))
+        return 2;
+    char *args[] = {"stuck-file-system", "-o", "default_permissions", NULL};
+    struct fuse_args fuseArgs = FUSE_ARGS_INIT(3, args);
+    const struct fuse_operations ops = {
+        .init = passInit,
+        .getattr = passGetattr,
+        .access = passAccess,
+        .readdir = passReaddir,
+        .mkdir = passMkdir,
+        .unlink = passUnlink,
+        .rmdir = passRmdir,
+        .rename = passRename,
+        .chmod = passChmod,
+        .chown = passChown,
+        .truncate = passTruncate,
+        .utimens = passUtimens,
+        .create = passCreate,
+        .open = passOpen,
+        .read = passRead,
+        .write = passWrite,
+        .statfs = passStatfs,
+        .release = passRelease,
+        .fsync = passFsync,
+    };
+    struct fuse *fuse = fuse_new(&fuseArgs, &ops, sizeof ops, NULL);
+    if (!fuse)
+        return 2;
+    if (fuse_mount(fuse, folder) != 0) {
+        fuse_destroy(fuse);
+        return 3;
+    }
+    printf("mounted\n");
+    fflush(stdout);
+    const int served = serveUntilUnmounted(fuse_get_session(fuse));
+    fuse_unmount(fuse);
+    fuse_destroy(fuse);
+    return served == 0 ? 0 : 4;
+}
+
 static void *readThroughMemory(void *address)
 {
     /* The kernel holds this process's memory-map lock while it faults the page in for us. */
@@ -150,14 +421,16 @@ int main(int argc, char **argv)
 {
     /* Left behind by a test that died, nothing stays stuck. */
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc == 4 && strcmp(argv[1], "pass") == 0)
+        return pass(argv[2], argv[3]);
     if (argc != 3) {
-        fprintf(stderr, "usage: %s serve <folder> | victim <file>\n", argv[0]);
+        fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder>\n", argv[0]);
         return 1;
     }
     if (strcmp(argv[1], "serve") == 0)
         return serve(argv[2]);
     if (strcmp(argv[1], "victim") == 0)
         return victim(argv[2]);
-    fprintf(stderr, "usage: %s serve <folder> | victim <file>\n", argv[0]);
+    fprintf(stderr, "usage: %s serve <folder> | victim <file> | pass <backing> <folder>\n", argv[0]);
     return 1;
 }

@@ -88,12 +88,14 @@ QProcessEnvironment environmentOn(const QString &busAddress)
     return env;
 }
 
-RunningOrlicat::RunningOrlicat()
+RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart)
 {
     if (!m_bus.isRunning()) {
         m_why = QStringLiteral("no private bus: ") + m_bus.error();
         return;
     }
+    if (beforeStart)
+        beforeStart(m_bus);
     if (const QString why = whyNoOwnNetwork(); !why.isEmpty()) {
         m_why = why;
         return;

@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <functional>
+
 namespace Orlicat::TestSupport {
 
 // The program's environment on a test's own session bus, offscreen; without
@@ -26,7 +28,8 @@ QString whyNoOwnNetwork();
 class RunningOrlicat
 {
 public:
-    RunningOrlicat();
+    // `beforeStart` readies the bus (services the program looks for at launch).
+    explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {});
     ~RunningOrlicat();
     RunningOrlicat(const RunningOrlicat &) = delete;
     RunningOrlicat &operator=(const RunningOrlicat &) = delete;
@@ -36,6 +39,7 @@ public:
     QProcessEnvironment env() const { return environmentOn(m_bus.address()); }
     bool isRunning() const { return m_app.state() == QProcess::Running; }
     const PrivateBus &bus() const { return m_bus; }
+    qint64 pid() const { return m_app.processId(); }
 
     // Waits up to 10 s between outputs for `text` in the log.
     bool waitForLog(const char *text);

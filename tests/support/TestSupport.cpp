@@ -157,6 +157,8 @@ void prepareEnvironment()
         if (qgetenv("ORLICAT_TEST_OWN_SESSION_BUS") != "1" || qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty())
             qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QByteArray(home) + "/no-session-bus");
     }
+    // A program started by a test ends at once when its GUI thread waits for a queue.
+    qputenv("ORLICAT_QUEUE_WAITS", "fatal");
     qputenv("TZ", "UTC");
     ::tzset();
     qputenv("LANG", "en_US.UTF-8");

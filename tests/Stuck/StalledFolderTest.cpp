@@ -1,0 +1,311 @@
+#include "Shared/AppBus.h"
+#include "support/RunningOrlicat.h"
+#include "support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Orlicat;
+using TestSupport::RunningOrlicat;
+using TestSupport::spinUntil;
+
+namespace {
+
+// Why a pass-through FUSE file system cannot be mounted here; empty when it can.
+QString whyNoPassThrough()
+{
+#ifndef ORLICAT_STUCK_FS_PROGRAM
+    return QStringLiteral("built without libfuse3 (the stalled folder needs it)");
+#else
+    const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("/dev/fuse cannot be opened: ") + QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    if (QStandardPaths::findExecutable(QStringLiteral("fusermount3")).isEmpty())
+        return QStringLiteral("no fusermount3 (Debian's fuse3) to unmount with");
+    return {};
+#endif
+}
+
+// One of the program's folders on a FUSE file system that passes every call
+// on to a folder of the test's, until stop(): then its server reads no more
+// calls, as that of a dead NFS or sshfs home, and every call on the folder
+// waits in the kernel. Released on every path: the server goes on, is
+// killed, and the mount is lazily unmounted.
+class StalledFolder
+{
+public:
+    explicit StalledFolder(const QString &folder)
+        : m_folder(folder)
+    {
+#ifdef ORLICAT_STUCK_FS_PROGRAM
+        QDir().mkpath(folder);
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(QStringLiteral(ORLICAT_STUCK_FS_PROGRAM), {QStringLiteral("pass"), m_backing.path(), folder});
+        if (!m_server.waitForStarted(5000)) {
+            m_why = QStringLiteral("the file system's server did not start");
+            return;
+        }
+        QByteArray said;
+        while (!said.contains("mounted\n") && m_server.waitForReadyRead(10000))
+            said += m_server.readAllStandardOutput();
+        if (!said.contains("mounted\n"))
+            m_why = QStringLiteral("the folder could not be mounted here (exit %1)").arg(m_server.exitCode());
+        else
+            m_mounted = true;
+#endif
+    }
+
+    ~StalledFolder()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            resume();
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), m_folder});
+    }
+
+    QString whyNot() const { return m_why; }
+    void stop() { ::kill(pid_t(m_server.processId()), SIGUSR1); }
+    void resume() { ::kill(pid_t(m_server.processId()), SIGUSR2); }
+    // What the folder holds, read beside the file system: the test never waits with the program.
+    QByteArray stored(const QString &name) const
+    {
+        QFile file(m_backing.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString m_folder;
+    QTemporaryDir m_backing;
+    QProcess m_server;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+struct Answer
+{
+    std::optional<qint64> ms; // none when it had not answered within the limit
+    QByteArray output;
+};
+
+// Runs `orlicat <arguments>` against the running program; killed after `limitMs`.
+Answer runVerb(const QProcessEnvironment &env, const QStringList &arguments, int limitMs)
+{
+    QProcess verb;
+    verb.setProcessEnvironment(env);
+    verb.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    verb.start(QStringLiteral(ORLICAT_PROGRAM), arguments);
+    const bool ended = verb.waitForFinished(limitMs) && verb.exitStatus() == QProcess::NormalExit;
+    Answer answer{ended ? std::optional<qint64>(timer.elapsed()) : std::nullopt, verb.readAll()};
+    if (verb.state() != QProcess::NotRunning) {
+        verb.kill();
+        verb.waitForFinished(5000);
+    }
+    return answer;
+}
+
+// How long the running program takes to answer `call` on its bus; none when
+// it has not within `limitMs` or answered with an error.
+std::optional<qint64> busReplyMs(const QString &busAddress, QDBusMessage call, int limitMs)
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("stalled-folder-test"));
+    QElapsedTimer timer;
+    timer.start();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, limitMs);
+    const qint64 ms = timer.elapsed();
+    const bool answered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+    return answered ? std::optional<qint64>(ms) : std::nullopt;
+}
+
+std::optional<qint64> statusMs(const QString &busAddress, int limitMs)
+{
+    return busReplyMs(busAddress,
+                      QDBusMessage::createMethodCall(QLatin1String(AppBus::serviceName),
+                                                     QLatin1String(AppBus::controlPath),
+                                                     QLatin1String(AppBus::controlInterface), QStringLiteral("Status")),
+                      limitMs);
+}
+
+// The tray item's properties, as a panel asks for them.
+std::optional<qint64> trayPropertiesMs(const QString &busAddress, int limitMs)
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("stalled-folder-test"));
+    QString item;
+    for (const QString &name : bus.interface()->registeredServiceNames().value()) {
+        if (name.startsWith(QLatin1String("org.kde.StatusNotifierItem-")))
+            item = name;
+    }
+    if (item.isEmpty())
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("GetAll"));
+    call << QStringLiteral("org.kde.StatusNotifierItem");
+    return busReplyMs(busAddress, call, limitMs);
+}
+
+QString shown(const std::optional<qint64> &ms)
+{
+    return ms ? QStringLiteral("%1 ms").arg(*ms) : QStringLiteral("no reply");
+}
+
+// A panel's watcher on the program's bus, so that it puts its tray item there.
+void offerTray(PrivateBus &bus)
+{
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    bus.startMock({watcher, QStringLiteral("/StatusNotifierWatcher"), watcher}, watcher);
+}
+
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat");
+}
+
+// What the program answered while the folder did not.
+struct Figures
+{
+    Answer mute;
+    std::optional<qint64> statuses[2];
+    std::optional<qint64> verbs[2];
+    std::optional<qint64> tray;
+    qint64 quitMs = 0;
+    bool quit = false;
+
+    void print(const char *folder) const
+    {
+        std::cout << "[ figures  ] " << folder << " folder stalled: orlicat mute " << shown(mute.ms).toStdString()
+                  << "; at 10 s status " << shown(statuses[0]).toStdString() << " (orlicat status "
+                  << shown(verbs[0]).toStdString() << "), tray " << shown(tray).toStdString()
+                  << "; at 30 s status " << shown(statuses[1]).toStdString() << " (orlicat status "
+                  << shown(verbs[1]).toStdString() << "); quit in " << quitMs << " ms"
+                  << (quit ? "" : " (not ended: killed)") << std::endl;
+    }
+};
+
+// Stops the folder and asks the program what a person and a panel would for
+// 30 s: every answer comes, and in time.
+void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &figures)
+{
+    folder.stop();
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+
+    figures.mute = runVerb(orlicat.env(), {QStringLiteral("mute")}, 10'000);
+    EXPECT_TRUE(figures.mute.ms && *figures.mute.ms < 5000) << "orlicat mute: " << shown(figures.mute.ms).toStdString();
+
+    for (int i = 0; i < 2; ++i) {
+        const qint64 at = i == 0 ? 10'000 : 30'000;
+        spinUntil([&] { return sinceStop.elapsed() >= at || !orlicat.isRunning(); }, int(at + 5000));
+        ASSERT_TRUE(orlicat.isRunning()) << orlicat.log().constData();
+        figures.statuses[i] = statusMs(orlicat.bus().address(), 1000);
+        EXPECT_TRUE(figures.statuses[i]) << "the bus's status at " << at / 1000 << " s";
+        const Answer verb = runVerb(orlicat.env(), {QStringLiteral("status")}, 1000);
+        figures.verbs[i] = verb.ms;
+        EXPECT_TRUE(figures.verbs[i]) << "orlicat status at " << at / 1000 << " s: " << verb.output.constData();
+        if (i == 0) {
+            figures.tray = trayPropertiesMs(orlicat.bus().address(), 1000);
+            EXPECT_TRUE(figures.tray) << "the tray item's properties";
+        }
+    }
+}
+
+void quit(RunningOrlicat &orlicat, Figures &figures)
+{
+    QElapsedTimer quitting;
+    quitting.start();
+    figures.quit = orlicat.terminate(10'000);
+    figures.quitMs = quitting.elapsed();
+    EXPECT_TRUE(figures.quit && figures.quitMs < 3000)
+        << "quit in " << figures.quitMs << " ms: " << orlicat.log().right(4000).constData();
+}
+
+class StalledFolderTest : public ::testing::Test
+{
+protected:
+    // Mounts `path` and starts Orlicat with a panel on its bus; why the test
+    // cannot run here, empty when it can.
+    QString start(const QString &path)
+    {
+        if (QString why = whyNoPassThrough(); !why.isEmpty())
+            return why;
+        if (QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+            return why;
+        folder.emplace(path);
+        if (!folder->whyNot().isEmpty())
+            return folder->whyNot();
+        orlicat.emplace(offerTray);
+        if (!orlicat->isRunning() && !orlicat->whyNot().isEmpty())
+            return orlicat->whyNot();
+        return {};
+    }
+
+    void TearDown() override
+    {
+        // The program goes first, the folder answering: nothing is left waiting on it.
+        if (folder)
+            folder->resume();
+        orlicat.reset();
+        folder.reset();
+    }
+
+    std::optional<StalledFolder> folder;
+    std::optional<RunningOrlicat> orlicat;
+};
+
+} // namespace
+
+// The settings folder on a home whose server stops answering while Orlicat
+// runs: it goes on answering the bus, the tray and the command line, a
+// change answers "not saved yet" and reaches the file once the server is
+// back, and quitting leaves a save that does not end behind.
+TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
+{
+    if (const QString why = start(configFolder()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), 1000).has_value(); }))
+        << "no tray item on the bus";
+
+    Figures figures;
+    askWhileStalled(*folder, *orlicat, figures);
+    // The change is in effect at once; the answer says it is not saved yet.
+    EXPECT_TRUE(figures.mute.output.contains("can't be saved yet")) << figures.mute.output.constData();
+
+    // Once the server answers again, the change reaches the file.
+    folder->resume();
+    EXPECT_TRUE(spinUntil(
+        [&] { return folder->stored(QStringLiteral("settings.json")).contains("notificationsSnoozedUntil"); }, 10'000))
+        << folder->stored(QStringLiteral("settings.json")).constData();
+
+    // A change whose save does not end by the deadline is left behind when quitting.
+    folder->stop();
+    const Answer unmute = runVerb(orlicat->env(), {QStringLiteral("unmute")}, 10'000);
+    EXPECT_TRUE(unmute.ms && *unmute.ms < 5000) << "orlicat unmute: " << shown(unmute.ms).toStdString();
+    quit(*orlicat, figures);
+    EXPECT_TRUE(orlicat->log().contains("settings: the last changes are lost")) << orlicat->log().constData();
+    figures.print("settings");
+}
