@@ -1,5 +1,6 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "Core/LeftWork.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
@@ -29,7 +30,9 @@
 #include <QApplication>
 #include <QDBusMessage>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -143,9 +146,8 @@ void openPageAtLaunch(Application &delegate, const QString &page)
     });
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The program from its command line to its orderly end; the exit status.
+int run(int argc, char *argv[])
 {
     UnixSignals::blockTerminationSignals();
     // Qt's registry of runtime types goes at exit in the reverse order it was
@@ -256,5 +258,25 @@ int main(int argc, char *argv[])
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();
     qCInfo(lcApp) << "Orlicat: stopped";
+    return status;
+}
+
+// How long the end waits for work left running before it leaves without it.
+constexpr std::chrono::milliseconds leftWorkWait{300};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = run(argc, argv);
+    // A thread that still waits in the kernel (a file system or a process that
+    // does not answer) may never return. The handlers that run at exit would
+    // wait with it (a leak check stops every thread first): everything of
+    // ours has been closed in order by now, so the process leaves without them.
+    if (!LeftWork::waitUntilNone(leftWorkWait)) {
+        qCInfo(lcApp) << "Orlicat: left" << LeftWork::count() << "reads waiting in the kernel";
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -141,7 +141,8 @@ public:
     void updateOfflineReason();
     void countMetered(std::uint64_t received, std::uint64_t sent, const QDateTime &at);
 
-    // Throughput and Wi-Fi signal.
+    // Throughput and Wi-Fi signal. The counters are read on the path queue;
+    // the rates follow when they are back.
     void refreshThroughput();
     // Reads the signal unless it was read less than an interval ago.
     void refreshSignal();
@@ -182,6 +183,8 @@ public:
     bool isReadingSignal() const { return m_signalInFlight; }
     // A details reading is under way.
     bool isReadingDetails() const { return m_detailsReadInFlight; }
+    // A reading of the byte counters is under way.
+    bool isReadingCounters() const { return m_countersReadInFlight; }
 
     // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
     static QString label(std::optional<InterfaceType> type);
@@ -277,6 +280,8 @@ private:
     std::optional<QString> m_wifiInterface;
     std::optional<double> m_lastSignalRead; // monotonic seconds
     int m_signalEpoch = 0;
+    void applyThroughput(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,
+                         double uptime);
     std::optional<OfflineReason> m_pathOfflineReason;
     bool m_wifiIsOff = false;
     // Never set, set to none, or a key.
@@ -286,6 +291,7 @@ private:
     bool m_pathReadAgain = false;
     bool m_detailsReadInFlight = false;
     bool m_detailsReadAgain = false;
+    bool m_countersReadInFlight = false;
     // Run once details of the current interface have been stored.
     QList<std::function<void()>> m_afterDetails;
 
