@@ -1,6 +1,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
@@ -11,6 +12,7 @@
 #include "Intents/ControlService.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
+#include "Monitors/System/MachineInfo.h"
 #include "Shared/SharedContainer.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Platform/OpenFileLimit.h"
@@ -113,6 +115,15 @@ CommandLine readCommandLine(int &argc, char **argv)
             notifyAnswer(*bus, (outcome.exitStatus == 0 ? outcome.output : outcome.error).trimmed());
     }
     return line;
+}
+
+// The machine's fixed facts (model, processor, memory, system) are read once,
+// when a view first shows them: read here, off the event loop, before any view asks.
+void readMachineFactsAhead()
+{
+    // Never destroyed: its read may still wait in the kernel when the program ends.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.machine"));
+    queue->async([] { (void)MachineInfo::shared(); });
 }
 
 // Shows the page `orlicat open` asked for once the pillars are known, or says
@@ -219,6 +230,7 @@ int run(int argc, char *argv[])
         return std::make_unique<MainWindowController>(monitorSet(delegate),
                                                       standardWindowPages(preferencesContext(delegate)));
     };
+    readMachineFactsAhead();
     Application delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
