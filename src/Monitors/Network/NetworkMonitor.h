@@ -220,6 +220,8 @@ private:
     void requestPath();
     void readDetails(std::function<void()> then);
     void applyDetails(const std::optional<QString> &interface, NetworkDetails details);
+    void applyThroughput(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,
+                         double uptime);
     void applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
                             const std::optional<QString> &interface, bool readsName);
     std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
@@ -280,8 +282,6 @@ private:
     std::optional<QString> m_wifiInterface;
     std::optional<double> m_lastSignalRead; // monotonic seconds
     int m_signalEpoch = 0;
-    void applyThroughput(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,
-                         double uptime);
     std::optional<OfflineReason> m_pathOfflineReason;
     bool m_wifiIsOff = false;
     // Never set, set to none, or a key.

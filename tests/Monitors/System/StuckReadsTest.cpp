@@ -10,6 +10,7 @@
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
+#include "Monitors/System/USBDriveWatcher.h"
 #include "Platform/CpuMemory/CpuLoadSource.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
@@ -19,6 +20,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "fakes/Usb/FakeUsbEventSource.h"
 #include "fakes/Reads/StuckReads.h"
 #include "support/SystemSampling.h"
 #include "support/TestSupport.h"
@@ -332,6 +334,19 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
              disk->start(3600);
              done = [over] { return over->load(); };
              return std::shared_ptr<QObject>(disk);
+         }},
+        {"USB drives",
+         [](StuckReads &stuck, FakeClock &, std::function<bool()> &done) {
+             auto over = std::make_shared<std::atomic<bool>>(false);
+             auto usb = std::make_shared<USBDriveWatcher>(std::make_unique<FakeUsbEventSource>(), SysRoot(), 0,
+                                                          [&stuck, over] {
+                                                              stuck.wait();
+                                                              *over = true;
+                                                              return QList<USBDrive>();
+                                                          });
+             usb->start();
+             done = [over] { return over->load(); };
+             return std::shared_ptr<QObject>(usb);
          }},
     };
     for (const Leaving &c : cases) {
