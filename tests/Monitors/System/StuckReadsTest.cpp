@@ -32,6 +32,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Orlicat;
 
@@ -313,12 +314,15 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
     const Leaving cases[] = {
         {"thermal sensors",
          [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
-             // Never destroyed: a pass left running may still use them.
-             auto *sensors = new HeldSensors(stuck);
-             auto *state = new FakeThermalStateSource;
+             // Kept for the program's life: a pass left running may still use them.
+             static std::vector<std::shared_ptr<void>> kept;
+             auto sensors = std::make_shared<HeldSensors>(stuck);
+             auto state = std::make_shared<FakeThermalStateSource>();
+             kept.push_back(sensors);
+             kept.push_back(state);
              auto thermal = std::make_shared<ThermalMonitor>(*sensors, *state, clock);
              thermal->start(3600);
-             done = [sensors] { return sensors->done > 0; };
+             done = [held = sensors.get()] { return held->done > 0; };
              return std::shared_ptr<QObject>(thermal);
          }},
         {"drive health",
