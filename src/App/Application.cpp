@@ -133,7 +133,6 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
                                                                   AlertScriptRunner::Setup::user());
     platform.bootDate = AlertEngine::systemBootDate();
-    platform.canTerminate = ProcessControl::terminationCheck();
     platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
     platform.responsiveness =
         std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
@@ -168,6 +167,11 @@ Application::Application(Platform platform, QObject *parent)
     if (!p.processes.clock)
         p.processes.clock = &m_clock;
     m_processMonitor = std::make_unique<ProcessMonitor>(std::move(p.processes));
+    if (!p.canTerminate) {
+        // The walk's last look, read off the event loop; the monitor outlives the engine and the heartbeat.
+        const ProcessMonitor *processes = m_processMonitor.get();
+        p.canTerminate = [processes](qint32 pid) { return processes->canTerminate(pid); };
+    }
     m_responsiveness = p.responsiveness ? std::move(p.responsiveness) : std::make_unique<NoResponsivenessProbe>();
 
     m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);

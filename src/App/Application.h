@@ -117,6 +117,7 @@ public:
         std::unique_ptr<NotificationServer> notificationServer;
         SysRoot root;
         std::optional<QDateTime> bootDate;
+        // Whether a process may be quit; none: the process monitor's last walk answers.
         AlertEngine::TerminationCheck canTerminate;
 
         // The components later work replaces; each defaults to a do-nothing one.

@@ -108,10 +108,11 @@ void Heartbeat::tick()
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
     // 13.–14.
-    statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(statuses.value(Pillar::cpu),
-                                                                m_processMonitor->unresponsiveApps(),
-                                                                m_canTerminate ? m_canTerminate
-                                                                               : ProcessControl::terminationCheck()));
+    const ProcessMonitor *processes = m_processMonitor;
+    statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(
+                                     statuses.value(Pillar::cpu), m_processMonitor->unresponsiveApps(),
+                                     m_canTerminate ? m_canTerminate
+                                                    : [processes](qint32 pid) { return processes->canTerminate(pid); }));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
         const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
         AlertEngine::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));

@@ -1,6 +1,8 @@
 #include "Core/SerialQueue.h"
 #include "Core/SerialQueuePool.h"
 
+#include "Core/LeftWork.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
@@ -11,6 +13,7 @@
 
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -32,6 +35,7 @@ struct SerialQueue::State
     std::deque<std::function<void()>> items;
     bool scheduled = false; // a thread runs (or is about to run) the items
     bool closed = false;    // the queue is being destroyed: later items are dropped
+    bool left = false;      // abandoned by its owner while an item still ran
     std::shared_ptr<std::atomic_bool> abandoned;
     QString threadName;
     QByteArray kernelName;
@@ -109,6 +113,8 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
             const QMutexLocker lock(&state->lock);
             if (state->items.empty()) {
                 state->scheduled = false;
+                if (std::exchange(state->left, false))
+                    LeftWork::end();
                 state->drained.wakeAll();
                 break;
             }
@@ -291,6 +297,11 @@ SerialQueue::~SerialQueue()
             // The item ends by itself; its thread then goes back to the pool
             // (or, of its own, is freed once it has ended).
             qCInfo(lcQueue) << "left running:" << m_label; // by design: destruction never waits
+            {
+                const QMutexLocker lock(&m_state->lock);
+                if (m_state->scheduled && !std::exchange(m_state->left, true))
+                    LeftWork::begin();
+            }
             if (m_thread) {
                 quitThread(m_receiver);
                 leftThreads().add(m_thread, m_receiver);

@@ -46,8 +46,9 @@ MonitorSet monitorSet(Application &app)
 
 namespace {
 
-// Reads the running applications on a queue made at the first read; a read
-// still under way when the last form goes is abandoned, not awaited.
+// Reads the running and the installed applications on a queue made at the
+// first read; a read still under way when the last form goes is abandoned,
+// not awaited.
 class RunningApplicationsReader final
 {
 public:
@@ -59,14 +60,27 @@ public:
 
     void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
     {
-        if (!m_queue)
-            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
-        m_queue->async(
+        queue().async(
             receiver, [registry = m_registry] { return registry->runningApplications().applications; },
             std::move(done));
     }
 
+    void readInstalled(QObject *receiver, std::function<void(QList<DesktopEntry>)> done)
+    {
+        queue().async(
+            receiver,
+            [] { return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs()); },
+            std::move(done));
+    }
+
 private:
+    SerialQueue &queue()
+    {
+        if (!m_queue)
+            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
+        return *m_queue;
+    }
+
     std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
     std::unique_ptr<SerialQueue> m_queue;
 };
@@ -106,15 +120,16 @@ PreferencesContext preferencesContext(Application &app)
     context.updateCenter = app.updateCenter();
     const AbstractSleepUnmounter *unmounter = &app.sleepUnmounter();
     context.lastSleepUnmount = [unmounter] { return unmounter->lastResult(); };
-    // Read when the menu opens or the chooser is asked for, never on a timer;
-    // the running ones off the event loop (a stuck process's files may not answer).
+    // Read when the menu opens or the chooser is asked for, never on a timer,
+    // and off the event loop: a stuck process's files or a stalled home may not answer.
     auto applications = std::make_shared<RunningApplicationsReader>();
     context.runningApplications = [applications](QObject *receiver,
                                                  std::function<void(QList<RunningApplication>)> done) {
         applications->read(receiver, std::move(done));
     };
-    context.installedApplications = [] {
-        return LinuxAppRegistry::installedApplications(LinuxAppRegistry::defaultApplicationDirs());
+    context.installedApplications = [applications](QObject *receiver,
+                                                   std::function<void(QList<DesktopEntry>)> done) {
+        applications->readInstalled(receiver, std::move(done));
     };
     return context;
 }

@@ -1,5 +1,7 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
@@ -11,6 +13,7 @@
 #include "Intents/ControlService.h"
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
+#include "Monitors/System/MachineInfo.h"
 #include "Shared/SharedContainer.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Platform/OpenFileLimit.h"
@@ -36,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <thread>
@@ -140,6 +144,15 @@ CommandLine readCommandLine(int &argc, char **argv)
     return line;
 }
 
+// The machine's fixed facts (model, processor, memory, system) are read once,
+// when a view first shows them: read here, off the event loop, before any view asks.
+void readMachineFactsAhead()
+{
+    // Never destroyed: its read may still wait in the kernel when the program ends.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.machine"));
+    queue->async([] { (void)MachineInfo::shared(); });
+}
+
 // Shows the page `orlicat open` asked for once the pillars are known, or says
 // why this computer has no such page.
 void openPageAtLaunch(Application &delegate, const QString &page)
@@ -187,9 +200,8 @@ void endQuittingWithin(std::chrono::milliseconds deadline)
     }).detach();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The program from its command line to its orderly end; the exit status.
+int run(int argc, char *argv[])
 {
     UnixSignals::blockTerminationSignals();
     // Qt's registry of runtime types goes at exit in the reverse order it was
@@ -267,6 +279,7 @@ int main(int argc, char *argv[])
         return std::make_unique<MainWindowController>(monitorSet(delegate),
                                                       standardWindowPages(preferencesContext(delegate)));
     };
+    readMachineFactsAhead();
     Application delegate(std::move(platform));
     QObject::connect(&instance, &SingleInstance::linksReceived, &delegate, [&delegate](const QStringList &links) {
         delegate.openURLs(links);
@@ -307,5 +320,25 @@ int main(int argc, char *argv[])
     const int status = QApplication::exec();
     exitStatus = status;
     qCInfo(lcApp) << "Orlicat: stopped";
+    return status;
+}
+
+// How long the end waits for work left running before it leaves without it.
+constexpr std::chrono::milliseconds leftWorkWait{300};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = run(argc, argv);
+    // A thread that still waits in the kernel (a file system or a process that
+    // does not answer) may never return. The handlers that run at exit would
+    // wait with it (a leak check stops every thread first): everything of
+    // ours has been closed in order by now, so the process leaves without them.
+    if (!LeftWork::waitUntilNone(leftWorkWait)) {
+        qCInfo(lcApp) << "Orlicat: left" << LeftWork::count() << "reads waiting in the kernel";
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -302,12 +302,16 @@ QString spaceReads(double jump)
     sources.space = space;
     sources.devices = std::make_shared<FakeBlockDevices>();
     DiskMonitor monitor(clock, sources, [] { return std::optional<SSDHealth>(); });
+    // The space is read off the event loop.
+    const auto settle = [&] { EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingVolumes(); })); };
     monitor.start(1000);
+    settle();
     clock.jump(jump);
     const auto look = [&](double seconds) {
         clock.advance(seconds);
         const qsizetype before = space->asked.count(QStringLiteral("/"));
         monitor.tick();
+        settle();
         return QString::fromLatin1(space->asked.count(QStringLiteral("/")) > before ? "read" : "not read");
     };
     const QString early = look(29);
@@ -411,10 +415,12 @@ QString throughput(double jump)
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false, UnsatisfiedReason::notAvailable}));
     monitor.refreshThroughput();
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingCounters(); }));
     clock.advance(2);
     clock.jump(jump);
     fakes.counters->wide[QStringLiteral("eth0")] = {3000, 1500};
     monitor.refreshThroughput();
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingCounters(); }));
     return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.downloadBytesPerSecond()).arg(monitor.uploadBytesPerSecond());
 }
 

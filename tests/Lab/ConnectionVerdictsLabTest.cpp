@@ -80,7 +80,7 @@ public:
         QByteArray log;
         QElapsedTimer started;
         started.start();
-        while (!log.contains("Orlicat: running, version") && started.elapsed() < 120'000) {
+        while (!log.contains("Orlicat: running, version") && started.elapsed() < 120'000 * TestSupport::slowdown) {
             if (m_app.waitForReadyRead(1000))
                 log += m_app.readAll();
             else if (m_app.state() == QProcess::NotRunning)
@@ -108,7 +108,7 @@ public:
         QProcess verb;
         verb.setProcessEnvironment(m_env);
         verb.start(program(), {QStringLiteral("status")});
-        if (!verb.waitForFinished(30000)) {
+        if (!verb.waitForFinished(30'000 * TestSupport::slowdown)) {
             verb.kill();
             verb.waitForFinished(5000);
             return {};
@@ -128,7 +128,7 @@ public:
         QElapsedTimer waited;
         waited.start();
         std::optional<double> mean;
-        while (!(mean = storedLossNow(seconds, end)) && waited.elapsed() < 100'000)
+        while (!(mean = storedLossNow(seconds, end)) && waited.elapsed() < 100'000 * TestSupport::slowdown)
             QThread::msleep(500);
         return mean;
     }

@@ -44,6 +44,7 @@ public:
                               .arg(writes)
                               .toUtf8());
             fixture.disk->tick();
+            fixture.settle();
             fixture.clock.advance(1);
         }
     }

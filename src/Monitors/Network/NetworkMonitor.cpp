@@ -369,21 +369,42 @@ std::optional<KernelNetwork::Counters> NetworkMonitor::narrowCounters(const QStr
 
 void NetworkMonitor::refreshThroughput()
 {
-    std::optional<KernelNetwork::Counters> counters;
-    bool wide = false;
-    if (m_interfaceName) {
-        counters = wideCounters(*m_interfaceName);
-        wide = counters.has_value();
-        if (!counters)
-            counters = narrowCounters(*m_interfaceName);
-    }
+    // One read at a time: a tick while one still runs is skipped.
+    if (m_countersReadInFlight)
+        return;
+    m_countersReadInFlight = true;
+    // Stamped when asked for: the fake clocks of tests are read on this thread only.
+    const QDateTime now = m_clock.now();
+    const double uptime = m_clock.monotonicSeconds();
+    const std::optional<QString> interface = m_interfaceName;
+    m_pathQueue->async(
+        this,
+        [interface, source = m_platform.counters] {
+            std::pair<std::optional<KernelNetwork::Counters>, bool> read{std::nullopt, false};
+            if (interface) {
+                read.first = source->wideCounters(*interface);
+                read.second = read.first.has_value();
+                if (!read.first)
+                    read.first = source->narrowCounters(*interface);
+            }
+            return read;
+        },
+        [this, interface, now, uptime](const std::pair<std::optional<KernelNetwork::Counters>, bool> &read) {
+            m_countersReadInFlight = false;
+            // Read for an interface the path has left meanwhile: the next tick reads the current one.
+            if (interface == m_interfaceName)
+                applyThroughput(read.first, read.second, now, uptime);
+        });
+}
+
+void NetworkMonitor::applyThroughput(const std::optional<KernelNetwork::Counters> &counters, bool wide,
+                                     const QDateTime &now, double uptime)
+{
     if (!counters) {
         assignIfChanged(m_downloadBytesPerSecond, 0.0, [&] { Q_EMIT downloadBytesPerSecondChanged(); });
         assignIfChanged(m_uploadBytesPerSecond, 0.0, [&] { Q_EMIT uploadBytesPerSecondChanged(); });
         return;
     }
-    const QDateTime now = m_clock.now();
-    const double uptime = m_clock.monotonicSeconds();
     if (m_previousCounters && m_previousCounters->wide == wide && m_previousCounters->uptime < uptime) {
         const PreviousCounters &previous = *m_previousCounters;
         std::uint64_t received = 0;

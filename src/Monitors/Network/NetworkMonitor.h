@@ -142,7 +142,8 @@ public:
     void updateOfflineReason();
     void countMetered(std::uint64_t received, std::uint64_t sent, const QDateTime &at);
 
-    // Throughput and Wi-Fi signal.
+    // Throughput and Wi-Fi signal. The counters are read on the path queue;
+    // the rates follow when they are back.
     void refreshThroughput();
     // Reads the signal unless it was read less than an interval ago.
     void refreshSignal();
@@ -191,6 +192,8 @@ public:
     bool isReadingSignal() const { return m_signalInFlight; }
     // A details reading is under way.
     bool isReadingDetails() const { return m_detailsReadInFlight; }
+    // A reading of the byte counters is under way.
+    bool isReadingCounters() const { return m_countersReadInFlight; }
 
     // Label of an interface type: "Wi-Fi", "Ethernet", or the localised "Cellular" or "Network".
     static QString label(std::optional<InterfaceType> type);
@@ -226,6 +229,8 @@ private:
     void requestPath();
     void readDetails(std::function<void()> then);
     void applyDetails(const std::optional<QString> &interface, NetworkDetails details);
+    void applyThroughput(const std::optional<KernelNetwork::Counters> &counters, bool wide, const QDateTime &now,
+                         double uptime);
     void applySignalReading(const std::optional<WiFiReading> &reading, int epoch,
                             const std::optional<QString> &interface, bool readsName);
     std::optional<MeteredSession> resumedOrStarted(MeteredKind kind, const std::optional<QString> &interface,
@@ -310,6 +315,7 @@ private:
     bool m_pathReadAgain = false;
     bool m_detailsReadInFlight = false;
     bool m_detailsReadAgain = false;
+    bool m_countersReadInFlight = false;
     // Run once details of the current interface have been stored.
     QList<std::function<void()>> m_afterDetails;
 

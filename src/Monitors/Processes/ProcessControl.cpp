@@ -68,6 +68,18 @@ bool isProtectedPid(qint32 pid)
     return pid <= 1 || pid == ::getpid();
 }
 
+bool isProtectedProcess(qint32 pid, qint32 ppid, const QString &executableName, const QString &comm)
+{
+    if (isProtectedPid(pid) || ppid == kernelThreadParent)
+        return true;
+    for (const QString &name : protectedProcessNames()) {
+        if ((!executableName.isEmpty() && executableName == name)
+            || (!comm.isEmpty() && comm == name.left(commLength)))
+            return true;
+    }
+    return false;
+}
+
 bool isProtectedNow(ProcReader &reader, qint32 pid, const ProcStat &stat)
 {
     const std::optional<QString> exe = reader.executablePath(pid);
@@ -156,14 +168,15 @@ const QStringList &protectedProcessNames()
 
 bool isProtected(const ProcStat &stat, const QString &executableName, const QString &comm)
 {
-    if (isProtectedPid(stat.pid) || stat.isKernelThread() || stat.ppid == kernelThreadParent)
+    if (stat.isKernelThread())
         return true;
-    for (const QString &name : protectedProcessNames()) {
-        if ((!executableName.isEmpty() && executableName == name)
-            || (!comm.isEmpty() && comm == name.left(commLength)))
-            return true;
-    }
-    return false;
+    return isProtectedProcess(stat.pid, stat.ppid, executableName, comm);
+}
+
+bool canTerminate(qint32 pid, qint32 ppid, bool kernelThread, uid_t uid, const QString &name)
+{
+    // The name is either the executable's or the kernel's cut one: compared as both.
+    return !kernelThread && !isProtectedProcess(pid, ppid, name, name) && uid == ::getuid();
 }
 
 bool canTerminate(qint32 pid, const SysRoot &root)

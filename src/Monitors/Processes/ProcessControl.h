@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 class QObject;
 
 namespace Orlicat {
@@ -50,8 +52,12 @@ const QStringList &protectedProcessNames();
 bool isProtected(const ProcStat &stat, const QString &executableName, const QString &comm);
 
 // Whether the program may offer to quit this process now: it exists, is not
-// protected and belongs to this user.
+// protected and belongs to this user. Reads /proc: never on the event loop.
 bool canTerminate(qint32 pid, const SysRoot &root = SysRoot::system());
+// The same answer from what a walk of the processes read already (`name` is
+// the executable's file name, or the kernel's short name when that is all
+// there is); reads nothing.
+bool canTerminate(qint32 pid, qint32 ppid, bool kernelThread, uid_t uid, const QString &name);
 // The tests that canTerminate answers, for callers that take the check as a value.
 std::function<bool(qint32)> terminationCheck();
 

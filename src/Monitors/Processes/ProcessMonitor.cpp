@@ -1,6 +1,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
 #include "Core/SamplingTimer.h"
+#include "Monitors/Processes/ProcessControl.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
@@ -299,6 +300,17 @@ ProcessUsage ProcessMonitor::Figures::usage() const
     row.diskWrite = diskWrite;
     row.energyWatts = energyWatts;
     return row;
+}
+
+bool ProcessMonitor::canTerminate(qint32 pid) const
+{
+    const auto sample = std::lower_bound(m_samples.cbegin(), m_samples.cend(), pid,
+                                         [](const ProcSample &s, qint32 wanted) { return s.pid < wanted; });
+    if (sample == m_samples.cend() || sample->pid != pid || pid == m_ownPid)
+        return false;
+    const auto executable = m_executables.constFind(ProcessKey{pid, sample->startTime});
+    const QString name = executable == m_executables.cend() ? QString() : executable->name;
+    return ProcessControl::canTerminate(pid, sample->ppid, sample->kernelThread, sample->uid, name);
 }
 
 void ProcessMonitor::refresh()

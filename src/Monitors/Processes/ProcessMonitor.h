@@ -89,6 +89,10 @@ public:
     static std::optional<double> visibleCPUSum(const QHash<ProcessKey, quint64> &previous,
                                                const QHash<ProcessKey, quint64> &current, double elapsed);
 
+    // Whether the program may offer to quit this process, as the last walk saw
+    // it: live, not protected and this user's. Reads nothing.
+    bool canTerminate(qint32 pid) const;
+
     // The name the monitor shows for this process instance, as the quit check compares it.
     QString currentName(qint32 pid, quint64 startTime) { return identity({pid, startTime}).name; }
 

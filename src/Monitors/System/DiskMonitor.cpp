@@ -40,8 +40,9 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
 
 DiskMonitor::~DiskMonitor()
 {
-    // A read waiting on a stalled storage service is left to end by itself; it owns what it uses.
+    // A read waiting on a stalled storage service or drive is left to end by itself; it owns what it uses.
     m_volumeQueue->abandon();
+    m_healthQueue.abandon();
 }
 
 QString DiskMonitor::volumeName() const
@@ -63,9 +64,8 @@ void DiskMonitor::stop()
 
 void DiskMonitor::tick()
 {
-    refreshIOPS();
-    refreshOpenFileCount();
-    refreshVolume(m_clock.now());
+    requestActivity();
+    refreshVolume();
     refreshHealth();
 }
 
@@ -73,7 +73,7 @@ void DiskMonitor::beginListingVolumes()
 {
     ++m_volumeListViewers;
     m_lastExternalRead.reset();
-    refreshVolume(m_clock.now());
+    refreshVolume();
 }
 
 void DiskMonitor::endListingVolumes(bool all)
@@ -86,7 +86,7 @@ void DiskMonitor::endListingVolumes(bool all)
 void DiskMonitor::refreshExternalVolumes()
 {
     m_lastExternalRead.reset();
-    refreshVolume(m_clock.now());
+    refreshVolume();
 }
 
 void DiskMonitor::setWatchesExternalVolumes(bool watches)
@@ -152,20 +152,56 @@ std::optional<qint64> DiskMonitor::openFiles(const SysRoot &root)
     return *allocated;
 }
 
-void DiskMonitor::refreshIOPS()
+void DiskMonitor::requestActivity()
 {
-    const auto statistics = blockStorageStatistics(m_sources.root, &m_hardwareDisks);
-    const QDateTime now = m_clock.now();
-    const double uptime = m_clock.monotonicSeconds();
-    if (!statistics)
+    // One read at a time: a tick while one still runs (a stalled file system) is skipped.
+    if (m_activityReadInFlight)
         return;
+    // Stamped when asked for: the fake clocks of tests are read on this thread only.
+    const double uptime = m_clock.monotonicSeconds();
+    const QDateTime now = m_clock.now();
+    const bool withSpace = isDue(m_lastSpaceRead, uptime, spacePeriod);
+    if (withSpace)
+        m_lastSpaceRead = uptime;
+    m_activityReadInFlight = true;
+    m_volumeQueue->async(
+        this,
+        [sources = m_sources, known = m_hardwareDisks, withSpace]() mutable {
+            Activity activity;
+            activity.statistics = blockStorageStatistics(sources.root, &known);
+            activity.hardwareDisks = std::move(known);
+            activity.openFiles = openFiles(sources.root);
+            // The root may be a network file system, as other mounts: it gets the same deadline.
+            if (withSpace)
+                activity.space = spaceWithin(sources.space, QStringLiteral("/"), rootSpaceWait);
+            return activity;
+        },
+        [this, uptime, now](const Activity &activity) {
+            m_activityReadInFlight = false;
+            applyActivity(activity, uptime, now);
+        });
+}
+
+void DiskMonitor::applyActivity(const Activity &activity, double uptime, const QDateTime &now)
+{
+    m_hardwareDisks = activity.hardwareDisks;
+    if (activity.statistics)
+        applyStatistics(*activity.statistics, uptime, now);
+    if (activity.openFiles)
+        assignIfChanged(m_openFileCount, *activity.openFiles, [this] { Q_EMIT openFileCountChanged(); });
+    if (activity.space)
+        applySpace(*activity.space, now);
+}
+
+void DiskMonitor::applyStatistics(const BlockStatistics &statistics, double uptime, const QDateTime &now)
+{
     if (m_previousReadOps && m_previousWriteOps && m_previousTimestamp
-        && statistics->drivers == m_previousDriverCount && statistics->readOperations >= *m_previousReadOps
-        && statistics->writeOperations >= *m_previousWriteOps) {
+        && statistics.drivers == m_previousDriverCount && statistics.readOperations >= *m_previousReadOps
+        && statistics.writeOperations >= *m_previousWriteOps) {
         const double elapsed = uptime - *m_previousTimestamp;
         if (elapsed > 0) {
-            const double reads = double(statistics->readOperations - *m_previousReadOps) / elapsed;
-            const double writes = double(statistics->writeOperations - *m_previousWriteOps) / elapsed;
+            const double reads = double(statistics.readOperations - *m_previousReadOps) / elapsed;
+            const double writes = double(statistics.writeOperations - *m_previousWriteOps) / elapsed;
             assignIfChanged(m_readIOPS, reads, [this] { Q_EMIT readIOPSChanged(); });
             assignIfChanged(m_writeIOPS, writes, [this] { Q_EMIT writeIOPSChanged(); });
             m_readHistory.append(reads, now);
@@ -174,33 +210,23 @@ void DiskMonitor::refreshIOPS()
             Q_EMIT writeHistoryChanged();
         }
     }
-    m_previousReadOps = statistics->readOperations;
-    m_previousWriteOps = statistics->writeOperations;
+    m_previousReadOps = statistics.readOperations;
+    m_previousWriteOps = statistics.writeOperations;
     m_previousTimestamp = uptime;
-    m_previousDriverCount = statistics->drivers;
+    m_previousDriverCount = statistics.drivers;
 }
 
-void DiskMonitor::refreshOpenFileCount()
+void DiskMonitor::applySpace(const FileSystemSpace &space, const QDateTime &now)
 {
-    if (const auto count = openFiles(m_sources.root))
-        assignIfChanged(m_openFileCount, *count, [this] { Q_EMIT openFileCountChanged(); });
+    assignIfChanged(m_availableBytes, std::optional(space.availableBytes), [this] { Q_EMIT availableBytesChanged(); });
+    m_availableHistory.append(double(space.availableBytes), now);
+    Q_EMIT availableHistoryChanged();
+    assignIfChanged(m_totalBytes, std::optional(space.totalBytes), [this] { Q_EMIT totalBytesChanged(); });
 }
 
-void DiskMonitor::refreshVolume(const QDateTime &now)
+void DiskMonitor::refreshVolume()
 {
     const double uptime = m_clock.monotonicSeconds();
-    if (isDue(m_lastSpaceRead, uptime, spacePeriod)) {
-        m_lastSpaceRead = uptime;
-        const auto space = m_sources.space ? m_sources.space->space(QStringLiteral("/")) : std::nullopt;
-        if (space) {
-            assignIfChanged(m_availableBytes, std::optional(space->availableBytes),
-                            [this] { Q_EMIT availableBytesChanged(); });
-            m_availableHistory.append(double(space->availableBytes), now);
-            Q_EMIT availableHistoryChanged();
-            assignIfChanged(m_totalBytes, std::optional(space->totalBytes), [this] { Q_EMIT totalBytesChanged(); });
-        }
-    }
-
     if (isDue(m_lastNameRead, uptime, namePeriod) && !m_nameReadInFlight) {
         m_lastNameRead = uptime;
         m_nameReadInFlight = true;

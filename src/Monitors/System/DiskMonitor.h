@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,8 +58,8 @@ public:
     const std::optional<SSDHealth> &ssdHealth() const { return m_ssdHealth; }
     bool watchesExternalVolumes() const { return m_watchesExternalVolumes; }
     int volumeListViewers() const { return m_volumeListViewers; }
-    // Whether a read of the volumes or the root's name is still running off the event loop.
-    bool isReadingVolumes() const { return m_externalReadInFlight || m_nameReadInFlight; }
+    // Whether a read (activity, space, the volumes or the root's name) is still running off the event loop.
+    bool isReadingVolumes() const { return m_activityReadInFlight || m_externalReadInFlight || m_nameReadInFlight; }
 
     // Samples every `interval` seconds, the first time at once. Replaces an earlier timer.
     void start(double interval);
@@ -94,6 +95,8 @@ public:
     static std::optional<BlockStatistics> blockStorageStatistics(const SysRoot &root, HardwareDisks *known = nullptr);
     // Open files of the whole system; none when it cannot be read.
     static std::optional<qint64> openFiles(const SysRoot &root);
+    // How long the root's file system may take to tell its space (a network root may not answer).
+    static constexpr std::chrono::milliseconds rootSpaceWait{1500};
 
 Q_SIGNALS:
     void readIOPSChanged();
@@ -111,9 +114,20 @@ Q_SIGNALS:
     void watchesExternalVolumesChanged();
 
 private:
-    void refreshIOPS();
-    void refreshOpenFileCount();
-    void refreshVolume(const QDateTime &now);
+    // What one read of the kernel's counters (and, when due, the root's space) found.
+    struct Activity
+    {
+        std::optional<BlockStatistics> statistics;
+        HardwareDisks hardwareDisks;
+        std::optional<qint64> openFiles;
+        std::optional<FileSystemSpace> space;
+    };
+
+    void requestActivity();
+    void applyActivity(const Activity &activity, double uptime, const QDateTime &now);
+    void applyStatistics(const BlockStatistics &statistics, double uptime, const QDateTime &now);
+    void applySpace(const FileSystemSpace &space, const QDateTime &now);
+    void refreshVolume();
     void requestExternalVolumes();
     void refreshHealth();
     void setExternalVolumes(QList<ExternalVolume> volumes);
@@ -143,9 +157,11 @@ private:
     std::optional<double> m_lastExternalRead;
     std::optional<double> m_lastHealthRead;
     SerialQueue m_healthQueue;
-    // The mount table, the volumes' sizes and the block devices' facts: UDisks2
-    // may stall, so they are read here, never on the event loop.
+    // The kernel's counters, the mount table, the volumes' sizes and the block
+    // devices' facts: /proc, file systems and UDisks2 may stall, so they are
+    // read here, never on the event loop.
     std::unique_ptr<SerialQueue> m_volumeQueue;
+    bool m_activityReadInFlight = false;
     bool m_nameReadInFlight = false;
     bool m_externalReadInFlight = false;
     bool m_externalReadAgain = false;

@@ -59,9 +59,11 @@ DisplayMonitor::DisplayMonitor(std::unique_ptr<ScreenSource> source, SysRoot roo
 {
 }
 
+// A scan still under way (a sysfs read that does not answer) is left to end by itself; it owns what it reads.
 DisplayMonitor::~DisplayMonitor()
 {
     stop();
+    m_queue.abandon();
 }
 
 void DisplayMonitor::start()

@@ -37,13 +37,15 @@ ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource 
     , m_clock(clock)
 {
     if (events)
-        connect(events, &ThermalSensorEvents::changed, this, [this] { m_rediscover = true; });
+        connect(events, &ThermalSensorEvents::changed, this, [this] { m_discovery->rediscover = true; });
     refresh();
 }
 
+// A read still under way (a chip that does not answer) is given a moment, then left to end by itself.
 ThermalMonitor::~ThermalMonitor()
 {
     stop();
+    m_queue.abandon(SerialQueue::abandonWait);
 }
 
 void ThermalMonitor::start(double interval)
@@ -92,15 +94,16 @@ void ThermalMonitor::readSensors()
     m_reading = true;
     m_queue.async(
         this,
-        [this] {
+        [&source = m_source, discovery = m_discovery] {
             Outcome outcome;
+            std::optional<ThermalSensorSet> &sensors = discovery->sensors;
             // A chip came or went: what was found before may be gone or incomplete.
-            if (m_rediscover.exchange(false) || !m_sensors)
-                m_sensors = m_source.discover();
-            if (!m_sensors)
+            if (discovery->rediscover.exchange(false) || !sensors)
+                sensors = source.discover();
+            if (!sensors)
                 return outcome;
-            outcome.reading = read(m_source, *m_sensors);
-            outcome.hasSensors = !m_sensors->cpu.isEmpty() || !m_sensors->gpu.isEmpty() || !m_sensors->fans.isEmpty();
+            outcome.reading = read(source, *sensors);
+            outcome.hasSensors = !sensors->cpu.isEmpty() || !sensors->gpu.isEmpty() || !sensors->fans.isEmpty();
             return outcome;
         },
         [this](const Outcome &outcome) { apply(outcome); });

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -48,7 +49,7 @@ public:
     };
 
     // `sensors` and `state` are used on the monitor's queue only and must
-    // outlive it; the sensors are looked for again after each of `events`'
+    // outlive its reads, which the monitor leaves running when it goes; the sensors are looked for again after each of `events`'
     // changes. The state is nominal until the first look at it is back.
     ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
                    ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
@@ -103,6 +104,12 @@ private:
         std::optional<Reading> reading;
         bool hasSensors = false;
     };
+    // What the queue keeps between passes; shared with a pass that outlives the monitor.
+    struct Discovery
+    {
+        std::optional<ThermalSensorSet> sensors; // touched on m_queue only
+        std::atomic<bool> rediscover = false;    // set on the main thread, taken on m_queue
+    };
 
     void readSensors();
     void apply(const Outcome &outcome);
@@ -124,9 +131,8 @@ private:
     bool m_reading = false;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
-    std::optional<ThermalSensorSet> m_sensors; // touched on m_queue only
-    std::atomic<bool> m_rediscover = false;    // set on the main thread, taken on m_queue
-    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors")}; // last: finishes its work before the rest goes
+    const std::shared_ptr<Discovery> m_discovery = std::make_shared<Discovery>();
+    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors")};
 };
 
 } // namespace Orlicat

@@ -38,9 +38,11 @@ USBDriveWatcher::USBDriveWatcher(std::unique_ptr<UsbEventSource> source, SysRoot
             [this] { scheduleScan(m_coalesceDelay); });
 }
 
+// A scan still under way (a sysfs read that does not answer) is left to end by itself; it owns what it reads.
 USBDriveWatcher::~USBDriveWatcher()
 {
     stop();
+    m_queue.abandon();
 }
 
 void USBDriveWatcher::start()

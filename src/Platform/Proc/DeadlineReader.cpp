@@ -1,5 +1,7 @@
 #include "Platform/Proc/DeadlineReader.h"
 
+#include "Core/LeftWork.h"
+
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -39,6 +41,7 @@ struct DeadlineReader::Worker
     std::condition_variable finished; // the job is done
     std::shared_ptr<Job> job;
     bool quit = false;
+    bool left = false; // its reader stopped waiting for the read
 
     static void run(const std::shared_ptr<Worker> &worker)
     {
@@ -55,6 +58,8 @@ struct DeadlineReader::Worker
             job->result = std::move(result);
             job->done = true;
             worker->finished.notify_all();
+            if (worker->left)
+                LeftWork::end();
         }
     }
 };
@@ -132,6 +137,8 @@ std::optional<QByteArray> DeadlineReader::read(qint32 pid, quint64 startTime, co
     }
     // Left to its read: the worker ends once the read returns, if ever.
     worker->quit = true;
+    worker->left = true;
+    LeftWork::begin();
     lock.unlock();
     bool first = false;
     {

@@ -1,5 +1,7 @@
 #include "Platform/Storage/FileSystemSpace.h"
 
+#include "Core/LeftWork.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -52,6 +54,7 @@ std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpace
         std::mutex mutex;
         std::condition_variable ready;
         bool done = false;
+        bool left = false; // the caller stopped waiting
         std::optional<FileSystemSpace> space;
     };
     auto answer = std::make_shared<Answer>();
@@ -64,14 +67,19 @@ std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpace
             answer->space = space;
             answer->done = true;
             answer->ready.notify_all();
+            if (answer->left)
+                LeftWork::end();
         }).detach();
     } catch (const std::system_error &) {
         --waitingThreads;
         return std::nullopt;
     }
     std::unique_lock lock(answer->mutex);
-    if (!answer->ready.wait_for(lock, wait, [&answer] { return answer->done; }))
+    if (!answer->ready.wait_for(lock, wait, [&answer] { return answer->done; })) {
+        answer->left = true;
+        LeftWork::begin();
         return std::nullopt;
+    }
     return answer->space;
 }
 

@@ -61,11 +61,11 @@ struct PreferencesContext
     std::function<bool()> startNewInstance;
     // Quits this Orlicat once the new one has started.
     std::function<void()> quit;
-    // The applications the profile rules offer: those running (handed to
-    // `done` on the main thread unless `context` is gone, read off the event
-    // loop) and those installed. None: no application is offered.
+    // The applications the profile rules offer: those running and those
+    // installed, each handed to `done` on the main thread unless `context` is
+    // gone, read off the event loop. None: no application is offered.
     std::function<void(QObject *context, std::function<void(QList<RunningApplication>)> done)> runningApplications;
-    std::function<QList<DesktopEntry>()> installedApplications;
+    std::function<void(QObject *context, std::function<void(QList<DesktopEntry>)> done)> installedApplications;
     // Automatic update checks; none, or one that cannot check: no updates group.
     AbstractUpdateCenter *updateCenter = nullptr;
     // What the last unmounting before sleep did; none: the note says only what the setting does.

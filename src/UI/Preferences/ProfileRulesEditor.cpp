@@ -303,10 +303,22 @@ void ProfileRulesEditor::readRunningApps()
 
 void ProfileRulesEditor::chooseApplication()
 {
-    const QList<ProfileRulesModel::App> apps = m_sources.installedApplications
-                                                   ? ProfileRulesModel::installedApps(
-                                                         m_sources.installedApplications(), m_sources.ownID)
-                                                   : QList<ProfileRulesModel::App>();
+    // One read at a time: a second click meanwhile gets the chooser the first one opens.
+    if (m_readingInstalled)
+        return;
+    if (!m_sources.installedApplications) {
+        offerApplications({});
+        return;
+    }
+    m_readingInstalled = true;
+    m_sources.installedApplications(this, [this](const QList<DesktopEntry> &installed) {
+        m_readingInstalled = false;
+        offerApplications(ProfileRulesModel::installedApps(installed, m_sources.ownID));
+    });
+}
+
+void ProfileRulesEditor::offerApplications(const QList<ProfileRulesModel::App> &apps)
+{
     ItemRequest request;
     request.title = tr("Choose application");
     for (const ProfileRulesModel::App &app : apps) {

@@ -94,12 +94,15 @@ public:
     // `context` is gone by then; read off the event loop.
     using RunningApplicationsRead =
         std::function<void(QObject *context, std::function<void(QList<RunningApplication>)> done)>;
+    // The same for the installed applications (their desktop entries' folders may be slow to read).
+    using InstalledApplicationsRead =
+        std::function<void(QObject *context, std::function<void(QList<DesktopEntry>)> done)>;
 
     // Where the applications come from; a missing source offers none.
     struct Sources
     {
         RunningApplicationsRead runningApplications;
-        std::function<QList<DesktopEntry>()> installedApplications;
+        InstalledApplicationsRead installedApplications;
         QString ownID;
     };
 
@@ -115,8 +118,9 @@ public:
 
     // The running applications offered now: the last list that came.
     QList<ProfileRulesModel::App> runningApps() const { return m_runningApps; }
-    // Asks for an installed application and adds a rule for the one chosen.
-    // The rules are kept in the settings: the answer counts while they live.
+    // Reads the installed applications off the event loop, then asks for one
+    // and adds a rule for the one chosen. The rules are kept in the settings:
+    // the answer counts while they live.
     void chooseApplication();
     // Fills the "Add rule…" menu (rebuilt each time it opens) with the
     // applications known so far and asks for the running ones again: they
@@ -135,6 +139,7 @@ private:
     void refresh();
     void readRunningApps();
     void fillAppsMenu();
+    void offerApplications(const QList<ProfileRulesModel::App> &apps);
     Parts makeRow(const QUuid &ruleID);
     void applyRow(const Parts &parts, const ProfileRulesModel::Row &row);
 
@@ -147,6 +152,7 @@ private:
     QList<ProfileRulesModel::App> m_runningApps;
     QPointer<QMenu> m_appsMenu; // the add menu's "When an app is open"
     bool m_readingApps = false;
+    bool m_readingInstalled = false;
 };
 
 } // namespace Orlicat

@@ -136,9 +136,11 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     fakes.counters->wide.insert("eth0", {5000, 5000});
     report(path(true, {wifi}));
     monitor->refreshThroughput();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     clock.advance(1);
     fakes.counters->wide["wlan0"] = {3000, 2000};
     monitor->refreshThroughput();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     EXPECT_EQ(monitor->downloadBytesPerSecond(), 2000);
 
     // Same interface and connectivity: counters stay, so the next interval gives a rate.
@@ -146,6 +148,7 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     clock.advance(1);
     fakes.counters->wide["wlan0"] = {4000, 2000};
     monitor->refreshThroughput();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     EXPECT_EQ(monitor->downloadBytesPerSecond(), 1000);
 
     // A new interface starts afresh: its first reading gives no rate (eth0's counters are far above).
@@ -157,11 +160,13 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     EXPECT_TRUE(monitor->isWired());
     clock.advance(1);
     monitor->refreshThroughput();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     EXPECT_EQ(monitor->downloadBytesPerSecond(), 1000);
 
     // Without an interface the rates drop to 0.
     report(path(false, {}));
     monitor->refreshThroughput();
+    ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     EXPECT_EQ(monitor->downloadBytesPerSecond(), 0);
     EXPECT_EQ(monitor->uploadBytesPerSecond(), 0);
 }

@@ -39,6 +39,7 @@ struct ThroughputTest : ::testing::Test
         if (narrow)
             fakes.counters->narrow.insert("eth0", *narrow);
         monitor->refreshThroughput();
+        ASSERT_TRUE(waitFor([&] { return !monitor->isReadingCounters(); }));
     }
 };
 

@@ -837,3 +837,48 @@ TEST(ProcessMonitor, SamplesThisMachine)
     EXPECT_TRUE(monitor.owners().contains(ProcessKey{::getpid(), ProcReader().stat(::getpid())->startTime}));
     spinUntil([&] { return !monitor.network().isRunning(); });
 }
+
+// Whether a process may be quit is told by the last walk, without a look at
+// /proc: the pids here exist only in the fake table, so a check that read the
+// machine's /proc would refuse them all.
+TEST(ProcessMonitor, TheWalkTellsWhichProcessesMayBeQuit)
+{
+    Harness h;
+    const uid_t me = ::getuid();
+    const uid_t other = me + 1;
+    h.source->add(700001, 10, 1000, QStringLiteral("editor"), 0, me);
+    h.source->add(700002, 10, 1000, QStringLiteral("editor"), 0, other);
+    h.source->add(700003, 10, 1000, QStringLiteral("gnome-shell"), 0, me);
+    h.source->add(700004, 10, 2, QStringLiteral("kworker"), 0, me);
+    h.source->add(700005, 10, 1000, QStringLiteral("kthread"), 0, me).sample.kernelThread = true;
+    // Only its kernel name is readable, cut to 15 characters.
+    FakeProcessSource::Process &session = h.source->add(700006, 10, 1000, QStringLiteral("x"), 0, me);
+    session.executablePath.clear();
+    session.comm = QStringLiteral("gnome-session-b");
+    h.source->add(h.source->self, 10, 1000, QStringLiteral("orlicat"), 0, me);
+    h.cycle();
+
+    const struct
+    {
+        qint32 pid;
+        bool mayQuit;
+        const char *why;
+    } cases[] = {
+        {700001, true, "this user's process"},
+        {700002, false, "another user's"},
+        {700003, false, "the desktop shell"},
+        {700004, false, "a child of the kernel's thread daemon"},
+        {700005, false, "a kernel thread"},
+        {700006, false, "a protected name the kernel cut"},
+        {h.source->self, false, "the program itself"},
+        {700007, false, "not in the walk"},
+        {1, false, "init"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(h.monitor->canTerminate(c.pid), c.mayQuit) << c.why;
+
+    // Gone at the next walk: no longer offered.
+    h.source->processes.remove(700001);
+    h.cycle();
+    EXPECT_FALSE(h.monitor->canTerminate(700001));
+}

@@ -92,7 +92,7 @@ protected:
     }
 
     int stickReads() const { return int(machine.space->asked.count(QStringLiteral("/media/u/Stick"))); }
-    // The volumes and the root's name are read off the event loop.
+    // The counters, the space, the volumes and the root's name are read off the event loop.
     static void settle(const DiskMonitor &monitor)
     {
         ASSERT_TRUE(spinUntil([&] { return !monitor.isReadingVolumes(); }));
@@ -190,6 +190,7 @@ TEST_F(DiskMonitorTest, RatesOnlyBetweenComparableTicks)
 {
     auto monitor = makeMonitor();
     monitor->start(1000);
+    settle(*monitor);
 
     struct Step
     {
@@ -211,6 +212,7 @@ TEST_F(DiskMonitorTest, RatesOnlyBetweenComparableTicks)
         machine.diskstats(step.disks);
         clock.advance(step.seconds);
         monitor->tick();
+        settle(*monitor);
         if (step.rates) {
             ++samples;
             EXPECT_DOUBLE_EQ(monitor->readIOPS(), step.rates->first) << step.what;
@@ -225,12 +227,15 @@ TEST_F(DiskMonitorTest, SpaceIsReadEveryTwentyNineAndAHalfSeconds)
 {
     auto monitor = makeMonitor();
     monitor->start(1000);
+    settle(*monitor);
     machine.space->spaces[QStringLiteral("/")] = {1000, 300};
     clock.advance(29.4);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(monitor->availableBytes(), 400u);
     clock.advance(0.1);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(monitor->availableBytes(), 300u);
     EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
 
@@ -238,6 +243,7 @@ TEST_F(DiskMonitorTest, SpaceIsReadEveryTwentyNineAndAHalfSeconds)
     machine.space->spaces.clear();
     clock.advance(29.5);
     monitor->tick();
+    settle(*monitor);
     EXPECT_EQ(monitor->availableBytes(), 300u);
     EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
 }
@@ -338,10 +344,12 @@ TEST_F(DiskMonitorTest, RestartKeepsGatesAndMeasuresOverThePause)
 {
     auto monitor = makeMonitor();
     monitor->start(1000);
+    settle(*monitor);
     monitor->stop();
     machine.diskstats({{"sda", 200, 50}});
     clock.advance(10);
     monitor->start(1000);
+    settle(*monitor);
     EXPECT_DOUBLE_EQ(monitor->readIOPS(), 10.0);
     EXPECT_EQ(monitor->availableHistory().samples().size(), 1); // space not due again
 }

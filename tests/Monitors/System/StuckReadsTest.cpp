@@ -1,12 +1,16 @@
 // The system monitors read the kernel's files off the event loop: a read that
 // does not answer (an embedded controller or a driver stuck in the kernel)
 // holds up neither the event loop nor the monitor's first sample once it
-// answers.
+// answers, and a monitor that goes away does not wait for it.
 
+#include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+#include "Monitors/System/USBDriveWatcher.h"
 #include "Platform/CpuMemory/CpuLoadSource.h"
 #include "Platform/CpuMemory/MemoryPressureEventSource.h"
 #include "Platform/CpuMemory/MemorySource.h"
@@ -14,6 +18,9 @@
 #include "Platform/Power/PowerSupplies.h"
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Network/FakeNetworkPlatform.h"
+#include "fakes/Thermal/FakeThermalSources.h"
+#include "fakes/Usb/FakeUsbEventSource.h"
 #include "fakes/Reads/StuckReads.h"
 #include "support/SystemSampling.h"
 #include "support/TestSupport.h"
@@ -22,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Orlicat;
 
@@ -108,6 +117,61 @@ private:
     StuckReads &m_stuck;
 };
 
+// The root file system's space, held as a server that does not answer (a network root).
+class HeldSpace final : public FileSystemSpaceSource
+{
+public:
+    explicit HeldSpace(StuckReads &stuck) : m_stuck(stuck) {}
+    std::optional<FileSystemSpace> space(const QString &) const override
+    {
+        m_stuck.wait();
+        return FileSystemSpace{1000, 400};
+    }
+
+private:
+    StuckReads &m_stuck;
+};
+
+// The interfaces' byte counters, held.
+class HeldCounters final : public CounterSource
+{
+public:
+    HeldCounters(std::shared_ptr<const CounterSource> real, StuckReads &stuck) : m_real(std::move(real)), m_stuck(stuck) {}
+    std::optional<KernelNetwork::Counters> wideCounters(const QString &interface) const override
+    {
+        m_stuck.wait();
+        return m_real->wideCounters(interface);
+    }
+    std::optional<KernelNetwork::Counters> narrowCounters(const QString &interface) const override
+    {
+        m_stuck.wait();
+        return m_real->narrowCounters(interface);
+    }
+
+private:
+    std::shared_ptr<const CounterSource> m_real;
+    StuckReads &m_stuck;
+};
+
+// Thermal sensors whose discovery is held; says when a pass is over with them.
+class HeldSensors final : public ThermalSensorSource
+{
+public:
+    explicit HeldSensors(StuckReads &stuck) : m_stuck(stuck) {}
+    std::optional<ThermalSensorSet> discover() override
+    {
+        m_stuck.wait();
+        ++done;
+        return std::nullopt;
+    }
+    std::optional<double> read(const SensorKey &) override { return std::nullopt; }
+
+    std::atomic<int> done = 0;
+
+private:
+    StuckReads &m_stuck;
+};
+
 // A started monitor over held readers, and what it shows once they answer.
 struct Started
 {
@@ -120,7 +184,7 @@ struct Started
 struct Case
 {
     const char *name;
-    std::function<Started(StuckReads &, const Clock &)> start;
+    std::function<Started(StuckReads &, FakeClock &)> start;
 };
 
 template <typename Monitor>
@@ -174,6 +238,44 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
                  return battery->hasBattery() && battery->isCharging() && battery->percentHistory().samples().size() == 1;
              });
          }},
+        {"disk",
+         [](StuckReads &stuck, const Clock &clock) {
+             // The kernel's counters come from the fixture; the root's space does not answer
+             // (whether it comes late or never, the counters do not wait for it).
+             StorageSources sources;
+             sources.root = fixture("disk-machine");
+             sources.space = std::make_shared<HeldSpace>(stuck);
+             auto disk = std::make_shared<DiskMonitor>(clock, sources, [] { return std::optional<SSDHealth>(); });
+             disk->start(3600);
+             DiskMonitor *d = disk.get();
+             return Started{nullptr, disk, [d] { return d->isReadingVolumes(); },
+                            [d] { return d->openFileCount() == 1824; }};
+         }},
+        {"network counters",
+         [](StuckReads &stuck, FakeClock &clock) {
+             auto fakes = std::make_shared<Fakes::FakeNetwork>();
+             fakes->counters->wide.insert(QStringLiteral("eth0"), {1000, 1000});
+             NetworkMonitor::Platform platform = fakes->platform();
+             platform.counters = std::make_shared<HeldCounters>(fakes->counters, stuck);
+             auto network = std::make_shared<NetworkMonitor>(clock, std::move(platform));
+             // The first path read comes back before the test's path is put in place.
+             bool applied = false;
+             network->onMeteredKind = [&applied](std::optional<MeteredKind>) { applied = true; };
+             EXPECT_TRUE(TestSupport::spinUntil([&applied] { return applied; }));
+             network->onMeteredKind = nullptr;
+             network->apply(ConnectionPath(PathSnapshot{true, {{QStringLiteral("eth0"), InterfaceType::wiredEthernet}},
+                                                        false, false, UnsatisfiedReason::notAvailable}));
+             network->refreshThroughput();
+             NetworkMonitor *n = network.get();
+             // Once the first counters are back, the next reading gives a rate.
+             return Started{fakes, network, [n] { return n->isReadingCounters(); }, [n, fakes, &clock] {
+                                clock.advance(1);
+                                fakes->counters->wide[QStringLiteral("eth0")] = {3000, 1500};
+                                n->refreshThroughput();
+                                return TestSupport::spinUntil([n] { return !n->isReadingCounters(); })
+                                    && n->downloadBytesPerSecond() == 2000 && n->uploadBytesPerSecond() == 500;
+                            }};
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,5 +298,73 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
         ASSERT_TRUE(TestSupport::spinUntil([&] { return !subject.isSampling(); }));
         EXPECT_TRUE(subject.shows());
         EXPECT_GE(stuck.enteredSoFar(), 1);
+    }
+}
+
+// A monitor that goes away while one of its reads does not answer leaves the
+// read to end by itself: the read still waits once the destructor has returned.
+TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
+{
+    struct Leaving
+    {
+        const char *name;
+        // Makes the monitor with its read held; done() tells when the read is over.
+        std::function<std::shared_ptr<QObject>(StuckReads &, FakeClock &, std::function<bool()> &done)> make;
+    };
+    const Leaving cases[] = {
+        {"thermal sensors",
+         [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
+             // Kept for the program's life: a pass left running may still use them.
+             static std::vector<std::shared_ptr<void>> kept;
+             auto sensors = std::make_shared<HeldSensors>(stuck);
+             auto state = std::make_shared<FakeThermalStateSource>();
+             kept.push_back(sensors);
+             kept.push_back(state);
+             auto thermal = std::make_shared<ThermalMonitor>(*sensors, *state, clock);
+             thermal->start(3600);
+             done = [held = sensors.get()] { return held->done > 0; };
+             return std::shared_ptr<QObject>(thermal);
+         }},
+        {"drive health",
+         [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
+             auto over = std::make_shared<std::atomic<bool>>(false);
+             StorageSources sources;
+             sources.root = fixture("disk-machine");
+             auto disk = std::make_shared<DiskMonitor>(clock, sources, [&stuck, over] {
+                 stuck.wait();
+                 *over = true;
+                 return std::optional<SSDHealth>();
+             });
+             disk->start(3600);
+             done = [over] { return over->load(); };
+             return std::shared_ptr<QObject>(disk);
+         }},
+        {"USB drives",
+         [](StuckReads &stuck, FakeClock &, std::function<bool()> &done) {
+             auto over = std::make_shared<std::atomic<bool>>(false);
+             auto usb = std::make_shared<USBDriveWatcher>(std::make_unique<FakeUsbEventSource>(), SysRoot(), 0,
+                                                          [&stuck, over] {
+                                                              stuck.wait();
+                                                              *over = true;
+                                                              return QList<USBDrive>();
+                                                          });
+             usb->start();
+             done = [over] { return over->load(); };
+             return std::shared_ptr<QObject>(usb);
+         }},
+    };
+    for (const Leaving &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        StuckReads stuck;
+        std::function<bool()> done;
+        std::shared_ptr<QObject> monitor = c.make(stuck, clock, done);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return stuck.isHolding(); }));
+
+        monitor.reset();
+        EXPECT_TRUE(stuck.isHolding()) << "the destructor waited for the read";
+
+        stuck.release();
+        EXPECT_TRUE(TestSupport::spinUntil(done));
     }
 }

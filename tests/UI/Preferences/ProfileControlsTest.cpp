@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Orlicat;
 
 namespace {
@@ -264,10 +266,15 @@ TEST(ProfileRulesEditor, RowsFollowTheStoredRules)
         ++asked;
         answer = std::move(done);
     };
-    sources.installedApplications = [] {
-        return QList<DesktopEntry>{{QStringLiteral("vlc"), QStringLiteral("VLC media player"), {}, {}, false, {}},
-                                   {QStringLiteral("orlicat"), QStringLiteral("Orlicat"), {}, {}, false, {}}};
+    // So are the installed ones: the chooser opens once they come.
+    std::function<void(QList<DesktopEntry>)> scanned;
+    int scans = 0;
+    sources.installedApplications = [&](QObject *, std::function<void(QList<DesktopEntry>)> done) {
+        ++scans;
+        scanned = std::move(done);
     };
+    const QList<DesktopEntry> entries{{QStringLiteral("vlc"), QStringLiteral("VLC media player"), {}, {}, false, {}},
+                                      {QStringLiteral("orlicat"), QStringLiteral("Orlicat"), {}, {}, false, {}}};
     ProfileRulesEditor popover(*f.defaults, sources);
     ProfileRulesEditor window(*f.defaults, sources);
     EXPECT_TRUE(popover.shownRows().isEmpty());
@@ -295,10 +302,17 @@ TEST(ProfileRulesEditor, RowsFollowTheStoredRules)
 
     // The chooser lists installed applications but this one; cancelling adds nothing.
     apps->actions().last()->trigger();
+    apps->actions().last()->trigger();
+    EXPECT_TRUE(dialogs.itemRequests.isEmpty()) << "nothing shown before the scan is back";
+    EXPECT_EQ(scans, 1) << "one scan at a time";
+    ASSERT_TRUE(scanned);
+    std::exchange(scanned, nullptr)(entries);
     ASSERT_EQ(dialogs.itemRequests.size(), 1);
     EXPECT_EQ(dialogs.itemRequests[0].items, QStringList{"VLC media player"});
     dialogs.itemAnswer = 0;
     apps->actions().last()->trigger();
+    ASSERT_TRUE(scanned);
+    scanned(entries);
 
     const QList<ProfileRule> rules = ProfileAutomationStore::rules(*f.defaults);
     ASSERT_EQ(rules.size(), 3);

@@ -131,7 +131,8 @@ ProcessPageServices ProcessPageServices::system(ProcessMonitor *monitor, std::fu
 {
     ProcessPageServices s;
     s.actions = ProcessActions::Environment::system(monitor);
-    s.canTerminate = [](qint32 pid) { return ProcessControl::canTerminate(pid); };
+    // The walk's last look: nothing of /proc is read on the event loop.
+    s.canTerminate = [monitor](qint32 pid) { return monitor && monitor->canTerminate(pid); };
     s.windows = std::make_shared<X11ApplicationWindows>();
     s.reveal = [](const QString &path) { FileReveal::reveal(path); };
     s.openSystemMonitor = std::move(openSystemMonitor);

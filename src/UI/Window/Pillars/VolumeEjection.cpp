@@ -2,6 +2,7 @@
 
 #include "Core/Format.h"
 #include "Monitors/System/DiskMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/ClampedText.h"
 #include "UI/Theme/Fonts.h"
@@ -27,7 +28,8 @@ EjectionServices EjectionServices::system(ProcessMonitor *processes, UserDefault
     s.siblings = [](const ExternalVolume &volume, const QList<ExternalVolume> &volumes) {
         return VolumeEjector::siblings(volume, volumes);
     };
-    s.canTerminate = [](qint32 pid) { return ProcessControl::canTerminate(pid); };
+    // The walk's last look: nothing of /proc is read on the event loop.
+    s.canTerminate = [processes](qint32 pid) { return processes && processes->canTerminate(pid); };
     s.actions = ProcessActions::Environment::system(processes);
     s.defaults = &defaults;
     return s;
