@@ -100,6 +100,8 @@ public:
     double uploadBytesPerSecond() const { return m_uploadBytesPerSecond; }
     const NetworkDetails &details() const { return m_details; }
     bool isMeasuring() const { return m_isMeasuring; }
+    // Whether a router probe has not come back yet; a round does not wait for it.
+    bool isProbingRouter() const { return m_routerProbesInFlight > 0; }
     std::optional<QDateTime> lastMeasuredAt() const { return m_lastMeasuredAt; }
     std::optional<int> detailedProgress() const { return m_detailedProgress; }
     std::optional<LatencyTestResult> detailedResult() const { return m_detailedResult; }

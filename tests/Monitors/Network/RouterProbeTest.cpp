@@ -116,8 +116,10 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     // The path changes before the outcome is applied: the record is gone.
     probed.report(true, "eth1");
     EXPECT_FALSE(probed.monitor->router());
-    // Back on the old gateway: the next probe goes out whatever the old one still
-    // waits for, and the old outcome is dropped.
+    // Its outcome comes back to no record and is dropped. (Probes run side by
+    // side, so a later one could otherwise take the queued reply first.)
+    ASSERT_TRUE(Fakes::waitFor([&] { return !probed.monitor->isProbingRouter(); }));
+    // Back on the old gateway, a new record starts from the next probe alone.
     probed.connect();
     probed.monitor->probeRouter(2);
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() >= 2; }));

@@ -65,7 +65,7 @@ struct ProbedMonitor
     // Runs the event loop until the run of pings, the router probe and the DNS check are over.
     bool settle()
     {
-        return Fakes::waitFor([&] { return !monitor->isMeasuring(); });
+        return Fakes::waitFor([&] { return !monitor->isMeasuring() && !monitor->isProbingRouter(); });
     }
 
     FakeClock clock;
