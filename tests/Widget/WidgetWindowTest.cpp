@@ -253,6 +253,8 @@ TEST(WidgetWindow, ShowsTheRunningOrlicatAndItsMuteToggleWorks)
         window.muteButton().click();
         ASSERT_TRUE(spinUntil([&] { return window.muteValue().isOn; }, 30'000));
         EXPECT_TRUE(window.muteValue().until > QDateTime::currentDateTimeUtc().addSecs(3500));
+        // The state shows once written; the toggle takes a click again once the call has answered.
+        ASSERT_TRUE(spinUntil([&] { return window.muteButton().isEnabled(); }, 30'000));
         window.muteButton().click();
         ASSERT_TRUE(spinUntil([&] { return !window.muteValue().isOn; }, 30'000));
     }
