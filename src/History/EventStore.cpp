@@ -574,6 +574,24 @@ std::optional<QDateTime> EventStore::readLogStart()
     return since;
 }
 
+void EventStore::findLastFinished()
+{
+    // Read after the queue's earlier work (the prune), answered on this thread:
+    // an event that finished meanwhile is newer and stays.
+    const auto idOf = [](const std::optional<ProblemEvent> &event) {
+        return event ? std::optional(event->id) : std::nullopt;
+    };
+    m_queue.async(
+        this, [this] { return readEventsOnQueue(distantPast(), distantFuture(), 1); },
+        [this, idOf, asked = idOf(m_lastFinished)](const QList<ProblemEvent> &last) {
+            if (idOf(m_lastFinished) != asked)
+                return;
+            m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+            if (m_onChange)
+                m_onChange();
+        });
+}
+
 void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const QDateTime cutoff = now.addSecs(-retentionSeconds);
@@ -596,10 +614,8 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
         Sqlite::exec(m_db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
     });
     m_stored.invalidate(unusedAfter);
-    if (m_lastFinished && m_lastFinished->endedAt && *m_lastFinished->endedAt < cutoff) {
-        const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
-        m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
-    }
+    if (m_lastFinished && m_lastFinished->endedAt && *m_lastFinished->endedAt < cutoff)
+        findLastFinished();
     if (m_onChange)
         m_onChange();
 }
@@ -664,10 +680,8 @@ void EventStore::dropAfter(qint64 limit)
         m_unsaved.removeIf([limit](const auto &unsaved) { return Sqlite::seconds(unsaved.value().first.startedAt) > limit; });
     });
     m_stored.invalidate(unusedAfter);
-    if (m_lastFinished && Sqlite::seconds(m_lastFinished->startedAt) > limit) {
-        const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
-        m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
-    }
+    if (m_lastFinished && Sqlite::seconds(m_lastFinished->startedAt) > limit)
+        findLastFinished();
     if (m_onChange)
         m_onChange();
 }

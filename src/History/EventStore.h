@@ -128,6 +128,8 @@ private:
     };
 
     void openDatabase();
+    // Looks up the newest finished event again, without waiting for the queue.
+    void findLastFinished();
     void noteLogStart();
     // Opens a file that could not be opened before; whether there is a connection.
     bool reopenDatabase(bool now);

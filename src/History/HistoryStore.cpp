@@ -783,7 +783,8 @@ void HistoryStore::pruneToRetention(const QDateTime &now)
     // user chooses again.
     HistoryNotes notes = m_notes;
     notes.keptRetentionDays.reset();
-    const std::optional<qint64> lastDays = m_events->fact(retentionFact);
+    // The retention the last prune applied, kept in memory since the launch read it.
+    const std::optional<qint64> lastDays = m_lastRetentionDays;
     if (days && lastDays && *lastDays >= 1 && m_defaults.fileState() == UserDefaults::FileState::read
         && !m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()) {
         days = int(std::min<qint64>(*lastDays, INT_MAX));

@@ -204,6 +204,15 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     EXPECT_EQ(rows(now).samples, 0);
 }
 
+// While it lives, a wait for a queue on this thread ends the test program.
+struct NoQueueWaits
+{
+    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
+    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
+    NoQueueWaits(const NoQueueWaits &) = delete;
+    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
+};
+
 // The hourly prune runs on the GUI thread: it decides from what the store
 // keeps in memory and waits for no database, which a stalled folder would hold.
 TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
@@ -213,11 +222,6 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
     seed(now, 20, 600);
     const Counts recorded = rows(now);
     auto store = launch();
-    struct NoQueueWaits
-    {
-        NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
-        ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
-    };
     {
         const NoQueueWaits here; // a wait ends the test program
         store->pruneToRetention(clock.now());
@@ -228,6 +232,36 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
     store->events().queue().waitUntilIdle();
     store->processes().queue().waitUntilIdle();
     EXPECT_LT(rows(now).samples, recorded.samples);
+}
+
+// The first believed prune drops what a clock far ahead wrote; the last
+// finished event was among it, and the one before it is looked up on the
+// store's queue, not waited for.
+TEST_F(PruneSafetyTest, ThePruneLooksUpTheLastFinishedEventWithoutWaiting)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 3, 3600);
+    {
+        auto events = HistoryTest::openForReading(file("events.sqlite"));
+        const QByteArray ahead = QByteArray::number(now + 10 * pruneDay);
+        Sqlite::exec(events.get(), "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, " + ahead
+                                       + ", " + ahead + ", " + ahead + ")");
+        // The last run believed its clock up to now.
+        Sqlite::exec(events.get(),
+                     "INSERT OR REPLACE INTO meta(key, value) VALUES ('trustedTime', " + QByteArray::number(now) + ")");
+    }
+    auto store = launch();
+    ASSERT_TRUE(store->events().lastFinished());
+    ASSERT_GT(store->events().lastFinished()->startedAt, pruneStart);
+    {
+        const NoQueueWaits here;
+        store->pruneToRetention(clock.now());
+    }
+    EXPECT_TRUE(TestSupport::spinUntil([&] {
+        const std::optional<ProblemEvent> &last = store->events().lastFinished();
+        return last && last->startedAt <= pruneStart;
+    }));
 }
 
 // With the settings unreadable, the retention the user chose is unknown:
