@@ -395,13 +395,13 @@ SectionModel network(const NetworkSectionInputs &in, const Palette &palette)
         if (in.wifiRSSI) {
             QStringList parts;
             if (in.wifiName)
-                parts.append(*in.wifiName);
+                parts.append(outsideName(*in.wifiName));
             parts.append(in.signal ? phrase(*in.signal) : QStringLiteral("Wi-Fi"));
             parts.append(Format::number(*in.wifiRSSI, 0) + QStringLiteral(" dBm"));
             rows.append(DetailLine::detail(parts.join(dot),
                                            in.suspectsSignal ? levelColor(in.level, palette, normal) : normal));
         } else if (in.wifiName) {
-            rows.append(DetailLine::detail(QStringLiteral("Wi-Fi · ") + *in.wifiName));
+            rows.append(DetailLine::detail(QStringLiteral("Wi-Fi · ") + outsideName(*in.wifiName)));
         }
     }
     // Totals are whole bytes; the history never gives a negative or non-finite one.

@@ -1,5 +1,6 @@
 #include "UI/Popover/StatusTexts.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
@@ -97,9 +98,9 @@ QString connectionLabel(const ConnectionFacts &facts, bool detailed, bool includ
         return QCoreApplication::translate("StatusTexts", "No connection");
     QStringList parts{facts.interfaceType};
     if (includingName && facts.wifiName)
-        parts.append(*facts.wifiName);
+        parts.append(outsideName(*facts.wifiName));
     if (detailed && facts.interfaceName)
-        parts.append(*facts.interfaceName);
+        parts.append(outsideName(*facts.interfaceName));
     return parts.join(separator);
 }
 

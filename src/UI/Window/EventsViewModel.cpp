@@ -1,5 +1,6 @@
 #include "UI/Window/EventsViewModel.h"
 
+#include "Core/DisplayText.h"
 #include "UI/Theme/Symbols.h"
 
 namespace Orlicat::EventRows {
@@ -8,9 +9,9 @@ QString toolTip(const ProblemEvent &event)
 {
     QStringList parts;
     if (!event.message.isEmpty())
-        parts << event.message;
+        parts << displayText(event.message);
     if (event.culprit && !event.culprit->isEmpty())
-        parts << *event.culprit;
+        parts << outsideName(*event.culprit);
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -22,8 +23,8 @@ EventListRow eventRow(const ProblemEvent &event, const QDateTime &now, bool stri
     row.level = event.level;
     row.symbol = Symbols::forPillar(event.pillar);
     row.pillarName = casualName(event.pillar);
-    row.title = event.title;
-    row.message = event.message;
+    row.title = displayText(event.title);
+    row.message = displayText(event.message);
     row.levelText = label(event.level);
     row.whenText = QStringLiteral("· ") + event.whenText(now);
     row.detail = row.pillarName;

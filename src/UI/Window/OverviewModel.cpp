@@ -1,5 +1,6 @@
 #include "UI/Window/OverviewModel.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -140,7 +141,7 @@ OverviewFigures disk(double readIOPS, double writeIOPS, const QString &volumeNam
     figures.title = QCoreApplication::translate("OverviewPage", "Disk");
     figures.caption = QStringLiteral("IOPS");
     figures.value = PillarSections::iopsValue(readIOPS, writeIOPS);
-    QStringList parts{volumeName};
+    QStringList parts{outsideName(volumeName)};
     if (availableBytes)
         parts.append(QCoreApplication::translate("OverviewPage", "%1 free").arg(Format::storage(*availableBytes)));
     parts.append(QCoreApplication::translate("OverviewPage", "%1 open files").arg(Format::number(double(openFiles), 0)));
@@ -153,7 +154,7 @@ OverviewFigures gpu(const std::optional<QString> &name, double usage, std::uint6
     OverviewFigures figures;
     figures.title = QStringLiteral("GPU");
     if (name && !name->isEmpty())
-        figures.caption = *name;
+        figures.caption = outsideName(*name);
     figures.value = percentOf(usage);
     figures.details = QCoreApplication::translate("OverviewPage", "Memory in use %1").arg(sizeText(double(usedMemory)));
     return figures;

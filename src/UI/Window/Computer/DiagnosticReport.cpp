@@ -21,6 +21,7 @@ namespace {
 
 constexpr int processLines = 5;
 constexpr int eventLines = 10;
+constexpr qsizetype machineLineLength = 128;
 const QString separator = QStringLiteral(" \u00B7 ");
 
 QString memoryText(quint64 bytes)
@@ -44,15 +45,19 @@ QString DiagnosticReport::text(bool redact) const
     blocks.append(QStringLiteral("Orlicat ") + version + QLatin1Char('\n') + dateText(date, zone));
 
     // Names from outside (processes, volumes, networks) run through the report:
-    // every line stays one line, without terminal escapes or reordering.
-    const auto oneLine = [](const QString &text) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString &line : lines)
-            line = displayText(line);
-        return lines.join(QLatin1Char('\n'));
-    };
-    if (const QString machineText = InfoItem::plainText(machine, !redact); !machineText.isEmpty())
-        blocks.append(oneLine(machineText));
+    // every fact stays one line of bounded length, without terminal escapes or
+    // reordering. Wider than a name's cut, so that a list of addresses stays whole.
+    QList<InfoSection> facts = machine;
+    for (InfoSection &section : facts) {
+        for (InfoItem &item : section.items) {
+            item.label = outsideName(item.label, machineLineLength);
+            item.value = outsideName(item.value, machineLineLength);
+            if (item.redacted)
+                item.redacted = outsideName(*item.redacted, machineLineLength);
+        }
+    }
+    if (const QString machineText = InfoItem::plainText(facts, !redact); !machineText.isEmpty())
+        blocks.append(machineText);
 
     if (!statuses.isEmpty()) {
         QStringList lines{QCoreApplication::translate("DiagnosticReport", "Current status").toUpper()};

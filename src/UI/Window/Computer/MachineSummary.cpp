@@ -1,5 +1,6 @@
 #include "UI/Window/Computer/MachineSummary.h"
 
+#include "Core/DisplayText.h"
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
@@ -131,7 +132,7 @@ QList<InfoItem> system(const MachineInfo &info, const std::optional<QDateTime> &
 QList<InfoItem> storage(const StorageFacts &disk, const MachineInfo &info)
 {
     QList<InfoItem> items;
-    add(items, QCoreApplication::translate("MachineSummary", "Volume"), disk.volumeName, true);
+    add(items, QCoreApplication::translate("MachineSummary", "Volume"), outsideName(disk.volumeName), true);
     add(items, QCoreApplication::translate("MachineSummary", "Format"), info.fileSystem.value_or(QString()));
     if (disk.totalBytes)
         add(items, QCoreApplication::translate("MachineSummary", "Capacity"), Format::storage(*disk.totalBytes));
@@ -185,9 +186,9 @@ QList<InfoItem> displays(const QList<ScreenDescription> &screens, const std::opt
         // Some display servers do not tell the refresh rate.
         if (screen.refreshRate > 0)
             value += separator + whole(std::round(screen.refreshRate)) + QStringLiteral(" Hz");
-        add(items, screen.name.isEmpty() ? screen.connector : screen.name, value);
+        add(items, outsideName(screen.name.isEmpty() ? screen.connector : screen.name), value);
     }
-    add(items, QStringLiteral("GPU"), gpuName.value_or(QString()));
+    add(items, QStringLiteral("GPU"), outsideName(gpuName.value_or(QString())));
     return items;
 }
 
@@ -203,7 +204,7 @@ QList<InfoItem> network(const NetworkFacts &network, const std::optional<WiFiLin
         namesMAC ? std::optional(StatusTexts::withoutMACNames(connection)) : std::nullopt);
     if (connected)
         add(items, QCoreApplication::translate("MachineSummary", "Wi-Fi network"),
-            network.connection.wifiName.value_or(QString()), true);
+            outsideName(network.connection.wifiName.value_or(QString())), true);
     if (connected && network.publicIPEnabled)
         items += publicIP(network.publicIPv4, network.publicIPv6);
     if (connected)

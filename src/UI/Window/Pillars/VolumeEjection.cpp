@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/VolumeEjection.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -126,8 +127,8 @@ ConfirmationRequest VolumeEjection::ejectAllRequest(const ExternalVolume &volume
 {
     QStringList names;
     for (const ExternalVolume &other : siblings)
-        names.append(QStringLiteral("\u201C%1\u201D").arg(other.name));
-    return {QCoreApplication::translate("VolumeEjection", "Eject “%1” and the other volumes on its disk?").arg(volume.name),
+        names.append(QStringLiteral("\u201C%1\u201D").arg(outsideName(other.name)));
+    return {QCoreApplication::translate("VolumeEjection", "Eject “%1” and the other volumes on its disk?").arg(outsideName(volume.name)),
             QCoreApplication::translate("VolumeEjection", "These volumes are on the same disk and will be ejected too: %1.").arg(QLocale().createSeparatedList(names)),
             QCoreApplication::translate("VolumeEjection", "Eject All")};
 }
@@ -162,7 +163,7 @@ EjectButton::EjectButton(const ExternalVolume &volume, VolumeEjection &ejection,
     layout->addWidget(m_button);
     m_button->setFont(styledFont(TextStyle::subheadline));
     //: Spoken name of the eject button of one volume
-    m_button->setAccessibleName(QCoreApplication::translate("VolumeEjection", "Eject %1").arg(volume.name));
+    m_button->setAccessibleName(QCoreApplication::translate("VolumeEjection", "Eject %1").arg(outsideName(volume.name)));
     connect(m_button, &TextLinkButton::clicked, this, [this] {
         if (m_ejection)
             m_ejection->eject(m_volume, m_disk);
@@ -241,7 +242,7 @@ void EjectResult::apply()
         addText(phase->message);
         return;
     }
-    addText(QCoreApplication::translate("VolumeEjection", "“%1” is in use. Quit what is using it, then eject again.").arg(m_volume.name));
+    addText(QCoreApplication::translate("VolumeEjection", "“%1” is in use. Quit what is using it, then eject again.").arg(outsideName(m_volume.name)));
     const EjectionServices &services = m_ejection->services();
     for (const BlockingProcess &process : std::as_const(phase->processes)) {
         auto *row = new QWidget;
@@ -251,7 +252,7 @@ void EjectResult::apply()
         auto *text = new ClampedText(1);
         text->setFont(styledFont(TextStyle::subheadline));
         text->setColor(palette.primary);
-        text->setText(process.name + QStringLiteral(" · ") + VolumeEjection::usage(process));
+        text->setText(outsideName(process.name) + QStringLiteral(" · ") + VolumeEjection::usage(process));
         line->addWidget(text, 1);
         if (services.canTerminate && services.canTerminate(process.pid) && services.defaults) {
             auto *quit = new AdviceActionButton(services.actions, *services.defaults);

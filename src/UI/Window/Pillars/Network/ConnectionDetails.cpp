@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/Network/ConnectionDetails.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/ButtonStyles.h"
@@ -88,7 +89,7 @@ ConnectionDetailsModel connectionDetails(const NetworkPageState &state)
     if (!state.isConnected)
         return model;
     if (state.wifiName)
-        model.lines.append({ConnectionDetailLine::Kind::detail, QCoreApplication::translate("ConnectionDetails", "Wi-Fi network"), *state.wifiName, {}, {}, true});
+        model.lines.append({ConnectionDetailLine::Kind::detail, QCoreApplication::translate("ConnectionDetails", "Wi-Fi network"), outsideName(*state.wifiName), {}, {}, true});
     const PublicIPState &ip = state.publicIP;
     if (ip.isEnabled) {
         ConnectionDetailLine line;

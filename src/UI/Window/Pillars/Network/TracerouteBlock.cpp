@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 
+#include "Core/DisplayText.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
@@ -77,7 +78,7 @@ QString label(const Traceroute::Hop &hop, const std::optional<QString> &gateway)
     if (gateway && *hop.address == *gateway)
         return QCoreApplication::translate("TracerouteBlock", "Your router (%1)").arg(*hop.address);
     if (hop.name)
-        return QStringLiteral("%1 (%2)").arg(*hop.name, *hop.address);
+        return QStringLiteral("%1 (%2)").arg(outsideName(*hop.name), *hop.address);
     return *hop.address;
 }
 
