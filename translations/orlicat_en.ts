@@ -2338,6 +2338,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2338,6 +2338,10 @@
         <translation>CPU al %1. El propio sistema está usando la mayor parte del procesador (por ejemplo, indexación de archivos, actualizaciones del sistema o protección térmica).</translation>
     </message>
     <message>
+        <source>The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+        <translation>El propio sistema está usando la mayor parte del procesador (por ejemplo, indexación de archivos, actualizaciones del sistema o protección térmica).</translation>
+    </message>
+    <message>
         <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
         <translation>Esto suele resolverse solo. Abre el Monitor del sistema si sigue alto durante mucho tiempo.</translation>
     </message>

@@ -2338,6 +2338,10 @@
         <translation>CPU em %1. O próprio sistema está usando a maior parte do processador (por exemplo, indexação de arquivos, atualizações do sistema ou proteção térmica).</translation>
     </message>
     <message>
+        <source>The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
+        <translation>O próprio sistema está a usar a maior parte do processador (por exemplo, indexação de ficheiros, atualizações do sistema ou proteção térmica).</translation>
+    </message>
+    <message>
         <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
         <translation>Isso costuma se resolver sozinho. Abra o Monitor do Sistema se continuar alto por muito tempo.</translation>
     </message>

@@ -52,6 +52,8 @@ PillarStatus CPUEvaluator::cpuStatus(const CPUReading &reading, const std::optio
         status.message = tr("CPU at %1. The system itself is using most of the processor (such as file "
                             "indexing, system updates, or cooling protection).")
                              .arg(percentText);
+        status.headerLine = tr("The system itself is using most of the processor (such as file indexing, system "
+                               "updates, or cooling protection).");
         status.advice = tr("This usually settles on its own. Open System Monitor if it stays high for a long time.");
         return status;
     }
@@ -59,6 +61,8 @@ PillarStatus CPUEvaluator::cpuStatus(const CPUReading &reading, const std::optio
     status.culprit = heaviest;
     status.message = heaviest ? tr("CPU at %1. %2 is using the most.").arg(percentText, heaviest->name)
                               : tr("CPU at %1.").arg(percentText);
+    if (level > AlertLevel::normal)
+        status.headerLine = heaviest ? tr("%1 is using the most.").arg(heaviest->name) : status.title;
     if (level > AlertLevel::normal && heaviest)
         status.advice = tr("If you don't need %1 right now, closing it will help.").arg(heaviest->name);
     return status;

@@ -16,7 +16,8 @@ bool sameCulprit(const std::optional<ProcessUsage> &a, const std::optional<Proce
 bool PillarStatus::operator==(const PillarStatus &other) const
 {
     return pillar == other.pillar && level == other.level && summary == other.summary && title == other.title
-        && message == other.message && sameCulprit(culprit, other.culprit) && advice == other.advice
+        && message == other.message && headerLine == other.headerLine
+        && sameCulprit(culprit, other.culprit) && advice == other.advice
         && action == other.action && fault == other.fault && signal == other.signal
         && suspectsSignal == other.suspectsSignal && swapLevel == other.swapLevel;
 }

@@ -21,6 +21,9 @@ struct PillarStatus
     QString summary; // short phrase beside the pillar; a recovery notification's text
     QString title;   // headline; an alert notification's title
     QString message; // one or two sentences on the reading
+    // The sentence a page's header shows beside its own live figure, so it
+    // quotes no figure of its own; empty: the header shows `message`.
+    QString headerLine;
     std::optional<ProcessUsage> culprit;
     std::optional<QString> advice;
     std::optional<AdviceAction> action;

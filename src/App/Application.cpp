@@ -303,7 +303,10 @@ void Application::applicationDidFinishLaunching()
     };
     m_notificationManager->onOpenSystemMonitor = [this, self] {
         if (self && m_platform.openSystemMonitor)
-            m_platform.openSystemMonitor();
+            m_platform.openSystemMonitor([this, self] {
+                if (self)
+                    openSection(WindowSection::of(WindowSection::Kind::processes));
+            });
     };
     m_alertShortcut->removeStaleInputs();
     m_notificationManager->onPosted = [this, self](const PillarStatus &status, NotificationKind kind) {

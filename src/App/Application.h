@@ -133,9 +133,10 @@ public:
         std::function<std::unique_ptr<AbstractStatusItem>(Application &)> makeStatusItem;
         std::function<std::unique_ptr<AbstractPopover>(Application &)> makePopover;
         std::function<std::unique_ptr<AbstractMainWindow>(Application &)> makeMainWindow;
-        // Starts the desktop's system monitor, or tells the person it cannot;
-        // the notifications' action uses it. None: that action does nothing.
-        std::function<void()> openSystemMonitor;
+        // Starts the desktop's system monitor, or tells the person it cannot
+        // and offers `showProcesses`, Orlicat's own Processes page; the
+        // notifications' action uses it. None: that action does nothing.
+        std::function<void(std::function<void()> showProcesses)> openSystemMonitor;
 
         // This machine: /proc, /sys, the system bus where there is one, the
         // given screens; the shared settings store and the system clock.

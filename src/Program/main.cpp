@@ -274,7 +274,7 @@ int run(int argc, char *argv[])
         tray.setLaunch(ShellTray::Launch::window);
     platform.makeStatusItem = [&tray](Application &delegate) { return tray.makeStatusItem(trayContext(delegate)); };
     platform.makePopover = [&tray](Application &delegate) { return tray.makePopover(trayContext(delegate)); };
-    platform.openSystemMonitor = [] { LinkOpener::openSystemMonitor(); };
+    platform.openSystemMonitor = LinkOpener::openSystemMonitor;
     platform.makeMainWindow = [](Application &delegate) {
         return std::make_unique<MainWindowController>(monitorSet(delegate),
                                                       standardWindowPages(preferencesContext(delegate)));

@@ -4,6 +4,7 @@
 #include "App/NotificationManager.h"
 #include "Platform/Notifications/NotificationServer.h"
 #include "Settings/SettingsKey.h"
+#include "UI/Window/MainWindowModel.h"
 #include "fakes/Notifications/MockNotificationDaemon.h"
 #include "support/TestSupport.h"
 
@@ -104,7 +105,12 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
             ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
             EXPECT_TRUE(shownMessage()->text().contains(QStringLiteral("no system monitor")))
                 << shownMessage()->text().toStdString();
-            shownMessage()->close();
+            // It offers Orlicat's own Processes page, as the popover does.
+            ASSERT_TRUE(clickNamed(shownMessage(), QStringLiteral("Show Processes")));
+            ASSERT_TRUE(spinUntil([&] {
+                return program.window() && program.window()->isVisible()
+                    && program.controller->model().section().kind == WindowSection::Kind::processes;
+            }, 5000));
             settle();
         }
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'\n').toStdString();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Orlicat;
 using namespace Orlicat::Flows;
 
@@ -50,29 +52,57 @@ TEST(ProcessFlows, AClickOnAProcessRowOpensItsPage)
 }
 
 // "Open System Monitor" on a desktop without one says so and offers
-// Orlicat's own Processes page, which a click opens in the window.
+// Orlicat's own Processes page, which a click opens in the window: from the
+// popover and from a process's page alike.
 TEST(ProcessFlows, WithoutASystemMonitorTheProcessesPageIsOffered)
 {
     QTemporaryDir nothing;
     ASSERT_TRUE(nothing.isValid());
     const TestSupport::ScopedEnv applications("XDG_DATA_DIRS", nothing.path().toLocal8Bit());
     const TestSupport::ScopedEnv own("XDG_DATA_HOME", nothing.path().toLocal8Bit());
-    Program program;
-    program.setAdvanced(true);
-    ASSERT_TRUE(program.openPopover());
-    ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("Open System Monitor")));
-    QMessageBox *message = nullptr;
-    ASSERT_TRUE(TestSupport::spinUntil([&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == QLatin1String("cannotOpenMessage") && top->isVisible())
-                message = qobject_cast<QMessageBox *>(top);
-        }
-        return message != nullptr;
-    }));
-    EXPECT_TRUE(message->text().contains(QStringLiteral("no system monitor")));
-    ASSERT_TRUE(clickNamed(message, QStringLiteral("Show Processes")));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
-    EXPECT_EQ(program.controller->model().section().kind, WindowSection::Kind::processes);
+    const struct
+    {
+        const char *from;
+        std::function<QWidget *(Program &)> open; // where the button is
+    } cases[] = {
+        {"popover",
+         [](Program &program) -> QWidget * {
+             program.setAdvanced(true);
+             return program.openPopover() ? program.popoverContent() : nullptr;
+         }},
+        {"process page",
+         [](Program &program) -> QWidget * {
+             program.addBusyProcess(4242, QStringLiteral("cruncher"));
+             if (!program.openSection(QStringLiteral("Processes")))
+                 return nullptr;
+             for (int round = 0; round < 3; ++round)
+                 program.sampleProcesses();
+             if (!clickTableRow(program.page(), QStringLiteral("cruncher")))
+                 return nullptr;
+             return program.window();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        Program program;
+        QWidget *where = c.open(program);
+        ASSERT_NE(where, nullptr);
+        ASSERT_TRUE(clickNamed(where, QStringLiteral("Open System Monitor")));
+        QMessageBox *message = nullptr;
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String("cannotOpenMessage") && top->isVisible())
+                    message = qobject_cast<QMessageBox *>(top);
+            }
+            return message != nullptr;
+        }));
+        EXPECT_TRUE(message->text().contains(QStringLiteral("no system monitor")));
+        ASSERT_TRUE(clickNamed(message, QStringLiteral("Show Processes")));
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            return program.window() && program.window()->isVisible()
+                && program.controller->model().section().kind == WindowSection::Kind::processes;
+        }));
+    }
 }
 
 // In a window a third of a wide screen across, the Overview's process table

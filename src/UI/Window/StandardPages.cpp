@@ -39,11 +39,6 @@ namespace Orlicat {
 
 namespace {
 
-void openSystemMonitor()
-{
-    LinkOpener::openSystemMonitor();
-}
-
 QWidget *processesPage(const PageContext &context)
 {
     auto *table = new ProcessTable(*context.monitors.processes, *context.monitors.alerts, *context.monitors.defaults);
@@ -62,7 +57,11 @@ QWidget *processPage(const PageContext &context)
     const quint64 totalMemory = monitors.memory ? monitors.memory->totalBytes() : 0;
     auto *page = new ProcessDetailPage(*context.section.process, *monitors.processes, *monitors.history, totalMemory,
                                        *monitors.defaults, *monitors.clock,
-                                       ProcessPageServices::system(monitors.processes, openSystemMonitor));
+                                       ProcessPageServices::system(monitors.processes, [context] {
+                                           LinkOpener::openSystemMonitor([context] {
+                                               context.navigate(WindowSection::of(WindowSection::Kind::processes));
+                                           });
+                                       }));
     context.toolbar->addItem(new ProcessPageToolbar(*page));
     return page;
 }

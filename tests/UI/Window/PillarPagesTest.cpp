@@ -6,7 +6,12 @@
 #include "UI/Window/Pillars/GPUPage.h"
 #include "UI/Window/Pillars/MemoryPage.h"
 
+#include "Alerts/CPUEvaluator.h"
+#include "Alerts/CPUReading.h"
 #include "Settings/SettingsKey.h"
+#include "UI/Theme/ClampedText.h"
+#include "UI/Theme/FitLabel.h"
+#include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/Palette.h"
 #include "UI/Theme/ViewRefresh.h"
@@ -130,6 +135,49 @@ TEST(CPUPage, FollowsTheMonitorEngineAndLimit)
     EXPECT_EQ(page->model().hero.statusLine, QStringLiteral("Busy"));
     EXPECT_EQ(plotOf(page->usageChart()).threshold, 50);
     EXPECT_EQ(plotOf(page->usageChart()).series[1].color, palette.orange);
+}
+
+// The header's big figure is the live sample; the alert's sentence beside it,
+// evaluated from an earlier one, quotes no figure of its own to contradict it.
+// The notification's text keeps its figure.
+TEST(CPUPage, TheHeaderShowsOneProcessorFigure)
+{
+    ProcessUsage heaviest;
+    heaviest.id = 4242;
+    heaviest.name = QStringLiteral("cruncher");
+    const struct
+    {
+        const char *name;
+        std::optional<ProcessUsage> heaviest;
+        bool systemDominated;
+        QString says;
+    } cases[] = {
+        {"a process", heaviest, false, QStringLiteral("cruncher")},
+        {"the system", std::nullopt, true, QStringLiteral("The system itself")},
+        {"nobody named", std::nullopt, false, QStringLiteral("heavy load")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PillarPagesFixture d;
+        auto [frame, page] = d.page<CPUPage>(Pillar::cpu, d.cpu);
+        ASSERT_NE(page, nullptr);
+        d.sampleCpu({0.1, 0.1});
+        d.sampleCpu({0.3, 0.86});
+        CPUReading reading;
+        reading.totalUsage = 0.99;
+        const PillarStatus alert = CPUEvaluator(*d.f.defaults).cpuStatus(reading, c.heaviest, c.systemDominated);
+        ASSERT_TRUE(alert.message.contains(QStringLiteral("99%"))) << alert.message.toStdString();
+        PillarStatuses statuses;
+        statuses.insert(Pillar::cpu, alert);
+        d.f.engine->publish(statuses);
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
+            page->refresher().flush();
+            return page->hero()->statusLabel()->text().contains(c.says);
+        }, 2000)) << page->hero()->statusLabel()->text().toStdString();
+        EXPECT_EQ(page->hero()->valueLabel()->text(), QStringLiteral("58%"));
+        EXPECT_FALSE(page->hero()->statusLabel()->text().contains(u'%'))
+            << page->hero()->statusLabel()->text().toStdString();
+    }
 }
 
 TEST(MemoryPage, StatsAndThresholds)

@@ -111,7 +111,11 @@ PageHeroModel pageHeroModel(const QString &value, const std::optional<QString> &
     model.level = status ? status->level : AlertLevel::normal;
     model.valueColor = Theme::headlineColor(model.level, palette);
     if (status) {
-        model.statusLine = status->level == AlertLevel::normal ? status->summary : status->message;
+        // Beside the page's live figure, a sentence without its own, which may be older.
+        if (status->level == AlertLevel::normal)
+            model.statusLine = status->summary;
+        else
+            model.statusLine = status->headerLine.isEmpty() ? status->message : status->headerLine;
         model.statusColor = status->level == AlertLevel::normal ? palette.secondary
                                                                 : Theme::headlineColor(status->level, palette);
         model.advice = status->advice;
