@@ -1384,7 +1384,7 @@
     </message>
     <message>
         <source>Orlicat found no system monitor to open. Its own Processes page lists what runs, and your distribution&apos;s software center offers a system monitor.</source>
-        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A sua própria página Processos mostra o que está a correr, e o centro de software da sua distribuição oferece um monitor do sistema.</translation>
+        <translation>O Orlicat não encontrou nenhum monitor do sistema para abrir. A própria página Processos dele mostra o que está rodando, e a central de programas da sua distribuição oferece um monitor do sistema.</translation>
     </message>
     <message>
         <source>Show Processes</source>
@@ -2180,7 +2180,7 @@
     </message>
     <message>
         <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
-        <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; uma área de trabalho sem painel pode correr uma pequena bandeja como o trayer ou o stalonetray. Até lá, abra o Orlicat pelo menu de aplicações.</translation>
+        <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; uma área de trabalho sem painel pode rodar uma pequena bandeja como o trayer ou o stalonetray. Até lá, abra o Orlicat pelo menu de aplicativos.</translation>
     </message>
 </context>
 <context>
@@ -2259,7 +2259,7 @@
     </message>
     <message>
         <source>Until a tray shows Orlicat, open it from the applications menu: this window tells the same, and its sidebar marks what needs attention.</source>
-        <translation>Até uma bandeja mostrar o Orlicat, abra-o pelo menu de aplicações: esta janela diz o mesmo, e a barra lateral assinala o que precisa de atenção.</translation>
+        <translation>Até uma bandeja mostrar o Orlicat, abra-o pelo menu de aplicativos: esta janela diz o mesmo, e a barra lateral assinala o que precisa de atenção.</translation>
     </message>
 </context>
 <context>
@@ -2339,7 +2339,7 @@
     </message>
     <message>
         <source>The system itself is using most of the processor (such as file indexing, system updates, or cooling protection).</source>
-        <translation>O próprio sistema está a usar a maior parte do processador (por exemplo, indexação de ficheiros, atualizações do sistema ou proteção térmica).</translation>
+        <translation>O próprio sistema está usando a maior parte do processador (por exemplo, indexação de arquivos, atualizações do sistema ou proteção térmica).</translation>
     </message>
     <message>
         <source>This usually settles on its own. Open System Monitor if it stays high for a long time.</source>
