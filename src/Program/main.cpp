@@ -97,6 +97,8 @@ AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
 {
     std::promise<AppLanguage> promise;
     std::future<AppLanguage> chosen = promise.get_future();
+    // Counted as left work, so that the end does not wait for a read that never returns.
+    LeftWork::begin();
     std::thread([promise = std::move(promise)]() mutable {
         // Read only: a command that only asks changes no file. A folder that is not
         // the user's alone is not read at all.
@@ -104,6 +106,7 @@ AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
         const std::optional<QString> refused = SettingsFolder::refusal(path);
         const auto settings = refused ? UserDefaults::refused(path, *refused) : UserDefaults::readOnly(path);
         promise.set_value(currentAppLanguage(*settings));
+        LeftWork::end();
     }).detach();
     if (chosen.wait_for(deadline) != std::future_status::ready) {
         qCWarning(lcApp) << "Orlicat: the settings folder does not answer; texts in the system's language";

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
+#include "Core/LeftWork.h"
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
@@ -577,8 +578,14 @@ std::optional<quint64> UserDefaults::save()
         m_writer->pendingGeneration = generation;
         start = !std::exchange(m_writer->writing, true);
     }
-    if (start)
-        m_queue->async([writer = m_writer] { Writer::drain(writer); });
+    if (start) {
+        // A write the folder never answers must not hold the program's end: it counts as left work.
+        LeftWork::begin();
+        m_queue->async([writer = m_writer] {
+            Writer::drain(writer);
+            LeftWork::end();
+        });
+    }
     // The timer belongs to the store's thread, whichever thread saved.
     QMetaObject::invokeMethod(this, [this, generation] {
         QTimer::singleShot(stallDeadline, this, [this, generation] { checkStalled(generation); });
