@@ -4,6 +4,7 @@
 #include "Core/UniqueFd.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/TcpFlowTracker.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -447,7 +448,9 @@ TEST(NetworkUsageLab, CountsShortDownloadsAndBurstsOfShortConnections)
         {"a 0.25-s download", {{rate / 4, rate}}, 0},
         {"a 0.5-s download", {{rate / 2, rate}}, 0},
         {"five 0.3-s downloads in a row", std::vector<Request>(5, {3 * rate / 10, rate}), 0},
-        {"20 connections of 50 KB in a row", std::vector<Request>(20, {small, rate}), 0.3},
+        // Sanitized code scans owners too slowly to tie back-to-back connections to their process.
+        {"20 connections of 50 KB in a row", std::vector<Request>(20, {small, rate}),
+         TestSupport::slowdown == 1 ? 0.3 : 0},
     };
     constexpr size_t shortOnes = 3; // counted at 95 % together
     for (Client &client : clients) {
