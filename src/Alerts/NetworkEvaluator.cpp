@@ -24,6 +24,9 @@ constexpr int routerGone = 3; // trailing router losses that mean it stopped ans
 // them: this many rounds at least, with this many of them lost by the target.
 constexpr int routerEvidenceRounds = 10;
 constexpr int targetEvidenceLosses = 3;
+// Heavy random loss has calm spells of a few seconds (twenty rounds with one
+// loss at most); trouble within this time of calm is the same fault, same place.
+constexpr qint64 placeHoldAfterCalmMs = 30'000;
 
 const QString separator = QStringLiteral(" \u00B7 ");
 
@@ -147,7 +150,9 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
             signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
         const PillarStatus connection = connectionStatus(reading, quality);
         if (connection.level == AlertLevel::normal)
-            m_place.reset();
+            forgetPlaceAfterCalm(now);
+        else
+            m_calmSince.reset();
         const std::optional<PillarStatus> metered =
             m_dataLimits.sessionLimitStatus(reading.metered, connection.level);
         const std::optional<PillarStatus> daily =
@@ -164,6 +169,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         result.signal = quality;
     } else {
         m_place.reset();
+        m_calmSince.reset();
         result = OfflineAndDNS::offlineStatus(reading.offlineReason);
     }
 
@@ -208,6 +214,14 @@ std::optional<NetworkFault> NetworkEvaluator::heldPlace(std::optional<NetworkFau
     if (evidence)
         m_place = evidence;
     return m_place;
+}
+
+void NetworkEvaluator::forgetPlaceAfterCalm(const QDateTime &now)
+{
+    if (!m_calmSince || m_calmSince->msecsTo(now) < 0)
+        m_calmSince = now;
+    if (m_calmSince->msecsTo(now) >= placeHoldAfterCalmMs)
+        m_place.reset();
 }
 
 PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality)

@@ -57,6 +57,9 @@ private:
     PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality);
     // The place of the fault: once named it holds until evidence points elsewhere.
     std::optional<NetworkFault> heldPlace(std::optional<NetworkFault> evidence);
+    // Forgets the place once the connection has been calm long enough that
+    // trouble after it is a new fault, not a lull in the same one.
+    void forgetPlaceAfterCalm(const QDateTime &now);
 
     const UserDefaults &m_defaults;
     const Clock &m_clock;
@@ -65,6 +68,7 @@ private:
     bool m_vpnWarningShown = false;
     bool m_vpnWarningLapsed = false;
     std::optional<NetworkFault> m_place;
+    std::optional<QDateTime> m_calmSince;
 };
 
 } // namespace Orlicat

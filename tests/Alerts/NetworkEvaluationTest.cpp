@@ -181,7 +181,8 @@ TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
 }
 
 // Once named, the place holds while the router only just lost a probe or two,
-// moves when the evidence points elsewhere, and is forgotten when the fault ends.
+// moves when the evidence points elsewhere, holds through a calm spell of a few
+// seconds (heavy random loss has them), and is forgotten once calm has lasted.
 TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
 {
     NetworkFixture f;
@@ -190,20 +191,26 @@ TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
     struct Step
     {
         const char *name;
+        double after; // seconds after the previous step
         bool targetLossy;
         QList<bool> router;
         std::optional<F> fault;
     };
     const Step steps[] = {
-        {"the router loses probes itself", true, lossy, F::local},
-        {"the router just lost one", true, QList<bool>(answering) << false, F::local},
-        {"the router lost two in a row", true, QList<bool>(answering) << false << false, F::local},
-        {"the router answered through the losses", true, answering, F::provider},
-        {"the router just lost one again", true, QList<bool>(answering) << false, F::provider},
-        {"the fault is over", false, answering, std::nullopt},
-        {"a new fault, nothing known yet", true, QList<bool>(answering) << false, std::nullopt},
+        {"the router loses probes itself", 0, true, lossy, F::local},
+        {"the router just lost one", 1, true, QList<bool>(answering) << false, F::local},
+        {"the router lost two in a row", 1, true, QList<bool>(answering) << false << false, F::local},
+        {"the router answered through the losses", 1, true, answering, F::provider},
+        {"the router just lost one again", 1, true, QList<bool>(answering) << false, F::provider},
+        {"a calm spell", 1, false, answering, std::nullopt},
+        {"still calm", 10, false, answering, std::nullopt},
+        {"loss again within seconds: the same fault", 5, true, QList<bool>(answering) << false, F::provider},
+        {"the fault is over", 1, false, answering, std::nullopt},
+        {"calm for half a minute", 30, false, answering, std::nullopt},
+        {"a new fault, nothing known yet", 1, true, QList<bool>(answering) << false, std::nullopt},
     };
     for (const Step &step : steps) {
+        f.clock.advance(step.after);
         NetworkReading reading = connected({step.targetLossy ? target(f.clock, 40, 30, 3) : target(f.clock, 40)});
         reading.router = router(f.clock, 4, step.router);
         EXPECT_EQ(f.evaluate(reading).fault, step.fault) << step.name;
@@ -262,7 +269,7 @@ TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        f.engine->networkStatus(connected(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}); // no place named before
+        f.rebuild(); // no place named before
         NetworkReading reading = connected({target(f.clock, 200)});
         // The typical latency of the last samples counts, not the latest.
         reading.targets.first().latencyMs = 300;

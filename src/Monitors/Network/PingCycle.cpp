@@ -87,6 +87,17 @@ bool NetworkProbes::traceroute(const SocketAddress &target, const Traceroute::Is
     return Traceroute::run(target, isCancelled, progress);
 }
 
+namespace {
+
+// A handshake answered, or refused by the target itself: someone is there.
+bool wasHeard(const TCPProbe::Outcome &connect)
+{
+    return connect.kind == TCPProbe::Outcome::Kind::connected
+        || (connect.kind == TCPProbe::Outcome::Kind::failed && connect.error == ECONNREFUSED);
+}
+
+} // namespace
+
 bool isRefusedBySystem(int error)
 {
     return error == EPERM || error == EACCES;
@@ -124,8 +135,7 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
             continue;
         }
         const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
-        if (connect.kind == TCPProbe::Outcome::Kind::connected
-            || (connect.kind == TCPProbe::Outcome::Kind::failed && connect.error == ECONNREFUSED))
+        if (wasHeard(connect))
             outcome.heard = true;
         if (connect.kind == TCPProbe::Outcome::Kind::connected) {
             // A handshake that needed a resent segment measured the resend, not the line: a loss.
@@ -140,12 +150,20 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
             return outcome;
         }
     }
-    if (!entry.confirmsSilence || outcome.heard || outcome.latencyMs || (abandoned && *abandoned))
+    if ((!entry.confirmsSilence && !entry.asksOnceMore) || outcome.heard || outcome.latencyMs
+        || (abandoned && *abandoned))
         return outcome;
+    if (!entry.confirmsSilence) {
+        if (outcome.icmpAnswered == false)
+            outcome.heard = probes.echo(*address, entry.host, sequence, icmpTimeoutAfterMiss, true).kind
+                == ICMPPing::Outcome::Kind::reply;
+        else if (entry.plan.contains(LatencyMethod::tcp))
+            outcome.heard = wasHeard(probes.connect(*address, tcpPort, tcpTimeout));
+        return outcome;
+    }
     if (!entry.plan.contains(LatencyMethod::tcp)) {
         const TCPProbe::Outcome connect = probes.connect(*address, tcpPort, tcpTimeout);
-        outcome.heard = connect.kind == TCPProbe::Outcome::Kind::connected
-            || (connect.kind == TCPProbe::Outcome::Kind::failed && connect.error == ECONNREFUSED);
+        outcome.heard = wasHeard(connect);
     }
     if (!outcome.heard && !(abandoned && *abandoned))
         outcome.heard = probes.echo(*address, entry.host, sequence, icmpTimeoutAfterMiss, true).kind
@@ -394,7 +412,8 @@ void NetworkMonitor::runCycle(int remaining, bool ofRun)
     plan.reserve(m_targets.size());
     for (const PingTarget &target : std::as_const(m_targets))
         plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp,
-                     target.icmpMisses > 0, pingInterval() >= confirmIntervalSeconds});
+                     target.icmpMisses > 0, pingInterval() >= confirmIntervalSeconds,
+                     pingInterval() < confirmIntervalSeconds});
     const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(m_details.ipv4, m_details.subnetMask);
 
     // Rounds overlap, each on a queue of its own, and are applied in the order they started.

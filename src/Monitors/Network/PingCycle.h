@@ -49,6 +49,10 @@ struct CyclePlanEntry
     // A round that hears nothing asks again by TCP and echo before it counts as silent:
     // at a long interval few rounds must tell an outage from heavy loss.
     bool confirmsSilence = false;
+    // A round that hears nothing asks once more the way it asked (echo, else TCP)
+    // before it counts as silent: at a short interval, lost echoes run six in a
+    // row every few minutes under heavy loss, and with a second ask practically never.
+    bool asksOnceMore = false;
 };
 
 // Whether an error number is the system refusing the traffic (a permission

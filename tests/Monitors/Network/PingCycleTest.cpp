@@ -211,9 +211,10 @@ std::optional<double> firstDown(double interval, double seconds, double loss, un
             outcome = answered(20);
             took = 0.02;
         } else {
-            // TCP where planned, and from 3-s rounds on a second ask by TCP and echo.
+            // TCP where planned, then one more echo at a short interval, and from
+            // 3-s rounds on a second ask by TCP and echo.
             const int tries = (plan.contains(LatencyMethod::tcp) ? 1 : 0)
-                + (interval >= 3 ? (plan.contains(LatencyMethod::tcp) ? 1 : 2) : 0);
+                + (interval >= 3 ? (plan.contains(LatencyMethod::tcp) ? 1 : 2) : 1);
             for (int i = 0; i < tries && !outcome.heard; ++i) {
                 took += 1;
                 outcome.heard = !out && draw(random) >= loss;
@@ -230,15 +231,18 @@ std::optional<double> firstDown(double interval, double seconds, double loss, un
 } // namespace
 
 // Random loss of a third never reads as an outage in ten minutes, at the
-// shortest interval or a long one, while a real outage is named within ten
-// seconds at 1-s rounds and twenty at 5-s rounds (the heartbeat that shows it
+// shortest interval or a long one, nor 40 % at the shortest (where six lost
+// echoes in a row come every few minutes), while a real outage is named within
+// ten seconds at 1-s rounds and twenty at 5-s rounds (the heartbeat that shows it
 // adds up to a second).
 TEST(PingTargetTest, RandomLossIsNoOutageAndARealOneIsNamedInTime)
 {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= 64; ++seed) {
         EXPECT_EQ(firstDown(1, 600, 0.3, seed), std::nullopt) << "30 % at 1 s, seed " << seed;
-        EXPECT_EQ(firstDown(5, 600, 0.3, seed), std::nullopt) << "30 % at 5 s, seed " << seed;
+        EXPECT_EQ(firstDown(1, 600, 0.4, seed), std::nullopt) << "40 % at 1 s, seed " << seed;
     }
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        EXPECT_EQ(firstDown(5, 600, 0.3, seed), std::nullopt) << "30 % at 5 s, seed " << seed;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         const double offset = seed * 0.6; // where in the interval the line goes
         const std::optional<double> fast = firstDown(1, 120, 0, seed, 30 + offset / 5);
@@ -369,6 +373,7 @@ TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
         probed.connect();
         probed.monitor->setTargets({"192.0.2.1"});
         probed.monitor->setPingSequence(c.before);
+        probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(5)});
         probed.monitor->sendPings(1, false);
         ASSERT_TRUE(probed.settle());
         ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() == 2; }));
@@ -601,4 +606,26 @@ TEST(PingCycleTest, RoundsKeepTheirCadenceAndCountWhileTheLinkIsDown)
     ASSERT_EQ(monitor.rounds().size(), 5);
     EXPECT_EQ(monitor.rounds().last().number, 5u);
     EXPECT_FALSE(monitor.rounds().last().answered);
+}
+
+// At a short interval a round whose echo went unanswered echoes once more before
+// it counts as silent: what answers then is heard, and the round is still a loss.
+TEST(PingCycleTest, AShortIntervalRoundEchoesOnceMoreBeforeItIsSilent)
+{
+    ProbedMonitor probed;
+    probed.connect();
+    NetworkMonitor &monitor = *probed.monitor;
+    monitor.setConfiguredPingInterval(1);
+    monitor.setTargets({"192.0.2.1"});
+    probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::timeout(), ICMPPing::Outcome::reply(5)});
+    monitor.sendPings(1, false);
+    ASSERT_TRUE(probed.settle());
+    ASSERT_EQ(monitor.targets().first().recentResults, QList<bool>{false});
+    EXPECT_EQ(monitor.targets().first().silentRounds, 0);
+    QList<bool> quiet;
+    for (const auto &echo : probed.fakes.probes->echoes()) {
+        if (echo.address == "192.0.2.1")
+            quiet.append(echo.quiet);
+    }
+    EXPECT_EQ(quiet, QList<bool>({false, true}));
 }

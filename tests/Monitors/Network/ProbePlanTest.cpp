@@ -168,6 +168,49 @@ TEST(ProbePlanTest, ASilentRoundAtALongIntervalAsksAgain)
     }
 }
 
+// At a short interval a round that hears nothing asks once more the way it asked
+// (the echo again, or TCP for a target measured by TCP) before it counts as silent.
+TEST(ProbePlanTest, ASilentRoundAtAShortIntervalAsksOnceMore)
+{
+    const QString remote = "203.0.113.9";
+    const QList<LatencyMethod> icmp{LatencyMethod::icmp};
+    const QList<LatencyMethod> icmpThenTCP{LatencyMethod::icmp, LatencyMethod::tcp};
+    const QList<LatencyMethod> tcp{LatencyMethod::tcp};
+    const ICMPPing::Outcome lost = ICMPPing::Outcome::timeout();
+    const ICMPPing::Outcome reply = ICMPPing::Outcome::reply(9);
+    struct Case
+    {
+        const char *name;
+        QList<LatencyMethod> plan;
+        QList<ICMPPing::Outcome> echoes;
+        QList<TCPProbe::Outcome> connects;
+        bool heard;
+        qsizetype echoesSent;
+        qsizetype connectsSent;
+    };
+    const Case cases[] = {
+        {"the echo answers: nothing more", icmp, {reply}, {}, false, 1, 0},
+        {"the second echo answers", icmp, {lost, reply}, {}, true, 2, 0},
+        {"both echoes lost", icmp, {lost, lost}, {}, false, 2, 0},
+        {"echo and TCP lost, the second echo answers", icmpThenTCP, {lost, reply}, {TCPProbe::Outcome::timeout()},
+         true, 2, 1},
+        {"by TCP only: TCP again", tcp, {}, {TCPProbe::Outcome::timeout(), TCPProbe::Outcome::failed(ECONNREFUSED)},
+         true, 0, 2},
+    };
+    for (const Case &c : cases) {
+        TestNet::FakeProbes probes;
+        probes.queueEcho(remote, c.echoes);
+        probes.queueConnect(remote, c.connects);
+        CyclePlanEntry entry{remote, c.plan, false};
+        entry.asksOnceMore = true;
+        const ProbeOutcome outcome = probeTarget(entry, 5, std::nullopt, probes);
+        EXPECT_EQ(outcome.heard, c.heard) << c.name;
+        EXPECT_FALSE(outcome.latencyMs.has_value() && c.heard) << c.name << ": a second ask measures nothing";
+        EXPECT_EQ(probes.echoes().size(), c.echoesSent) << c.name;
+        EXPECT_EQ(probes.connects().size(), c.connectsSent) << c.name;
+    }
+}
+
 // A target that answers echoes and fell back to TCP (a lost echo, the end of an
 // outage) tries the echo again in the very next round, not a minute later.
 TEST(ProbePlanTest, ATargetThatAnswersEchoesLeavesTCPAtOnce)
