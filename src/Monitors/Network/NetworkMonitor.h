@@ -240,7 +240,7 @@ private:
     void storeSession(std::optional<MeteredSession> session);
     void tick();
     void runCycle(int remaining, bool ofRun);
-    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun);
+    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round);
     void countOfflineRound();
     void logRound(bool answered);
     void applyRouterOutcome(const QString &gateway, const ICMPPing::Outcome &outcome);
@@ -294,6 +294,9 @@ private:
     };
     quint64 m_roundsStarted = 0;
     quint64 m_roundsApplied = 0;
+    // Rounds started before this one began while the line was down: ending after
+    // it came back, their losses are the outage's, not the new loss window's.
+    quint64 m_outageTailEnd = 0;
     QMap<quint64, ArrivedRound> m_arrivedRounds;
     std::optional<QDateTime> m_disconnectedAt;
     QList<Round> m_rounds;

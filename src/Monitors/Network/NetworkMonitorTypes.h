@@ -56,14 +56,17 @@ struct PingTarget
     static constexpr int downRounds = 6;
     static constexpr int slowDownRounds = 3;
     static constexpr double slowDownSeconds = 10;
-    // Starts the loss window afresh from the latest round: the line changed state.
+    // Starts the loss window afresh from the latest round, or empty when that
+    // round was heard without an answer: the line changed state.
     void restartWindow();
     // The highest latency of the last few rounds, so that one lost or quick
     // round does not lower a slow connection's level; none without one.
     std::optional<double> heldLatencyMs() const;
 
-    // Records one cycle's outcome measured at `at`.
-    void record(const ProbeOutcome &outcome, const QDateTime &at);
+    // Records one cycle's outcome measured at `at`: whether the round answered,
+    // none for a round the system refused. A loss outside the window
+    // (`lossCounts` false) still counts for silence.
+    std::optional<bool> record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts = true);
     // "12 ms", or "12 ms over TCP"; none without a latency.
     std::optional<QString> latencyText() const;
     // Mean change between successive latencies of the last ten samples.

@@ -173,7 +173,7 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
 
 // MARK: Ping targets
 
-void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
+std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts)
 {
     isUnresolved = outcome.unresolved;
     isBlocked = outcome.blocked;
@@ -188,7 +188,7 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
     }
     // A refusal by the system is no packet loss.
     if (outcome.blocked)
-        return;
+        return std::nullopt;
 
     lastRoundAt = at;
     if (outcome.icmpAnswered == true || outcome.heard || latencyMs) {
@@ -211,6 +211,8 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
         answersICMP = false;
     }
 
+    if (!answered && !lossCounts)
+        return answered;
     recentResults.append(answered);
     while (recentResults.size() > recentResultsLimit)
         recentResults.removeFirst();
@@ -218,6 +220,7 @@ void PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at)
     recentLatencies.append(latencyMs);
     while (recentLatencies.size() > latencyHoldRounds)
         recentLatencies.removeFirst();
+    return answered;
 }
 
 bool PingTarget::isSilent() const
@@ -230,10 +233,11 @@ bool PingTarget::isSilent() const
 
 void PingTarget::restartWindow()
 {
-    if (recentResults.size() > 1)
-        recentResults = {recentResults.last()};
-    if (!recentResults.isEmpty())
-        lossPercent = recentResults.last() ? 0.0 : 100.0;
+    if (recentResults.isEmpty())
+        return;
+    // A round heard by its second ask is the outage's last, not the line's first.
+    recentResults = recentResults.last() ? QList<bool>{true} : QList<bool>{};
+    lossPercent = 0.0;
 }
 
 void RouterProbe::restartWindow()
@@ -437,12 +441,12 @@ void NetworkMonitor::runCycle(int remaining, bool ofRun)
                 const ArrivedRound arrived = next.value();
                 m_arrivedRounds.erase(next);
                 ++m_roundsApplied;
-                applyCycle(arrived.results, arrived.remaining, arrived.ofRun);
+                applyCycle(arrived.results, arrived.remaining, arrived.ofRun, m_roundsApplied - 1);
             }
         });
 }
 
-void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun)
+void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round)
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
@@ -450,19 +454,22 @@ void NetworkMonitor::applyCycle(const QList<CycleResult> &results, int remaining
 
     const bool wasDown = allDown(m_targets);
     // Results of hosts that were removed meanwhile are dropped.
+    std::optional<bool> firstTargetRound;
     for (const CycleResult &result : results) {
         for (PingTarget &target : m_targets) {
             if (target.host == result.host) {
-                target.record(result.outcome, now);
+                const std::optional<bool> counted = target.record(result.outcome, now, round >= m_outageTailEnd);
+                if (&target == &m_targets.first())
+                    firstTargetRound = counted;
                 break;
             }
         }
     }
-    if (!m_targets.isEmpty() && !m_targets.first().isBlocked && !m_targets.first().recentResults.isEmpty()
-        && !results.isEmpty() && results.first().host == m_targets.first().host)
-        logRound(m_targets.first().recentResults.last());
+    if (firstTargetRound)
+        logRound(*firstTargetRound);
     if (wasDown && !allDown(m_targets)) {
         // The line is back: loss and level are judged afresh, not over the outage's rounds.
+        m_outageTailEnd = m_roundsStarted;
         for (PingTarget &target : m_targets)
             target.restartWindow();
         if (m_router) {

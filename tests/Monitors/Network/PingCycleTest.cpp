@@ -629,3 +629,99 @@ TEST(PingCycleTest, AShortIntervalRoundEchoesOnceMoreBeforeItIsSilent)
     }
     EXPECT_EQ(quiet, QList<bool>({false, true}));
 }
+
+namespace {
+
+// A line to 192.0.2.1 whose first echoes wait at a gate and whose answers are
+// set by the test: first echo and second ask apart.
+class GatedLine final : public NetworkProbes
+{
+public:
+    std::optional<SocketAddress> resolve(const QString &host, double) const override
+    {
+        return SocketAddress::fromLiteral(host);
+    }
+    ICMPPing::Outcome echo(const SocketAddress &target, const QString &, std::uint16_t, double, bool quiet) const override
+    {
+        if (target.addressText() != QLatin1String("192.0.2.1"))
+            return ICMPPing::Outcome::timeout();
+        std::unique_lock locker(m_lock);
+        if (quiet)
+            return m_secondAnswers ? ICMPPing::Outcome::reply(30) : ICMPPing::Outcome::timeout();
+        ++m_waiting;
+        m_changed.wait(locker, [this] { return m_open; });
+        --m_waiting;
+        return m_firstAnswers ? ICMPPing::Outcome::reply(12) : ICMPPing::Outcome::timeout();
+    }
+    TCPProbe::Outcome connect(const SocketAddress &, std::uint16_t, double) const override
+    {
+        return TCPProbe::Outcome::timeout();
+    }
+    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &) const override
+    {
+        return DNSProbe::Outcome::noAnswer();
+    }
+    int waiting() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_waiting;
+    }
+    void set(bool open, bool firstAnswers, bool secondAnswers) const
+    {
+        {
+            const std::lock_guard locker(m_lock);
+            m_open = open;
+            m_firstAnswers = firstAnswers;
+            m_secondAnswers = secondAnswers;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_open = true;
+    mutable bool m_firstAnswers = false;
+    mutable bool m_secondAnswers = false;
+    mutable int m_waiting = 0;
+};
+
+} // namespace
+
+// The line comes back while two rounds started in the outage still wait: the
+// first is heard by its second ask, which ends the outage; neither one's loss
+// enters the new window, which starts with the first answered round. The
+// history still counts both as lost.
+TEST(PingCycleTest, RoundsOfTheOutageThatEndAfterItStayOutOfTheNewWindow)
+{
+    const auto line = std::make_shared<GatedLine>();
+    ProbedMonitor probed(line);
+    const auto release = qScopeGuard([&] { line->set(true, true, true); });
+    NetworkMonitor &monitor = *probed.monitor;
+    probed.connect();
+    monitor.setTargets({"192.0.2.1"});
+    for (int i = 0; i < PingTarget::downRounds; ++i) {
+        monitor.sendPings(1, false);
+        ASSERT_TRUE(probed.settle());
+    }
+    ASSERT_TRUE(NetworkMonitor::allDown(monitor.targets()));
+
+    line->set(false, false, true);
+    monitor.sendPings(1, false);
+    monitor.sendPings(1, false);
+    ASSERT_TRUE(Fakes::waitFor([&] { return line->waiting() == 2; }));
+    line->set(true, false, true);
+    ASSERT_TRUE(probed.settle());
+    line->set(true, true, true);
+    monitor.sendPings(1, false);
+    ASSERT_TRUE(probed.settle());
+
+    const PingTarget &target = monitor.targets().first();
+    EXPECT_FALSE(NetworkMonitor::allDown(monitor.targets()));
+    EXPECT_EQ(target.recentResults, QList<bool>{true});
+    EXPECT_EQ(target.lossPercent, 0);
+    QList<bool> answered;
+    for (const NetworkMonitor::Round &r : monitor.rounds())
+        answered.append(r.answered);
+    EXPECT_EQ(answered.sliced(answered.size() - 3), QList<bool>({false, false, true}));
+}
