@@ -149,10 +149,6 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         const std::optional<WiFiQuality> quality =
             signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
         const PillarStatus connection = connectionStatus(reading, quality);
-        if (connection.level == AlertLevel::normal)
-            forgetPlaceAfterCalm(now);
-        else
-            m_calmSince.reset();
         const std::optional<PillarStatus> metered =
             m_dataLimits.sessionLimitStatus(reading.metered, connection.level);
         const std::optional<PillarStatus> daily =
@@ -236,6 +232,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     status.pillar = Pillar::network;
 
     if (NetworkMonitor::allDown(reading.targets)) {
+        m_calmSince.reset();
         const bool unresolved = std::all_of(reading.targets.begin(), reading.targets.end(), [](const PingTarget &t) {
             return t.recentResults.isEmpty() || t.isUnresolved;
         });
@@ -284,6 +281,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
 
     const PingTarget *primary = reading.targets.isEmpty() ? nullptr : &reading.targets.first();
     if (!primary || (!primary->latencyMs && !primary->lossPercent)) {
+        forgetPlaceAfterCalm(now);
         std::optional<QString> base;
         if (!reading.metered)
             base = tr("Connected · not measured");
@@ -307,6 +305,8 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         tr("Response time is %1 (limit %2 ms).").arg(latency, Format::number(latencyLimit, 0));
 
     if (level == AlertLevel::normal) {
+        // Calm as far as the rounds tell, whatever the name server says.
+        forgetPlaceAfterCalm(now);
         const bool anyLatency = std::any_of(reading.targets.begin(), reading.targets.end(),
                                             [](const PingTarget &target) { return target.latencyMs.has_value(); });
         if (reading.dns && anyLatency) {
@@ -325,6 +325,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
 
     // Slow or lossy: does the trouble start before or beyond the router? Only
     // evidence on both sides decides; until then the place stays open.
+    m_calmSince.reset();
     std::optional<NetworkFault> fault;
     const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
     if (verdict == RouterVerdict::local) {

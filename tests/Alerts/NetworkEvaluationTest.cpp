@@ -217,6 +217,28 @@ TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
     }
 }
 
+// Calm is what the rounds say: while only the name server fails, the place of
+// the last slow spell is forgotten as on any calm line.
+TEST(NetworkStatus, ThePlaceIsForgottenAfterCalmRoundsWhileTheNameServerFails)
+{
+    NetworkFixture f;
+    const QList<bool> answering(10, true);
+    NetworkReading slow = connected({target(f.clock, 40, 30, 3)});
+    slow.router = router(f.clock, 4, answering);
+    ASSERT_EQ(f.evaluate(slow).fault, F::provider);
+    for (int i = 0; i < 40; i += 10) {
+        f.clock.advance(10);
+        NetworkReading calm = connected({target(f.clock, 40)});
+        calm.router = router(f.clock, 4, answering);
+        calm.dns = dnsSilent();
+        ASSERT_EQ(f.evaluate(calm).summary, QStringLiteral("Connected, but websites may not open"));
+    }
+    f.clock.advance(1);
+    NetworkReading again = connected({target(f.clock, 40, 30, 3)});
+    again.router = router(f.clock, 4, QList<bool>(answering) << false);
+    EXPECT_EQ(f.evaluate(again).fault, std::nullopt);
+}
+
 TEST(NetworkStatus, WhereASlowConnectionHasItsTrouble)
 {
     NetworkFixture f;
