@@ -18,6 +18,15 @@
 #include <limits>
 #include <memory>
 
+namespace Orlicat {
+// Readable failures: an application's bytes.
+[[maybe_unused]] static void PrintTo(const AppNetworkTotals::Usage &usage, std::ostream *os)
+{
+    *os << usage.key.toStdString() << " (" << usage.name.toStdString() << ") in " << usage.bytesIn << " out "
+        << usage.bytesOut;
+}
+} // namespace Orlicat
+
 using namespace Orlicat;
 using HistoryTest::queryInt;
 using HistoryTest::ScopedTimeZone;
