@@ -224,7 +224,7 @@ struct ProcessHistory::Disk
         Values values;
     };
 
-    Disk(const QString &url)
+    explicit Disk(const QString &url)
         : url(url)
         , reopen(url, schema())
     {
