@@ -418,7 +418,8 @@ void Application::applicationWillTerminate()
     };
     steps.flushHistory = [this] { m_historyStore->flushNow(); };
     steps.finishSpeedTests = [this] { m_speedTestCenter->cancel(); };
-    steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(); };
+    // Within its deadline: a data folder that stopped answering must not hold the end.
+    steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(SpeedTestStore::quitWait); };
     OrderedShutdown(std::move(steps)).run();
 }
 

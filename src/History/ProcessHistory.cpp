@@ -1,6 +1,7 @@
 #include "History/ProcessHistory.h"
 
 #include "Core/Clock.h"
+#include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessRecords.h"
@@ -213,6 +214,40 @@ const char *ProcessHistory::schema()
     return sql.constData();
 }
 
+struct ProcessHistory::Disk
+{
+    struct Row
+    {
+        QString key;
+        QString name;
+        qint64 timestamp = 0;
+        Values values;
+    };
+
+    explicit Disk(const QString &url)
+        : url(url)
+        , reopen(url, schema())
+    {
+    }
+
+    // Opens the file; the error text when it could not.
+    std::optional<QString> open();
+    void writeUnwritten();
+    void writeNetworkTotals();
+    QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
+    Series readSeries(const QString &key, qint64 from, qint64 bucket);
+    void pruneNetworkTotals(const QString &cutoffDay);
+
+    const QString url;
+    DatabaseReopen reopen;
+    SqliteConnection db;
+    std::function<void(const QString &)> onSetAside;
+    std::optional<QString> setAside;
+    QList<Row> unwritten;
+    int flushesSinceWrite = 0;
+    QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> unwrittenNetwork;
+};
+
 std::unique_ptr<ProcessHistory> ProcessHistory::create(const QString &url, ChartLoads &loads, const Clock &clock)
 {
     return std::make_unique<ProcessHistory>(url, loads, clock);
@@ -221,15 +256,22 @@ std::unique_ptr<ProcessHistory> ProcessHistory::create(const QString &url, Chart
 ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Clock &clock)
     : m_clock(clock)
     , m_url(url)
+    , m_disk(std::make_shared<Disk>(url))
     , m_queue(QStringLiteral("me.orlicat.process-history"))
     , m_stored(Series{}, loads, clock)
-    , m_reopen(url, schema())
 {
-    m_queue.sync([this] {
-        if (const std::optional<QString> error = openOnQueue(&m_setAside))
+    // The queue's first task: everything asked of the store later runs after it.
+    m_queue.async([disk = m_disk] {
+        if (const std::optional<QString> error = disk->open())
             qCWarning(lcProcessHistory) << "process history is off:" << *error;
     });
-    loadNetworkTotals();
+    // Read before any of this run's bytes reach the queue, so that none is counted twice.
+    const QString day = AppNetworkTotals::dayKey(m_clock.now());
+    m_queue.async(
+        &m_networkTotals, [disk = m_disk, day] { return disk->readNetworkTotals(day); },
+        [this, day, generation = m_deletions](const QList<AppNetworkTotals::Usage> &stored) {
+            addStoredTotals(stored, day, generation);
+        });
 
     m_flushTimer = std::make_unique<QTimer>();
     m_flushTimer->setTimerType(Qt::CoarseTimer);
@@ -241,35 +283,67 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
 ProcessHistory::~ProcessHistory()
 {
     m_flushTimer.reset();
-    // What was gathered since the last write is not lost with the store.
+    // What was gathered since the last write is not lost with the store,
+    // unless the folder stopped answering: then the write is left behind.
     flush();
-    m_queue.sync([this] {
-        writeUnwritten();
-        m_db.reset();
-    });
+    const auto close = [disk = m_disk] {
+        disk->writeUnwritten();
+        disk->db.reset();
+    };
+    if (m_stalled || !QueueWait::runWithin(m_queue, close, quitWait))
+        m_queue.abandon();
 }
 
-std::optional<QString> ProcessHistory::openOnQueue(std::optional<QString> *aside)
+std::optional<QString> ProcessHistory::Disk::open()
 {
-    auto opened = HistoryStore::openDatabase(m_url, schema());
-    if (aside)
-        *aside = opened.setAside;
-    m_db = std::move(opened.db);
-    if (!m_db)
+    auto opened = HistoryStore::openDatabase(url, schema());
+    setAside = opened.setAside;
+    db = std::move(opened.db);
+    if (!db)
         return opened.error;
     // A file left in an earlier layout would refuse absent figures: it is tried again at the next write.
-    if (std::optional<QString> error = migrate(m_db.get())) {
-        m_db.reset();
+    if (std::optional<QString> error = migrate(db.get())) {
+        db.reset();
         return error;
     }
+    Sqlite::exec(db.get(), networkTableSQL);
     return std::nullopt;
+}
+
+void ProcessHistory::setOnSetAside(std::function<void(const QString &)> onSetAside)
+{
+    m_queue.async([disk = m_disk, onSetAside = std::move(onSetAside)] { disk->onSetAside = onSetAside; });
+}
+
+void ProcessHistory::whenOpen(QObject *context, std::function<void(const Opened &)> then)
+{
+    m_queue.async(
+        context,
+        [disk = m_disk] {
+            return Opened{disk->db != nullptr, disk->setAside, Sqlite::singleInteger(disk->db.get(), newestSample)};
+        },
+        std::move(then));
 }
 
 bool ProcessHistory::isOpen()
 {
     bool open = false;
-    m_queue.sync([&] { open = m_db != nullptr; });
+    m_queue.sync([&] { open = m_disk->db != nullptr; });
     return open;
+}
+
+std::optional<QString> ProcessHistory::setAside()
+{
+    std::optional<QString> aside;
+    m_queue.sync([&] { aside = m_disk->setAside; });
+    return aside;
+}
+
+void ProcessHistory::addStoredTotals(const QList<AppNetworkTotals::Usage> &stored, const QString &day,
+                                     int generation)
+{
+    if (generation == m_deletions)
+        m_networkTotals.addStored(stored, day);
 }
 
 void ProcessHistory::record(const QList<ProcessUsage> &tracked)
@@ -309,80 +383,84 @@ void ProcessHistory::flush()
         mostTicks = std::max(mostTicks, entry.ticks);
 
     // A process seen in fewer than half the ticks of the most-seen one is left out.
-    QList<Row> rows;
+    QList<Disk::Row> rows;
     rows.reserve(m_pending.size());
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it->ticks * 2 < mostTicks)
             continue;
-        rows.append(Row{it.key(), it->name, timestamp, it->sums.average()});
+        rows.append(Disk::Row{it.key(), it->name, timestamp, it->sums.average()});
     }
     m_pending.clear();
     m_stored.invalidate(unusedAfter);
 
-    m_queue.async([this, rows = std::move(rows)] {
-        m_unwritten.append(rows);
-        if (++m_flushesSinceWrite >= flushesPerWrite)
-            writeUnwritten();
+    m_queue.async([disk = m_disk, rows = std::move(rows)] {
+        disk->unwritten.append(rows);
+        if (++disk->flushesSinceWrite >= flushesPerWrite)
+            disk->writeUnwritten();
     });
 }
 
-void ProcessHistory::flushNow()
+bool ProcessHistory::flushNow(std::chrono::milliseconds wait)
 {
     flush();
     // Increments kept from a failed write are retried too, so that a quit
     // right after one loses nothing.
-    m_queue.sync([this] { writeUnwritten(); });
+    m_stalled = !QueueWait::runWithin(m_queue, [disk = m_disk] { disk->writeUnwritten(); }, wait);
+    if (m_stalled)
+        qCWarning(lcProcessHistory) << "the process history's last write did not end in time; left behind";
+    return !m_stalled;
 }
 
 void ProcessHistory::flushSoon(std::function<void()> written)
 {
     flush();
-    m_queue.async([this, written = std::move(written)] {
-        writeUnwritten();
+    m_queue.async([disk = m_disk, written = std::move(written)] {
+        disk->writeUnwritten();
         written();
     });
 }
 
-void ProcessHistory::writeUnwritten()
+void ProcessHistory::Disk::writeUnwritten()
 {
-    m_flushesSinceWrite = 0;
-    if (!m_db && (!m_unwritten.isEmpty() || !m_unwrittenNetwork.isEmpty())) {
+    flushesSinceWrite = 0;
+    if (!db && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty())) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        m_db = m_reopen.attempt(true, [](sqlite3 *db) {
+        db = reopen.attempt(true, [](sqlite3 *db) {
             // A file left in an earlier layout would refuse absent figures.
             const std::optional<QString> error = migrate(db);
             if (!error)
                 Sqlite::exec(db, networkTableSQL);
             return error;
         });
-        if (m_db)
+        if (db)
             qCInfo(lcProcessHistory) << "process history is on again";
     }
-    sqlite3 *db = m_db.get();
-    if (!db) {
-        if (m_unwritten.size() > unwrittenCap)
-            m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
+    sqlite3 *connection = db.get();
+    if (!connection) {
+        if (unwritten.size() > unwrittenCap)
+            unwritten.remove(0, unwritten.size() - unwrittenCap);
         return;
     }
     writeNetworkTotals();
-    if (m_unwritten.isEmpty())
+    if (unwritten.isEmpty())
         return;
 
     // One transaction: each row first creates or renames its process, then
     // stores its minute; on any failure nothing is written and all is kept.
     // A name that did not change leaves its page alone.
     int failure = SQLITE_OK;
-    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
-        auto process = Sqlite::prepare(db, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
-                                           "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
-        auto sample = Sqlite::prepare(db, "INSERT OR REPLACE INTO samples(process, ts, cpu, memory, net_in, "
-                                          "net_out, disk_read, disk_write, energy)\n"
-                                          "VALUES ((SELECT id FROM processes WHERE key = ?), ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::optional<QString> error = Sqlite::writeBatch(connection, [&] {
+        auto process = Sqlite::prepare(connection, "INSERT INTO processes(key, name) VALUES (?, ?) ON CONFLICT(key) DO "
+                                                   "UPDATE SET name = excluded.name WHERE name IS NOT excluded.name");
+        auto sample = Sqlite::prepare(connection, "INSERT OR REPLACE INTO samples(process, ts, cpu, memory, net_in, "
+                                                  "net_out, disk_read, disk_write, energy)\n"
+                                                  "VALUES ((SELECT id FROM processes WHERE key = ?), ?, ?, ?, ?, ?, "
+                                                  "?, ?, ?)");
         if (!process || !sample)
             return false;
         sqlite3_stmt *p = process.get();
         sqlite3_stmt *s = sample.get();
-        for (const Row &row : std::as_const(m_unwritten)) {
+        for (const Row &row : std::as_const(unwritten)) {
             Sqlite::bindText(p, 1, row.key);
             Sqlite::bindText(p, 2, row.name);
             if (sqlite3_step(p) != SQLITE_DONE)
@@ -407,19 +485,19 @@ void ProcessHistory::writeUnwritten()
         return true;
     }, &failure);
     if (!error) {
-        m_unwritten.clear();
+        unwritten.clear();
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(m_db, m_url, failure)) {
-        if (m_onSetAside)
-            m_onSetAside(*aside);
+    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(db, url, failure)) {
+        if (onSetAside)
+            onSetAside(*aside);
         writeUnwritten();
         return;
     }
     qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
-    if (m_unwritten.size() > unwrittenCap)
-        m_unwritten.remove(0, m_unwritten.size() - unwrittenCap);
+    if (unwritten.size() > unwrittenCap)
+        unwritten.remove(0, unwritten.size() - unwrittenCap);
 }
 
 qint64 ProcessHistory::bucketSeconds(TimeRange range, int maxPoints)
@@ -433,8 +511,10 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
     const QString cacheKey = key + QLatin1Char('|') + rawValue(range) + QLatin1Char('|') + QString::number(maxPoints);
     const qint64 bucket = bucketSeconds(range, maxPoints);
     const double lifetime = std::max(double(bucket) / 8.0, 30.0);
-    const auto entry = m_stored.series(cacheKey, lifetime, 0, m_queue,
-                                       [this, key, range, bucket] { return readSeries(key, range, bucket); });
+    const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
+    const auto entry = m_stored.series(cacheKey, lifetime, 0, m_queue, [disk = m_disk, key, from, bucket] {
+        return disk->readSeries(key, from, bucket);
+    });
     if (!entry->isLoaded())
         return std::nullopt;
     Series series = entry->value();
@@ -447,28 +527,33 @@ std::optional<ProcessHistory::Series> ProcessHistory::series(const QString &key,
 
 ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange range, qint64 bucket)
 {
-    bucket = std::max<qint64>(bucket, 1);
     const qint64 from = Sqlite::seconds(m_clock.now()) - span(range);
+    Series series;
+    m_queue.sync([&] { series = m_disk->readSeries(key, from, bucket); });
+    return series;
+}
+
+ProcessHistory::Series ProcessHistory::Disk::readSeries(const QString &key, qint64 from, qint64 bucket)
+{
+    bucket = std::max<qint64>(bucket, 1);
     QMap<qint64, Sums> buckets;
 
-    m_queue.sync([&] {
-        // Rows not yet committed show at once.
-        for (const Row &row : std::as_const(m_unwritten)) {
-            if (row.key != key || row.timestamp < from)
-                continue;
-            buckets[bucket * (row.timestamp / bucket)].add(row.values);
-        }
-        // COUNT of a column and its SUM leave NULLs (absent figures) out.
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT (ts / ?1) * ?1, COUNT(*), SUM(cpu), SUM(memory), "
-                                                     "SUM(net_in), SUM(net_out),\n"
-                                                     "       SUM(disk_read), COUNT(disk_read), SUM(disk_write), "
-                                                     "COUNT(disk_write), SUM(energy), COUNT(energy)\n"
-                                                     "FROM samples\n"
-                                                     "WHERE process = (SELECT id FROM processes WHERE key = ?2) AND "
-                                                     "ts >= ?3\n"
-                                                     "GROUP BY ts / ?1");
-        if (!statement)
-            return;
+    // Rows not yet committed show at once.
+    for (const Row &row : std::as_const(unwritten)) {
+        if (row.key != key || row.timestamp < from)
+            continue;
+        buckets[bucket * (row.timestamp / bucket)].add(row.values);
+    }
+    // COUNT of a column and its SUM leave NULLs (absent figures) out.
+    auto statement = Sqlite::prepare(db.get(), "SELECT (ts / ?1) * ?1, COUNT(*), SUM(cpu), SUM(memory), "
+                                               "SUM(net_in), SUM(net_out),\n"
+                                               "       SUM(disk_read), COUNT(disk_read), SUM(disk_write), "
+                                               "COUNT(disk_write), SUM(energy), COUNT(energy)\n"
+                                               "FROM samples\n"
+                                               "WHERE process = (SELECT id FROM processes WHERE key = ?2) AND "
+                                               "ts >= ?3\n"
+                                               "GROUP BY ts / ?1");
+    if (statement) {
         sqlite3_stmt *s = statement.get();
         sqlite3_bind_int64(s, 1, bucket);
         Sqlite::bindText(s, 2, key);
@@ -483,7 +568,7 @@ ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange 
                 sums.add(measure, sqlite3_column_double(s, column), sqlite3_column_int64(s, column + 1));
             }
         }
-    });
+    }
 
     Series series;
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
@@ -491,30 +576,20 @@ ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange 
     return series;
 }
 
-void ProcessHistory::loadNetworkTotals()
-{
-    m_queue.sync([this] {
-        if (m_db)
-            Sqlite::exec(m_db.get(), networkTableSQL);
-    });
-    const QString day = AppNetworkTotals::dayKey(m_clock.now());
-    m_networkTotals.load(readNetworkTotals(day), day);
-}
-
 QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotals(const QString &day)
 {
     QList<AppNetworkTotals::Usage> usages;
-    m_queue.sync([&] { usages = readNetworkTotalsOnQueue(day); });
+    m_queue.sync([&] { usages = m_disk->readNetworkTotals(day); });
     return usages;
 }
 
-QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotalsOnQueue(const QString &day)
+QList<AppNetworkTotals::Usage> ProcessHistory::Disk::readNetworkTotals(const QString &day)
 {
     QList<AppNetworkTotals::Usage> usages;
     // The day's bytes waiting for the next write count too.
     writeNetworkTotals();
     auto statement = Sqlite::prepare(
-        m_db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
+        db.get(), "SELECT app_key, app_name, bytes_in, bytes_out FROM app_network_daily WHERE day = ?");
     if (!statement)
         return usages;
     sqlite3_stmt *s = statement.get();
@@ -535,34 +610,35 @@ void ProcessHistory::flushNetworkTotals()
     auto taken = m_networkTotals.takePending();
     if (taken.isEmpty())
         return;
-    m_queue.async([this, taken = std::move(taken)] {
+    m_queue.async([disk = m_disk, taken = std::move(taken)] {
         for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            auto entry = m_unwrittenNetwork.find(it.key());
-            if (entry == m_unwrittenNetwork.end())
-                entry = m_unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
+            auto entry = disk->unwrittenNetwork.find(it.key());
+            if (entry == disk->unwrittenNetwork.end())
+                entry = disk->unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
             AppNetworkTotals::add(*entry, *it);
         }
     });
 }
 
-void ProcessHistory::writeNetworkTotals()
+void ProcessHistory::Disk::writeNetworkTotals()
 {
-    sqlite3 *db = m_db.get();
-    if (!db || m_unwrittenNetwork.isEmpty())
+    sqlite3 *connection = db.get();
+    if (!connection || unwrittenNetwork.isEmpty())
         return;
 
     // The table adds each increment to the day's row, so a rolled-back
     // batch, kept in memory, is added exactly once by the next write.
-    const std::optional<QString> error = Sqlite::writeBatch(db, [&] {
-        auto upsert = Sqlite::prepare(db, "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, "
-                                          "bytes_out) VALUES (?, ?, ?, ?, ?)\n"
-                                          "ON CONFLICT(day, app_key) DO UPDATE SET app_name = excluded.app_name,\n"
-                                          "    bytes_in = bytes_in + excluded.bytes_in, bytes_out = bytes_out + "
-                                          "excluded.bytes_out");
+    const std::optional<QString> error = Sqlite::writeBatch(connection, [&] {
+        auto upsert = Sqlite::prepare(connection, "INSERT INTO app_network_daily(day, app_key, app_name, bytes_in, "
+                                                  "bytes_out) VALUES (?, ?, ?, ?, ?)\n"
+                                                  "ON CONFLICT(day, app_key) DO UPDATE SET app_name = "
+                                                  "excluded.app_name,\n"
+                                                  "    bytes_in = bytes_in + excluded.bytes_in, bytes_out = "
+                                                  "bytes_out + excluded.bytes_out");
         if (!upsert)
             return false;
         sqlite3_stmt *s = upsert.get();
-        for (auto it = m_unwrittenNetwork.cbegin(); it != m_unwrittenNetwork.cend(); ++it) {
+        for (auto it = unwrittenNetwork.cbegin(); it != unwrittenNetwork.cend(); ++it) {
             Sqlite::bindText(s, 1, it.key().day);
             Sqlite::bindText(s, 2, it.key().app);
             Sqlite::bindText(s, 3, it->name);
@@ -575,7 +651,7 @@ void ProcessHistory::writeNetworkTotals()
         return true;
     });
     if (!error) {
-        m_unwrittenNetwork.clear();
+        unwrittenNetwork.clear();
         return;
     }
     qCWarning(lcProcessHistory) << "network totals kept for the next write:" << *error;
@@ -584,32 +660,34 @@ void ProcessHistory::writeNetworkTotals()
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
-    m_queue.async([this, cutoff, retentionSeconds] {
+    m_queue.async([disk = m_disk, cutoff, retentionSeconds] {
+        sqlite3 *db = disk->db.get();
         // A clock far ahead must not empty the store: the newest row bounds the cut.
         qint64 bounded = cutoff;
-        if (const std::optional<qint64> newest = Sqlite::singleInteger(m_db.get(), newestSample))
+        if (const std::optional<qint64> newest = Sqlite::singleInteger(db, newestSample))
             bounded = std::min(bounded, *newest - retentionSeconds);
-        auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts < ?");
+        auto statement = Sqlite::prepare(db, "DELETE FROM samples WHERE ts < ?");
         if (!statement)
             return;
         sqlite3_bind_int64(statement.get(), 1, bounded);
         sqlite3_step(statement.get());
         statement.reset();
-        Sqlite::exec(m_db.get(), "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-        pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
+        Sqlite::exec(db, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+        disk->pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
     });
 }
 
 void ProcessHistory::dropAfter(qint64 limit)
 {
     const QString lastDay = AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(limit, Qt::UTC));
-    m_queue.async([this, limit, lastDay] {
-        if (auto drop = Sqlite::prepare(m_db.get(), "DELETE FROM samples WHERE ts > ?")) {
+    m_queue.async([disk = m_disk, limit, lastDay] {
+        sqlite3 *db = disk->db.get();
+        if (auto drop = Sqlite::prepare(db, "DELETE FROM samples WHERE ts > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
         }
-        Sqlite::exec(m_db.get(), "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-        if (auto days = Sqlite::prepare(m_db.get(), "DELETE FROM app_network_daily WHERE day > ?")) {
+        Sqlite::exec(db, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+        if (auto days = Sqlite::prepare(db, "DELETE FROM app_network_daily WHERE day > ?")) {
             Sqlite::bindText(days.get(), 1, lastDay);
             sqlite3_step(days.get());
         }
@@ -620,13 +698,13 @@ void ProcessHistory::dropAfter(qint64 limit)
 std::optional<qint64> ProcessHistory::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] { newest = Sqlite::singleInteger(m_db.get(), newestSample); });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_disk->db.get(), newestSample); });
     return newest;
 }
 
-void ProcessHistory::pruneNetworkTotals(const QString &cutoffDay)
+void ProcessHistory::Disk::pruneNetworkTotals(const QString &cutoffDay)
 {
-    auto statement = Sqlite::prepare(m_db.get(), "DELETE FROM app_network_daily WHERE day < ?");
+    auto statement = Sqlite::prepare(db.get(), "DELETE FROM app_network_daily WHERE day < ?");
     if (!statement)
         return;
     Sqlite::bindText(statement.get(), 1, cutoffDay);
@@ -635,7 +713,7 @@ void ProcessHistory::pruneNetworkTotals(const QString &cutoffDay)
 
 void ProcessHistory::compact()
 {
-    m_queue.async([this] { Sqlite::exec(m_db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue.async([disk = m_disk] { Sqlite::exec(disk->db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void ProcessHistory::deleteAll()
@@ -643,10 +721,13 @@ void ProcessHistory::deleteAll()
     m_pending.clear();
     m_stored.removeAll();
     m_networkTotals.clear();
-    m_queue.async([this] {
-        m_unwritten.clear();
-        m_unwrittenNetwork.clear();
-        Sqlite::exec(m_db.get(), "DELETE FROM samples; DELETE FROM processes; DELETE FROM app_network_daily; VACUUM");
+    // Today's stored totals still on their way belong to the deleted history.
+    ++m_deletions;
+    m_queue.async([disk = m_disk] {
+        disk->unwritten.clear();
+        disk->unwrittenNetwork.clear();
+        Sqlite::exec(disk->db.get(),
+                     "DELETE FROM samples; DELETE FROM processes; DELETE FROM app_network_daily; VACUUM");
     });
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,9 @@ struct ProcessUsage;
 // per-application daily network bytes. The heartbeat's figures are summed in
 // memory, averaged every 60 s and written with the day's network bytes in one
 // transaction about every five minutes; every statement runs on the store's queue
-// ("me.orlicat.process-history"). Main thread unless said otherwise.
+// ("me.orlicat.process-history"), whose first task opens the file: the main
+// thread never waits for it, and writes made before are queued behind the
+// open. Main thread unless said otherwise.
 class ProcessHistory final
 {
 public:
@@ -39,6 +42,10 @@ public:
     static constexpr int flushesPerWrite = 5;
     static constexpr qsizetype unwrittenCap = 50000;
     static constexpr double unusedAfter = 600;
+    // How long a quit waits for the last write before leaving it behind.
+    static constexpr std::chrono::milliseconds quitWait{2000};
+    // Longer than any write to a file that answers takes, a locked one included.
+    static constexpr std::chrono::milliseconds writeWait{10'000};
 
     // The seven measures of one process, as a sum or as an average.
     struct Values
@@ -103,15 +110,31 @@ public:
     ProcessHistory(const ProcessHistory &) = delete;
     ProcessHistory &operator=(const ProcessHistory &) = delete;
 
+    // What the open found.
+    struct Opened
+    {
+        bool open = false;
+        // Where a damaged file was set aside.
+        std::optional<QString> setAside;
+        // The newest stored sample's time.
+        std::optional<qint64> newestStamp;
+    };
+
     QString url() const { return m_url; }
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
-    void setOnSetAside(std::function<void(const QString &)> onSetAside) { m_onSetAside = std::move(onSetAside); }
+    void setOnSetAside(std::function<void(const QString &)> onSetAside);
     SerialQueue &queue() { return m_queue; }
+    // Today's per-application bytes: those counted since launch at once, the
+    // stored ones of the day added once the store has read them.
     AppNetworkTotals &networkTotals() { return m_networkTotals; }
+    // Hands what the open found to `then` on the main thread, unless `context` is gone by then.
+    void whenOpen(QObject *context, std::function<void(const Opened &)> then);
+    // Whether the file is open now; waits for the queue (not on the main thread).
     bool isOpen();
-    // Where a damaged file was set aside when the store opened.
-    const std::optional<QString> &setAside() const { return m_setAside; }
+    // Where a damaged file was set aside when the store opened; waits for the
+    // open (not on the main thread: whenOpen tells it without waiting).
+    std::optional<QString> setAside();
 
     // One heartbeat of the tracked processes' figures.
     void record(const QList<ProcessUsage> &tracked);
@@ -120,8 +143,11 @@ public:
                             const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now);
     // Closes the current minute (the flush timer's step).
     void flush();
-    // Writes everything pending and returns when it is written.
-    void flushNow();
+    // Writes everything pending and returns when it is written, or after
+    // `wait` (a folder that stopped answering: the quit passes quitWait);
+    // whether it was written. A write left behind ends by itself, and the
+    // destructor then waits for nothing.
+    bool flushNow(std::chrono::milliseconds wait = writeWait);
     // The same without waiting; `written` runs on the store's queue afterwards.
     void flushSoon(std::function<void()> written);
 
@@ -129,9 +155,9 @@ public:
     // a minute, with a live point for the minute in progress; none before the
     // first load.
     std::optional<Series> series(const QString &key, TimeRange range, int maxPoints);
-    // The uncached read behind it; synchronous, any thread.
+    // The uncached read behind it; waits for the queue (not on the main thread).
     Series readSeries(const QString &key, TimeRange range, qint64 bucket);
-    // A day's stored per-application totals; synchronous, any thread.
+    // A day's stored per-application totals; waits for the queue (not on the main thread).
     QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
 
     // Deletes what is older than the retention before `now`, but never a row
@@ -143,7 +169,8 @@ public:
     // Deletes samples and per-app days after `limit` (seconds since 1970):
     // rows a clock running ahead wrote.
     void dropAfter(qint64 limit);
-    // The newest stored sample's time; synchronous.
+    // The newest stored sample's time; waits for the queue (not on the main
+    // thread: whenOpen tells the one found at the open).
     std::optional<qint64> newestStamp();
 
     // Every stored sample in [from, to], grouped by process, through a
@@ -162,27 +189,19 @@ private:
         Sums sums;
         int ticks = 0;
     };
-    struct Row
-    {
-        QString key;
-        QString name;
-        qint64 timestamp = 0;
-        Values values;
-    };
+    // What the queue works on: the connection and the rows not yet written.
+    // Shared with the queued work, so that work left behind by a store that
+    // went away (a folder that stopped answering) still has it.
+    struct Disk;
 
-    void writeUnwritten();
-    // Opens the file on the queue; the error text when it could not.
-    // The error text when there is no connection; `aside` learns where a damaged file went.
-    std::optional<QString> openOnQueue(std::optional<QString> *aside = nullptr);
-    void loadNetworkTotals();
     void flushNetworkTotals();
-    void writeNetworkTotals();
-    void pruneNetworkTotals(const QString &cutoffDay);
-    QList<AppNetworkTotals::Usage> readNetworkTotalsOnQueue(const QString &day);
+    // Adds today's totals read after counting began; dropped when the history
+    // was deleted since the read was asked for.
+    void addStoredTotals(const QList<AppNetworkTotals::Usage> &stored, const QString &day, int generation);
 
     const Clock &m_clock;
     QString m_url;
-    std::function<void(const QString &)> m_onSetAside;
+    std::shared_ptr<Disk> m_disk;
     SerialQueue m_queue;
     StoredSeriesCache<Series> m_stored;
     AppNetworkTotals m_networkTotals;
@@ -190,15 +209,9 @@ private:
     // Main thread.
     QHash<QString, PendingEntry> m_pending;
     std::unique_ptr<QTimer> m_flushTimer;
-
-    // Queue only.
-    SqliteConnection m_db;
-    DatabaseReopen m_reopen;
-    // Set while the constructor waits for the open; read on the main thread after.
-    std::optional<QString> m_setAside;
-    QList<Row> m_unwritten;
-    int m_flushesSinceWrite = 0;
-    QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> m_unwrittenNetwork;
+    int m_deletions = 0;
+    // The last write waited for did not end in time.
+    bool m_stalled = false;
 };
 
 } // namespace Orlicat

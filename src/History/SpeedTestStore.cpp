@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
+#include "Core/QueueWait.h"
 #include "Core/SafeFile.h"
 #include "Core/Observable.h"
 #include "History/HistoryStore.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSpeedTests, "com.ketterby.Orlicat.speedtests")
 
@@ -131,18 +133,37 @@ SpeedTestStore::SpeedTestStore(QString url, const Clock &clock, QObject *parent)
     , m_url(std::move(url))
     , m_queue(QStringLiteral("me.orlicat.speedtests"))
 {
-    if (const std::optional<QList<SpeedTestResult>> results = readFile(m_url)) {
-        m_results = trimmed(*results);
-    } else if (QFileInfo::exists(m_url)) {
-        // Someone's results may still be in there: keep them out of the next write's way.
-        if (const std::optional<QString> aside = setFileAside(m_url, clock.now()))
-            qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results; kept them as" << *aside;
-        else
-            qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results nor set them aside";
-    }
+    // The queue's first task: every write runs after it.
+    m_queue.async(
+        this,
+        [url = m_url, now = clock.now(), stored = m_stored] {
+            if (const std::optional<QList<SpeedTestResult>> results = readFile(url)) {
+                stored->results = trimmed(*results);
+            } else if (QFileInfo::exists(url)) {
+                // Someone's results may still be in there: keep them out of the next write's way.
+                if (const std::optional<QString> aside = setFileAside(url, now))
+                    qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results; kept them as" << *aside;
+                else
+                    qCWarning(lcSpeedTests).noquote() << "cannot read the speed-test results nor set them aside";
+            }
+            return stored->results;
+        },
+        [this](const QList<SpeedTestResult> &stored) { adoptStored(stored); });
 }
 
-SpeedTestStore::~SpeedTestStore() = default;
+SpeedTestStore::~SpeedTestStore()
+{
+    // The writes asked for so far, unless the folder stopped answering: then they are left behind.
+    if (m_stalled || !QueueWait::runWithin(m_queue, [] {}, quitWait))
+        m_queue.abandon();
+}
+
+void SpeedTestStore::adoptStored(const QList<SpeedTestResult> &stored)
+{
+    if (std::exchange(m_hasStored, true))
+        return;
+    setResults(trimmed(m_results + stored));
+}
 
 void SpeedTestStore::setResults(const QList<SpeedTestResult> &results)
 {
@@ -225,12 +246,14 @@ void SpeedTestStore::write()
 {
     m_queue.async(
         this,
-        [results = m_results, url = m_url]() -> std::optional<QString> {
+        [results = m_results, withStored = !m_hasStored, stored = m_stored, url = m_url]() -> std::optional<QString> {
+            // Asked before the main thread had the stored results: they are kept too.
+            const QList<SpeedTestResult> kept = withStored ? trimmed(results + stored->results) : results;
             const QString folder = QFileInfo(url).absolutePath();
             if (!PrivateFiles::makeFolder(folder))
                 //: Kept as the store's last error; no screen shows it. %1 is a folder.
                 return tr("Couldn't create the folder %1.").arg(folder);
-            const Encoded encoded = encode(results);
+            const Encoded encoded = encode(kept);
             if (encoded.error)
                 return encoded.error;
             return SafeFile::write(url, encoded.json);
@@ -245,7 +268,12 @@ void SpeedTestStore::write()
 void SpeedTestStore::deleteAll()
 {
     setResults({});
-    m_queue.async([url = m_url] { QFile::remove(url); });
+    // Stored results still on their way are deleted too.
+    m_hasStored = true;
+    m_queue.async([url = m_url, stored = m_stored] {
+        stored->results.clear();
+        QFile::remove(url);
+    });
 }
 
 quint64 SpeedTestStore::fileSizeBytes() const
@@ -254,9 +282,12 @@ quint64 SpeedTestStore::fileSizeBytes() const
     return info.exists() ? quint64(info.size()) : 0;
 }
 
-void SpeedTestStore::waitForWrites()
+bool SpeedTestStore::waitForWrites(std::chrono::milliseconds wait)
 {
-    m_queue.waitUntilIdle();
+    m_stalled = !QueueWait::runWithin(m_queue, [] {}, wait);
+    if (m_stalled)
+        qCWarning(lcSpeedTests) << "the speed-test results' last write did not end in time; left behind";
+    return !m_stalled;
 }
 
 } // namespace Orlicat

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -16,10 +18,12 @@ namespace Orlicat {
 class Clock;
 
 // The last speed-test results of both engines, newest first, at most 20,
-// kept in speedtests.json in the data folder. Read once when made; after
-// each change the whole file is rewritten on the store's queue
-// ("me.orlicat.speedtests"). A file that cannot be read at all is set aside
-// rather than overwritten. Main thread unless said otherwise.
+// kept in speedtests.json in the data folder. Read once, as the first task of
+// the store's queue ("me.orlicat.speedtests"): the main thread never waits
+// for the file, and results added before the read are kept beside the stored
+// ones. After each change the whole file is rewritten on the queue. A file
+// that cannot be read at all is set aside rather than overwritten. Main
+// thread unless said otherwise.
 class SpeedTestStore : public QObject, public SpeedTestResultSink
 {
     Q_OBJECT
@@ -27,6 +31,10 @@ class SpeedTestStore : public QObject, public SpeedTestResultSink
 public:
     static constexpr qsizetype capacity = 20;
     static constexpr qint64 maximumFileBytes = 1024 * 1024;
+    // How long a quit waits for the last write before leaving it behind.
+    static constexpr std::chrono::milliseconds quitWait{2000};
+    // Longer than any write to a folder that answers takes.
+    static constexpr std::chrono::milliseconds writeWait{10'000};
 
     static QString fileName() { return QStringLiteral("speedtests.json"); }
     // speedtests.json in the history's data folder.
@@ -37,6 +45,7 @@ public:
     ~SpeedTestStore() override;
 
     QString url() const { return m_url; }
+    SerialQueue &queue() { return m_queue; }
 
     const QList<SpeedTestResult> &results() const override { return m_results; }
     // The speed-test centre puts a new result first and assigns trimmed() of
@@ -53,8 +62,11 @@ public:
     virtual void deleteAll();
     // The file's size; 0 when it does not exist or cannot be read.
     virtual quint64 fileSizeBytes() const;
-    // Returns once everything queued so far is written (at quit).
-    void waitForWrites();
+    // Returns once everything queued so far is written, or after `wait` (a
+    // folder that stopped answering: the quit passes quitWait); whether it
+    // was written. A write left behind ends by itself, and the destructor
+    // then waits for nothing.
+    bool waitForWrites(std::chrono::milliseconds wait = writeWait);
 
     // The results of a file, newest first and trimmed; none for a file that
     // is missing, unreadable or not of the file's shape. Entries that do not
@@ -77,12 +89,24 @@ Q_SIGNALS:
     void lastErrorChanged();
 
 private:
+    // The results read from the file, kept on the queue for the writes asked
+    // before the main thread had them. Shared with the queued work.
+    struct Stored
+    {
+        QList<SpeedTestResult> results;
+    };
+
     void setLastError(const std::optional<QString> &error);
+    void adoptStored(const QList<SpeedTestResult> &stored);
 
     const QString m_url;
+    const std::shared_ptr<Stored> m_stored = std::make_shared<Stored>();
     SerialQueue m_queue;
     QList<SpeedTestResult> m_results;
     std::optional<QString> m_lastError;
+    // Whether m_results holds the stored results (or they were deleted).
+    bool m_hasStored = false;
+    bool m_stalled = false;
 };
 
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include "Alerts/PillarSlot.h"
 #include "Alerts/PillarStatus.h"
 #include "Core/Logging.h"
+#include "Core/QueueWait.h"
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "Shared/WidgetRoute.h"
@@ -40,7 +41,12 @@ WidgetBridge::WidgetBridge(QString directory, std::shared_ptr<WidgetReloader> re
 {
 }
 
-WidgetBridge::~WidgetBridge() = default;
+WidgetBridge::~WidgetBridge()
+{
+    // A write the folder never answers is left to end by itself: it owns what it touches.
+    if (m_stalled || !QueueWait::runWithin(m_queue, [] {}, SerialQueue::abandonWait))
+        m_queue.abandon();
+}
 
 QString WidgetBridge::symbol(const QString &pillarIdentifier)
 {
@@ -153,11 +159,16 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     const SafeFile::Flush flush = m_flush;
     const std::shared_ptr<WidgetReloader> reloader = m_reloader;
     if (closing) {
-        // Quitting waits for the final file and its reloads.
-        std::optional<QString> failure;
-        m_queue.sync([&] { failure = publish(directory, flush, *reloader, work); });
-        if (failure)
-            qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
+        // Quitting waits for the final file and its reloads, within a deadline:
+        // a folder that stopped answering must not hold the end.
+        const bool ended = !m_stalled && QueueWait::runWithin(m_queue, [directory, flush, reloader, work] {
+            if (const std::optional<QString> failure = publish(directory, flush, *reloader, work))
+                qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
+        }, quitWait);
+        if (!ended) {
+            m_stalled = true;
+            qCWarning(lcApp) << "Orlicat: the final widget snapshot did not end in time; left behind";
+        }
         return;
     }
     m_queue.async(

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ public:
     static QString language();
     // The symbol the widget draws beside a pillar's row.
     static QString symbol(const QString &pillarIdentifier);
+
+    // How long the final snapshot at quit may take before it is left behind.
+    static constexpr std::chrono::milliseconds quitWait{1000};
 
     // Waits until the writes handed over so far have finished (tests).
     void waitUntilIdle();
@@ -93,6 +97,8 @@ private:
     SafeFile::Flush m_flush;
     std::shared_ptr<WidgetReloader> m_reloader;
     bool m_failing = false;
+    // The final snapshot did not end in time: nothing more is awaited.
+    bool m_stalled = false;
 };
 
 } // namespace Orlicat

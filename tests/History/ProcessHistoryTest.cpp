@@ -5,6 +5,8 @@
 #include "HistoryTestSupport.h"
 #include "Monitors/Processes/ProcessRecords.h"
 #include "fakes/FakeClock.h"
+#include "History/SpeedTestStore.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -16,10 +18,21 @@
 #include <limits>
 #include <memory>
 
+namespace Orlicat {
+// Readable failures: an application's bytes.
+[[maybe_unused]] static void PrintTo(const AppNetworkTotals::Usage &usage, std::ostream *os)
+{
+    *os << usage.key.toStdString() << " (" << usage.name.toStdString() << ") in " << usage.bytesIn << " out "
+        << usage.bytesOut;
+}
+} // namespace Orlicat
+
 using namespace Orlicat;
 using HistoryTest::queryInt;
 using HistoryTest::ScopedTimeZone;
 using Usage = AppNetworkTotals::Usage;
+using TestSupport::QueueGate;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -304,6 +317,7 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
 
 TEST_F(ProcessHistoryTest, ALockedDatabaseLosesNothing)
 {
+    store->queue().waitUntilIdle(); // opened
     auto other = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(other.get(), "BEGIN IMMEDIATE"));
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 1)}; });
@@ -340,9 +354,137 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
     EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 2); // no row for the zero-byte usage
 
     store = make();
+    ASSERT_TRUE(spinUntil([&] { return !store->networkTotals().topToday().isEmpty(); }));
     EXPECT_EQ(store->networkTotals().day(), QLatin1String("2026-07-02"));
     EXPECT_EQ(store->networkTotals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
     EXPECT_TRUE(store->networkTotals().topSession().isEmpty());
+}
+
+namespace {
+
+// While it lives, a wait for a queue on this thread ends the test program.
+struct NoQueueWaits
+{
+    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
+    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
+    NoQueueWaits(const NoQueueWaits &) = delete;
+    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
+};
+
+QHash<QString, Usage> storedTotals(ProcessHistory &store, const QString &day)
+{
+    QHash<QString, Usage> byKey;
+    for (const Usage &usage : store.readNetworkTotals(day))
+        byKey.insert(usage.key, usage);
+    return byKey;
+}
+
+} // namespace
+
+// The store opens on its queue: the bytes of this run count from the first
+// second, and today's stored totals, read later, are added to them once.
+TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
+{
+    ScopedTimeZone zone("UTC");
+    const QString firefox = QStringLiteral("firefox");
+    const QString curl = QStringLiteral("curl");
+    const QString today = AppNetworkTotals::dayKey(clock.now());
+    struct Case
+    {
+        const char *name;
+        qint64 secondsBeforeCounting; // a day ends before the stored totals arrive
+        bool deleteBeforeTheyArrive;
+        QHash<QString, Usage> shown;  // today's totals once they arrived
+        QHash<QString, Usage> stored; // today's row in the file afterwards
+    };
+    const QList<Case> cases{
+        {"counted before and after", 0, false,
+         {{firefox, {firefox, QStringLiteral("Firefox"), 1010, 101}}, {curl, {curl, QStringLiteral("curl"), 5, 5}}},
+         {{firefox, {firefox, QStringLiteral("Firefox"), 1010, 101}}, {curl, {curl, QStringLiteral("curl"), 5, 5}}}},
+        {"history deleted meanwhile", 0, true, {}, {}},
+        {"a new day meanwhile", 86400, false,
+         {{firefox, {firefox, QStringLiteral("Firefox"), 10, 1}}, {curl, {curl, QStringLiteral("curl"), 5, 5}}},
+         {{firefox, {firefox, QStringLiteral("Firefox"), 1000, 100}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.set(processStart);
+        store.reset();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path() + suffix);
+        store = make();
+        store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 1000, 100}}, std::nullopt, clock.now());
+        ASSERT_TRUE(store->flushNow());
+        store.reset();
+
+        // Nothing between the launch and the heartbeats below waits for the file.
+        std::optional<ProcessHistory::Opened> opened;
+        {
+            const NoQueueWaits here;
+            store = make();
+            clock.advance(c.secondsBeforeCounting);
+            store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 10, 1}, {curl, QStringLiteral("curl"), 5, 5}},
+                                      std::nullopt, clock.now());
+            // Already on their way to the file before the stored totals are read.
+            store->flush();
+            if (c.deleteBeforeTheyArrive)
+                store->deleteAll();
+            store->whenOpen(&store->networkTotals(), [&](const ProcessHistory::Opened &o) { opened = o; });
+        }
+        // The stored totals reach the main thread before what the open found.
+        ASSERT_TRUE(spinUntil([&] { return opened.has_value(); }));
+        EXPECT_TRUE(opened->open);
+        EXPECT_EQ(store->networkTotals().today(), c.shown);
+        ASSERT_TRUE(store->flushNow());
+        EXPECT_EQ(storedTotals(*store, today), c.stored);
+    }
+}
+
+// A quit gives the stores' last writes a deadline: a folder that stopped
+// answering holds neither the quit's write nor the stores' destructors.
+TEST_F(ProcessHistoryTest, AStoreThatStopsAnsweringDoesNotHoldTheQuit)
+{
+    // A store whose queue the gate holds, with a write pending, and its quit step.
+    struct Stalled
+    {
+        std::shared_ptr<void> store;
+        std::function<bool()> lastWrite;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<Stalled(const QueueGate &)> stall;
+    };
+    const QList<Case> cases{
+        {"process history",
+         [&](const QueueGate &gate) {
+             std::shared_ptr<ProcessHistory> processes = make();
+             gate.holdOn(processes->queue());
+             processes->record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
+             return Stalled{processes, [p = processes.get()] { return p->flushNow(std::chrono::milliseconds(50)); }};
+         }},
+        {"speed tests",
+         [&](const QueueGate &gate) {
+             auto speedTests = std::make_shared<SpeedTestStore>(dir.filePath(QStringLiteral("speedtests.json")), clock);
+             gate.holdOn(speedTests->queue());
+             SpeedTestResult result;
+             result.date = clock.now();
+             result.server = QStringLiteral("server");
+             speedTests->add(result);
+             return Stalled{speedTests,
+                            [s = speedTests.get()] { return s->waitForWrites(std::chrono::milliseconds(50)); }};
+         }},
+    };
+    store.reset();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QueueGate gate;
+        Stalled stalled = c.stall(gate);
+        EXPECT_FALSE(stalled.lastWrite());
+        stalled.store.reset();
+        EXPECT_FALSE(gate.heldToTheLimit()) << "the quit waited for the stalled folder";
+        gate.release();
+    }
 }
 
 TEST_F(ProcessHistoryTest, PruneKeepsTheCutoffDayAndDropsOrphans)

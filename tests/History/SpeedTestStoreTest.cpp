@@ -48,7 +48,13 @@ protected:
     FakeClock clock{speedTestStart};
     QString path = dir.filePath(QStringLiteral("speedtests.json"));
 
-    std::unique_ptr<SpeedTestStore> makeStore() { return std::make_unique<SpeedTestStore>(path, clock); }
+    // A store that has read its file.
+    std::unique_ptr<SpeedTestStore> makeStore()
+    {
+        auto store = std::make_unique<SpeedTestStore>(path, clock);
+        settle(*store);
+        return store;
+    }
     void put(const QByteArray &text)
     {
         QFile f(path);
@@ -301,6 +307,36 @@ TEST_F(SpeedTestStoreTest, DeleteAllEmptiesTheListAndRemovesTheFile)
     EXPECT_EQ(SpeedTestStore::read(path), QList<SpeedTestResult>{result(60)});
 }
 
+// The file is read on the store's queue, not waited for: a result that comes
+// before the stored ones reach the main thread joins them, in the list and in
+// the file, and a deletion meanwhile deletes them too.
+TEST_F(SpeedTestStoreTest, AResultBeforeTheFileIsReadJoinsTheStoredOnes)
+{
+    struct Case
+    {
+        const char *name;
+        bool deleteFirst;
+        QList<SpeedTestResult> kept;
+    };
+    for (const Case &c : {Case{"added", false, {result(120), result(60), result(0)}},
+                          Case{"deleted, then added", true, {result(120)}}}) {
+        SCOPED_TRACE(c.name);
+        {
+            auto seeded = makeStore();
+            seeded->setResults({result(60), result(0)});
+            seeded->write();
+            settle(*seeded);
+        }
+        SpeedTestStore store(path, clock);
+        if (c.deleteFirst)
+            store.deleteAll();
+        store.add(result(120)); // before this thread has seen the file
+        settle(store);
+        EXPECT_EQ(store.results(), c.kept);
+        EXPECT_EQ(SpeedTestStore::read(path), c.kept);
+    }
+}
+
 // The centre's way in: the new result first, the list trimmed, the file saved.
 TEST_F(SpeedTestStoreTest, AddingPutsTheNewResultFirstTrimsAndSaves)
 {
@@ -348,6 +384,7 @@ TEST_F(SpeedTestStoreTest, AFullDiskOrAHostileFileLosesNoSavedResult)
     large.close();
     for (const QString &path : {fifo, huge}) {
         SpeedTestStore store(path, clock);
+        settle(store);
         EXPECT_TRUE(store.results().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path));
     }

@@ -4,6 +4,7 @@
 #include "Intents/WidgetReloader.h"
 #include "Shared/ControlKind.h"
 #include "fakes/Alerts/EngineFixture.h"
+#include "support/QueueGate.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -40,6 +41,18 @@ private:
 
     QMutex m_mutex;
     QStringList m_calls;
+};
+
+// A widget host that stops answering: every reload waits at the gate.
+class StalledReloader final : public WidgetReloader
+{
+public:
+    explicit StalledReloader(TestSupport::QueueGate gate) : m_gate(std::move(gate)) {}
+    void reloadTimelines(const QString &) override { m_gate.hold(); }
+    void reloadControls(const QString &) override { m_gate.hold(); }
+
+private:
+    const TestSupport::QueueGate m_gate;
 };
 
 const QString timelines = QStringLiteral("timelines:OrlicatStatus");
@@ -128,6 +141,22 @@ TEST(WidgetBridge, WritesByPolicyAndReloadsAtMostEveryFiveMinutes)
     f.beat(301, std::nullopt, true);
     EXPECT_TRUE(f.file()->appClosed);
     EXPECT_EQ(f.reloader->take(), (QStringList{timelines, controls}));
+}
+
+// The final snapshot at quit has a deadline: a write stuck before it (a folder
+// or a host that stopped answering) holds neither the quit nor the bridge's end.
+TEST(WidgetBridge, TheFinalSnapshotDoesNotWaitForAStuckWrite)
+{
+    BridgeFixture f;
+    const TestSupport::QueueGate gate;
+    auto bridge = std::make_unique<WidgetBridge>(f.temp.filePath(QStringLiteral("stalled")),
+                                                 std::make_shared<StalledReloader>(gate));
+    bridge->update(*f.alerts.engine, {}, std::nullopt, std::nullopt, f.start, false);
+    gate.waitUntilHeld();
+    bridge->update(*f.alerts.engine, {}, std::nullopt, std::nullopt, f.start.addSecs(1), true);
+    bridge.reset();
+    EXPECT_FALSE(gate.heldToTheLimit()) << "the quit waited for the stuck write";
+    gate.release();
 }
 
 TEST(WidgetBridge, AMuteChangeIsWrittenAndReloadsOnlyTheControl)

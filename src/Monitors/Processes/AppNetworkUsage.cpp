@@ -56,15 +56,21 @@ void AppNetworkTotals::record(const QList<Usage> &usages, const std::optional<QD
     publish(inSession);
 }
 
-void AppNetworkTotals::load(const QList<Usage> &usages, const QString &day)
+void AppNetworkTotals::addStored(const QList<Usage> &usages, const QString &day)
 {
-    m_day = day;
-    m_today.clear();
+    if (m_day.isEmpty())
+        m_day = day;
+    else if (m_day != day)
+        return;
     for (const Usage &usage : usages) {
-        if (!m_today.contains(usage.key))
+        auto it = m_today.find(usage.key);
+        if (it == m_today.end())
             m_today.insert(usage.key, usage);
+        else
+            // The name seen in this run is the newer one.
+            add(*it, Usage{usage.key, it->name, usage.bytesIn, usage.bytesOut});
     }
-    publish(false);
+    assignIfChanged(m_topToday, top(m_today), [&] { Q_EMIT topTodayChanged(); });
 }
 
 QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> AppNetworkTotals::takePending()

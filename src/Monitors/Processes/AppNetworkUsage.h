@@ -60,8 +60,9 @@ public:
     // Adds the bytes moved since the previous call; `sessionStartedAt` is the
     // start of the metered session, none while the link is not metered.
     void record(const QList<Usage> &usages, const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now);
-    // Today's stored totals at start-up.
-    void load(const QList<Usage> &usages, const QString &day);
+    // The totals of `day` stored before this run, read once counting had
+    // begun: added to what was counted since, dropped when the day is over.
+    void addStored(const QList<Usage> &usages, const QString &day);
     // The increments recorded since the last call.
     QHash<DailyKey, Usage> takePending();
     // Forgets today, the session and the pending increments (history deleted).

@@ -2,6 +2,8 @@
 
 #include "Monitors/SpeedTest/NDT7Worker.h"
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcSpeedTest, "com.ketterby.Orlicat.speedtest")
 
 namespace Orlicat {
@@ -10,17 +12,17 @@ NDT7Client::NDT7Client(const QString &version, Options options, QObject *parent)
     : AbstractNDT7Client(parent)
     , m_queue(QStringLiteral("me.orlicat.ndt7"), SerialQueue::Priority::Default, SerialQueue::Thread::Own)
 {
-    // The worker's network objects must be made on the thread they work on.
-    m_queue.sync([&] { m_worker = new NDT7Worker(version, options); });
+    // The worker's network objects must be made on the thread they work on:
+    // the queue's first task, which every step runs after.
+    m_queue.async([worker = m_worker, version, options] { *worker = new NDT7Worker(version, options); });
 }
 
 NDT7Client::~NDT7Client()
 {
     ++m_step;
-    NDT7Worker *worker = m_worker;
     // Deleting the worker closes whatever is still open; the queue's
     // destructor then waits for that, which takes no network round trip.
-    m_queue.async([worker] { delete worker; });
+    m_queue.async([worker = m_worker] { delete std::exchange(*worker, nullptr); });
 }
 
 template <typename Deliver>
@@ -69,29 +71,25 @@ NDT7Reports reportsPostedBy(Post post)
 void NDT7Client::locate()
 {
     const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    NDT7Worker *worker = m_worker;
-    m_queue.async([worker, reports] { worker->locate(reports); });
+    m_queue.async([worker = m_worker, reports] { (*worker)->locate(reports); });
 }
 
 void NDT7Client::download(const NDT7Server &server)
 {
     const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    NDT7Worker *worker = m_worker;
-    m_queue.async([worker, server, reports] { worker->download(server, reports); });
+    m_queue.async([worker = m_worker, server, reports] { (*worker)->download(server, reports); });
 }
 
 void NDT7Client::upload(const NDT7Server &server)
 {
     const NDT7Reports reports = reportsPostedBy([this, step = begin()](auto deliver) { post(step, deliver); });
-    NDT7Worker *worker = m_worker;
-    m_queue.async([worker, server, reports] { worker->upload(server, reports); });
+    m_queue.async([worker = m_worker, server, reports] { (*worker)->upload(server, reports); });
 }
 
 void NDT7Client::cancel()
 {
     begin();
-    NDT7Worker *worker = m_worker;
-    m_queue.async([worker] { worker->cancel(); });
+    m_queue.async([worker = m_worker] { (*worker)->cancel(); });
 }
 
 } // namespace Orlicat

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 namespace Orlicat {
 
@@ -94,8 +95,9 @@ private:
     void post(quint64 step, Deliver deliver);
     quint64 begin();
 
+    // Made, used and deleted on m_queue's thread only; the slot is shared with the queued work.
+    const std::shared_ptr<NDT7Worker *> m_worker = std::make_shared<NDT7Worker *>(nullptr);
     SerialQueue m_queue;
-    NDT7Worker *m_worker = nullptr; // lives on m_queue's thread
     quint64 m_step = 0;             // owner's thread
 };
 

@@ -117,6 +117,27 @@ TEST(NDT7Client, RunsATestEndToEndAgainstALocalServer)
     EXPECT_EQ(ndt7.userAgents, QList<QByteArray>(2, "Orlicat/1.2.3 (Linux)"));
 }
 
+// The client makes its worker on its own thread without the caller waiting
+// for that thread (a wait on the GUI thread is a fault); a step asked at once
+// still finds the worker.
+TEST(NDT7Client, IsMadeWithoutWaitingForItsThread)
+{
+    TestServer ndt7;
+    LocateResponder locate;
+    locate.body = ndt7.locateReply();
+    std::unique_ptr<NDT7Client> client;
+    std::optional<Recorder> seen;
+    {
+        SerialQueue::forbidWaitsOnThisThread(true); // a wait ends the test program
+        client = std::make_unique<NDT7Client>(version, clientOptions(locate.url()));
+        seen.emplace(*client);
+        client->locate();
+        SerialQueue::forbidWaitsOnThisThread(false);
+    }
+    ASSERT_TRUE(spinUntil([&] { return seen->done(); }));
+    EXPECT_TRUE(seen->located) << (seen->failure ? seen->failure->detail.toStdString() : "");
+}
+
 // The locate request names the client, asks for JSON, keeps no cookie, and
 // each kind of answer becomes its outcome.
 TEST(NDT7Client, LocateAnswersBecomeServersOrFailures)
