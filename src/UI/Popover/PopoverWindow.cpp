@@ -226,6 +226,22 @@ void PopoverWindow::popUp(const QRect &anchor)
     WindowActivation::shown(windowHandle());
 }
 
+void PopoverWindow::bringForward()
+{
+    if (!isVisible())
+        return;
+    // Wayland lets no client raise a window it has mapped, and a compositor
+    // without activation ignores the token: mapped afresh, the popover is
+    // stacked on top (and activated, with the token where it counts).
+    if (placedByCompositor() && !isActiveWindow()) {
+        reopen();
+        return;
+    }
+    raise();
+    activateWindow();
+    WindowActivation::shown(windowHandle());
+}
+
 void PopoverWindow::focusWindowChanged(QWindow *focus)
 {
     // Focus on none of our windows: Orlicat lost the focus. Focus moving to a

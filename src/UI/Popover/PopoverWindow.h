@@ -35,6 +35,9 @@ public:
 
     // Shows the window at `anchor` (the tray item's geometry, empty when unknown).
     void popUp(const QRect &anchor);
+    // Brings the shown window to the front and activates it, with the token
+    // of the request when one waits: asked for while another window covers it.
+    void bringForward();
 
     // Resizes to the content's height at its width; while shown, places it
     // again for its size at the anchor it was opened at, so that content
