@@ -3,6 +3,7 @@
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,8 @@ using namespace Orlicat;
 // clicks reach the windows through the compositor, and weston's debug stream
 // tells how it stacks the windows.
 
-namespace {
+// Named, so that the unity build's batches never meet these names twice.
+namespace WestonStacking {
 
 // One toplevel in Weston's scene graph.
 struct View
@@ -35,41 +37,71 @@ struct View
     QRect rect;
 };
 
-// Weston on the X server `display`, its socket in `runtimeDir`; stopped when it goes.
-class WestonOnX
+// Stops `process` if it runs.
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(1000);
+}
+
+// Weston's X11 backend in an Xvfb server of its own, its Wayland socket in
+// `runtimeDir`; both stopped when it goes. Its 1280 × 900 output is smaller
+// than the X screen, so that the pointer can leave weston's window and come
+// back in: weston follows the pointer only from its entry on.
+class WestonOnXvfb
 {
 public:
-    WestonOnX(const QString &display, const QString &runtimeDir) : m_runtimeDir(runtimeDir)
+    explicit WestonOnXvfb(const QString &runtimeDir) : m_runtimeDir(runtimeDir)
     {
+        int number = 300 + int(QCoreApplication::applicationPid() % 200);
+        while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+               || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            ++number;
+        m_display = QStringLiteral(":%1").arg(number);
+        m_xvfb.setProcessChannelMode(QProcess::MergedChannels);
+        m_xvfb.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                     {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1400x1000x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString xSocket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!TestSupport::spinUntil([&] { return QFile::exists(xSocket) || m_xvfb.state() == QProcess::NotRunning; })
+            || m_xvfb.state() == QProcess::NotRunning) {
+            m_why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_xvfb.readAll());
+            return;
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        // Smaller than the X screen: the pointer can leave its window and come back in.
-        m_process.start(QStandardPaths::findExecutable(QStringLiteral("weston")),
-                        {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
-                         QStringLiteral("--width=1000"), QStringLiteral("--height=580"),
-                         QStringLiteral("--socket=") + socket(), QStringLiteral("--idle-time=0"),
-                         QStringLiteral("--debug")});
-        const bool up = m_process.waitForStarted(5000) && TestSupport::spinUntil([this] {
-            return QFile::exists(m_runtimeDir + u'/' + socket()) || m_process.state() != QProcess::Running;
+        m_weston.setProcessEnvironment(env);
+        m_weston.setProcessChannelMode(QProcess::MergedChannels);
+        m_weston.start(QStandardPaths::findExecutable(QStringLiteral("weston")),
+                       {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
+                        QStringLiteral("--width=1280"), QStringLiteral("--height=900"),
+                        QStringLiteral("--socket=") + socket(), QStringLiteral("--idle-time=0"),
+                        QStringLiteral("--debug")});
+        const bool up = m_weston.waitForStarted(5000) && TestSupport::spinUntil([this] {
+            return QFile::exists(m_runtimeDir + u'/' + socket()) || m_weston.state() != QProcess::Running;
         });
-        if (!up || m_process.state() != QProcess::Running)
-            m_why = QStringLiteral("weston did not start: ") + QString::fromLocal8Bit(m_process.readAll());
+        if (!up || m_weston.state() != QProcess::Running)
+            m_why = QStringLiteral("weston did not start: ") + QString::fromLocal8Bit(m_weston.readAll());
     }
-    ~WestonOnX()
+    ~WestonOnXvfb()
     {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
+        stopProcess(m_weston);
+        stopProcess(m_xvfb);
     }
-    WestonOnX(const WestonOnX &) = delete;
-    WestonOnX &operator=(const WestonOnX &) = delete;
+    WestonOnXvfb(const WestonOnXvfb &) = delete;
+    WestonOnXvfb &operator=(const WestonOnXvfb &) = delete;
 
     static QString socket() { return QStringLiteral("orlicat-test"); }
-    static QPoint outside() { return {1010, 590}; }
+    // Where the X pointer is outside weston's window.
+    static QPoint outside() { return {1350, 950}; }
+    QString display() const { return m_display; }
+    // Why it is not running; empty when it is.
     QString whyNot() const { return m_why; }
 
     // The toplevels as Weston stacks them, the topmost first.
@@ -98,7 +130,9 @@ public:
 
 private:
     QString m_runtimeDir;
-    QProcess m_process;
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_weston;
     QString m_why;
 };
 
@@ -109,6 +143,15 @@ std::optional<View> find(const QList<View> &views, const QString &appId)
             return v;
     }
     return std::nullopt;
+}
+
+// The app ids of the toplevels, the topmost first, and where the keyboard focus is.
+std::string describe(const QList<View> &views, int focused)
+{
+    std::string text = "stacked:";
+    for (const View &v : views)
+        text += " " + v.appId.toStdString() + (v.surface == focused ? " (focused)" : "");
+    return text;
 }
 
 const QString window = QStringLiteral("orlicat");
@@ -133,7 +176,9 @@ public:
         if (end <= m_read)
             return;
         for (const QByteArray &line : log.mid(m_read, end - m_read).split('\n')) {
-            if (line.contains("wl_keyboard@") && line.contains(".leave("))
+            if (!line.contains("wl_keyboard@"))
+                continue;
+            if (line.contains(".leave("))
                 m_surface = 0;
             else if (const QRegularExpressionMatch m = enter.match(QString::fromUtf8(line)); m.hasMatch())
                 m_surface = m.captured(1).toInt();
@@ -162,11 +207,13 @@ bool clickAt(const QString &display, const QPoint &point)
     const auto move = [&](const QPoint &to) {
         return xdotool(display, {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
     };
-    return move(WestonOnX::outside()) && move(point - QPoint(3, 3)) && move(point)
+    return move(WestonOnXvfb::outside()) && move(point - QPoint(3, 3)) && move(point)
            && xdotool(display, {QStringLiteral("click"), QStringLiteral("1")});
 }
 
-} // namespace
+} // namespace WestonStacking
+
+using namespace WestonStacking;
 
 // The window open, the popover asked for with `orlicat popover` comes above
 // it with the keyboard focus; its "Show details" switches it to the Advanced
@@ -181,14 +228,11 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     }
     if (const QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    const TestSupport::XvfbServer server;
-    if (!server.isRunning())
-        GTEST_SKIP() << "Xvfb did not start";
     QTemporaryDir runtime;
     QTemporaryDir home;
     ASSERT_TRUE(runtime.isValid() && home.isValid());
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const WestonOnX weston(server.display(), runtime.path());
+    const WestonOnXvfb weston(runtime.path());
     if (!weston.whyNot().isEmpty())
         GTEST_SKIP() << weston.whyNot().toStdString();
     const PrivateBus bus;
@@ -212,7 +256,7 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     env.remove(QStringLiteral("DISPLAY"));
     QProcessEnvironment programEnv = env;
     programEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    programEnv.insert(QStringLiteral("WAYLAND_DISPLAY"), WestonOnX::socket());
+    programEnv.insert(QStringLiteral("WAYLAND_DISPLAY"), WestonOnXvfb::socket());
     // The protocol log tells where the compositor puts the keyboard focus.
     programEnv.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     QProcess app;
@@ -242,9 +286,15 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
         command.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("popover")});
         return command.waitForFinished(30000) && command.exitCode() == 0;
     };
-    const auto tail = [&] {
+    // What a failure reports: the stacking and the program's own log lines.
+    const auto state = [&] {
         readLog();
-        return log.right(2000).toStdString();
+        std::string lines;
+        for (const QByteArray &line : log.split('\n')) {
+            if (line.startsWith("com.ketterby.Orlicat."))
+                lines += line.toStdString() + "\n";
+        }
+        return describe(weston.toplevels(), focus.surface()) + "\n" + lines;
     };
 
     // No tray on weston: the window opens by itself, telling why.
@@ -262,22 +312,24 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     };
     ASSERT_TRUE(askForPopover());
     ASSERT_TRUE(TestSupport::spinUntil(popoverInFront, patience))
-        << "the popover never came above the window: " << tail();
+        << "the popover never came above the window: " << state();
 
     // "Show details", in the footer's left corner. The taller Advanced
     // dashboard is mapped afresh, which must leave it above the window.
     const View simple = weston.toplevels().value(0);
-    ASSERT_TRUE(clickAt(server.display(), QPoint(simple.rect.left() + 40, simple.rect.bottom() - 14)));
+    ASSERT_TRUE(clickAt(weston.display(), QPoint(simple.rect.left() + 40, simple.rect.bottom() - 14)));
     const auto advanced = [&] {
         QFile settings(settingsFile);
         return settings.open(QIODevice::ReadOnly) && settings.readAll().contains(R"("string": "advanced")");
     };
     EXPECT_TRUE(TestSupport::spinUntil(advanced, patience)) << "\"Show details\" did not switch the popover";
     EXPECT_TRUE(TestSupport::spinUntil(popoverInFront, patience))
-        << "after \"Show details\" the popover is not above the window with the focus: " << tail();
-    // It stays there: no late closing or covering.
-    EXPECT_FALSE(TestSupport::spinUntil([&] { return !popoverInFront(); }, 2000 * TestSupport::slowdown))
-        << "the popover went after \"Show details\": " << tail();
+        << "after \"Show details\" the popover is not above the window with the focus: " << state();
+    // A late closing (the focus lost on the way) would show a moment later;
+    // content that grows meanwhile maps it afresh once more.
+    TestSupport::spinUntil([&] { return !popoverInFront(); }, 2000 * TestSupport::slowdown);
+    EXPECT_TRUE(TestSupport::spinUntil(popoverInFront, patience))
+        << "the popover went after \"Show details\": " << state();
 
     // The person clicks the window's title bar, away from the popover: the
     // window comes above the popover, which stays open.
@@ -287,15 +339,15 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     QPoint titleBar(windowRect.left() + 40, windowRect.top() + 12);
     if (find(views, popover)->rect.contains(titleBar))
         titleBar.setX(windowRect.right() - 160);
-    ASSERT_TRUE(clickAt(server.display(), titleBar));
+    ASSERT_TRUE(clickAt(weston.display(), titleBar));
     ASSERT_TRUE(TestSupport::spinUntil([&] {
         readLog();
         const QList<View> now = weston.toplevels();
         return !now.isEmpty() && now.at(0).appId == window && focus.surface() == now.at(0).surface
                && find(now, popover).has_value();
-    }, patience)) << "the click did not activate the window above the open popover: " << tail();
+    }, patience)) << "the click did not activate the window above the open popover: " << state();
 
     ASSERT_TRUE(askForPopover());
     EXPECT_TRUE(TestSupport::spinUntil(popoverInFront, 10000 * TestSupport::slowdown))
-        << "asked for again, the popover stayed under the window: " << tail();
+        << "asked for again, the popover stayed under the window: " << state();
 }
