@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -314,9 +315,20 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     ASSERT_TRUE(TestSupport::spinUntil(popoverInFront, patience))
         << "the popover never came above the window: " << state();
 
-    // "Show details", in the footer's left corner. The taller Advanced
-    // dashboard is mapped afresh, which must leave it above the window.
-    const View simple = weston.toplevels().value(0);
+    // "Show details", in the footer's left corner, once the popover stands
+    // still: content that fills in after the opening maps it afresh elsewhere.
+    // The taller Advanced dashboard is mapped afresh too, which must leave it
+    // above the window.
+    View simple;
+    QDeadlineTimer still(1000 * TestSupport::slowdown);
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
+        const View now = weston.toplevels().value(0);
+        if (now.appId != simple.appId || now.surface != simple.surface || now.rect != simple.rect) {
+            simple = now;
+            still.setRemainingTime(1000 * TestSupport::slowdown);
+        }
+        return still.hasExpired() && popoverInFront();
+    }, patience)) << "the popover never stood still above the window: " << state();
     ASSERT_TRUE(clickAt(weston.display(), QPoint(simple.rect.left() + 40, simple.rect.bottom() - 14)));
     const auto advanced = [&] {
         QFile settings(settingsFile);
