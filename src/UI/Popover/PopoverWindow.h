@@ -56,6 +56,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -81,6 +82,10 @@ private:
     bool m_reopening = false;
     // Whether the popover had the focus since it was shown.
     bool m_hadFocus = false;
+    // Whether its native window is on screen (exposed) since it was shown.
+    bool m_onScreen = false;
+    // Mapped afresh by a reopening, and not yet focused on screen since.
+    bool m_remapped = false;
 };
 
 // The popover's content until the dashboards arrive: the seven pillars'
