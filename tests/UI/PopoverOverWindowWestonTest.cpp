@@ -290,7 +290,6 @@ TEST(PopoverOverWindowOnWeston, ShowDetailsKeepsItAboveTheWindowAndAskingAgainBr
     // What a failure reports: the stacking and the program's own log lines.
     const auto state = [&] {
         readLog();
-        { QFile dump(QStringLiteral("/tmp/h3rt/fail-%1.log").arg(QCoreApplication::applicationPid())); dump.open(QIODevice::WriteOnly); dump.write(log); } // DBG
         std::string lines;
         for (const QByteArray &line : log.split('\n')) {
             if (line.startsWith("com.ketterby.Orlicat."))
