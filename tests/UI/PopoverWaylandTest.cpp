@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -85,22 +86,24 @@ int settledHeight(const PopoverWindow &window)
     return height;
 }
 
-} // namespace
-
-// Each time the popover is mapped the compositor places it whole on the
-// output; it then never grows while mapped (it would grow off the bottom
-// from a top it cannot move), so its largest state stays on the output. Its
-// title is exactly "Orlicat status", without the program's name appended.
-TEST(PopoverOnWayland, ItsLargestStateStaysOnTheOutputAndItsTitleIsItsOwn)
+// A run of this program's child tests on weston's headless output.
+struct ChildRun
 {
-    if (qEnvironmentVariableIsSet(waylandChildVariable))
-        GTEST_SKIP() << "the parent half of the Wayland popover test";
+    QString skipped; // why it could not run; empty when it ran
+    QByteArray output;
+};
+
+// Runs the tests `filter` names again in a child process on the wayland
+// platform, its Qt printing the protocol it speaks (WAYLAND_DEBUG).
+ChildRun runOnWeston(const QString &filter)
+{
     QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
+    if (!runtime.isValid())
+        return {QStringLiteral("no runtime folder"), {}};
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     TestSupport::HeadlessWeston weston(runtime.path());
     if (!weston.whyNot().isEmpty())
-        GTEST_SKIP() << qPrintable(weston.whyNot());
+        return {weston.whyNot(), {}};
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The child's test main gives it a runtime folder of its own: the socket by its full path.
@@ -112,8 +115,9 @@ TEST(PopoverOnWayland, ItsLargestStateStaysOnTheOutputAndItsTitleIsItsOwn)
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PopoverWaylandChild.*")});
-    ASSERT_TRUE(child.waitForStarted(5000));
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(5000))
+        return {QStringLiteral("the child did not start"), {}};
     QByteArray output;
     TestSupport::spinUntil([&] {
         output += child.readAll();
@@ -123,10 +127,27 @@ TEST(PopoverOnWayland, ItsLargestStateStaysOnTheOutputAndItsTitleIsItsOwn)
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(5000);
-        FAIL() << "the Wayland child did not finish: " << output.right(3000).constData();
+        output += "\nthe Wayland child did not finish";
     }
     if (output.contains("Failed to create wl_display") || output.contains("Could not load the Qt platform plugin"))
-        GTEST_SKIP() << "Qt's Wayland platform plugin is missing (qt6-wayland)";
+        return {QStringLiteral("Qt's Wayland platform plugin is missing (qt6-wayland)"), output};
+    return {{}, output};
+}
+
+} // namespace
+
+// Each time the popover is mapped the compositor places it whole on the
+// output; it then never grows while mapped (it would grow off the bottom
+// from a top it cannot move), so its largest state stays on the output. Its
+// title is exactly "Orlicat status", without the program's name appended.
+TEST(PopoverOnWayland, ItsLargestStateStaysOnTheOutputAndItsTitleIsItsOwn)
+{
+    if (qEnvironmentVariableIsSet(waylandChildVariable))
+        GTEST_SKIP() << "the parent half of the Wayland popover test";
+    const ChildRun run = runOnWeston(QStringLiteral("PopoverWaylandChild.OpensAndShowsDetails"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    const QByteArray &output = run.output;
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(6000).constData();
 
     const QString log = QString::fromUtf8(output);
@@ -178,4 +199,52 @@ TEST(PopoverWaylandChild, OpensAndShowsDetails)
     const int advanced = settledHeight(host.window());
     EXPECT_TRUE(host.isShown());
     std::cout << "popover advanced " << host.window().width() << "x" << advanced << std::endl;
+}
+
+// Mapped afresh for content that grew, the popover outlives the focus
+// changes of its former mapping that Qt hands on afterwards: the focus it had
+// there and the loss of that surface. Weston closed it so after "Show details"
+// over the main window. Once focused on screen again, a loss closes it.
+TEST(PopoverOnWayland, AMappingAfreshOutlivesTheFocusOfTheFormerOne)
+{
+    if (qEnvironmentVariableIsSet(waylandChildVariable))
+        GTEST_SKIP() << "the parent half of the Wayland popover test";
+    const ChildRun run = runOnWeston(QStringLiteral("PopoverWaylandChild.OutlivesTheFormerMappingsFocus"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    static const QRegularExpression failure(QStringLiteral(R"(\n[^\n]*Failure\n(?:[^\[\n][^\n]*\n){0,6})"));
+    QString failures;
+    for (auto it = failure.globalMatch(QString::fromUtf8(run.output)); it.hasNext();)
+        failures += it.next().captured(0);
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << failures.toStdString() << run.output.right(1500).constData();
+}
+
+TEST(PopoverWaylandChild, OutlivesTheFormerMappingsFocus)
+{
+    if (!qEnvironmentVariableIsSet(waylandChildVariable))
+        GTEST_SKIP() << "runs only inside PopoverOnWayland.AMappingAfresh…, on weston";
+    PopoverWindow popover;
+    auto *rows = makePillarRows();
+    popover.setContent(rows);
+    popover.popUp(QRect());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return popover.windowHandle()->isExposed(); }));
+    // Headless weston has no seat: the focus is told as Qt tells it.
+    Q_EMIT qGuiApp->focusWindowChanged(popover.windowHandle());
+
+    // The content grows: the popover is mapped afresh on the next turn, and
+    // the former mapping's focus, then its loss, arrive right after.
+    const int taller = popover.height() + 120;
+    rows->setMinimumHeight(taller);
+    popover.fitContent();
+    QTimer::singleShot(0, &popover, [&popover] {
+        Q_EMIT qGuiApp->focusWindowChanged(popover.windowHandle());
+        Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    });
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return popover.height() >= taller || !popover.isVisible(); }));
+    EXPECT_TRUE(popover.isVisible()) << "closed by the focus of its former mapping";
+
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return popover.windowHandle()->isExposed(); }));
+    Q_EMIT qGuiApp->focusWindowChanged(popover.windowHandle());
+    Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+    EXPECT_FALSE(popover.isVisible()) << "a loss after its own focus on screen leaves it open";
 }

@@ -79,8 +79,12 @@ void PopoverHost::showContextMenu()
 
 void PopoverHost::showPopover()
 {
-    if (isShown())
+    // Shown under another window (the main window clicked since): asked for
+    // again, it comes to the front.
+    if (isShown()) {
+        m_window->bringForward();
         return;
+    }
     if (!m_window->content())
         m_window->setContent(m_hooks.makeContent(false));
     m_window->popUp(m_hooks.anchor ? m_hooks.anchor() : QRect());

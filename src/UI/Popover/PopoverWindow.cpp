@@ -168,6 +168,7 @@ void PopoverWindow::reopen()
     hide();
     m_reopening = false;
     popUp(m_anchor);
+    m_remapped = true;
 }
 
 void PopoverWindow::place(const QSize &size)
@@ -208,8 +209,11 @@ void PopoverWindow::popUp(const QRect &anchor)
     m_pointer = QCursor::pos();
     winId(); // the native window, so that its size limits are set before it shows
     windowHandle()->setTitle(windowTitle());
+    windowHandle()->installEventFilter(this);
     m_mappedHeight = 0;
     m_hadFocus = false;
+    m_onScreen = false;
+    m_remapped = false;
     place(fittedSize());
     // Wayland compositors tell windows apart by app id, read when the surface
     // takes its role at each show: the popover's own, then the program's again.
@@ -226,8 +230,39 @@ void PopoverWindow::popUp(const QRect &anchor)
     WindowActivation::shown(windowHandle());
 }
 
+void PopoverWindow::bringForward()
+{
+    if (!isVisible())
+        return;
+    // Wayland lets no client raise a window it has mapped, and a compositor
+    // without activation ignores the token: mapped afresh, the popover is
+    // stacked on top (and activated, with the token where it counts).
+    if (placedByCompositor() && !isActiveWindow()) {
+        reopen();
+        return;
+    }
+    raise();
+    activateWindow();
+    WindowActivation::shown(windowHandle());
+}
+
+bool PopoverWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        m_onScreen = windowHandle()->isExposed();
+    return QWidget::eventFilter(watched, event);
+}
+
 void PopoverWindow::focusWindowChanged(QWindow *focus)
 {
+    // Mapped afresh (Wayland): the focus changes of the former mapping may
+    // still come, the loss of its surface among them, before the compositor
+    // hands the focus to the new one. Only its own focus on screen counts again.
+    if (m_remapped) {
+        if (focus != windowHandle() || !m_onScreen)
+            return;
+        m_remapped = false;
+    }
     // Focus on none of our windows: Orlicat lost the focus. Focus moving to a
     // dialog of ours keeps the popover open.
     if (focus)

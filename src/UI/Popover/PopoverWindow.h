@@ -35,6 +35,9 @@ public:
 
     // Shows the window at `anchor` (the tray item's geometry, empty when unknown).
     void popUp(const QRect &anchor);
+    // Brings the shown window to the front and activates it, with the token
+    // of the request when one waits: asked for while another window covers it.
+    void bringForward();
 
     // Resizes to the content's height at its width; while shown, places it
     // again for its size at the anchor it was opened at, so that content
@@ -53,6 +56,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -78,6 +82,10 @@ private:
     bool m_reopening = false;
     // Whether the popover had the focus since it was shown.
     bool m_hadFocus = false;
+    // Whether its native window is on screen (exposed) since it was shown.
+    bool m_onScreen = false;
+    // Mapped afresh by a reopening, and not yet focused on screen since.
+    bool m_remapped = false;
 };
 
 // The popover's content until the dashboards arrive: the seven pillars'
