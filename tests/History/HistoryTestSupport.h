@@ -2,6 +2,7 @@
 
 #include "History/SampleTable.h"
 #include "History/Sqlite.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,13 @@
 #include <optional>
 
 namespace Orlicat::HistoryTest {
+
+// Spins the event loop until `store` has opened its files (they open on its queues).
+template <typename Store>
+bool opened(Store &store)
+{
+    return TestSupport::spinUntil([&] { return store.isReady(); });
+}
 
 // A connection of the test's own to a store's file, to look at what it wrote.
 inline SqliteConnection openForReading(const QString &path)
