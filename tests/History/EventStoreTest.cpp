@@ -316,6 +316,7 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     QTemporaryDir other;
     QDir().mkpath(other.filePath(QStringLiteral("events.sqlite"))); // a folder in the way
     EventStore memoryOnly(other.filePath(QStringLiteral("events.sqlite")), clock);
+    ASSERT_TRUE(HistoryTest::opened(memoryOnly));
     EXPECT_FALSE(memoryOnly.hasConnection());
     memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), now(0));
     memoryOnly.advance(now(1));

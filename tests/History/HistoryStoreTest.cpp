@@ -39,8 +39,8 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("history.sqlite")); }
     std::unique_ptr<HistoryStore> makeStore()
     {
-        return std::make_unique<HistoryStore>(path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
+                                              std::nullopt, defaults, clock));
     }
     std::optional<qint64> count(const char *sql = "SELECT COUNT(*) FROM samples")
     {
@@ -446,6 +446,7 @@ TEST(HistoryFiles, NewFilesTakeSmallPagesAndEarlierOnesKeepTheirs)
     auto store = std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
                                                 dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                 std::nullopt, defaults, clock);
+    ASSERT_TRUE(HistoryTest::opened(*store));
     ASSERT_TRUE(store->events().hasConnection());
     store.reset();
     EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("history.sqlite")), "PRAGMA page_size"), 1024);

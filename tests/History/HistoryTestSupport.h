@@ -4,12 +4,15 @@
 #include "History/Sqlite.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <ctime>
 
+#include <memory>
 #include <optional>
 
 namespace Orlicat::HistoryTest {
@@ -19,6 +22,14 @@ template <typename Store>
 bool opened(Store &store)
 {
     return TestSupport::spinUntil([&] { return store.isReady(); });
+}
+
+// `store` once it has opened its files.
+template <typename Store>
+std::unique_ptr<Store> whenOpened(std::unique_ptr<Store> store)
+{
+    EXPECT_TRUE(opened(*store));
+    return store;
 }
 
 // A connection of the test's own to a store's file, to look at what it wrote.
