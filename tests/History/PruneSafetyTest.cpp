@@ -270,6 +270,31 @@ TEST_F(PruneSafetyTest, APruneBeforeTheOpenWaitsForTheStoredFacts)
     EXPECT_EQ(after(now + 29 * pruneDay), 1) << "the sample recorded before the open is written";
 }
 
+// Writing before sleep keeps the time last believed: asked before the open,
+// it is worked out from the stored one once that is read, never from a clock
+// ahead of it.
+TEST_F(PruneSafetyTest, TheTimeKeptBeforeTheOpenStartsFromTheStoredOne)
+{
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 1, 600);
+    {
+        auto events = HistoryTest::openForReading(file("events.sqlite"));
+        Sqlite::exec(events.get(),
+                     "INSERT OR REPLACE INTO meta(key, value) VALUES ('trustedTime', " + QByteArray::number(now) + ")");
+    }
+    clock.jump(30 * pruneDay);
+    auto store = opening();
+    bool written = false;
+    store->flushSoon(store.get(), [&] { written = true; });
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return written; }));
+    store->events().queue().waitUntilIdle();
+    const std::optional<qint64> kept =
+        queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'trustedTime'");
+    EXPECT_GE(kept.value_or(-1), now);
+    EXPECT_LT(kept.value_or(-1), now + pruneDay);
+}
+
 // The first believed prune drops what a clock far ahead wrote; the last
 // finished event was among it, and the one before it is looked up on the
 // store's queue, not waited for.
