@@ -243,8 +243,8 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                            // stores' queues write it first, and the export reads after.
                            const Sources sources = Sources::of(store);
                            const QDateTime now = QDateTime::currentDateTimeUtc();
-                           store.flushSoon(&store, [sources, range, content, path = *path, now, panel = std::move(panel),
-                                                    finished = std::move(finished)] {
+                           store.flushSoon(&store, [sources, range, content, path = *path, now,
+                                                    panel = std::move(panel), finished = std::move(finished)] {
                                QThreadPool::globalInstance()->start([sources, range, content, path, now, panel,
                                                                      finished]() mutable {
                                    Result result = content == Content::events

@@ -39,8 +39,8 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("history.sqlite")); }
     std::unique_ptr<HistoryStore> makeStore()
     {
-        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock));
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     }
     std::optional<qint64> count(const char *sql = "SELECT COUNT(*) FROM samples")
     {

@@ -126,8 +126,8 @@ protected:
 
     std::unique_ptr<HistoryStore> open(const QString &path)
     {
-        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock));
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     }
 };
 
@@ -419,8 +419,8 @@ TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
     FakeClock clock{now};
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     const auto launch = [&] {
-        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock));
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     };
     auto store = launch();
     ASSERT_TRUE(TestSupport::spinUntil(

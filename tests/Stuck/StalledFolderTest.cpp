@@ -114,7 +114,8 @@ public:
         if (sqlite3_open_v2(QFile::encodeName(copy.filePath(name)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
             == SQLITE_OK) {
             sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
                 value = sqlite3_column_int64(statement, 0);
             sqlite3_finalize(statement);
         }
