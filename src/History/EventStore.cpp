@@ -177,8 +177,6 @@ void EventStore::adoptIdBase(qint64 base)
     };
     for (Open &open : m_open)
         renumber(open.event);
-    for (ProblemEvent &event : m_interrupted)
-        renumber(event);
     if (m_lastFinished)
         renumber(*m_lastFinished);
     m_nextID = base + m_provisionalIDs + 1;

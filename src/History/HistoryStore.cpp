@@ -378,15 +378,15 @@ void HistoryStore::partReady()
     m_anchor = fact(trustedTimeFact);
     if (!m_anchor)
         m_anchor = m_newestStored;
-    // A retention learned by a prune of this run is newer than the stored one.
-    if (!m_lastRetentionDays)
-        m_lastRetentionDays = fact(retentionFact);
-    m_retentionUnknown = m_retentionUnknown || fact(retentionUnknownFact).value_or(0) != 0;
+    m_lastRetentionDays = fact(retentionFact);
+    m_retentionUnknown = fact(retentionUnknownFact).value_or(0) != 0;
     m_ready = true;
     Q_EMIT ready();
+    // The prune notes the trusted time too.
+    const bool trustedTimeDue = std::exchange(m_trustedTimeDue, false);
     if (std::exchange(m_pruneDue, false))
         pruneToRetention(m_clock.now());
-    else if (std::exchange(m_trustedTimeDue, false))
+    else if (trustedTimeDue)
         noteTrustedTime(m_clock.now());
 }
 

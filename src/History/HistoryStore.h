@@ -350,7 +350,7 @@ private:
     bool m_trustedTimeDue = false;
     // A write that did not end in time: closing leaves the queue behind.
     bool m_stalled = false;
-    // The facts a prune reads, kept in memory from the launch on: only this
+    // The facts a prune reads, kept in memory once the event log has opened: only this
     // store writes them, and the hourly prune must not wait for the event log.
     std::optional<qint64> m_lastRetentionDays;
     bool m_retentionUnknown = false;
