@@ -67,7 +67,7 @@ public:
     };
 
     // How long closing waits for the last write before it leaves it behind.
-    static constexpr std::chrono::milliseconds closeWait{2000};
+    static constexpr std::chrono::milliseconds closeWait{5000};
 
     explicit EventStore(const QString &url, const Clock &clock, QObject *parent = nullptr);
     ~EventStore() override;

@@ -68,7 +68,7 @@ public:
     // How long an open or a write waits for another process's lock.
     static constexpr int busyTimeoutMs = 2000;
     // How long closing waits for the last write before it leaves it behind.
-    static constexpr std::chrono::milliseconds closeWait{2000};
+    static constexpr std::chrono::milliseconds closeWait{5000};
 
     // What a day of history takes on disk, from the size of a row as the
     // stores write it (a compact sample row with its share of the key's pages,
