@@ -57,6 +57,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 namespace Orlicat {
 
 namespace {
@@ -87,6 +89,10 @@ public:
 private:
     SleepUnmounter m_unmounter;
 };
+
+// How long quitting waits for the history's last writes: a data folder that
+// does not answer leaves them behind, and the process ends without them.
+constexpr std::chrono::milliseconds lastHistoryWritesWait{1500};
 
 // The data folder of the history databases and the notifications' own state.
 QString folderOf(const Application::Platform &platform)
@@ -416,7 +422,9 @@ void Application::applicationWillTerminate()
         m_widgetBridge->update(*m_alertEngine, [&beat] { return beat.widgetValues(); }, beat.lastEvent(),
                                beat.widgetMuteEnd(now), now, true);
     };
-    steps.flushHistory = [this] { m_historyStore->flushNow(); };
+    steps.flushHistory = [this] {
+        m_historyStore->flushNow(std::chrono::steady_clock::now() + lastHistoryWritesWait);
+    };
     steps.finishSpeedTests = [this] { m_speedTestCenter->cancel(); };
     // Within its deadline: a data folder that stopped answering must not hold the end.
     steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(SpeedTestStore::quitWait); };

@@ -239,21 +239,24 @@ void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Conten
                         finished = std::move(finished)](std::optional<QString> path) mutable {
                            if (!path || path->isEmpty())
                                return;
-                           // Whatever was recorded until now belongs in the file.
-                           store.flushNow();
+                           // Whatever was recorded until now belongs in the file: the
+                           // stores' queues write it first, and the export reads after.
                            const Sources sources = Sources::of(store);
                            const QDateTime now = QDateTime::currentDateTimeUtc();
-                           QThreadPool::globalInstance()->start([sources, range, content, path = *path, now,
-                                                                 panel = std::move(panel),
-                                                                 finished = std::move(finished)]() mutable {
-                               Result result = content == Content::events ? exportEvents(sources, range, path, now)
-                                                                          : exportMeasurements(sources, range, path, now);
-                               SerialQueue::postToMainThread([result = std::move(result), panel = std::move(panel),
-                                                              finished = std::move(finished)] {
-                                   if (result)
-                                       panel->showError(*result);
-                                   if (finished)
-                                       finished(result);
+                           store.flushSoon(&store, [sources, range, content, path = *path, now,
+                                                    panel = std::move(panel), finished = std::move(finished)] {
+                               QThreadPool::globalInstance()->start([sources, range, content, path, now, panel,
+                                                                     finished]() mutable {
+                                   Result result = content == Content::events
+                                       ? exportEvents(sources, range, path, now)
+                                       : exportMeasurements(sources, range, path, now);
+                                   SerialQueue::postToMainThread([result = std::move(result), panel = std::move(panel),
+                                                                  finished = std::move(finished)] {
+                                       if (result)
+                                           panel->showError(*result);
+                                       if (finished)
+                                           finished(result);
+                                   });
                                });
                            });
                        });

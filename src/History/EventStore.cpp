@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <string>
 
@@ -79,30 +80,41 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
     , m_reopen(url, schema(), reopenInterval)
 {
-    // The in-memory state is the main thread's; opening fills it before anyone else sees the store.
-    m_queue.sync([this] { openDatabase(); });
+    // The queue's first item: everything the store queues later finds the file open.
+    m_queue.async(
+        this, [this, now = clock.now()] { return openDatabase(now); },
+        [this](Opened opened) { becomeReady(std::move(opened)); });
 }
 
 EventStore::~EventStore()
 {
-    m_queue.sync([this] {
+    // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
+    auto written = std::make_shared<std::promise<void>>();
+    std::future<void> done = written->get_future();
+    m_queue.async([this, written] {
         writeUnsaved();
         m_db.reset();
+        written->set_value();
     });
+    if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
+        qCWarning(lcEvents) << "the event log's last write did not end; left behind";
+        m_queue.abandon();
+    }
 }
 
-void EventStore::openDatabase()
+EventStore::Opened EventStore::openDatabase(const QDateTime &now)
 {
+    Opened found;
     auto opened = HistoryStore::openDatabase(m_url, schema());
-    m_setAside = opened.setAside;
+    found.setAside = opened.setAside;
     if (!opened.db) {
         qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
-        return;
+        return found;
     }
     m_db = std::move(opened.db);
-    m_hasConnection = true;
+    found.hasConnection = true;
     sqlite3 *db = m_db.get();
-    noteLogStart();
+    noteLogStart(now);
 
     if (auto open = Sqlite::prepare(db, selectSQL("WHERE ended IS NULL ORDER BY seen", true))) {
         while (sqlite3_step(open.get()) == SQLITE_ROW) {
@@ -110,26 +122,80 @@ void EventStore::openDatabase()
                 // A wall clock set back while it was open must not end it before it began.
                 interrupted->endedAt =
                     std::max(Sqlite::date(sqlite3_column_int64(open.get(), 12)), interrupted->startedAt);
-                m_interrupted.insert(interrupted->pillar, *interrupted);
+                found.interrupted.append(*interrupted);
             }
         }
     }
     Sqlite::exec(db, "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
 
-    const QList<ProblemEvent> last = readEvents(distantPast(), distantFuture(), 1);
-    m_lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
-
-    if (auto next = Sqlite::prepare(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM events")) {
-        if (sqlite3_step(next.get()) == SQLITE_ROW)
-            m_nextID = sqlite3_column_int64(next.get(), 0);
+    const QList<ProblemEvent> last = readEventsOnQueue(distantPast(), distantFuture(), 1);
+    found.lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+    m_idBase = Sqlite::singleInteger(db, "SELECT COALESCE(MAX(id), 0) FROM events");
+    found.idBase = m_idBase;
+    found.newestStamp = Sqlite::singleInteger(db, newestEvent);
+    if (auto facts = Sqlite::prepare(db, "SELECT key, value FROM meta")) {
+        while (sqlite3_step(facts.get()) == SQLITE_ROW)
+            found.facts.insert(Sqlite::columnText(facts.get(), 0), sqlite3_column_int64(facts.get(), 1));
     }
+    return found;
 }
 
-void EventStore::noteLogStart()
+void EventStore::becomeReady(Opened opened)
+{
+    m_ready = true;
+    m_hasConnection = opened.hasConnection;
+    m_setAside = opened.setAside;
+    for (const ProblemEvent &interrupted : std::as_const(opened.interrupted)) {
+        // A problem this run noted meanwhile is its own event.
+        if (!m_open.contains(interrupted.pillar))
+            m_interrupted.insert(interrupted.pillar, interrupted);
+    }
+    if (!m_lastFinished)
+        m_lastFinished = opened.lastFinished;
+    // Without a file, numbered from 1: a file opened later stores them after its own rows.
+    adoptIdBase(opened.idBase.value_or(0));
+    Q_EMIT ready(opened);
+    if (m_onChange)
+        m_onChange();
+}
+
+qint64 EventStore::takeID()
+{
+    if (m_nextID)
+        return (*m_nextID)++;
+    return -(++m_provisionalIDs);
+}
+
+void EventStore::adoptIdBase(qint64 base)
+{
+    if (m_nextID)
+        return;
+    // The queue stores provisional ids the same way (storedID), before and after this.
+    const auto renumber = [base](ProblemEvent &event) {
+        if (event.id < 0)
+            event.id = base - event.id;
+    };
+    for (Open &open : m_open)
+        renumber(open.event);
+    if (m_lastFinished)
+        renumber(*m_lastFinished);
+    m_nextID = base + m_provisionalIDs + 1;
+    m_stored.invalidate(unusedAfter);
+    publish();
+}
+
+qint64 EventStore::storedID(qint64 id) const
+{
+    if (id >= 0)
+        return id + m_idOffset;
+    return m_idBase ? *m_idBase - id : id;
+}
+
+void EventStore::noteLogStart(const QDateTime &now)
 {
     if (auto since = Sqlite::prepare(m_db.get(), "INSERT OR IGNORE INTO meta(key, value)\n"
                                                  "VALUES ('since', COALESCE((SELECT MIN(started) FROM events), ?))")) {
-        sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(m_clock.now()));
+        sqlite3_bind_int64(since.get(), 1, Sqlite::seconds(now));
         sqlite3_step(since.get());
     }
 }
@@ -143,13 +209,21 @@ bool EventStore::reopenDatabase(bool now)
     m_db = m_reopen.attempt(now);
     if (!m_db)
         return false;
-    noteLogStart();
+    noteLogStart(m_clock.now());
     // Events an earlier run left open end where they were last seen.
     Sqlite::exec(m_db.get(), "UPDATE events SET ended = MAX(seen, started) WHERE ended IS NULL");
-    // This run numbered its events without the file: they go after the rows already there.
-    if (auto last = Sqlite::prepare(m_db.get(), "SELECT COALESCE(MAX(id), 0) FROM events");
-        last && sqlite3_step(last.get()) == SQLITE_ROW)
-        m_idOffset = sqlite3_column_int64(last.get(), 0);
+    // This run numbered its events without the file (provisionally, then
+    // from 1): they go after the rows already there.
+    if (!m_idBase) {
+        m_idBase = Sqlite::singleInteger(m_db.get(), "SELECT COALESCE(MAX(id), 0) FROM events").value_or(0);
+        m_idOffset = *m_idBase;
+        QHash<qint64, std::pair<ProblemEvent, QDateTime>> unsaved;
+        for (auto [event, seen] : std::as_const(m_unsaved)) {
+            event.id = storedID(event.id);
+            unsaved.insert(event.id, {event, seen});
+        }
+        m_unsaved = std::move(unsaved);
+    }
     qCInfo(lcEvents) << "event log is on again";
     QPointer<EventStore> self(this);
     SerialQueue::postToMainThread([self] {
@@ -230,7 +304,7 @@ void EventStore::note(const PillarStatus &status, const ProblemPhase &phase, con
             }
         }
         ProblemEvent event;
-        event.id = m_nextID++;
+        event.id = takeID();
         event.pillar = pillar;
         event.level = status.level;
         event.title = status.title;
@@ -357,8 +431,11 @@ void EventStore::write(const ProblemEvent &event, const QDateTime &seen)
 void EventStore::save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow)
 {
     // Kept, newest version per event, until a write takes them.
-    for (const ProblemEvent &event : events)
+    for (ProblemEvent event : events) {
+        // Provisional ids are stored after the ids the file held, once it is known.
+        event.id = storedID(event.id);
         m_unsaved.insert(event.id, {event, seen});
+    }
     if (reopenDatabase(reopenNow))
         writeUnsaved();
 }
@@ -410,7 +487,7 @@ bool EventStore::insertRow(const ProblemEvent &event, const QDateTime &seen)
         return false;
     }
     sqlite3_stmt *s = statement.get();
-    sqlite3_bind_int64(s, 1, event.id + m_idOffset);
+    sqlite3_bind_int64(s, 1, event.id); // stored ids already (see save)
     Sqlite::bindText(s, 2, rawValue(event.pillar));
     sqlite3_bind_int(s, 3, rawValue(event.level));
     sqlite3_bind_int64(s, 4, Sqlite::seconds(event.startedAt));
@@ -468,11 +545,15 @@ QList<ProblemEvent> EventStore::ongoingSnapshot() const
     return events;
 }
 
-void EventStore::flushNow(const QDateTime &now)
+bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_point deadline)
 {
-    advance(now);
-    const QList<ProblemEvent> events = ongoingSnapshot();
-    m_queue.sync([this, &events, &now] { save(events, now, true); });
+    auto written = std::make_shared<std::promise<void>>();
+    std::future<void> done = written->get_future();
+    flushSoon(now, [written] { written->set_value(); });
+    if (HistoryStore::writtenBy(done, deadline))
+        return true;
+    m_stalled = true;
+    return false;
 }
 
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)

@@ -30,6 +30,10 @@ struct PillarStatus;
 // memory (main thread) and are saved, together in one transaction, when they
 // change, at least every minute, when they end and at quit; the
 // connection is used only on the store's queue.
+//
+// The file is opened by the queue's first item, so that a folder that does
+// not answer never holds the launch: until `ready`, events are numbered
+// provisionally (below zero) and renumbered after the ids already stored.
 class EventStore final : public QObject
 {
     Q_OBJECT
@@ -45,13 +49,37 @@ public:
     static QString fileURL();
     static const char *schema();
 
+    // What the open found, handed over with `ready`.
+    struct Opened
+    {
+        bool hasConnection = false;
+        // Where a damaged file was set aside.
+        std::optional<QString> setAside;
+        // Events an earlier run left open, ended where they were last seen.
+        QList<ProblemEvent> interrupted;
+        std::optional<ProblemEvent> lastFinished;
+        // The largest id stored; this run's provisional ids go after it.
+        std::optional<qint64> idBase;
+        // The newest end or save stored.
+        std::optional<qint64> newestStamp;
+        // The table of facts (see fact()).
+        QHash<QString, qint64> facts;
+    };
+
+    // How long closing waits for the last write before it leaves it behind.
+    static constexpr std::chrono::milliseconds closeWait{5000};
+
     explicit EventStore(const QString &url, const Clock &clock, QObject *parent = nullptr);
     ~EventStore() override;
+
+    bool isReady() const { return m_ready; }
 
     void note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at);
     void noteDelivery(EventDelivery delivery, Pillar pillar);
     void advance(const QDateTime &now);
-    void flushNow(const QDateTime &now);
+    // Writes the open events and waits for the write until `deadline`; whether it was written.
+    bool flushNow(const QDateTime &now,
+                  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
     // The same without waiting; `written` runs on the store's queue afterwards.
     void flushSoon(const QDateTime &now, std::function<void()> written);
 
@@ -69,7 +97,8 @@ public:
     };
     Recent recent(int limit);
 
-    // Finished events that started in [from, to), newest first; synchronous.
+    // Finished events that started in [from, to), newest first; synchronous,
+    // for the store's queue or another queue, never the main thread.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {});
     // Every event (open rows too) that started in [from, to], oldest first,
     // through a read-only connection of its own; the error text on failure.
@@ -93,7 +122,7 @@ public:
     // The newest end or save stored; synchronous.
     std::optional<qint64> newestStamp();
     // Small facts of the history as a whole, kept beside the log's start;
-    // synchronous read, scheduled write.
+    // synchronous read (the open hands them over with `ready`), scheduled write.
     std::optional<qint64> fact(const QString &key);
     void setFact(const QString &key, qint64 value);
     quint64 fileSizeBytes() const;
@@ -113,6 +142,8 @@ public:
 
 Q_SIGNALS:
     void ongoingChanged();
+    // The file is open (or could not be): once, after the launch.
+    void ready(const Orlicat::EventStore::Opened &opened);
 
 private:
     // An open event with the pillar's current level and its counting state.
@@ -127,10 +158,17 @@ private:
         bool isDirty = false;
     };
 
-    void openDatabase();
+    // Queue only: the open, the store's first item.
+    Opened openDatabase(const QDateTime &now);
+    void becomeReady(Opened opened);
+    // Renumbers this run's provisional ids after `base`, the largest id stored.
+    void adoptIdBase(qint64 base);
+    // The id an event is stored under. Queue only.
+    qint64 storedID(qint64 id) const;
+    qint64 takeID();
     // Looks up the newest finished event again, without waiting for the queue.
     void findLastFinished();
-    void noteLogStart();
+    void noteLogStart(const QDateTime &now);
     // Opens a file that could not be opened before; whether there is a connection.
     bool reopenDatabase(bool now);
     void update(const PillarStatus &status, const QDateTime &at);
@@ -158,10 +196,15 @@ private:
     QHash<Pillar, Open> m_open;
     QHash<Pillar, ProblemEvent> m_interrupted;
     std::optional<ProblemEvent> m_lastFinished;
-    qint64 m_nextID = 1;
+    // Known once the file is open; until then ids are provisional: -1, -2, ...
+    std::optional<qint64> m_nextID;
+    qint64 m_provisionalIDs = 0;
     std::function<void()> m_onChange;
+    bool m_ready = false;
     bool m_hasConnection = false;
     std::optional<QString> m_setAside;
+    // A write that did not end in time: closing leaves the queue behind.
+    bool m_stalled = false;
 
     // Queue only.
     SqliteConnection m_db;
@@ -171,6 +214,9 @@ private:
     QHash<qint64, std::pair<ProblemEvent, QDateTime>> m_unsaved;
     static constexpr std::chrono::seconds reopenInterval{60};
     DatabaseReopen m_reopen;
+    // The largest id stored before this run's first write; provisional ids
+    // (below zero) are stored after it.
+    std::optional<qint64> m_idBase;
     // Added to the ids of a run that opened the file late (see reopenDatabase).
     qint64 m_idOffset = 0;
 };

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
 
@@ -276,58 +277,26 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_events->setOnSetAside(announce);
     m_processes->setOnSetAside(announce);
 
-    std::optional<qint64> newest;
-    bool earlierLayout = false;
-    std::optional<QString> aside;
-    std::optional<std::pair<qint64, qint64>> rewriteRows;
-    m_queue.sync([this, &newest, &earlierLayout, &aside, &rewriteRows] {
-        auto opened = openDatabase(m_url, schema());
-        aside = opened.setAside;
-        m_db = std::move(opened.db);
-        if (!m_db) {
-            m_lastError = opened.error;
-            qCWarning(lcHistory) << "history is off:" << opened.error;
-            return;
-        }
-        earlierLayout = SampleTable::needsMigration(m_db.get());
-        if (earlierLayout) {
-            newest = SampleTable::newestInEarlierLayout(m_db.get());
-            if (const auto rows = SampleTable::migrationRows(m_db.get()))
-                rewriteRows = std::pair{rows->second, rows->first};
-            // Rewritten apart from this queue: its writes and reads never wait for it.
-            m_db.reset();
-            m_rewritePending = true;
-            return;
-        }
-        adoptWaitingRows();
-        newest = Sqlite::singleInteger(m_db.get(), newestSample);
-    });
-    for (const std::optional<QString> &file : {aside, m_processes->setAside(), m_events->setAside()}) {
-        if (file)
-            m_setAside.append(*file);
-    }
+    // Each store opens on its own queue, as its first item: nothing here waits for a file.
+    connect(m_events.get(), &EventStore::ready, this, &HistoryStore::eventsOpened);
+    m_processes->queue().async(
+        this, [processes = m_processes.get()] { return processes->newestStamp(); },
+        [this](std::optional<qint64> newest) {
+            noteNewest(newest);
+            partReady();
+        });
+    m_queue.async(
+        this, [this] { return openOnQueue(); }, [this](const Opened &found) { opened(found); });
+    if (const std::optional<QString> &file = m_processes->setAside())
+        m_setAside.append(*file);
 
-    m_rewriteRows = rewriteRows;
     m_rewriteTimer = new QTimer(this);
     m_rewriteTimer->setSingleShot(true);
     m_rewriteTimer->setTimerType(Qt::CoarseTimer);
     connect(m_rewriteTimer, &QTimer::timeout, this, &HistoryStore::startRewrite);
-    if (earlierLayout)
-        startRewrite();
 
-    // The newest time written before this run, by a clock that was believed:
-    // kept by the last run, or else the newest stored row.
     m_launchWall = clock.now();
     m_launchMonotonic = clock.monotonicSeconds();
-    for (const std::optional<qint64> &stamp : {m_processes->newestStamp(), m_events->newestStamp()}) {
-        if (stamp)
-            newest = std::max(newest.value_or(*stamp), *stamp);
-    }
-    m_anchor = m_events->fact(trustedTimeFact);
-    m_lastRetentionDays = m_events->fact(retentionFact);
-    m_retentionUnknown = m_events->fact(retentionUnknownFact).value_or(0) != 0;
-    if (!m_anchor)
-        m_anchor = newest;
 
     m_flushTimer = new QTimer(this);
     m_flushTimer->setTimerType(Qt::CoarseTimer);
@@ -342,6 +311,85 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     m_pruneTimer->start();
 }
 
+HistoryStore::Opened HistoryStore::openOnQueue()
+{
+    Opened found;
+    auto opened = openDatabase(m_url, schema());
+    found.setAside = opened.setAside;
+    m_db = std::move(opened.db);
+    if (!m_db) {
+        found.error = opened.error;
+        qCWarning(lcHistory) << "history is off:" << opened.error;
+        return found;
+    }
+    found.earlierLayout = SampleTable::needsMigration(m_db.get());
+    if (found.earlierLayout) {
+        found.newest = SampleTable::newestInEarlierLayout(m_db.get());
+        if (const auto rows = SampleTable::migrationRows(m_db.get()))
+            found.rewriteRows = std::pair{rows->second, rows->first};
+        // Rewritten apart from this queue: its writes and reads never wait for it.
+        m_db.reset();
+        m_rewritePending = true;
+        return found;
+    }
+    adoptWaitingRows();
+    found.newest = Sqlite::singleInteger(m_db.get(), newestSample);
+    return found;
+}
+
+void HistoryStore::opened(const Opened &found)
+{
+    if (found.setAside)
+        addSetAside(*found.setAside);
+    if (found.error)
+        setLastError(found.error);
+    noteNewest(found.newest);
+    m_rewriteRows = found.rewriteRows;
+    if (found.earlierLayout)
+        startRewrite();
+    partReady();
+}
+
+void HistoryStore::eventsOpened(const EventStore::Opened &opened)
+{
+    if (opened.setAside)
+        addSetAside(*opened.setAside);
+    m_facts = opened.facts;
+    noteNewest(opened.newestStamp);
+    partReady();
+}
+
+void HistoryStore::noteNewest(std::optional<qint64> stamp)
+{
+    if (stamp)
+        m_newestStored = std::max(m_newestStored.value_or(*stamp), *stamp);
+}
+
+void HistoryStore::partReady()
+{
+    if (--m_partsLeft > 0)
+        return;
+    // The newest time written before this run, by a clock that was believed:
+    // kept by the last run, or else the newest stored row.
+    const auto fact = [this](const QString &key) {
+        const auto it = m_facts.constFind(key);
+        return it == m_facts.cend() ? std::nullopt : std::optional(*it);
+    };
+    m_anchor = fact(trustedTimeFact);
+    if (!m_anchor)
+        m_anchor = m_newestStored;
+    m_lastRetentionDays = fact(retentionFact);
+    m_retentionUnknown = fact(retentionUnknownFact).value_or(0) != 0;
+    m_ready = true;
+    Q_EMIT ready();
+    // The prune notes the trusted time too.
+    const bool trustedTimeDue = std::exchange(m_trustedTimeDue, false);
+    if (std::exchange(m_pruneDue, false))
+        pruneToRetention(m_clock.now());
+    else if (trustedTimeDue)
+        noteTrustedTime(m_clock.now());
+}
+
 HistoryStore::~HistoryStore()
 {
     // A rewrite stops between two steps; what it copied stays.
@@ -351,13 +399,21 @@ HistoryStore::~HistoryStore()
     m_pruneTimer->stop();
     // What was gathered since the last write is not lost with the store.
     flush();
-    m_queue.sync([this] {
+    // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
+    auto written = std::make_shared<std::promise<void>>();
+    std::future<void> done = written->get_future();
+    m_queue.async([this, written] {
         if (m_rewritePending)
             keepWaitingRows();
         else
             writeUnwritten();
         m_db.reset();
+        written->set_value();
     });
+    if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
+        qCWarning(lcHistory) << "history's last write did not end; left behind";
+        m_queue.abandon();
+    }
 }
 
 void HistoryStore::setLastError(const std::optional<QString> &error)
@@ -741,6 +797,11 @@ std::optional<QDateTime> HistoryStore::trustedNow(const QDateTime &now) const
 
 void HistoryStore::noteTrustedTime(const QDateTime &now)
 {
+    // Until the stored anchor is known, the time kept is not: it is written once it is.
+    if (!m_ready) {
+        m_trustedTimeDue = true;
+        return;
+    }
     const double elapsed = m_clock.monotonicSeconds() - m_launchMonotonic;
     // Believed or not, this run has lasted `elapsed` since the last believed time.
     const std::optional<QDateTime> trusted = trustedNow(now);
@@ -777,6 +838,11 @@ bool HistoryStore::retentionKnown(std::optional<int> days)
 
 void HistoryStore::pruneToRetention(const QDateTime &now)
 {
+    // What it may delete depends on the stored facts: it runs once they are read.
+    if (!m_ready) {
+        m_pruneDue = true;
+        return;
+    }
     std::optional<int> days = retentionDays();
     // A choice gone from readable settings (an older copy restored, a hand
     // edit) is not the default's: the retention last applied holds until the
@@ -906,14 +972,41 @@ quint64 HistoryStore::fileSizeBytes() const
     return own + m_processes->fileSizeBytes() + m_events->fileSizeBytes() + m_speedTests->fileSizeBytes();
 }
 
-void HistoryStore::flushNow()
+bool HistoryStore::writtenBy(std::future<void> &written, std::chrono::steady_clock::time_point deadline)
+{
+    if (deadline == std::chrono::steady_clock::time_point::max()) {
+        written.wait();
+        return true;
+    }
+    return written.wait_until(deadline) == std::future_status::ready;
+}
+
+bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
 {
     noteTrustedTime(m_clock.now());
     flush();
-    m_queue.sync([this] { writeUnwritten(); });
-    m_processes->flushNow();
-    m_events->flushNow(m_clock.now());
+    // Every store's write is queued before any is awaited: they run side by side.
+    auto own = std::make_shared<std::promise<void>>();
+    auto processes = std::make_shared<std::promise<void>>();
+    std::future<void> ownWritten = own->get_future();
+    std::future<void> processesWritten = processes->get_future();
+    m_queue.async([this, own] {
+        writeUnwritten();
+        own->set_value();
+    });
+    m_processes->flushSoon([processes] { processes->set_value(); });
+    bool written = m_events->flushNow(m_clock.now(), deadline);
+    if (!writtenBy(ownWritten, deadline)) {
+        m_stalled = true;
+        written = false;
+    }
+    written = writtenBy(processesWritten, deadline) && written;
+    if (!written) {
+        qCWarning(lcHistory) << "history's last writes did not end in time; left behind";
+        return false;
+    }
     m_speedTests->waitForWrites();
+    return true;
 }
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -44,6 +45,11 @@ class UserDefaults;
 // written in one transaction every minute, or before a chart
 // reads them; every statement runs on the store's queue
 // ("me.orlicat.history"). Main thread unless said otherwise.
+//
+// The files are opened on the stores' queues, so that a data folder that does
+// not answer never holds the launch: samples recorded meanwhile wait on the
+// queue, and what needs the stored facts (the prune, the trusted time) waits
+// for `ready`.
 class HistoryStore final : public QObject
 {
     Q_OBJECT
@@ -61,6 +67,8 @@ public:
     static constexpr double unusedAfter = 600;
     // How long an open or a write waits for another process's lock.
     static constexpr int busyTimeoutMs = 2000;
+    // How long closing waits for the last write before it leaves it behind.
+    static constexpr std::chrono::milliseconds closeWait{5000};
 
     // What a day of history takes on disk, from the size of a row as the
     // stores write it (a compact sample row with its share of the key's pages,
@@ -113,6 +121,8 @@ public:
                  QObject *parent = nullptr);
     ~HistoryStore() override;
 
+    // Whether every store has opened (or failed to) and the stored facts are read.
+    bool isReady() const { return m_ready; }
     ProcessHistory &processes() { return *m_processes; }
     EventStore &events() { return *m_events; }
     SpeedTestStore &speedTests() { return *m_speedTests; }
@@ -157,8 +167,11 @@ public:
     void compact();
     void deleteAll();
     quint64 fileSizeBytes() const;
-    // Writes everything pending, in all stores, and returns when it is written.
-    void flushNow();
+    // Writes everything pending, in all stores, and returns when it is written
+    // or at `deadline`; whether it was written by then.
+    bool flushNow(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+    // Waits for `written` until `deadline` (none at the largest); whether it came.
+    static bool writtenBy(std::future<void> &written, std::chrono::steady_clock::time_point deadline);
     // The same without waiting: `done` runs on the main thread once every
     // store has written, unless `context` is gone by then.
     void flushSoon(QObject *context, std::function<void()> done);
@@ -203,6 +216,7 @@ public:
     WeeklySummary readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now);
 
 Q_SIGNALS:
+    void ready();
     void lastErrorChanged();
     void pauseChanged();
     void notesChanged();
@@ -219,6 +233,22 @@ private:
         qint64 timestamp = 0;
         double value = 0;
     };
+
+    // What the open of history.sqlite found. Queue, then main thread.
+    struct Opened
+    {
+        std::optional<qint64> newest;
+        bool earlierLayout = false;
+        std::optional<QString> setAside;
+        std::optional<QString> error;
+        std::optional<std::pair<qint64, qint64>> rewriteRows;
+    };
+    Opened openOnQueue();
+    void opened(const Opened &opened);
+    void eventsOpened(const EventStore::Opened &opened);
+    void noteNewest(std::optional<qint64> stamp);
+    // One of the three opens has answered; the last makes the store ready.
+    void partReady();
 
     void writeUnwritten();
     // After a statement failed with `failure`: a file found damaged is set
@@ -310,7 +340,17 @@ private:
     QDateTime m_launchWall;
     double m_launchMonotonic = 0;
     std::optional<qint64> m_anchor;
-    // The facts a prune reads, kept in memory from the launch on: only this
+    // Until ready: the newest stored time so far, the opens still awaited,
+    // the facts the event log keeps, and what waits for them.
+    std::optional<qint64> m_newestStored;
+    int m_partsLeft = 3;
+    bool m_ready = false;
+    QHash<QString, qint64> m_facts;
+    bool m_pruneDue = false;
+    bool m_trustedTimeDue = false;
+    // A write that did not end in time: closing leaves the queue behind.
+    bool m_stalled = false;
+    // The facts a prune reads, kept in memory once the event log has opened: only this
     // store writes them, and the hourly prune must not wait for the event log.
     std::optional<qint64> m_lastRetentionDays;
     bool m_retentionUnknown = false;

@@ -92,6 +92,7 @@ QString eventCounting(double jump)
     FakeClock clock;
     const QString path = dir.filePath(QStringLiteral("events.sqlite"));
     EventStore store(path, clock);
+    HistoryTest::opened(store);
     store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
     const auto tick = [&](int seconds) {
         for (int i = 0; i < seconds; ++i) {
@@ -121,6 +122,7 @@ QString samplePrune(double jump)
     defaults.setValue(SettingsKey::historyRetentionDays, 1);
     HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
                        std::nullopt, std::nullopt, defaults, clock);
+    HistoryTest::opened(store);
     store.record(QStringLiteral("cpu"), 12);
     store.flushNow();
     clock.advance(100);
@@ -138,6 +140,7 @@ QString eventPrune(double jump)
     FakeClock clock;
     const QString path = dir.filePath(QStringLiteral("events.sqlite"));
     EventStore store(path, clock);
+    HistoryTest::opened(store);
     store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
     clock.advance(10);
     store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
@@ -157,6 +160,7 @@ QString eventLaunchClose(double jump)
     const QString path = dir.filePath(QStringLiteral("events.sqlite"));
     {
         EventStore store(path, clock);
+        HistoryTest::opened(store);
         store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
         clock.advance(10);
         store.advance(clock.now());
@@ -166,6 +170,7 @@ QString eventLaunchClose(double jump)
         store.queue().waitUntilIdle();
     } // no flush: as after a kill
     EventStore relaunched(path, clock);
+    HistoryTest::opened(relaunched);
     const auto ended = HistoryTest::queryInt(path, "SELECT ended >= started FROM events WHERE id = 1");
     const ProblemEvent last = relaunched.lastFinished().value_or(ProblemEvent());
     return QStringLiteral("stored end after start: %1, read end after start: %2")

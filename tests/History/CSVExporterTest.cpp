@@ -278,6 +278,7 @@ TEST(CSVExportPanelTest, FlushesPendingValuesExportsOffTheMainThreadAndReportsFa
     UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
     HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
                        std::nullopt, std::nullopt, defaults, clock);
+    ASSERT_TRUE(HistoryTest::opened(store));
     store.record(QStringLiteral("cpu"), 42);
 
     // Cancelled: nothing is flushed or written.

@@ -41,7 +41,12 @@ protected:
     std::unique_ptr<EventStore> store = makeStore();
 
     QString path() const { return dir.filePath(QStringLiteral("events.sqlite")); }
-    std::unique_ptr<EventStore> makeStore() { return std::make_unique<EventStore>(path(), clock); }
+    std::unique_ptr<EventStore> makeStore()
+    {
+        auto made = std::make_unique<EventStore>(path(), clock);
+        EXPECT_TRUE(HistoryTest::opened(*made));
+        return made;
+    }
     void restart()
     {
         store.reset();
@@ -311,6 +316,7 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     QTemporaryDir other;
     QDir().mkpath(other.filePath(QStringLiteral("events.sqlite"))); // a folder in the way
     EventStore memoryOnly(other.filePath(QStringLiteral("events.sqlite")), clock);
+    ASSERT_TRUE(HistoryTest::opened(memoryOnly));
     EXPECT_FALSE(memoryOnly.hasConnection());
     memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), now(0));
     memoryOnly.advance(now(1));
@@ -394,4 +400,56 @@ TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(DISTINCT pillar) FROM events"), 3) << "no earlier row was replaced";
     EXPECT_GT(queryInt(path(), "SELECT id FROM events WHERE pillar = 'disk'").value_or(0), inMemory);
     EXPECT_EQ(store->readEvents(at(-100), at(100)).size(), 3);
+}
+
+// The file opens on the store's queue while the program goes on: problems
+// noted meanwhile get provisional ids, stored and renumbered after the rows
+// the file holds (never over them), and `ready` tells what the open found.
+TEST_F(EventStoreTest, EventsNotedBeforeTheOpenGoAfterTheStoredOnes)
+{
+    began(Pillar::cpu, AlertLevel::warning, 0, 0);
+    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
+    began(Pillar::memory, AlertLevel::warning, 6, 6);
+    store->flushNow(now(7)); // left open, as by a run that crashed
+    store.reset();
+    ASSERT_EQ(queryInt(path(), "SELECT MAX(id) FROM events"), 2);
+
+    store = std::make_unique<EventStore>(path(), clock);
+    std::optional<EventStore::Opened> found;
+    QObject::connect(store.get(), &EventStore::ready, [&](const EventStore::Opened &opened) { found = opened; });
+    EXPECT_FALSE(store->isReady());
+    began(Pillar::disk, AlertLevel::warning, 10, 10);
+    store->note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(12));
+    began(Pillar::network, AlertLevel::critical, 13, 13);
+    store->advance(now(14));
+    ASSERT_EQ(store->ongoing().size(), 1);
+    EXPECT_LT(store->ongoing().first().id, 0) << "provisional until the file is open";
+
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->hasConnection);
+    EXPECT_EQ(found->idBase, 2);
+    ASSERT_EQ(found->interrupted.size(), 1);
+    EXPECT_EQ(found->interrupted.first().pillar, Pillar::memory);
+    EXPECT_EQ(found->interrupted.first().id, 2);
+    ASSERT_EQ(store->ongoing().size(), 1);
+    EXPECT_EQ(store->ongoing().first().id, 4);
+    ASSERT_TRUE(store->lastFinished());
+    EXPECT_EQ(store->lastFinished()->id, 3);
+
+    // Written before and after the renumbering alike: one row each, after the stored ones.
+    store->note(status(Pillar::network, AlertLevel::normal), ProblemPhase::ended(), now(20));
+    began(Pillar::gpu, AlertLevel::warning, 21, 21);
+    store->flushNow(now(22));
+    const struct
+    {
+        qint64 id;
+        const char *pillar;
+    } rows[] = {{1, "cpu"}, {2, "memory"}, {3, "disk"}, {4, "network"}, {5, "gpu"}};
+    EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), std::size(rows));
+    for (const auto &row : rows) {
+        const QByteArray sql = QByteArray("pillar = '") + row.pillar + "'";
+        EXPECT_EQ(column(row.id, sql.constData()), 1) << row.id << " " << row.pillar;
+    }
+    EXPECT_EQ(column(4, "ended"), at(20).toSecsSinceEpoch());
 }

@@ -27,9 +27,9 @@ protected:
 
     std::unique_ptr<HistoryStore> make()
     {
-        return std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
-                                              dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
+            std::nullopt, std::nullopt, defaults, clock));
     }
     // Rows written straight into the file, as earlier writes left them.
     void insert(const QString &metric, const QDateTime &at, double value)

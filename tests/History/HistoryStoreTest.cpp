@@ -2,6 +2,7 @@
 #include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
 #include "History/HistoryMetric.h"
+#include "Core/LeftWork.h"
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Network/TCPProbe.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <future>
 #include <memory>
 
 using namespace Orlicat;
@@ -39,8 +41,8 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("history.sqlite")); }
     std::unique_ptr<HistoryStore> makeStore()
     {
-        return std::make_unique<HistoryStore>(path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path(), dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     }
     std::optional<qint64> count(const char *sql = "SELECT COUNT(*) FROM samples")
     {
@@ -446,10 +448,30 @@ TEST(HistoryFiles, NewFilesTakeSmallPagesAndEarlierOnesKeepTheirs)
     auto store = std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
                                                 dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                 std::nullopt, defaults, clock);
+    ASSERT_TRUE(HistoryTest::opened(*store));
     ASSERT_TRUE(store->events().hasConnection());
     store.reset();
     EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("history.sqlite")), "PRAGMA page_size"), 1024);
     EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("processes.sqlite")), "PRAGMA page_size"), 1024);
     EXPECT_EQ(queryInt(events, "PRAGMA page_size"), 4096);
     EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'events'"), 1);
+}
+
+// Quitting beside a data folder that does not answer: the last writes wait
+// until their deadline and no longer, and closing the stores leaves the
+// queues' stuck work behind instead of waiting for it.
+TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
+{
+    auto store = makeStore();
+    store->record(QStringLiteral("cpu"), 5);
+    // As a write stuck in the kernel: each queue holds until the folder answers.
+    auto folderAnswers = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> answered = folderAnswers->get_future().share();
+    for (SerialQueue *queue : {&store->queue(), &store->events().queue()})
+        queue->async([answered] { answered.wait(); });
+
+    EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+    store.reset(); // returns although the queues still hold
+    folderAnswers->set_value();
+    EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(10)));
 }

@@ -2,6 +2,9 @@
 
 #include "History/SampleTable.h"
 #include "History/Sqlite.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -9,9 +12,25 @@
 
 #include <ctime>
 
+#include <memory>
 #include <optional>
 
 namespace Orlicat::HistoryTest {
+
+// Spins the event loop until `store` has opened its files (they open on its queues).
+template <typename Store>
+bool opened(Store &store)
+{
+    return TestSupport::spinUntil([&] { return store.isReady(); });
+}
+
+// `store` once it has opened its files.
+template <typename Store>
+std::unique_ptr<Store> whenOpened(std::unique_ptr<Store> store)
+{
+    EXPECT_TRUE(opened(*store));
+    return store;
+}
 
 // A connection of the test's own to a store's file, to look at what it wrote.
 inline SqliteConnection openForReading(const QString &path)

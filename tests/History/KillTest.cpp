@@ -105,6 +105,7 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     static_assert(lastSave <= periods * 10);
     FakeClock clock(killStart.addSecs(lastSave + 139));
     EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
+    ASSERT_TRUE(HistoryTest::opened(events));
     ASSERT_TRUE(events.lastFinished());
     EXPECT_EQ(events.lastFinished()->endedAt, killStart.addSecs(lastSave));
     EXPECT_EQ(events.lastFinished()->warningSeconds, lastSave);

@@ -51,10 +51,17 @@ protected:
     std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(settingsPath, clock);
 
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
-    std::unique_ptr<HistoryStore> launch()
+    // The store, its files still opening on its queues.
+    std::unique_ptr<HistoryStore> opening()
     {
         return std::make_unique<HistoryStore>(file("history.sqlite"), file("processes.sqlite"), std::nullopt,
                                               std::nullopt, *defaults, clock);
+    }
+    std::unique_ptr<HistoryStore> launch()
+    {
+        auto store = opening();
+        EXPECT_TRUE(HistoryTest::opened(*store));
+        return store;
     }
     // One run: the launch's prune, a little recording, the quit.
     void run(double seconds = 8)
@@ -232,6 +239,60 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
     store->events().queue().waitUntilIdle();
     store->processes().queue().waitUntilIdle();
     EXPECT_LT(rows(now).samples, recorded.samples);
+}
+
+// The launch's prune comes before the stores have opened: it waits for the
+// facts they keep, so that a clock ahead of them neither prunes by its time
+// nor is kept as the time last believed.
+TEST_F(PruneSafetyTest, APruneBeforeTheOpenWaitsForTheStoredFacts)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 20, 600);
+    {
+        auto events = HistoryTest::openForReading(file("events.sqlite"));
+        Sqlite::exec(events.get(),
+                     "INSERT OR REPLACE INTO meta(key, value) VALUES ('trustedTime', " + QByteArray::number(now) + ")");
+    }
+    const Counts recorded = rows(now);
+    clock.jump(30 * pruneDay);
+    auto store = opening();
+    store->record(QStringLiteral("cpu"), 5);
+    store->flush();
+    store->pruneToRetention(clock.now());
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    store->flushNow();
+    store->events().queue().waitUntilIdle();
+    store->processes().queue().waitUntilIdle();
+    EXPECT_EQ(rows(now), recorded);
+    EXPECT_LT(queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'trustedTime'").value_or(-1),
+              now + pruneDay);
+    EXPECT_EQ(after(now + 29 * pruneDay), 1) << "the sample recorded before the open is written";
+}
+
+// Writing before sleep keeps the time last believed: asked before the open,
+// it is worked out from the stored one once that is read, never from a clock
+// ahead of it.
+TEST_F(PruneSafetyTest, TheTimeKeptBeforeTheOpenStartsFromTheStoredOne)
+{
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    seed(now, 1, 600);
+    {
+        auto events = HistoryTest::openForReading(file("events.sqlite"));
+        Sqlite::exec(events.get(),
+                     "INSERT OR REPLACE INTO meta(key, value) VALUES ('trustedTime', " + QByteArray::number(now) + ")");
+    }
+    clock.jump(30 * pruneDay);
+    auto store = opening();
+    bool written = false;
+    store->flushSoon(store.get(), [&] { written = true; });
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return written; }));
+    store->events().queue().waitUntilIdle();
+    const std::optional<qint64> kept =
+        queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'trustedTime'");
+    EXPECT_GE(kept.value_or(-1), now);
+    EXPECT_LT(kept.value_or(-1), now + pruneDay);
 }
 
 // The first believed prune drops what a clock far ahead wrote; the last

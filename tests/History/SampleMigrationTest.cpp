@@ -126,8 +126,8 @@ protected:
 
     std::unique_ptr<HistoryStore> open(const QString &path)
     {
-        return std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     }
 };
 
@@ -379,6 +379,7 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                 std::nullopt, defaults, clock);
     store->setRewriteBackoff(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
+    ASSERT_TRUE(HistoryTest::opened(*store));
     ASSERT_TRUE(store->pause());
     store->record(QStringLiteral("cpu"), 5);
     clock.advance(10);
@@ -418,8 +419,8 @@ TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
     FakeClock clock{now};
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     const auto launch = [&] {
-        return std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults, clock));
     };
     auto store = launch();
     ASSERT_TRUE(TestSupport::spinUntil(

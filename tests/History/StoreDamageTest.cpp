@@ -40,8 +40,8 @@ protected:
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
     std::unique_ptr<HistoryStore> launch()
     {
-        return std::make_unique<HistoryStore>(file("history.sqlite"), file("processes.sqlite"), std::nullopt,
-                                              std::nullopt, defaults, clock);
+        return HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+            file("history.sqlite"), file("processes.sqlite"), std::nullopt, std::nullopt, defaults, clock));
     }
     // `periods` closed periods of three metrics, written.
     void record(HistoryStore &store, int periods)

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <csignal>
@@ -94,6 +97,30 @@ public:
     {
         QFile file(m_backing.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The first column of `sql` over the database `name` as written so far:
+    // read from a copy of it and its log, whose index SQLite rebuilds, since
+    // the program's index (a shared mapping) may not have reached the folder yet.
+    std::optional<qint64> query(const QString &name, const char *sql) const
+    {
+        QTemporaryDir copy;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            if (QFile::exists(m_backing.filePath(name + suffix))
+                && !QFile::copy(m_backing.filePath(name + suffix), copy.filePath(name + suffix)))
+                return std::nullopt;
+        }
+        sqlite3 *db = nullptr;
+        std::optional<qint64> value;
+        if (sqlite3_open_v2(QFile::encodeName(copy.filePath(name)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                value = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return value;
     }
 
 private:
@@ -185,6 +212,11 @@ QString configFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat");
 }
 
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+}
+
 // What the program answered while the folder did not.
 struct Figures
 {
@@ -215,6 +247,7 @@ void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &fi
     sinceStop.start();
 
     figures.mute = runVerb(orlicat.env(), {QStringLiteral("mute")}, 10'000);
+    ASSERT_TRUE(orlicat.isRunning()) << orlicat.log().constData();
     EXPECT_TRUE(figures.mute.ms && *figures.mute.ms < 5000) << "orlicat mute: " << shown(figures.mute.ms).toStdString();
 
     for (int i = 0; i < 2; ++i) {
@@ -246,9 +279,12 @@ void quit(RunningOrlicat &orlicat, Figures &figures)
 class StalledFolderTest : public ::testing::Test
 {
 protected:
-    // Mounts `path` and starts Orlicat with a panel on its bus; why the test
-    // cannot run here, empty when it can.
-    QString start(const QString &path)
+    enum class Stalled { whileRunning, beforeLaunch };
+
+    // Mounts `path` and starts Orlicat with a panel on its bus, the folder
+    // stopped first when `stalled` says so; why the test cannot run here,
+    // empty when it can.
+    QString start(const QString &path, Stalled stalled = Stalled::whileRunning)
     {
         if (QString why = whyNoPassThrough(); !why.isEmpty())
             return why;
@@ -257,6 +293,8 @@ protected:
         folder.emplace(path);
         if (!folder->whyNot().isEmpty())
             return folder->whyNot();
+        if (stalled == Stalled::beforeLaunch)
+            folder->stop();
         orlicat.emplace(offerTray);
         if (!orlicat->isRunning() && !orlicat->whyNot().isEmpty())
             return orlicat->whyNot();
@@ -308,4 +346,33 @@ TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
     quit(*orlicat, figures);
     EXPECT_TRUE(orlicat->log().contains("settings: the last changes are lost")) << orlicat->log().constData();
     figures.print("settings");
+}
+
+// The data folder on a home whose server answers no more when Orlicat starts:
+// it starts and answers all the same, the samples it records meanwhile wait
+// and reach the file once the server is back, and quitting leaves behind a
+// last write that does not end.
+// Off until the instance lock and the per-process history open off the main thread as well.
+TEST_F(StalledFolderTest, DISABLED_DataFolderThatDoesNotAnswerAtLaunch)
+{
+    if (const QString why = start(dataFolder(), Stalled::beforeLaunch); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
+    const qint64 launched = QDateTime::currentSecsSinceEpoch();
+
+    Figures figures;
+    askWhileStalled(*folder, *orlicat, figures);
+
+    const QByteArray stalledSamples =
+        "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
+        + QByteArray::number(QDateTime::currentSecsSinceEpoch());
+    folder->resume();
+    EXPECT_TRUE(spinUntil(
+        [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
+        40'000))
+        << "no sample recorded while the folder was stopped reached the file";
+
+    folder->stop();
+    quit(*orlicat, figures);
+    figures.print("data");
 }
