@@ -279,16 +279,14 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
 
     // Each store opens on its own queue, as its first item: nothing here waits for a file.
     connect(m_events.get(), &EventStore::ready, this, &HistoryStore::eventsOpened);
-    m_processes->queue().async(
-        this, [processes = m_processes.get()] { return processes->newestStamp(); },
-        [this](std::optional<qint64> newest) {
-            noteNewest(newest);
-            partReady();
-        });
+    m_processes->whenOpen(this, [this](const ProcessHistory::Opened &found) {
+        if (found.setAside)
+            addSetAside(*found.setAside);
+        noteNewest(found.newestStamp);
+        partReady();
+    });
     m_queue.async(
         this, [this] { return openOnQueue(); }, [this](const Opened &found) { opened(found); });
-    if (const std::optional<QString> &file = m_processes->setAside())
-        m_setAside.append(*file);
 
     m_rewriteTimer = new QTimer(this);
     m_rewriteTimer->setSingleShot(true);
@@ -1005,8 +1003,8 @@ bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
         qCWarning(lcHistory) << "history's last writes did not end in time; left behind";
         return false;
     }
-    m_speedTests->waitForWrites();
-    return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return m_speedTests->waitForWrites(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
