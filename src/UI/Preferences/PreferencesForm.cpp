@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -277,13 +278,7 @@ void PreferencesForm::showEvent(QShowEvent *event)
     // A sleep since the form was last on screen may have left drives mounted.
     m_refresh->schedule();
     refreshNotificationStatus();
-    if (m_context.historyStore) {
-        const quint64 size = m_context.historyStore->fileSizeBytes();
-        if (size != m_historySize) {
-            m_historySize = size;
-            Q_EMIT historySizeChanged();
-        }
-    }
+    refreshHistorySize();
     if (!m_pingTargetsEdited) {
         const QStringList stored = SettingsDefault::currentPingTargets(m_defaults);
         if (stored != m_pingTargets) {
@@ -291,6 +286,42 @@ void PreferencesForm::showEvent(QShowEvent *event)
             Q_EMIT pingTargetsChanged();
         }
     }
+}
+
+void PreferencesForm::refreshHistorySize()
+{
+    std::function<quint64()> read = m_context.historyBytes;
+    if (!read && m_context.historyStore) {
+        HistoryStore &store = *m_context.historyStore;
+        const QStringList files{store.url(), store.processes().url(), store.events().url(), store.speedTests().url()};
+        read = [files] {
+            quint64 total = 0;
+            for (const QString &file : files) {
+                const QFileInfo info(file);
+                if (info.exists())
+                    total += quint64(info.size());
+            }
+            return total;
+        };
+    }
+    if (!read)
+        return;
+    // Never destroyed: a stat the data folder never answers may outlive every form.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.history-size"));
+    const quint64 asked = ++m_historySizeAsked;
+    queue->async(this, std::move(read), [this, asked](quint64 size) {
+        if (asked == m_historySizeAsked)
+            setHistorySize(size);
+    });
+}
+
+void PreferencesForm::setHistorySize(quint64 size)
+{
+    ++m_historySizeAsked; // an answer still on its way is older than this
+    if (size == m_historySize)
+        return;
+    m_historySize = size;
+    Q_EMIT historySizeChanged();
 }
 
 void PreferencesForm::hideEvent(QHideEvent *event)

@@ -492,10 +492,7 @@ void PreferencesForm::confirmDeleteHistory()
                               return;
                           if (m_context.historyStore)
                               m_context.historyStore->deleteAll();
-                          if (m_historySize != 0) {
-                              m_historySize = 0;
-                              Q_EMIT historySizeChanged();
-                          }
+                          setHistorySize(0);
                       });
 }
 
