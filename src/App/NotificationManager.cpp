@@ -1,6 +1,7 @@
 #include "App/NotificationManager.h"
 
 #include "Core/SafeFile.h"
+#include "Core/SerialQueue.h"
 
 #include "Alerts/NotificationPolicy.h"
 #include "Alerts/SilenceCenter.h"
@@ -456,6 +457,16 @@ QString NotificationManager::findSystemMonitor()
             return path;
     }
     return {};
+}
+
+void NotificationManager::lookUpSystemMonitor(QObject *context, std::function<void(QString)> done,
+                                              std::function<QString()> find)
+{
+    // Never destroyed: a scan the applications folders never answer may outlive the program's parts.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
+    if (!find)
+        find = [] { return findSystemMonitor(); };
+    queue->async(context, std::move(find), std::move(done));
 }
 
 bool NotificationManager::digestEnabled() const

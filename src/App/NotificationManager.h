@@ -55,7 +55,15 @@ public:
     std::optional<QDateTime> digestDate() const;
 
     // The installed system monitor of the desktop, from its desktop entry.
+    // Reads the applications folders: never on the event loop.
     static QString findSystemMonitor();
+    // Runs `find` (findSystemMonitor when none) off the event loop and hands
+    // its answer to `done` on the main thread, unless `context` is gone.
+    static void lookUpSystemMonitor(QObject *context, std::function<void(QString)> done,
+                                    std::function<QString()> find = {});
+    // The system monitor the notifications offer; empty: none is offered.
+    QString systemMonitor() const { return m_setup.systemMonitor; }
+    void setSystemMonitor(const QString &path) { m_setup.systemMonitor = path; }
     // The freedesktop urgency: 2 (critical) only for a critical connection,
     // disk or battery; 1 for everything else.
     static uchar urgency(Pillar pillar, AlertLevel level);
@@ -103,7 +111,7 @@ private:
     UserDefaults &m_defaults;
     SilenceCenter &m_silences;
     const Clock &m_clock;
-    const Setup m_setup;
+    Setup m_setup; // fixed but for the system monitor, found after the launch
 
     QSet<Pillar> m_alerted;
     QSet<Pillar> m_pending;
