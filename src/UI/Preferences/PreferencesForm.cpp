@@ -56,7 +56,6 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     , m_pingTargets(SettingsDefault::currentPingTargets(*context.defaults))
     , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
     , m_language(currentAppLanguage(*context.defaults))
-    , m_launchAtLogin(context.loginItem && context.loginItem->isEnabled())
 {
     setProperty("preferencesWideLayout", wide);
     buildGroups();
@@ -81,6 +80,7 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     });
     relayoutTree();
     refreshNotes();
+    readLaunchAtLogin();
 }
 
 PreferencesForm::~PreferencesForm()

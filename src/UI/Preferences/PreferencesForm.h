@@ -116,8 +116,8 @@ public:
     void setLanguage(AppLanguage language);
     bool launchAtLogin() const { return m_launchAtLogin; }
     std::optional<QString> launchAtLoginError() const { return m_launchAtLoginError; }
-    // Brings the autostart entry in line with `enabled`; a failure shows as
-    // the General group's footnote.
+    // Brings the autostart entry in line with `enabled`, off the event loop;
+    // the answer (a failure shows as the General group's footnote) comes later.
     void setLaunchAtLogin(bool enabled);
     // Starts a new Orlicat and quits this one once it started.
     void relaunch();
@@ -166,6 +166,8 @@ private:
     void placeGroups();
     void refreshNotes();
     void preferencesDidReset();
+    // Reads the autostart entry off the event loop; the switch follows the answer.
+    void readLaunchAtLogin();
     // Asks for the history's size off the event loop; the answer comes later.
     void refreshHistorySize();
     void setHistorySize(quint64 size);

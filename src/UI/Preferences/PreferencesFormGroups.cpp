@@ -6,6 +6,7 @@
 #include "Alerts/SilenceCenter.h"
 #include "App/Seams/UpdateCenterSeam.h"
 #include "Core/AppInfo.h"
+#include "Core/SerialQueue.h"
 #include "History/CSVExporter.h"
 #include "History/HistoryStore.h"
 #include "Monitors/SpeedTest/NDT7.h"
@@ -568,18 +569,58 @@ void PreferencesForm::setLanguage(AppLanguage language)
     Q_EMIT languageChanged();
 }
 
+namespace {
+
+// The autostart entry lives in the user's config folder, which may sit on a
+// home that stops answering: it is read and written off the event loop, in order.
+SerialQueue &autostartQueue()
+{
+    // Never destroyed: a call the folder never answers may outlive every form.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
+    return *queue;
+}
+
+} // namespace
+
+void PreferencesForm::readLaunchAtLogin()
+{
+    if (!m_context.loginItem)
+        return;
+    autostartQueue().async(this, [entry = m_context.loginItem] { return entry->isEnabled(); },
+                           [this](bool enabled) {
+        if (enabled == m_launchAtLogin)
+            return;
+        m_launchAtLogin = enabled;
+        Q_EMIT launchAtLoginChanged();
+    });
+}
+
 void PreferencesForm::setLaunchAtLogin(bool enabled)
 {
     if (!m_context.loginItem)
         return;
-    AutostartEntry &entry = *m_context.loginItem;
-    if (entry.isEnabled() != enabled) {
-        const std::optional<QString> error = entry.setEnabled(enabled);
-        m_launchAtLoginError = error ? std::optional(tr("Couldn't change: %1").arg(*error)) : std::nullopt;
-    }
-    // The switch shows what the entry now says, a failure or not.
-    m_launchAtLogin = entry.isEnabled();
-    Q_EMIT launchAtLoginChanged();
+    struct Outcome
+    {
+        bool tried = false;
+        std::optional<QString> error;
+        bool enabled = false;
+    };
+    autostartQueue().async(this, [entry = m_context.loginItem, enabled] {
+        Outcome outcome;
+        if (entry->isEnabled() != enabled) {
+            outcome.tried = true;
+            outcome.error = entry->setEnabled(enabled);
+        }
+        outcome.enabled = entry->isEnabled();
+        return outcome;
+    }, [this](const Outcome &outcome) {
+        if (outcome.tried)
+            m_launchAtLoginError =
+                outcome.error ? std::optional(tr("Couldn't change: %1").arg(*outcome.error)) : std::nullopt;
+        // The switch shows what the entry now says, a failure or not.
+        m_launchAtLogin = outcome.enabled;
+        Q_EMIT launchAtLoginChanged();
+    });
 }
 
 void PreferencesForm::relaunch()
