@@ -1,5 +1,6 @@
 #include "App/NotificationManager.h"
 
+#include "Core/LeftWork.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
 
@@ -466,7 +467,16 @@ void NotificationManager::lookUpSystemMonitor(QObject *context, std::function<vo
     static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
     if (!find)
         find = [] { return findSystemMonitor(); };
-    queue->async(context, std::move(find), std::move(done));
+    // A scan that never returns must not hold the program's end.
+    LeftWork::begin();
+    queue->async(
+        context,
+        [find = std::move(find)] {
+            QString found = find();
+            LeftWork::end();
+            return found;
+        },
+        std::move(done));
 }
 
 bool NotificationManager::digestEnabled() const

@@ -1,6 +1,7 @@
 #include "UI/Popover/ProcessActions.h"
 
 #include "Core/DisplayText.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Monitors/Processes/ProcessInspector.h"
@@ -43,7 +44,15 @@ Environment Environment::system(ProcessMonitor *processes)
     e.offGuiThread = [](QObject *context, std::function<void()> read, std::function<void()> then) {
         // Never destroyed: a read of a process stuck in the kernel may outlive every view.
         static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.process-control"));
-        queue->async(context, std::move(read), std::move(then));
+        // A read that never returns must not hold the program's end.
+        LeftWork::begin();
+        queue->async(
+            context,
+            [read = std::move(read)] {
+                read();
+                LeftWork::end();
+            },
+            std::move(then));
     };
     return e;
 }

@@ -13,6 +13,7 @@
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Core/AppInfo.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/ProfileControls.h"
@@ -309,7 +310,13 @@ void PreferencesForm::refreshHistorySize()
     // Never destroyed: a stat the data folder never answers may outlive every form.
     static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.history-size"));
     const quint64 asked = ++m_historySizeAsked;
-    queue->async(this, std::move(read), [this, asked](quint64 size) {
+    // A stat that never returns must not hold the program's end.
+    LeftWork::begin();
+    queue->async(this, [read = std::move(read)] {
+        const quint64 size = read();
+        LeftWork::end();
+        return size;
+    }, [this, asked](quint64 size) {
         if (asked == m_historySizeAsked)
             setHistorySize(size);
     });

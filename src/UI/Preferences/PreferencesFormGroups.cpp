@@ -6,6 +6,7 @@
 #include "Alerts/SilenceCenter.h"
 #include "App/Seams/UpdateCenterSeam.h"
 #include "Core/AppInfo.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 #include "History/CSVExporter.h"
 #include "History/HistoryStore.h"
@@ -573,11 +574,18 @@ namespace {
 
 // The autostart entry lives in the user's config folder, which may sit on a
 // home that stops answering: it is read and written off the event loop, in order.
-SerialQueue &autostartQueue()
+template <typename Work, typename Done>
+void onAutostartQueue(QObject *context, Work work, Done done)
 {
     // Never destroyed: a call the folder never answers may outlive every form.
     static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
-    return *queue;
+    // Nor does it hold the program's end.
+    LeftWork::begin();
+    queue->async(context, [work = std::move(work)] {
+        auto result = work();
+        LeftWork::end();
+        return result;
+    }, std::move(done));
 }
 
 } // namespace
@@ -586,8 +594,7 @@ void PreferencesForm::readLaunchAtLogin()
 {
     if (!m_context.loginItem)
         return;
-    autostartQueue().async(this, [entry = m_context.loginItem] { return entry->isEnabled(); },
-                           [this](bool enabled) {
+    onAutostartQueue(this, [entry = m_context.loginItem] { return entry->isEnabled(); }, [this](bool enabled) {
         if (enabled == m_launchAtLogin)
             return;
         m_launchAtLogin = enabled;
@@ -605,7 +612,7 @@ void PreferencesForm::setLaunchAtLogin(bool enabled)
         std::optional<QString> error;
         bool enabled = false;
     };
-    autostartQueue().async(this, [entry = m_context.loginItem, enabled] {
+    onAutostartQueue(this, [entry = m_context.loginItem, enabled] {
         Outcome outcome;
         if (entry->isEnabled() != enabled) {
             outcome.tried = true;
