@@ -53,6 +53,9 @@ public:
     QSet<Pillar> alerted() const { return m_alerted; }
     QSet<Pillar> pending() const { return m_pending; }
     std::optional<QDateTime> digestDate() const;
+    // Whether the date the last run kept has been read (off the event loop);
+    // a digest it missed is looked for from then on.
+    bool hasReadStoredDigest() const { return m_storedDigest.has_value(); }
 
     // The installed system monitor of the desktop, from its desktop entry.
     // Reads the applications folders: never on the event loop.
@@ -104,8 +107,11 @@ private:
     void actionInvoked(quint32 id, const QString &key);
     void closed(quint32 id);
     void snoozeHour();
+    // The next digest date kept across runs, in the data folder, which may sit
+    // on a home that stops answering: read and written off the event loop, in order.
     void storeDigestDate(const std::optional<QDateTime> &date) const;
-    std::optional<QDateTime> storedDigestDate() const;
+    void readStoredDigestDate();
+    static std::optional<QDateTime> storedDigestDate(const QString &path);
 
     NotificationServer &m_server;
     UserDefaults &m_defaults;
@@ -128,6 +134,8 @@ private:
     // A digest whose time passed while Orlicat was not running, still to post.
     std::optional<QDateTime> m_missedDigest;
     bool m_digestStateRead = false;
+    // The date the last run kept, once its read has answered.
+    std::optional<std::optional<QDateTime>> m_storedDigest;
 };
 
 } // namespace Orlicat

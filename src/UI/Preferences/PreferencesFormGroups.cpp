@@ -574,14 +574,20 @@ namespace {
 
 // The autostart entry lives in the user's config folder, which may sit on a
 // home that stops answering: it is read and written off the event loop, in order.
+SerialQueue &autostartQueue()
+{
+    // One for reads and writes, in order. Never destroyed: a call the folder
+    // never answers may outlive every form.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
+    return *queue;
+}
+
 template <typename Work, typename Done>
 void onAutostartQueue(QObject *context, Work work, Done done)
 {
-    // Never destroyed: a call the folder never answers may outlive every form.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
-    // Nor does it hold the program's end.
+    // Nor does such a call hold the program's end.
     LeftWork::begin();
-    queue->async(context, [work = std::move(work)] {
+    autostartQueue().async(context, [work = std::move(work)] {
         auto result = work();
         LeftWork::end();
         return result;
