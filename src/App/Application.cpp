@@ -196,9 +196,13 @@ Application::Application(Platform platform, QObject *parent)
     } else if (p.notificationServer) {
         NotificationManager::Setup setup;
         setup.digestStatePath = folderOf(p) + QStringLiteral("/digest-date");
-        setup.systemMonitor = NotificationManager::findSystemMonitor();
-        m_notificationManager = std::make_unique<NotificationManager>(*p.notificationServer, m_defaults,
-                                                                      *m_silenceCenter, m_clock, std::move(setup));
+        auto manager = std::make_unique<NotificationManager>(*p.notificationServer, m_defaults, *m_silenceCenter,
+                                                             m_clock, std::move(setup));
+        // Offered once the scan of the applications folders has answered.
+        NotificationManager *made = manager.get();
+        NotificationManager::lookUpSystemMonitor(
+            made, [made](const QString &path) { made->setSystemMonitor(path); }, p.findSystemMonitor);
+        m_notificationManager = std::move(manager);
     } else {
         m_notificationManager = std::make_unique<NoNotificationManager>();
     }

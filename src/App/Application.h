@@ -137,6 +137,8 @@ public:
         // and offers `showProcesses`, Orlicat's own Processes page; the
         // notifications' action uses it. None: that action does nothing.
         std::function<void(std::function<void()> showProcesses)> openSystemMonitor;
+        // Finds the desktop's system monitor, off the event loop; none: from its desktop entry.
+        std::function<QString()> findSystemMonitor;
 
         // This machine: /proc, /sys, the system bus where there is one, the
         // given screens; the shared settings store and the system clock.

@@ -1,6 +1,8 @@
 #include "App/NotificationManager.h"
 
+#include "Core/LeftWork.h"
 #include "Core/SafeFile.h"
+#include "Core/SerialQueue.h"
 
 #include "Alerts/NotificationPolicy.h"
 #include "Alerts/SilenceCenter.h"
@@ -114,6 +116,7 @@ NotificationManager::NotificationManager(NotificationServer &server, UserDefault
 {
     connect(&m_server, &NotificationServer::actionInvoked, this, &NotificationManager::actionInvoked);
     connect(&m_server, &NotificationServer::closed, this, [this](quint32 id, quint32) { closed(id); });
+    readStoredDigestDate();
 }
 
 NotificationManager::~NotificationManager() = default;
@@ -458,6 +461,25 @@ QString NotificationManager::findSystemMonitor()
     return {};
 }
 
+void NotificationManager::lookUpSystemMonitor(QObject *context, std::function<void(QString)> done,
+                                              std::function<QString()> find)
+{
+    // Never destroyed: a scan the applications folders never answer may outlive the program's parts.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
+    if (!find)
+        find = [] { return findSystemMonitor(); };
+    // A scan that never returns must not hold the program's end.
+    LeftWork::begin();
+    queue->async(
+        context,
+        [find = std::move(find)] {
+            QString found = find();
+            LeftWork::end();
+            return found;
+        },
+        std::move(done));
+}
+
 bool NotificationManager::digestEnabled() const
 {
     return WeeklyDigestSchedule::current(m_defaults).isEnabled;
@@ -475,9 +497,9 @@ void NotificationManager::planDigest(const QString &body, const QDateTime &now, 
     unfocused.focusMutes = false;
     const bool silenced = NotificationGate::silence(unfocused, now, m_setup.zone).has_value();
 
-    if (!m_digestStateRead) {
+    if (!m_digestStateRead && m_storedDigest) {
         m_digestStateRead = true;
-        const std::optional<QDateTime> stored = storedDigestDate();
+        const std::optional<QDateTime> stored = *m_storedDigest;
         if (stored && *stored <= now && stored->secsTo(now) < weekSeconds)
             m_missedDigest = stored;
     }
@@ -558,24 +580,60 @@ void NotificationManager::postNotice(const QString &summary, const QString &body
     });
 }
 
+namespace {
+
+SerialQueue &digestQueue()
+{
+    // One for reads and writes, in order. Never destroyed: a call the data
+    // folder never answers may outlive the manager.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.digest-date"));
+    return *queue;
+}
+
+template <typename Work, typename Done>
+void onDigestQueue(QObject *context, Work work, Done done)
+{
+    // Nor does such a call hold the program's end.
+    LeftWork::begin();
+    digestQueue().async(context, [work = std::move(work)] {
+        auto result = work();
+        LeftWork::end();
+        return result;
+    }, std::move(done));
+}
+
+} // namespace
+
 void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) const
 {
     if (m_setup.digestStatePath.isEmpty())
         return;
-    if (!date) {
-        QFile::remove(m_setup.digestStatePath);
-        return;
-    }
-    PrivateFiles::makeFolder(QFileInfo(m_setup.digestStatePath).absolutePath());
-    if (const std::optional<QString> error =
-            SafeFile::write(m_setup.digestStatePath, date->toUTC().toString(Qt::ISODate).toUtf8()))
-        qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
+    onDigestQueue(nullptr, [path = m_setup.digestStatePath, date] {
+        if (!date) {
+            QFile::remove(path);
+            return 0;
+        }
+        PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+        if (const std::optional<QString> error = SafeFile::write(path, date->toUTC().toString(Qt::ISODate).toUtf8()))
+            qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
+        return 0;
+    }, [](int) {});
 }
 
-std::optional<QDateTime> NotificationManager::storedDigestDate() const
+void NotificationManager::readStoredDigestDate()
 {
-    QFile file(m_setup.digestStatePath);
-    if (m_setup.digestStatePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_setup.digestStatePath.isEmpty()) {
+        m_storedDigest.emplace();
+        return;
+    }
+    onDigestQueue(this, [path = m_setup.digestStatePath] { return storedDigestDate(path); },
+                  [this](const std::optional<QDateTime> &stored) { m_storedDigest = stored; });
+}
+
+std::optional<QDateTime> NotificationManager::storedDigestDate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
     return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;

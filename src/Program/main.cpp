@@ -5,7 +5,6 @@
 #include "Core/Logging.h"
 #include "Core/Translations.h"
 #include "App/SingleInstance.h"
-#include "Core/SafeFile.h"
 #include "History/SandboxMigration.h"
 #include "Intents/AppIntentHost.h"
 #include "Intents/AppPage.h"
@@ -250,9 +249,8 @@ int run(int argc, char *argv[])
         return 1;
     }
     qunsetenv("DESKTOP_STARTUP_ID"); // the programs Orlicat starts were not launched with it
-    // What a save killed midway left beside the settings, before anything is saved again.
-    if (const int removed = SafeFile::removeStaleTemporaries(UserDefaults::standardPath(), QDateTime::currentDateTimeUtc()))
-        qCInfo(lcApp) << "Orlicat: removed" << removed << "temporary files a stopped save of the settings left";
+    // The settings, read on their queue within a deadline (stale temporaries of a stopped save cleared first).
+    (void)UserDefaults::standard();
     // Only the one running instance, and before any database is open.
     SandboxMigration::runAtLaunch();
 
@@ -277,7 +275,9 @@ int run(int argc, char *argv[])
         tray.setLaunch(ShellTray::Launch::window);
     platform.makeStatusItem = [&tray](Application &delegate) { return tray.makeStatusItem(trayContext(delegate)); };
     platform.makePopover = [&tray](Application &delegate) { return tray.makePopover(trayContext(delegate)); };
-    platform.openSystemMonitor = LinkOpener::openSystemMonitor;
+    platform.openSystemMonitor = [](std::function<void()> showProcesses) {
+        LinkOpener::openSystemMonitor(std::move(showProcesses));
+    };
     platform.makeMainWindow = [](Application &delegate) {
         return std::make_unique<MainWindowController>(monitorSet(delegate),
                                                       standardWindowPages(preferencesContext(delegate)));

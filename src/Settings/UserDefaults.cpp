@@ -24,7 +24,9 @@
 #include <QWaitCondition>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcSettings, "com.ketterby.Orlicat.settings")
@@ -179,6 +181,121 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *par
     load();
 }
 
+UserDefaults::UserDefaults(const QString &path, const Clock &clock, Unread)
+    : QObject(nullptr)
+    , m_path(path)
+    , m_clock(clock)
+    , m_writable(false) // until the file was read: never written over one that could not be
+    , m_fileState(FileState::unreadable)
+    , m_writer(std::make_shared<Writer>(path))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
+{
+    m_writer->owner = this;
+}
+
+void UserDefaults::read(std::chrono::milliseconds deadline)
+{
+    struct Shared
+    {
+        std::mutex lock;
+        std::condition_variable ended;
+        std::optional<Loaded> loaded;
+        bool late = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    // A read the folder never answers must not hold the program's end.
+    LeftWork::begin();
+    m_queue->async([shared, path = m_path, clock = &m_clock, writer = m_writer] {
+        Loaded loaded;
+        if (std::optional<QString> why = SettingsFolder::refusal(path)) {
+            loaded.refusal = std::move(why);
+            loaded.state = FileState::unreadable;
+            loaded.writable = false;
+        } else {
+            // What a save killed midway left beside the settings, before anything is saved again.
+            if (const int removed = SafeFile::removeStaleTemporaries(path, QDateTime::currentDateTimeUtc()))
+                qCInfo(lcSettings) << "settings: removed" << removed
+                                   << "temporary files a stopped save of the settings left";
+            loaded = readFile(path, *clock, false);
+        }
+        {
+            const std::lock_guard guard(shared->lock);
+            if (!shared->late) {
+                shared->loaded = std::move(loaded);
+                shared->ended.notify_all();
+                LeftWork::end();
+                return;
+            }
+        }
+        // Late: the store's thread takes it in, unless the store has gone meanwhile.
+        {
+            const QMutexLocker locker(&writer->lock);
+            if (UserDefaults *store = writer->owner)
+                QMetaObject::invokeMethod(
+                    store, [store, loaded = std::move(loaded)]() mutable { store->adopt(std::move(loaded), true); },
+                    Qt::QueuedConnection);
+        }
+        LeftWork::end();
+    });
+    std::unique_lock guard(shared->lock);
+    if (shared->ended.wait_for(guard, deadline, [&] { return shared->loaded.has_value(); })) {
+        Loaded loaded = std::move(*shared->loaded);
+        guard.unlock();
+        adopt(std::move(loaded), false);
+        return;
+    }
+    shared->late = true;
+    guard.unlock();
+    qCWarning(lcSettings).noquote() << "settings: the settings folder does not answer; the defaults are in force"
+                                    << "and nothing is saved until" << m_path << "has been read";
+    setSaveError(notAnswering());
+}
+
+void UserDefaults::adopt(Loaded loaded, bool late)
+{
+    if (loaded.refusal) {
+        qCWarning(lcSettings).noquote() << *loaded.refusal;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_readOnly = true; // nothing is ever written to a refused folder
+            m_writable = false;
+            m_fileState = FileState::unreadable;
+        }
+        setSaveError(*loaded.refusal);
+        return;
+    }
+    QStringList changedKeys;
+    bool dirty = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        // A key this run set before the file came keeps the newer value.
+        for (auto it = loaded.persistent.constBegin(); it != loaded.persistent.constEnd(); ++it) {
+            if (m_persistent.contains(it.key()))
+                continue;
+            const QVariant before = effectiveLocked(it.key());
+            m_persistent.insert(it.key(), it.value());
+            if (!sameValue(before, it.value()))
+                changedKeys.append(it.key());
+        }
+        for (auto it = loaded.unreadable.constBegin(); it != loaded.unreadable.constEnd(); ++it) {
+            if (!m_persistent.contains(it.key()))
+                m_unreadable.insert(it.key(), it.value());
+        }
+        m_fileState = loaded.state;
+        m_writable = loaded.writable;
+        dirty = m_dirty;
+    }
+    if (!late)
+        return;
+    qCInfo(lcSettings).noquote() << "settings: read" << m_path << "late; its values are in force now";
+    if (loaded.writable)
+        setSaveError(std::nullopt);
+    if (!changedKeys.isEmpty() || dirty)
+        scheduleFlush(!changedKeys.isEmpty());
+    for (const QString &key : std::as_const(changedKeys))
+        Q_EMIT changed(key);
+}
+
 UserDefaults::UserDefaults(const QString &path, const Clock &clock, ReadOnly)
     : QObject(nullptr)
     , m_path(path)
@@ -236,13 +353,13 @@ UserDefaults &UserDefaults::standard()
     // Never destroyed: components may read settings until the very end. It is
     // saved when the application quits; writes of a turn are saved at its end.
     static UserDefaults *const shared = [] {
-        const QString path = standardPath();
-        const std::optional<QString> why = SettingsFolder::refusal(path);
-        UserDefaults *defaults = why ? refused(path, *why).release() : new UserDefaults(path);
+        auto *defaults = new UserDefaults(standardPath(), Clock::system(), Unread{});
         if (auto *app = QCoreApplication::instance()) {
             defaults->moveToThread(app->thread());
             QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, [defaults] { defaults->finishSaving(); });
         }
+        // The folder may sit on a home that does not answer: the launch goes on without it.
+        defaults->read(launchReadDeadline);
         return defaults;
     }();
     return *shared;
@@ -470,87 +587,102 @@ void UserDefaults::postPreferencesDidReset()
 
 void UserDefaults::load()
 {
-    const SafeFile::Read file = SafeFile::read(m_path, maximumFileBytes);
+    adopt(readFile(m_path, m_clock, m_readOnly), false);
+}
+
+UserDefaults::Loaded UserDefaults::readFile(const QString &path, const Clock &clock, bool readOnly)
+{
+    Loaded loaded;
+    const SafeFile::Read file = SafeFile::read(path, maximumFileBytes);
     switch (file.outcome) {
     case SafeFile::Read::Outcome::read:
         break;
     case SafeFile::Read::Outcome::missing:
-        m_fileState = FileState::missing;
-        return;
+        loaded.state = FileState::missing;
+        return loaded;
     case SafeFile::Read::Outcome::notRegular:
     case SafeFile::Read::Outcome::tooLarge:
         // A pipe, a device or a huge file in its place is no settings file.
-        setAside(file.error);
-        return;
+        setAside(loaded, path, clock, readOnly, file.error);
+        return loaded;
     case SafeFile::Read::Outcome::unreadable:
         // Unreadable is not corrupt: leave the file alone and never replace it.
-        qCWarning(lcSettings).noquote() << "settings: cannot read" << m_path << "-" << file.error
+        qCWarning(lcSettings).noquote() << "settings: cannot read" << path << "-" << file.error
                                         << "- using the defaults; changes are not saved in this run";
-        m_fileState = FileState::unreadable;
-        m_writable = false;
-        return;
+        loaded.state = FileState::unreadable;
+        loaded.writable = false;
+        return loaded;
     }
     const QByteArray &data = file.bytes;
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError) {
-        setAside(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
-        return;
+        setAside(loaded, path, clock, readOnly, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
+        return loaded;
     }
     const QJsonValue values = document.object().value(QLatin1String("values"));
     if (!document.isObject() || !values.isObject()) {
-        setAside(QStringLiteral("no settings object"));
-        return;
+        setAside(loaded, path, clock, readOnly, QStringLiteral("no settings object"));
+        return loaded;
     }
-    m_fileState = FileState::read;
+    loaded.state = FileState::read;
     const QJsonObject entries = values.toObject();
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         if (const auto decoded = decode(it.value())) {
-            m_persistent.insert(it.key(), *decoded);
+            loaded.persistent.insert(it.key(), *decoded);
         } else {
             qCWarning(lcSettings).noquote() << "settings: kept an unreadable value of" << it.key() << "unchanged";
-            m_unreadable.insert(it.key(), it.value());
+            loaded.unreadable.insert(it.key(), it.value());
         }
     }
+    return loaded;
 }
 
-void UserDefaults::setAside(const QString &reason)
+void UserDefaults::setAside(Loaded &loaded, const QString &path, const Clock &clock, bool readOnly,
+                            const QString &reason)
 {
-    m_fileState = FileState::setAside;
-    if (m_readOnly) {
-        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - using the defaults";
+    loaded.state = FileState::setAside;
+    if (readOnly) {
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ") - using the defaults";
         return;
     }
-    if (const std::optional<QString> aside = setFileAside(m_path, m_clock.now())) {
-        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ") - kept as"
+    if (const std::optional<QString> aside = setFileAside(path, clock.now())) {
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ") - kept as"
                                         << QFileInfo(*aside).fileName() << "and using the defaults";
     } else {
-        qCWarning(lcSettings).noquote() << "settings: cannot parse" << m_path << "(" + reason + ")"
+        qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ")"
                                         << "and cannot set it aside - using the defaults;"
                                         << "changes are not saved in this run";
-        m_writable = false;
+        loaded.writable = false;
     }
 }
 
-QString UserDefaults::keepValueAside(const QString &key)
+void UserDefaults::keepValueAside(const QString &key)
 {
     const QVariant stored = persistentValue(key);
     if (!stored.isValid())
-        return {};
+        return;
     const QByteArray data = stored.typeId() == QMetaType::QByteArray
         ? stored.toByteArray()
         : QJsonDocument(QJsonObject{{key, encode(stored)}}).toJson(QJsonDocument::Indented);
-    const QString aside = unusedAsidePath(m_path + QLatin1Char('.') + key, m_clock.now());
-    PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
-    if (const std::optional<QString> error = SafeFile::write(aside, data)) {
-        qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
-                                        << *error;
-        return {};
-    }
-    qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
-                                    << QFileInfo(aside).fileName();
-    return aside;
+    if (m_readOnly || !m_queue)
+        return;
+    const QString base = m_path + QLatin1Char('.') + key;
+    const QDateTime now = m_clock.now();
+    // Written by the store's queue, before any later save of the settings: the folder may not answer.
+    LeftWork::begin();
+    m_queue->async([base, now, key, data] {
+        const QString aside = unusedAsidePath(base, now);
+        PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
+        if (const std::optional<QString> error = SafeFile::write(aside, data))
+            qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
+                                            << *error;
+        else
+            qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
+                                            << QFileInfo(aside).fileName();
+        LeftWork::end();
+    });
 }
 
 std::optional<quint64> UserDefaults::save()

@@ -54,8 +54,12 @@ public:
 
     // The program's store, ~/.config/orlicat/settings.json. Created on first
     // use, lives in the main thread and is saved when the application quits
-    // (for at most `quitDeadline`).
+    // (for at most `quitDeadline`). Its file is read on the store's queue for
+    // at most `launchReadDeadline`: a folder that answers later leaves the
+    // defaults in force until then, and nothing is written before the file
+    // was read.
     static UserDefaults &standard();
+    static constexpr std::chrono::milliseconds launchReadDeadline{2000};
     static QString standardPath();
 
     QString path() const { return m_path; }
@@ -111,7 +115,8 @@ public:
     // keeps its changes in memory and never overwrites the file.
     bool isWritable() const;
 
-    // What the store found at its path when it was made.
+    // What the store found at its path when it was made (unreadable also
+    // while a read at launch has not ended).
     enum class FileState { read, missing, setAside, unreadable };
     FileState fileState() const { return m_fileState; }
 
@@ -124,9 +129,9 @@ public:
 
     // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
     // the file (bytes as they are, other values in the file's own form), for a
-    // reader that is about to replace a value it cannot read. Returns the
-    // file's path; empty when nothing is stored or it could not be written.
-    QString keepValueAside(const QString &key);
+    // reader that is about to replace a value it cannot read. Written by the
+    // store's queue before any later save; nothing for a read-only store.
+    void keepValueAside(const QString &key);
 
     // Announces that the settings were reset to their defaults, so that open
     // settings forms reload their controls.
@@ -135,6 +140,18 @@ public:
     // `value` in the store's canonical type (qint64 for every integer,
     // QStringList for a list of strings); invalid when it is not storable.
     static QVariant normalized(const QVariant &value);
+
+    // A store made without its file, which read() then brings in: the
+    // defaults are in force and nothing is written until it does. For the
+    // program's store at launch; tests make one to bring a read in late.
+    struct Unread
+    {
+    };
+    UserDefaults(const QString &path, const Clock &clock, Unread);
+    // Reads the file on the store's queue, waiting at most `deadline`; a
+    // read that ends later is taken in then, in the store's thread: its
+    // values count where this run has not set the key meanwhile.
+    void read(std::chrono::milliseconds deadline);
 
 Q_SIGNALS:
     void changed(const QString &key);
@@ -147,6 +164,19 @@ private:
     struct ReadOnly
     {
     };
+    // What a read of the file found.
+    struct Loaded
+    {
+        std::optional<QString> refusal; // the folder is not the user's alone
+        FileState state = FileState::missing;
+        QVariantMap persistent;
+        QHash<QString, QJsonValue> unreadable;
+        bool writable = true;
+    };
+    static Loaded readFile(const QString &path, const Clock &clock, bool readOnly);
+    static void setAside(Loaded &loaded, const QString &path, const Clock &clock, bool readOnly,
+                         const QString &reason);
+    void adopt(Loaded loaded, bool late);
     struct Writer;
     struct Waiter
     {
@@ -159,7 +189,6 @@ private:
     void setSaveError(const std::optional<QString> &error);
     void scheduleRetry();
     void load();
-    void setAside(const QString &reason);
     // Hands the unsaved state to the writer; the generation that holds it
     // (none when nothing can be written).
     std::optional<quint64> save();

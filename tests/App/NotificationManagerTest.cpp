@@ -25,7 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orlicat;
 using TestSupport::spinUntil;
@@ -396,6 +403,8 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
     // Quit; start again a day after the next digest, in quiet hours, then after them.
     rig.reset();
     rig = std::make_unique<Rig>(server.bus, folder.path());
+    // The kept date is read off the event loop.
+    ASSERT_TRUE(spinUntil([&] { return rig->manager->hasReadStoredDigest(); }));
     rig->defaults->setValue(SettingsKey::quietHoursEnabled, true);
     rig->defaults->setValue(SettingsKey::quietHoursStart, 22 * 60);
     rig->defaults->setValue(SettingsKey::quietHoursEnd, 7 * 60);
@@ -412,8 +421,55 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
 
     // Switched off: no plan, and no missed digest after the next start.
     rig->manager->cancelDigest();
-    EXPECT_FALSE(QFile::exists(folder.filePath("digest-date")));
+    // Removed off the event loop.
+    EXPECT_TRUE(spinUntil([&] { return !QFile::exists(folder.filePath("digest-date")); }));
     EXPECT_EQ(rig->manager->digestDate(), std::nullopt);
+}
+
+// The digest date kept across runs sits in the data folder, which may be on
+// a home that stops answering: the manager reads it off the event loop, and a
+// digest missed meanwhile still goes out once the read answers. A pipe with
+// no writer holds the read, as a server that does not answer would.
+TEST(NotificationManager, TheKeptDigestDateIsReadOffTheEventLoop)
+{
+    MockServer server;
+    START_OR_SKIP(server, "body actions")
+    QTemporaryDir folder;
+    const QByteArray kept = QFile::encodeName(folder.filePath(QStringLiteral("digest-date")));
+    ASSERT_EQ(::mkfifo(kept.constData(), 0600), 0);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    bool timedOut = false;
+    // Answers the read when the test says so, or after a while: a read made on the GUI thread ends too.
+    std::thread answer([&] {
+        {
+            std::unique_lock held(lock);
+            timedOut = !changed.wait_for(held, std::chrono::seconds(3), [&] { return release; });
+        }
+        const int fd = ::open(kept.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const QByteArray missed = "2026-03-02T10:00:00Z";
+            [[maybe_unused]] const ssize_t written = ::write(fd, missed.constData(), size_t(missed.size()));
+            ::close(fd);
+        }
+    });
+    Rig rig(server.bus, folder.path());
+    rig.defaults->setValue(SettingsKey::weeklyDigestEnabled, true);
+    rig.defaults->setValue(SettingsKey::weeklyDigestMinutes, 13 * 60);
+    rig.manager->planDigest("Calm week.", rig.clock.now());
+    {
+        const std::lock_guard held(lock);
+        release = true;
+        changed.notify_all();
+    }
+    answer.join();
+    EXPECT_FALSE(timedOut) << "the manager waited for the data folder on the GUI thread";
+    ASSERT_TRUE(spinUntil([&] { return rig.manager->hasReadStoredDigest(); }));
+    // The digest of two hours ago was missed: it goes out at the next look.
+    rig.manager->planDigest("Calm week.", rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 1; }));
+    EXPECT_EQ(server.calls()[0].summary, "Weekly summary");
 }
 
 // The desktop entry's actions run a verb with nobody reading its output:

@@ -4,8 +4,10 @@
 #include "App/NotificationManager.h"
 #include "Platform/Notifications/NotificationServer.h"
 #include "Settings/SettingsKey.h"
+#include "UI/Platform/LinkOpener.h"
 #include "UI/Window/MainWindowModel.h"
 #include "fakes/Notifications/MockNotificationDaemon.h"
+#include "support/Gate.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -115,4 +117,42 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
         }
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'\n').toStdString();
     }
+}
+
+// The applications folders may sit on a home that stops answering: the
+// launch and a click on "Open System Monitor" look for the desktop's monitor
+// off the event loop, and the program answers meanwhile.
+TEST(NotificationFlows, TheSystemMonitorIsLookedForOffTheEventLoop)
+{
+    Fakes::MockNotificationDaemon daemon;
+    if (const QString problem = daemon.start(QStringLiteral("body actions")); !problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    auto atLaunch = std::make_shared<TestSupport::Gate>();
+    Program program([&](Application::Platform &p) {
+        // The program's own notification manager, which looks for the monitor.
+        p.notifications.reset();
+        p.notificationServer = std::make_unique<NotificationServer>(daemon.bus);
+        p.findSystemMonitor = [atLaunch] {
+            atLaunch->hold();
+            return QStringLiteral("/usr/bin/true");
+        };
+    });
+    ASSERT_TRUE(spinUntil([&] { return atLaunch->entered() == 1; }));
+    EXPECT_FALSE(atLaunch->heldOnMainThread()) << "the launch waited for the applications folders";
+    EXPECT_TRUE(program.openPopover()) << "the program answers while the scan waits";
+    atLaunch->open();
+
+    auto onClick = std::make_shared<TestSupport::Gate>();
+    bool shown = false;
+    LinkOpener::openSystemMonitor([&] { shown = true; }, [onClick] {
+        onClick->hold();
+        return QString();
+    });
+    ASSERT_TRUE(spinUntil([&] { return onClick->entered() == 1; }));
+    EXPECT_FALSE(onClick->heldOnMainThread()) << "the click waited for the applications folders";
+    onClick->open();
+    // No monitor: the message offers Orlicat's own page.
+    ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 5000));
+    ASSERT_TRUE(clickNamed(shownMessage(), QStringLiteral("Show Processes")));
+    EXPECT_TRUE(shown);
 }

@@ -54,7 +54,9 @@ Program::Program(const std::function<void(Application::Platform &)> &adjust)
         };
         p.makeStatusItem = [this](Application &d) { return tray.makeStatusItem(trayContext(d)); };
         p.makePopover = [this](Application &d) { return tray.makePopover(trayContext(d)); };
-        p.openSystemMonitor = LinkOpener::openSystemMonitor;
+        p.openSystemMonitor = [](std::function<void()> showProcesses) {
+            LinkOpener::openSystemMonitor(std::move(showProcesses));
+        };
         p.makeMainWindow = [this](Application &d) {
             PreferencesContext preferences = preferencesContext(d);
             preferences.quit = [this] { ++quits; };

@@ -311,6 +311,8 @@ TEST(ProfileStore, CorruptListIsSetAsideAndTheBuiltInsServe)
         ProfileStore::captureIntoActive(defaults);
         EXPECT_EQ(findProfile(defaults, AlertProfile::defaultID).limits.value(K::cpuLimit), 90);
 
+        // Kept aside by the store's queue, before the save that replaces the value.
+        ASSERT_TRUE(defaults.sync());
         const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("settings.json.alertProfiles.bad-*")});
         ASSERT_EQ(aside.size(), 1);
         QFile kept(dir.filePath(aside.first()));

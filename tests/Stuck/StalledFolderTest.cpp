@@ -279,12 +279,10 @@ void quit(RunningOrlicat &orlicat, Figures &figures)
 class StalledFolderTest : public ::testing::Test
 {
 protected:
-    enum class Stalled { whileRunning, beforeLaunch };
-
-    // Mounts `path` and starts Orlicat with a panel on its bus, the folder
-    // stopped first when `stalled` says so; why the test cannot run here,
-    // empty when it can.
-    QString start(const QString &path, Stalled stalled = Stalled::whileRunning)
+    // Mounts `path` and starts Orlicat with a panel on its bus; why the test
+    // cannot run here, empty when it can.
+    // `beforeStart` readies the mounted folder before Orlicat starts.
+    QString start(const QString &path, const std::function<void(StalledFolder &)> &beforeStart = {})
     {
         if (QString why = whyNoPassThrough(); !why.isEmpty())
             return why;
@@ -293,8 +291,8 @@ protected:
         folder.emplace(path);
         if (!folder->whyNot().isEmpty())
             return folder->whyNot();
-        if (stalled == Stalled::beforeLaunch)
-            folder->stop();
+        if (beforeStart)
+            beforeStart(*folder);
         orlicat.emplace(offerTray);
         if (!orlicat->isRunning() && !orlicat->whyNot().isEmpty())
             return orlicat->whyNot();
@@ -355,7 +353,7 @@ TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
 // Off until the instance lock and the per-process history open off the main thread as well.
 TEST_F(StalledFolderTest, DISABLED_DataFolderThatDoesNotAnswerAtLaunch)
 {
-    if (const QString why = start(dataFolder(), Stalled::beforeLaunch); !why.isEmpty())
+    if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
     const qint64 launched = QDateTime::currentSecsSinceEpoch();
@@ -375,4 +373,41 @@ TEST_F(StalledFolderTest, DISABLED_DataFolderThatDoesNotAnswerAtLaunch)
     folder->stop();
     quit(*orlicat, figures);
     figures.print("data");
+}
+
+// The settings folder on a home whose server does not answer when Orlicat
+// starts: it reaches "running" on the defaults and answers the bus, the tray
+// and the command line; nothing is written over the file it could not read;
+// once the server answers, the file's values are in force and a change made
+// meanwhile reaches the file beside them.
+TEST_F(StalledFolderTest, SettingsFolderThatDoesNotAnswerAtLaunch)
+{
+    const QByteArray chosen = "\"pingTargets\": {\"strings\": [\"192.0.2.7\"]}";
+    const QString why = start(configFolder(), [&](StalledFolder &stalled) {
+        QFile file(configFolder() + QStringLiteral("/settings.json"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\"format\": 1, \"values\": {" + chosen + "}}\n");
+        file.close();
+        stalled.stop();
+    });
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << "it did not reach running: " << orlicat->whyNot().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), 1000).has_value(); }))
+        << "no tray item on the bus";
+    EXPECT_TRUE(orlicat->log().contains("the settings folder does not answer")) << orlicat->log().constData();
+
+    Figures figures;
+    askWhileStalled(*folder, *orlicat, figures);
+    EXPECT_FALSE(figures.mute.output.isEmpty());
+    EXPECT_TRUE(folder->stored(QStringLiteral("settings.json")).contains(chosen)) << "the file is as it was";
+
+    folder->resume();
+    EXPECT_TRUE(orlicat->waitForLog("late; its values are in force now")) << orlicat->log().constData();
+    EXPECT_TRUE(spinUntil([&] {
+        const QByteArray stored = folder->stored(QStringLiteral("settings.json"));
+        return stored.contains("notificationsSnoozedUntil") && stored.contains("192.0.2.7");
+    }, 10'000)) << folder->stored(QStringLiteral("settings.json")).constData();
+    quit(*orlicat, figures);
+    figures.print("settings at launch");
 }

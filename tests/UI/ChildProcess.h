@@ -44,6 +44,12 @@ struct ChildProcess
         return {pid, ProcessControl::startTime(pid).value_or(0), QStringLiteral("sleep"), QStringLiteral("sleep")};
     }
     bool running() const { return ::kill(pid, 0) == 0 && process.state() != QProcess::NotRunning; }
+    // Whether it has ended within `ms`; the event loop runs meanwhile, as the
+    // quit sequence's steps come back on it.
+    bool ended(int ms = 5000)
+    {
+        return TestSupport::spinUntil([&] { return process.state() == QProcess::NotRunning; }, ms);
+    }
 
     QProcess process;
     qint32 pid = 0;

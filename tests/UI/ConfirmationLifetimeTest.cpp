@@ -70,6 +70,13 @@ struct FakeMachine
             };
         };
         e.beep = [] {};
+        // The machine answers at once: these cases are about the question's lifetime, not threads.
+        e.offGuiThread = [](QObject *context, std::function<void()> read, std::function<void()> then) {
+            const QPointer<QObject> guard(context);
+            read();
+            if (guard)
+                then();
+        };
         return e;
     }
 };

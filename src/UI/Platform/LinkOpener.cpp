@@ -39,20 +39,23 @@ void tellCannotOpen(const QString &message, const QUrl &url, const Offer &offer)
     box->open();
 }
 
-void openSystemMonitor(std::function<void()> showProcesses)
+void openSystemMonitor(std::function<void()> showProcesses, std::function<QString()> find)
 {
-    const QString monitor = NotificationManager::findSystemMonitor();
-    if (!monitor.isEmpty() && QProcess::startDetached(monitor, {}))
-        return;
-    if (!showProcesses) {
-        tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
-                                                                 "distribution's software center offers one."));
-        return;
-    }
-    tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Its own "
-                                                             "Processes page lists what runs, and your distribution's "
-                                                             "software center offers a system monitor."),
-                   {}, {QCoreApplication::translate("LinkOpener", "Show Processes"), std::move(showProcesses)});
+    const auto start = [showProcesses = std::move(showProcesses)](const QString &monitor) {
+        if (!monitor.isEmpty() && QProcess::startDetached(monitor, {}))
+            return;
+        if (!showProcesses) {
+            tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
+                                                                     "distribution's software center offers one."));
+            return;
+        }
+        tellCannotOpen(QCoreApplication::translate("LinkOpener",
+                                                   "Orlicat found no system monitor to open. Its own "
+                                                   "Processes page lists what runs, and your distribution's "
+                                                   "software center offers a system monitor."),
+                       {}, {QCoreApplication::translate("LinkOpener", "Show Processes"), showProcesses});
+    };
+    NotificationManager::lookUpSystemMonitor(qApp, start, std::move(find));
 }
 
 void open(const QUrl &url)

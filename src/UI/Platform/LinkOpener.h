@@ -14,9 +14,10 @@ namespace LinkOpener {
 
 void open(const QUrl &url);
 
-// Starts the desktop's system monitor; without one, says so and offers
+// Starts the desktop's system monitor, looked for off the event loop by
+// `find` (the desktop entries when none); without one, says so and offers
 // `showProcesses` (Orlicat's own Processes page) when given.
-void openSystemMonitor(std::function<void()> showProcesses = {});
+void openSystemMonitor(std::function<void()> showProcesses = {}, std::function<QString()> find = {});
 
 // Something to do instead, offered beside the message.
 struct Offer

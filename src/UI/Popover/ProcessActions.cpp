@@ -1,6 +1,8 @@
 #include "UI/Popover/ProcessActions.h"
 
 #include "Core/DisplayText.h"
+#include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
 #include "Monitors/Processes/ProcessIdentity.h"
 #include "Monitors/Processes/ProcessInspector.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -21,12 +23,13 @@ Environment Environment::system(ProcessMonitor *processes)
 {
     Environment e;
     e.target = [](qint32 pid) { return ProcessControl::target(pid); };
-    QPointer<ProcessMonitor> monitor(processes);
-    e.nameOf = [monitor](qint32 pid, quint64 startTime) {
-        if (monitor)
-            return monitor->currentName(pid, startTime);
-        return processDisplayName(nullptr, ProcessInspector::executableName(pid));
-    };
+    if (processes) {
+        QPointer<ProcessMonitor> monitor(processes);
+        e.nameOf = [monitor](qint32 pid, quint64 startTime) {
+            return monitor ? monitor->currentName(pid, startTime) : QString();
+        };
+    }
+    e.readName = [](qint32 pid) { return processDisplayName(nullptr, ProcessInspector::executableName(pid)); };
     e.terminate = [](const ProcessControl::Target &target, bool force) {
         return ProcessControl::terminate(target, force);
     };
@@ -38,91 +41,153 @@ Environment Environment::system(ProcessMonitor *processes)
         Confirmation::ask(request, context, std::move(answer));
     };
     e.beep = [] { QApplication::beep(); };
+    e.offGuiThread = [](QObject *context, std::function<void()> read, std::function<void()> then) {
+        // Never destroyed: a read of a process stuck in the kernel may outlive every view.
+        static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.process-control"));
+        // A read that never returns must not hold the program's end.
+        LeftWork::begin();
+        queue->async(
+            context,
+            [read = std::move(read)] {
+                read();
+                LeftWork::end();
+            },
+            std::move(then));
+    };
     return e;
 }
 
-std::optional<ProcessControl::Target> check(const ProcessRef &process, const Environment &environment)
+void check(const ProcessRef &process, const Environment &environment, QObject *context,
+           std::function<void(std::optional<ProcessControl::Target>)> done)
 {
-    std::optional<ProcessControl::Target> target = environment.target(process.pid);
-    if (!target)
-        return std::nullopt; // gone
-    // The reference knows its instance: a pid reused since then is another process.
-    if (process.startTime != 0 && target->startTime != process.startTime)
-        return std::nullopt;
-    // The pid now belongs to another program: nothing to say about it.
-    if (environment.nameOf(target->pid, target->startTime) != process.name)
-        return std::nullopt;
-    return target;
+    struct Found
+    {
+        std::optional<ProcessControl::Target> target;
+        QString name;
+    };
+    auto found = std::make_shared<Found>();
+    // Named from /proc only when no monitor names it.
+    const std::function<QString(qint32)> readName = environment.nameOf ? nullptr : environment.readName;
+    environment.offGuiThread(
+        context,
+        [found, process, target = environment.target, readName] {
+            found->target = target(process.pid);
+            // The reference knows its instance: a pid reused since then is another process.
+            if (found->target && process.startTime != 0 && found->target->startTime != process.startTime)
+                found->target.reset();
+            if (found->target && readName)
+                found->name = readName(found->target->pid);
+        },
+        [found, process, nameOf = environment.nameOf, done = std::move(done)] {
+            std::optional<ProcessControl::Target> target = std::move(found->target);
+            // The pid now belongs to another program: nothing to say about it.
+            if (target && (nameOf ? nameOf(target->pid, target->startTime) : found->name) != process.name)
+                target.reset();
+            done(std::move(target));
+        });
 }
+
+namespace {
+
+// Signals the target off the GUI thread; `done` gets the outcome on it while `context` lives.
+void terminate(const Environment &environment, const ProcessControl::Target &target, bool force, QObject *context,
+               std::function<void(ProcessTerminationResult)> done)
+{
+    auto result = std::make_shared<ProcessTerminationResult>(ProcessTerminationResult::failed);
+    environment.offGuiThread(
+        context, [result, target, force, signal = environment.terminate] { *result = signal(target, force); },
+        [result, done = std::move(done)] { done(*result); });
+}
+
+} // namespace
 
 void quit(const ProcessRef &process, const Environment &environment, QObject *context, std::function<void()> stalled)
 {
-    if (!check(process, environment))
-        return;
-    const QString title = QCoreApplication::translate("ProcessActions", "Quit %1?").arg(outsideName(process.name));
-    const QString message
-        = QCoreApplication::translate("ProcessActions", "It may ask you to save open documents first.");
-    //: Button that quits another app (not Orlicat)
-    const QString confirm = QCoreApplication::translate("ProcessActions", "Quit app");
-    // The environment is copied: the view that holds it may go while the question is open.
     const QPointer<QObject> asker(context);
-    environment.ask({title, message, confirm}, context,
-                    [process, environment, asker, stalled = std::move(stalled)](bool confirmed) mutable {
-        if (!confirmed || !asker)
+    check(process, environment, context, [process, environment, asker, stalled = std::move(stalled)](
+                                             const std::optional<ProcessControl::Target> &found) mutable {
+        if (!found || !asker)
             return;
-        // Time has passed: the pid may have exited or been given to another process.
-        const std::optional<ProcessControl::Target> target = check(process, environment);
-        if (!target)
-            return;
-        switch (environment.terminate(*target, false)) {
-        case ProcessTerminationResult::quitRequested:
-            environment.waitForExit(*target, exitWait, asker, [stalled = std::move(stalled)](bool exited) {
-                if (!exited && stalled)
-                    stalled();
+        const QString title =
+            QCoreApplication::translate("ProcessActions", "Quit %1?").arg(outsideName(process.name));
+        const QString message =
+            QCoreApplication::translate("ProcessActions", "It may ask you to save open documents first.");
+        //: Button that quits another app (not Orlicat)
+        const QString confirm = QCoreApplication::translate("ProcessActions", "Quit app");
+        // The environment is copied: the view that holds it may go while the question is open.
+        environment.ask({title, message, confirm}, asker,
+                        [process, environment, asker, stalled = std::move(stalled)](bool confirmed) mutable {
+            if (!confirmed || !asker)
+                return;
+            // Time has passed: the pid may have exited or been given to another process.
+            check(process, environment, asker,
+                  [environment, asker, stalled = std::move(stalled)](
+                      const std::optional<ProcessControl::Target> &target) mutable {
+                if (!target || !asker)
+                    return;
+                terminate(environment, *target, false, asker,
+                          [environment, target = *target, asker, stalled = std::move(stalled)](
+                              ProcessTerminationResult result) mutable {
+                    switch (result) {
+                    case ProcessTerminationResult::quitRequested:
+                        environment.waitForExit(target, exitWait, asker, [stalled = std::move(stalled)](bool exited) {
+                            if (!exited && stalled)
+                                stalled();
+                        });
+                        return;
+                    case ProcessTerminationResult::gone:
+                        return;
+                    case ProcessTerminationResult::forceQuitSent:
+                    case ProcessTerminationResult::refused:
+                    case ProcessTerminationResult::failed:
+                        environment.beep();
+                        return;
+                    }
+                });
             });
-            return;
-        case ProcessTerminationResult::gone:
-            return;
-        case ProcessTerminationResult::forceQuitSent:
-        case ProcessTerminationResult::refused:
-        case ProcessTerminationResult::failed:
-            environment.beep();
-            return;
-        }
+        });
     });
 }
 
 void forceQuit(const ProcessRef &process, const Environment &environment, QObject *context,
                std::function<void()> declined)
 {
-    if (!check(process, environment))
-        return;
-    const QString title = QCoreApplication::translate("ProcessActions", "Force %1 to quit?").arg(outsideName(process.name));
-    const QString message =
-        QCoreApplication::translate("ProcessActions", "Unsaved changes in %1 will be lost.").arg(outsideName(process.name));
     const QPointer<QObject> asker(context);
-    environment.ask({title, message, QCoreApplication::translate("ProcessActions", "Force Quit")}, context,
-                    [process, environment, asker, declined = std::move(declined)](bool confirmed) {
-        if (!asker)
+    check(process, environment, context, [process, environment, asker, declined = std::move(declined)](
+                                             const std::optional<ProcessControl::Target> &found) mutable {
+        if (!found || !asker)
             return;
-        if (!confirmed) {
-            if (declined)
-                declined();
-            return;
-        }
-        const std::optional<ProcessControl::Target> target = check(process, environment);
-        if (!target)
-            return;
-        switch (environment.terminate(*target, true)) {
-        case ProcessTerminationResult::forceQuitSent:
-        case ProcessTerminationResult::gone:
-            return;
-        case ProcessTerminationResult::quitRequested:
-        case ProcessTerminationResult::refused:
-        case ProcessTerminationResult::failed:
-            environment.beep();
-            return;
-        }
+        const QString title =
+            QCoreApplication::translate("ProcessActions", "Force %1 to quit?").arg(outsideName(process.name));
+        const QString message = QCoreApplication::translate("ProcessActions", "Unsaved changes in %1 will be lost.")
+                                    .arg(outsideName(process.name));
+        environment.ask({title, message, QCoreApplication::translate("ProcessActions", "Force Quit")}, asker,
+                        [process, environment, asker, declined = std::move(declined)](bool confirmed) {
+            if (!asker)
+                return;
+            if (!confirmed) {
+                if (declined)
+                    declined();
+                return;
+            }
+            check(process, environment, asker,
+                  [environment, asker](const std::optional<ProcessControl::Target> &target) {
+                if (!target || !asker)
+                    return;
+                terminate(environment, *target, true, asker, [environment](ProcessTerminationResult result) {
+                    switch (result) {
+                    case ProcessTerminationResult::forceQuitSent:
+                    case ProcessTerminationResult::gone:
+                        return;
+                    case ProcessTerminationResult::quitRequested:
+                    case ProcessTerminationResult::refused:
+                    case ProcessTerminationResult::failed:
+                        environment.beep();
+                        return;
+                    }
+                });
+            });
+        });
     });
 }
 

@@ -24,13 +24,20 @@ class UserDefaults;
 // force quit.
 namespace ProcessActions {
 
-// What the sequences reach of the machine; tests replace parts.
+// What the sequences reach of the machine; tests replace parts. What reads
+// /proc or signals runs off the GUI thread: a process stuck in the kernel can
+// hold a read of its files.
 struct Environment
 {
-    // The process that has this pid now, with a pidfd on it; none when gone.
+    // Off the GUI thread: the process that has this pid now, with a pidfd on it; none when gone.
     std::function<std::optional<ProcessControl::Target>(qint32 pid)> target;
-    // The name the process monitor shows for that process instance.
+    // GUI thread: the name the process monitor shows for that process
+    // instance. None: `readName` names it.
     std::function<QString(qint32 pid, quint64 startTime)> nameOf;
+    // Off the GUI thread: the name of the process from its executable, for
+    // when no monitor names it.
+    std::function<QString(qint32 pid)> readName;
+    // Off the GUI thread.
     std::function<ProcessTerminationResult(const ProcessControl::Target &, bool force)> terminate;
     std::function<void(const ProcessControl::Target &, double timeout, QObject *context,
                        std::function<void(bool exited)>)>
@@ -40,6 +47,8 @@ struct Environment
     std::function<void(const ConfirmationRequest &, QObject *context, std::function<void(bool)> answer)> ask;
     // The system's alert sound for a refused or failed request.
     std::function<void()> beep;
+    // Runs `read` off the GUI thread, then `then` on the GUI thread, only while `context` lives.
+    std::function<void(QObject *context, std::function<void()> read, std::function<void()> then)> offGuiThread;
 
     // This machine, names from `processes` (the running program's monitor).
     static Environment system(ProcessMonitor *processes);
@@ -47,8 +56,10 @@ struct Environment
 
 inline constexpr double exitWait = 3;
 
-// The identity check: the target when `process` still runs under its name.
-std::optional<ProcessControl::Target> check(const ProcessRef &process, const Environment &environment);
+// The identity check: `done` gets the target when `process` still runs under
+// its name, on the GUI thread and only while `context` lives.
+void check(const ProcessRef &process, const Environment &environment, QObject *context,
+           std::function<void(std::optional<ProcessControl::Target>)> done);
 
 // Quit: check, confirm, check again, SIGTERM, then wait; `stalled` runs (on
 // the main thread, at most once) when the process is still there after the

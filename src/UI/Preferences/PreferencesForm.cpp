@@ -13,6 +13,7 @@
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Core/AppInfo.h"
+#include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/ProfileControls.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -55,7 +57,6 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     , m_pingTargets(SettingsDefault::currentPingTargets(*context.defaults))
     , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
     , m_language(currentAppLanguage(*context.defaults))
-    , m_launchAtLogin(context.loginItem && context.loginItem->isEnabled())
 {
     setProperty("preferencesWideLayout", wide);
     buildGroups();
@@ -80,6 +81,7 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     });
     relayoutTree();
     refreshNotes();
+    readLaunchAtLogin();
 }
 
 PreferencesForm::~PreferencesForm()
@@ -277,13 +279,7 @@ void PreferencesForm::showEvent(QShowEvent *event)
     // A sleep since the form was last on screen may have left drives mounted.
     m_refresh->schedule();
     refreshNotificationStatus();
-    if (m_context.historyStore) {
-        const quint64 size = m_context.historyStore->fileSizeBytes();
-        if (size != m_historySize) {
-            m_historySize = size;
-            Q_EMIT historySizeChanged();
-        }
-    }
+    refreshHistorySize();
     if (!m_pingTargetsEdited) {
         const QStringList stored = SettingsDefault::currentPingTargets(m_defaults);
         if (stored != m_pingTargets) {
@@ -291,6 +287,48 @@ void PreferencesForm::showEvent(QShowEvent *event)
             Q_EMIT pingTargetsChanged();
         }
     }
+}
+
+void PreferencesForm::refreshHistorySize()
+{
+    std::function<quint64()> read = m_context.historyBytes;
+    if (!read && m_context.historyStore) {
+        HistoryStore &store = *m_context.historyStore;
+        const QStringList files{store.url(), store.processes().url(), store.events().url(), store.speedTests().url()};
+        read = [files] {
+            quint64 total = 0;
+            for (const QString &file : files) {
+                const QFileInfo info(file);
+                if (info.exists())
+                    total += quint64(info.size());
+            }
+            return total;
+        };
+    }
+    if (!read)
+        return;
+    // Never destroyed: a stat the data folder never answers may outlive every form.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.history-size"));
+    const quint64 asked = ++m_historySizeAsked;
+    // A stat that never returns must not hold the program's end.
+    LeftWork::begin();
+    queue->async(this, [read = std::move(read)] {
+        const quint64 size = read();
+        LeftWork::end();
+        return size;
+    }, [this, asked](quint64 size) {
+        if (asked == m_historySizeAsked)
+            setHistorySize(size);
+    });
+}
+
+void PreferencesForm::setHistorySize(quint64 size)
+{
+    ++m_historySizeAsked; // an answer still on its way is older than this
+    if (size == m_historySize)
+        return;
+    m_historySize = size;
+    Q_EMIT historySizeChanged();
 }
 
 void PreferencesForm::hideEvent(QHideEvent *event)

@@ -70,6 +70,9 @@ struct PreferencesContext
     AbstractUpdateCenter *updateCenter = nullptr;
     // What the last unmounting before sleep did; none: the note says only what the setting does.
     std::function<std::optional<SleepUnmountResult>()> lastSleepUnmount;
+    // The history's files' size in bytes, asked off the event loop; none: the
+    // sizes of the store's files (the data folder may stop answering).
+    std::function<quint64()> historyBytes;
 };
 
 // Every setting of the program in one form of titled groups, shown compact in
@@ -113,8 +116,8 @@ public:
     void setLanguage(AppLanguage language);
     bool launchAtLogin() const { return m_launchAtLogin; }
     std::optional<QString> launchAtLoginError() const { return m_launchAtLoginError; }
-    // Brings the autostart entry in line with `enabled`; a failure shows as
-    // the General group's footnote.
+    // Brings the autostart entry in line with `enabled`, off the event loop;
+    // the answer (a failure shows as the General group's footnote) comes later.
     void setLaunchAtLogin(bool enabled);
     // Starts a new Orlicat and quits this one once it started.
     void relaunch();
@@ -163,6 +166,11 @@ private:
     void placeGroups();
     void refreshNotes();
     void preferencesDidReset();
+    // Reads the autostart entry off the event loop; the switch follows the answer.
+    void readLaunchAtLogin();
+    // Asks for the history's size off the event loop; the answer comes later.
+    void refreshHistorySize();
+    void setHistorySize(quint64 size);
 
     PreferencesContext m_context;
     UserDefaults &m_defaults;
@@ -181,6 +189,8 @@ private:
     QStringList m_pingTargets;
     bool m_pingTargetsEdited = false;
     quint64 m_historySize = 0;
+    // Raised by each question and by a deletion: only the newest answer counts.
+    quint64 m_historySizeAsked = 0;
     std::optional<NotificationAuthorization> m_notificationStatus;
     bool m_lowPowerMode = false;
     AppLanguage m_language = AppLanguage::system;

@@ -6,6 +6,8 @@
 #include "Alerts/SilenceCenter.h"
 #include "App/Seams/UpdateCenterSeam.h"
 #include "Core/AppInfo.h"
+#include "Core/LeftWork.h"
+#include "Core/SerialQueue.h"
 #include "History/CSVExporter.h"
 #include "History/HistoryStore.h"
 #include "Monitors/SpeedTest/NDT7.h"
@@ -492,10 +494,7 @@ void PreferencesForm::confirmDeleteHistory()
                               return;
                           if (m_context.historyStore)
                               m_context.historyStore->deleteAll();
-                          if (m_historySize != 0) {
-                              m_historySize = 0;
-                              Q_EMIT historySizeChanged();
-                          }
+                          setHistorySize(0);
                       });
 }
 
@@ -571,18 +570,70 @@ void PreferencesForm::setLanguage(AppLanguage language)
     Q_EMIT languageChanged();
 }
 
+namespace {
+
+// The autostart entry lives in the user's config folder, which may sit on a
+// home that stops answering: it is read and written off the event loop, in order.
+SerialQueue &autostartQueue()
+{
+    // One for reads and writes, in order. Never destroyed: a call the folder
+    // never answers may outlive every form.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
+    return *queue;
+}
+
+template <typename Work, typename Done>
+void onAutostartQueue(QObject *context, Work work, Done done)
+{
+    // Nor does such a call hold the program's end.
+    LeftWork::begin();
+    autostartQueue().async(context, [work = std::move(work)] {
+        auto result = work();
+        LeftWork::end();
+        return result;
+    }, std::move(done));
+}
+
+} // namespace
+
+void PreferencesForm::readLaunchAtLogin()
+{
+    if (!m_context.loginItem)
+        return;
+    onAutostartQueue(this, [entry = m_context.loginItem] { return entry->isEnabled(); }, [this](bool enabled) {
+        if (enabled == m_launchAtLogin)
+            return;
+        m_launchAtLogin = enabled;
+        Q_EMIT launchAtLoginChanged();
+    });
+}
+
 void PreferencesForm::setLaunchAtLogin(bool enabled)
 {
     if (!m_context.loginItem)
         return;
-    AutostartEntry &entry = *m_context.loginItem;
-    if (entry.isEnabled() != enabled) {
-        const std::optional<QString> error = entry.setEnabled(enabled);
-        m_launchAtLoginError = error ? std::optional(tr("Couldn't change: %1").arg(*error)) : std::nullopt;
-    }
-    // The switch shows what the entry now says, a failure or not.
-    m_launchAtLogin = entry.isEnabled();
-    Q_EMIT launchAtLoginChanged();
+    struct Outcome
+    {
+        bool tried = false;
+        std::optional<QString> error;
+        bool enabled = false;
+    };
+    onAutostartQueue(this, [entry = m_context.loginItem, enabled] {
+        Outcome outcome;
+        if (entry->isEnabled() != enabled) {
+            outcome.tried = true;
+            outcome.error = entry->setEnabled(enabled);
+        }
+        outcome.enabled = entry->isEnabled();
+        return outcome;
+    }, [this](const Outcome &outcome) {
+        if (outcome.tried)
+            m_launchAtLoginError =
+                outcome.error ? std::optional(tr("Couldn't change: %1").arg(*outcome.error)) : std::nullopt;
+        // The switch shows what the entry now says, a failure or not.
+        m_launchAtLogin = outcome.enabled;
+        Q_EMIT launchAtLoginChanged();
+    });
 }
 
 void PreferencesForm::relaunch()

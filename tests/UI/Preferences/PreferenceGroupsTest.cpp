@@ -26,10 +26,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orlicat;
 
@@ -652,10 +660,11 @@ TEST(PreferenceGroups, LaunchAtLogin)
     QAbstractButton *login = switchOf(row(general, "Launch at login"));
     EXPECT_FALSE(login->isChecked());
     login->click();
-    EXPECT_TRUE(form.launchAtLogin());
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin(); }));
     EXPECT_TRUE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
     EXPECT_FALSE(general->footnote().has_value());
     login->click();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !form.launchAtLogin(); }));
     EXPECT_FALSE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
 
     QFile blocker(home.filePath("file"));
@@ -665,9 +674,55 @@ TEST(PreferenceGroups, LaunchAtLogin)
     PreferencesForm failing(context);
     QAbstractButton *failingSwitch = switchOf(row(failing.group(GroupSlot::general), "Launch at login"));
     failingSwitch->click();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return failing.group(GroupSlot::general)->footnote().has_value(); }));
     EXPECT_FALSE(failingSwitch->isChecked());
-    ASSERT_TRUE(failing.group(GroupSlot::general)->footnote().has_value());
     EXPECT_TRUE(failing.group(GroupSlot::general)->footnote()->startsWith("Couldn't change: "));
+}
+
+// The autostart entry sits in the config folder, which may be on a home that
+// stops answering: the form reads it off the event loop and shows the switch
+// once the answer comes. A pipe with no writer holds the read, as a server
+// that does not answer would.
+TEST(PreferenceGroups, TheAutostartEntryIsReadOffTheEventLoop)
+{
+    PreferencesFixture f;
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("autostart")));
+    const QByteArray entryPath = QFile::encodeName(home.filePath("autostart/orlicat.desktop"));
+    ASSERT_EQ(::mkfifo(entryPath.constData(), 0600), 0);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    bool timedOut = false;
+    // Answers the read when the test says so, or after a while: a read made on the GUI thread ends too.
+    std::thread server([&] {
+        {
+            std::unique_lock held(lock);
+            timedOut = !changed.wait_for(held, std::chrono::seconds(3), [&] { return release; });
+        }
+        const int fd = ::open(entryPath.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const QByteArray text = AutostartEntry::contents(QStringLiteral("/usr/bin/orlicat"));
+            [[maybe_unused]] const ssize_t written = ::write(fd, text.constData(), size_t(text.size()));
+            ::close(fd);
+        }
+    });
+    PreferencesContext context = f.context();
+    context.loginItem = std::make_shared<AutostartEntry>(home.filePath("autostart"), QStringLiteral("/usr/bin/orlicat"));
+    PreferencesForm form(context);
+    bool turned = false;
+    QTimer::singleShot(0, &form, [&] { turned = true; });
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return turned; }, 1000));
+    EXPECT_FALSE(form.launchAtLogin()) << "unknown until the read answers";
+    {
+        const std::lock_guard held(lock);
+        release = true;
+        changed.notify_all();
+    }
+    server.join();
+    EXPECT_FALSE(timedOut) << "the form waited for the autostart entry on the GUI thread";
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin(); }));
+    EXPECT_TRUE(switchOf(row(form.group(GroupSlot::general), "Launch at login"))->isChecked());
 }
 
 // The language picker stores the choice for the next start and offers the

@@ -9,6 +9,7 @@
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
 
+#include "support/Gate.h"
 #include "support/TestSupport.h"
 #include "UI/Theme/ButtonStyles.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -380,4 +382,50 @@ TEST(PreferencesForm, TheFooterSaysWhySettingsAreNotRead)
     }
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->toolTip(), why);
+}
+
+// The history's size is asked when the form shows, off the GUI thread: a data
+// folder that does not answer leaves the form drawing and the event loop
+// turning; the answer shows once it comes, unless the history was deleted
+// meanwhile.
+TEST(PreferencesForm, HistorySizeIsReadOffTheEventLoop)
+{
+    PreferencesFixture f;
+    auto gate = std::make_shared<TestSupport::Gate>();
+    PreferencesContext context = f.context();
+    context.historyBytes = [gate] {
+        gate->hold();
+        return quint64(123456);
+    };
+    PreferencesForm form(context);
+    form.show();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return gate->entered() == 1; }));
+    EXPECT_FALSE(gate->heldOnMainThread());
+    bool turned = false;
+    QTimer::singleShot(0, &form, [&] { turned = true; });
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return turned; }, 1000)) << "the event loop turns while the read waits";
+    EXPECT_EQ(form.historySize(), 0u);
+    gate->open();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.historySize() == 123456u; }));
+
+    // An answer that comes after the history was deleted is older than the deletion.
+    auto late = std::make_shared<TestSupport::Gate>();
+    context.historyBytes = [late] {
+        late->hold();
+        return quint64(999);
+    };
+    PreferencesForm again(context);
+    again.show();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return late->entered() == 1; }));
+    FakeDialogPresenter dialogs;
+    DialogPresenter::Scoped installed(dialogs);
+    dialogs.confirmAnswer = true;
+    again.confirmDeleteHistory();
+    late->open();
+    // The reads answer in order: once a later form has its answer, the late one has come too.
+    context.historyBytes = [] { return quint64(1); };
+    PreferencesForm later(context);
+    later.show();
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return later.historySize() == 1u; }));
+    EXPECT_EQ(again.historySize(), 0u);
 }

@@ -327,9 +327,9 @@ TEST(ProcessDetailPageLive, QuitEndsTheChildAfterConfirmation)
     EXPECT_TRUE(page->canTerminate());
     h.dialogs.confirmAnswer = true;
     page->triggerToolbarItem(ProcessPage::quitItem);
-    ASSERT_EQ(h.dialogs.confirmations.size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return h.dialogs.confirmations.size() == 1; }));
     EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
-    EXPECT_TRUE(child.process.waitForFinished(5000));
+    EXPECT_TRUE(child.ended());
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_FALSE(page->quitStalled());
     EXPECT_EQ(h.beeps, 0);
@@ -354,6 +354,7 @@ TEST(ProcessDetailPageLive, AChildThatIgnoresQuitGetsForceQuitAfterThreeSeconds)
     // Declining the force quit brings the quit menu back.
     h.dialogs.confirmAnswer = false;
     page->triggerToolbarItem(ProcessPage::forceQuitItem);
+    ASSERT_TRUE(spinUntil([&] { return h.dialogs.confirmations.size() == 2; }));
     EXPECT_EQ(h.dialogs.confirmations.last().title, QStringLiteral("Force sleep to quit?"));
     EXPECT_FALSE(page->quitStalled());
     EXPECT_TRUE(child.running());
@@ -362,7 +363,7 @@ TEST(ProcessDetailPageLive, AChildThatIgnoresQuitGetsForceQuitAfterThreeSeconds)
     page->refresher().flush();
     h.dialogs.confirmAnswer = true;
     page->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
-    EXPECT_TRUE(child.process.waitForFinished(5000));
+    EXPECT_TRUE(child.ended());
     EXPECT_EQ(h.beeps, 0);
 }
 
@@ -380,7 +381,6 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     page->show();
     page->refresher().flush();
     page->triggerToolbarItem(ProcessPage::quitItem);
-    EXPECT_TRUE(h.dialogs.confirmations.isEmpty());
 
     // The pid under another program's name.
     ProcessRef renamed = child.ref();
@@ -390,7 +390,14 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     other->refresher().flush();
     other->triggerToolbarItem(ProcessPage::quitItem);
     other->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
-    EXPECT_TRUE(h.dialogs.confirmations.isEmpty());
+    // The checks answer in order: once a later one asks its question, they have all answered.
+    h.dialogs.confirmAnswer = false;
+    auto probe = h.page(child.ref());
+    probe->show();
+    probe->refresher().flush();
+    probe->triggerToolbarItem(ProcessPage::quitItem);
+    ASSERT_TRUE(spinUntil([&] { return !h.dialogs.confirmations.isEmpty(); }));
+    EXPECT_EQ(h.dialogs.confirmations.size(), 1) << "no dialog but the probe's";
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_TRUE(child.running());
     EXPECT_EQ(h.beeps, 0);
