@@ -1,5 +1,6 @@
 #include "App/SingleInstance.h"
 
+#include "Core/LeftWork.h"
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
 #include "History/HistoryStore.h"
@@ -24,6 +25,8 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 
 namespace Orlicat {
 
@@ -33,6 +36,8 @@ constexpr int handOverTimeoutMs = 2000;
 constexpr qsizetype maxLinkLength = 2048;
 constexpr qsizetype maxLinks = 16;
 constexpr qint64 maxMessageBytes = 64 * 1024;
+// How long the launch waits for the lock's folder before it goes on without the lock.
+constexpr std::chrono::milliseconds lockFolderWait{1500};
 
 } // namespace
 
@@ -138,25 +143,58 @@ SingleInstance::Role SingleInstance::claim(const QStringList &links, std::chrono
     return Role::refused;
 }
 
+namespace {
+
+struct TakenLock
+{
+    SingleInstance::Lock lock = SingleInstance::Lock::unavailable;
+    UniqueFd fd;
+};
+
+TakenLock openLock(const QString &directory, const QString &path)
+{
+    // In the user's own folder (0700), a file of the user's own (0600): nobody
+    // else can hold the lock or put a link in its place.
+    if (!PrivateFiles::makeFolder(directory) || !PrivateFiles::prepareFile(path)) {
+        qCWarning(lcApp) << "the instance lock cannot be made private; none is held:" << path;
+        return {};
+    }
+    UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd || PrivateFiles::check(fd.get(), false) != PrivateFiles::Refusal::none) {
+        qCWarning(lcApp) << "the instance lock file is not the user's own; none is held:" << path;
+        return {};
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return {errno == EWOULDBLOCK ? SingleInstance::Lock::busy : SingleInstance::Lock::unavailable, {}};
+    return {SingleInstance::Lock::held, std::move(fd)};
+}
+
+} // namespace
+
 SingleInstance::Lock SingleInstance::takeLock()
 {
     if (m_lock)
         return Lock::held;
-    // In the user's own folder (0700), a file of the user's own (0600): nobody
-    // else can hold the lock or put a link in its place.
-    if (!PrivateFiles::makeFolder(m_lockDirectory) || !PrivateFiles::prepareFile(lockPath())) {
-        qCWarning(lcApp) << "the instance lock cannot be made private; none is held:" << lockPath();
+    if (m_lockFolderStalled)
+        return Lock::unavailable;
+    // Taken on a thread of its own: a data folder whose server stopped answering
+    // must not stop the launch. Counted as left work, so that the end does not
+    // wait for it either.
+    std::promise<TakenLock> promise;
+    std::future<TakenLock> taken = promise.get_future();
+    LeftWork::begin();
+    std::thread([promise = std::move(promise), directory = m_lockDirectory, path = lockPath()]() mutable {
+        promise.set_value(openLock(directory, path));
+        LeftWork::end();
+    }).detach();
+    if (taken.wait_for(lockFolderWait) != std::future_status::ready) {
+        m_lockFolderStalled = true;
+        qCWarning(lcApp) << "the instance lock's folder does not answer; none is held:" << lockPath();
         return Lock::unavailable;
     }
-    UniqueFd fd(::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd || PrivateFiles::check(fd.get(), false) != PrivateFiles::Refusal::none) {
-        qCWarning(lcApp) << "the instance lock file is not the user's own; none is held:" << lockPath();
-        return Lock::unavailable;
-    }
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? Lock::busy : Lock::unavailable;
-    m_lock = std::move(fd);
-    return Lock::held;
+    TakenLock result = taken.get();
+    m_lock = std::move(result.fd);
+    return result.lock;
 }
 
 bool SingleInstance::nameHeldByStranger() const

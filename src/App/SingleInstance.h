@@ -89,8 +89,10 @@ public:
     static std::optional<QString> launchActivationToken();
     static bool isActivationToken(const QString &token);
 
-private:
+    // The instance lock: taken, held by a running instance, or not to be had here.
     enum class Lock { held, busy, unavailable };
+
+private:
 
     // What to send the running instance: none when nothing is left to say.
     static std::optional<QStringList> handOver(const QStringList &links);
@@ -109,6 +111,8 @@ private:
     QString m_lockDirectory;
     // Open for the life of the instance: the lock goes with the descriptor.
     UniqueFd m_lock;
+    // The lock's folder did not answer once: a data folder whose server stopped.
+    bool m_lockFolderStalled = false;
     QString m_refusal;
     QLocalServer *m_server = nullptr;
     SameUserCallers *m_callers = nullptr;

@@ -347,20 +347,31 @@ TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
 }
 
 // The data folder on a home whose server answers no more when Orlicat starts:
-// it starts and answers all the same, the samples it records meanwhile wait
-// and reach the file once the server is back, and quitting leaves behind a
-// last write that does not end.
-// Off until the instance lock and the per-process history open off the main thread as well.
-TEST_F(StalledFolderTest, DISABLED_DataFolderThatDoesNotAnswerAtLaunch)
+// it starts and answers all the same, and SIGTERM ends it; the samples it
+// records meanwhile wait and reach the file once the server is back. (The end
+// is checked while nothing of the folder is open: once a file on a FUSE mount
+// is open, the kernel's flush at its close waits for the server, and no signal
+// ends that wait.)
+TEST_F(StalledFolderTest, DataFolderThatDoesNotAnswerAtLaunch)
+{
+    if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
+
+    Figures figures;
+    askWhileStalled(*folder, *orlicat, figures);
+    quit(*orlicat, figures);
+    figures.print("data");
+}
+
+TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
 {
     if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
     const qint64 launched = QDateTime::currentSecsSinceEpoch();
-
     Figures figures;
     askWhileStalled(*folder, *orlicat, figures);
-
     const QByteArray stalledSamples =
         "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
         + QByteArray::number(QDateTime::currentSecsSinceEpoch());
@@ -369,10 +380,6 @@ TEST_F(StalledFolderTest, DISABLED_DataFolderThatDoesNotAnswerAtLaunch)
         [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
         40'000))
         << "no sample recorded while the folder was stopped reached the file";
-
-    folder->stop();
-    quit(*orlicat, figures);
-    figures.print("data");
 }
 
 // The settings folder on a home whose server does not answer when Orlicat
