@@ -237,6 +237,9 @@ int run(int argc, char *argv[])
 
     // Started by "Restart now": the instance it replaces is still quitting.
     const std::chrono::milliseconds waitForRelease{Relaunch::takeReplacedProcess() ? 10'000 : 0};
+    // From here on the GUI thread never waits for a queue: a folder that stops
+    // answering would stop the program with it (the test suite makes a wait fatal).
+    SerialQueue::forbidWaitsOnThisThread(true);
     SingleInstance instance(SingleInstance::sessionBus(), SingleInstance::runtimeDirectory());
     switch (instance.claim(line.links, waitForRelease)) {
     case SingleInstance::Role::primary:

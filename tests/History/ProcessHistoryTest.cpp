@@ -194,6 +194,7 @@ TEST_F(ProcessHistoryTest, AnOlderDatabaseGainsTheNewerMeasures)
                     "INSERT INTO samples VALUES (1, 1800000000, 12, 34);");
         ASSERT_TRUE(db.db);
     }
+    store.reset(); // one store on a file at a time, as in a restart
     store = make();
     const QList<StoredRow> stored = rows();
     ASSERT_EQ(stored.size(), 1);
@@ -226,6 +227,7 @@ TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndSto
                     " (1, 1799999940, 7, 70, 0, 0, 0, 0, 0), (2, 1799999940, 0.5, 5, 0, 0, 0, 0, 0);");
         ASSERT_TRUE(db.db);
     }
+    store.reset();
     store = make();
     ASSERT_TRUE(store->isOpen());
     using V = ProcessHistory::Values;
@@ -248,6 +250,7 @@ TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndSto
     EXPECT_EQ(stored(), after);
 
     // Opened again, the file is left as it is.
+    store.reset();
     store = make();
     EXPECT_EQ(stored(), after);
 }
@@ -340,6 +343,7 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
     ScopedTimeZone zone("Europe/Lisbon");
     // 23:59:30 local time (UTC+1 in summer).
     clock.set(QDateTime(QDate(2026, 7, 1), QTime(22, 59, 30), Qt::UTC));
+    store.reset();
     store = make();
     store->recordNetworkUsage({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}, std::nullopt,
                               clock.now());
@@ -353,6 +357,7 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
               (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 2); // no row for the zero-byte usage
 
+    store.reset();
     store = make();
     ASSERT_TRUE(spinUntil([&] { return !store->networkTotals().topToday().isEmpty(); }));
     EXPECT_EQ(store->networkTotals().day(), QLatin1String("2026-07-02"));
@@ -412,6 +417,7 @@ TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
         store.reset();
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(path() + suffix);
+        store.reset();
         store = make();
         store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 1000, 100}}, std::nullopt, clock.now());
         ASSERT_TRUE(store->flushNow());
@@ -421,6 +427,7 @@ TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
         std::optional<ProcessHistory::Opened> opened;
         {
             const NoQueueWaits here;
+            store.reset();
             store = make();
             clock.advance(c.secondsBeforeCounting);
             store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 10, 1}, {curl, QStringLiteral("curl"), 5, 5}},

@@ -90,8 +90,8 @@ public:
     }
 
     QString whyNot() const { return m_why; }
-    void stop() { ::kill(pid_t(m_server.processId()), SIGUSR1); }
-    void resume() { ::kill(pid_t(m_server.processId()), SIGUSR2); }
+    void stop() { signalServer(SIGUSR1); }
+    void resume() { signalServer(SIGUSR2); }
     // What the folder holds, read beside the file system: the test never waits with the program.
     QByteArray stored(const QString &name) const
     {
@@ -124,6 +124,13 @@ public:
     }
 
 private:
+    // A server that is gone has no pid: kill(0) would signal the whole process group.
+    void signalServer(int signal)
+    {
+        if (const pid_t pid = pid_t(m_server.processId()); pid > 0)
+            ::kill(pid, signal);
+    }
+
     QString m_folder;
     QTemporaryDir m_backing;
     QProcess m_server;
