@@ -31,7 +31,7 @@ constexpr double sessionResumeSeconds = 900;
 // A narrow counter difference this large is a counter reset, not traffic.
 constexpr std::uint64_t narrowResetThreshold = 2'147'483'647;
 // Rounds and router probes in flight at once each have a queue.
-constexpr int roundQueues = 6;
+constexpr int roundQueues = 8;
 constexpr int routerQueues = 3;
 
 QString networkLabel()

@@ -41,9 +41,10 @@ constexpr qint64 typicalMaxAgeMilliseconds = 120'000;
 constexpr double staleSeconds = 120;
 constexpr qint64 detailsMaxAgeMilliseconds = 30'000;
 constexpr int nextCycleDelayMilliseconds = 200;
-// Rounds waiting at once: more than the longest round (resolve, echo and TCP
-// time-outs) takes at the shortest interval.
-constexpr int maxRoundsInFlight = 6;
+// Rounds waiting at once: more than the longest round (resolve, echo, TCP and
+// second-ask time-outs: 6 s) takes at the shortest interval, with room for a
+// loaded machine, where a round that is not started is a round lost in time.
+constexpr int maxRoundsInFlight = 8;
 // How long after the link went down the timer's rounds still count as lost.
 constexpr qint64 offlineRoundsMilliseconds = 600'000;
 constexpr int roundLogLimit = 64;
