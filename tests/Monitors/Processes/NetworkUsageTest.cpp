@@ -461,8 +461,8 @@ private:
 
 // While segments go by (a few long connections trickling), the looks come at
 // a steady pace: each is handed to the pool and nothing comes back to the
-// main thread but a change of pace, and the old sockets' follow-ups fall in
-// with the looks instead of breaking the pace.
+// main thread but a change of pace, and the old sockets' follow-ups, which
+// every sample sets anew, fall in with the looks instead of breaking the pace.
 TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
 {
     TcpSocketInfo socket;
@@ -498,8 +498,16 @@ TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
     MainThreadPosts posts;
     const int quick = *looks;
     const int followed = *follows;
-    ASSERT_TRUE(spinUntil([&] { return *looks >= quick + 25 && *follows >= followed + 2; }, 15'000));
-    EXPECT_LE(posts.count(), 1) << *looks - quick << " looks";
+    // Samples come on a clock of their own, out of step with the looks; each
+    // sends its result back, and sets the next follow-up of the sockets.
+    int samples = 0;
+    QTimer sampling;
+    QObject::connect(&sampling, &QTimer::timeout, [&] { sampler.sample([&] { ++samples; }); });
+    sampling.start(1300);
+    ASSERT_TRUE(spinUntil([&] { return *looks >= quick + 30 && samples >= 2 && *follows >= followed + samples + 2; }, 15'000));
+    sampling.stop();
+    ASSERT_TRUE(spinUntil([&] { return !sampler.isRunning(); }));
+    EXPECT_LE(posts.count(), samples + 1) << *looks - quick << " looks, " << samples << " samples";
 }
 
 // The counters of a real snmp file: segments and opens of IPv4 and IPv6 alike.
