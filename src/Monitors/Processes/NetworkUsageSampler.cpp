@@ -89,21 +89,29 @@ void NetworkUsageSampler::look()
     // The next look at this pace, counted from this one's hand-over.
     if (m_pace < idlePollMilliseconds)
         m_lookTimer->start(m_pace);
-    if (m_lookInFlight->exchange(true))
+    if (m_lookInFlight->exchange(true)) {
+        // The look under way takes this one too, at once, on the queue.
+        m_lookOwed->store(true);
         return;
+    }
+    m_lookOwed->store(false);
+    const int look = ++m_looks;
     QElapsedTimer handedOver;
     handedOver.start();
     const QPointer<NetworkUsageSampler> self(this);
-    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, pace = m_pace, self, handedOver] {
-        const std::optional<double> next = poll();
+    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, owed = m_lookOwed, pace = m_pace, self, look,
+                    handedOver] {
+        std::optional<double> next = poll();
+        while (owed->exchange(false))
+            next = poll();
         inFlight->store(false);
         const int due = next ? int(*next * 1000.0 + 0.5) : idlePollMilliseconds;
         const int wanted = paceFor(due);
         if (wanted == pace)
             return; // the timer already runs at this pace
-        SerialQueue::postToMainThread([self, pace, wanted, due, handedOver] {
-            // A later answer already changed the pace: it stands.
-            if (self && self->m_pace == pace)
+        SerialQueue::postToMainThread([self, look, wanted, due, handedOver] {
+            // A look handed over since answers for itself: this answer is older.
+            if (self && self->m_looks == look)
                 self->setPace(wanted, std::max(0, due - int(handedOver.elapsed())));
         });
     });

@@ -86,6 +86,9 @@ private:
     int m_pace = idlePollMilliseconds; // between two looks, as the last answers asked
     // A look is on the queue: set here, cleared there.
     std::shared_ptr<std::atomic_bool> m_lookInFlight = std::make_shared<std::atomic_bool>(false);
+    // A look came due while one was on the queue: that one takes it.
+    std::shared_ptr<std::atomic_bool> m_lookOwed = std::make_shared<std::atomic_bool>(false);
+    int m_looks = 0; // handed over so far: only the latest one's answer sets the pace
 };
 
 } // namespace Orlicat
