@@ -408,19 +408,23 @@ void EventStore::advance(const QDateTime &now)
     if (m_open.isEmpty())
         return;
     const double uptime = m_clock.monotonicSeconds();
-    const QList<Pillar> pillars = m_open.keys();
-    QList<ProblemEvent> due;
-    for (const Pillar pillar : pillars) {
-        Open &open = m_open[pillar];
+    bool anyDue = false;
+    for (Open &open : m_open) {
         applyTickRule(open, uptime);
-        if (open.isDirty || uptime - open.lastSaved >= saveInterval) {
-            open.isDirty = false;
-            open.lastSaved = uptime;
-            due.append(open.event);
-        }
+        anyDue = anyDue || open.isDirty || uptime - open.lastSaved >= saveInterval;
     }
-    if (!due.isEmpty())
-        m_queue.async([this, due, now] { save(due, now, false); });
+    if (!anyDue)
+        return;
+    // Every commit dirties pages of the log and its index: when one open event
+    // is due, the others go in the same transaction, and their saves keep step.
+    QList<ProblemEvent> due;
+    due.reserve(m_open.size());
+    for (Open &open : m_open) {
+        open.isDirty = false;
+        open.lastSaved = uptime;
+        due.append(open.event);
+    }
+    m_queue.async([this, due, now] { save(due, now, false); });
 }
 
 void EventStore::write(const ProblemEvent &event, const QDateTime &seen)

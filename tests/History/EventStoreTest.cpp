@@ -155,6 +155,25 @@ TEST_F(EventStoreTest, SavesAnUnchangedOpenEventAtTheSaveInterval)
     EXPECT_EQ(column(1, "seen"), at(interval + 1).toSecsSinceEpoch());
 }
 
+// Open events that began apart are saved together: one transaction, not
+// one per event, whenever any of them is due.
+TEST_F(EventStoreTest, OpenEventsDueApartAreSavedTogether)
+{
+    constexpr int interval = int(EventStore::saveInterval);
+    began(Pillar::disk, AlertLevel::warning, 0, 0);
+    store->advance(now(1));
+    began(Pillar::memory, AlertLevel::warning, 20, 20);
+    store->advance(now(21)); // the new event is due at once; the older one goes with it
+    EXPECT_EQ(column(1, "seen"), at(21).toSecsSinceEpoch());
+    EXPECT_EQ(column(2, "seen"), at(21).toSecsSinceEpoch());
+    for (int t = 22; t <= interval + 20; ++t)
+        store->advance(now(t));
+    EXPECT_EQ(column(1, "seen"), at(21).toSecsSinceEpoch()) << "saved again within an interval";
+    store->advance(now(interval + 21));
+    EXPECT_EQ(column(1, "seen"), at(interval + 21).toSecsSinceEpoch());
+    EXPECT_EQ(column(2, "seen"), at(interval + 21).toSecsSinceEpoch());
+}
+
 TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
 {
     using D = EventDelivery;

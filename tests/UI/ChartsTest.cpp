@@ -249,6 +249,16 @@ int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// How dark an image on white is: the sum of every pixel's darkness.
+double ink(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    return sum;
+}
+
 ChartSpec wavyChart()
 {
     ChartSpec chart;
@@ -314,6 +324,42 @@ TEST(ChartEngine, ABandCoversWhatItsShapeCovers)
             EXPECT_LE(largestDifference(chartImage(chart, size, scale), filled), 80)
                 << (toBottom ? "to the bottom" : "between two edges") << ", scale " << scale;
         }
+    }
+}
+
+// A line is stroked chord by chord on a blank layer; it must cover what the
+// same polyline stroked by Qt covers, bends and ends included.
+TEST(ChartEngine, ALineCoversWhatItsStrokeCovers)
+{
+    const QSizeF size(240, 90);
+    ChartSpec chart = wavyChart();
+    chart.showsYAxis = false;
+    ChartLayer &layer = chart.layers.first();
+    layer.color = Qt::black;
+    layer.areaOpacity = 0;
+    const ChartPlot layout = ChartEngine::plot(chart, size);
+    // Points under two pixels apart: every piece of the curve is a chord.
+    QPainterPath shape;
+    for (const ChartPoint &point : layer.points) {
+        const QPointF at(ChartEngine::xOf(chart, layout.rect, point.date), ChartEngine::yOf(chart, layout.rect, point.high));
+        if (shape.elementCount() == 0)
+            shape.moveTo(at);
+        else
+            shape.lineTo(at);
+    }
+    for (const int scale : {1, 2}) {
+        QImage stroked(size.toSize() * scale, QImage::Format_ARGB32_Premultiplied);
+        stroked.setDevicePixelRatio(scale);
+        stroked.fill(Qt::white);
+        QPainter painter(&stroked);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(shape, QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.end();
+        const QImage drawn = chartImage(chart, size, scale);
+        // Pixel by pixel the two ways of rounding coverage part somewhat; a
+        // line out of place by a pixel, or of another width, parts far more.
+        EXPECT_LE(largestDifference(drawn, stroked), 140) << "scale " << scale;
+        EXPECT_NEAR(ink(drawn) / ink(stroked), 1.0, 0.05) << "scale " << scale;
     }
 }
 

@@ -258,6 +258,9 @@ void NetworkMonitor::apply(const ConnectionPath &path)
             m_previousCounters.reset();
     }
 
+    // A new link shows as a path change: a Wi-Fi interface may have come.
+    m_wifiAbsentAt.reset();
+
     // 2. A new Wi-Fi state.
     if (!(m_isConnected == path.isConnected && m_wifiInterface == path.wifiInterface)) {
         m_wifiInterface = path.wifiInterface;
@@ -528,6 +531,10 @@ void NetworkMonitor::refreshSignal()
     const double uptime = m_clock.monotonicSeconds();
     if (m_lastSignalRead && uptime - *m_lastSignalRead < m_signalInterval - 0.5)
         return;
+    // No Wi-Fi hardware: nothing to read until a link appears, or now and then.
+    if (!m_wifiInterface && m_wifiAbsentAt && uptime >= *m_wifiAbsentAt
+        && uptime - *m_wifiAbsentAt < absentWiFiRecheckSeconds)
+        return;
     m_lastSignalRead = uptime;
     m_signalInFlight = true;
     const int epoch = m_signalEpoch;
@@ -548,6 +555,10 @@ void NetworkMonitor::applySignalReading(const std::optional<WiFiReading> &readin
         refreshSignal();
         return;
     }
+    if (!interface && !reading)
+        m_wifiAbsentAt = m_clock.monotonicSeconds();
+    else
+        m_wifiAbsentAt.reset();
     const std::optional<int> rssi
         = m_isConnected && interface && reading ? reading->rssi : std::optional<int>();
     assignIfChanged(m_wifiRSSI, rssi, [&] { Q_EMIT wifiRSSIChanged(); });

@@ -114,6 +114,9 @@ public:
     void setConfiguredPingInterval(double seconds) { m_configuredPingInterval = seconds; }
     bool pausesOnMetered() const { return m_pausesOnMetered; }
     double signalInterval() const { return m_signalInterval; }
+    // How long a machine found without any Wi-Fi interface goes unread
+    // (unless the path changes, as when a link appears).
+    static constexpr double absentWiFiRecheckSeconds = 60;
     void setSignalInterval(double seconds) { m_signalInterval = seconds; }
     // Data counted on the current or last metered link.
     std::optional<MeteredSession> session() const { return m_session; }
@@ -310,6 +313,7 @@ private:
     std::optional<MeteredSession> m_session;
     std::optional<QString> m_wifiInterface;
     std::optional<double> m_lastSignalRead; // monotonic seconds
+    std::optional<double> m_wifiAbsentAt;   // monotonic seconds of a read that found no Wi-Fi interface
     int m_signalEpoch = 0;
     std::optional<OfflineReason> m_pathOfflineReason;
     bool m_wifiIsOff = false;

@@ -3,14 +3,37 @@
 #include "Core/Observable.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Orlicat {
 
+namespace {
+std::atomic<std::uint64_t> dayKeys{0};
+}
+
 QString AppNetworkTotals::dayKey(const QDateTime &date)
 {
+    dayKeys.fetch_add(1, std::memory_order_relaxed);
     // Local time follows TZ as the C library sees it now, not a cached zone.
     const QDate day = date.toLocalTime().date();
     return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+}
+
+std::uint64_t AppNetworkTotals::dayKeysMade()
+{
+    return dayKeys.load(std::memory_order_relaxed);
+}
+
+QString AppNetworkTotals::currentDay(const QDateTime &now)
+{
+    const qint64 at = now.toMSecsSinceEpoch();
+    if (m_dayKeyMadeAt && at >= *m_dayKeyMadeAt && at < m_dayKeyUntil)
+        return m_dayKey;
+    m_dayKey = dayKey(now);
+    const QDateTime nextDay(now.toLocalTime().date().addDays(1), QTime(0, 0));
+    m_dayKeyMadeAt = at;
+    m_dayKeyUntil = std::min(nextDay.toMSecsSinceEpoch(), at + 3'600'000);
+    return m_dayKey;
 }
 
 void AppNetworkTotals::add(Usage &into, const Usage &usage)
@@ -23,7 +46,7 @@ void AppNetworkTotals::add(Usage &into, const Usage &usage)
 void AppNetworkTotals::record(const QList<Usage> &usages, const std::optional<QDateTime> &sessionStartedAt,
                               const QDateTime &now)
 {
-    const QString key = dayKey(now);
+    const QString key = currentDay(now);
     if (key != m_day) {
         // A new local day starts from zero; earlier increments keep their day.
         m_day = key;

@@ -49,6 +49,9 @@ public:
 
     // "yyyy-MM-dd" of `date` in the current local time zone.
     static QString dayKey(const QDateTime &date);
+    // How many day keys this process has made: the local-time lookup is the
+    // costly part, which a tick within the same day should not ask for again.
+    static std::uint64_t dayKeysMade();
 
     const QList<Usage> &topToday() const { return m_topToday; }
     const QList<Usage> &topSession() const { return m_topSession; }
@@ -79,6 +82,9 @@ Q_SIGNALS:
 
 private:
     void publish(bool inSession);
+    // The key of `now`'s local day, made again only when the day ends, after
+    // an hour (a change of time zone), or when the clock goes back.
+    QString currentDay(const QDateTime &now);
 
     QList<Usage> m_topToday;
     QList<Usage> m_topSession;
@@ -87,6 +93,10 @@ private:
     QHash<QString, Usage> m_session;
     std::optional<QDateTime> m_sessionStartedAt;
     QHash<DailyKey, Usage> m_pending;
+    QString m_dayKey;
+    // Milliseconds since the epoch: from when, and until when, the key holds.
+    std::optional<qint64> m_dayKeyMadeAt;
+    qint64 m_dayKeyUntil = 0;
 };
 
 inline size_t qHash(const AppNetworkTotals::DailyKey &key, size_t seed = 0)

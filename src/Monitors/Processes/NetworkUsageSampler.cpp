@@ -53,37 +53,66 @@ void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
     connect(m_lookTimer, &QTimer::timeout, this, &NetworkUsageSampler::look);
 }
 
+int NetworkUsageSampler::paceFor(int dueMilliseconds)
+{
+    // Sooner than due is safe (a look too many); later is not. A few paces
+    // keep the same answer from needing a new one at every look.
+    static constexpr int paces[] = {700, 500, 350, 250, 180, 130, 100, 70, 50, 35, 25, 18, 13};
+    if (dueMilliseconds >= idlePollMilliseconds)
+        return idlePollMilliseconds;
+    for (const int pace : paces)
+        if (pace <= dueMilliseconds)
+            return pace;
+    return quickestPollMilliseconds;
+}
+
 // While nothing is due sooner, the timer repeats every second, coarse: it
 // fires with the program's other timers of whole seconds, in the same
-// wake-up, and a look that finds nothing new sends nothing back. Sooner
-// looks are single shots, each set by the answer of the last.
-void NetworkUsageSampler::scheduleLook(int milliseconds)
+// wake-up. Sooner, the timer keeps the pace the last answers asked for. A
+// look whose answer keeps the pace sends nothing back: one hand-over per
+// look, from this thread to the queue.
+void NetworkUsageSampler::setPace(int pace, int firstMilliseconds)
 {
     if (!m_polling)
         return;
-    m_quick = milliseconds < idlePollMilliseconds;
-    m_lookTimer->setSingleShot(m_quick);
-    m_lookTimer->setTimerType(m_quick ? Qt::PreciseTimer : Qt::CoarseTimer);
-    m_lookTimer->start(m_quick ? milliseconds : idlePollMilliseconds);
+    m_pace = pace;
+    const bool quick = pace < idlePollMilliseconds;
+    m_lookTimer->setSingleShot(quick);
+    m_lookTimer->setTimerType(quick ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_lookTimer->start(quick ? firstMilliseconds : idlePollMilliseconds);
 }
 
 void NetworkUsageSampler::look()
 {
-    if (!m_polling || m_lookInFlight->exchange(true))
+    if (!m_polling)
         return;
-    // The next look is due from when this one was handed over, not from when its answer came back.
+    // The next look at this pace, counted from this one's hand-over.
+    if (m_pace < idlePollMilliseconds)
+        m_lookTimer->start(m_pace);
+    if (m_lookInFlight->exchange(true)) {
+        // The look under way takes this one too, at once, on the queue.
+        m_lookOwed->store(true);
+        return;
+    }
+    m_lookOwed->store(false);
+    const int look = ++m_looks;
     QElapsedTimer handedOver;
     handedOver.start();
     const QPointer<NetworkUsageSampler> self(this);
-    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, wasQuick = m_quick, self, handedOver] {
-        const std::optional<double> next = poll();
+    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, owed = m_lookOwed, pace = m_pace, self, look,
+                    handedOver] {
+        std::optional<double> next = poll();
+        while (owed->exchange(false))
+            next = poll();
         inFlight->store(false);
         const int due = next ? int(*next * 1000.0 + 0.5) : idlePollMilliseconds;
-        if (due >= idlePollMilliseconds && !wasQuick)
-            return; // the timer of the second goes on
-        SerialQueue::postToMainThread([self, due, handedOver] {
-            if (self)
-                self->scheduleLook(due >= idlePollMilliseconds ? due : std::max(0, due - int(handedOver.elapsed())));
+        const int wanted = paceFor(due);
+        if (wanted == pace)
+            return; // the timer already runs at this pace
+        SerialQueue::postToMainThread([self, look, wanted, due, handedOver] {
+            // A look handed over since answers for itself: this answer is older.
+            if (self && self->m_looks == look)
+                self->setPace(wanted, std::max(0, due - int(handedOver.elapsed())));
         });
     });
 }
@@ -115,7 +144,7 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
         });
     if (m_poll && !m_polling) {
         m_polling = true;
-        scheduleLook(idlePollMilliseconds);
+        setPace(idlePollMilliseconds, idlePollMilliseconds);
     }
 }
 
@@ -152,6 +181,7 @@ void NetworkUsageSampler::reset()
         m_polling = false;
         m_lookTimer->stop();
     }
+    m_pace = idlePollMilliseconds;
     m_previous.reset();
     m_rates.clear();
     m_names.clear();

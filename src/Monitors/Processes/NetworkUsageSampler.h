@@ -21,8 +21,9 @@ class TcpFlowTracker;
 // Between samples it keeps looking at the sockets, so that what a connection
 // moves before it closes is counted: a timer on the main thread hands each
 // look to the sampler's pooled queue, once a second while nothing moves (on
-// the second, with the program's other timers) and sooner while young
-// connections move. Fields are read and written on the main thread only.
+// the second, with the program's other timers) and at a quicker pace while
+// connections move; a look comes back only to change the pace. Fields are
+// read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
 
     // Time between two looks while nothing moves, and after a look that failed.
     static constexpr int idlePollMilliseconds = 1000;
+    // The quickest pace of looks.
+    static constexpr int quickestPollMilliseconds = 10;
 
     // `read` defaults to the samples of a TcpFlowTracker that hears closes
     // where it may, looked at between samples; `uptime` to the seconds since boot.
@@ -63,7 +66,10 @@ private:
     };
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
-    void scheduleLook(int milliseconds);
+    // The timer's interval for looks due in `dueMilliseconds`: the longest
+    // pace that is not later; the second's when nothing is due sooner.
+    static int paceFor(int dueMilliseconds);
+    void setPace(int pace, int firstMilliseconds);
     void look();
 
     QHash<qint32, NetworkUsage::Rate> m_rates;
@@ -77,9 +83,12 @@ private:
     PollFunction m_poll; // run on the queue only; none when samples are all there is
     QTimer *m_lookTimer = nullptr;
     bool m_polling = false; // looks go on between samples
-    bool m_quick = false;   // the next look is due sooner than the second's
+    int m_pace = idlePollMilliseconds; // between two looks, as the last answers asked
     // A look is on the queue: set here, cleared there.
     std::shared_ptr<std::atomic_bool> m_lookInFlight = std::make_shared<std::atomic_bool>(false);
+    // A look came due while one was on the queue: that one takes it.
+    std::shared_ptr<std::atomic_bool> m_lookOwed = std::make_shared<std::atomic_bool>(false);
+    int m_looks = 0; // handed over so far: only the latest one's answer sets the pace
 };
 
 } // namespace Orlicat

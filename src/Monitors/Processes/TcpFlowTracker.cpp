@@ -100,6 +100,9 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
     const bool opened = !counters || !m_atDump || counters->opens != m_atDump->opens || !m_lookUp;
     Look result;
     double next = moving ? movingLook : slowestLook;
+    // While segments go by, looks come at a steady pace: known sockets due
+    // before the next look are followed at this one, so that the pace holds.
+    const double early = moving ? movingLook : 0;
     bool read = false;
     if (moved && opened) {
         // The walk costs the same however few sockets there are (the kernel
@@ -119,7 +122,7 @@ std::optional<TcpFlowTracker::Look> TcpFlowTracker::lookAt(bool everySocket)
             result.moved = apply(*sockets, true, now);
             read = true;
         }
-    } else if (moved && (everySocket || now >= m_nextFollow)) {
+    } else if (moved && (everySocket || now + early >= m_nextFollow)) {
         std::vector<TcpSocketInfo> known;
         known.reserve(size_t(m_live.size()));
         for (const Tracked &tracked : std::as_const(m_live))

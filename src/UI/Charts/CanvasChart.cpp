@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Orlicat {
 
@@ -136,31 +137,20 @@ bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint)
     const QRect target = device.mapRect(bounds).toAlignedRect();
     if (target.isEmpty())
         return true;
-    QImage layer(target.size(), QImage::Format_ARGB32_Premultiplied);
+    // One buffer per thread, kept from paint to paint: a fresh image of this
+    // size is a fresh mapping, every page of it faulted in and unmapped again.
+    thread_local std::vector<uchar> pixels;
+    const qsizetype stride = qsizetype(target.width()) * 4;
+    const size_t bytes = size_t(stride) * size_t(target.height());
+    if (pixels.size() < bytes)
+        pixels.resize(bytes);
     // Cleared in place: QImage::fill hands a large image to the thread pool.
-    std::memset(layer.bits(), 0, size_t(layer.sizeInBytes()));
+    std::memset(pixels.data(), 0, bytes);
+    QImage layer(pixels.data(), target.width(), target.height(), stride, QImage::Format_ARGB32_Premultiplied);
     paint(layer, device * QTransform::fromTranslate(-target.x(), -target.y()));
     layer.setDevicePixelRatio(device.m11());
     painter.drawImage(device.inverted().map(QPointF(target.topLeft())), layer);
     return true;
-}
-
-// Paints through a blank layer (see paintOnLayer), else on the painter itself.
-// Qt's raster engine hands every translucent blend of more than about a
-// hundred spans to its thread pool and waits for the pool, and a chart's
-// line is made of thousands of spans: on a blank image chords drawn apart can
-// be merged by taking the greater coverage, which Qt blends inline.
-template<typename Paint>
-void paintThroughLayer(QPainter &painter, const QRectF &bounds, Paint paint)
-{
-    const bool layered = paintOnLayer(painter, bounds, [&](QImage &layer, const QTransform &toLayer) {
-        QPainter blank(&layer);
-        blank.setRenderHint(QPainter::Antialiasing);
-        blank.setTransform(toLayer);
-        paint(blank, true);
-    });
-    if (!layered)
-        paint(painter, false);
 }
 
 // `colour` (premultiplied) at `coverage` of 255.
@@ -247,6 +237,51 @@ void fillBetween(QImage &image, const QPolygonF &upper, const QPolygonF &lower, 
     }
 }
 
+// Strokes a polyline `width` wide (in the image's pixels) with `colour`
+// (opaque, premultiplied) on a blank image, round at its ends and bends. A
+// pixel's coverage falls from full to none over the pixel around the stroke's
+// edge, by its centre's distance from the nearest chord; where chords
+// overlap the greater coverage stands, so bends do not darken. Qt's
+// rasterizer hands the spans of many chords to its thread pool and waits.
+void strokeOnBlank(QImage &image, const QPolygonF &points, qreal width, QRgb colour)
+{
+    const int imageWidth = image.width();
+    const int imageHeight = image.height();
+    const qreal reach = width / 2 + 0.5; // no coverage from here out
+    const qreal reachSquared = reach * reach;
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF a = points.at(i - 1);
+        const QPointF b = points.at(i);
+        const int left = std::max(0, int(std::floor(std::min(a.x(), b.x()) - reach)));
+        const int right = std::min(imageWidth - 1, int(std::ceil(std::max(a.x(), b.x()) + reach)));
+        const int top = std::max(0, int(std::floor(std::min(a.y(), b.y()) - reach)));
+        const int bottom = std::min(imageHeight - 1, int(std::ceil(std::max(a.y(), b.y()) + reach)));
+        const qreal dx = b.x() - a.x();
+        const qreal dy = b.y() - a.y();
+        const qreal lengthSquared = dx * dx + dy * dy;
+        const qreal inverse = lengthSquared > 0 ? 1 / lengthSquared : 0;
+        for (int row = top; row <= bottom; ++row) {
+            const qreal py = row + 0.5 - a.y();
+            auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
+            for (int column = left; column <= right; ++column) {
+                const qreal px = column + 0.5 - a.x();
+                const qreal t = std::clamp((px * dx + py * dy) * inverse, 0.0, 1.0);
+                const qreal ex = px - t * dx;
+                const qreal ey = py - t * dy;
+                const qreal distanceSquared = ex * ex + ey * ey;
+                if (distanceSquared >= reachSquared)
+                    continue;
+                const qreal coverage = std::min(1.0, reach - std::sqrt(distanceSquared));
+                const uint alpha = uint(coverage * 255 + 0.5);
+                if (alpha > uint(qAlpha(line[column])))
+                    line[column] = covered(colour, alpha);
+            }
+        }
+    }
+}
+
 // A band between two left-to-right curves, given as polylines; `area` is the
 // same shape as a path, for a painter that cannot take a layer.
 void fillBand(QPainter &painter, const QList<QPointF> &upper, const QList<QPointF> &lower, const QPainterPath &area,
@@ -259,36 +294,28 @@ void fillBand(QPainter &painter, const QList<QPointF> &upper, const QList<QPoint
         painter.fillPath(area, colour);
 }
 
-// The line goes chord by chord to Qt's rasterizer (its path stroker costs
-// several times the whole chart at this density); square ends close the
-// bends, and taking the greater coverage where chords overlap keeps their
-// edges from darkening twice. That merge needs a blank image and an opaque
-// colour; otherwise the curve is stroked as a path.
+// The line goes chord by chord to a stroke of its own on a blank layer (Qt's
+// path stroker costs several times the whole chart at this density, and its
+// rasterizer waits for its thread pool). That needs an opaque colour;
+// otherwise, or where the painter cannot take a layer, the curve is stroked
+// as a path.
 void drawLine(QPainter &painter, const QList<ChartSegment> &segments, const QColor &color)
 {
-    const auto stroke = [&](QPainter &target) {
-        target.strokePath(curve(segments.first().from, segments),
-                          QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const auto stroke = [&] {
+        painter.strokePath(curve(segments.first().from, segments),
+                           QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     };
     if (color.alpha() < 255) {
-        stroke(painter);
+        stroke();
         return;
     }
-    const QList<QPointF> points = polyline(segments);
-    const QRectF bounds = QPolygonF(points).boundingRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
-    paintThroughLayer(painter, bounds, [&](QPainter &target, bool blank) {
-        if (!blank) {
-            stroke(target);
-            return;
-        }
-        QList<QLineF> chords;
-        chords.reserve(points.size());
-        for (qsizetype i = 1; i < points.size(); ++i)
-            chords.append(QLineF(points.at(i - 1), points.at(i)));
-        target.setCompositionMode(QPainter::CompositionMode_Lighten);
-        target.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap));
-        target.drawLines(chords);
+    const QPolygonF points(polyline(segments));
+    const QRectF bounds = points.boundingRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
+    const bool layered = paintOnLayer(painter, bounds, [&](QImage &layer, const QTransform &toLayer) {
+        strokeOnBlank(layer, toLayer.map(points), lineWidth * toLayer.m11(), qPremultiply(color.rgba()));
     });
+    if (!layered)
+        stroke();
 }
 
 void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const ChartLayer &layer)

@@ -130,6 +130,45 @@ TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
     }
 }
 
+// Offline, the default radio is read for its power; a machine that has no
+// Wi-Fi interface at all is not read at every interval, only once a minute
+// or when the path changes (a new link, perhaps a Wi-Fi one).
+TEST_F(WiFiMonitorTest, AMachineWithoutWiFiIsReadOnceAMinuteOrWhenThePathChanges)
+{
+    const PathSnapshot offline{false, {{"eth0", InterfaceType::wiredEthernet}}, false, false,
+                               UnsatisfiedReason::notAvailable};
+    fakes.wifi->setReading(std::nullopt);
+    clock.advance(100);
+    monitor->apply(ConnectionPath(offline));
+    settle();
+    int expected = fakes.wifi->reads;
+    ASSERT_FALSE(fakes.wifi->lastInterface);
+
+    const auto tickAfter = [&](double seconds, bool reads, const char *when) {
+        clock.advance(seconds);
+        monitor->refreshSignal();
+        settle();
+        expected += reads ? 1 : 0;
+        EXPECT_EQ(fakes.wifi->reads, expected) << when;
+    };
+    for (int interval = 1; interval < 6; ++interval)
+        tickAfter(10, false, "an interval within the minute");
+    tickAfter(10, true, "a minute after the last read");
+    tickAfter(10, false, "still none");
+
+    // A path change lifts the wait; the reading comes at the next interval.
+    monitor->apply(ConnectionPath(offline));
+    settle();
+    tickAfter(10, true, "after a path change");
+
+    // A Wi-Fi radio found is read at every interval again.
+    fakes.wifi->setReading(WiFiReading{false, std::nullopt, std::nullopt});
+    monitor->apply(ConnectionPath(offline));
+    tickAfter(10, true, "the radio appeared");
+    EXPECT_EQ(monitor->offlineReason(), OfflineReason::wifiOff);
+    tickAfter(10, true, "the radio is read at every interval");
+}
+
 TEST_F(WiFiMonitorTest, NameSwitchClearsAtOnceAndReadsWithoutWaiting)
 {
     const int before = fakes.wifi->reads;

@@ -86,3 +86,38 @@ TEST(AppNetworkTotals, ANewDayStartsFromZeroAndKeepsPendingIncrements)
     EXPECT_EQ(pending.value({QStringLiteral("2026-03-10"), QStringLiteral("a")}).bytesIn, 100u);
     EXPECT_EQ(pending.value({QStringLiteral("2026-03-11"), QStringLiteral("a")}).bytesIn, 1u);
 }
+
+// A tick of every second asks for the local day's key only when it can have
+// changed: at local midnight, after an hour (the zone may have changed), or
+// when the clock went back.
+TEST(AppNetworkTotals, TheDayKeyIsMadeOncePerDayAndHourNotPerTick)
+{
+    TestSupport::ScopedTimeZone zone("Europe/Lisbon");
+    AppNetworkTotals totals;
+    // 23:20 local time (UTC+1 in summer): local midnight is 2400 s on.
+    const QDateTime evening(QDate(2026, 7, 1), QTime(22, 20), Qt::UTC);
+    const std::uint64_t before = AppNetworkTotals::dayKeysMade();
+    for (int second = 0; second < 600; ++second)
+        totals.record({usage("a", 1)}, std::nullopt, evening.addSecs(second));
+    EXPECT_EQ(AppNetworkTotals::dayKeysMade(), before + 1);
+    EXPECT_EQ(totals.day(), QLatin1String("2026-07-01"));
+
+    const struct
+    {
+        int second;
+        const char *day;
+        bool made;
+    } ticks[] = {
+        {2399, "2026-07-01", false}, // the last second of the local day
+        {2400, "2026-07-02", true},  // local midnight
+        {5999, "2026-07-02", false},
+        {6000, "2026-07-02", true},  // an hour on
+        {2000, "2026-07-01", true},  // the clock went back
+    };
+    for (const auto &tick : ticks) {
+        const std::uint64_t made = AppNetworkTotals::dayKeysMade();
+        totals.record({usage("a", 1)}, std::nullopt, evening.addSecs(tick.second));
+        EXPECT_EQ(totals.day(), QLatin1String(tick.day)) << tick.second;
+        EXPECT_EQ(AppNetworkTotals::dayKeysMade(), made + (tick.made ? 1 : 0)) << tick.second;
+    }
+}

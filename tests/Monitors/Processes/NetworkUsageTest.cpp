@@ -435,6 +435,81 @@ TEST(NetworkUsageSampler, KeepsLookingBetweenSamples)
     EXPECT_TRUE(spinUntil([&] { return samplerThreads() == 0; }, 2'000));
 }
 
+namespace {
+
+// Counts what the pool hands back to the main thread while it lives.
+class MainThreadPosts : public QObject
+{
+public:
+    MainThreadPosts() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MainThreadPosts() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+} // namespace
+
+// While segments go by (a few long connections trickling), the looks come at
+// a steady pace: each is handed to the pool and nothing comes back to the
+// main thread but a change of pace, and the old sockets' follow-ups, which
+// every sample sets anew, fall in with the looks instead of breaking the pace.
+TEST(NetworkUsageSampler, LooksUnderSteadyTrafficSendNothingBack)
+{
+    TcpSocketInfo socket;
+    socket.inode = 7;
+    socket.uid = ::geteuid();
+    socket.family = AF_INET;
+    socket.cookie = 1;
+    auto looks = std::make_shared<std::atomic<int>>(0);
+    auto follows = std::make_shared<std::atomic<int>>(0);
+    auto tracker = std::make_shared<TcpFlowTracker>(
+        TcpFlowTracker::Sources{
+            [socket] { return std::optional(std::vector<TcpSocketInfo>{socket}); },
+            [socket, follows](std::span<const TcpSocketInfo>) {
+                ++*follows;
+                return std::optional(std::vector<TcpSocketInfo>{socket});
+            },
+            {},
+            [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; },
+            [looks]() -> std::optional<TcpCounters> {
+                // Segments move at every look; no connection opens.
+                return TcpCounters{std::uint64_t(++*looks), 1};
+            },
+        },
+        ::geteuid());
+    NetworkUsageSampler sampler(tracker);
+    bool sampled = false;
+    sampler.sample([&] { sampled = true; });
+    ASSERT_TRUE(spinUntil([&] { return sampled; }));
+
+    // The first look after the sample finds segments moving and sets the quick pace.
+    const int start = *looks;
+    ASSERT_TRUE(spinUntil([&] { return *looks >= start + 2; }, 5'000));
+    MainThreadPosts posts;
+    const int quick = *looks;
+    const int followed = *follows;
+    // Samples come on a clock of their own, out of step with the looks; each
+    // sends its result back, and sets the next follow-up of the sockets.
+    int samples = 0;
+    QTimer sampling;
+    QObject::connect(&sampling, &QTimer::timeout, [&] { sampler.sample([&] { ++samples; }); });
+    sampling.start(1300);
+    ASSERT_TRUE(spinUntil([&] { return *looks >= quick + 30 && samples >= 2 && *follows >= followed + samples + 2; }, 15'000));
+    sampling.stop();
+    ASSERT_TRUE(spinUntil([&] { return !sampler.isRunning(); }));
+    EXPECT_LE(posts.count(), samples + 1) << *looks - quick << " looks, " << samples << " samples";
+}
+
 // The counters of a real snmp file: segments and opens of IPv4 and IPv6 alike.
 TEST(SockDiag, ParsesTcpCounters)
 {
