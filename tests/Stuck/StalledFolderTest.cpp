@@ -1,5 +1,6 @@
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -383,9 +384,10 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
         "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
         + QByteArray::number(QDateTime::currentSecsSinceEpoch());
     folder->resume();
+    // The samples are written once a minute.
     EXPECT_TRUE(spinUntil(
         [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
-        40'000))
+        90'000 * TestSupport::slowdown))
         << "no sample recorded while the folder was stopped reached the file";
 }
 
