@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1003,8 +1005,9 @@ bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
         qCWarning(lcHistory) << "history's last writes did not end in time; left behind";
         return false;
     }
+    // No deadline given (the far future) waits as the store's own writes do.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return m_speedTests->waitForWrites(std::max(left, std::chrono::milliseconds(0)));
+    return m_speedTests->waitForWrites(std::clamp(left, std::chrono::milliseconds(0), SpeedTestStore::writeWait));
 }
 
 void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
