@@ -322,20 +322,20 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         ASSERT_TRUE(waitForVerdict(orlicat, back, isStable)) << trail(back);
     }
 
-    // Two of every three echo requests are lost at the provider, counted apart for
-    // Orlicat's echoes (84 bytes) and ping's (128), so that both lose exactly the
-    // same share; and 30 % of the TCP SYNs. ping is the reference for the loss,
-    // and no connect that needed a resent SYN shows as latency.
+    // Five of every eight echo requests are lost at the provider, chosen by
+    // their sequence number (low three bits 1, 2, 4, 5 or 7: never more than two
+    // lost in a row) so that ping and Orlicat lose exactly the same share however
+    // their packets interleave, and a second ask within a round, which repeats the
+    // round's number, meets the round's fate; and 30 % of the TCP SYNs. ping is
+    // the reference for the loss, and no connect that needed a resent SYN shows
+    // as latency.
     {
-        for (const char *length : {"84", "128"}) {
+        for (const char *lowBits : {"1", "2", "4", "5", "7"}) {
+            // The u32 match reads the sequence past an IP header of any length.
+            const QString sequenceIs = QStringLiteral("0>>22&0x3C@4&0x7=%1").arg(QLatin1StringView(lowBits));
             ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "icmp",
-                                                     "--icmp-type", "echo-request", "-m", "length", "--length", length,
-                                                     "-m", "statistic", "--mode", "nth", "--every", "3", "--packet",
-                                                     "0", "-j", "ACCEPT"}),
-                      std::nullopt);
-            ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "icmp",
-                                                     "--icmp-type", "echo-request", "-m", "length", "--length", length,
-                                                     "-j", "DROP"}),
+                                                     "--icmp-type", "echo-request", "-m", "u32", "--u32",
+                                                     sequenceIs, "-j", "DROP"}),
                       std::nullopt);
         }
         ASSERT_EQ(lab.iptables(Place::provider, {"-t", "raw", "-A", "PREROUTING", "-i", "cpe", "-p", "tcp", "--syn",
@@ -354,7 +354,7 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         const std::optional<double> reference = pingLoss(ping.readAllStandardOutput());
         // The rounds of ping's last 30 s.
         const std::optional<double> stored = orlicat.storedLoss(30, end);
-        std::printf("[lab] two thirds lost at the provider: stored loss %.1f %% against ping's %.1f %%\n",
+        std::printf("[lab] five eighths lost at the provider: stored loss %.1f %% against ping's %.1f %%\n",
                     stored.value_or(-1), reference.value_or(-1));
         EXPECT_TRUE(reference && stored);
         EXPECT_NEAR(stored.value_or(-100), reference.value_or(100), 10.0) << trail(watch);
