@@ -1,3 +1,4 @@
+#include "Core/UniqueFd.h"
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -26,6 +27,8 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Orlicat;
@@ -91,6 +94,9 @@ public:
     }
 
     QString whyNot() const { return m_why; }
+    // Whether its server still runs: one that ended leaves a mount whose
+    // every call fails at once, which is no stalled folder.
+    bool serving() const { return m_server.state() == QProcess::Running; }
     void stop() { signalServer(SIGUSR1); }
     void resume() { signalServer(SIGUSR2); }
     // What the folder holds, read beside the file system: the test never waits with the program.
@@ -309,6 +315,9 @@ protected:
 
     void TearDown() override
     {
+        if (folder && folder->whyNot().isEmpty()) {
+            EXPECT_TRUE(folder->serving()) << "the folder's server ended: what was checked was a dead mount";
+        }
         // The program goes first, the folder answering: nothing is left waiting on it.
         if (folder)
             folder->resume();
@@ -321,6 +330,90 @@ protected:
 };
 
 } // namespace
+
+// The helper's own promise, which the cases below rely on: a stop sent as soon
+// as the folder is mounted holds the folder and does not end the server. The
+// server is kept in its word "mounted" (its output pipe is full) while the
+// stop is sent, the moment a busy machine may give the test anyway.
+TEST(StalledFolderServer, AStopRightAfterTheMountHoldsTheFolder)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+#ifdef ORLICAT_STUCK_FS_PROGRAM
+    QTemporaryDir backing;
+    QTemporaryDir above;
+    const QString folder = above.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
+    const UniqueFd reading(out[0]);
+    UniqueFd writing(out[1]);
+    const char filler[4096] = {};
+    while (::write(writing.get(), filler, sizeof filler) > 0) {
+    }
+    ::fcntl(writing.get(), F_SETFL, 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, writing.get(), STDOUT_FILENO);
+    const QByteArray program = ORLICAT_STUCK_FS_PROGRAM;
+    const QByteArray from = QFile::encodeName(backing.path());
+    const QByteArray at = QFile::encodeName(folder);
+    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("pass"),
+                         const_cast<char *>(from.constData()), const_cast<char *>(at.constData()), nullptr};
+    // Released on every path: the server killed, the mount lazily unmounted.
+    struct Server
+    {
+        QString folder;
+        pid_t pid = 0;
+        std::optional<int> ended; // the wait status once it has ended
+        bool hasEnded()
+        {
+            int status = 0;
+            if (!ended && pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+                ended = status;
+            return ended.has_value();
+        }
+        ~Server()
+        {
+            if (pid > 0 && !hasEnded()) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), folder});
+        }
+    } server;
+    server.folder = folder;
+    const int spawned = posix_spawn(&server.pid, program.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    writing.reset();
+
+    const auto mounted = [&] {
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) && table.readAll().contains(" " + at + " ");
+    };
+    ASSERT_TRUE(spinUntil([&] { return mounted() || server.hasEnded(); })) << "the folder was not mounted";
+    ASSERT_FALSE(server.hasEnded()) << "the server could not mount the folder";
+    ::kill(server.pid, SIGUSR1);
+
+    QByteArray said;
+    ASSERT_TRUE(spinUntil([&] {
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(reading.get(), buffer, sizeof buffer)) > 0;)
+            said.append(buffer, got);
+        return said.contains("mounted\n") || server.hasEnded();
+    })) << "the server neither said it was mounted nor ended";
+    ASSERT_FALSE(server.hasEnded()) << "the stop ended the server (signal "
+                                    << (WIFSIGNALED(*server.ended) ? WTERMSIG(*server.ended) : 0) << ")";
+
+    ::kill(server.pid, SIGUSR2);
+    QFile probe(folder + QStringLiteral("/probe"));
+    EXPECT_TRUE(probe.open(QIODevice::WriteOnly) && probe.write("x") == 1) << "the folder does not answer";
+    probe.close();
+    EXPECT_TRUE(QFile::exists(backing.filePath(QStringLiteral("probe"))));
+#endif
+}
 
 // The settings folder on a home whose server stops answering while Orlicat
 // runs: it goes on answering the bus, the tray and the command line, a
