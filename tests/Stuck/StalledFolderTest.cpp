@@ -481,7 +481,7 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
     EXPECT_TRUE(spinUntil(
         [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
         90'000 * TestSupport::slowdown))
-        << "no sample recorded while the folder was stopped reached the file";
+        << "no sample recorded while the folder was stopped reached the file: " << orlicat->log().right(4000).constData();
 }
 
 // The settings folder on a home whose server does not answer when Orlicat
