@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -332,10 +333,11 @@ protected:
 } // namespace
 
 // The helper's own promise, which the cases below rely on: a stop sent as soon
-// as the folder is mounted holds the folder and does not end the server. The
-// server is kept in its word "mounted" (its output pipe is full) while the
-// stop is sent, the moment a busy machine may give the test anyway.
-TEST(StalledFolderServer, AStopRightAfterTheMountHoldsTheFolder)
+// as the folder is mounted holds the folder and does not end the server, and a
+// stop and a go that arrive together leave it answering. The server is kept in
+// its word "mounted" (its output pipe is full) while both are sent, the moment
+// a busy machine may give the test anyway.
+TEST(StalledFolderServer, AStopAndAGoRightAfterTheMountLeaveTheFolderAnswering)
 {
     if (const QString why = whyNoPassThrough(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
@@ -374,12 +376,17 @@ TEST(StalledFolderServer, AStopRightAfterTheMountHoldsTheFolder)
                 ended = status;
             return ended.has_value();
         }
-        ~Server()
+        void end()
         {
             if (pid > 0 && !hasEnded()) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
+                ended = 0;
             }
+        }
+        ~Server()
+        {
+            end();
             QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), folder});
         }
     } server;
@@ -396,6 +403,7 @@ TEST(StalledFolderServer, AStopRightAfterTheMountHoldsTheFolder)
     ASSERT_TRUE(spinUntil([&] { return mounted() || server.hasEnded(); })) << "the folder was not mounted";
     ASSERT_FALSE(server.hasEnded()) << "the server could not mount the folder";
     ::kill(server.pid, SIGUSR1);
+    ::kill(server.pid, SIGUSR2);
 
     QByteArray said;
     ASSERT_TRUE(spinUntil([&] {
@@ -407,11 +415,17 @@ TEST(StalledFolderServer, AStopRightAfterTheMountHoldsTheFolder)
     ASSERT_FALSE(server.hasEnded()) << "the stop ended the server (signal "
                                     << (WIFSIGNALED(*server.ended) ? WTERMSIG(*server.ended) : 0) << ")";
 
-    ::kill(server.pid, SIGUSR2);
-    QFile probe(folder + QStringLiteral("/probe"));
-    EXPECT_TRUE(probe.open(QIODevice::WriteOnly) && probe.write("x") == 1) << "the folder does not answer";
-    probe.close();
-    EXPECT_TRUE(QFile::exists(backing.filePath(QStringLiteral("probe"))));
+    // Asked apart, so that a folder that does not answer fails the check rather than holds the test.
+    auto probe = std::async(std::launch::async, [file = folder + QStringLiteral("/probe")] {
+        QFile written(file);
+        return written.open(QIODevice::WriteOnly) && written.write("x") == 1;
+    });
+    const bool answered = probe.wait_for(std::chrono::seconds(10 * TestSupport::slowdown)) == std::future_status::ready;
+    if (!answered)
+        server.end(); // the call waiting on the folder fails once its server is gone
+    EXPECT_TRUE(answered) << "the folder does not answer: the go was taken before the stop";
+    EXPECT_TRUE(probe.get() && QFile::exists(backing.filePath(QStringLiteral("probe"))))
+        << "what was written on the folder did not reach it: its server is gone";
 #endif
 }
 

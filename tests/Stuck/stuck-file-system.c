@@ -303,19 +303,21 @@ static void onResume(int signal)
 /* Readies SIGUSR1 and SIGUSR2 before the folder is mounted, since the test
  * may stop the server as soon as it says so: blocked, and left pending until
  * the loop waits with `waiting`, so that neither ends the server by its
- * default action. */
+ * default action. Each handler blocks the other: both pending are taken one
+ * at a time, stop before go, not the go nested inside the stop. */
 static void readyPauseSignals(sigset_t *waiting)
 {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = onPause;
-    sigaction(SIGUSR1, &action, NULL);
-    action.sa_handler = onResume;
-    sigaction(SIGUSR2, &action, NULL);
     sigset_t pausing;
     sigemptyset(&pausing);
     sigaddset(&pausing, SIGUSR1);
     sigaddset(&pausing, SIGUSR2);
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_mask = pausing;
+    action.sa_handler = onPause;
+    sigaction(SIGUSR1, &action, NULL);
+    action.sa_handler = onResume;
+    sigaction(SIGUSR2, &action, NULL);
     pthread_sigmask(SIG_BLOCK, &pausing, waiting);
     sigdelset(waiting, SIGUSR1);
     sigdelset(waiting, SIGUSR2);
