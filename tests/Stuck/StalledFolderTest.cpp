@@ -1,3 +1,4 @@
+#include "Core/UniqueFd.h"
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -22,10 +23,13 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Orlicat;
@@ -91,6 +95,9 @@ public:
     }
 
     QString whyNot() const { return m_why; }
+    // Whether its server still runs: one that ended leaves a mount whose
+    // every call fails at once, which is no stalled folder.
+    bool serving() const { return m_server.state() == QProcess::Running; }
     void stop() { signalServer(SIGUSR1); }
     void resume() { signalServer(SIGUSR2); }
     // What the folder holds, read beside the file system: the test never waits with the program.
@@ -309,6 +316,9 @@ protected:
 
     void TearDown() override
     {
+        if (folder && folder->whyNot().isEmpty()) {
+            EXPECT_TRUE(folder->serving()) << "the folder's server ended: what was checked was a dead mount";
+        }
         // The program goes first, the folder answering: nothing is left waiting on it.
         if (folder)
             folder->resume();
@@ -321,6 +331,103 @@ protected:
 };
 
 } // namespace
+
+// The helper's own promise, which the cases below rely on: a stop sent as soon
+// as the folder is mounted holds the folder and does not end the server, and a
+// stop and a go that arrive together leave it answering. The server is kept in
+// its word "mounted" (its output pipe is full) while both are sent, the moment
+// a busy machine may give the test anyway.
+TEST(StalledFolderServer, AStopAndAGoRightAfterTheMountLeaveTheFolderAnswering)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+#ifdef ORLICAT_STUCK_FS_PROGRAM
+    QTemporaryDir backing;
+    QTemporaryDir above;
+    const QString folder = above.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
+    const UniqueFd reading(out[0]);
+    UniqueFd writing(out[1]);
+    const char filler[4096] = {};
+    while (::write(writing.get(), filler, sizeof filler) > 0) {
+    }
+    ::fcntl(writing.get(), F_SETFL, 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, writing.get(), STDOUT_FILENO);
+    const QByteArray program = ORLICAT_STUCK_FS_PROGRAM;
+    const QByteArray from = QFile::encodeName(backing.path());
+    const QByteArray at = QFile::encodeName(folder);
+    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("pass"),
+                         const_cast<char *>(from.constData()), const_cast<char *>(at.constData()), nullptr};
+    // Released on every path: the server killed, the mount lazily unmounted.
+    struct Server
+    {
+        QString folder;
+        pid_t pid = 0;
+        std::optional<int> ended; // the wait status once it has ended
+        bool hasEnded()
+        {
+            int status = 0;
+            if (!ended && pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+                ended = status;
+            return ended.has_value();
+        }
+        void end()
+        {
+            if (pid > 0 && !hasEnded()) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                ended = 0;
+            }
+        }
+        ~Server()
+        {
+            end();
+            QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), folder});
+        }
+    } server;
+    server.folder = folder;
+    const int spawned = posix_spawn(&server.pid, program.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    writing.reset();
+
+    const auto mounted = [&] {
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) && table.readAll().contains(" " + at + " ");
+    };
+    ASSERT_TRUE(spinUntil([&] { return mounted() || server.hasEnded(); })) << "the folder was not mounted";
+    ASSERT_FALSE(server.hasEnded()) << "the server could not mount the folder";
+    ::kill(server.pid, SIGUSR1);
+    ::kill(server.pid, SIGUSR2);
+
+    QByteArray said;
+    ASSERT_TRUE(spinUntil([&] {
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(reading.get(), buffer, sizeof buffer)) > 0;)
+            said.append(buffer, got);
+        return said.contains("mounted\n") || server.hasEnded();
+    })) << "the server neither said it was mounted nor ended";
+    ASSERT_FALSE(server.hasEnded()) << "the stop ended the server (signal "
+                                    << (WIFSIGNALED(*server.ended) ? WTERMSIG(*server.ended) : 0) << ")";
+
+    // Asked apart, so that a folder that does not answer fails the check rather than holds the test.
+    auto probe = std::async(std::launch::async, [file = folder + QStringLiteral("/probe")] {
+        QFile written(file);
+        return written.open(QIODevice::WriteOnly) && written.write("x") == 1;
+    });
+    const bool answered = probe.wait_for(std::chrono::seconds(10 * TestSupport::slowdown)) == std::future_status::ready;
+    if (!answered)
+        server.end(); // the call waiting on the folder fails once its server is gone
+    EXPECT_TRUE(answered) << "the folder does not answer: the go was taken before the stop";
+    EXPECT_TRUE(probe.get() && QFile::exists(backing.filePath(QStringLiteral("probe"))))
+        << "what was written on the folder did not reach it: its server is gone";
+#endif
+}
 
 // The settings folder on a home whose server stops answering while Orlicat
 // runs: it goes on answering the bus, the tray and the command line, a
@@ -388,7 +495,7 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
     EXPECT_TRUE(spinUntil(
         [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
         90'000 * TestSupport::slowdown))
-        << "no sample recorded while the folder was stopped reached the file";
+        << "no sample recorded while the folder was stopped reached the file: " << orlicat->log().right(4000).constData();
 }
 
 // The settings folder on a home whose server does not answer when Orlicat

@@ -300,35 +300,43 @@ static void onResume(int signal)
     paused = 0;
 }
 
-/* Serves one call at a time; paused, it reads none. A call is never left read
- * and unanswered: the kernel would let nobody kill its caller. */
-static int serveUntilUnmounted(struct fuse_session *session)
+/* Readies SIGUSR1 and SIGUSR2 before the folder is mounted, since the test
+ * may stop the server as soon as it says so: blocked, and left pending until
+ * the loop waits with `waiting`, so that neither ends the server by its
+ * default action. Each handler blocks the other: both pending are taken one
+ * at a time, stop before go, not the go nested inside the stop. */
+static void readyPauseSignals(sigset_t *waiting)
 {
     sigset_t pausing;
-    sigset_t waiting;
     sigemptyset(&pausing);
     sigaddset(&pausing, SIGUSR1);
     sigaddset(&pausing, SIGUSR2);
-    pthread_sigmask(SIG_BLOCK, &pausing, &waiting);
-    sigdelset(&waiting, SIGUSR1);
-    sigdelset(&waiting, SIGUSR2);
     struct sigaction action;
     memset(&action, 0, sizeof action);
+    action.sa_mask = pausing;
     action.sa_handler = onPause;
     sigaction(SIGUSR1, &action, NULL);
     action.sa_handler = onResume;
     sigaction(SIGUSR2, &action, NULL);
+    pthread_sigmask(SIG_BLOCK, &pausing, waiting);
+    sigdelset(waiting, SIGUSR1);
+    sigdelset(waiting, SIGUSR2);
+}
 
+/* Serves one call at a time; paused, it reads none. A call is never left read
+ * and unanswered: the kernel would let nobody kill its caller. */
+static int serveUntilUnmounted(struct fuse_session *session, const sigset_t *waiting)
+{
     struct fuse_buf buffer;
     memset(&buffer, 0, sizeof buffer);
     int result = 0;
     while (!fuse_session_exited(session)) {
         if (paused) {
-            sigsuspend(&waiting);
+            sigsuspend(waiting);
             continue;
         }
         struct pollfd ready = {fuse_session_fd(session), POLLIN, 0};
-        if (ppoll(&ready, 1, NULL, &waiting) < 0 || paused)
+        if (ppoll(&ready, 1, NULL, waiting) < 0 || paused)
             continue; /* a signal: look again */
         const int received = fuse_session_receive_buf(session, &buffer);
         if (received == -EINTR || received == -EAGAIN)
@@ -370,6 +378,8 @@ static int pass(const char *from, const char *folder)
         .release = passRelease,
         .fsync = passFsync,
     };
+    sigset_t waiting;
+    readyPauseSignals(&waiting);
     struct fuse *fuse = fuse_new(&fuseArgs, &ops, sizeof ops, NULL);
     if (!fuse)
         return 2;
@@ -379,7 +389,7 @@ static int pass(const char *from, const char *folder)
     }
     printf("mounted\n");
     fflush(stdout);
-    const int served = serveUntilUnmounted(fuse_get_session(fuse));
+    const int served = serveUntilUnmounted(fuse_get_session(fuse), &waiting);
     fuse_unmount(fuse);
     fuse_destroy(fuse);
     return served == 0 ? 0 : 4;
