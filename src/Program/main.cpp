@@ -15,6 +15,7 @@
 #include "Monitors/System/MachineInfo.h"
 #include "Shared/SharedContainer.h"
 #include "Platform/Desktop/Relaunch.h"
+#include "Platform/Machine/ProcessHeap.h"
 #include "Platform/OpenFileLimit.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
@@ -336,6 +337,7 @@ constexpr std::chrono::milliseconds leftWorkWait{300};
 
 int main(int argc, char *argv[])
 {
+    ProcessHeap::shareOneHeap();
     const int status = run(argc, argv);
     // A thread that still waits in the kernel (a file system or a process that
     // does not answer) may never return. The handlers that run at exit would

@@ -3,6 +3,7 @@
 #include "UI/ContextMenu.h"
 #include "UI/Popover/PopoverHost.h"
 #include "UI/Popover/PopoverWindow.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -172,7 +173,7 @@ TEST_P(PopoverFlows, EveryMoreMenuEntryCanBeChosen)
         });
         ASSERT_TRUE(clickNamed(program.popoverContent(), QStringLiteral("More")));
         // On a busy machine the menu can open later than any fixed wait.
-        ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000));
+        ASSERT_TRUE(spinUntil([&] { return answered; }, 10'000 * TestSupport::slowdown));
         chosen.append(path.subentry.isEmpty() ? path.entry : path.entry + u'/' + path.subentry);
         settle();
         if (path.entry == QStringLiteral("Quit Orlicat"))
