@@ -59,6 +59,7 @@ void ClampedText::setText(const QString &text)
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
     m_text = text;
+    m_lines.clear();
     updateGeometry();
     update();
 }
@@ -81,12 +82,25 @@ void ClampedText::setColor(const QColor &color)
 
 QStringList ClampedText::lines() const
 {
-    return clampedLines(m_text, font(), width(), m_maxLines);
+    return linesAt(width());
+}
+
+const QStringList &ClampedText::linesAt(int width) const
+{
+    // Layouts ask again at every pass and at the same few widths; shaping the
+    // text each time is most of what a pass costs.
+    const auto known = m_lines.constFind(width);
+    if (known != m_lines.constEnd())
+        return *known;
+    if (m_lines.size() >= 8)
+        m_lines.clear();
+    ++m_layouts;
+    return *m_lines.insert(width, clampedLines(m_text, font(), width, m_maxLines));
 }
 
 int ClampedText::heightForWidth(int width) const
 {
-    const qsizetype count = clampedLines(m_text, font(), width, m_maxLines).size();
+    const qsizetype count = linesAt(width).size();
     return int(std::ceil(QFontMetricsF(font()).lineSpacing() * qreal(std::max<qsizetype>(1, count))));
 }
 
@@ -113,7 +127,7 @@ void ClampedText::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(font());
     qreal baseline = metrics.ascent();
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
-    for (const QString &line : lines()) {
+    for (const QString &line : linesAt(width())) {
         const qreal free = width() - metrics.horizontalAdvance(line);
         qreal x = 0;
         if (horizontal & Qt::AlignRight)
@@ -127,8 +141,10 @@ void ClampedText::paintEvent(QPaintEvent *)
 
 void ClampedText::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_lines.clear();
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 
