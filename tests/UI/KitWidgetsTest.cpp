@@ -169,6 +169,51 @@ TEST(WrappingLabel, LaysItsTextOutOncePerWidthUntilItChanges)
     EXPECT_GT(label->layoutCount(), afterFont);
 }
 
+// A text that changes every second in the open popover asks for a layout
+// pass of the whole window only when its size changes.
+TEST(WrappingLabel, ANewTextOfTheSameSizeAsksForNoLayoutPass)
+{
+    struct LayoutRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *wrapping = new WrappingLabel(QStringLiteral("Plenty of space · 12 GB free on the system disk"));
+    auto *fitted = new FitLabel(QStringLiteral("Updated 12 s ago"));
+    layout->addWidget(wrapping);
+    layout->addWidget(fitted);
+    window.setFixedWidth(160);
+    show(window);
+    LayoutRequests requests;
+    window.installEventFilter(&requests);
+
+    // The same glyphs in another order: the same width, the same lines.
+    wrapping->setText(QStringLiteral("Plenty of space · 21 GB free on the system disk"));
+    fitted->setText(QStringLiteral("Updated 21 s ago"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(wrapping->lines().join(QLatin1Char(' ')), QStringLiteral("Plenty of space · 21 GB free on the system disk"));
+
+    const int height = wrapping->height();
+    wrapping->setText(QStringLiteral("Plenty of space · 21 GB free on the system disk, and more on the other disks "
+                                     "mounted beside it"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(requests.count, 1);
+    EXPECT_GT(wrapping->heightForWidth(wrapping->width()), height);
+    const int fittedWidth = fitted->sizeHint().width();
+    fitted->setText(QStringLiteral("Updated 1 min 21 s ago"));
+    EXPECT_GT(fitted->sizeHint().width(), fittedWidth);
+    const int before = requests.count;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(requests.count, before);
+}
+
 // A toolbar's items: beside each other while they fit, on more lines when
 // they do not, at their own sizes and never over one another.
 TEST(FlowLayout, WrapsInsteadOfSqueezing)

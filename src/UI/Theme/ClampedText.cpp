@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Orlicat {
 
@@ -58,9 +59,18 @@ void ClampedText::setText(const QString &text)
     // Read like a label's text, unless the owner named the widget otherwise.
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
+    const QSize hint = sizeHint();
+    const QHash<int, QStringList> before = std::exchange(m_lines, {});
     m_text = text;
-    m_lines.clear();
-    updateGeometry();
+    // A layout pass costs the whole window: a text that keeps its size at every
+    // width its layout asked about since the last pass needs none.
+    bool sameSize = !m_widthsDropped && sizeHint() == hint;
+    for (auto it = before.cbegin(); sameSize && it != before.cend(); ++it)
+        sameSize = linesAt(it.key()).size() == it.value().size();
+    if (!sameSize) {
+        m_widthsDropped = false;
+        updateGeometry();
+    }
     update();
 }
 
@@ -92,8 +102,10 @@ const QStringList &ClampedText::linesAt(int width) const
     const auto known = m_lines.constFind(width);
     if (known != m_lines.constEnd())
         return *known;
-    if (m_lines.size() >= 8)
+    if (m_lines.size() >= 8) {
         m_lines.clear();
+        m_widthsDropped = true;
+    }
     ++m_layouts;
     return *m_lines.insert(width, clampedLines(m_text, font(), width, m_maxLines));
 }
@@ -143,6 +155,7 @@ void ClampedText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         m_lines.clear();
+        m_widthsDropped = false;
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -52,6 +52,8 @@ private:
     QString m_text;
     mutable QHash<int, QStringList> m_lines; // by width, for this text and font
     mutable int m_layouts = 0;
+    // Widths forgotten since the last layout pass: their heights are unknown.
+    mutable bool m_widthsDropped = false;
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeading;
