@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPicture>
 #include <QTimeZone>
 
@@ -361,6 +362,86 @@ TEST(ChartEngine, ALineCoversWhatItsStrokeCovers)
         EXPECT_LE(largestDifference(drawn, stroked), 140) << "scale " << scale;
         EXPECT_NEAR(ink(drawn) / ink(stroked), 1.0, 0.05) << "scale " << scale;
     }
+}
+
+namespace {
+
+// A device whose painter counts the paths and images it is asked to draw.
+class CountingDevice final : public QPaintDevice
+{
+public:
+    int paths = 0;
+    int images = 0;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 240;
+        case PdmHeight: return 90;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        case PdmDepth: return 32;
+        default: return 96;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine
+    {
+    public:
+        explicit Engine(CountingDevice &device)
+            : QPaintEngine(AllFeatures)
+            , m_device(device)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPath(const QPainterPath &) override { ++m_device.paths; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++m_device.images; }
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+        {
+            ++m_device.images;
+        }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { ++m_device.paths; }
+        Type type() const override { return User; }
+
+    private:
+        CountingDevice &m_device;
+    };
+    mutable Engine m_engine{*this};
+};
+
+} // namespace
+
+// A line in a translucent colour (a sparkline's while all is normal) is
+// stroked on a layer of its own too, not by Qt's path stroker, which costs the
+// open popover a redraw of its sparklines every second; it shows as the same
+// line at its colour's alpha.
+TEST(ChartEngine, ATranslucentLineIsDrawnOnALayerAtItsAlpha)
+{
+    const QSizeF size(240, 90);
+    ChartSpec chart = wavyChart();
+    chart.showsYAxis = false;
+    ChartLayer &layer = chart.layers.first();
+    layer.areaOpacity = 0;
+    layer.color = QColor(0, 0, 0, 128);
+
+    CountingDevice device;
+    {
+        QPainter painter(&device);
+        ChartEngine::draw(painter, chart, size, Palette::light());
+    }
+    EXPECT_EQ(device.paths, 0) << "the line was stroked as a path";
+    EXPECT_EQ(device.images, 1);
+
+    const double translucent = ink(chartImage(chart, size, 1));
+    layer.color = Qt::black;
+    const double opaque = ink(chartImage(chart, size, 1));
+    EXPECT_NEAR(translucent / opaque, 128.0 / 255, 0.03);
 }
 
 TEST(ChartEngine, HoverReportsTheDateUnderThePointerAndNoneOnLeave)

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -131,6 +132,86 @@ TEST(WrappingLabel, HeightFollowsWidthInALayout)
     EXPECT_EQ(label->lines().join(QLatin1Char(' ')), sentence);
     // Line feeds start new lines.
     EXPECT_EQ(clampedLines(QStringLiteral("one\ntwo"), label->font(), 300, 0), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// A layout pass asks every text its height again and again: a text shapes
+// its lines once per width, and again only when its text or font changes.
+TEST(WrappingLabel, LaysItsTextOutOncePerWidthUntilItChanges)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *label = new WrappingLabel(QStringLiteral("Plenty of space on the system disk, 120 GB free"));
+    auto *other = new WrappingLabel(QStringLiteral("Processor 12%"));
+    layout->addWidget(label);
+    layout->addWidget(other);
+    window.setFixedWidth(160);
+    show(window);
+    const int settled = label->layoutCount();
+    const int height = label->height();
+
+    for (int beat = 0; beat < 5; ++beat) {
+        other->setText(QStringLiteral("Processor %1%").arg(13 + beat)); // a new layout pass each time
+        layout->activate();
+        window.repaint();
+    }
+    EXPECT_EQ(label->layoutCount(), settled) << "an unchanged text was shaped again";
+    EXPECT_EQ(label->height(), height);
+
+    // A new font is a new layout: the height follows it.
+    QFont larger = label->font();
+    larger.setPixelSize(3 * QFontInfo(larger).pixelSize());
+    label->setFont(larger);
+    EXPECT_GT(label->heightForWidth(160), height);
+    EXPECT_GT(label->layoutCount(), settled);
+    const int afterFont = label->layoutCount();
+    label->setText(QStringLiteral("Full"));
+    EXPECT_EQ(label->lines(), QStringList{QStringLiteral("Full")});
+    EXPECT_GT(label->layoutCount(), afterFont);
+}
+
+// A text that changes every second in the open popover asks for a layout
+// pass of the whole window only when its size changes.
+TEST(WrappingLabel, ANewTextOfTheSameSizeAsksForNoLayoutPass)
+{
+    struct LayoutRequests : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *wrapping = new WrappingLabel(QStringLiteral("Plenty of space · 12 GB free on the system disk"));
+    auto *fitted = new FitLabel(QStringLiteral("Updated 12 s ago"));
+    layout->addWidget(wrapping);
+    layout->addWidget(fitted);
+    window.setFixedWidth(160);
+    show(window);
+    LayoutRequests requests;
+    window.installEventFilter(&requests);
+
+    // The same glyphs in another order: the same width, the same lines.
+    wrapping->setText(QStringLiteral("Plenty of space · 21 GB free on the system disk"));
+    fitted->setText(QStringLiteral("Updated 21 s ago"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(wrapping->lines().join(QLatin1Char(' ')), QStringLiteral("Plenty of space · 21 GB free on the system disk"));
+
+    const int height = wrapping->height();
+    wrapping->setText(QStringLiteral("Plenty of space · 21 GB free on the system disk, and more on the other disks "
+                                     "mounted beside it"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(requests.count, 1);
+    EXPECT_GT(wrapping->heightForWidth(wrapping->width()), height);
+    const int fittedWidth = fitted->sizeHint().width();
+    fitted->setText(QStringLiteral("Updated 1 min 21 s ago"));
+    EXPECT_GT(fitted->sizeHint().width(), fittedWidth);
+    const int before = requests.count;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(requests.count, before);
 }
 
 // A toolbar's items: beside each other while they fit, on more lines when

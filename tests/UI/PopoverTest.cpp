@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <QScreen>
 #include <QWindow>
 
 #include <gtest/gtest.h>

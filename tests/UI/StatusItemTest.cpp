@@ -315,6 +315,34 @@ TEST(TrayStatusItem, RedrawsOnlyOnAVisibleChange)
     EXPECT_EQ(f.item.toolTip(), QStringLiteral("Orlicat · CPU: 90%\nProcessor: busy"));
 }
 
+// Where the tray shows the glyph alone, a readout that changes only the
+// tooltip hands the tray no new picture (an embedded tray repaints at each).
+TEST(TrayStatusItem, AnUnchangedPictureIsNotHandedToTheTrayAgain)
+{
+    ItemFixture f;
+    f.settings.quietMenuBar = false;
+    f.item.update();
+    const int first = f.item.pictureCount();
+
+    for (const double usage : {0.5, 0.6, 0.7}) {
+        f.readings.cpuUsage = usage;
+        f.item.update();
+    }
+    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 70%")));
+    EXPECT_EQ(f.item.pictureCount(), first) << "the tooltip changed, the glyph did not";
+
+    f.level = L::warning;
+    f.active = {busyStatus(Pillar::cpu, L::warning)};
+    f.item.update();
+    EXPECT_EQ(f.item.pictureCount(), first + 1) << "the lamp changed colour";
+
+    // Readouts drawn beside the glyph are part of the picture.
+    f.item.setDrawsReadouts(true);
+    f.readings.cpuUsage = 0.8;
+    f.item.update();
+    EXPECT_EQ(f.item.pictureCount(), first + 3);
+}
+
 TEST(TrayStatusItem, AccessibilityChangeRedrawsAtOnceWithTheNewMark)
 {
     ItemFixture f;

@@ -124,10 +124,10 @@ bool mapsPixelsUniformly(const QTransform &device)
 // Hands `paint` a blank image over `bounds` (in the painter's coordinates) at
 // the painter's device pixels, with the transform from the painter's
 // coordinates to the image's pixels, then lays the image over the painter in
-// one copy. False, painting nothing, where the painter does not map pixels
-// onto device pixels by a plain scale.
+// one copy, at `opacity`. False, painting nothing, where the painter does not
+// map pixels onto device pixels by a plain scale.
 template<typename Paint>
-bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint)
+bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint, qreal opacity = 1)
 {
     const QTransform device = painter.deviceTransform();
     if (!mapsPixelsUniformly(device) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
@@ -149,7 +149,10 @@ bool paintOnLayer(QPainter &painter, QRectF bounds, Paint paint)
     QImage layer(pixels.data(), target.width(), target.height(), stride, QImage::Format_ARGB32_Premultiplied);
     paint(layer, device * QTransform::fromTranslate(-target.x(), -target.y()));
     layer.setDevicePixelRatio(device.m11());
+    const qreal before = painter.opacity();
+    painter.setOpacity(before * opacity);
     painter.drawImage(device.inverted().map(QPointF(target.topLeft())), layer);
+    painter.setOpacity(before);
     return true;
 }
 
@@ -296,26 +299,25 @@ void fillBand(QPainter &painter, const QList<QPointF> &upper, const QList<QPoint
 
 // The line goes chord by chord to a stroke of its own on a blank layer (Qt's
 // path stroker costs several times the whole chart at this density, and its
-// rasterizer waits for its thread pool). That needs an opaque colour;
-// otherwise, or where the painter cannot take a layer, the curve is stroked
-// as a path.
+// rasterizer waits for its thread pool). Chords overlap at the bends, so a
+// translucent colour is stroked opaque and the layer laid over at its alpha:
+// one line, as a stroked path shows it. Where the painter cannot take a
+// layer, the curve is stroked as a path.
 void drawLine(QPainter &painter, const QList<ChartSegment> &segments, const QColor &color)
 {
-    const auto stroke = [&] {
-        painter.strokePath(curve(segments.first().from, segments),
-                           QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    };
-    if (color.alpha() < 255) {
-        stroke();
-        return;
-    }
     const QPolygonF points(polyline(segments));
     const QRectF bounds = points.boundingRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth);
-    const bool layered = paintOnLayer(painter, bounds, [&](QImage &layer, const QTransform &toLayer) {
-        strokeOnBlank(layer, toLayer.map(points), lineWidth * toLayer.m11(), qPremultiply(color.rgba()));
-    });
+    QColor opaque = color;
+    opaque.setAlpha(255);
+    const bool layered = paintOnLayer(
+        painter, bounds,
+        [&](QImage &layer, const QTransform &toLayer) {
+            strokeOnBlank(layer, toLayer.map(points), lineWidth * toLayer.m11(), qPremultiply(opaque.rgba()));
+        },
+        color.alphaF());
     if (!layered)
-        stroke();
+        painter.strokePath(curve(segments.first().from, segments),
+                           QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void drawLayer(QPainter &painter, const ChartSpec &chart, const QRectF &rect, const ChartLayer &layer)

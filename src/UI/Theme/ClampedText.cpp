@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Orlicat {
 
@@ -58,8 +59,18 @@ void ClampedText::setText(const QString &text)
     // Read like a label's text, unless the owner named the widget otherwise.
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
+    const QSize hint = sizeHint();
+    const QHash<int, QStringList> before = std::exchange(m_lines, {});
     m_text = text;
-    updateGeometry();
+    // A layout pass costs the whole window: a text that keeps its size at every
+    // width its layout asked about since the last pass needs none.
+    bool sameSize = !m_widthsDropped && sizeHint() == hint;
+    for (auto it = before.cbegin(); sameSize && it != before.cend(); ++it)
+        sameSize = linesAt(it.key()).size() == it.value().size();
+    if (!sameSize) {
+        m_widthsDropped = false;
+        updateGeometry();
+    }
     update();
 }
 
@@ -81,12 +92,27 @@ void ClampedText::setColor(const QColor &color)
 
 QStringList ClampedText::lines() const
 {
-    return clampedLines(m_text, font(), width(), m_maxLines);
+    return linesAt(width());
+}
+
+const QStringList &ClampedText::linesAt(int width) const
+{
+    // Layouts ask again at every pass and at the same few widths; shaping the
+    // text each time is most of what a pass costs.
+    const auto known = m_lines.constFind(width);
+    if (known != m_lines.constEnd())
+        return *known;
+    if (m_lines.size() >= 8) {
+        m_lines.clear();
+        m_widthsDropped = true;
+    }
+    ++m_layouts;
+    return *m_lines.insert(width, clampedLines(m_text, font(), width, m_maxLines));
 }
 
 int ClampedText::heightForWidth(int width) const
 {
-    const qsizetype count = clampedLines(m_text, font(), width, m_maxLines).size();
+    const qsizetype count = linesAt(width).size();
     return int(std::ceil(QFontMetricsF(font()).lineSpacing() * qreal(std::max<qsizetype>(1, count))));
 }
 
@@ -113,7 +139,7 @@ void ClampedText::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(font());
     qreal baseline = metrics.ascent();
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), m_alignment) & Qt::AlignHorizontal_Mask;
-    for (const QString &line : lines()) {
+    for (const QString &line : linesAt(width())) {
         const qreal free = width() - metrics.horizontalAdvance(line);
         qreal x = 0;
         if (horizontal & Qt::AlignRight)
@@ -127,8 +153,11 @@ void ClampedText::paintEvent(QPaintEvent *)
 
 void ClampedText::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_lines.clear();
+        m_widthsDropped = false;
         updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // The lines shown at the widget's current width.
     QStringList lines() const;
+    // How many times the text was broken into lines (each shapes it anew).
+    int layoutCount() const { return m_layouts; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -44,7 +47,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    const QStringList &linesAt(int width) const;
+
     QString m_text;
+    mutable QHash<int, QStringList> m_lines; // by width, for this text and font
+    mutable int m_layouts = 0;
+    // Widths forgotten since the last layout pass: their heights are unknown.
+    mutable bool m_widthsDropped = false;
     QColor m_color;
     int m_maxLines;
     Qt::Alignment m_alignment = Qt::AlignLeading;

@@ -45,8 +45,11 @@ void FitLabel::setText(const QString &text)
     // Read like a label's text, unless the owner named the widget otherwise.
     if (accessibleName().isEmpty() || accessibleName() == m_text)
         setAccessibleName(text);
+    const QSize hint = sizeHint();
     m_text = text;
-    updateGeometry();
+    // A layout pass costs the whole window: only a new size asks for one.
+    if (sizeHint() != hint)
+        updateGeometry();
     update();
 }
 

@@ -127,6 +127,7 @@ QSystemTrayIcon &TrayStatusItem::trayIcon()
     if (!m_tray) {
         m_tray = std::make_unique<QSystemTrayIcon>();
         m_tray->setIcon(m_icon);
+        m_handedIcon = m_icon.cacheKey();
         m_tray->setToolTip(m_toolTip);
         connect(m_tray.get(), &QSystemTrayIcon::activated, this, &TrayStatusItem::activated);
     }
@@ -317,10 +318,16 @@ void TrayStatusItem::update()
 
 void TrayStatusItem::showState()
 {
-    if (m_tray) {
-        m_tray->setIcon(m_icon);
-        m_tray->setToolTip(m_toolTip);
+    // Qt's embedded item repaints at every icon it is handed, the same one too:
+    // a readout that only the tooltip shows changes no picture.
+    if (m_icon.cacheKey() != m_handedIcon) {
+        m_handedIcon = m_icon.cacheKey();
+        ++m_pictures;
+        if (m_tray)
+            m_tray->setIcon(m_icon);
     }
+    if (m_tray)
+        m_tray->setToolTip(m_toolTip);
     if (!m_statusNotifier || !m_state)
         return;
     const StatusItemState &state = *m_state;

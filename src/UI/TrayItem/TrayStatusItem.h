@@ -131,6 +131,8 @@ public:
     QString toolTip() const { return m_toolTip; }
     // How many times the item was drawn; redraws are expensive enough to count.
     int redrawCount() const { return m_redraws; }
+    // How many new pictures the item was handed; each costs the tray a repaint.
+    int pictureCount() const { return m_pictures; }
     // Qt's item for embedded trays (made on first use).
     QSystemTrayIcon &trayIcon();
     // Our item for hosts of StatusNotifierItems; null until a watcher was seen.
@@ -172,6 +174,8 @@ private:
     QHash<int, QIcon> m_menuBarIcons;
     QHash<int, SniImages> m_squareIcons;
     int m_redraws = 0;
+    int m_pictures = 0;
+    qint64 m_handedIcon = 0; // the cache key of the icon the tray has
     QDBusServiceWatcher *m_hostWatcher = nullptr;
     // Counts host questions: a reply to an earlier question is stale.
     quint64 m_hostGeneration = 0;
