@@ -16,7 +16,8 @@ namespace {
 
 std::unique_ptr<SerialQueue> usageQueue()
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility);
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
+                                         SerialQueue::Thread::Gathered);
 }
 
 } // namespace
