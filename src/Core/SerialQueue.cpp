@@ -238,14 +238,17 @@ public:
             const QMutexLocker lock(&m_lock);
             const auto now = std::chrono::steady_clock::now();
             std::vector<std::shared_ptr<SerialQueue::State>> held;
-            for (const std::shared_ptr<HandOver> &under : m_handOvers) {
+            // A held-up hand-over is left to its thread, with only the queue it
+            // drains: nothing joins it, and the watch no longer looks at it.
+            std::erase_if(m_handOvers, [&](const std::shared_ptr<HandOver> &under) {
                 if (now - under->since < SerialQueue::handOverPatience)
-                    continue;
+                    return false;
                 held.insert(held.end(), under->waiting.begin(), under->waiting.end());
                 under->waiting.clear();
                 std::move(under->results.begin(), under->results.end(), std::back_inserter(answers));
                 under->results.clear();
-            }
+                return true;
+            });
             if (!held.empty())
                 job = newHandOver(std::move(held), now);
             if (!m_handOvers.empty())
