@@ -310,8 +310,8 @@ private:
         Job job;
     };
 
-    // Gives `job` to the thread that went idle last; false when none is idle
-    // (the caller then starts one). Called with the lock held.
+    // Gives `job` to the thread that went idle last; true when none is idle
+    // and the caller is to start one for it. Called with the lock held.
     bool give(Job &job)
     {
         if (m_idle.empty()) {
