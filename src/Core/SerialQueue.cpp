@@ -11,15 +11,21 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcQueue, "com.ketterby.Orlicat.queue")
@@ -53,6 +59,28 @@ thread_local bool waitsForbidden = false;
 // The queue this thread was last named after.
 thread_local quint64 namedAfter = 0;
 std::atomic<quint64> lastQueueId = 0;
+
+struct HandOver;
+// The hand-over the calling thread drains, whose results wait for its end.
+thread_local HandOver *currentHandOver = nullptr;
+
+// Gathered queues the main thread posted to in this turn of its event loop.
+struct Gathering
+{
+    std::vector<std::shared_ptr<SerialQueue::State>> states;
+    QObject *context = nullptr; // on the main thread: runs the hand-over at its next turn
+};
+Gathering &gathering()
+{
+    // Main thread only; never destroyed, like the pool it hands to.
+    static Gathering *const gathering = new Gathering;
+    return *gathering;
+}
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 QThread::Priority threadPriority(SerialQueue::Priority priority)
 {
@@ -129,6 +157,24 @@ void drain(const std::shared_ptr<SerialQueue::State> &state)
         currentAbandoned = nullptr;
 }
 
+// Gathered queues handed to one thread together, drained in turn.
+struct HandOver
+{
+    std::deque<std::shared_ptr<SerialQueue::State>> waiting;
+    std::chrono::steady_clock::time_point since; // when its thread began the queue it drains now
+    std::vector<std::function<void()>> results;  // for the main thread, sent when it ends
+};
+
+void sendToMainThread(std::vector<std::function<void()>> results)
+{
+    if (results.empty())
+        return;
+    SerialQueue::postToMainThread([results = std::move(results)] {
+        for (const std::function<void()> &result : results)
+            result();
+    });
+}
+
 // The threads that pooled queues run on. A queue with work is handed to the
 // thread that went idle last, or to a new thread when none is idle: so no
 // queue ever waits for a thread, however many items block or sync() on other
@@ -150,19 +196,91 @@ public:
 
     void run(std::shared_ptr<SerialQueue::State> state)
     {
+        Job job;
+        job.state = std::move(state);
         {
             const QMutexLocker lock(&m_lock);
-            if (!m_idle.empty()) {
-                Worker *worker = m_idle.back();
-                m_idle.pop_back();
-                worker->job = std::move(state);
-                worker->wake.wakeOne();
+            if (!give(job))
+                return;
+        }
+        start(std::move(job));
+    }
+
+    // Hands `states` over together: to a hand-over still under way, or to
+    // one thread of their own.
+    void handOver(std::vector<std::shared_ptr<SerialQueue::State>> states)
+    {
+        Job job;
+        {
+            const QMutexLocker lock(&m_lock);
+            const auto now = std::chrono::steady_clock::now();
+            const auto joined = std::find_if(m_handOvers.begin(), m_handOvers.end(), [now](const auto &under) {
+                return now - under->since < SerialQueue::handOverPatience;
+            });
+            if (joined != m_handOvers.end()) {
+                (*joined)->waiting.insert((*joined)->waiting.end(), states.begin(), states.end());
                 return;
             }
-            ++m_started;
-            ++m_threads;
+            job = newHandOver(std::move(states), now);
         }
-        std::thread([this, state = std::move(state)]() mutable { work(std::move(state)); }).detach();
+        if (job)
+            start(std::move(job));
+    }
+
+    // Run by the watch when a queue of a hand-over has run longer than its
+    // patience: the queues behind it go to another thread, and the answers
+    // of those before it to the main thread.
+    void rescueHeldUp()
+    {
+        std::vector<std::function<void()>> answers;
+        Job job;
+        {
+            const QMutexLocker lock(&m_lock);
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<std::shared_ptr<SerialQueue::State>> held;
+            // A held-up hand-over is left to its thread, with only the queue it
+            // drains: nothing joins it, and the watch no longer looks at it.
+            std::erase_if(m_handOvers, [&](const std::shared_ptr<HandOver> &under) {
+                if (now - under->since < SerialQueue::handOverPatience)
+                    return false;
+                held.insert(held.end(), under->waiting.begin(), under->waiting.end());
+                under->waiting.clear();
+                std::move(under->results.begin(), under->results.end(), std::back_inserter(answers));
+                under->results.clear();
+                return true;
+            });
+            if (!held.empty())
+                job = newHandOver(std::move(held), now);
+            if (!m_handOvers.empty())
+                m_watch.arm();
+        }
+        sendToMainThread(std::move(answers));
+        if (job)
+            start(std::move(job));
+    }
+
+    // Takes `state` out of a hand-over that has not reached it and runs it now.
+    void expedite(const std::shared_ptr<SerialQueue::State> &state)
+    {
+        {
+            const QMutexLocker lock(&m_lock);
+            const bool found = std::any_of(m_handOvers.begin(), m_handOvers.end(), [&state](const auto &under) {
+                return std::erase(under->waiting, state) > 0;
+            });
+            if (!found)
+                return;
+        }
+        run(state);
+    }
+
+    // Keeps a result of the hand-over the caller drains for its end; false off one.
+    bool holdResult(std::function<void()> &fn)
+    {
+        if (!currentHandOver)
+            return false;
+        const QMutexLocker lock(&m_lock);
+        currentHandOver->results.push_back(std::move(fn));
+        return true;
     }
 
     SerialQueuePool::Counts counts()
@@ -178,13 +296,83 @@ public:
     }
 
 private:
+    // A queue to drain, or a hand-over.
+    struct Job
+    {
+        std::shared_ptr<SerialQueue::State> state;
+        std::shared_ptr<HandOver> handOver;
+        explicit operator bool() const { return state || handOver; }
+    };
+
     struct Worker
     {
         QWaitCondition wake;
-        std::shared_ptr<SerialQueue::State> job;
+        Job job;
     };
 
-    void work(std::shared_ptr<SerialQueue::State> job)
+    // Gives `job` to the thread that went idle last; true when none is idle
+    // and the caller is to start one for it. Called with the lock held.
+    bool give(Job &job)
+    {
+        if (m_idle.empty()) {
+            ++m_started;
+            ++m_threads;
+            return true;
+        }
+        Worker *worker = m_idle.back();
+        m_idle.pop_back();
+        worker->job = std::move(job);
+        worker->wake.wakeOne();
+        return false;
+    }
+
+    // A hand-over of `states` for the thread that went idle last; empty when
+    // it got one (else the caller starts a thread for it). With the lock held.
+    Job newHandOver(std::vector<std::shared_ptr<SerialQueue::State>> states, std::chrono::steady_clock::time_point now)
+    {
+        Job job;
+        job.handOver = std::make_shared<HandOver>();
+        job.handOver->waiting.assign(states.begin(), states.end());
+        job.handOver->since = now;
+        m_handOvers.push_back(job.handOver);
+        m_watch.arm();
+        if (!give(job))
+            return {};
+        return job;
+    }
+
+    void start(Job job)
+    {
+        std::thread([this, job = std::move(job)]() mutable { work(std::move(job)); }).detach();
+    }
+
+    void drainHandOver(const std::shared_ptr<HandOver> &handOver)
+    {
+        currentHandOver = handOver.get();
+        std::vector<std::function<void()>> results;
+        for (;;) {
+            std::shared_ptr<SerialQueue::State> state;
+            {
+                const QMutexLocker lock(&m_lock);
+                if (handOver->waiting.empty()) {
+                    std::erase(m_handOvers, handOver);
+                    if (m_handOvers.empty())
+                        m_watch.disarm();
+                    results = std::move(handOver->results);
+                    break;
+                }
+                state = std::move(handOver->waiting.front());
+                handOver->waiting.pop_front();
+                handOver->since = std::chrono::steady_clock::now();
+                m_watch.arm();
+            }
+            drain(state);
+        }
+        currentHandOver = nullptr;
+        sendToMainThread(std::move(results));
+    }
+
+    void work(Job job)
     {
         // Made by whichever thread posted: one inside another namespace must
         // not pass it on to the queues this thread serves later.
@@ -192,8 +380,11 @@ private:
             enterStartNetwork();
         Worker self;
         while (job) {
-            drain(job);
-            job.reset();
+            if (job.handOver)
+                drainHandOver(job.handOver);
+            else
+                drain(job.state);
+            job = {};
             // Idle, it no longer works for that queue: a look at the process's
             // threads must not find the queue still there.
             prctl(PR_SET_NAME, "queues");
@@ -215,8 +406,56 @@ private:
         }
     }
 
+    // A thread asleep on a kernel timer armed for each queue a hand-over
+    // begins: a hand-over that ends in time disarms it, and the thread never
+    // wakes; one held up past its patience wakes it to pass the rest on.
+    class Watch
+    {
+    public:
+        explicit Watch(QueuePool *pool)
+            : m_pool(pool)
+        {
+        }
+        // With the pool's lock held.
+        void arm()
+        {
+            if (m_timer < 0) {
+                m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+                if (m_timer < 0)
+                    return;
+                std::thread([pool = m_pool, timer = m_timer] {
+                    prctl(PR_SET_NAME, "queue-watch");
+                    for (;;) {
+                        std::uint64_t expirations = 0;
+                        if (::read(timer, &expirations, sizeof expirations) > 0)
+                            pool->rescueHeldUp();
+                        else if (errno != EINTR)
+                            return;
+                    }
+                }).detach();
+            }
+            const auto patience = std::chrono::duration_cast<std::chrono::nanoseconds>(SerialQueue::handOverPatience);
+            itimerspec when{};
+            when.it_value.tv_sec = time_t(patience.count() / 1'000'000'000);
+            when.it_value.tv_nsec = long(patience.count() % 1'000'000'000);
+            ::timerfd_settime(m_timer, 0, &when, nullptr);
+        }
+        void disarm()
+        {
+            const itimerspec never{};
+            if (m_timer >= 0)
+                ::timerfd_settime(m_timer, 0, &never, nullptr);
+        }
+
+    private:
+        QueuePool *m_pool;
+        int m_timer = -1; // kept for the life of the process, as the pool
+    };
+
     QMutex m_lock;
+    Watch m_watch{this};
     std::vector<Worker *> m_idle; // the last one went idle last
+    std::vector<std::shared_ptr<HandOver>> m_handOvers; // under way, oldest first
     std::chrono::milliseconds m_surplusIdleLife{10'000};
     int m_started = 0;
     int m_threads = 0;
@@ -264,6 +503,25 @@ void quitThread(QObject *receiver)
     QMetaObject::invokeMethod(receiver, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
 }
 
+// Hands the queues gathered in this turn to the pool together.
+void handOverGathered()
+{
+    std::vector<std::shared_ptr<SerialQueue::State>> states = std::exchange(gathering().states, {});
+    if (!states.empty())
+        QueuePool::instance().handOver(std::move(states));
+}
+
+// Keeps `state` for the hand-over at the main thread's next turn.
+void gather(std::shared_ptr<SerialQueue::State> state)
+{
+    Gathering &turn = gathering();
+    if (!turn.context)
+        turn.context = new QObject; // on the main thread, which calls this
+    if (turn.states.empty())
+        QMetaObject::invokeMethod(turn.context, &handOverGathered, Qt::QueuedConnection);
+    turn.states.push_back(std::move(state));
+}
+
 } // namespace
 
 SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
@@ -287,6 +545,8 @@ SerialQueue::SerialQueue(const QString &label, Priority priority, Thread thread)
         // Its objects' own events run between items and may look at the flag too.
         QObject::connect(m_thread, &QThread::started, [flag = m_abandoned] { currentAbandoned = flag.get(); });
         m_thread->start(threadPriority(priority));
+    } else {
+        m_gathered = thread == Thread::Gathered;
     }
 }
 
@@ -310,9 +570,12 @@ SerialQueue::~SerialQueue()
         }
     } else {
         // Finish the work queued before this point; what it queues is dropped.
-        const QMutexLocker lock(&m_state->lock);
+        QMutexLocker lock(&m_state->lock);
         m_state->closed = true;
         if (currentQueue != m_state.get()) {
+            lock.unlock();
+            expedite();
+            lock.relock();
             while (m_state->scheduled)
                 m_state->drained.wait(&m_state->lock);
         }
@@ -338,6 +601,8 @@ void SerialQueue::post(std::function<void()> item)
     }
     if (m_receiver)
         QMetaObject::invokeMethod(m_receiver, [state = m_state] { drain(state); }, Qt::QueuedConnection);
+    else if (m_gathered && onMainThread())
+        gather(m_state);
     else
         QueuePool::instance().run(m_state);
 }
@@ -395,6 +660,7 @@ void SerialQueue::sync(const std::function<void()> &work)
     QSemaphore done;
     auto release = std::shared_ptr<QSemaphore>(&done, [](QSemaphore *semaphore) { semaphore->release(); });
     post([&work, release = std::move(release)] { work(); });
+    expedite();
     done.acquire();
 }
 
@@ -413,6 +679,7 @@ bool SerialQueue::join(std::chrono::steady_clock::time_point deadline)
     // Whoever waited once waited long enough: later calls only look.
     const qint64 wait = m_waited ? 0 : std::max<qint64>(left.count(), 0);
     m_waited = true;
+    expedite();
     const QDeadlineTimer until(wait);
     const QMutexLocker lock(&m_state->lock);
     while (m_state->scheduled) {
@@ -444,8 +711,22 @@ bool SerialQueue::isCurrent() const
     return currentQueue == m_state.get() || (m_thread && QThread::currentThread() == m_thread);
 }
 
+void SerialQueue::expedite() const
+{
+    if (!m_gathered)
+        return;
+    if (onMainThread()) {
+        const auto &states = gathering().states;
+        if (std::find(states.begin(), states.end(), m_state) != states.end())
+            handOverGathered();
+    }
+    QueuePool::instance().expedite(m_state);
+}
+
 void SerialQueue::postToMainThread(std::function<void()> fn)
 {
+    if (QueuePool::instance().holdResult(fn))
+        return;
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
 }

@@ -84,7 +84,8 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     , m_interfaceType(networkLabel())
 {
     m_signalSource = std::make_unique<WiFiSignalSource>(m_platform.wifi, m_clock);
-    m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default);
+    m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default,
+                                                SerialQueue::Thread::Gathered);
     m_pingQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default);
     m_dnsQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.dns"), SerialQueue::Priority::Utility);
     for (int i = 0; i < roundQueues; ++i)

@@ -2,6 +2,8 @@
 
 #include "Monitors/Processes/TcpFlowTracker.h"
 
+#include "Core/SamplingTimer.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -16,7 +18,8 @@ namespace {
 
 std::unique_ptr<SerialQueue> usageQueue()
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility);
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
+                                         SerialQueue::Thread::Gathered);
 }
 
 } // namespace
@@ -78,7 +81,8 @@ void NetworkUsageSampler::setPace(int pace, int firstMilliseconds)
     m_pace = pace;
     const bool quick = pace < idlePollMilliseconds;
     m_lookTimer->setSingleShot(quick);
-    m_lookTimer->setTimerType(quick ? Qt::PreciseTimer : Qt::CoarseTimer);
+    // Idle, on the second's boundary: a plain coarse timer drifts off it and wakes the program apart.
+    m_lookTimer->setTimerType(quick ? Qt::PreciseTimer : samplingTimerType(idlePollMilliseconds));
     m_lookTimer->start(quick ? firstMilliseconds : idlePollMilliseconds);
 }
 

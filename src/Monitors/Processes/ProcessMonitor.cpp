@@ -206,7 +206,8 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_walker(std::make_shared<Walker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
           dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility,
+                                             SerialQueue::Thread::Gathered))
     , m_clock(dependencies.clock ? *dependencies.clock : Clock::system())
     , m_sessionUid(dependencies.sessionUid.value_or(::getuid()))
 {

@@ -188,7 +188,7 @@ private:
     bool m_readingSupplies = false;
     bool m_changedMeanwhile = false;
     SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
-    SerialQueue m_supplyQueue{QStringLiteral("me.orlicat.battery")};
+    SerialQueue m_supplyQueue{QStringLiteral("me.orlicat.battery"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

@@ -79,7 +79,7 @@ private:
     std::optional<CpuTicks> m_previousInfo;
     QList<CoreTicks> m_previousCoreTicks;
     bool m_sampling = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.cpu")};
+    SerialQueue m_queue{QStringLiteral("me.orlicat.cpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

@@ -30,7 +30,8 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     , m_sources(std::move(sources))
     , m_readHealth(std::move(readHealth))
     , m_healthQueue(QStringLiteral("me.orlicat.ssd-health"), SerialQueue::Priority::Utility)
-    , m_volumeQueue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility))
+    , m_volumeQueue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility,
+                                                   SerialQueue::Thread::Gathered))
 {
     if (!m_readHealth) {
         const SysRoot root = m_sources.root;

@@ -92,7 +92,7 @@ private:
     std::optional<QDateTime> m_absentAt;
     QTimer *m_timer = nullptr;
     bool m_sampling = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.gpu")};
+    SerialQueue m_queue{QStringLiteral("me.orlicat.gpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

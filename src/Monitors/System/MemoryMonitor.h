@@ -115,7 +115,7 @@ private:
     std::optional<Pressure> m_sourceLevel;
     bool m_looking = false;
     bool m_sampling = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.memory")};
+    SerialQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 // The localised name of a pressure level: "normal", "elevated" or "critical".

@@ -132,7 +132,7 @@ private:
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     const std::shared_ptr<Discovery> m_discovery = std::make_shared<Discovery>();
-    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors")};
+    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

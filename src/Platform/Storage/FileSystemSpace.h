@@ -34,10 +34,11 @@ public:
     std::optional<FileSystemSpace> space(const QString &path) const override;
 };
 
-// Asks `source` on a thread of its own and waits at most `wait`. A file system
-// that has not answered by then (a network server gone away) gives none; its
-// thread ends when the kernel gives up. While a few such threads still wait,
-// further calls give none at once.
+// Asks `source` on another thread and waits at most `wait`: a thread kept
+// waiting for questions, so that asking every few seconds starts none. A file
+// system that has not answered by then (a network server gone away) gives
+// none; its thread ends when the kernel gives up, and the next question gets a
+// new one. While a few such threads still wait, further calls give none at once.
 std::optional<FileSystemSpace> spaceWithin(std::shared_ptr<const FileSystemSpaceSource> source, const QString &path,
                                            std::chrono::milliseconds wait);
 

@@ -1,6 +1,7 @@
 #include "Monitors/Processes/NetworkUsage.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/TcpFlowTracker.h"
+#include "Core/SamplingTimer.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
@@ -417,6 +418,11 @@ TEST(NetworkUsageSampler, KeepsLookingBetweenSamples)
     NetworkUsageSampler sampler(tracker);
     int completions = 0;
     sampler.sample([&] { ++completions; });
+    // Until an answer asks for a quicker pace, the looks fall on the second's
+    // boundary with the other ticks, in the same wake-up.
+    const auto *lookTimer = sampler.findChild<QTimer *>();
+    ASSERT_NE(lookTimer, nullptr);
+    EXPECT_EQ(lookTimer->timerType(), samplingTimerType(NetworkUsageSampler::idlePollMilliseconds));
     ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
     const int afterSample = *looks;
     EXPECT_TRUE(spinUntil([&] { return *looks >= afterSample + 2; }, 5'000));

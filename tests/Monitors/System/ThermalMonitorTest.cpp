@@ -186,7 +186,9 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     ThermalMonitor monitor(source, state, clock);
 
     monitor.start(3600);
-    source.entered.acquire();
+    // The pass goes to the pool at the event loop's next turn, with the other reads of its tick.
+    bool entered = false;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return entered || (entered = source.entered.tryAcquire()); }));
     for (int tick = 0; tick < 3; ++tick)
         monitor.start(3600); // each start passes at once, like a tick
     EXPECT_TRUE(monitor.isReadingSensors());

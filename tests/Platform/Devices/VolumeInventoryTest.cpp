@@ -5,8 +5,11 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +203,34 @@ TEST(VolumeInventory, AServerThatDoesNotAnswerCostsABoundedWait)
     EXPECT_FALSE(spaceWithin(hanging, QStringLiteral("/"), 5000ms));
     hanging->release();
     EXPECT_TRUE(TestSupport::spinUntil([&] { return spaceWithin(hanging, QStringLiteral("/mnt/nas"), 1000ms).has_value(); }));
+}
+
+// Asked every few seconds, the guard starts no thread each time: the one that
+// answered in time takes the next question; one left to a hung server does not.
+TEST(VolumeInventory, TheSpaceGuardKeepsTheThreadThatAnsweredInTime)
+{
+    class ThreadOfAnswer final : public FileSystemSpaceSource
+    {
+    public:
+        std::optional<FileSystemSpace> space(const QString &) const override
+        {
+            askedOn = ::gettid();
+            return FileSystemSpace{100, 50};
+        }
+        mutable std::atomic<pid_t> askedOn = 0;
+    };
+    auto answering = std::make_shared<ThreadOfAnswer>();
+    ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/"), 5000ms));
+    const pid_t first = answering->askedOn;
+    ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/home"), 5000ms));
+    EXPECT_EQ(answering->askedOn, first);
+    EXPECT_NE(first, ::gettid());
+
+    auto hanging = std::make_shared<HangingSpace>(QStringList{QStringLiteral("/mnt/nas")});
+    EXPECT_FALSE(spaceWithin(hanging, QStringLiteral("/mnt/nas"), 50ms));
+    ASSERT_TRUE(spaceWithin(answering, QStringLiteral("/"), 5000ms));
+    EXPECT_NE(answering->askedOn, first); // the kept thread still waits on the server
+    hanging->release();
 }
 
 TEST(VolumeInventory, NoMountTableGivesNothing)
