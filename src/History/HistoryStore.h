@@ -42,7 +42,7 @@ class UserDefaults;
 // in history.sqlite, and the companion stores (per-process history, problem
 // events, speed-test results) it creates and drives. Values from the heartbeat
 // are summed in memory, averaged into one row per metric every 10 s and
-// written in one transaction every five minutes (at quit and before sleep
+// written in one transaction every ten minutes (at quit and before sleep
 // at once); charts read the rows still in memory beside the stored ones.
 // Every statement runs on the store's queue
 // ("me.orlicat.history"). Main thread unless said otherwise.
@@ -59,10 +59,10 @@ public:
     static constexpr int flushSeconds = 10;
     static constexpr int pruneSeconds = 3600;
     // Each key's rows sit inside a clustered table, so a transaction rewrites a
-    // few pages per key however few rows it adds (with the log's index about
-    // 40 KB written whatever the rows): five minutes between writes keep the
-    // disk under 15 MB a day. A crash or a power cut loses at most this much.
-    static constexpr int flushesPerWrite = 30;
+    // page or two per key however few rows it adds, and the log's index (the
+    // -shm file) a few pages more: about 60 KB reach the disk at each write,
+    // written every ten minutes. A crash or a power cut loses at most this much.
+    static constexpr int flushesPerWrite = 60;
     // Seconds between writes when set (tests that read the file while the
     // program runs); rounded up to whole flushes.
     static constexpr const char *writeSecondsVariable = "ORLICAT_HISTORY_WRITE_SECONDS";

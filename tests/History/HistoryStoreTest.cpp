@@ -116,15 +116,15 @@ TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheLastFlushOfABatch)
 }
 
 // A write rewrites pages of every metric however few rows it adds, so the rows
-// of five minutes go in one; a test that reads the file while the program runs
+// of ten minutes go in one; a test that reads the file while the program runs
 // asks for its own pace through the environment.
-TEST_F(HistoryStoreTest, WritesTheRowsOfFiveMinutesTogetherOrAtTheAskedPace)
+TEST_F(HistoryStoreTest, WritesTheRowsOfTenMinutesTogetherOrAtTheAskedPace)
 {
-    for (int second = 10; second < 300; second += 10)
+    for (int second = 10; second < 600; second += 10)
         period(QStringLiteral("cpu"), second);
-    EXPECT_EQ(count(), 0) << "written before five minutes";
-    period(QStringLiteral("cpu"), 300);
-    EXPECT_EQ(count(), 30);
+    EXPECT_EQ(count(), 0) << "written before ten minutes";
+    period(QStringLiteral("cpu"), 600);
+    EXPECT_EQ(count(), 60);
 
     store.reset();
     {
@@ -133,9 +133,9 @@ TEST_F(HistoryStoreTest, WritesTheRowsOfFiveMinutesTogetherOrAtTheAskedPace)
     }
     for (int i = 0; i < 5; ++i)
         period(QStringLiteral("cpu"), i);
-    EXPECT_EQ(count(), 30);
+    EXPECT_EQ(count(), 60);
     period(QStringLiteral("cpu"), 5);
-    EXPECT_EQ(count(), 36);
+    EXPECT_EQ(count(), 66);
 
     const std::pair<QByteArray, int> paces[] = {{"", HistoryStore::flushesPerWrite},
                                                 {"60", 6},
