@@ -64,6 +64,15 @@ QString HistoryStore::directory()
     return folder;
 }
 
+int HistoryStore::flushesPerWriteFor(const QByteArray &writeSeconds)
+{
+    bool ok = false;
+    const int seconds = writeSeconds.toInt(&ok);
+    if (!ok || seconds <= 0)
+        return flushesPerWrite;
+    return (seconds + flushSeconds - 1) / flushSeconds;
+}
+
 QString HistoryStore::fileURL()
 {
     static const QString url = directory() + QLatin1Char('/') + fileName();
@@ -524,7 +533,7 @@ void HistoryStore::flush()
     m_queue.async([this, taken = std::move(taken), timestamp] {
         for (auto it = taken.cbegin(); it != taken.cend(); ++it)
             m_unwritten.append(Row{it.key(), timestamp, it->sum / double(it->count)});
-        if (++m_flushesSinceWrite >= flushesPerWrite)
+        if (++m_flushesSinceWrite >= m_flushesPerWrite)
             writeUnwritten();
     });
 }

@@ -42,8 +42,9 @@ class UserDefaults;
 // in history.sqlite, and the companion stores (per-process history, problem
 // events, speed-test results) it creates and drives. Values from the heartbeat
 // are summed in memory, averaged into one row per metric every 10 s and
-// written in one transaction every minute, or before a chart
-// reads them; every statement runs on the store's queue
+// written in one transaction every ten minutes (at quit and before sleep
+// at once); charts read the rows still in memory beside the stored ones.
+// Every statement runs on the store's queue
 // ("me.orlicat.history"). Main thread unless said otherwise.
 //
 // The files are opened on the stores' queues, so that a data folder that does
@@ -58,8 +59,16 @@ public:
     static constexpr int flushSeconds = 10;
     static constexpr int pruneSeconds = 3600;
     // Each key's rows sit inside a clustered table, so a transaction rewrites a
-    // few pages per key however few rows it adds; a crash loses at most this much.
-    static constexpr int flushesPerWrite = 6;
+    // page or two per key however few rows it adds, and the log's index (the
+    // -shm file) a few pages more: about 60 KB reach the disk at each write,
+    // written every ten minutes. A crash or a power cut loses at most this much.
+    static constexpr int flushesPerWrite = 60;
+    // Seconds between writes when set (tests that read the file while the
+    // program runs); rounded up to whole flushes.
+    static constexpr const char *writeSecondsVariable = "ORLICAT_HISTORY_WRITE_SECONDS";
+    // The flushes per write that `writeSeconds` (the variable's value) asks
+    // for; flushesPerWrite when it is empty or no positive number.
+    static int flushesPerWriteFor(const QByteArray &writeSeconds);
     static constexpr qsizetype unwrittenCap = 200000;
     static constexpr qint64 daySeconds = 86400;
     static constexpr int defaultRetentionDays = 7;
@@ -363,6 +372,7 @@ private:
     DatabaseReopen m_reopen;
     QHash<QString, qint64> m_metricIds;
     QList<Row> m_unwritten;
+    const int m_flushesPerWrite = flushesPerWriteFor(qgetenv(writeSecondsVariable));
     int m_flushesSinceWrite = 0;
     // The file waits for (or is in) its rewrite: not opened here meanwhile.
     bool m_rewritePending = false;

@@ -31,7 +31,8 @@ struct ProcessUsage;
 // minute per process, served back as chart series and export rows, and the
 // per-application daily network bytes. The heartbeat's figures are summed in
 // memory, averaged every 60 s and written with the day's network bytes in one
-// transaction about every five minutes; every statement runs on the store's queue
+// transaction every ten minutes (each costs the log's index a few pages
+// whatever the rows; quit and sleep write at once); every statement runs on the store's queue
 // ("me.orlicat.process-history"), whose first task opens the file: the main
 // thread never waits for it, and writes made before are queued behind the
 // open. Main thread unless said otherwise.
@@ -39,7 +40,7 @@ class ProcessHistory final
 {
 public:
     static constexpr int flushSeconds = 60;
-    static constexpr int flushesPerWrite = 5;
+    static constexpr int flushesPerWrite = 10;
     static constexpr qsizetype unwrittenCap = 50000;
     static constexpr double unusedAfter = 600;
     // How long a quit waits for the last write before leaving it behind.

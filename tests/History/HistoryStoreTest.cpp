@@ -115,6 +115,39 @@ TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheLastFlushOfABatch)
     EXPECT_EQ(count(), batch + 5);
 }
 
+// A write rewrites pages of every metric however few rows it adds, so the rows
+// of ten minutes go in one; a test that reads the file while the program runs
+// asks for its own pace through the environment.
+TEST_F(HistoryStoreTest, WritesTheRowsOfTenMinutesTogetherOrAtTheAskedPace)
+{
+    for (int second = 10; second < 600; second += 10)
+        period(QStringLiteral("cpu"), second);
+    EXPECT_EQ(count(), 0) << "written before ten minutes";
+    period(QStringLiteral("cpu"), 600);
+    EXPECT_EQ(count(), 60);
+
+    store.reset();
+    {
+        const TestSupport::ScopedEnv pace(HistoryStore::writeSecondsVariable, "60");
+        store = makeStore();
+    }
+    for (int i = 0; i < 5; ++i)
+        period(QStringLiteral("cpu"), i);
+    EXPECT_EQ(count(), 60);
+    period(QStringLiteral("cpu"), 5);
+    EXPECT_EQ(count(), 66);
+
+    const std::pair<QByteArray, int> paces[] = {{"", HistoryStore::flushesPerWrite},
+                                                {"60", 6},
+                                                {"15", 2},
+                                                {"1", 1},
+                                                {"0", HistoryStore::flushesPerWrite},
+                                                {"-60", HistoryStore::flushesPerWrite},
+                                                {"soon", HistoryStore::flushesPerWrite}};
+    for (const auto &[seconds, flushes] : paces)
+        EXPECT_EQ(HistoryStore::flushesPerWriteFor(seconds), flushes) << seconds.constData();
+}
+
 // Two flushes within one second (a timer's and an export's) each keep their row.
 TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
 {

@@ -100,9 +100,10 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
               killStart.toSecsSinceEpoch() + batch * HistoryStore::flushSeconds);
 
     // The next launch closes the open row at its last save and continues it:
-    // saved at the first heartbeat and once more a save interval later.
-    constexpr int lastSave = int(EventStore::saveInterval) + 1;
-    static_assert(lastSave <= periods * 10);
+    // saved at the first heartbeat and at every save interval after it.
+    constexpr int saveInterval = int(EventStore::saveInterval);
+    constexpr int lastSave = (periods * 10 - 1) / saveInterval * saveInterval + 1;
+    static_assert(lastSave > saveInterval && lastSave <= periods * 10);
     FakeClock clock(killStart.addSecs(lastSave + 139));
     EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
     ASSERT_TRUE(HistoryTest::opened(events));

@@ -172,6 +172,18 @@ TEST_F(ProcessHistoryTest, ABatchOfMinutesWritesInOneGoAndChartsSeeItBefore)
     EXPECT_EQ(*store->series(QStringLiteral("nobody"), TimeRange::day, 180), ProcessHistory::Series{});
 }
 
+// A write costs a few pages of the log's index however few rows it adds:
+// ten minutes go in one.
+TEST_F(ProcessHistoryTest, TheMinutesOfTenGoInOneWrite)
+{
+    const auto tick = [](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 5)}; };
+    for (int m = 0; m < 9; ++m)
+        minute(tick);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0) << "written before ten minutes";
+    minute(tick);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 10);
+}
+
 TEST(ProcessHistoryBuckets, AtLeastAMinuteAndZeroPointsAsOne)
 {
     EXPECT_EQ(ProcessHistory::bucketSeconds(TimeRange::oneHour, 180), 60);

@@ -3,6 +3,7 @@
 // verdict `orlicat status` gives is checked against what happened, with `ping`
 // beside it as the reference for the loss.
 #include "Alerts/Pillar.h"
+#include "History/HistoryStore.h"
 #include "fakes/Net/ConnectionLab.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/RunningOrlicat.h"
@@ -71,6 +72,8 @@ public:
         m_env.insert("XDG_CACHE_HOME", m_home.filePath(".cache"));
         m_env.insert("XDG_STATE_HOME", m_home.filePath(".local/state"));
         m_env.insert("XDG_RUNTIME_DIR", runtime);
+        // The stored loss is read while the program runs: rows reach the file each minute.
+        m_env.insert(HistoryStore::writeSecondsVariable, "60");
 
         m_app.setProcessEnvironment(m_env);
         m_app.setProcessChannelMode(QProcess::MergedChannels);
@@ -122,7 +125,7 @@ public:
     }
 
     // The mean of the stored packet loss over `seconds` before `end` (seconds since 1970),
-    // once the history has written rows from `end` on (it writes once a minute).
+    // once the history has written rows from `end` on (each minute, as its environment asks).
     std::optional<double> storedLoss(int seconds, qint64 end) const
     {
         QElapsedTimer waited;

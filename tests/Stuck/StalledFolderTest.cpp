@@ -1,4 +1,5 @@
 #include "Core/UniqueFd.h"
+#include "History/HistoryStore.h"
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -481,6 +482,7 @@ TEST_F(StalledFolderTest, DataFolderThatDoesNotAnswerAtLaunch)
 
 TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
 {
+    const TestSupport::ScopedEnv pace(HistoryStore::writeSecondsVariable, "60");
     if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
@@ -491,7 +493,7 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
         "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
         + QByteArray::number(QDateTime::currentSecsSinceEpoch());
     folder->resume();
-    // The samples are written once a minute.
+    // The samples are written once a minute at the pace asked above.
     EXPECT_TRUE(spinUntil(
         [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
         90'000 * TestSupport::slowdown))
