@@ -56,8 +56,12 @@ struct DeadlineReader::Worker
             worker->wake.wait(lock, [&] {
                 return worker->quit || (worker->batch && worker->batch->taken < worker->batch->pids.size());
             });
-            if (worker->quit)
+            if (worker->quit) {
+                // Left, whether its read came back or had not begun: counted once either way.
+                if (worker->left)
+                    LeftWork::end();
                 return;
+            }
             const std::shared_ptr<Batch> batch = worker->batch;
             const size_t index = batch->taken++;
             batch->since = Clock::now();
@@ -70,8 +74,6 @@ struct DeadlineReader::Worker
             // Woken once, when all are read: the reader waits on a timer meanwhile.
             if (batch->done == batch->pids.size())
                 worker->finished.notify_all();
-            if (worker->left)
-                LeftWork::end();
         }
     }
 };
@@ -162,10 +164,15 @@ std::vector<std::optional<QByteArray>> DeadlineReader::readEach(const std::vecto
             const size_t current = batch->done;
             if (worker->finished.wait_until(lock, batch->since + d->deadline, allDone))
                 break;
-            if (batch->done == current && Clock::now() >= batch->since + d->deadline) {
-                stuck = true;
-                break;
+            if (batch->done != current || Clock::now() < batch->since + d->deadline)
+                continue;
+            // A worker the machine has not run yet is not a process that does not answer.
+            if (batch->taken == batch->done) {
+                batch->since = Clock::now();
+                continue;
             }
+            stuck = true;
+            break;
         }
         const size_t returned = batch->done;
         for (size_t j = 0; j < returned; ++j)

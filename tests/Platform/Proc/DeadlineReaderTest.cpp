@@ -1,5 +1,7 @@
 #include "Platform/Proc/DeadlineReader.h"
 
+#include "Core/LeftWork.h"
+
 #include <QMutex>
 #include <QStringList>
 
@@ -183,4 +185,16 @@ TEST(DeadlineReader, GivesEachReadOfABatchItsOwnDeadline)
     EXPECT_EQ(reader.readEach({{1, 10}, {2, 20}, {3, 30}}, "environ"),
               (Results{QByteArray("1"), QByteArray("2"), QByteArray("3")}));
     EXPECT_FALSE(reader.isSkipped(3, 30));
+}
+
+// A read given up on is work left running until its thread ends, whether the
+// read had begun or its thread had not yet run: either way it is counted out
+// again, or the program's end would wait for it in vain.
+TEST(DeadlineReader, AReadGivenUpOnIsCountedOutOnceItsThreadEnds)
+{
+    for (int round = 0; round < 20; ++round) {
+        DeadlineReader reader([](qint32 pid, const char *) { return std::optional(QByteArray::number(pid)); }, 0ms);
+        reader.read(round + 1, 1, "environ");
+    }
+    EXPECT_TRUE(LeftWork::waitUntilNone(5s)) << LeftWork::count() << " still counted";
 }
