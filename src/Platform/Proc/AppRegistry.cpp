@@ -244,8 +244,21 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         qint32 ppid;
         Classified what;
     };
+    // A process read this walk, to be classified once the environments it needs have come.
+    struct Open
+    {
+        qint32 pid;
+        qint32 ppid;
+        Classified what;
+        bool settles = false;
+        bool byLaunch = false;    // classified by its launch and program
+        bool readEnviron = false; // its launch is to be read
+        Launch launch;
+    };
     QHash<qint32, Found> found;
     QHash<qint32, Classified> settled;
+    QHash<qint32, Launch> launches;
+    std::vector<Open> open;
     for (const qint32 pid : pids) {
         const auto known = m_settled.constFind(pid);
         if (samePids && known != m_settled.cend() && known->desktopId.isEmpty()) {
@@ -255,51 +268,82 @@ AppSnapshot LinuxAppRegistry::runningApplications()
         const auto stat = reader.stat(pid);
         if (!stat || stat->isKernelThread())
             continue;
-        Classified what;
-        if (known != m_settled.cend() && known->startTime == stat->startTime) {
-            what = *known;
+        const bool wasSettled = known != m_settled.cend() && known->startTime == stat->startTime;
+        Open process{pid, stat->ppid, {}, false, false, false, {}};
+        process.settles =
+            wasSettled || (now && *now >= stat->startTime && *now - stat->startTime >= settledTicks);
+        if (wasSettled) {
+            process.what = *known;
         } else {
-            what.startTime = stat->startTime;
+            process.what.startTime = stat->startTime;
             const QString unit = unitOfCgroup(reader.readFile(pid, "cgroup").value_or(QByteArray()));
             if (const auto id = desktopIdOfUnit(unit, m_entries)) {
-                what.desktopId = *id;
-                what.group = unit;
+                process.what.desktopId = *id;
+                process.what.group = unit;
             } else {
                 const auto status = reader.status(pid);
-                // Another user's process is none of the session's applications, for good.
-                if (status && status->uid == m_sessionUid) {
-                    const QByteArray environ =
-                        m_memoryReader->read(pid, stat->startTime, "environ").value_or(QByteArray());
-                    const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
-                    if (!launched.isEmpty()) {
-                        QString id = QFileInfo(QFile::decodeName(launched)).fileName();
-                        if (id.endsWith(QLatin1String(".desktop")))
-                            id.chop(8);
-                        if (m_entries.contains(id)) {
-                            what.desktopId = id;
-                            const qint32 launchedPid = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE_PID").toInt();
-                            what.launchedBy = launchedPid > 0 && launchedPid != pid ? launchedPid : 0;
-                        }
-                    }
-                    if (what.desktopId.isEmpty()) {
-                        const auto exe = reader.executablePath(pid);
-                        const QString program = exe ? QFileInfo(*exe).fileName() : QString();
-                        const auto byProgram = m_byProgram.constFind(program);
-                        if (!program.isEmpty() && byProgram != m_byProgram.cend())
-                            what.desktopId = *byProgram;
-                    }
-                } else if (!status) {
+                if (!status)
                     continue; // gone meanwhile
+                // Another user's process is none of the session's applications, for good.
+                if (status->uid == m_sessionUid) {
+                    process.byLaunch = true;
+                    // Its environment is read once per program it runs: exec gives it a new executable and name.
+                    process.launch.startTime = stat->startTime;
+                    process.launch.executable = reader.executablePath(pid).value_or(QString());
+                    process.launch.comm = reader.comm(pid);
+                    const auto before = m_launches.constFind(pid);
+                    if (before != m_launches.cend() && before->startTime == process.launch.startTime
+                        && before->executable == process.launch.executable && before->comm == process.launch.comm)
+                        process.launch = *before;
+                    else
+                        process.readEnviron = true;
                 }
             }
         }
-        if (known != m_settled.cend() && known->startTime == stat->startTime)
-            settled.insert(pid, what);
-        else if (now && *now >= stat->startTime && *now - stat->startTime >= settledTicks)
-            settled.insert(pid, what);
-        if (!what.desktopId.isEmpty())
-            found.insert(pid, Found{pid, stat->ppid, what});
+        open.push_back(std::move(process));
     }
+
+    // The environments of one walk go to the reader in one hand-over.
+    std::vector<DeadlineReader::Process> environs;
+    for (const Open &process : open)
+        if (process.readEnviron)
+            environs.push_back({process.pid, process.launch.startTime});
+    std::vector<std::optional<QByteArray>> environTexts = m_memoryReader->readEach(environs, "environ");
+    auto environText = environTexts.begin();
+    for (Open &process : open) {
+        if (process.readEnviron) {
+            const QByteArray environ = environText++->value_or(QByteArray());
+            const QByteArray launched = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE");
+            if (!launched.isEmpty()) {
+                QString id = QFileInfo(QFile::decodeName(launched)).fileName();
+                if (id.endsWith(QLatin1String(".desktop")))
+                    id.chop(8);
+                process.launch.desktopId = id;
+                process.launch.launcherPid = environValue(environ, "GIO_LAUNCHED_DESKTOP_FILE_PID").toInt();
+            }
+        }
+        Classified &what = process.what;
+        if (process.byLaunch) {
+            if (!process.launch.desktopId.isEmpty() && m_entries.contains(process.launch.desktopId)) {
+                what.desktopId = process.launch.desktopId;
+                const qint32 launcher = process.launch.launcherPid;
+                what.launchedBy = launcher > 0 && launcher != process.pid ? launcher : 0;
+            }
+            if (what.desktopId.isEmpty()) {
+                const QString program = QFileInfo(process.launch.executable).fileName();
+                const auto byProgram = m_byProgram.constFind(program);
+                if (!program.isEmpty() && byProgram != m_byProgram.cend())
+                    what.desktopId = *byProgram;
+            }
+            if (!process.settles)
+                launches.insert(process.pid, process.launch);
+        }
+        if (process.settles)
+            settled.insert(process.pid, what);
+        if (!what.desktopId.isEmpty())
+            found.insert(process.pid, Found{process.pid, process.ppid, what});
+    }
+    m_launches = std::move(launches);
 
     // Without a scope, a process belongs to the application of its launcher or
     // of its nearest matched ancestor with the same desktop entry.

@@ -120,6 +120,17 @@ private:
         std::optional<QString> bundlePath;
     };
 
+    // What a process's environment told of its launch, and of which program:
+    // a fork shows its parent's environment until it runs its own program.
+    struct Launch
+    {
+        quint64 startTime = 0;
+        QString executable; // both change when the process runs another program
+        QString comm;
+        QString desktopId;     // GIO_LAUNCHED_DESKTOP_FILE's, installed or not
+        qint32 launcherPid = 0; // GIO_LAUNCHED_DESKTOP_FILE_PID
+    };
+
     void loadEntries();
 
     SysRoot m_root;
@@ -131,6 +142,8 @@ private:
     qint64 m_entriesStamp = -1;
     // Settled processes by pid, from the last walk: later walks read only the new ones.
     QHash<qint32, Classified> m_settled;
+    // The launches of the processes not yet settled, from the last walk.
+    QHash<qint32, Launch> m_launches;
     // The kernel's most recently handed-out pid at the last walk.
     std::optional<qint64> m_lastPid;
 };

@@ -20,13 +20,18 @@ namespace Orlicat {
 
 namespace {
 
-// One read handed to a worker; shared, so that an abandoned worker still has it to finish.
-struct Job
+using Clock = std::chrono::steady_clock;
+
+// The reads handed to a worker at once; shared, so that an abandoned worker
+// still has them to finish.
+struct Batch
 {
-    qint32 pid = 0;
+    std::vector<qint32> pids;
     std::string name;
-    std::optional<QByteArray> result;
-    bool done = false;
+    std::vector<std::optional<QByteArray>> results;
+    size_t taken = 0; // reads begun
+    size_t done = 0;  // reads returned
+    Clock::time_point since; // when the read after the last returned one began, or could have
 };
 
 } // namespace
@@ -37,9 +42,9 @@ struct DeadlineReader::Worker
 {
     ReadFunction read;
     std::mutex mutex;
-    std::condition_variable wake;     // a job came, or the worker is to end
-    std::condition_variable finished; // the job is done
-    std::shared_ptr<Job> job;
+    std::condition_variable wake;     // reads came, or the worker is to end
+    std::condition_variable finished; // the reads are done
+    std::shared_ptr<Batch> batch;
     bool quit = false;
     bool left = false; // its reader stopped waiting for the read
 
@@ -48,18 +53,27 @@ struct DeadlineReader::Worker
         ::pthread_setname_np(::pthread_self(), "proc-reader");
         std::unique_lock lock(worker->mutex);
         for (;;) {
-            worker->wake.wait(lock, [&] { return worker->quit || (worker->job && !worker->job->done); });
-            if (worker->quit)
+            worker->wake.wait(lock, [&] {
+                return worker->quit || (worker->batch && worker->batch->taken < worker->batch->pids.size());
+            });
+            if (worker->quit) {
+                // Left, whether its read came back or had not begun: counted once either way.
+                if (worker->left)
+                    LeftWork::end();
                 return;
-            const std::shared_ptr<Job> job = worker->job;
+            }
+            const std::shared_ptr<Batch> batch = worker->batch;
+            const size_t index = batch->taken++;
+            batch->since = Clock::now();
             lock.unlock();
-            std::optional<QByteArray> result = worker->read(job->pid, job->name.c_str());
+            std::optional<QByteArray> result = worker->read(batch->pids[index], batch->name.c_str());
             lock.lock();
-            job->result = std::move(result);
-            job->done = true;
-            worker->finished.notify_all();
-            if (worker->left)
-                LeftWork::end();
+            batch->results[index] = std::move(result);
+            ++batch->done;
+            batch->since = Clock::now();
+            // Woken once, when all are read: the reader waits on a timer meanwhile.
+            if (batch->done == batch->pids.size())
+                worker->finished.notify_all();
         }
     }
 };
@@ -118,39 +132,78 @@ std::shared_ptr<DeadlineReader::Worker> DeadlineReader::idleWorker()
 
 std::optional<QByteArray> DeadlineReader::read(qint32 pid, quint64 startTime, const char *name)
 {
-    if (isSkipped(pid, startTime))
-        return std::nullopt;
-    const std::shared_ptr<Worker> worker = idleWorker();
-    const auto job = std::make_shared<Job>();
-    job->pid = pid;
-    job->name = name;
-    std::unique_lock lock(worker->mutex);
-    worker->job = job;
-    worker->wake.notify_all();
-    if (worker->finished.wait_for(lock, d->deadline, [&] { return job->done; })) {
-        std::optional<QByteArray> result = std::move(job->result);
-        worker->job.reset();
-        lock.unlock();
-        const std::lock_guard idleLock(d->mutex);
-        d->idle.push_back(worker);
-        return result;
-    }
-    // Left to its read: the worker ends once the read returns, if ever.
-    worker->quit = true;
-    worker->left = true;
-    LeftWork::begin();
-    lock.unlock();
-    bool first = false;
+    return readEach({Process{pid, startTime}}, name).front();
+}
+
+std::vector<std::optional<QByteArray>> DeadlineReader::readEach(const std::vector<Process> &processes,
+                                                                 const char *name)
+{
+    std::vector<std::optional<QByteArray>> results(processes.size());
+    std::vector<size_t> pending; // indexes into `processes` still to read
     {
-        const std::lock_guard skippedLock(d->mutex);
-        first = !d->skipped.contains({pid, startTime});
-        d->skipped.insert({pid, startTime});
+        const std::lock_guard lock(d->mutex);
+        for (size_t i = 0; i < processes.size(); ++i)
+            if (!d->skipped.contains({processes[i].pid, processes[i].startTime}))
+                pending.push_back(i);
     }
-    if (first)
-        qCWarning(lcProcReads).nospace() << "process " << pid << " did not answer a read of its " << name
-                                         << " within " << d->deadline.count()
-                                         << " ms (it waits in the kernel): it is no longer read";
-    return std::nullopt;
+    while (!pending.empty()) {
+        const std::shared_ptr<Worker> worker = idleWorker();
+        const auto batch = std::make_shared<Batch>();
+        batch->name = name;
+        for (const size_t i : pending)
+            batch->pids.push_back(processes[i].pid);
+        batch->results.resize(pending.size());
+        batch->since = Clock::now();
+        std::unique_lock lock(worker->mutex);
+        worker->batch = batch;
+        worker->wake.notify_all();
+        const auto allDone = [&] { return batch->done == batch->pids.size(); };
+        // Each read gets the deadline from when it began: wait for the one under way.
+        bool stuck = false;
+        while (!allDone()) {
+            const size_t current = batch->done;
+            if (worker->finished.wait_until(lock, batch->since + d->deadline, allDone))
+                break;
+            if (batch->done != current || Clock::now() < batch->since + d->deadline)
+                continue;
+            // A worker the machine has not run yet is not a process that does not answer.
+            if (batch->taken == batch->done) {
+                batch->since = Clock::now();
+                continue;
+            }
+            stuck = true;
+            break;
+        }
+        const size_t returned = batch->done;
+        for (size_t j = 0; j < returned; ++j)
+            results[pending[j]] = std::move(batch->results[j]);
+        if (!stuck) {
+            worker->batch.reset();
+            lock.unlock();
+            const std::lock_guard idleLock(d->mutex);
+            d->idle.push_back(worker);
+            break;
+        }
+        // Left to its read: the worker ends once the read returns, if ever;
+        // the reads after it go to another worker.
+        worker->quit = true;
+        worker->left = true;
+        LeftWork::begin();
+        lock.unlock();
+        const Process late = processes[pending[returned]];
+        pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(returned) + 1);
+        bool first = false;
+        {
+            const std::lock_guard skippedLock(d->mutex);
+            first = !d->skipped.contains({late.pid, late.startTime});
+            d->skipped.insert({late.pid, late.startTime});
+        }
+        if (first)
+            qCWarning(lcProcReads).nospace() << "process " << late.pid << " did not answer a read of its " << name
+                                             << " within " << d->deadline.count()
+                                             << " ms (it waits in the kernel): it is no longer read";
+    }
+    return results;
 }
 
 bool DeadlineReader::isSkipped(qint32 pid, quint64 startTime) const

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orlicat {
 
@@ -36,6 +37,17 @@ public:
     // /proc/<pid>/<name>; none when unreadable, when it has not come within
     // the deadline, and for a process that once missed it.
     std::optional<QByteArray> read(qint32 pid, quint64 startTime, const char *name);
+    // A process by pid and start time.
+    struct Process
+    {
+        qint32 pid = 0;
+        quint64 startTime = 0;
+    };
+    // The same file of each process, read one after another by one thread
+    // woken once, each read with its own deadline: a read that misses it
+    // skips that process as read() does, and the others are still read.
+    // The results come in the order of `processes`.
+    std::vector<std::optional<QByteArray>> readEach(const std::vector<Process> &processes, const char *name);
     // Whether this process once missed the deadline.
     bool isSkipped(qint32 pid, quint64 startTime) const;
 

@@ -1,4 +1,5 @@
 #include "Platform/Proc/AppRegistry.h"
+#include "Platform/Proc/DeadlineReader.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -9,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
 using namespace Orlicat;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -161,4 +168,83 @@ TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
     write("proc/7000/stat", stat(7000, "tray", 90'000));
     write("proc/loadavg", "0.10 0.20 0.30 1/300 120\n");
     EXPECT_EQ(pids(), (QList<qint32>{2000, 3000, 4000, 8000}));
+}
+
+// A process's environment waits on its memory: it is read once per program
+// the process runs, not at every walk while the process is young. A fork
+// shows its parent's environment until it runs its own program, and that
+// program's launch is still found.
+TEST(AppRegistry, ReadsAnEnvironmentOncePerProgramTheProcessRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"),
+                                {QStringLiteral("-a"), TestSupport::fixturePath(QStringLiteral("proc-apps")) + "/.",
+                                 dir.path()}),
+              0);
+    const auto write = [&](const QString &relative, const QByteArray &text) {
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const auto link = [&](const QString &relative, const QString &target) {
+        QFile::remove(dir.filePath(relative));
+        ASSERT_TRUE(QFile::link(target, dir.filePath(relative)));
+    };
+    // 1 000 s after boot; 8000 started 1 s ago: a shell's fork, not yet in any scope.
+    write("proc/uptime", "1000.00 3000.00\n");
+    write("proc/loadavg", "0.10 0.20 0.30 1/300 9000\n");
+    write("proc/8000/stat", "8000 (bash) S 1 8000 8000 0 -1 4194304 10 0 0 0 1 1 0 0 20 0 1 0 99900 1000 100 "
+                            "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n");
+    write("proc/8000/status", "Name:\tbash\nPPid:\t1\nUid:\t1000\t1000\t1000\t1000\n");
+    write("proc/8000/cgroup", "0::/user.slice/user-1000.slice/session-2.scope\n");
+    write("proc/8000/comm", "bash\n");
+    const auto bytes = [](std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); };
+    write("proc/8000/environ", bytes("HOME=/home/u\0"sv));
+    link("proc/8000/exe", QStringLiteral("/bin/bash"));
+
+    struct Reads
+    {
+        std::mutex mutex;
+        QList<qint32> pids;
+    };
+    const auto reads = std::make_shared<Reads>();
+    const QString root = dir.path();
+    auto memory = std::make_shared<DeadlineReader>([reads, root](qint32 pid, const char *name) -> std::optional<QByteArray> {
+        {
+            const std::lock_guard lock(reads->mutex);
+            reads->pids.append(pid);
+        }
+        QFile file(QStringLiteral("%1/proc/%2/%3").arg(root).arg(pid).arg(QLatin1String(name)));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    });
+    LinuxAppRegistry registry(SysRoot(root), {dir.filePath("usr/share/applications")}, 1000, memory);
+    // The environments each walk reads, and the applications it finds.
+    const auto walk = [&] {
+        {
+            const std::lock_guard lock(reads->mutex);
+            reads->pids.clear();
+        }
+        QList<qint32> apps;
+        for (const RunningApplication &app : registry.runningApplications().applications)
+            apps.append(app.pid);
+        const std::lock_guard lock(reads->mutex);
+        return std::pair(reads->pids, apps);
+    };
+
+    const auto [firstReads, firstApps] = walk();
+    EXPECT_TRUE(firstReads.contains(8000));
+    EXPECT_EQ(firstApps, (QList<qint32>{2000, 3000, 4000, 7000}));
+    // Still young, still the same program: nothing is read again.
+    EXPECT_EQ(walk(), std::pair(QList<qint32>{}, QList<qint32>{2000, 3000, 4000, 7000}));
+
+    // It runs the editor its launcher started: a new executable and name.
+    write("proc/8000/comm", "gedit\n");
+    write("proc/8000/environ", bytes("HOME=/home/u\0GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/"
+                                     "org.gnome.gedit.desktop\0GIO_LAUNCHED_DESKTOP_FILE_PID=8000\0"sv));
+    link("proc/8000/exe", QStringLiteral("/usr/bin/gedit-bin"));
+    EXPECT_EQ(walk(), std::pair(QList<qint32>{8000}, QList<qint32>{2000, 3000, 4000, 7000, 8000}));
+    EXPECT_EQ(walk(), std::pair(QList<qint32>{}, QList<qint32>{2000, 3000, 4000, 7000, 8000}));
 }
