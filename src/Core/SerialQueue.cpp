@@ -178,14 +178,16 @@ void sendToMainThread(std::vector<std::function<void()>> results)
 // The threads that pooled queues run on. A queue with work is handed to the
 // thread that went idle last, or to a new thread when none is idle: so no
 // queue ever waits for a thread, however many items block or sync() on other
-// queues. Up to `keptIdle` idle threads wait for work for good (a thread
-// started and ended at every burst costs more than one that sleeps, and a new
-// thread's id is a new entry in the process's task list); those beyond end
-// after a while.
+// queues. The `keptIdle` threads that went idle last wait for work for good (a
+// thread started and ended at every burst costs more than one that sleeps, and
+// a new thread's id is a new entry in the process's task list); those that went
+// idle before them end once idle for a while. Since work goes to the last one
+// idle, the threads a steady load uses are the kept ones, and a burst's extra
+// threads are the ones that end.
 class QueuePool final
 {
 public:
-    static constexpr size_t keptIdle = 4;
+    static constexpr size_t keptIdle = SerialQueuePool::keptIdle;
 
     static QueuePool &instance()
     {
@@ -308,7 +310,17 @@ private:
     {
         QWaitCondition wake;
         Job job;
+        std::chrono::steady_clock::time_point idleSince;
+        bool timed = false; // waits for work with a deadline
     };
+
+    // Whether `worker` (idle) is beyond the kept ones: it went idle before the
+    // last `keptIdle`. With the lock held.
+    bool surplus(const Worker *worker) const
+    {
+        const auto at = std::find(m_idle.begin(), m_idle.end(), worker);
+        return size_t(m_idle.end() - at) > keptIdle;
+    }
 
     // Gives `job` to the thread that went idle last; true when none is idle
     // and the caller is to start one for it. Called with the lock held.
@@ -390,18 +402,32 @@ private:
             prctl(PR_SET_NAME, "queues");
             namedAfter = 0;
             const QMutexLocker lock(&m_lock);
+            self.idleSince = std::chrono::steady_clock::now();
             m_idle.push_back(&self);
+            // The thread this one pushes beyond the kept ones starts counting
+            // its idle life; one already counting needs no wake-up.
+            if (m_idle.size() > keptIdle) {
+                Worker *pushedOut = m_idle[m_idle.size() - keptIdle - 1];
+                if (!pushedOut->timed)
+                    pushedOut->wake.wakeOne();
+            }
             while (!self.job) {
                 // A kept thread sleeps until there is work: no wake-up to find none.
-                const bool surplus = m_idle.size() > keptIdle;
-                const bool woken = self.wake.wait(
-                    &m_lock, surplus ? QDeadlineTimer(m_surplusIdleLife.count()) : QDeadlineTimer(QDeadlineTimer::Forever));
-                if (self.job || woken || m_idle.size() <= keptIdle)
+                self.timed = surplus(&self);
+                if (!self.timed) {
+                    self.wake.wait(&m_lock);
                     continue;
+                }
+                const auto left = self.idleSince + m_surplusIdleLife - std::chrono::steady_clock::now();
+                if (left > std::chrono::steady_clock::duration::zero()) {
+                    self.wake.wait(&m_lock, QDeadlineTimer(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+                    continue;
+                }
                 std::erase(m_idle, &self);
                 --m_threads;
                 return;
             }
+            self.timed = false;
             job = std::move(self.job);
         }
     }
