@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -229,9 +230,9 @@ public:
             start(std::move(job));
     }
 
-    // Run by the watch when a queue of a hand-over has run longer than its
-    // patience: the queues behind it go to another thread, and the answers
-    // of those before it to the main thread.
+    // Run by the watch, on the main thread, when a queue of a hand-over has
+    // run longer than its patience: the queues behind it go to another
+    // thread, and the answers of those before it to the main thread.
     void rescueHeldUp()
     {
         std::vector<std::function<void()>> answers;
@@ -432,9 +433,10 @@ private:
         }
     }
 
-    // A thread asleep on a kernel timer armed for each queue a hand-over
-    // begins: a hand-over that ends in time disarms it, and the thread never
-    // wakes; one held up past its patience wakes it to pass the rest on.
+    // A kernel timer armed for each queue a hand-over begins, watched by the
+    // main thread's event loop (where hand-overs start): a hand-over that ends
+    // in time disarms it, and nothing wakes; one held up past its patience
+    // makes the main thread pass the rest on. No thread exists only to wait.
     class Watch
     {
     public:
@@ -442,24 +444,11 @@ private:
             : m_pool(pool)
         {
         }
-        // With the pool's lock held.
+        // With the pool's lock held. First armed by the main thread, for a new hand-over.
         void arm()
         {
-            if (m_timer < 0) {
-                m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-                if (m_timer < 0)
-                    return;
-                std::thread([pool = m_pool, timer = m_timer] {
-                    prctl(PR_SET_NAME, "queue-watch");
-                    for (;;) {
-                        std::uint64_t expirations = 0;
-                        if (::read(timer, &expirations, sizeof expirations) > 0)
-                            pool->rescueHeldUp();
-                        else if (errno != EINTR)
-                            return;
-                    }
-                }).detach();
-            }
+            if (m_timer < 0 && !open())
+                return;
             const auto patience = std::chrono::duration_cast<std::chrono::nanoseconds>(SerialQueue::handOverPatience);
             itimerspec when{};
             when.it_value.tv_sec = time_t(patience.count() / 1'000'000'000);
@@ -474,6 +463,23 @@ private:
         }
 
     private:
+        bool open()
+        {
+            if (!onMainThread())
+                return false;
+            m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+            if (m_timer < 0)
+                return false;
+            // On the main thread, for the life of the process, as the pool.
+            auto *notifier = new QSocketNotifier(qintptr(m_timer), QSocketNotifier::Read);
+            QObject::connect(notifier, &QSocketNotifier::activated, notifier, [pool = m_pool, timer = m_timer] {
+                std::uint64_t expirations = 0;
+                if (::read(timer, &expirations, sizeof expirations) > 0)
+                    pool->rescueHeldUp();
+            });
+            return true;
+        }
+
         QueuePool *m_pool;
         int m_timer = -1; // kept for the life of the process, as the pool
     };

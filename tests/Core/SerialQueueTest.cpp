@@ -3,6 +3,7 @@
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -375,12 +376,18 @@ TEST(SerialQueue, GatheredQueuesOfOneTurnShareOneThreadAndAnswerTogether)
 // An item of a hand-over that does not return (a read stuck in the kernel)
 // holds the queues behind it, and the answers of those before it, only for
 // the hand-over's patience, with nothing else posted meanwhile; and an item
-// that waits for a queue of its own hand-over gets it at once.
+// that waits for a queue of its own hand-over gets it at once. Watching over
+// hand-overs takes no thread beside the pool's.
 TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
 {
     if (!inStartNamespaces())
         GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
                         "of their own";
+    const auto threadsBesideThePool = [] {
+        return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())
+            - SerialQueuePool::counts().threads;
+    };
+    const int besideThePool = threadsBesideThePool();
     const auto gathered = [](const char *name) {
         return std::make_unique<SerialQueue>(QString::fromLatin1(name), SerialQueue::Priority::Utility,
                                              SerialQueue::Thread::Gathered);
@@ -408,6 +415,8 @@ TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
     EXPECT_TRUE(spinUntil([&] { return ranBehindWhileStuck && answerWhileStuck; }));
     EXPECT_TRUE(syncReturned);
     EXPECT_EQ(gate.entered(), 1);
+    // Counted apart, a pool thread may start or end a moment before the pool says so.
+    EXPECT_TRUE(spinUntil([&] { return threadsBesideThePool() == besideThePool; }, 1000));
     opened = true;
     gate.open();
 }
