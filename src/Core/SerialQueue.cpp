@@ -471,8 +471,8 @@ private:
             if (m_timer < 0)
                 return false;
             // On the main thread, for the life of the process, as the pool.
-            auto *notifier = new QSocketNotifier(qintptr(m_timer), QSocketNotifier::Read);
-            QObject::connect(notifier, &QSocketNotifier::activated, notifier, [pool = m_pool, timer = m_timer] {
+            m_notifier = new QSocketNotifier(qintptr(m_timer), QSocketNotifier::Read);
+            QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [pool = m_pool, timer = m_timer] {
                 std::uint64_t expirations = 0;
                 if (::read(timer, &expirations, sizeof expirations) > 0)
                     pool->rescueHeldUp();
@@ -482,6 +482,7 @@ private:
 
         QueuePool *m_pool;
         int m_timer = -1; // kept for the life of the process, as the pool
+        QSocketNotifier *m_notifier = nullptr;
     };
 
     QMutex m_lock;
