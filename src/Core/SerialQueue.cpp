@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -178,14 +179,16 @@ void sendToMainThread(std::vector<std::function<void()>> results)
 // The threads that pooled queues run on. A queue with work is handed to the
 // thread that went idle last, or to a new thread when none is idle: so no
 // queue ever waits for a thread, however many items block or sync() on other
-// queues. Up to `keptIdle` idle threads wait for work for good (a thread
-// started and ended at every burst costs more than one that sleeps, and a new
-// thread's id is a new entry in the process's task list); those beyond end
-// after a while.
+// queues. The `keptIdle` threads that went idle last wait for work for good (a
+// thread started and ended at every burst costs more than one that sleeps, and
+// a new thread's id is a new entry in the process's task list); those that went
+// idle before them end once idle for a while. Since work goes to the last one
+// idle, the threads a steady load uses are the kept ones, and a burst's extra
+// threads are the ones that end.
 class QueuePool final
 {
 public:
-    static constexpr size_t keptIdle = 4;
+    static constexpr size_t keptIdle = SerialQueuePool::keptIdle;
 
     static QueuePool &instance()
     {
@@ -227,9 +230,9 @@ public:
             start(std::move(job));
     }
 
-    // Run by the watch when a queue of a hand-over has run longer than its
-    // patience: the queues behind it go to another thread, and the answers
-    // of those before it to the main thread.
+    // Run by the watch, on the main thread, when a queue of a hand-over has
+    // run longer than its patience: the queues behind it go to another
+    // thread, and the answers of those before it to the main thread.
     void rescueHeldUp()
     {
         std::vector<std::function<void()>> answers;
@@ -308,7 +311,17 @@ private:
     {
         QWaitCondition wake;
         Job job;
+        std::chrono::steady_clock::time_point idleSince;
+        bool timed = false; // waits for work with a deadline
     };
+
+    // Whether `worker` (idle) is beyond the kept ones: it went idle before the
+    // last `keptIdle`. With the lock held.
+    bool surplus(const Worker *worker) const
+    {
+        const auto at = std::find(m_idle.begin(), m_idle.end(), worker);
+        return size_t(m_idle.end() - at) > keptIdle;
+    }
 
     // Gives `job` to the thread that went idle last; true when none is idle
     // and the caller is to start one for it. Called with the lock held.
@@ -390,25 +403,40 @@ private:
             prctl(PR_SET_NAME, "queues");
             namedAfter = 0;
             const QMutexLocker lock(&m_lock);
+            self.idleSince = std::chrono::steady_clock::now();
             m_idle.push_back(&self);
+            // The thread this one pushes beyond the kept ones starts counting
+            // its idle life; one already counting needs no wake-up.
+            if (m_idle.size() > keptIdle) {
+                Worker *pushedOut = m_idle[m_idle.size() - keptIdle - 1];
+                if (!pushedOut->timed)
+                    pushedOut->wake.wakeOne();
+            }
             while (!self.job) {
                 // A kept thread sleeps until there is work: no wake-up to find none.
-                const bool surplus = m_idle.size() > keptIdle;
-                const bool woken = self.wake.wait(
-                    &m_lock, surplus ? QDeadlineTimer(m_surplusIdleLife.count()) : QDeadlineTimer(QDeadlineTimer::Forever));
-                if (self.job || woken || m_idle.size() <= keptIdle)
+                self.timed = surplus(&self);
+                if (!self.timed) {
+                    self.wake.wait(&m_lock);
                     continue;
+                }
+                const auto left = self.idleSince + m_surplusIdleLife - std::chrono::steady_clock::now();
+                if (left > std::chrono::steady_clock::duration::zero()) {
+                    self.wake.wait(&m_lock, QDeadlineTimer(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+                    continue;
+                }
                 std::erase(m_idle, &self);
                 --m_threads;
                 return;
             }
+            self.timed = false;
             job = std::move(self.job);
         }
     }
 
-    // A thread asleep on a kernel timer armed for each queue a hand-over
-    // begins: a hand-over that ends in time disarms it, and the thread never
-    // wakes; one held up past its patience wakes it to pass the rest on.
+    // A kernel timer armed for each queue a hand-over begins, watched by the
+    // main thread's event loop (where hand-overs start): a hand-over that ends
+    // in time disarms it, and nothing wakes; one held up past its patience
+    // makes the main thread pass the rest on. No thread exists only to wait.
     class Watch
     {
     public:
@@ -416,24 +444,11 @@ private:
             : m_pool(pool)
         {
         }
-        // With the pool's lock held.
+        // With the pool's lock held. First armed by the main thread, for a new hand-over.
         void arm()
         {
-            if (m_timer < 0) {
-                m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-                if (m_timer < 0)
-                    return;
-                std::thread([pool = m_pool, timer = m_timer] {
-                    prctl(PR_SET_NAME, "queue-watch");
-                    for (;;) {
-                        std::uint64_t expirations = 0;
-                        if (::read(timer, &expirations, sizeof expirations) > 0)
-                            pool->rescueHeldUp();
-                        else if (errno != EINTR)
-                            return;
-                    }
-                }).detach();
-            }
+            if (m_timer < 0 && !open())
+                return;
             const auto patience = std::chrono::duration_cast<std::chrono::nanoseconds>(SerialQueue::handOverPatience);
             itimerspec when{};
             when.it_value.tv_sec = time_t(patience.count() / 1'000'000'000);
@@ -448,8 +463,26 @@ private:
         }
 
     private:
+        bool open()
+        {
+            if (!onMainThread())
+                return false;
+            m_timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+            if (m_timer < 0)
+                return false;
+            // On the main thread, for the life of the process, as the pool.
+            m_notifier = new QSocketNotifier(qintptr(m_timer), QSocketNotifier::Read);
+            QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [pool = m_pool, timer = m_timer] {
+                std::uint64_t expirations = 0;
+                if (::read(timer, &expirations, sizeof expirations) > 0)
+                    pool->rescueHeldUp();
+            });
+            return true;
+        }
+
         QueuePool *m_pool;
         int m_timer = -1; // kept for the life of the process, as the pool
+        QSocketNotifier *m_notifier = nullptr;
     };
 
     QMutex m_lock;

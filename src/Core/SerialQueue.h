@@ -35,7 +35,8 @@ public:
     // one hand-over, where one thread drains them in turn and their results
     // go back together (one wake-up each way instead of one per queue). An
     // item that takes longer than handOverPatience holds the queues behind it
-    // only until the next hand-over, which gives them to other threads.
+    // only that long: the main thread's event loop then gives them to other
+    // threads.
     // Own: a thread of its own with an event loop, for work that leaves
     // objects (sockets, timers) living on the queue's thread; a queue made by
     // a thread inside other namespaces (network, mounts) gets one too, which

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 namespace Orlicat {
 
@@ -15,6 +16,9 @@ struct Counts
 };
 
 Counts counts();
+
+// How many idle threads the pool keeps for good: those that went idle last.
+inline constexpr std::size_t keptIdle = 4;
 
 // How long an idle thread beyond those the pool keeps waits for work before
 // it ends (10 s; tests shorten it).

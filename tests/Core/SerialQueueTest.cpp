@@ -3,6 +3,7 @@
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -292,6 +293,47 @@ TEST(SerialQueue, ThePoolKeepsAFewIdleThreadsForTheNextBurst)
     SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
 }
 
+// A burst grows the pool; once it is over, a queue that keeps working every
+// moment (the heartbeat) keeps running on a kept thread, and the burst's
+// extra threads end: they are not kept alive by that work, and none is
+// started for it.
+TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
+{
+    constexpr int width = int(SerialQueuePool::keptIdle) + 4;
+    SerialQueuePool::setSurplusIdleLife(std::chrono::milliseconds(50));
+    std::vector<std::unique_ptr<SerialQueue>> queues;
+    for (int q = 0; q < width; ++q)
+        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.burst%1").arg(q)));
+    std::atomic<int> running = 0;
+    std::atomic<bool> pooled = false;
+    for (auto &queue : queues) {
+        queue->async([&running, &pooled] {
+            ++running;
+            while (running < width)
+                QThread::usleep(100);
+            if (SerialQueuePool::counts().threads >= width)
+                pooled = true;
+        });
+    }
+    for (auto &queue : queues)
+        queue->waitUntilIdle();
+    if (!pooled)
+        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
+                        "of their own";
+
+    SerialQueue steady(QStringLiteral("me.orlicat.steady"));
+    steady.waitUntilIdle();
+    const int started = SerialQueuePool::counts().started;
+    // Work far more often than a surplus thread's life, for long enough that every extra thread could end.
+    EXPECT_TRUE(spinUntil([&] {
+        steady.waitUntilIdle();
+        QThread::msleep(5);
+        return SerialQueuePool::counts().threads == int(SerialQueuePool::keptIdle);
+    }));
+    EXPECT_EQ(SerialQueuePool::counts().started, started);
+    SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
+}
+
 // The monitors' reads at a tick: what the main thread posts to gathered
 // queues in one turn is drained by one thread, in turn, and the results come
 // back in one go: no other event runs between them.
@@ -334,12 +376,18 @@ TEST(SerialQueue, GatheredQueuesOfOneTurnShareOneThreadAndAnswerTogether)
 // An item of a hand-over that does not return (a read stuck in the kernel)
 // holds the queues behind it, and the answers of those before it, only for
 // the hand-over's patience, with nothing else posted meanwhile; and an item
-// that waits for a queue of its own hand-over gets it at once.
+// that waits for a queue of its own hand-over gets it at once. Watching over
+// hand-overs takes no thread beside the pool's.
 TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
 {
     if (!inStartNamespaces())
         GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
                         "of their own";
+    const auto threadsBesideThePool = [] {
+        return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())
+            - SerialQueuePool::counts().threads;
+    };
+    const int besideThePool = threadsBesideThePool();
     const auto gathered = [](const char *name) {
         return std::make_unique<SerialQueue>(QString::fromLatin1(name), SerialQueue::Priority::Utility,
                                              SerialQueue::Thread::Gathered);
@@ -367,6 +415,8 @@ TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
     EXPECT_TRUE(spinUntil([&] { return ranBehindWhileStuck && answerWhileStuck; }));
     EXPECT_TRUE(syncReturned);
     EXPECT_EQ(gate.entered(), 1);
+    // Counted apart, a pool thread may start or end a moment before the pool says so.
+    EXPECT_TRUE(spinUntil([&] { return threadsBesideThePool() == besideThePool; }, 1000));
     opened = true;
     gate.open();
 }
