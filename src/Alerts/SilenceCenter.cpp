@@ -23,8 +23,10 @@ SilenceCenter::SilenceCenter(const UserDefaults &defaults, const QDateTime &now,
 
 bool SilenceCenter::refresh(const QDateTime &now)
 {
-    const std::optional<Silence> silence =
-        NotificationGate::silence(NotificationPolicy::current(m_defaults), now, QTimeZone::systemTimeZone());
+    const NotificationPolicy policy = NotificationPolicy::current(m_defaults);
+    // The system's zone costs a look at the time-zone files: only quiet hours need the local time.
+    const QTimeZone zone = policy.quietHours.isEnabled ? QTimeZone::systemTimeZone() : QTimeZone::utc();
+    const std::optional<Silence> silence = NotificationGate::silence(policy, now, zone);
     if (silence == m_active)
         return false;
     const bool ended = m_active && !silence;

@@ -19,7 +19,7 @@ class SilenceCenter final : public QObject
 
 public:
     // Computes the silence at `now` at once. Quiet hours follow the clocks
-    // of the system's time zone, read at every refresh.
+    // of the system's time zone, read at every refresh while they are on.
     SilenceCenter(const UserDefaults &defaults, const QDateTime &now, QObject *parent = nullptr);
 
     // None while notifications may speak.

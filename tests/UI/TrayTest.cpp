@@ -34,6 +34,7 @@ namespace {
 
 constexpr const char *childVariable = "ORLICAT_TRAY_CHILD";
 constexpr const char *itemMadeLine = "tray item made";
+constexpr const char *letTrayGoLine = "the tray may go";
 
 template <typename F>
 bool waitUntil(F done, int ms = 5000 * TestSupport::slowdown)
@@ -71,6 +72,10 @@ TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
                       QStringLiteral("0x303030")}))
         GTEST_SKIP() << "trayer did not start";
 
+    // The panel ends when the child is done with it (or the child ended early).
+    while (!output.contains(letTrayGoLine) && child.process.waitForReadyRead(90000 * TestSupport::slowdown))
+        output += child.process.readAll();
+    tray.stop();
     ASSERT_TRUE(child.process.waitForFinished(90000 * TestSupport::slowdown)) << "the tray child did not finish";
     output += child.process.readAll();
     EXPECT_EQ(child.process.exitCode(), 0) << output.toStdString();
@@ -188,4 +193,11 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
     EXPECT_TRUE(waitUntil([&] { return shell.quits == 2; })) << "Ctrl+Q in the open menu did nothing";
+    menu.hide();
+
+    // A tray that ends is noticed too.
+    EXPECT_TRUE(item.isInTray());
+    std::cout << letTrayGoLine << std::endl;
+    EXPECT_TRUE(waitUntil([&] { return !item.isInTray(); }, 20000 * TestSupport::slowdown))
+        << "the item still counts itself in the tray that ended";
 }

@@ -32,9 +32,17 @@ bool ProcProcessSource::refreshDue(qint32 pid) const
     return (m_pass + unsigned(pid)) % detailsRefreshPasses == 0;
 }
 
+bool ProcProcessSource::notRunSinceDetails(const Entry &entry, const ProcStat &stat)
+{
+    return stat.threadCount == 1 && entry.runTime && entry.detailsRunTime && *entry.runTime == *entry.detailsRunTime;
+}
+
 bool ProcProcessSource::needsDetails(const Entry &entry, const ProcStat &stat) const
 {
-    return changed(entry, stat) || refreshDue(entry.pid);
+    // The refresh is for what a process changes while running less than a
+    // tick: one that has not run at all changed neither its uid nor its io,
+    // and its resident pages (reclaim) show in its stat.
+    return changed(entry, stat) || (refreshDue(entry.pid) && !notRunSinceDetails(entry, stat));
 }
 
 std::optional<ProcStat> ProcProcessSource::unchangedStat(Entry &entry, bool keepRunTime, char parentState)
@@ -144,6 +152,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             handles.io.reset();
             handles.schedstat.reset();
             entry.runTime.reset();
+            entry.detailsRunTime.reset();
             entry.runTimeUnknown = false;
             handles.startTime = stat->startTime;
             entry.details.reset();
@@ -165,6 +174,7 @@ bool ProcProcessSource::sampleAll(std::vector<ProcSample> &samples)
             entry.details = std::move(details);
             entry.detailsTicks = stat->cpuTicks();
             entry.detailsPages = stat->residentPages;
+            entry.detailsRunTime = stat->threadCount == 1 ? entry.runTime : std::nullopt;
         }
         ProcSample sample = m_reader.sampleOf(pid, *stat, *entry.details);
         sample.detailsFresh = fresh;

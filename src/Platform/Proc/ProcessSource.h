@@ -41,7 +41,7 @@ public:
 // the kernel to write) shows it has not run since: its last stat stands. Its
 // status and io only when the process has run or its resident pages have
 // changed since they were last read, when it is new, and now and then all the
-// same. Keeps a descriptor of each process open between passes (on its
+// same unless its run time shows it has not run since. Keeps a descriptor of each process open between passes (on its
 // schedstat while it does not run, else on its stat, and on status and io
 // while it keeps running), within a budget of descriptors.
 class ProcProcessSource final : public ProcessSource
@@ -70,6 +70,7 @@ private:
         std::optional<ProcDetails> details;
         std::optional<ProcStat> stat; // the last stat read
         std::optional<quint64> runTime; // the main thread's run time, read just before `stat`
+        std::optional<quint64> detailsRunTime; // the run time when the details were read, while single-threaded
         quint64 detailsTicks = 0; // processor ticks and resident pages when the details were read
         quint64 detailsPages = 0;
         unsigned idlePasses = 0; // passes since stat last showed a change
@@ -80,6 +81,9 @@ private:
     // Whether stat shows the process has run or its resident pages changed since its details were read.
     static bool changed(const Entry &entry, const ProcStat &stat);
     bool needsDetails(const Entry &entry, const ProcStat &stat) const;
+    // Whether the process cannot have run since its details were read: its
+    // only thread's run time has not moved.
+    static bool notRunSinceDetails(const Entry &entry, const ProcStat &stat);
     // Whether this pass reads an idle process's files all the same, spread over the passes by pid.
     bool refreshDue(qint32 pid) const;
     // The entry's last stat when its process cannot have changed since, else

@@ -75,7 +75,7 @@ bool TrayStatusItem::isInTray() const
     case Host::statusNotifier:
         return m_shown && m_statusNotifier && m_statusNotifier->isRegistered();
     case Host::embedded:
-        return m_shown && QSystemTrayIcon::isSystemTrayAvailable();
+        return m_shown && m_embeddedTray.isAvailable();
     case Host::undecided:
         break;
     }
@@ -141,8 +141,10 @@ void TrayStatusItem::useEmbedded()
     // Handed to Qt, an embedded item would pop the menu up over itself at
     // the pointer, beside an open popover.
     tray.setContextMenu(nullptr);
+    if (embeddedTrayPossible())
+        m_embeddedTray.listen();
     if (m_shown && embeddedTrayPossible()) {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!m_embeddedTray.isAvailable())
             qCInfo(lcApp) << "Orlicat: no system tray yet; the icon shows when one appears";
         tray.show();
     }

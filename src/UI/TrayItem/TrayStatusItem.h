@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/TrayItem/EmbeddedTrayPresence.h"
 #include "UI/TrayItem/StatusItemModel.h"
 #include "UI/TrayItem/StatusNotifierItem.h"
 
@@ -163,6 +164,8 @@ private:
     QDBusConnection m_bus{QString()};
     bool m_shown = false;
     bool m_toldInTray = false;
+    // Asked at every heartbeat: kept until the X server tells of a change.
+    mutable EmbeddedTrayPresence m_embeddedTray;
     Palette m_palette = Palette::dark();
     QPointer<QMenu> m_contextMenu;
     bool m_drawsReadouts = false;

@@ -350,6 +350,46 @@ TEST(ProcProcessSource, RereadsAnIdleProcessNowAndThen)
     EXPECT_EQ(sample.io->readBytes, 3u);
 }
 
+// The refresh reads status and io again only where the process may have run
+// since they were read, or its stat shows its resident pages changed. The test
+// changes io behind the source's back to show which passes read it.
+TEST(ProcProcessSource, RefreshesTheDetailsOnlyOfAProcessThatMayHaveRun)
+{
+    struct Case
+    {
+        const char *what;
+        int threads;
+        quint64 nextRunTime; // 1'000: it has not run
+        quint64 nextPages;   // 100: unchanged
+        bool rereads;
+    };
+    for (const Case &c : {Case{"has not run", 1, 1'000, 100, false},
+                          Case{"ran less than a tick", 1, 1'500, 100, true},
+                          Case{"pages reclaimed while it did not run", 1, 1'000, 90, true},
+                          Case{"another thread may have run", 2, 1'000, 100, true}}) {
+        SCOPED_TRACE(c.what);
+        OneProcessTree tree;
+        tree.setStat(10, 5, 100, c.threads);
+        tree.setStatus(400);
+        tree.setIo(1, 2);
+        tree.setRunTime(1'000);
+        ProcProcessSource source(tree.root(), 100, 1000);
+        // Two rounds of refreshes: the run time the details go with is known after the first.
+        for (unsigned pass = 0; pass < 2 * ProcProcessSource::detailsRefreshPasses; ++pass)
+            onlySample(source);
+        tree.setIo(3, 4);
+        tree.setRunTime(c.nextRunTime);
+        tree.setStat(10, 5, c.nextPages, c.threads);
+        bool reread = false;
+        for (unsigned pass = 0; pass <= ProcProcessSource::detailsRefreshPasses && !reread; ++pass)
+            reread = onlySample(source).detailsFresh;
+        EXPECT_EQ(reread, c.rereads);
+        ProcSample sample = onlySample(source);
+        ASSERT_TRUE(sample.io);
+        EXPECT_EQ(sample.io->readBytes, c.rereads ? 3u : 1u);
+    }
+}
+
 // A single-threaded process whose run time has not moved keeps its last stat
 // (the test rewrites stat behind its back to show which passes read it);
 // anything that may change without the process running reads it again.
