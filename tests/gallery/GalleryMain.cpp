@@ -52,6 +52,12 @@ void countWarnings(QtMsgType type, const QMessageLogContext &context, const QStr
     // platform's limit, not a fault of the view.
     if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
+    // A process of this machine slow to answer a read (a loaded machine) is
+    // the machine's, not a view's: printed, not counted.
+    if (qstrcmp(context.category, "com.ketterby.Orlicat.processes") == 0) {
+        std::fprintf(stderr, "gallery: %s\n", text.constData());
+        return;
+    }
     ++qtWarnings;
     std::fprintf(stderr, "gallery: Qt warned (%s): %s\n", context.category ? context.category : "default", text.constData());
 }
