@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using namespace Orlicat;
 using namespace std::string_view_literals;
@@ -227,24 +229,26 @@ TEST(AppRegistry, ReadsAnEnvironmentOncePerProgramTheProcessRuns)
             const std::lock_guard lock(reads->mutex);
             reads->pids.clear();
         }
-        QList<qint32> apps;
+        // Vectors: an empty QList compared with another hands memcmp a null pointer.
+        std::vector<qint32> apps;
         for (const RunningApplication &app : registry.runningApplications().applications)
-            apps.append(app.pid);
+            apps.push_back(app.pid);
         const std::lock_guard lock(reads->mutex);
-        return std::pair(reads->pids, apps);
+        return std::pair(std::vector<qint32>(reads->pids.cbegin(), reads->pids.cend()), apps);
     };
+    using Pids = std::vector<qint32>;
 
     const auto [firstReads, firstApps] = walk();
-    EXPECT_TRUE(firstReads.contains(8000));
-    EXPECT_EQ(firstApps, (QList<qint32>{2000, 3000, 4000, 7000}));
+    EXPECT_NE(std::find(firstReads.cbegin(), firstReads.cend(), 8000), firstReads.cend());
+    EXPECT_EQ(firstApps, (Pids{2000, 3000, 4000, 7000}));
     // Still young, still the same program: nothing is read again.
-    EXPECT_EQ(walk(), std::pair(QList<qint32>{}, QList<qint32>{2000, 3000, 4000, 7000}));
+    EXPECT_EQ(walk(), std::pair(Pids{}, Pids{2000, 3000, 4000, 7000}));
 
     // It runs the editor its launcher started: a new executable and name.
     write("proc/8000/comm", "gedit\n");
     write("proc/8000/environ", bytes("HOME=/home/u\0GIO_LAUNCHED_DESKTOP_FILE=/usr/share/applications/"
                                      "org.gnome.gedit.desktop\0GIO_LAUNCHED_DESKTOP_FILE_PID=8000\0"sv));
     link("proc/8000/exe", QStringLiteral("/usr/bin/gedit-bin"));
-    EXPECT_EQ(walk(), std::pair(QList<qint32>{8000}, QList<qint32>{2000, 3000, 4000, 7000, 8000}));
-    EXPECT_EQ(walk(), std::pair(QList<qint32>{}, QList<qint32>{2000, 3000, 4000, 7000, 8000}));
+    EXPECT_EQ(walk(), std::pair(Pids{8000}, Pids{2000, 3000, 4000, 7000, 8000}));
+    EXPECT_EQ(walk(), std::pair(Pids{}, Pids{2000, 3000, 4000, 7000, 8000}));
 }
