@@ -28,6 +28,23 @@ LinuxAppRegistry fixtureRegistry()
     return LinuxAppRegistry(SysRoot(root), {root + QStringLiteral("/usr/share/applications")}, 1000);
 }
 
+// The fixture's tree copied into `dir`, for a test that changes it.
+void copyFixtureTree(const QTemporaryDir &dir)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"),
+                                {QStringLiteral("-a"), TestSupport::fixturePath(QStringLiteral("proc-apps")) + "/.",
+                                 dir.path()}),
+              0);
+}
+
+void writeFile(const QTemporaryDir &dir, const QString &relative, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+    QFile file(dir.filePath(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
 } // namespace
 
 TEST(AppRegistry, FindsApplicationsAndFoldsTheirHelpers)
@@ -120,16 +137,8 @@ TEST(AppRegistry, BundlePathOf)
 TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"),
-                                {QStringLiteral("-a"), TestSupport::fixturePath(QStringLiteral("proc-apps")) + "/.",
-                                 dir.path()}),
-              0);
-    const auto write = [&](const QString &relative, const QByteArray &text) {
-        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-        QFile file(dir.filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    };
+    ASSERT_NO_FATAL_FAILURE(copyFixtureTree(dir));
+    const auto write = [&](const QString &relative, const QByteArray &text) { writeFile(dir, relative, text); };
     const auto stat = [](int pid, const char *name, int startTicks) {
         return QStringLiteral("%1 (%2) S 1 %1 %1 0 -1 4194304 10 0 0 0 1 1 0 0 20 0 1 0 %3 1000 100 "
                               "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n")
@@ -179,16 +188,8 @@ TEST(AppRegistry, LaterWalksReadOnlyNewOrYoungProcesses)
 TEST(AppRegistry, ReadsAnEnvironmentOncePerProgramTheProcessRuns)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"),
-                                {QStringLiteral("-a"), TestSupport::fixturePath(QStringLiteral("proc-apps")) + "/.",
-                                 dir.path()}),
-              0);
-    const auto write = [&](const QString &relative, const QByteArray &text) {
-        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-        QFile file(dir.filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    };
+    ASSERT_NO_FATAL_FAILURE(copyFixtureTree(dir));
+    const auto write = [&](const QString &relative, const QByteArray &text) { writeFile(dir, relative, text); };
     const auto link = [&](const QString &relative, const QString &target) {
         QFile::remove(dir.filePath(relative));
         ASSERT_TRUE(QFile::link(target, dir.filePath(relative)));
