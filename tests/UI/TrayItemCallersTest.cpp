@@ -195,13 +195,25 @@ TEST_F(TrayItemCallers, OnlyItsOwnUserHearsTheLabel)
     listener.setProcessChannelMode(QProcess::MergedChannels);
     listener.start(monitor.first(), monitor.mid(1));
     QByteArray seen;
-    const auto listened = [&](const char *text) {
-        return spinUntil([&] {
-            seen += listener.readAll();
-            return seen.contains(text);
-        });
+    const auto listened = [&](const char *text, int ms = 10'000) {
+        return spinUntil(
+            [&] {
+                seen += listener.readAll();
+                return seen.contains(text);
+            },
+            ms);
     };
     ASSERT_TRUE(listened("is owned by")) << seen.toStdString();
+    // gdbus may print the owner before its own filter knows that owner and
+    // lets the item's signals through: a harmless change, repeated until it is
+    // heard, shows the listener hears the item before the label changes.
+    bool primed = false;
+    for (int attempt = 0; attempt < 60 && !primed; ++attempt) {
+        item.setToolTip(QStringLiteral("Orlicat"), QStringLiteral("Starting %1").arg(attempt));
+        primed = listened("NewToolTip", 500);
+    }
+    ASSERT_TRUE(primed) << seen.toStdString();
+    seen.clear();
 
     item.setLabel(QStringLiteral("CPU: 97%"), QStringLiteral("CPU: 100%"));
     item.setToolTip(QStringLiteral("Orlicat"), QStringLiteral("CPU: 97%"));
