@@ -4,6 +4,7 @@
 
 #include "Gallery.h"
 
+#include "UI/Window/Pillars/BatteryHealthBlock.h"
 #include "UI/Window/Pillars/BatteryPage.h"
 #include "UI/Window/Pillars/ThermalPage.h"
 #include "fakes/Window/PowerThermalFixture.h"

@@ -62,7 +62,7 @@ QWidget *processPage(const PageContext &context)
                                                context.navigate(WindowSection::of(WindowSection::Kind::processes));
                                            });
                                        }));
-    context.toolbar->addItem(new ProcessPageToolbar(*page));
+    context.toolbar->addItem(new ProcessPageToolbar(page->actions()));
     return page;
 }
 

@@ -1,6 +1,8 @@
 // The battery page: its model from plain inputs, and the page over a
 // charging and a discharging battery.
 
+#include "UI/Window/Pillars/AccessoryBatteriesBlock.h"
+#include "UI/Window/Pillars/BatteryHealthBlock.h"
 #include "UI/Window/Pillars/BatteryPage.h"
 
 #include "Core/Format.h"
@@ -287,9 +289,9 @@ TEST(BatteryPage, StoredHealthDaysShowTheTrend)
         p.page->refreshNow();
         return p.page->healthBlock()->isVisibleTo(p.page);
     }));
-    EXPECT_EQ(p.page->healthChart()->chart().yLower, 80);
-    EXPECT_EQ(p.page->healthChart()->accessibleName(), QStringLiteral("Battery health over time"));
-    EXPECT_FALSE(p.page->healthChart()->accessibleDescription().isEmpty());
+    EXPECT_EQ(p.page->healthBlock()->chart()->chart().yLower, 80);
+    EXPECT_EQ(p.page->healthBlock()->chart()->accessibleName(), QStringLiteral("Battery health over time"));
+    EXPECT_FALSE(p.page->healthBlock()->chart()->accessibleDescription().isEmpty());
 }
 
 TEST(BatteryPage, WindowSectionOpensTheChosenProcess)

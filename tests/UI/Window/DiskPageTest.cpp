@@ -7,6 +7,7 @@
 #include "UI/Theme/ClampedText.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/Pillars/DriveHealthBlock.h"
 #include "UI/Window/Pillars/VolumeEjection.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/SectionBlocks.h"

@@ -155,37 +155,37 @@ TEST(FolderSizeBlock, WalksIntoFoldersAndBackAndRevealsFiles)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
     block.refreshNow();
 
-    EXPECT_EQ(block.rowViews().size(), 15);
-    EXPECT_EQ(block.rowViews().first()->model().entry.name, QStringLiteral("big"));
-    EXPECT_TRUE(block.backButton()->isHidden());
+    EXPECT_EQ(block.list().rows().size(), 15);
+    EXPECT_EQ(block.list().rows().first()->model().entry.name, QStringLiteral("big"));
+    EXPECT_TRUE(block.location().backButton()->isHidden());
     std::uint64_t restBytes = 0;
     for (qsizetype i = 15; i < f.scanner->entries().size(); ++i)
         restBytes += f.scanner->entries().at(i).bytes;
-    EXPECT_EQ(block.notes(), QStringList{QStringLiteral("2 other items ") + Format::storage(restBytes)});
+    EXPECT_EQ(block.list().notes(), QStringList{QStringLiteral("2 other items ") + Format::storage(restBytes)});
     EXPECT_EQ(block.model().progress.section(QStringLiteral(" in "), 1), QStringLiteral("18 items"));
 
     // A file row shows the file and leaves the block as it was.
-    DiskSpaceRow *file = block.rowViews().at(1);
+    DiskSpaceRow *file = block.list().rows().at(1);
     ASSERT_FALSE(file->model().entry.isFolder);
     Q_EMIT file->activated(file->model().entry);
     EXPECT_EQ(revealed, QStringList{file->model().entry.path});
     EXPECT_EQ(f.scanner->folder(), root);
 
     // A folder row walks in; the back button leads to the root again.
-    DiskSpaceRow *folder = block.rowViews().first();
+    DiskSpaceRow *folder = block.list().rows().first();
     Q_EMIT folder->activated(folder->model().entry);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
     block.refreshNow();
     EXPECT_EQ(block.model().pathLabel, QStringLiteral("tree \u203A big"));
-    EXPECT_EQ(block.rowViews().size(), 2);
-    EXPECT_TRUE(block.notes().isEmpty());
-    ASSERT_FALSE(block.backButton()->isHidden());
-    block.backButton()->click();
+    EXPECT_EQ(block.list().rows().size(), 2);
+    EXPECT_TRUE(block.list().notes().isEmpty());
+    ASSERT_FALSE(block.location().backButton()->isHidden());
+    block.location().backButton()->click();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
     block.refreshNow();
     EXPECT_EQ(f.scanner->folder(), root);
-    EXPECT_TRUE(block.backButton()->isHidden());
-    EXPECT_EQ(block.rowViews().size(), 15);
+    EXPECT_TRUE(block.location().backButton()->isHidden());
+    EXPECT_EQ(block.list().rows().size(), 15);
 }
 
 TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
@@ -201,12 +201,12 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     f.scanner->analyze(FolderShortcut::home);
     // Nothing is offered while the list is still being made.
     block.refreshNow();
-    for (const DiskSpaceRow *row : block.rowViews())
+    for (const DiskSpaceRow *row : block.list().rows())
         EXPECT_FALSE(row->model().canMoveToTrash);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
     block.refreshNow();
     const auto rowNamed = [&](const QString &name) -> DiskSpaceRow * {
-        for (DiskSpaceRow *row : block.rowViews()) {
+        for (DiskSpaceRow *row : block.list().rows()) {
             if (row->model().entry.name == name)
                 return row;
         }
@@ -231,7 +231,7 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     QAction *trash = menuAction(*menu, QStringLiteral("Move to Trash…"));
     ASSERT_TRUE(trash && trash->isEnabled());
     const FolderEntry listed = iso->model().entry;
-    const qsizetype rows = block.rowViews().size();
+    const qsizetype rows = block.list().rows().size();
     trash->trigger();
     ASSERT_EQ(dialogs.confirmations.size(), 1);
     EXPECT_EQ(dialogs.confirmations.first(),
@@ -243,16 +243,16 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     ASSERT_TRUE(TestSupport::drainEvents());
     block.refreshNow();
     EXPECT_TRUE(QFileInfo::exists(listed.path));
-    EXPECT_EQ(block.rowViews().size(), rows);
+    EXPECT_EQ(block.list().rows().size(), rows);
 
     // Confirming moves it and its row goes.
     dialogs.confirmAnswer = true;
     trash->trigger();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !QFileInfo::exists(listed.path) && f.scanner->entries().size() < rows; }));
     block.refreshNow();
-    EXPECT_EQ(block.rowViews().size(), rows - 1);
+    EXPECT_EQ(block.list().rows().size(), rows - 1);
     EXPECT_FALSE(rowNamed(QStringLiteral("old.iso")));
-    EXPECT_TRUE(block.notes().isEmpty());
+    EXPECT_TRUE(block.list().notes().isEmpty());
 }
 
 // The page is replaced (a notification's action, a deep link) while "Move to
@@ -269,7 +269,7 @@ TEST(FolderSizeBlock, AQuestionOutlivedByItsPageMovesNothing)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
     block->refreshNow();
     DiskSpaceRow *iso = nullptr;
-    for (DiskSpaceRow *row : block->rowViews()) {
+    for (DiskSpaceRow *row : block->list().rows()) {
         if (row->model().entry.name == QStringLiteral("old.iso"))
             iso = row;
     }

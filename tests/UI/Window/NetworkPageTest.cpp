@@ -4,6 +4,7 @@
 
 #include "UI/Window/Pillars/Network/ConnectionDetails.h"
 #include "UI/Window/Pillars/Network/NetworkAppsBlock.h"
+#include "UI/Window/Pillars/Network/NetworkFigures.h"
 #include "UI/Window/Pillars/Network/NetworkPage.h"
 #include "UI/Window/Pillars/Network/NetworkPageModel.h"
 
@@ -545,9 +546,9 @@ TEST(NetworkPage, PageShowsTheWifiRowOnlyWithLinkDetails)
     NetworkPageState state = connected();
     state.wifiRSSI = -60;
     auto page = fixture.make(state);
-    EXPECT_TRUE(page->wifiBlock()->isHidden());
-    EXPECT_TRUE(networkLabels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
-    EXPECT_TRUE(page->notesBlock()->isHidden());
+    EXPECT_TRUE(page->figures().wifiBlock()->isHidden());
+    EXPECT_TRUE(networkLabels(page->figures().figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
+    EXPECT_TRUE(page->figures().notesBlock()->isHidden());
 
     WiFiLink link;
     link.rssi = -60;
@@ -555,11 +556,11 @@ TEST(NetworkPage, PageShowsTheWifiRowOnlyWithLinkDetails)
     state.targets = {pingTarget(QStringLiteral("a.example"), 40, LatencyMethod::tcp)};
     page->setReader([state] { return state; });
     page->refreshNow();
-    EXPECT_FALSE(page->wifiBlock()->isHidden());
-    EXPECT_FALSE(networkLabels(page->figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
-    EXPECT_EQ(page->wifiRow()->stats().size(), 7);
-    EXPECT_FALSE(page->notesBlock()->isHidden());
-    EXPECT_EQ(page->notes().size(), 1);
+    EXPECT_FALSE(page->figures().wifiBlock()->isHidden());
+    EXPECT_FALSE(networkLabels(page->figures().figuresRow()->stats()).contains(QStringLiteral("Wi-Fi signal")));
+    EXPECT_EQ(page->figures().wifiRow()->stats().size(), 7);
+    EXPECT_FALSE(page->figures().notesBlock()->isHidden());
+    EXPECT_EQ(page->figures().notes().size(), 1);
 }
 
 TEST(NetworkPage, KeepsTheWifiLinkRefreshingOnlyWhileShown)

@@ -4,7 +4,11 @@
 // and the copy.
 
 #include "support/ProcessCycle.h"
+#include "UI/Window/Pillars/ProcessCharts.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"
+#include "UI/Window/Pillars/ProcessEndedNotice.h"
+#include "UI/Window/Pillars/ProcessFactsBlock.h"
+#include "UI/Window/Pillars/ProcessHero.h"
 
 #include "../ChildProcess.h"
 #include "../DialogFakes.h"
@@ -279,22 +283,22 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
     page->show();
     ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
     page->refresher().flush();
-    EXPECT_TRUE(page->isWindowedApp());
-    EXPECT_EQ(toolbarIds(page->toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
+    EXPECT_TRUE(page->actions().isWindowedApp());
+    EXPECT_EQ(toolbarIds(page->actions().toolbarItems()), (QStringList{ProcessPage::bringToFrontItem, ProcessPage::quitItem,
                                                       ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
-    page->triggerToolbarItem(ProcessPage::bringToFrontItem);
+    page->actions().trigger(ProcessPage::bringToFrontItem);
     EXPECT_EQ(h.windows->activated, QList<qint32>{100});
-    EXPECT_FALSE(page->notice()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->endedNotice().isVisibleTo(page.get()));
 
     h.source->processes.remove(100);
     h.fixture.clock.advance(2);
     ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
     ASSERT_TRUE(h.monitor->pinnedEnded());
     page->refresher().flush();
-    EXPECT_TRUE(page->notice()->isVisibleTo(page.get()));
-    EXPECT_TRUE(page->subtitleLabel()->text().endsWith(QStringLiteral("Ended")));
-    EXPECT_EQ(toolbarIds(page->toolbarItems()), (QStringList{ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
-    page->triggerToolbarItem(ProcessPage::quitItem);
+    EXPECT_TRUE(page->endedNotice().isVisibleTo(page.get()));
+    EXPECT_TRUE(page->hero().subtitleLabel()->text().endsWith(QStringLiteral("Ended")));
+    EXPECT_EQ(toolbarIds(page->actions().toolbarItems()), (QStringList{ProcessPage::systemMonitorItem, ProcessPage::copyItem}));
+    page->actions().trigger(ProcessPage::quitItem);
     EXPECT_TRUE(h.dialogs.confirmations.isEmpty()) << "an item not offered does nothing";
 }
 
@@ -305,14 +309,14 @@ TEST(ProcessDetailPage, CopyShowsCopiedForTwoSeconds)
     auto page = h.page(ref, false);
     page->show();
     page->refresher().flush();
-    page->triggerToolbarItem(ProcessPage::copyItem);
+    page->actions().trigger(ProcessPage::copyItem);
     ASSERT_EQ(h.copies.size(), 1);
     EXPECT_TRUE(h.copies.first().startsWith(QStringLiteral("worker\n\nPROCESS\nPID: 100")));
     page->refresher().flush();
-    EXPECT_EQ(page->toolbarItems().last().text, QStringLiteral("Copied"));
+    EXPECT_EQ(page->actions().toolbarItems().last().text, QStringLiteral("Copied"));
     EXPECT_TRUE(spinUntil([&] {
         page->refresher().flush();
-        return page->toolbarItems().last().text == QStringLiteral("Copy");
+        return page->actions().toolbarItems().last().text == QStringLiteral("Copy");
     }, 5000));
 }
 
@@ -324,14 +328,14 @@ TEST(ProcessDetailPageLive, QuitEndsTheChildAfterConfirmation)
     auto page = h.page(child.ref());
     page->show();
     page->refresher().flush();
-    EXPECT_TRUE(page->canTerminate());
+    EXPECT_TRUE(page->actions().canTerminate());
     h.dialogs.confirmAnswer = true;
-    page->triggerToolbarItem(ProcessPage::quitItem);
+    page->actions().trigger(ProcessPage::quitItem);
     ASSERT_TRUE(spinUntil([&] { return h.dialogs.confirmations.size() == 1; }));
     EXPECT_EQ(h.dialogs.confirmations.first().title, QStringLiteral("Quit sleep?"));
     EXPECT_TRUE(child.ended());
     ASSERT_TRUE(TestSupport::drainEvents());
-    EXPECT_FALSE(page->quitStalled());
+    EXPECT_FALSE(page->actions().quitStalled());
     EXPECT_EQ(h.beeps, 0);
 }
 
@@ -344,25 +348,25 @@ TEST(ProcessDetailPageLive, AChildThatIgnoresQuitGetsForceQuitAfterThreeSeconds)
     page->show();
     page->refresher().flush();
     h.dialogs.confirmAnswer = true;
-    page->triggerToolbarItem(ProcessPage::quitItem);
-    ASSERT_TRUE(spinUntil([&] { return page->quitStalled(); }, 10'000));
+    page->actions().trigger(ProcessPage::quitItem);
+    ASSERT_TRUE(spinUntil([&] { return page->actions().quitStalled(); }, 10'000));
     page->refresher().flush();
-    EXPECT_TRUE(toolbarIds(page->toolbarItems()).contains(ProcessPage::forceQuitItem));
-    EXPECT_FALSE(toolbarIds(page->toolbarItems()).contains(ProcessPage::quitItem));
+    EXPECT_TRUE(toolbarIds(page->actions().toolbarItems()).contains(ProcessPage::forceQuitItem));
+    EXPECT_FALSE(toolbarIds(page->actions().toolbarItems()).contains(ProcessPage::quitItem));
     EXPECT_TRUE(child.running());
 
     // Declining the force quit brings the quit menu back.
     h.dialogs.confirmAnswer = false;
-    page->triggerToolbarItem(ProcessPage::forceQuitItem);
+    page->actions().trigger(ProcessPage::forceQuitItem);
     ASSERT_TRUE(spinUntil([&] { return h.dialogs.confirmations.size() == 2; }));
     EXPECT_EQ(h.dialogs.confirmations.last().title, QStringLiteral("Force sleep to quit?"));
-    EXPECT_FALSE(page->quitStalled());
+    EXPECT_FALSE(page->actions().quitStalled());
     EXPECT_TRUE(child.running());
 
     // The menu's force quit ends it.
     page->refresher().flush();
     h.dialogs.confirmAnswer = true;
-    page->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
+    page->actions().trigger(ProcessPage::forceQuitMenuItem);
     EXPECT_TRUE(child.ended());
     EXPECT_EQ(h.beeps, 0);
 }
@@ -380,7 +384,7 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     auto page = h.page(recycled);
     page->show();
     page->refresher().flush();
-    page->triggerToolbarItem(ProcessPage::quitItem);
+    page->actions().trigger(ProcessPage::quitItem);
 
     // The pid under another program's name.
     ProcessRef renamed = child.ref();
@@ -388,14 +392,14 @@ TEST(ProcessDetailPageLive, NothingIsSentToARecycledPidOrAnotherProgram)
     auto other = h.page(renamed);
     other->show();
     other->refresher().flush();
-    other->triggerToolbarItem(ProcessPage::quitItem);
-    other->triggerToolbarItem(ProcessPage::forceQuitMenuItem);
+    other->actions().trigger(ProcessPage::quitItem);
+    other->actions().trigger(ProcessPage::forceQuitMenuItem);
     // The checks answer in order: once a later one asks its question, they have all answered.
     h.dialogs.confirmAnswer = false;
     auto probe = h.page(child.ref());
     probe->show();
     probe->refresher().flush();
-    probe->triggerToolbarItem(ProcessPage::quitItem);
+    probe->actions().trigger(ProcessPage::quitItem);
     ASSERT_TRUE(spinUntil([&] { return !h.dialogs.confirmations.isEmpty(); }));
     EXPECT_EQ(h.dialogs.confirmations.size(), 1) << "no dialog but the probe's";
     ASSERT_TRUE(TestSupport::drainEvents());
@@ -428,7 +432,7 @@ TEST(ProcessDetailPage, FactsArePatchedInPlaceAtEachInspection)
         page->refresher().flush();
         return pathLabel() != nullptr;
     }, 5000));
-    const QPointer<QWidget> facts = page->facts();
+    const QPointer<QWidget> facts = page->facts().grid();
     const QPointer<QLabel> path = pathLabel();
     path->setSelection(0, int(path->text().size()));
 
@@ -449,7 +453,7 @@ TEST(ProcessDetailPage, FactsArePatchedInPlaceAtEachInspection)
             const QList<QLabel *> labels = page->findChildren<QLabel *>();
             return std::any_of(labels.cbegin(), labels.cend(), [&](QLabel *l) { return l->text() == threads; });
         }, 5000)) << round.threads;
-        EXPECT_EQ(page->facts(), facts.data());
+        EXPECT_EQ(page->facts().grid(), facts.data());
         ASSERT_FALSE(path.isNull());
         EXPECT_TRUE(path->hasSelectedText());
     }
@@ -504,7 +508,7 @@ TEST(ProcessDetailPage, AFigureLinuxDoesNotGiveShowsANoteWhereItsChartWouldBe)
                     continue;
                 for (ProcessMetric metric : {ProcessMetric::cpu, ProcessMetric::memory, ProcessMetric::networkIn,
                                              ProcessMetric::diskRead, ProcessMetric::energy})
-                    if (page->chart(metric)->isAncestorOf(text))
+                    if (page->charts().chart(metric)->isAncestorOf(text))
                         metrics.append(metric);
             }
             return metrics;
@@ -514,7 +518,7 @@ TEST(ProcessDetailPage, AFigureLinuxDoesNotGiveShowsANoteWhereItsChartWouldBe)
             : QList<ProcessMetric>{ProcessMetric::diskRead, ProcessMetric::energy};
         // The charts that have their figure draw it; the others draw nothing.
         const auto drawn = [&](ProcessMetric metric) {
-            return !page->chart(metric)->placeholder()->isVisibleTo(page.get());
+            return !page->charts().chart(metric)->placeholder()->isVisibleTo(page.get());
         };
         const auto settled = [&] {
             page->refresher().flush();

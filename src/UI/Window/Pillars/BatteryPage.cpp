@@ -6,23 +6,21 @@
 #include "History/HistoryStore.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/System/BatteryMonitor.h"
-#include "UI/Charts/CanvasChart.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Decorations.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/FitLabel.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
+#include "UI/Window/Pillars/AccessoryBatteriesBlock.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/Pillars/BatteryHealthBlock.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/WindowPages.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace Orlicat {
@@ -71,11 +69,11 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     , m_charge(PillarPageParts::trendChart(clock, history))
     , m_power(PillarPageParts::trendChart(clock, history))
     , m_temperature(PillarPageParts::trendChart(clock, history))
-    , m_healthSentence(new WrappingLabel)
-    , m_healthChart(new CanvasChart)
+    , m_healthBlock(new BatteryHealthBlock)
     , m_processes(new ActiveProcessesBlock([](const ProcessUsage &p) {
         return std::pair{BatteryPageTexts::energy(p), QString()};
     }))
+    , m_accessoriesBlock(new AccessoryBatteriesBlock)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,32 +95,9 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     column->addWidget(new ChartBlock(QCoreApplication::translate("BatteryPage", "Power"), 160, m_power));
     m_temperatureBlock = dividedBlock(new ChartBlock(QCoreApplication::translate("BatteryPage", "Temperature"), 160, m_temperature));
     column->addWidget(m_temperatureBlock);
-
-    auto *health = new QWidget;
-    auto *healthColumn = new QVBoxLayout(health);
-    healthColumn->setContentsMargins(20, 12, 20, 12);
-    healthColumn->setSpacing(8);
-    healthColumn->addWidget(new SectionLabel(QCoreApplication::translate("BatteryPage", "Battery health over time")));
-    m_healthSentence->setFont(styledFont(TextStyle::callout));
-    healthColumn->addWidget(m_healthSentence);
-    m_healthChart->setFixedHeight(120);
-    m_healthChart->setAccessibleName(QCoreApplication::translate("BatteryPage", "Battery health over time"));
-    healthColumn->addWidget(m_healthChart);
-    m_healthBlock = dividedBlock(health);
     column->addWidget(m_healthBlock);
-
     column->addWidget(new Divider);
     column->addWidget(m_processes);
-
-    auto *accessories = new QWidget;
-    auto *accessoryColumn = new QVBoxLayout(accessories);
-    accessoryColumn->setContentsMargins(20, 12, 20, 12);
-    accessoryColumn->setSpacing(8);
-    accessoryColumn->addWidget(new SectionLabel(QCoreApplication::translate("BatteryPage", "Accessory batteries")));
-    m_accessoryRows = new QVBoxLayout;
-    m_accessoryRows->setSpacing(0);
-    accessoryColumn->addLayout(m_accessoryRows);
-    m_accessoriesBlock = dividedBlock(accessories);
     column->addWidget(m_accessoriesBlock);
     column->addStretch(1);
 
@@ -155,12 +130,10 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         const Palette &palette = ThemeState::shared().palette();
         m_note->setColor(palette.secondary);
-        m_healthSentence->setColor(palette.secondary);
         m_refresh->schedule();
     });
     const Palette &palette = ThemeState::shared().palette();
     m_note->setColor(palette.secondary);
-    m_healthSentence->setColor(palette.secondary);
     m_refresh->schedule();
 }
 
@@ -216,52 +189,11 @@ void BatteryPage::refresh()
         m_temperature->setSeries(*m_model.temperature, range, 0, std::nullopt, std::nullopt, false, false,
                                  temperatureText);
 
-    m_healthBlock->setVisible(m_model.health.has_value());
-    if (m_model.health) {
-        m_healthSentence->setText(m_model.health->sentence);
-        m_healthChart->setChart(m_model.health->chart());
-        m_healthChart->setAccessibleDescription(m_model.health->sentence);
-    }
+    m_healthBlock->setHealth(m_model.health);
 
     m_processes->setInputs({m_model.processesTitle, m_model.processesEmpty, QCoreApplication::translate("BatteryPage", "Power"), std::nullopt,
                             m_model.processes});
-    applyAccessories(m_model.accessories);
-}
-
-void BatteryPage::applyAccessories(const QList<AccessoryRow> &rows)
-{
-    m_accessoriesBlock->setVisible(!rows.isEmpty());
-    if (rows == m_shownAccessories)
-        return;
-    m_shownAccessories = rows;
-    while (QLayoutItem *item = m_accessoryRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const Palette &palette = ThemeState::shared().palette();
-    const QFont font = styledFont(TextStyle::subheadline);
-    for (const AccessoryRow &accessory : rows) {
-        auto *row = new QWidget;
-        row->setFixedHeight(20);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
-        auto *name = new FitLabel(accessory.name);
-        name->setFont(font);
-        line->addWidget(name, 0, Qt::AlignVCenter);
-        if (accessory.isCharging) {
-            auto *charging = new FitLabel(QCoreApplication::translate("BatteryPage", "Charging"));
-            charging->setFont(font);
-            charging->setColor(palette.secondary);
-            line->addWidget(charging, 0, Qt::AlignVCenter);
-        }
-        line->addStretch(1);
-        auto *percent = new FitLabel(accessory.percent);
-        percent->setFont(font);
-        line->addWidget(percent, 0, Qt::AlignVCenter);
-        alternateRow(row, accessory.striped);
-        m_accessoryRows->addWidget(row);
-    }
+    m_accessoriesBlock->setRows(m_model.accessories);
 }
 
 } // namespace Orlicat

@@ -4,15 +4,13 @@
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Window/Pillars/BatteryPageModel.h"
 
-#include <QList>
 #include <QWidget>
-
-class QVBoxLayout;
 
 namespace Orlicat {
 
+class AccessoryBatteriesBlock;
 class ActiveProcessesBlock;
-class CanvasChart;
+class BatteryHealthBlock;
 class Clock;
 class PageHero;
 class PillarPage;
@@ -53,14 +51,12 @@ public:
     TrendChart *powerChart() const { return m_power; }
     TrendChart *temperatureChart() const { return m_temperature; }
     QWidget *temperatureBlock() const { return m_temperatureBlock; }
-    QWidget *healthBlock() const { return m_healthBlock; }
-    CanvasChart *healthChart() const { return m_healthChart; }
+    BatteryHealthBlock *healthBlock() const { return m_healthBlock; }
     ActiveProcessesBlock *processes() const { return m_processes; }
-    QWidget *accessoriesBlock() const { return m_accessoriesBlock; }
+    AccessoryBatteriesBlock *accessoriesBlock() const { return m_accessoriesBlock; }
 
 private:
     void refresh();
-    void applyAccessories(const QList<AccessoryRow> &rows);
 
     PillarPage &m_frame;
     BatteryMonitor &m_battery;
@@ -69,7 +65,6 @@ private:
     ProcessMonitor *m_processMonitor;
     StoredSeriesCache<QList<Sample>>::Entry m_healthDays;
     BatteryPageModel m_model;
-    QList<AccessoryRow> m_shownAccessories;
 
     ViewRefresh *m_refresh;
     PageHero *m_hero;
@@ -81,12 +76,9 @@ private:
     TrendChart *m_power;
     QWidget *m_temperatureBlock;
     TrendChart *m_temperature;
-    QWidget *m_healthBlock;
-    WrappingLabel *m_healthSentence;
-    CanvasChart *m_healthChart;
+    BatteryHealthBlock *m_healthBlock;
     ActiveProcessesBlock *m_processes;
-    QWidget *m_accessoriesBlock;
-    QVBoxLayout *m_accessoryRows;
+    AccessoryBatteriesBlock *m_accessoriesBlock;
 };
 
 } // namespace Orlicat

@@ -18,6 +18,8 @@
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
+#include "UI/Window/Pillars/DiskCapacityBlock.h"
+#include "UI/Window/Pillars/DriveHealthBlock.h"
 #include "UI/Window/Pillars/VolumeEjection.h"
 #include "UI/Window/WindowPages.h"
 
@@ -258,13 +260,9 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     , m_processMonitor(processes)
     , m_ejection(services.ejectControls ? services.ejectControls() : nullptr)
     , m_hero(new PageHero(services.actions, defaults))
-    , m_spaceBlock(new QWidget)
-    , m_spaceBar(new MemoryCompositionBar)
-    , m_purgeable(new ClampedText(4))
+    , m_spaceBlock(new DiskCapacityBlock)
     , m_stats(new StatRow)
-    , m_healthBlock(new QWidget)
-    , m_healthSummary(new ClampedText(4))
-    , m_healthStats(new StatRow)
+    , m_healthBlock(new DriveHealthBlock)
     , m_volumesBlock(new QWidget)
     , m_volumes(new ExternalVolumesBlock(m_ejection.get()))
     , m_chart(new TrendChart(clock))
@@ -281,37 +279,9 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     column->setSpacing(0);
     column->addWidget(m_hero);
     column->addWidget(new Divider);
-
-    auto *spaceColumn = new QVBoxLayout(m_spaceBlock);
-    spaceColumn->setContentsMargins(0, 0, 0, 0);
-    spaceColumn->setSpacing(0);
-    auto *space = new QWidget;
-    auto *spaceInner = new QVBoxLayout(space);
-    spaceInner->setContentsMargins(20, 12, 20, 12);
-    spaceInner->setSpacing(8);
-    spaceInner->addWidget(m_spaceBar);
-    m_purgeable->setFont(styledFont(TextStyle::caption));
-    spaceInner->addWidget(m_purgeable);
-    spaceColumn->addWidget(space);
-    spaceColumn->addWidget(new Divider);
     column->addWidget(m_spaceBlock);
-
     column->addWidget(m_stats);
     column->addWidget(new Divider);
-
-    auto *healthColumn = new QVBoxLayout(m_healthBlock);
-    healthColumn->setContentsMargins(0, 0, 0, 0);
-    healthColumn->setSpacing(0);
-    auto *healthHead = new QWidget;
-    auto *healthHeadColumn = new QVBoxLayout(healthHead);
-    healthHeadColumn->setContentsMargins(20, 12, 20, 0);
-    healthHeadColumn->setSpacing(4);
-    healthHeadColumn->addWidget(new SectionLabel(QCoreApplication::translate("DiskPage", "Drive health")));
-    m_healthSummary->setFont(styledFont(TextStyle::body));
-    healthHeadColumn->addWidget(m_healthSummary);
-    healthColumn->addWidget(healthHead);
-    healthColumn->addWidget(m_healthStats);
-    healthColumn->addWidget(new Divider);
     column->addWidget(m_healthBlock);
 
     auto *volumesColumn = new QVBoxLayout(m_volumesBlock);
@@ -422,21 +392,10 @@ void DiskPage::refresh()
     const DiskPageModel next = diskPageModel(DiskPageInputs::of(m_disk, m_alerts), palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
-    m_spaceBlock->setVisible(next.space.has_value());
-    if (next.space)
-        m_spaceBar->setComposition(*next.space, 4, 1'000'000'000.0);
-    m_purgeable->setVisible(next.purgeableNote.has_value());
-    m_purgeable->setText(next.purgeableNote.value_or(QString()));
-    m_purgeable->setColor(palette.secondary);
+    m_spaceBlock->setSpace(next.space, next.purgeableNote);
     if (next.stats != m_stats->stats())
         m_stats->setStats(next.stats);
-    m_healthBlock->setVisible(next.health.has_value());
-    if (next.health) {
-        m_healthSummary->setText(next.health->summary);
-        m_healthSummary->setColor(next.health->summaryColor);
-        if (next.health->stats != m_healthStats->stats())
-            m_healthStats->setStats(next.health->stats);
-    }
+    m_healthBlock->setHealth(next.health);
     m_volumesBlock->setVisible(!next.volumes.isEmpty());
     m_volumes->setRows(next.volumes);
     m_model = next;

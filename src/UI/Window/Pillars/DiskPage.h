@@ -27,7 +27,9 @@ class ActiveProcessesBlock;
 class AlertEngine;
 class ClampedText;
 class Clock;
+class DiskCapacityBlock;
 class DiskMonitor;
+class DriveHealthBlock;
 class HistoryStore;
 class ProcessMonitor;
 class SectionLabel;
@@ -157,8 +159,8 @@ public:
     // For tests.
     PageHero *hero() const { return m_hero; }
     StatRow *stats() const { return m_stats; }
-    QWidget *spaceBlock() const { return m_spaceBlock; }
-    QWidget *healthBlock() const { return m_healthBlock; }
+    DiskCapacityBlock *spaceBlock() const { return m_spaceBlock; }
+    DriveHealthBlock *healthBlock() const { return m_healthBlock; }
     ExternalVolumesBlock *volumesBlock() const { return m_volumes; }
     TrendChart *chart() const { return m_chart; }
     ActiveProcessesBlock *processesBlock() const { return m_processes; }
@@ -185,13 +187,9 @@ private:
     ViewRefresh *m_refresh;
 
     PageHero *m_hero;
-    QWidget *m_spaceBlock;
-    MemoryCompositionBar *m_spaceBar;
-    ClampedText *m_purgeable;
+    DiskCapacityBlock *m_spaceBlock;
     StatRow *m_stats;
-    QWidget *m_healthBlock;
-    ClampedText *m_healthSummary;
-    StatRow *m_healthStats;
+    DriveHealthBlock *m_healthBlock;
     QWidget *m_volumesBlock;
     ExternalVolumesBlock *m_volumes;
     TrendChart *m_chart;

@@ -333,20 +333,8 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     , m_introText(wrapping(TextStyle::callout))
     , m_remembered(new TextLinkButton(QString(), true))
     , m_unavailable(text(TextStyle::caption, 3))
-    , m_location(new QWidget)
-    , m_back(new IconButton)
-    , m_path(text(TextStyle::callout))
-    , m_progress(text(TextStyle::subheadline))
-    , m_cancel(new TextLinkButton(QCoreApplication::translate("DiskSpaceBlock", "Cancel"), true))
-    , m_list(new QWidget)
-    , m_rowsLayout(new QVBoxLayout)
-    , m_trashError(wrapping(TextStyle::callout))
-    , m_rest(new QWidget)
-    , m_restLabel(text(TextStyle::callout))
-    , m_restSize(text(TextStyle::subheadline))
-    , m_empty(wrapping(TextStyle::callout))
-    , m_partial(wrapping(TextStyle::caption))
-    , m_unreadable(wrapping(TextStyle::caption))
+    , m_location(new FolderLocationBar(scanner))
+    , m_list(new FolderSizeList)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
@@ -380,50 +368,12 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
     intro->addWidget(m_unavailable);
     column->addWidget(m_intro);
 
-    auto *location = new QHBoxLayout(m_location);
-    location->setContentsMargins(0, 0, 0, 0);
-    location->setSpacing(4);
-    m_location->setFixedHeight(22);
-    m_back->setIcon(backIcon());
-    m_back->setIconSize(QSize(12, 12));
-    //: Button that goes back to the folder above
-    m_back->setAccessibleName(QCoreApplication::translate("DiskSpaceBlock", "Back"));
-    m_back->setToolTip(QCoreApplication::translate("DiskSpaceBlock", "Back"));
-    connect(m_back, &IconButton::clicked, this, [this] {
-        if (m_scanner.canGoUp() && m_scanner.folder())
-            m_scanner.goUp();
-    });
-    location->addWidget(m_back);
-    m_path->setFont(styledFont(TextStyle::callout, QFont::DemiBold));
-    location->addWidget(m_path, 1);
-    location->addSpacing(12);
-    location->addWidget(m_progress);
-    location->addSpacing(6);
-    m_cancel->setFont(styledFont(TextStyle::subheadline));
-    connect(m_cancel, &TextLinkButton::clicked, this, [this] { m_scanner.cancel(); });
-    location->addWidget(m_cancel);
     column->addWidget(m_location);
 
-    auto *list = new QVBoxLayout(m_list);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    list->addLayout(m_rowsLayout);
-    m_trashError->setContentsMargins(0, 8, 0, 0);
-    list->addWidget(m_trashError);
-    auto *rest = new QHBoxLayout(m_rest);
-    rest->setContentsMargins(0, 6, 18, 6);
-    rest->addWidget(m_restLabel, 1);
-    rest->addWidget(m_restSize);
-    list->addWidget(m_rest);
-    m_empty->setContentsMargins(0, 8, 0, 8);
-    list->addWidget(m_empty);
-    m_partial->setContentsMargins(0, 8, 0, 0);
-    list->addWidget(m_partial);
-    m_unreadable->setContentsMargins(0, 8, 0, 0);
-    list->addWidget(m_unreadable);
     column->addWidget(m_list);
+    connect(m_list, &FolderSizeList::activated, this, &DiskSpaceBlock::open);
+    connect(m_list, &FolderSizeList::revealRequested, this, [this](const FolderEntry &entry) { m_reveal(entry.path); });
+    connect(m_list, &FolderSizeList::trashRequested, this, &DiskSpaceBlock::askToTrash);
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
@@ -441,18 +391,6 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
 void DiskSpaceBlock::refreshNow()
 {
     m_refresh->flush();
-}
-
-QStringList DiskSpaceBlock::notes() const
-{
-    QStringList notes;
-    for (const WrappingLabel *label : {m_trashError, m_empty, m_partial, m_unreadable}) {
-        if (!label->isHidden())
-            notes.append(label->text());
-    }
-    if (!m_rest->isHidden())
-        notes.append(m_restLabel->text() + QLatin1Char(' ') + m_restSize->text());
-    return notes;
 }
 
 void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
@@ -500,19 +438,14 @@ void DiskSpaceBlock::applyPalette()
 {
     const Palette &palette = ThemeState::shared().palette();
     const QColor tertiary = Theme::tertiary(palette);
-    for (ClampedText *label : {static_cast<ClampedText *>(m_introText), static_cast<ClampedText *>(m_trashError),
-                               static_cast<ClampedText *>(m_empty), m_progress, m_restLabel, m_restSize})
-        label->setColor(palette.secondary);
-    for (ClampedText *label : {m_unavailable, static_cast<ClampedText *>(m_partial),
-                               static_cast<ClampedText *>(m_unreadable)})
-        label->setColor(tertiary);
-    m_path->setColor(palette.primary);
+    m_introText->setColor(palette.secondary);
+    m_unavailable->setColor(tertiary);
 }
 
 void DiskSpaceBlock::refresh()
 {
     const DiskSpaceModel model = diskSpaceModel(DiskSpaceInputs::of(m_scanner));
-    if (model == m_model && !m_rows.isEmpty())
+    if (model == m_model && !m_list->rows().isEmpty())
         return;
     m_model = model;
 
@@ -524,18 +457,124 @@ void DiskSpaceBlock::refresh()
 
     m_location->setVisible(model.hasFolder);
     m_list->setVisible(model.hasFolder);
+    m_location->setModel(model);
+    m_list->setModel(model);
+}
+
+FolderLocationBar::FolderLocationBar(FolderScanner &scanner, QWidget *parent)
+    : QWidget(parent)
+    , m_back(new IconButton)
+    , m_path(text(TextStyle::callout))
+    , m_progress(text(TextStyle::subheadline))
+    , m_cancel(new TextLinkButton(QCoreApplication::translate("DiskSpaceBlock", "Cancel"), true))
+{
+    auto *location = new QHBoxLayout(this);
+    location->setContentsMargins(0, 0, 0, 0);
+    location->setSpacing(4);
+    setFixedHeight(22);
+    m_back->setIcon(backIcon());
+    m_back->setIconSize(QSize(12, 12));
+    //: Button that goes back to the folder above
+    m_back->setAccessibleName(QCoreApplication::translate("DiskSpaceBlock", "Back"));
+    m_back->setToolTip(QCoreApplication::translate("DiskSpaceBlock", "Back"));
+    connect(m_back, &IconButton::clicked, this, [&scanner] {
+        if (scanner.canGoUp() && scanner.folder())
+            scanner.goUp();
+    });
+    location->addWidget(m_back);
+    m_path->setFont(styledFont(TextStyle::callout, QFont::DemiBold));
+    location->addWidget(m_path, 1);
+    location->addSpacing(12);
+    location->addWidget(m_progress);
+    location->addSpacing(6);
+    m_cancel->setFont(styledFont(TextStyle::subheadline));
+    connect(m_cancel, &TextLinkButton::clicked, this, [&scanner] { scanner.cancel(); });
+    location->addWidget(m_cancel);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &FolderLocationBar::applyPalette);
+    applyPalette();
+}
+
+void FolderLocationBar::applyPalette()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    m_progress->setColor(palette.secondary);
+    m_path->setColor(palette.primary);
+}
+
+void FolderLocationBar::setModel(const DiskSpaceModel &model)
+{
     m_back->setVisible(model.canGoUp);
     m_path->setText(model.pathLabel);
     m_progress->setText(model.progress);
     m_cancel->setVisible(model.showsCancel);
+}
 
+FolderSizeList::FolderSizeList(QWidget *parent)
+    : QWidget(parent)
+    , m_rowsLayout(new QVBoxLayout)
+    , m_trashError(wrapping(TextStyle::callout))
+    , m_rest(new QWidget)
+    , m_restLabel(text(TextStyle::callout))
+    , m_restSize(text(TextStyle::subheadline))
+    , m_empty(wrapping(TextStyle::callout))
+    , m_partial(wrapping(TextStyle::caption))
+    , m_unreadable(wrapping(TextStyle::caption))
+{
+    auto *list = new QVBoxLayout(this);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    list->addLayout(m_rowsLayout);
+    m_trashError->setContentsMargins(0, 8, 0, 0);
+    list->addWidget(m_trashError);
+    auto *rest = new QHBoxLayout(m_rest);
+    rest->setContentsMargins(0, 6, 18, 6);
+    rest->addWidget(m_restLabel, 1);
+    rest->addWidget(m_restSize);
+    list->addWidget(m_rest);
+    m_empty->setContentsMargins(0, 8, 0, 8);
+    list->addWidget(m_empty);
+    m_partial->setContentsMargins(0, 8, 0, 0);
+    list->addWidget(m_partial);
+    m_unreadable->setContentsMargins(0, 8, 0, 0);
+    list->addWidget(m_unreadable);
+    connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &FolderSizeList::applyPalette);
+    applyPalette();
+}
+
+void FolderSizeList::applyPalette()
+{
+    const Palette &palette = ThemeState::shared().palette();
+    const QColor tertiary = Theme::tertiary(palette);
+    for (ClampedText *label : {static_cast<ClampedText *>(m_trashError), static_cast<ClampedText *>(m_empty),
+                               m_restLabel, m_restSize})
+        label->setColor(palette.secondary);
+    for (ClampedText *label : {static_cast<ClampedText *>(m_partial), static_cast<ClampedText *>(m_unreadable)})
+        label->setColor(tertiary);
+}
+
+QStringList FolderSizeList::notes() const
+{
+    QStringList notes;
+    for (const WrappingLabel *label : {m_trashError, m_empty, m_partial, m_unreadable}) {
+        if (!label->isHidden())
+            notes.append(label->text());
+    }
+    if (!m_rest->isHidden())
+        notes.append(m_restLabel->text() + QLatin1Char(' ') + m_restSize->text());
+    return notes;
+}
+
+void FolderSizeList::setModel(const DiskSpaceModel &model)
+{
     while (m_rows.size() > model.rows.size())
         delete m_rows.takeLast();
     while (m_rows.size() < model.rows.size()) {
         auto *row = new DiskSpaceRow;
-        connect(row, &DiskSpaceRow::activated, this, &DiskSpaceBlock::open);
-        connect(row, &DiskSpaceRow::revealRequested, this, [this](const FolderEntry &entry) { m_reveal(entry.path); });
-        connect(row, &DiskSpaceRow::trashRequested, this, &DiskSpaceBlock::askToTrash);
+        connect(row, &DiskSpaceRow::activated, this, &FolderSizeList::activated);
+        connect(row, &DiskSpaceRow::revealRequested, this, &FolderSizeList::revealRequested);
+        connect(row, &DiskSpaceRow::trashRequested, this, &FolderSizeList::trashRequested);
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }

@@ -129,6 +129,64 @@ private:
     DiskSpaceRowModel m_model;
 };
 
+// The folder-size block's location bar: back to the folder above, the
+// folder's path, the scan's progress and its cancel link.
+class FolderLocationBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FolderLocationBar(FolderScanner &scanner, QWidget *parent = nullptr);
+
+    void setModel(const DiskSpaceModel &model);
+
+    IconButton *backButton() const { return m_back; }
+    TextLinkButton *cancelButton() const { return m_cancel; }
+
+private:
+    void applyPalette();
+
+    IconButton *m_back;
+    ClampedText *m_path;
+    ClampedText *m_progress;
+    TextLinkButton *m_cancel;
+};
+
+// The folder-size block's list: a row per largest item, then the notes under
+// it (a failed move to the Trash, the rest, an empty folder, a partial or
+// unreadable scan). A row's requests go out as the list's signals.
+class FolderSizeList final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FolderSizeList(QWidget *parent = nullptr);
+
+    void setModel(const DiskSpaceModel &model);
+
+    QList<DiskSpaceRow *> rows() const { return m_rows; }
+    // The texts shown under the rows, in order.
+    QStringList notes() const;
+
+Q_SIGNALS:
+    void activated(const FolderEntry &entry);
+    void revealRequested(const FolderEntry &entry);
+    void trashRequested(const FolderEntry &entry);
+
+private:
+    void applyPalette();
+
+    QVBoxLayout *m_rowsLayout;
+    QList<DiskSpaceRow *> m_rows;
+    WrappingLabel *m_trashError;
+    QWidget *m_rest;
+    ClampedText *m_restLabel;
+    ClampedText *m_restSize;
+    WrappingLabel *m_empty;
+    WrappingLabel *m_partial;
+    WrappingLabel *m_unreadable;
+};
+
 // What fills a folder: the four shortcuts and "Choose folder…", then the
 // chosen folder's largest items with their sizes, walking into folders and
 // back, showing items in the file manager and moving one to the Trash after
@@ -153,14 +211,11 @@ public:
     // Chooses a folder through the dialog presenter and analyses it.
     void chooseFolder();
 
+    FolderLocationBar &location() const { return *m_location; }
+    FolderSizeList &list() const { return *m_list; }
     // For tests.
-    QList<DiskSpaceRow *> rowViews() const { return m_rows; }
-    IconButton *backButton() const { return m_back; }
-    TextLinkButton *cancelButton() const { return m_cancel; }
     TextLinkButton *rememberedButton() const { return m_remembered; }
     QList<TextLinkButton *> shortcutButtons() const { return m_shortcuts; }
-    // The texts shown under the rows, in order.
-    QStringList notes() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -182,21 +237,8 @@ private:
     WrappingLabel *m_introText;
     TextLinkButton *m_remembered;
     ClampedText *m_unavailable;
-    QWidget *m_location;
-    IconButton *m_back;
-    ClampedText *m_path;
-    ClampedText *m_progress;
-    TextLinkButton *m_cancel;
-    QWidget *m_list;
-    QVBoxLayout *m_rowsLayout;
-    QList<DiskSpaceRow *> m_rows;
-    WrappingLabel *m_trashError;
-    QWidget *m_rest;
-    ClampedText *m_restLabel;
-    ClampedText *m_restSize;
-    WrappingLabel *m_empty;
-    WrappingLabel *m_partial;
-    WrappingLabel *m_unreadable;
+    FolderLocationBar *m_location;
+    FolderSizeList *m_list;
 };
 
 } // namespace Orlicat

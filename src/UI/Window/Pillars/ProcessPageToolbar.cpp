@@ -2,7 +2,7 @@
 
 #include "UI/Theme/Symbols.h"
 #include "UI/Theme/ThemeState.h"
-#include "UI/Window/Pillars/ProcessDetailPage.h"
+#include "UI/Window/Pillars/ProcessPageActions.h"
 #include "UI/Window/WindowHeader.h"
 
 #include <QHBoxLayout>
@@ -11,14 +11,14 @@
 
 namespace Orlicat {
 
-ProcessPageToolbar::ProcessPageToolbar(ProcessDetailPage &page, QWidget *parent)
+ProcessPageToolbar::ProcessPageToolbar(ProcessPageActions &actions, QWidget *parent)
     : QWidget(parent)
-    , m_page(&page)
+    , m_actions(&actions)
     , m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(2);
-    connect(&page, &ProcessDetailPage::toolbarItemsChanged, this, &ProcessPageToolbar::rebuild);
+    connect(&actions, &ProcessPageActions::toolbarItemsChanged, this, &ProcessPageToolbar::rebuild);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &ProcessPageToolbar::rebuild);
     rebuild();
 }
@@ -33,10 +33,10 @@ void ProcessPageToolbar::rebuild()
         }
         delete item;
     }
-    if (!m_page)
+    if (!m_actions)
         return;
     const QColor ink = ThemeState::shared().palette().primary;
-    for (const PageToolbarItem &item : m_page->toolbarItems()) {
+    for (const PageToolbarItem &item : m_actions->toolbarItems()) {
         auto *button = new QToolButton;
         button->setAutoRaise(true);
         button->setText(item.text);
@@ -49,17 +49,17 @@ void ProcessPageToolbar::rebuild()
         } else {
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
-        const QPointer<ProcessDetailPage> page = m_page;
-        connect(button, &QToolButton::clicked, this, [page, id = item.id] {
-            if (page)
-                page->triggerToolbarItem(id);
+        const QPointer<ProcessPageActions> actions = m_actions;
+        connect(button, &QToolButton::clicked, this, [actions, id = item.id] {
+            if (actions)
+                actions->trigger(id);
         });
         if (!item.menu.isEmpty()) {
             auto *menu = new QMenu(button);
             for (const PageToolbarItem &entry : item.menu)
-                menu->addAction(entry.text, this, [page, id = entry.id] {
-                    if (page)
-                        page->triggerToolbarItem(id);
+                menu->addAction(entry.text, this, [actions, id = entry.id] {
+                    if (actions)
+                        actions->trigger(id);
                 });
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);

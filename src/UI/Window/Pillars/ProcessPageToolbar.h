@@ -7,21 +7,21 @@ class QHBoxLayout;
 
 namespace Orlicat {
 
-class ProcessDetailPage;
+class ProcessPageActions;
 
 // The process page's items as toolbar buttons, for the window's toolbar:
-// rebuilt when the page's items change, each click handed back to the page.
+// rebuilt when the items change, each click handed back to the page's actions.
 class ProcessPageToolbar final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ProcessPageToolbar(ProcessDetailPage &page, QWidget *parent = nullptr);
+    explicit ProcessPageToolbar(ProcessPageActions &actions, QWidget *parent = nullptr);
 
 private:
     void rebuild();
 
-    QPointer<ProcessDetailPage> m_page;
+    QPointer<ProcessPageActions> m_actions;
     QHBoxLayout *m_row;
 };
 

@@ -10,23 +10,19 @@
 
 #include <functional>
 
-class QVBoxLayout;
-
 namespace Orlicat {
 
-class ChartBlock;
 class ConnectionDetailsBlock;
 class ConnectionPathDiagram;
-class DailyDataChart;
+class DailyDataBlock;
 class DeviceMonitor;
 class NetworkAppsBlock;
+class NetworkCharts;
+class NetworkFigures;
 class PageHero;
 class SpeedTestBlock;
-class StatRow;
 class TracerouteBlock;
-class TrendChart;
 class ViewRefresh;
-class WrappingLabel;
 
 // The network pillar's page: the header, the connection path, the latency
 // and speed tests, the figures, the Wi-Fi link, the charts, the route trace,
@@ -58,15 +54,8 @@ public:
 
     PageHero *hero() const { return m_hero; }
     ConnectionPathDiagram *pathDiagram() const { return m_path; }
-    StatRow *figuresRow() const { return m_figures; }
-    StatRow *wifiRow() const { return m_wifiRow; }
-    QWidget *wifiBlock() const { return m_wifiBlock; }
-    QWidget *notesBlock() const { return m_notesBlock; }
-    const QStringList &notes() const { return m_notes; }
-    TrendChart *latencyChart() const { return m_latency; }
-    ChartBlock *latencyBlock() const { return m_latencyBlock; }
-    QWidget *signalBlock() const { return m_signalBlock; }
-    TrendChart *trafficChart() const { return m_traffic; }
+    NetworkFigures &figures() const { return *m_figures; }
+    NetworkCharts &charts() const { return *m_charts; }
     NetworkAppsBlock *appsBlock() const { return m_apps; }
     ConnectionDetailsBlock *detailsBlock() const { return m_details; }
     TracerouteBlock *tracerouteBlock() const { return m_traceroute; }
@@ -84,7 +73,6 @@ private:
     void refresh();
     void appear();
     void disappear();
-    QList<Sample> samples(const QString &metric, const TimeSeries &memory) const;
 
     MonitorSet m_monitors;
     DeviceMonitor *m_devices;
@@ -93,26 +81,14 @@ private:
     ViewRefresh *m_refresh;
     bool m_appeared = false;
 
-    QVBoxLayout *m_column = nullptr;
     PageHero *m_hero = nullptr;
     ConnectionPathDiagram *m_path = nullptr;
     SpeedTestBlock *m_speedTest = nullptr;
-    StatRow *m_figures = nullptr;
-    QWidget *m_notesBlock = nullptr;
-    QVBoxLayout *m_notesColumn = nullptr;
-    QList<WrappingLabel *> m_noteLabels;
-    QStringList m_notes;
-    QWidget *m_wifiBlock = nullptr;
-    StatRow *m_wifiRow = nullptr;
-    TrendChart *m_latency = nullptr;
-    ChartBlock *m_latencyBlock = nullptr;
-    QWidget *m_signalBlock = nullptr;
-    TrendChart *m_signal = nullptr;
-    TrendChart *m_traffic = nullptr;
+    NetworkFigures *m_figures = nullptr;
+    NetworkCharts *m_charts = nullptr;
     TracerouteBlock *m_traceroute = nullptr;
     NetworkAppsBlock *m_apps = nullptr;
-    DailyDataChart *m_daily = nullptr;
-    WrappingLabel *m_dailyNote = nullptr;
+    DailyDataBlock *m_daily = nullptr;
     ConnectionDetailsBlock *m_details = nullptr;
 };
 
