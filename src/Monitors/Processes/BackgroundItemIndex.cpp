@@ -252,8 +252,9 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
                                                          const std::optional<QString> &bundleID,
                                                          const std::optional<QString> &executablePath)
 {
-    // 1. The unit the process runs in: its own unit, or the unit the session
-    //    made for an autostart entry ("app-<desktop>-<id>-<n>.scope", "app-<id>@autostart.service").
+    // The unit the process runs in names its item for certain, so it is asked
+    // first: the process's own unit, or the unit the session made for an
+    // autostart entry ("app-<desktop>-<id>-<n>.scope", "app-<id>@autostart.service").
     if (!unit.isEmpty()) {
         QHash<QString, DesktopEntry> autostartIds;
         for (const BackgroundItem &item : items)
@@ -272,7 +273,8 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
         }
     }
 
-    // 2. The desktop-file id, else the executable path.
+    // A process outside such a unit is matched by its desktop-file id, else
+    // by the program its item starts.
     std::optional<QString> resolvedPath;
     bool systemExecutable = false;
     std::optional<QString> bundlePrefix;

@@ -69,13 +69,13 @@ namespace ProcessPage {
 
 bool ended(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const std::optional<ProcessKey> pinned = monitor.pinnedPID();
-    return pinned && isProcess(*pinned, process) && monitor.pinnedEnded();
+    const std::optional<ProcessKey> pinned = monitor.tracking().pinnedPID();
+    return pinned && isProcess(*pinned, process) && monitor.tracking().pinnedEnded();
 }
 
 std::optional<ProcessUsage> liveRow(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const std::optional<ProcessUsage> &pinned = monitor.pinned();
+    const std::optional<ProcessUsage> &pinned = monitor.tracking().pinned();
     if (pinned && isProcess(pinned->key(), process))
         return pinned;
     return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<ProcessUsage> liveRow(const ProcessMonitor &monitor, const Process
 
 const ProcessTrace *trace(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const QHash<ProcessKey, ProcessTrace> &traces = monitor.traces();
+    const QHash<ProcessKey, ProcessTrace> &traces = monitor.tracking().traces();
     if (process.startTime != 0) {
         const auto it = traces.constFind(process.key());
         return it == traces.cend() ? nullptr : &it.value();
