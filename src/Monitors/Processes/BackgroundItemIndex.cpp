@@ -112,7 +112,7 @@ std::optional<BackgroundItem> unitItem(const QString &path, const QString &name,
             program = unitExecProgram(value);
     }
     BackgroundItem item;
-    item.plistPath = path;
+    item.entryPath = path;
     if (!program.isEmpty())
         item.program = program;
     item.unitName = name;
@@ -147,7 +147,7 @@ std::optional<BackgroundItem> autostartItem(const QString &path, const QString &
     if (listsDesktop(file.value(group, u"NotShowIn"), desktops))
         return std::nullopt;
     BackgroundItem item;
-    item.plistPath = path;
+    item.entryPath = path;
     const QString program = desktopExecProgram(file.value(group, u"Exec").value_or(QString()));
     if (!program.isEmpty())
         item.program = program;

@@ -16,7 +16,7 @@ namespace Orlicat {
 // XDG autostart entry.
 struct BackgroundItem
 {
-    QString plistPath; // the item's file: the unit file or the autostart entry
+    QString entryPath; // the item's file: the unit file or the autostart entry
     std::optional<QString> program; // the program it starts, as written
     QStringList bundleIDs;          // an autostart entry's desktop-file id
     QString unitName;               // a unit's name ("foo.service"); empty for autostart entries

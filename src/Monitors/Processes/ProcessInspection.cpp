@@ -112,13 +112,13 @@ void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
         this,
         [source, index, pid, bundleID = details.bundleID, path = details.path] {
             const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), bundleID, path);
-            return item ? std::optional<QString>(item->plistPath) : std::nullopt;
+            return item ? std::optional<QString>(item->entryPath) : std::nullopt;
         },
-        [this, pid](std::optional<QString> plistPath) {
+        [this, pid](std::optional<QString> entryPath) {
             // A start for another pid meanwhile makes the answer stale.
-            if (!plistPath || !m_details || m_details->pid != pid)
+            if (!entryPath || !m_details || m_details->pid != pid)
                 return;
-            m_details->launchAgentPath = *plistPath;
+            m_details->launchAgentPath = *entryPath;
             Q_EMIT detailsChanged();
         });
 }
