@@ -151,7 +151,7 @@ std::optional<BackgroundItem> autostartItem(const QString &path, const QString &
     const QString program = desktopExecProgram(file.value(group, u"Exec").value_or(QString()));
     if (!program.isEmpty())
         item.program = program;
-    item.bundleIDs = {id};
+    item.desktopIds = {id};
     return item;
 }
 
@@ -249,7 +249,7 @@ std::optional<QString> BackgroundItemIndex::appBundle(const QString &path)
 }
 
 std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundItem> &items, const QString &unit,
-                                                         const std::optional<QString> &bundleID,
+                                                         const std::optional<QString> &desktopId,
                                                          const std::optional<QString> &executablePath)
 {
     // The unit the process runs in names its item for certain, so it is asked
@@ -259,7 +259,7 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
         QHash<QString, DesktopEntry> autostartIds;
         for (const BackgroundItem &item : items)
             if (item.unitName.isEmpty())
-                for (const QString &id : item.bundleIDs)
+                for (const QString &id : item.desktopIds)
                     autostartIds.insert(id, DesktopEntry{});
         const std::optional<QString> unitId = LinuxAppRegistry::desktopIdOfUnit(unit, autostartIds);
         const QString unitTemplate = templateOf(unit);
@@ -267,7 +267,7 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
             if (!item.unitName.isEmpty()) {
                 if (item.unitName == unit || (!unitTemplate.isEmpty() && item.unitName == unitTemplate))
                     return item;
-            } else if (unitId && item.bundleIDs.contains(*unitId)) {
+            } else if (unitId && item.desktopIds.contains(*unitId)) {
                 return item;
             }
         }
@@ -286,7 +286,7 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
             bundlePrefix = *bundle + QLatin1Char('/');
     }
     for (const BackgroundItem &item : items) {
-        if (bundleID && item.bundleIDs.contains(*bundleID))
+        if (desktopId && item.desktopIds.contains(*desktopId))
             return item;
         if (!item.program || !item.program->startsWith(QLatin1Char('/')))
             continue; // a relative program never matches by path

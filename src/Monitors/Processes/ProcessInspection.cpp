@@ -103,15 +103,15 @@ void ProcessInspection::apply(int generation, std::optional<ProcessDetails> next
 
 void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
 {
-    if (!details.bundleID && !details.path)
+    if (!details.desktopId && !details.path)
         return;
     const qint32 pid = details.pid;
     std::shared_ptr<ProcessInfoSource> source = m_source;
     BackgroundItemIndex *index = &m_index;
     m_index.queue().async(
         this,
-        [source, index, pid, bundleID = details.bundleID, path = details.path] {
-            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), bundleID, path);
+        [source, index, pid, desktopId = details.desktopId, path = details.path] {
+            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), desktopId, path);
             return item ? std::optional<QString>(item->entryPath) : std::nullopt;
         },
         [this, pid](std::optional<QString> entryPath) {

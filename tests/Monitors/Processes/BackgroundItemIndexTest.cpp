@@ -191,7 +191,7 @@ TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)
     const struct {
         const char *name;
         QString unit;
-        std::optional<QString> bundleID;
+        std::optional<QString> desktopId;
         std::optional<QString> path;
         const char *expected;
     } cases[] = {
@@ -216,7 +216,7 @@ TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = BackgroundItemIndex::match(items, c.unit, c.bundleID, c.path);
+        const auto found = BackgroundItemIndex::match(items, c.unit, c.desktopId, c.path);
         if (c.expected) {
             ASSERT_TRUE(found);
             EXPECT_EQ(found->entryPath, QString::fromUtf8(c.expected));

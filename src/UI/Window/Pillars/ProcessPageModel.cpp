@@ -196,7 +196,7 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
     add(disk, QCoreApplication::translate("ProcessDetailPage", "Written since it started"), storage(d.diskWrittenBytes));
 
     InfoSection application{QCoreApplication::translate("ProcessDetailPage", "Application"), {}};
-    add(application, QCoreApplication::translate("ProcessDetailPage", "Identifier"), d.bundleID.value_or(QString()));
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Identifier"), d.desktopId.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Version"), d.version.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Architecture"), d.architecture.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Path"), d.path.value_or(QString()));
