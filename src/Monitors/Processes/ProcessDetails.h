@@ -24,7 +24,7 @@ struct ProcessDetails
     std::optional<QString> version;
     std::optional<QString> architecture;
     // The file of the background item that starts the process (a user unit or an autostart entry).
-    std::optional<QString> launchAgentPath;
+    std::optional<QString> autostartEntryPath;
     // Live part: read at every refresh.
     std::optional<double> cpuTime; // seconds
     std::optional<int> threadCount;

@@ -98,10 +98,10 @@ void ProcessInspection::apply(int generation, std::optional<ProcessDetails> next
     m_details = std::move(next);
     Q_EMIT detailsChanged();
     if (m_refreshes == 1)
-        lookUpLaunchAgent(*m_details);
+        lookUpAutostartEntry(*m_details);
 }
 
-void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
+void ProcessInspection::lookUpAutostartEntry(const ProcessDetails &details)
 {
     if (!details.desktopId && !details.path)
         return;
@@ -118,7 +118,7 @@ void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
             // A start for another pid meanwhile makes the answer stale.
             if (!entryPath || !m_details || m_details->pid != pid)
                 return;
-            m_details->launchAgentPath = *entryPath;
+            m_details->autostartEntryPath = *entryPath;
             Q_EMIT detailsChanged();
         });
 }

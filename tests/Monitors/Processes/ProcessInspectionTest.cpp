@@ -249,11 +249,11 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     inspection.start(200, 3600);
     gate.release();
     ASSERT_TRUE(TestSupport::spinUntil(
-        [&] { return inspection.details() && inspection.details()->launchAgentPath.has_value(); }));
+        [&] { return inspection.details() && inspection.details()->autostartEntryPath.has_value(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 200);
-    EXPECT_EQ(inspection.details()->launchAgentPath, bPath);
+    EXPECT_EQ(inspection.details()->autostartEntryPath, bPath);
 
     // Later refreshes carry it over without looking again.
     QFile::remove(bPath);
@@ -261,7 +261,7 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection.isReading(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
-    EXPECT_EQ(inspection.details()->launchAgentPath, bPath);
+    EXPECT_EQ(inspection.details()->autostartEntryPath, bPath);
 
     // No item fits: the path stays absent.
     source->edit([](FakeProcessInfoSource &s) { s.processes[100].unit = QStringLiteral("session-3.scope"); });
@@ -270,7 +270,7 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 100);
-    EXPECT_FALSE(inspection.details()->launchAgentPath);
+    EXPECT_FALSE(inspection.details()->autostartEntryPath);
 }
 
 // Working out a process's application walks every process: the inspection

@@ -406,8 +406,8 @@ void ProcessDetailPage::refreshIcon(const std::optional<ProcessUsage> &live)
 void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &details)
 {
     const QList<InfoSection> sections = ProcessPage::sections(m_process, details);
-    const std::optional<QString> launchAgent = details ? details->launchAgentPath : std::nullopt;
-    if (m_facts && sections == m_shownSections && launchAgent == m_shownLaunchAgent)
+    const std::optional<QString> autostartEntry = details ? details->autostartEntryPath : std::nullopt;
+    if (m_facts && sections == m_shownSections && autostartEntry == m_shownAutostartEntry)
         return;
     const std::optional<QString> path = details ? details->path : std::nullopt;
     const auto isApplication = [&path](const InfoSection &section) {
@@ -418,7 +418,7 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
     // The same groups with the same links: only the values change, in place,
     // so that a value being selected or copied is not lost at each inspection.
     const auto sameShape = [&] {
-        if (!m_facts || sections.size() != m_factGroups.size() || launchAgent != m_shownLaunchAgent
+        if (!m_facts || sections.size() != m_factGroups.size() || autostartEntry != m_shownAutostartEntry
             || path != m_shownPath)
             return false;
         for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -436,7 +436,7 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
     }
 
     m_shownSections = sections;
-    m_shownLaunchAgent = launchAgent;
+    m_shownAutostartEntry = autostartEntry;
     m_shownPath = path;
     if (m_facts) {
         // One of its links may be the sender of what changed the facts.
@@ -463,8 +463,8 @@ void ProcessDetailPage::refreshFacts(const std::optional<ProcessDetails> &detail
             linkRow->addWidget(show);
             linkRow->addStretch(1);
             group->addExtra(new InfoRow(QString(), link));
-            if (launchAgent)
-                group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*launchAgent)));
+            if (autostartEntry)
+                group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*autostartEntry)));
         }
         groups.append(group);
         m_factGroups.append(group);

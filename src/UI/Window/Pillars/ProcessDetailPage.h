@@ -140,7 +140,7 @@ private:
     QWidget *m_facts = nullptr;
     QList<QPointer<InfoGroup>> m_factGroups; // the grid's groups, one per section shown
     QList<InfoSection> m_shownSections;
-    std::optional<QString> m_shownLaunchAgent;
+    std::optional<QString> m_shownAutostartEntry;
     std::optional<QString> m_shownPath;
     QList<PageToolbarItem> m_toolbar;
 };
