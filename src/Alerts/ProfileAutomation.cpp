@@ -22,7 +22,7 @@ const QString profileMember = QStringLiteral("profileID");
 const QString enabledMember = QStringLiteral("isEnabled");
 const QString appRunningMember = QStringLiteral("appRunning");
 const QString hotspotMember = QStringLiteral("hotspotActive");
-const QString bundleMember = QStringLiteral("bundleID");
+const QString desktopIdMember = QStringLiteral("bundleID");
 const QString displayNameMember = QStringLiteral("displayName");
 const QString appliedMember = QStringLiteral("appliedProfileID");
 const QString restoreMember = QStringLiteral("restoreProfileID");
@@ -49,7 +49,7 @@ bool optionalID(const QJsonObject &object, const QString &member, std::optional<
 QJsonObject encodedTrigger(const ProfileRule::Trigger &trigger)
 {
     if (const auto *app = std::get_if<ProfileRule::AppRunning>(&trigger))
-        return {{appRunningMember, QJsonObject{{bundleMember, app->bundleID}, {displayNameMember, app->displayName}}}};
+        return {{appRunningMember, QJsonObject{{desktopIdMember, app->desktopId}, {displayNameMember, app->displayName}}}};
     return {{hotspotMember, QJsonObject{}}};
 }
 
@@ -65,17 +65,17 @@ std::optional<ProfileRule::Trigger> decodeTrigger(const QJsonValue &value)
     const QJsonValue app = object.value(appRunningMember);
     if (!app.isObject())
         return std::nullopt;
-    const QJsonValue bundle = app.toObject().value(bundleMember);
+    const QJsonValue desktopId = app.toObject().value(desktopIdMember);
     const QJsonValue name = app.toObject().value(displayNameMember);
-    if (!bundle.isString() || !name.isString())
+    if (!desktopId.isString() || !name.isString())
         return std::nullopt;
-    return ProfileRule::AppRunning{bundle.toString(), name.toString()};
+    return ProfileRule::AppRunning{desktopId.toString(), name.toString()};
 }
 
 bool holds(const ProfileRule::Trigger &trigger, const QSet<QString> &runningApps, bool hotspotActive)
 {
     if (const auto *app = std::get_if<ProfileRule::AppRunning>(&trigger))
-        return runningApps.contains(app->bundleID);
+        return runningApps.contains(app->desktopId);
     return hotspotActive;
 }
 

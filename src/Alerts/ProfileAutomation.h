@@ -19,7 +19,7 @@ struct ProfileRule
     // Holds while a running application has this desktop-file id (exact match).
     struct AppRunning
     {
-        QString bundleID;
+        QString desktopId;
         QString displayName; // only shown
 
         bool operator==(const AppRunning &) const = default;

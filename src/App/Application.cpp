@@ -325,7 +325,7 @@ void Application::applicationDidFinishLaunching()
     };
     m_responsiveness->onChange = [this, self](const QSet<ProcessKey> &unresponsive) {
         if (self)
-            m_processMonitor->setUnresponsive(unresponsive);
+            m_processMonitor->unresponsive().set(unresponsive);
     };
     m_networkMonitor->onMeteredKind = [this, self](std::optional<MeteredKind> kind) {
         if (self)

@@ -74,7 +74,7 @@ void Heartbeat::tick()
     std::optional<QDateTime> sessionStart;
     if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
         sessionStart = m_networkMonitor->session()->startedAt;
-    recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
+    recordNetworkTotals(m_processMonitor->network().takeAppBytes(), sessionStart, m_clock.now());
 
     // 3.–4.
     m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
@@ -84,8 +84,8 @@ void Heartbeat::tick()
     const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
     const DiskReading disk(*m_diskMonitor);
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->visibleCPUSum()};
-    const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->heaviestCPU();
+    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->rankings().visibleCPUSum()};
+    const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->rankings().heaviestCPU();
     const bool systemDominated = AlertEngine::systemDominated(cpu, heaviestCPU);
 
     // 8.–12. The pillars, in their order.
@@ -93,12 +93,12 @@ void Heartbeat::tick()
     evaluateNetwork(statuses, dataToday);
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
     const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
-        return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracked());
+        return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracking().tracked());
     };
     statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
     statuses.insert(Pillar::memory,
                     m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
-                                                culprit(Pillar::memory, m_processMonitor->heaviestMemory()),
+                                                culprit(Pillar::memory, m_processMonitor->rankings().heaviestMemory()),
                                                 systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
     if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
@@ -110,7 +110,7 @@ void Heartbeat::tick()
     // 13.–14.
     const ProcessMonitor *processes = m_processMonitor;
     statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(
-                                     statuses.value(Pillar::cpu), m_processMonitor->unresponsiveApps(),
+                                     statuses.value(Pillar::cpu), m_processMonitor->unresponsive().rows(),
                                      m_canTerminate ? m_canTerminate
                                                     : [processes](qint32 pid) { return processes->canTerminate(pid); }));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
@@ -343,9 +343,9 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
     statuses.insert(Pillar::network,
-                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->heaviestNetwork(),
+                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->rankings().heaviestNetwork(),
                                                  first(totals.topToday()), first(totals.topSession()),
-                                                 m_processMonitor->tracked()));
+                                                 m_processMonitor->tracking().tracked()));
 }
 
 void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
@@ -362,7 +362,7 @@ void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
     statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
-                                                                  m_processMonitor->heaviestEnergy(), m_clock.now()));
+                                                                  m_processMonitor->rankings().heaviestEnergy(), m_clock.now()));
 }
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
@@ -403,7 +403,7 @@ void Heartbeat::recordBatteryHealth(double healthPercent, qint64 cycleCount, std
 
 void Heartbeat::recordTrackedProcesses()
 {
-    m_historyStore->processes().record(m_processMonitor->tracked());
+    m_historyStore->processes().record(m_processMonitor->tracking().tracked());
 }
 
 } // namespace Orlicat

@@ -97,8 +97,8 @@ void SettingsApplier::applySettings()
     const ProcessSort sort =
         fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
             .value_or(ProcessSort::cpu);
-    if (m_processMonitor->sort() != sort)
-        m_processMonitor->setSort(sort);
+    if (m_processMonitor->rankings().sort() != sort)
+        m_processMonitor->rankings().setSort(sort);
     m_responsiveness->setEnabled(m_defaults.boolValue(SettingsKey::detectUnresponsiveApps));
 
     qint64 retention = m_defaults.intValue(SettingsKey::historyRetentionDays);

@@ -105,7 +105,7 @@ PreferencesContext preferencesContext(Application &app)
     const AlertScriptRunner::Setup scripts = AlertScriptRunner::Setup::user();
     context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
     context.speedTestEngines.clear();
-    for (const SpeedTestEngine engine : {SpeedTestEngine::apple, SpeedTestEngine::mlab}) {
+    for (const SpeedTestEngine engine : {SpeedTestEngine::networkQuality, SpeedTestEngine::mlab}) {
         if (app.speedTestCenter().offers(engine))
             context.speedTestEngines.append(rawValue(engine));
     }

@@ -104,7 +104,7 @@ TEST(ApplySettings, OneBurstOfWritesAppliesOnce)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
-    EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::memory);
+    EXPECT_EQ(l.delegate->processMonitor().rankings().sort(), ProcessSort::memory);
     EXPECT_EQ(l.delegate->settingsApplier().activePlan()->processes, 10); // power saving raises the floor
 }
 
@@ -117,7 +117,7 @@ TEST(ApplySettings, InvalidValuesFallBack)
     l.f.defaults.setValue(SettingsKey::processSort, QStringLiteral("nonsense"));
     l.f.defaults.setValue(SettingsKey::historyRetentionDays, 0);
     ASSERT_TRUE(l.applied(2));
-    EXPECT_EQ(l.delegate->processMonitor().sort(), ProcessSort::cpu);
+    EXPECT_EQ(l.delegate->processMonitor().rankings().sort(), ProcessSort::cpu);
     EXPECT_EQ(l.delegate->settingsApplier().activeRetention(), 7);
 }
 

@@ -394,13 +394,13 @@ QString processTrace(double jump)
     };
     cycle(2);
     cycle(2);
-    EXPECT_TRUE(monitor.traces().contains(followed));
+    EXPECT_TRUE(monitor.tracking().traces().contains(followed));
     source->processes[followed.pid].sample.footprint = 1; // out of every top list, still running
     cycle(2);
     clock.jump(jump);
     const auto look = [&](double seconds) {
         cycle(seconds);
-        return QString::fromLatin1(monitor.traces().contains(followed) ? "kept" : "dropped");
+        return QString::fromLatin1(monitor.tracking().traces().contains(followed) ? "kept" : "dropped");
     };
     const QString kept = look(300);
     return QStringLiteral("302 s: %1, 333 s: %2").arg(kept, look(31));

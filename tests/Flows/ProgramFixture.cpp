@@ -121,7 +121,7 @@ void Program::addBusyProcess(qint32 pid, const QString &name)
     NetworkUsage::Counters &counters = traffic->sample[pid];
     counters.name = name;
     counters.startTime = startTime;
-    counters.flows[QStringLiteral("tcp4 10.0.0.2:%1<->203.0.113.5:443").arg(40000 + pid)] = {};
+    counters.byFourTuple[QStringLiteral("tcp4 10.0.0.2:%1<->203.0.113.5:443").arg(40000 + pid)] = {};
 }
 
 void Program::sampleProcesses()
@@ -131,7 +131,7 @@ void Program::sampleProcesses()
         const std::lock_guard locker(traffic->lock);
         traffic->uptime += 2;
         for (NetworkUsage::Counters &counters : traffic->sample)
-            for (auto &[key, flow] : counters.flows) {
+            for (auto &[key, flow] : counters.byFourTuple) {
                 flow.bytesIn += 4'000'000;
                 flow.bytesOut += 1'000'000;
             }

@@ -95,7 +95,7 @@ TEST_F(SpeedTestStoreTest, ResultsRoundTripThroughTheFile)
     full.transferredBytes = 9'007'199'254'740'993; // beyond a double's whole numbers
     full.engine = SpeedTestEngine::mlab;
     SpeedTestResult tool = result(1, QString());
-    tool.engine = SpeedTestEngine::apple;
+    tool.engine = SpeedTestEngine::networkQuality;
     tool.responsivenessRPM = 1200;
     const SpeedTestResult bare = result(0);
 

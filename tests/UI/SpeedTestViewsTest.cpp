@@ -169,7 +169,7 @@ TEST(SpeedTestPanel, LatestResultFiguresVerdictAndDetails)
                                  QStringLiteral("640 MB used"));
 
     SpeedTestResult tool = mlab(1, 80, 12);
-    tool.engine = SpeedTestEngine::apple;
+    tool.engine = SpeedTestEngine::networkQuality;
     tool.responsivenessRPM = 1200;
     tool.loadedLatencyMs = 250;
     tool.city.reset();

@@ -98,7 +98,7 @@ QWidget *processTableViews()
     stage->defaults.setValue(SettingsKey::cpuLimit, 60.0);
     stage->populate();
     stage->run(3);
-    stage->monitor->setUnresponsive({{302, 12}});
+    stage->monitor->unresponsive().set({{302, 12}});
     stage->run(1);
     stage->engine->setHighlightedPID(303);
     auto *full = new ProcessTable(*stage->monitor, *stage->engine, stage->defaults);

@@ -10,7 +10,7 @@ namespace Orlicat::TestSupport {
 inline bool sampleProcesses(ProcessMonitor &monitor, int ms = 10'000)
 {
     monitor.refresh();
-    return spinUntil([&] { return !monitor.isWalking() && !monitor.network().isRunning(); }, ms);
+    return spinUntil([&] { return !monitor.isWalking() && !monitor.network().sampler().isRunning(); }, ms);
 }
 
 } // namespace Orlicat::TestSupport

@@ -112,7 +112,7 @@ std::optional<BackgroundItem> unitItem(const QString &path, const QString &name,
             program = unitExecProgram(value);
     }
     BackgroundItem item;
-    item.plistPath = path;
+    item.entryPath = path;
     if (!program.isEmpty())
         item.program = program;
     item.unitName = name;
@@ -147,11 +147,11 @@ std::optional<BackgroundItem> autostartItem(const QString &path, const QString &
     if (listsDesktop(file.value(group, u"NotShowIn"), desktops))
         return std::nullopt;
     BackgroundItem item;
-    item.plistPath = path;
+    item.entryPath = path;
     const QString program = desktopExecProgram(file.value(group, u"Exec").value_or(QString()));
     if (!program.isEmpty())
         item.program = program;
-    item.bundleIDs = {id};
+    item.desktopIds = {id};
     return item;
 }
 
@@ -249,16 +249,17 @@ std::optional<QString> BackgroundItemIndex::appBundle(const QString &path)
 }
 
 std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundItem> &items, const QString &unit,
-                                                         const std::optional<QString> &bundleID,
+                                                         const std::optional<QString> &desktopId,
                                                          const std::optional<QString> &executablePath)
 {
-    // 1. The unit the process runs in: its own unit, or the unit the session
-    //    made for an autostart entry ("app-<desktop>-<id>-<n>.scope", "app-<id>@autostart.service").
+    // The unit the process runs in names its item for certain, so it is asked
+    // first: the process's own unit, or the unit the session made for an
+    // autostart entry ("app-<desktop>-<id>-<n>.scope", "app-<id>@autostart.service").
     if (!unit.isEmpty()) {
         QHash<QString, DesktopEntry> autostartIds;
         for (const BackgroundItem &item : items)
             if (item.unitName.isEmpty())
-                for (const QString &id : item.bundleIDs)
+                for (const QString &id : item.desktopIds)
                     autostartIds.insert(id, DesktopEntry{});
         const std::optional<QString> unitId = LinuxAppRegistry::desktopIdOfUnit(unit, autostartIds);
         const QString unitTemplate = templateOf(unit);
@@ -266,13 +267,14 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
             if (!item.unitName.isEmpty()) {
                 if (item.unitName == unit || (!unitTemplate.isEmpty() && item.unitName == unitTemplate))
                     return item;
-            } else if (unitId && item.bundleIDs.contains(*unitId)) {
+            } else if (unitId && item.desktopIds.contains(*unitId)) {
                 return item;
             }
         }
     }
 
-    // 2. The desktop-file id, else the executable path.
+    // A process outside such a unit is matched by its desktop-file id, else
+    // by the program its item starts.
     std::optional<QString> resolvedPath;
     bool systemExecutable = false;
     std::optional<QString> bundlePrefix;
@@ -284,7 +286,7 @@ std::optional<BackgroundItem> BackgroundItemIndex::match(const QList<BackgroundI
             bundlePrefix = *bundle + QLatin1Char('/');
     }
     for (const BackgroundItem &item : items) {
-        if (bundleID && item.bundleIDs.contains(*bundleID))
+        if (desktopId && item.desktopIds.contains(*desktopId))
             return item;
         if (!item.program || !item.program->startsWith(QLatin1Char('/')))
             continue; // a relative program never matches by path

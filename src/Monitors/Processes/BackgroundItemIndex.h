@@ -16,9 +16,9 @@ namespace Orlicat {
 // XDG autostart entry.
 struct BackgroundItem
 {
-    QString plistPath; // the item's file: the unit file or the autostart entry
+    QString entryPath;              // the item's file: the unit file or the autostart entry
     std::optional<QString> program; // the program it starts, as written
-    QStringList bundleIDs;          // an autostart entry's desktop-file id
+    QStringList desktopIds;         // an autostart entry's desktop-file id
     QString unitName;               // a unit's name ("foo.service"); empty for autostart entries
 
     bool operator==(const BackgroundItem &) const = default;
@@ -68,7 +68,7 @@ public:
     // The item that belongs to a process: by the systemd unit it runs in, else
     // by its desktop-file id or its executable path; none when nothing fits.
     static std::optional<BackgroundItem> match(const QList<BackgroundItem> &items, const QString &unit,
-                                               const std::optional<QString> &bundleID,
+                                               const std::optional<QString> &desktopId,
                                                const std::optional<QString> &executablePath);
 
     // The install prefix that holds `path` (/opt/<name>, a Flatpak's /app, an

@@ -40,7 +40,7 @@ const QSet<QString> &loopbackHosts()
     return hosts;
 }
 
-QString flowKey(const TcpSocketInfo &socket)
+QString fourTupleKey(const TcpSocketInfo &socket)
 {
     QString key;
     key.reserve(64);
@@ -69,10 +69,10 @@ Sample countersFromSockets(const std::vector<TcpSocketInfo> &sockets, const QHas
         Counters &counters = sample[owner->pid];
         counters.name = owner->name;
         counters.startTime = owner->startTime;
-        const QString key = flowKey(socket);
+        const QString key = fourTupleKey(socket);
         if (isLoopback(key))
             continue;
-        Flow &flow = counters.flows[key];
+        Flow &flow = counters.byFourTuple[key];
         flow.bytesIn += socket.bytesReceived;
         flow.bytesOut += socket.bytesAcked;
     }
@@ -86,13 +86,13 @@ std::optional<Sample> read()
     return tracker.take();
 }
 
-bool isLoopback(QStringView flow)
+bool isLoopback(QStringView fourTuple)
 {
-    const qsizetype blank = flow.indexOf(QLatin1Char(' '));
+    const qsizetype blank = fourTuple.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return false;
-    const QChar separator = flow.left(blank).endsWith(QLatin1Char('6')) ? QLatin1Char('.') : QLatin1Char(':');
-    const QStringView endpoints = flow.mid(blank + 1);
+    const QChar separator = fourTuple.left(blank).endsWith(QLatin1Char('6')) ? QLatin1Char('.') : QLatin1Char(':');
+    const QStringView endpoints = fourTuple.mid(blank + 1);
     const qsizetype arrow = endpoints.indexOf(QLatin1String("<->"));
     if (arrow < 0 || endpoints.indexOf(QLatin1String("<->"), arrow + 3) >= 0)
         return false;
@@ -115,7 +115,7 @@ QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current)
     // stand, so that nothing is counted twice.
     std::map<QString, Flow> anywhere;
     for (const Counters &counters : previous) {
-        for (const auto &[key, flow] : counters.flows) {
+        for (const auto &[key, flow] : counters.byFourTuple) {
             Flow &known = anywhere[key];
             known.bytesIn = std::max(known.bytesIn, flow.bytesIn);
             known.bytesOut = std::max(known.bytesOut, flow.bytesOut);
@@ -128,7 +128,7 @@ QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current)
             before != previous.cend() && before->name == it->name && before->startTime == it->startTime;
         const auto previousOf = [&](const QString &key) {
             if (sameProcess) {
-                if (const auto own = before->flows.find(key); own != before->flows.end())
+                if (const auto own = before->byFourTuple.find(key); own != before->byFourTuple.end())
                     return own->second;
             }
             // A flow absent from the previous dump opened since: its counters started at zero.
@@ -136,7 +136,7 @@ QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current)
             return held == anywhere.end() ? Flow{} : held->second;
         };
         Delta total;
-        for (const auto &[key, flow] : it->flows) {
+        for (const auto &[key, flow] : it->byFourTuple) {
             const Flow was = previousOf(key);
             if (flow.bytesIn >= was.bytesIn && flow.bytesOut >= was.bytesOut) {
                 total.bytesIn += flow.bytesIn - was.bytesIn;

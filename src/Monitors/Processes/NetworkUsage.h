@@ -31,7 +31,7 @@ struct Flow
 struct Counters
 {
     QString name;
-    std::map<QString, Flow> flows; // flow key: "tcp4 10.0.0.2:50000<->203.0.113.5:443"
+    std::map<QString, Flow> byFourTuple; // by the socket's 4-tuple: "tcp4 10.0.0.2:50000<->203.0.113.5:443"
     quint64 startTime = 0;
     bool operator==(const Counters &) const = default;
 };
@@ -67,12 +67,12 @@ std::optional<Sample> read();
 // owner and loopback flows are left out.
 Sample countersFromSockets(const std::vector<TcpSocketInfo> &sockets, const QHash<std::uint64_t, SocketOwner> &owners);
 
-// The flow key of one socket ("tcp4 a:p<->b:p", "tcp6 a.p<->b.p"); IPv4-mapped
+// The 4-tuple of one socket as a key ("tcp4 a:p<->b:p", "tcp6 a.p<->b.p"); IPv4-mapped
 // IPv6 endpoints are written as IPv4.
-QString flowKey(const TcpSocketInfo &socket);
+QString fourTupleKey(const TcpSocketInfo &socket);
 
-// Whether a flow row's first field joins two loopback endpoints.
-bool isLoopback(QStringView flow);
+// Whether a 4-tuple key joins two loopback endpoints.
+bool isLoopback(QStringView fourTuple);
 
 QHash<qint32, Delta> deltas(const Sample &previous, const Sample &current);
 QHash<qint32, Rate> rates(const QHash<qint32, Delta> &deltas, double interval);

@@ -20,11 +20,11 @@ struct ProcessDetails
     std::optional<QString> user;
     std::optional<QDateTime> startDate;
     std::optional<QString> path;
-    std::optional<QString> bundleID; // the desktop-file id of a running application
+    std::optional<QString> desktopId; // the desktop-file id of a running application
     std::optional<QString> version;
     std::optional<QString> architecture;
     // The file of the background item that starts the process (a user unit or an autostart entry).
-    std::optional<QString> launchAgentPath;
+    std::optional<QString> autostartEntryPath;
     // Live part: read at every refresh.
     std::optional<double> cpuTime; // seconds
     std::optional<int> threadCount;

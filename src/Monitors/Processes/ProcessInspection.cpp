@@ -98,27 +98,27 @@ void ProcessInspection::apply(int generation, std::optional<ProcessDetails> next
     m_details = std::move(next);
     Q_EMIT detailsChanged();
     if (m_refreshes == 1)
-        lookUpLaunchAgent(*m_details);
+        lookUpAutostartEntry(*m_details);
 }
 
-void ProcessInspection::lookUpLaunchAgent(const ProcessDetails &details)
+void ProcessInspection::lookUpAutostartEntry(const ProcessDetails &details)
 {
-    if (!details.bundleID && !details.path)
+    if (!details.desktopId && !details.path)
         return;
     const qint32 pid = details.pid;
     std::shared_ptr<ProcessInfoSource> source = m_source;
     BackgroundItemIndex *index = &m_index;
     m_index.queue().async(
         this,
-        [source, index, pid, bundleID = details.bundleID, path = details.path] {
-            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), bundleID, path);
-            return item ? std::optional<QString>(item->plistPath) : std::nullopt;
+        [source, index, pid, desktopId = details.desktopId, path = details.path] {
+            const auto item = BackgroundItemIndex::match(index->items(), source->cgroupUnit(pid), desktopId, path);
+            return item ? std::optional<QString>(item->entryPath) : std::nullopt;
         },
-        [this, pid](std::optional<QString> plistPath) {
+        [this, pid](std::optional<QString> entryPath) {
             // A start for another pid meanwhile makes the answer stale.
-            if (!plistPath || !m_details || m_details->pid != pid)
+            if (!entryPath || !m_details || m_details->pid != pid)
                 return;
-            m_details->launchAgentPath = *plistPath;
+            m_details->autostartEntryPath = *entryPath;
             Q_EMIT detailsChanged();
         });
 }

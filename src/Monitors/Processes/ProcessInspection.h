@@ -56,7 +56,7 @@ Q_SIGNALS:
 
 private:
     void stopTimer();
-    void lookUpLaunchAgent(const ProcessDetails &details);
+    void lookUpAutostartEntry(const ProcessDetails &details);
 
     void apply(int generation, std::optional<ProcessDetails> next);
 

@@ -27,7 +27,7 @@ ProcessDetails identity(qint32 pid, ProcessInfoSource &source)
     }
     if (const auto app = source.application(pid)) {
         if (!app->desktopId.isEmpty())
-            details.bundleID = app->desktopId;
+            details.desktopId = app->desktopId;
         if (!app->version.isEmpty())
             details.version = app->version;
     }

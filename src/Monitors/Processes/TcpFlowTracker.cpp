@@ -168,7 +168,7 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
             if (!whole || socket.inode == 0)
                 continue;
             it = m_live.insert(socket.cookie,
-                               Tracked{socket, std::nullopt, NetworkUsage::flowKey(socket), {}, firstSeen});
+                               Tracked{socket, std::nullopt, NetworkUsage::fourTupleKey(socket), {}, firstSeen});
             moved = true;
         }
         // Its process may have let go of it (inode 0): no descriptor to find it by.
@@ -250,7 +250,7 @@ std::optional<NetworkUsage::Sample> TcpFlowTracker::take()
         counters.startTime = owner.startTime;
         if (NetworkUsage::isLoopback(key))
             return;
-        NetworkUsage::Flow &flow = counters.flows[key];
+        NetworkUsage::Flow &flow = counters.byFourTuple[key];
         flow.bytesIn += bytes.bytesIn;
         flow.bytesOut += bytes.bytesOut;
     };

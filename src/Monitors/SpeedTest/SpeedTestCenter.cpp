@@ -4,7 +4,7 @@
 #include "Core/Clock.h"
 #include "Core/Observable.h"
 #include "Monitors/SpeedTest/NDT7Client.h"
-#include "Monitors/SpeedTest/SpeedMath.h"
+#include "Monitors/SpeedTest/NDT7TestRun.h"
 #include "Monitors/SpeedTest/SpeedTestResultSink.h"
 
 #include <algorithm>
@@ -76,14 +76,12 @@ SpeedTestCenter::Start SpeedTestCenter::start(SpeedTestEngine, std::optional<Met
     setProgress(0);
     setPhase(Phase::locating);
     const qint64 id = ++m_runID;
-    m_server.reset();
-    m_download.reset();
     // The phase shows before any of the run's work begins.
     QMetaObject::invokeMethod(
         this,
         [this, id] {
             if (isCurrent(id))
-                runNDT7(id);
+                run(id);
         },
         Qt::QueuedConnection);
     return Start::started;
@@ -91,8 +89,8 @@ SpeedTestCenter::Start SpeedTestCenter::start(SpeedTestEngine, std::optional<Met
 
 void SpeedTestCenter::cancel()
 {
-    if (m_client)
-        m_client->cancel();
+    if (m_run)
+        m_run->cancel();
     ++m_runID;
     finish();
 }
@@ -128,81 +126,37 @@ std::optional<SpeedTestResult> SpeedTestCenter::latest(SpeedTestEngine engine) c
     return found == results.end() ? std::nullopt : std::optional(*found);
 }
 
-void SpeedTestCenter::runNDT7(qint64 id)
+void SpeedTestCenter::run(qint64 id)
 {
     if (!m_engines.makeClient) {
         finish(id, Failure::other);
         return;
     }
-    m_client = m_engines.makeClient();
-    AbstractNDT7Client *client = m_client.get();
-    connect(client, &AbstractNDT7Client::located, this, [this, id](const NDT7Server &server) { located(id, server); });
-    connect(client, &AbstractNDT7Client::transferred, this,
-            [this, id](const NDT7Transfer &transfer) { transferred(id, transfer); });
-    connect(client, &AbstractNDT7Client::failed, this, [this, id](const NDT7Failure &failure) { failed(id, failure); });
-    connect(client, &AbstractNDT7Client::progress, this, [this, id](double seconds, double rate) {
-        // The client reports only for the step in flight, so the phase names the transfer.
-        if (isCurrent(id) && (m_phase == Phase::download || m_phase == Phase::upload))
-            report(m_phase, seconds, rate);
+    m_run = std::make_unique<NDT7TestRun>(m_engines.makeClient(), m_clock);
+    NDT7TestRun *run = m_run.get();
+    connect(run, &NDT7TestRun::downloadStarted, this, [this, id] {
+        if (isCurrent(id))
+            setPhase(Phase::download);
     });
-    client->locate();
-}
-
-void SpeedTestCenter::located(qint64 id, const NDT7Server &server)
-{
-    if (!isCurrent(id) || m_phase != Phase::locating)
-        return;
-    m_server = server;
-    setPhase(Phase::download);
-    m_client->download(server);
-}
-
-void SpeedTestCenter::transferred(qint64 id, const NDT7Transfer &transfer)
-{
-    if (!isCurrent(id))
-        return;
-    if (m_phase == Phase::download) {
-        m_download = transfer;
+    connect(run, &NDT7TestRun::uploadStarted, this, [this, id] {
+        if (!isCurrent(id))
+            return;
         setPhase(Phase::upload);
         setLiveRate(std::nullopt);
-        m_client->upload(*m_server);
-    } else if (m_phase == Phase::upload) {
-        uploaded(id, transfer);
-    }
-}
-
-void SpeedTestCenter::failed(qint64 id, const NDT7Failure &failure)
-{
-    if (!isCurrent(id))
-        return;
-    if (m_phase == Phase::upload)
-        uploaded(id, std::nullopt);
-    else
-        finish(id, failureOf(failure));
-}
-
-void SpeedTestCenter::uploaded(qint64 id, const std::optional<NDT7Transfer> &upload)
-{
-    const NDT7Transfer &download = *m_download;
-    if (download.bytes < 1 || download.seconds < 0.5) {
-        finish(id, Failure::connection);
-        return;
-    }
-    const SpeedMath::Latency latency = SpeedMath::latency(download.measurements);
-    SpeedTestResult result;
-    result.date = m_clock.now();
-    result.downloadBytesPerSecond = double(download.bytes) / download.seconds;
-    if (upload)
-        result.uploadBytesPerSecond = SpeedMath::uploadRate(upload->measurements);
-    result.idleLatencyMs = latency.idle;
-    result.loadedLatencyMs = latency.loaded;
-    result.server = m_server->hostname;
-    result.city = m_server->city;
-    result.country = m_server->country;
-    result.transferredBytes = download.bytes + (upload ? upload->bytes : 0);
-    result.engine = SpeedTestEngine::mlab;
-    store(result);
-    finish(id, std::nullopt);
+    });
+    connect(run, &NDT7TestRun::progress, this, [this, id](double seconds, double rate) {
+        if (isCurrent(id))
+            report(m_phase, seconds, rate);
+    });
+    connect(run, &NDT7TestRun::succeeded, this, [this, id](const SpeedTestResult &result) {
+        if (!isCurrent(id))
+            return;
+        store(result);
+        finish(id, std::nullopt);
+    });
+    connect(run, &NDT7TestRun::failed, this,
+            [this, id](const NDT7Failure &failure) { finish(id, failureOf(failure)); });
+    run->start();
 }
 
 void SpeedTestCenter::store(const SpeedTestResult &result)
@@ -240,11 +194,11 @@ void SpeedTestCenter::finish()
 
 void SpeedTestCenter::dropTask()
 {
-    if (m_client) {
+    if (m_run) {
         // Its signal may be the one being delivered now: it goes once that returns.
-        m_client->disconnect(this);
-        m_client->setParent(this);
-        m_client.release()->deleteLater();
+        m_run->disconnect(this);
+        m_run->setParent(this);
+        m_run.release()->deleteLater();
     }
 }
 

@@ -15,6 +15,7 @@ namespace Orlicat {
 
 class AbstractNDT7Client;
 class Clock;
+class NDT7TestRun;
 class SpeedTestResultSink;
 
 // Runs one speed test at a time on the user's request, with M-Lab's ndt7
@@ -94,12 +95,8 @@ Q_SIGNALS:
     void latestChanged();
 
 private:
-    void runNDT7(qint64 id);
-    void located(qint64 id, const NDT7Server &server);
-    void transferred(qint64 id, const NDT7Transfer &transfer);
-    void failed(qint64 id, const NDT7Failure &failure);
-    // The upload ended, with its transfer or without (a failed upload fails nothing).
-    void uploaded(qint64 id, const std::optional<NDT7Transfer> &upload);
+    // Runs the test `id` with a fresh ndt7 client, when it is still current.
+    void run(qint64 id);
     void store(const SpeedTestResult &result);
     void report(Phase phase, double seconds, double rate);
     // Ends run `id` with `failure` (none: success or cancellation), when it is still current.
@@ -123,11 +120,8 @@ private:
     std::optional<Failure> m_failure;
     qint64 m_runID = 0;
     std::optional<MeteredKind> m_startedOnMetered;
-    // The running test's ndt7 client.
-    std::unique_ptr<AbstractNDT7Client> m_client;
-    // What the running ndt7 test has found so far.
-    std::optional<NDT7Server> m_server;
-    std::optional<NDT7Transfer> m_download;
+    // The running test.
+    std::unique_ptr<NDT7TestRun> m_run;
 };
 
 // The failure an ndt7 step's error ends a test with.

@@ -28,6 +28,15 @@ QString regionName(const QString &code, const QLocale &locale)
 
 } // namespace
 
+QString rawValue(SpeedTestEngine engine)
+{
+    switch (engine) {
+    case SpeedTestEngine::networkQuality: return QStringLiteral("apple");
+    case SpeedTestEngine::mlab: return QStringLiteral("mlab");
+    }
+    return {};
+}
+
 SpeedTestEngine selectedSpeedTestEngine(const UserDefaults &)
 {
     return SpeedTestEngine::mlab;

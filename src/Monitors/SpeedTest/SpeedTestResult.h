@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace Orlicat {
@@ -18,12 +19,18 @@ Q_NAMESPACE
 // Which tool measured a speed test: M-Lab's ndt7 service, the one that runs
 // here, or the system's network-quality tool, which stored results and the
 // "speedTestEngine" setting may still name.
-enum class SpeedTestEngine { apple, mlab };
+enum class SpeedTestEngine { networkQuality, mlab };
 Q_ENUM_NS(SpeedTestEngine)
 } // namespace SpeedTestEngineMeta
 
 template <>
-inline constexpr bool storedByName<SpeedTestEngine> = true;
+constexpr auto allCases<SpeedTestEngine>()
+{
+    return std::array{SpeedTestEngine::networkQuality, SpeedTestEngine::mlab};
+}
+// The stored form: "mlab", and "apple" for the network-quality tool, as
+// results and settings written before Orlicat came to Linux have it.
+QString rawValue(SpeedTestEngine engine);
 
 // The engine that runs for the "speedTestEngine" setting: M-Lab, whatever is
 // stored; a choice of the network-quality tool falls back to it.

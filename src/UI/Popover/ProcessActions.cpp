@@ -26,7 +26,7 @@ Environment Environment::system(ProcessMonitor *processes)
     if (processes) {
         QPointer<ProcessMonitor> monitor(processes);
         e.nameOf = [monitor](qint32 pid, quint64 startTime) {
-            return monitor ? monitor->currentName(pid, startTime) : QString();
+            return monitor ? monitor->identities().currentName(pid, startTime) : QString();
         };
     }
     e.readName = [](qint32 pid) { return processDisplayName(nullptr, ProcessInspector::executableName(pid)); };

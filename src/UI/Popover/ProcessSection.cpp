@@ -264,7 +264,7 @@ ProcessSection::ProcessSection(ProcessMonitor *monitor, AlertEngine *engine, Use
     addHeaderControl(m_picker);
 
     if (m_monitor)
-        connect(m_monitor, &ProcessMonitor::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&m_monitor->rankings(), &ProcessRankings::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
     if (m_engine)
         connect(m_engine, &AlertEngine::highlightedPIDChanged, m_refresh, &ViewRefresh::schedule);
     if (m_defaults)
@@ -283,7 +283,7 @@ ProcessSection::Inputs ProcessSection::read() const
 {
     Inputs in;
     if (m_monitor)
-        in.top = m_monitor->topProcesses();
+        in.top = m_monitor->rankings().topProcesses();
     if (m_defaults) {
         in.sort = fromRaw<ProcessSort>(m_defaults->stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);

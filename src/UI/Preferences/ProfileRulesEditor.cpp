@@ -330,7 +330,7 @@ void ProfileRulesEditor::offerApplications(const QList<ProfileRulesModel::App> &
         if (!chosen || *chosen < 0 || *chosen >= apps.size())
             return;
         const ProfileRulesModel::App &app = apps.at(*chosen);
-        ProfileRuleEdits::add(ProfileRule::AppRunning{app.bundleID, app.name}, defaults);
+        ProfileRuleEdits::add(ProfileRule::AppRunning{app.desktopId, app.name}, defaults);
     });
 }
 
@@ -355,7 +355,7 @@ void ProfileRulesEditor::fillAppsMenu()
     for (const ProfileRulesModel::App &app : m_runningApps) {
         // A name is shown as it is: "&" is no shortcut mark.
         QAction *action = apps->addAction(appIcon(app.icon), QString(app.name).replace(u'&', QStringLiteral("&&")));
-        const ProfileRule::Trigger trigger = ProfileRule::AppRunning{app.bundleID, app.name};
+        const ProfileRule::Trigger trigger = ProfileRule::AppRunning{app.desktopId, app.name};
         connect(action, &QAction::triggered, this, [this, trigger] { ProfileRuleEdits::add(trigger, m_defaults); });
     }
     apps->addSeparator();

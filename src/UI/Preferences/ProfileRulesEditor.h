@@ -47,7 +47,7 @@ struct Row
 // An application the add menu offers.
 struct App
 {
-    QString bundleID; // desktop-file id
+    QString desktopId; // desktop-file id
     QString name;
     QString icon; // theme icon name or file; may be empty
 

@@ -100,8 +100,8 @@ void MainWindowController::show(std::optional<WindowSection> section)
         m_model.setSection(*section);
     if (!m_window)
         m_window = makeWindow();
-    if (ProcessMonitor *processes = m_monitors.processes; processes && processes->limit() != openRows)
-        processes->setLimit(openRows);
+    if (ProcessMonitor *processes = m_monitors.processes; processes && processes->rankings().limit() != openRows)
+        processes->rankings().setLimit(openRows);
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
@@ -146,9 +146,9 @@ void MainWindowController::windowWillClose()
         return;
     saveFrame();
     if (ProcessMonitor *processes = m_monitors.processes) {
-        if (processes->limit() != closedRows)
-            processes->setLimit(closedRows);
-        processes->pin(std::nullopt);
+        if (processes->rankings().limit() != closedRows)
+            processes->rankings().setLimit(closedRows);
+        processes->tracking().pin(std::nullopt);
     }
     Q_EMIT m_model.windowClosed();
     m_model.devices().stopAll();

@@ -87,7 +87,7 @@ TEST(BackgroundItemIndex, ReadsEnabledUnitsAndAutostartEntriesAsTheSessionWould)
     QStringList paths;
     for (const BackgroundItem &item : kde)
         if (item.unitName.isEmpty())
-            paths << QFileInfo(item.plistPath).fileName();
+            paths << QFileInfo(item.entryPath).fileName();
     EXPECT_EQ(paths, (QStringList{QStringLiteral("Tray.DESKTOP"), QStringLiteral("kde-only.desktop"),
                                   QStringLiteral("not-gnome.desktop")}));
 }
@@ -191,7 +191,7 @@ TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)
     const struct {
         const char *name;
         QString unit;
-        std::optional<QString> bundleID;
+        std::optional<QString> desktopId;
         std::optional<QString> path;
         const char *expected;
     } cases[] = {
@@ -216,12 +216,12 @@ TEST(BackgroundItemIndex, MatchesAProcessByUnitThenIdThenPath)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = BackgroundItemIndex::match(items, c.unit, c.bundleID, c.path);
+        const auto found = BackgroundItemIndex::match(items, c.unit, c.desktopId, c.path);
         if (c.expected) {
             ASSERT_TRUE(found);
-            EXPECT_EQ(found->plistPath, QString::fromUtf8(c.expected));
+            EXPECT_EQ(found->entryPath, QString::fromUtf8(c.expected));
         } else {
-            EXPECT_FALSE(found) << qPrintable(found->plistPath);
+            EXPECT_FALSE(found) << qPrintable(found->entryPath);
         }
     }
 }
@@ -241,10 +241,10 @@ TEST(BackgroundItemIndex, ReadsThisSessionsFolders)
     EXPECT_EQ(directories[0].kind, Kind::Units);
     EXPECT_EQ(directories.last().kind, Kind::Autostart);
     for (const BackgroundItem &item : BackgroundItemIndex::read(directories, BackgroundItemIndex::currentDesktops())) {
-        SCOPED_TRACE(item.plistPath.toStdString());
-        EXPECT_TRUE(QFileInfo(item.plistPath).isFile());
+        SCOPED_TRACE(item.entryPath.toStdString());
+        EXPECT_TRUE(QFileInfo(item.entryPath).isFile());
         EXPECT_TRUE(std::any_of(directories.cbegin(), directories.cend(), [&](const auto &directory) {
-            return QFileInfo(item.plistPath).absolutePath() == QDir(directory.path).absolutePath();
+            return QFileInfo(item.entryPath).absolutePath() == QDir(directory.path).absolutePath();
         }));
     }
 }

@@ -211,7 +211,7 @@ TEST(NetworkUsage, ReadsARealLoopbackConnection)
     EXPECT_EQ(seen->bytesAcked, 5000u);
     EXPECT_EQ(seen->bytesReceived, 123u);
     EXPECT_EQ(seen->remotePort, ntohs(address.sin_port));
-    EXPECT_EQ(flowKey(*seen), QStringLiteral("tcp4 127.0.0.1:%1<->127.0.0.1:%2")
+    EXPECT_EQ(fourTupleKey(*seen), QStringLiteral("tcp4 127.0.0.1:%1<->127.0.0.1:%2")
                                   .arg(seen->localPort).arg(ntohs(address.sin_port)));
 
     const auto owners = ProcSockets::owners({seen->inode}, ::geteuid());
@@ -224,7 +224,7 @@ TEST(NetworkUsage, ReadsARealLoopbackConnection)
     const auto sample = NetworkUsage::read();
     ASSERT_TRUE(sample);
     ASSERT_TRUE(sample->contains(::getpid()));
-    for (const auto &[key, flow] : sample->value(::getpid()).flows)
+    for (const auto &[key, flow] : sample->value(::getpid()).byFourTuple)
         EXPECT_FALSE(key.contains(QLatin1String("127.0.0.1:%1").arg(ntohs(address.sin_port)))) << key.toStdString();
 
     ::close(accepted);

@@ -77,7 +77,7 @@ TEST(ProcessInspector, ReadsIdentityOnceAndTheLivePartEachTime)
     expected.user = QStringLiteral("ana");
     expected.startDate = started;
     expected.path = QStringLiteral("/opt/editor/editor");
-    expected.bundleID = QStringLiteral("org.example.Editor");
+    expected.desktopId = QStringLiteral("org.example.Editor");
     expected.version = QStringLiteral("2.1");
     expected.architecture = QStringLiteral("x86-64");
     expected.cpuTime = 12.5;
@@ -95,7 +95,7 @@ TEST(ProcessInspector, ReadsIdentityOnceAndTheLivePartEachTime)
     ASSERT_TRUE(helper);
     EXPECT_EQ(helper->parentName, QStringLiteral("Editor"));
     EXPECT_EQ(helper->user, QStringLiteral("4242"));
-    EXPECT_FALSE(helper->bundleID);
+    EXPECT_FALSE(helper->desktopId);
     EXPECT_FALSE(helper->version);
 
     // Parent pid 0: no parent fields.
@@ -108,7 +108,7 @@ TEST(ProcessInspector, ReadsIdentityOnceAndTheLivePartEachTime)
     // An application without a desktop id keeps its version.
     source.processes[500].application->desktopId.clear();
     const auto anonymous = ProcessInspector::inspect(500, std::nullopt, source);
-    EXPECT_FALSE(anonymous->bundleID);
+    EXPECT_FALSE(anonymous->desktopId);
     EXPECT_EQ(anonymous->version, QStringLiteral("2.1"));
 
     // The same pid again: identity carried over, live part fresh; storage
@@ -249,11 +249,11 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     inspection.start(200, 3600);
     gate.release();
     ASSERT_TRUE(TestSupport::spinUntil(
-        [&] { return inspection.details() && inspection.details()->launchAgentPath.has_value(); }));
+        [&] { return inspection.details() && inspection.details()->autostartEntryPath.has_value(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 200);
-    EXPECT_EQ(inspection.details()->launchAgentPath, bPath);
+    EXPECT_EQ(inspection.details()->autostartEntryPath, bPath);
 
     // Later refreshes carry it over without looking again.
     QFile::remove(bPath);
@@ -261,7 +261,7 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !inspection.isReading(); }));
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
-    EXPECT_EQ(inspection.details()->launchAgentPath, bPath);
+    EXPECT_EQ(inspection.details()->autostartEntryPath, bPath);
 
     // No item fits: the path stays absent.
     source->edit([](FakeProcessInfoSource &s) { s.processes[100].unit = QStringLiteral("session-3.scope"); });
@@ -270,7 +270,7 @@ TEST(ProcessInspection, NamesTheBackgroundItemOnceAndDropsAStaleAnswer)
     folder.index.queue().waitUntilIdle();
     QCoreApplication::processEvents();
     EXPECT_EQ(inspection.details()->pid, 100);
-    EXPECT_FALSE(inspection.details()->launchAgentPath);
+    EXPECT_FALSE(inspection.details()->autostartEntryPath);
 }
 
 // Working out a process's application walks every process: the inspection

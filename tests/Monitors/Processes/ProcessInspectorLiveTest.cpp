@@ -168,6 +168,6 @@ TEST(ProcessInspectorLive, NamesTheAutostartEntryOfARealChild)
     inspection.start(pid, 2);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return inspection.details().has_value(); }));
     EXPECT_EQ(inspection.details()->path, program);
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return inspection.details()->launchAgentPath.has_value(); }));
-    EXPECT_EQ(inspection.details()->launchAgentPath, entry);
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return inspection.details()->autostartEntryPath.has_value(); }));
+    EXPECT_EQ(inspection.details()->autostartEntryPath, entry);
 }

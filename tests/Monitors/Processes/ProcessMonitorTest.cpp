@@ -83,8 +83,8 @@ struct Harness
 struct ProcessSignalCount
 {
     int count = 0;
-    template <typename Signal>
-    ProcessSignalCount(ProcessMonitor *monitor, Signal signal)
+    template <typename Sender, typename Signal>
+    ProcessSignalCount(Sender *monitor, Signal signal)
     {
         QObject::connect(monitor, signal, [this] { ++count; });
     }
@@ -114,27 +114,27 @@ TEST(ProcessMonitor, FirstCycleIsEmptyThenRatesFollow)
     h.source->add(10, 1, 1, QStringLiteral("worker"), 5);
     h.source->add(11, 1, 1, QStringLiteral("idle"), 1);
     h.cycle();
-    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
-    EXPECT_FALSE(h.monitor->heaviestCPU());
-    EXPECT_FALSE(h.monitor->heaviestMemory());
-    EXPECT_FALSE(h.monitor->visibleCPUSum());
+    EXPECT_TRUE(h.monitor->rankings().topProcesses().isEmpty());
+    EXPECT_FALSE(h.monitor->rankings().heaviestCPU());
+    EXPECT_FALSE(h.monitor->rankings().heaviestMemory());
+    EXPECT_FALSE(h.monitor->rankings().visibleCPUSum());
 
     // 1 s of processor time over 2 s is 50 %; 4 s over 2 s on several cores is 200 %.
     h.source->addCpu(10, 1);
     h.cycle(2);
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
-    EXPECT_EQ(h.monitor->heaviestCPU()->name, QStringLiteral("worker"));
-    EXPECT_EQ(h.monitor->heaviestCPU()->historyKey, QStringLiteral("worker#10"));
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 50.0);
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->name, QStringLiteral("worker"));
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->historyKey, QStringLiteral("worker#10"));
     h.source->addCpu(10, 4);
     h.cycle(2);
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 200.0);
-    EXPECT_DOUBLE_EQ(*h.monitor->visibleCPUSum(), 200.0);
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 200.0);
+    EXPECT_DOUBLE_EQ(*h.monitor->rankings().visibleCPUSum(), 200.0);
 
     // A clock that does not move: no rows.
     h.cycle(0);
-    EXPECT_FALSE(h.monitor->heaviestCPU());
-    EXPECT_FALSE(h.monitor->visibleCPUSum());
+    EXPECT_FALSE(h.monitor->rankings().heaviestCPU());
+    EXPECT_FALSE(h.monitor->rankings().visibleCPUSum());
 }
 
 TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)
@@ -144,22 +144,22 @@ TEST(ProcessMonitor, AFailedProcessListEmptiesOnlyItsOwnCycle)
     h.cycle();
     h.source->addCpu(10, 1);
     h.cycle();
-    ASSERT_TRUE(h.monitor->heaviestCPU());
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
 
     // Out of descriptors for one tick: nothing to show for it.
     h.source->listFails = true;
     h.source->addCpu(10, 1);
     h.cycle();
-    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+    EXPECT_TRUE(h.monitor->rankings().topProcesses().isEmpty());
 
     // The next ticks list again: a first sample, then rates.
     h.source->listFails = false;
     h.cycle();
     h.source->addCpu(10, 1);
     h.cycle();
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_EQ(h.monitor->heaviestCPU()->id, 10);
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->id, 10);
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 50.0);
 }
 
 // While the list cannot be read, the running applications are read by pid.
@@ -184,11 +184,11 @@ TEST(ProcessMonitor, AFailedProcessListStillSamplesTheApplications)
     h.source->addCpu(20, 1);
     h.cycle();
     QList<qint32> shown;
-    for (const ProcessUsage &row : h.monitor->topProcesses())
+    for (const ProcessUsage &row : h.monitor->rankings().topProcesses())
         shown.append(row.id);
     EXPECT_EQ(shown, QList<qint32>{20});
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 50.0);
 }
 
 TEST(ProcessMonitor, RankingsAndLimit)
@@ -201,27 +201,27 @@ TEST(ProcessMonitor, RankingsAndLimit)
         h.source->addCpu(100 + pid, pid == 3 || pid == 5 ? 1 : 0.1);
     h.cycle();
     // Equal use: the first in row order wins and both keep row order.
-    EXPECT_EQ(h.monitor->heaviestCPU()->id, 103);
-    EXPECT_EQ(idsOf(h.monitor->topProcesses()).mid(0, 2), (QList<qint32>{103, 105}));
-    EXPECT_EQ(h.monitor->topProcesses().size(), 5);
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->id, 103);
+    EXPECT_EQ(idsOf(h.monitor->rankings().topProcesses()).mid(0, 2), (QList<qint32>{103, 105}));
+    EXPECT_EQ(h.monitor->rankings().topProcesses().size(), 5);
 
-    ProcessSignalCount limitSpy(h.monitor.get(), &ProcessMonitor::limitChanged);
-    h.monitor->setLimit(5);
+    ProcessSignalCount limitSpy(&h.monitor->rankings(), &ProcessRankings::limitChanged);
+    h.monitor->rankings().setLimit(5);
     EXPECT_EQ(limitSpy.count, 0);
-    h.monitor->setLimit(30);
+    h.monitor->rankings().setLimit(30);
     EXPECT_EQ(limitSpy.count, 1);
 
     // No traffic at all: nothing ranks by network, disk or energy.
-    h.monitor->setSort(ProcessSort::network);
-    ProcessSignalCount topSpy(h.monitor.get(), &ProcessMonitor::topProcessesChanged);
+    h.monitor->rankings().setSort(ProcessSort::network);
+    ProcessSignalCount topSpy(&h.monitor->rankings(), &ProcessRankings::topProcessesChanged);
     h.cycle();
-    EXPECT_TRUE(h.monitor->topProcesses().isEmpty());
+    EXPECT_TRUE(h.monitor->rankings().topProcesses().isEmpty());
     EXPECT_EQ(topSpy.count, 1);
     h.cycle();
     EXPECT_EQ(topSpy.count, 2); // an equal list still notifies
-    EXPECT_TRUE(h.monitor->topDisk().isEmpty());
-    EXPECT_TRUE(h.monitor->topEnergy().isEmpty());
-    EXPECT_FALSE(h.monitor->heaviestEnergy());
+    EXPECT_TRUE(h.monitor->rankings().topDisk().isEmpty());
+    EXPECT_TRUE(h.monitor->rankings().topEnergy().isEmpty());
+    EXPECT_FALSE(h.monitor->rankings().heaviestEnergy());
 }
 
 TEST(ProcessMonitor, DiskAndEnergyAreRatesOrNotAvailable)
@@ -238,7 +238,7 @@ TEST(ProcessMonitor, DiskAndEnergyAreRatesOrNotAvailable)
     h.source->processes[11].sample.io = ProcIo{6000, 1000}; // write counter went backwards
     h.source->processes[13].sample.energyNanojoules = 5'000'000'000;
     h.cycle(2);
-    const auto rows = h.monitor->tracked();
+    const auto rows = h.monitor->tracking().tracked();
     ASSERT_TRUE(rowOf(rows, 10));
     EXPECT_EQ(rowOf(rows, 10)->diskRead, 1000.0);
     EXPECT_EQ(rowOf(rows, 10)->diskWrite, 2000.0);
@@ -247,8 +247,8 @@ TEST(ProcessMonitor, DiskAndEnergyAreRatesOrNotAvailable)
     EXPECT_FALSE(rowOf(rows, 12)->diskRead); // not available, not zero
     EXPECT_FALSE(rowOf(rows, 10)->energyWatts);
     EXPECT_EQ(rowOf(rows, 13)->energyWatts, 2.0);
-    EXPECT_EQ(idsOf(h.monitor->topDisk()), (QList<qint32>{10}));
-    EXPECT_EQ(h.monitor->heaviestEnergy()->id, 13);
+    EXPECT_EQ(idsOf(h.monitor->rankings().topDisk()), (QList<qint32>{10}));
+    EXPECT_EQ(h.monitor->rankings().heaviestEnergy()->id, 13);
 }
 
 TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
@@ -275,7 +275,7 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
     };
     h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
     h.cycle();
-    const auto &owners = h.monitor->owners();
+    const auto &owners = h.monitor->ownership().owners();
     EXPECT_EQ(owners.value({812, 81}), (ProcessKey{500, 50}));
     EXPECT_EQ(owners.value({620, 62}), (ProcessKey{620, 62})); // outside the terminal's prefix
     EXPECT_EQ(owners.value({710, 71}), (ProcessKey{700, 70}));
@@ -289,15 +289,15 @@ TEST(ProcessMonitor, HelpersFoldIntoTheirApplication)
     h.source->processes[500].sample.cpuNanoseconds = 0;
     h.source->addCpu(812, 2);
     h.cycle(2);
-    const ProcessUsage *browser = rowOf(h.monitor->tracked(), 500);
+    const ProcessUsage *browser = rowOf(h.monitor->tracking().tracked(), 500);
     ASSERT_TRUE(browser);
     EXPECT_DOUBLE_EQ(browser->cpuPercent, 100.0);
     EXPECT_EQ(browser->name, QStringLiteral("Browser"));
     EXPECT_EQ(browser->icon, QStringLiteral("browser"));
     EXPECT_EQ(browser->historyKey, QStringLiteral("org.example.Browser"));
-    EXPECT_FALSE(rowOf(h.monitor->tracked(), 812));
+    EXPECT_FALSE(rowOf(h.monitor->tracking().tracked(), 812));
     // An application not shown in menus keeps the "<name>#<pid>" key.
-    EXPECT_EQ(rowOf(h.monitor->tracked(), 700)->historyKey, QStringLiteral("Editor#700"));
+    EXPECT_EQ(rowOf(h.monitor->tracking().tracked(), 700)->historyKey, QStringLiteral("Editor#700"));
 }
 
 // A process that starts between two reads of the applications goes by its
@@ -314,16 +314,16 @@ TEST(ProcessMonitor, AProcessTakesItsApplicationsNameOnceTheApplicationsAreReadA
     h.cycle(2);
     h.source->addCpu(800, 1);
     h.cycle(2);
-    ASSERT_TRUE(h.monitor->heaviestMemory());
-    EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("python3.11"));
+    ASSERT_TRUE(h.monitor->rankings().heaviestMemory());
+    EXPECT_EQ(h.monitor->rankings().heaviestMemory()->name, QStringLiteral("python3.11"));
 
     h.apps->snapshot.applications = {
         {800, 80, QStringLiteral("python3.11"), QStringLiteral("Python (v3.11)"), {}, {}, true, {}}};
     h.source->addCpu(800, 1);
     h.cycle(61);
-    EXPECT_EQ(h.monitor->heaviestMemory()->name, QStringLiteral("Python (v3.11)"));
-    EXPECT_EQ(rowOf(h.monitor->tracked(), 800)->name, QStringLiteral("Python (v3.11)"));
-    EXPECT_EQ(h.monitor->currentName(800, 80), QStringLiteral("Python (v3.11)"));
+    EXPECT_EQ(h.monitor->rankings().heaviestMemory()->name, QStringLiteral("Python (v3.11)"));
+    EXPECT_EQ(rowOf(h.monitor->tracking().tracked(), 800)->name, QStringLiteral("Python (v3.11)"));
+    EXPECT_EQ(h.monitor->identities().currentName(800, 80), QStringLiteral("Python (v3.11)"));
 }
 
 TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
@@ -335,7 +335,7 @@ TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
         {700, 70, QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, {}, true, {}}};
     h.apps->snapshot.helpers = {{{710, 71}, {700, 70}}};
     h.cycle();
-    EXPECT_EQ(h.monitor->owners().value({710, 71}), (ProcessKey{700, 70}));
+    EXPECT_EQ(h.monitor->ownership().owners().value({710, 71}), (ProcessKey{700, 70}));
 
     // Within the minute before the applications are read again, the helper
     // exits and an unrelated process gets its pid.
@@ -343,7 +343,7 @@ TEST(ProcessMonitor, AHelpersReusedPidIsNotFoldedIntoItsApplication)
     h.source->add(710, 75, 1, QStringLiteral("backup"));
     h.cycle(5);
     EXPECT_EQ(h.apps->scans, 1);
-    EXPECT_EQ(h.monitor->owners().value({710, 75}), (ProcessKey{710, 75}));
+    EXPECT_EQ(h.monitor->ownership().owners().value({710, 75}), (ProcessKey{710, 75}));
 }
 
 TEST(ProcessMonitor, TrafficOfAProcessThatIsGoneKeepsItsOwnName)
@@ -361,7 +361,7 @@ TEST(ProcessMonitor, TrafficOfAProcessThatIsGoneKeepsItsOwnName)
     FakeProcessSource::Process &other = h.source->add(42, 9, 1, QStringLiteral("intruder"));
     other.listed = false;
     h.cycle();
-    const auto totals = h.monitor->takeNetworkDeltas();
+    const auto totals = h.monitor->network().takeAppBytes();
     ASSERT_EQ(totals.size(), 1);
     EXPECT_EQ(totals[0].name, QStringLiteral("curl"));
 }
@@ -381,14 +381,14 @@ TEST(ProcessMonitor, ApplicationsAreReadAtMostOnceAMinuteAndALaunchResetsOwners)
     h.source->add(20, 2, 1, QStringLiteral("app")).executablePath = QStringLiteral("/opt/app/app");
     h.source->add(21, 3, 20, QStringLiteral("helper")).executablePath = QStringLiteral("/opt/app/helper");
     h.cycle(1);
-    EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{21, 3}));
+    EXPECT_EQ(h.monitor->ownership().owners().value({21, 3}), (ProcessKey{21, 3}));
     h.apps->snapshot.applications = {{20, 2, QStringLiteral("app"), QStringLiteral("App"), {}, QStringLiteral("/opt/app"), true, {}}};
     h.cycle(60);
-    EXPECT_EQ(h.monitor->owners().value({21, 3}), (ProcessKey{20, 2}));
+    EXPECT_EQ(h.monitor->ownership().owners().value({21, 3}), (ProcessKey{20, 2}));
 
     // A launch signal makes the next cycle read the applications at once.
     const int scans = h.apps->scans;
-    h.monitor->applicationsChanged();
+    h.monitor->ownership().applicationsChanged();
     h.cycle(1);
     EXPECT_EQ(h.apps->scans, scans + 1);
 }
@@ -398,14 +398,14 @@ TEST(ProcessMonitor, VisibleCPUSum)
     const QHash<ProcessKey, quint64> previous{{{1, 1}, 1'000'000'000}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}, {{5, 1}, 0}};
     // Three gone: still a sum; a new process counts with all its time; a counter gone backwards counts nothing.
     const QHash<ProcessKey, quint64> threeGone{{{1, 1}, 500'000'000}, {{2, 1}, 1'000'000'000}, {{9, 1}, 1'000'000'000}};
-    EXPECT_DOUBLE_EQ(*ProcessMonitor::visibleCPUSum(previous, threeGone, 2.0), 100.0);
+    EXPECT_DOUBLE_EQ(*LiveProcesses::visibleCPUSum(previous, threeGone, 2.0), 100.0);
     const QHash<ProcessKey, quint64> fourGone{{{1, 1}, 2'000'000'000}};
-    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, fourGone, 2.0));
-    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, threeGone, 0));
-    EXPECT_FALSE(ProcessMonitor::visibleCPUSum(previous, threeGone, std::nan("")));
+    EXPECT_FALSE(LiveProcesses::visibleCPUSum(previous, fourGone, 2.0));
+    EXPECT_FALSE(LiveProcesses::visibleCPUSum(previous, threeGone, 0));
+    EXPECT_FALSE(LiveProcesses::visibleCPUSum(previous, threeGone, std::nan("")));
     // A reused pid is another process: the old one is gone, the new one is new.
     const QHash<ProcessKey, quint64> reused{{{1, 2}, 1'000'000'000}, {{2, 1}, 0}, {{3, 1}, 0}, {{4, 1}, 0}, {{5, 1}, 0}};
-    EXPECT_DOUBLE_EQ(*ProcessMonitor::visibleCPUSum(previous, reused, 1.0), 100.0);
+    EXPECT_DOUBLE_EQ(*LiveProcesses::visibleCPUSum(previous, reused, 1.0), 100.0);
 }
 
 // The same rules through the monitor's cycles, where each cycle is matched to the last one.
@@ -453,7 +453,7 @@ TEST(ProcessMonitor, VisibleCPUSumAcrossCycles)
         h.cycle();
         c.change(*h.source);
         h.cycle(2);
-        EXPECT_EQ(h.monitor->visibleCPUSum(), c.sum);
+        EXPECT_EQ(h.monitor->rankings().visibleCPUSum(), c.sum);
     }
 }
 
@@ -468,9 +468,9 @@ TEST(ProcessMonitor, TheSystemsOwnProcessesAreNotInTheVisibleSum)
     h.source->addCpu(20, 1);
     h.source->addCpu(30, 1);
     h.cycle(1);
-    EXPECT_DOUBLE_EQ(*h.monitor->visibleCPUSum(), 100.0);
+    EXPECT_DOUBLE_EQ(*h.monitor->rankings().visibleCPUSum(), 100.0);
     // The system's services still have rows of their own; the kernel's threads have none.
-    EXPECT_EQ(idsOf(h.monitor->tracked()), (QList<qint32>{10, 20}));
+    EXPECT_EQ(idsOf(h.monitor->tracking().tracked()), (QList<qint32>{10, 20}));
 }
 
 // A kernel thread is not an application: however busy it is, no table lists it
@@ -486,12 +486,12 @@ TEST(ProcessMonitor, KernelThreadsAreNeitherRowsNorCulprits)
     h.source->addCpu(10, 0.2);
     h.source->addCpu(30, 0.9);
     h.cycle(1);
-    for (const QList<ProcessUsage> *rows : {&h.monitor->tracked(), &h.monitor->topProcesses()})
+    for (const QList<ProcessUsage> *rows : {&h.monitor->tracking().tracked(), &h.monitor->rankings().topProcesses()})
         EXPECT_EQ(idsOf(*rows), (QList<qint32>{10}));
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_EQ(h.monitor->heaviestCPU()->id, 10);
-    ASSERT_TRUE(h.monitor->heaviestMemory());
-    EXPECT_EQ(h.monitor->heaviestMemory()->id, 10);
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->id, 10);
+    ASSERT_TRUE(h.monitor->rankings().heaviestMemory());
+    EXPECT_EQ(h.monitor->rankings().heaviestMemory()->id, 10);
 }
 
 TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)
@@ -510,18 +510,18 @@ TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)
     h.setNetwork(sample(1000, 200), 102);
     h.cycle();
     // The cycle uses the rates of the last completed sample: none yet.
-    EXPECT_TRUE(h.monitor->topNetwork().isEmpty());
+    EXPECT_TRUE(h.monitor->rankings().topNetwork().isEmpty());
     h.setNetwork(sample(1000, 200), 104);
     h.cycle();
-    ASSERT_EQ(idsOf(h.monitor->topNetwork()), (QList<qint32>{10, 11}));
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestNetwork()->networkIn, 500.0);
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestNetwork()->networkOut, 500.0);
+    ASSERT_EQ(idsOf(h.monitor->rankings().topNetwork()), (QList<qint32>{10, 11}));
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestNetwork()->networkIn, 500.0);
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestNetwork()->networkOut, 500.0);
 
     // Two processes of one name that are not applications share one total under the name.
-    const auto totals = h.monitor->takeNetworkDeltas();
+    const auto totals = h.monitor->network().takeAppBytes();
     ASSERT_EQ(totals.size(), 1);
     EXPECT_EQ(totals[0], (AppNetworkTotals::Usage{QStringLiteral("curl"), QStringLiteral("curl"), 1200, 1000}));
-    EXPECT_TRUE(h.monitor->takeNetworkDeltas().isEmpty());
+    EXPECT_TRUE(h.monitor->network().takeAppBytes().isEmpty());
 
     // A failed read clears the rates: the next cycle shows no traffic rather than stale figures.
     {
@@ -530,7 +530,7 @@ TEST(ProcessMonitor, NetworkRatesRowsAndPerApplicationBytes)
     }
     h.cycle();
     h.cycle();
-    EXPECT_TRUE(h.monitor->topNetwork().isEmpty());
+    EXPECT_TRUE(h.monitor->rankings().topNetwork().isEmpty());
 }
 
 TEST(ProcessMonitor, TheSocketScanRunsAtItsOwnInterval)
@@ -553,7 +553,7 @@ TEST(ProcessMonitor, TheSocketScanRunsAtItsOwnInterval)
     h.clock.advance(1);
     h.monitor->start(2.0);
     h.monitor->stop();
-    EXPECT_TRUE(spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().isRunning(); }));
+    EXPECT_TRUE(spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().sampler().isRunning(); }));
     EXPECT_EQ(reads(), 3);
 }
 
@@ -567,7 +567,7 @@ TEST(ProcessMonitor, DiskRatesSpanTheTimeSinceTheCountersWereRead)
     h.cycle();
     sample.detailsFresh = false;
     h.cycle(2);
-    const ProcessUsage *idle = rowOf(h.monitor->tracked(), 10);
+    const ProcessUsage *idle = rowOf(h.monitor->tracking().tracked(), 10);
     ASSERT_TRUE(idle);
     EXPECT_EQ(idle->diskRead, 0.0); // known to be zero, not "not available"
     EXPECT_EQ(idle->diskWrite, 0.0);
@@ -575,13 +575,13 @@ TEST(ProcessMonitor, DiskRatesSpanTheTimeSinceTheCountersWereRead)
     sample.detailsFresh = true;
     sample.io = ProcIo{4000, 8000};
     h.cycle(2);
-    ASSERT_TRUE(rowOf(h.monitor->topDisk(), 10));
-    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskRead, 1000.0); // 4000 bytes over 4 s, not 2
-    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskWrite, 2000.0);
+    ASSERT_TRUE(rowOf(h.monitor->rankings().topDisk(), 10));
+    EXPECT_EQ(rowOf(h.monitor->rankings().topDisk(), 10)->diskRead, 1000.0); // 4000 bytes over 4 s, not 2
+    EXPECT_EQ(rowOf(h.monitor->rankings().topDisk(), 10)->diskWrite, 2000.0);
     sample.io = ProcIo{6000, 8000};
     h.cycle(2);
-    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskRead, 1000.0);
-    EXPECT_EQ(rowOf(h.monitor->topDisk(), 10)->diskWrite, 0.0);
+    EXPECT_EQ(rowOf(h.monitor->rankings().topDisk(), 10)->diskRead, 1000.0);
+    EXPECT_EQ(rowOf(h.monitor->rankings().topDisk(), 10)->diskWrite, 0.0);
 }
 
 TEST(ProcessMonitor, TracksTopProcessesAndPrunesTraces)
@@ -595,7 +595,7 @@ TEST(ProcessMonitor, TracksTopProcessesAndPrunesTraces)
     for (int i = 0; i < 12; ++i)
         h.source->addCpu(100 + i, 1);
     h.cycle(2);
-    const auto traces = h.monitor->traces();
+    const auto traces = h.monitor->tracking().traces();
     ASSERT_TRUE(traces.contains({200, 1}));
     EXPECT_EQ(traces.value({200, 1}).networkIn.samples().size(), 1); // zeros recorded
     EXPECT_EQ(traces.value({200, 1}).memory.samples().last().value, 1'000'000.0);
@@ -611,20 +611,20 @@ TEST(ProcessMonitor, TracksTopProcessesAndPrunesTraces)
     };
     busyExcept111();
     h.cycle(2);
-    EXPECT_TRUE(h.monitor->traces().contains({111, 1}));
-    EXPECT_EQ(h.monitor->traces().value({111, 1}).cpu.samples().size(), 1);
+    EXPECT_TRUE(h.monitor->tracking().traces().contains({111, 1}));
+    EXPECT_EQ(h.monitor->tracking().traces().value({111, 1}).cpu.samples().size(), 1);
     busyExcept111();
     h.cycle(327);
-    EXPECT_TRUE(h.monitor->traces().contains({111, 1}));
-    EXPECT_EQ(h.monitor->traces().value({111, 1}).cpu.samples().size(), 1);
+    EXPECT_TRUE(h.monitor->tracking().traces().contains({111, 1}));
+    EXPECT_EQ(h.monitor->tracking().traces().value({111, 1}).cpu.samples().size(), 1);
     busyExcept111();
     h.cycle(1);
-    EXPECT_FALSE(h.monitor->traces().contains({111, 1}));
+    EXPECT_FALSE(h.monitor->tracking().traces().contains({111, 1}));
 
     // An exited process loses its trace at the next cycle.
     h.source->processes.remove(200);
     h.cycle(1);
-    EXPECT_FALSE(h.monitor->traces().contains({200, 1}));
+    EXPECT_FALSE(h.monitor->tracking().traces().contains({200, 1}));
 }
 
 TEST(ProcessMonitor, PinningFollowsOneProcessUntilItEnds)
@@ -632,31 +632,31 @@ TEST(ProcessMonitor, PinningFollowsOneProcessUntilItEnds)
     Harness h;
     h.source->add(10, 1, 1, QStringLiteral("followed"));
     // Pinning before the process has a row: absent, not ended.
-    h.monitor->pin(ProcessKey{10, 1});
-    EXPECT_FALSE(h.monitor->pinned());
-    EXPECT_FALSE(h.monitor->pinnedEnded());
+    h.monitor->tracking().pin(ProcessKey{10, 1});
+    EXPECT_FALSE(h.monitor->tracking().pinned());
+    EXPECT_FALSE(h.monitor->tracking().pinnedEnded());
     h.cycle();
     h.cycle();
-    ASSERT_TRUE(h.monitor->pinned());
-    EXPECT_EQ(h.monitor->pinned()->name, QStringLiteral("followed"));
+    ASSERT_TRUE(h.monitor->tracking().pinned());
+    EXPECT_EQ(h.monitor->tracking().pinned()->name, QStringLiteral("followed"));
 
     // It exits; a new process takes the same pid: still ended, until pinned again.
     h.source->processes.remove(10);
     h.cycle();
-    EXPECT_TRUE(h.monitor->pinnedEnded());
-    EXPECT_FALSE(h.monitor->pinned());
+    EXPECT_TRUE(h.monitor->tracking().pinnedEnded());
+    EXPECT_FALSE(h.monitor->tracking().pinned());
     h.source->add(10, 2, 1, QStringLiteral("impostor"));
     h.cycle();
     h.cycle();
-    EXPECT_TRUE(h.monitor->pinnedEnded());
-    EXPECT_FALSE(h.monitor->pinned());
-    EXPECT_FALSE(h.monitor->traces().contains({10, 1}));
+    EXPECT_TRUE(h.monitor->tracking().pinnedEnded());
+    EXPECT_FALSE(h.monitor->tracking().pinned());
+    EXPECT_FALSE(h.monitor->tracking().traces().contains({10, 1}));
 
-    ProcessSignalCount endedSpy(h.monitor.get(), &ProcessMonitor::pinnedEndedChanged);
-    h.monitor->pin(std::nullopt);
-    EXPECT_FALSE(h.monitor->pinnedPID());
-    EXPECT_FALSE(h.monitor->pinned());
-    EXPECT_FALSE(h.monitor->pinnedEnded());
+    ProcessSignalCount endedSpy(&h.monitor->tracking(), &ProcessTracking::pinnedEndedChanged);
+    h.monitor->tracking().pin(std::nullopt);
+    EXPECT_FALSE(h.monitor->tracking().pinnedPID());
+    EXPECT_FALSE(h.monitor->tracking().pinned());
+    EXPECT_FALSE(h.monitor->tracking().pinnedEnded());
     EXPECT_EQ(endedSpy.count, 1);
 }
 
@@ -667,10 +667,10 @@ TEST(ProcessMonitor, UnresponsiveApplicationsInNameOrder)
     h.source->add(2, 1, 0, QStringLiteral("alpha"));
     h.source->add(3, 1, 0, QStringLiteral("Alpha 10"));
     h.source->add(4, 1, 0, QStringLiteral("Alpha 9"));
-    h.monitor->setUnresponsive({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    h.monitor->unresponsive().set({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
     h.cycle(); // named once a walk has read them
     QStringList names;
-    for (const ProcessUsage &row : h.monitor->unresponsiveApps()) {
+    for (const ProcessUsage &row : h.monitor->unresponsive().rows()) {
         names << row.name;
         EXPECT_TRUE(row.isUnresponsive);
     }
@@ -681,11 +681,11 @@ TEST(ProcessMonitor, UnresponsiveApplicationsInNameOrder)
     h.source->processes.remove(1);
     h.cycle();
     h.cycle();
-    EXPECT_EQ(h.monitor->unresponsiveApps().size(), 3);
-    EXPECT_TRUE(rowOf(h.monitor->tracked(), 2)->isUnresponsive);
+    EXPECT_EQ(h.monitor->unresponsive().rows().size(), 3);
+    EXPECT_TRUE(rowOf(h.monitor->tracking().tracked(), 2)->isUnresponsive);
 
-    h.monitor->setUnresponsive({});
-    EXPECT_TRUE(h.monitor->unresponsiveApps().isEmpty());
+    h.monitor->unresponsive().set({});
+    EXPECT_TRUE(h.monitor->unresponsive().rows().isEmpty());
 }
 
 TEST(ProcessMonitor, UnreadableNamesFallBackToTheNetworkName)
@@ -696,8 +696,8 @@ TEST(ProcessMonitor, UnreadableNamesFallBackToTheNetworkName)
     h.setNetwork({{10, {QStringLiteral("ghost"), {}, 1}}}, 100);
     h.cycle();
     h.cycle();
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_EQ(h.monitor->heaviestCPU()->name, QStringLiteral("ghost"));
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_EQ(h.monitor->rankings().heaviestCPU()->name, QStringLiteral("ghost"));
 }
 
 // The real /proc reader over two fixture snapshots of one machine, 2 s apart.
@@ -722,18 +722,18 @@ TEST(ProcessMonitor, SamplesFixtureTrees)
     deps.sessionUid = 1000;
     deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(NetworkUsage::Sample{}); };
     ProcessMonitor monitor(std::move(deps));
-    monitor.setLimit(30);
+    monitor.rankings().setLimit(30);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    monitor.pin(ProcessKey{900, 9000});
+    monitor.tracking().pin(ProcessKey{900, 9000});
     clock.advance(2);
     source->current = std::make_shared<ProcProcessSource>(SysRoot(TestSupport::fixturePath(QStringLiteral("proc-later"))), 100);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
 
-    const QList<ProcessUsage> &rows = monitor.topProcesses();
+    const QList<ProcessUsage> &rows = monitor.rankings().topProcesses();
     // The vanished process 800 never had a row; 900 is a new process under an old pid.
     EXPECT_FALSE(rowOf(rows, 800));
     EXPECT_FALSE(rowOf(rows, 900));
-    EXPECT_TRUE(monitor.pinnedEnded());
+    EXPECT_TRUE(monitor.tracking().pinnedEnded());
     ASSERT_TRUE(rowOf(rows, 310));
     EXPECT_DOUBLE_EQ(rowOf(rows, 310)->cpuPercent, 50.0); // 100 ticks in 2 s
     EXPECT_EQ(rowOf(rows, 310)->name, QStringLiteral("tricky tool"));
@@ -742,7 +742,7 @@ TEST(ProcessMonitor, SamplesFixtureTrees)
     EXPECT_FALSE(rowOf(rows, 700)->diskRead); // another user's: not available
     EXPECT_FALSE(rowOf(rows, 40)); // a kernel thread, however busy, is no application: no row
     // Visible sum: user processes only (310: 100 ticks, 300: 0; new 330 and 900 count whole).
-    EXPECT_DOUBLE_EQ(*monitor.visibleCPUSum(), (100 + 20 + 5) / 2.0);
+    EXPECT_DOUBLE_EQ(*monitor.rankings().visibleCPUSum(), (100 + 20 + 5) / 2.0);
 }
 
 // Real child processes: a `sleep` the test starts, pinned and then killed.
@@ -767,25 +767,25 @@ TEST(ProcessMonitor, FollowsARealChildProcess)
     deps.clock = &clock;
     deps.networkRead = [] { return std::optional<NetworkUsage::Sample>(NetworkUsage::Sample{}); };
     ProcessMonitor monitor(std::move(deps));
-    monitor.setSort(ProcessSort::memory);
-    monitor.setLimit(100000);
+    monitor.rankings().setSort(ProcessSort::memory);
+    monitor.rankings().setLimit(100000);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    monitor.pin(key);
+    monitor.tracking().pin(key);
     clock.advance(1);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    ASSERT_TRUE(monitor.pinned());
-    EXPECT_EQ(monitor.pinned()->name, QStringLiteral("sleep"));
-    EXPECT_EQ(monitor.pinned()->historyKey, QStringLiteral("sleep#%1").arg(child));
-    EXPECT_TRUE(monitor.owners().contains(key));
+    ASSERT_TRUE(monitor.tracking().pinned());
+    EXPECT_EQ(monitor.tracking().pinned()->name, QStringLiteral("sleep"));
+    EXPECT_EQ(monitor.tracking().pinned()->historyKey, QStringLiteral("sleep#%1").arg(child));
+    EXPECT_TRUE(monitor.ownership().owners().contains(key));
 
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     clock.advance(1);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    EXPECT_TRUE(monitor.pinnedEnded());
-    EXPECT_FALSE(monitor.pinned());
-    EXPECT_FALSE(monitor.owners().contains(key));
-    spinUntil([&] { return !monitor.network().isRunning(); });
+    EXPECT_TRUE(monitor.tracking().pinnedEnded());
+    EXPECT_FALSE(monitor.tracking().pinned());
+    EXPECT_FALSE(monitor.ownership().owners().contains(key));
+    spinUntil([&] { return !monitor.network().sampler().isRunning(); });
 }
 
 TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
@@ -798,7 +798,7 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
     EXPECT_TRUE(h.monitor->isRunning());
     EXPECT_EQ(running, 1);
     EXPECT_TRUE(h.monitor->isWalking()); // started at once, not waited for
-    spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().isRunning(); });
+    spinUntil([&] { return !h.monitor->isWalking() && !h.monitor->network().sampler().isRunning(); });
     EXPECT_EQ(h.apps->scans, 1); // the first cycle ran at once
 
     h.monitor->stop();
@@ -812,30 +812,30 @@ TEST(ProcessMonitor, StartSamplesAtOnceAndARestartMeasuresThePause)
     h.source->addCpu(10, 30);
     h.monitor->start(2.0);
     ASSERT_TRUE(spinUntil([&] { return !h.monitor->isWalking(); }));
-    ASSERT_TRUE(h.monitor->heaviestCPU());
-    EXPECT_DOUBLE_EQ(h.monitor->heaviestCPU()->cpuPercent, 50.0);
+    ASSERT_TRUE(h.monitor->rankings().heaviestCPU());
+    EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 50.0);
     h.monitor->stop();
-    spinUntil([&] { return !h.monitor->network().isRunning(); });
+    spinUntil([&] { return !h.monitor->network().sampler().isRunning(); });
 }
 
 // The real machine: /proc, the desktop entries of this system, the socket scan.
 TEST(ProcessMonitor, SamplesThisMachine)
 {
     ProcessMonitor monitor;
-    monitor.setSort(ProcessSort::memory);
+    monitor.rankings().setSort(ProcessSort::memory);
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    spinUntil([&] { return !monitor.network().isRunning(); });
+    spinUntil([&] { return !monitor.network().sampler().isRunning(); });
     ASSERT_TRUE(TestSupport::sampleProcesses(monitor));
-    ASSERT_TRUE(monitor.heaviestMemory());
-    EXPECT_GT(monitor.heaviestMemory()->memoryBytes, 0u);
-    EXPECT_FALSE(monitor.topProcesses().isEmpty());
-    for (const ProcessUsage &row : monitor.topProcesses()) {
+    ASSERT_TRUE(monitor.rankings().heaviestMemory());
+    EXPECT_GT(monitor.rankings().heaviestMemory()->memoryBytes, 0u);
+    EXPECT_FALSE(monitor.rankings().topProcesses().isEmpty());
+    for (const ProcessUsage &row : monitor.rankings().topProcesses()) {
         EXPECT_FALSE(row.name.isEmpty());
         EXPECT_FALSE(row.historyKey.isEmpty());
         EXPECT_FALSE(row.energyWatts); // Linux keeps no per-process energy
     }
-    EXPECT_TRUE(monitor.owners().contains(ProcessKey{::getpid(), ProcReader().stat(::getpid())->startTime}));
-    spinUntil([&] { return !monitor.network().isRunning(); });
+    EXPECT_TRUE(monitor.ownership().owners().contains(ProcessKey{::getpid(), ProcReader().stat(::getpid())->startTime}));
+    spinUntil([&] { return !monitor.network().sampler().isRunning(); });
 }
 
 // Whether a process may be quit is told by the last walk, without a look at

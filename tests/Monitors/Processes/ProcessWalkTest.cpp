@@ -55,12 +55,12 @@ TEST(ProcessMonitor, AProcessWhoseMemoryCannotBeReadHoldsUpNeitherTheEventLoopNo
     EXPECT_TRUE(reader->isSkipped(3010, 30100));
     // The rest was walked: the browser's helper folds into the browser; the
     // spell checker, whose launch could not be read, stands alone.
-    EXPECT_EQ(monitor.owners().value({2010, 20100}), (ProcessKey{2000, 20000}));
-    EXPECT_EQ(monitor.owners().value({3010, 30100}), (ProcessKey{3010, 30100}));
-    EXPECT_EQ(monitor.owners().value({4010, 40100}), (ProcessKey{4000, 40000}));
+    EXPECT_EQ(monitor.ownership().owners().value({2010, 20100}), (ProcessKey{2000, 20000}));
+    EXPECT_EQ(monitor.ownership().owners().value({3010, 30100}), (ProcessKey{3010, 30100}));
+    EXPECT_EQ(monitor.ownership().owners().value({4010, 40100}), (ProcessKey{4000, 40000}));
 
     // The next look at the applications does not wait for it again.
-    monitor.applicationsChanged();
+    monitor.ownership().applicationsChanged();
     published = false;
     clock.advance(2);
     monitor.refresh();

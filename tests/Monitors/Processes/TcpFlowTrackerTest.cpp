@@ -189,7 +189,7 @@ TEST(TcpFlowTracker, ScansDescriptorsOnlyForNewSocketsAndNotAtEveryLook)
     const auto sample = tracker.take();
     ASSERT_TRUE(sample);
     EXPECT_EQ(machine.scans, 3);
-    EXPECT_EQ(sample->value(70).flows.size(), 3u);
+    EXPECT_EQ(sample->value(70).byFourTuple.size(), 3u);
 }
 
 // While TCP's segment count stands still nothing can have opened, moved or
@@ -355,7 +355,7 @@ TEST(TcpFlowTracker, FollowsKnownSocketsByExactRequestsAndWalksOnlyAfterAnOpen)
     const auto sample = tracker.take();
     ASSERT_TRUE(sample);
     quint64 in = 0;
-    for (const auto &[key, flow] : sample->value(70).flows)
+    for (const auto &[key, flow] : sample->value(70).byFourTuple)
         in += flow.bytesIn;
     EXPECT_EQ(in, 95'000u);
     EXPECT_EQ(table.walks, 2);

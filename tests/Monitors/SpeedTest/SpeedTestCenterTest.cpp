@@ -201,7 +201,7 @@ TEST(SpeedTestCenter, ASecondStartWhileRunningChangesNothing)
 {
     Bench bench;
     bench.startNDT7();
-    EXPECT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::busy);
+    EXPECT_EQ(bench.center.start(SpeedTestEngine::networkQuality, std::nullopt), SpeedTestCenter::Start::busy);
     EXPECT_EQ(bench.center.start(SpeedTestEngine::mlab, std::nullopt), SpeedTestCenter::Start::busy);
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(bench.clientsMade, 1);
@@ -277,10 +277,10 @@ TEST(SpeedTestCenter, MeteredLinks)
 TEST(SpeedTestCenter, AChoiceOfTheNetworkQualityToolRunsMLab)
 {
     Bench bench;
-    EXPECT_FALSE(bench.center.offers(SpeedTestEngine::apple));
+    EXPECT_FALSE(bench.center.offers(SpeedTestEngine::networkQuality));
     EXPECT_TRUE(bench.center.offers(SpeedTestEngine::mlab));
 
-    ASSERT_EQ(bench.center.start(SpeedTestEngine::apple, std::nullopt), SpeedTestCenter::Start::started);
+    ASSERT_EQ(bench.center.start(SpeedTestEngine::networkQuality, std::nullopt), SpeedTestCenter::Start::started);
     EXPECT_EQ(bench.center.phase(), Phase::locating);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return bench.client != nullptr; }));
     Q_EMIT bench.client->located(server());
@@ -303,13 +303,13 @@ TEST(SpeedTestCenter, LatestByEngineCountsAResultWithoutEngineAsMLab)
     old.date = bench.clock.now().addDays(-1);
     SpeedTestResult apple;
     apple.date = bench.clock.now();
-    apple.engine = SpeedTestEngine::apple;
+    apple.engine = SpeedTestEngine::networkQuality;
     bench.sink.list = {apple, old};
     EXPECT_EQ(bench.center.latest(), apple);
-    EXPECT_EQ(bench.center.latest(SpeedTestEngine::apple), apple);
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::networkQuality), apple);
     EXPECT_EQ(bench.center.latest(SpeedTestEngine::mlab), old);
     bench.sink.list = {old};
-    EXPECT_EQ(bench.center.latest(SpeedTestEngine::apple), std::nullopt);
+    EXPECT_EQ(bench.center.latest(SpeedTestEngine::networkQuality), std::nullopt);
 
     // Without a store a test still ends well and keeps nothing.
     bench.center.setStore(nullptr);

@@ -88,19 +88,19 @@ TEST(SpeedTestPlan, EstimateFromTheLastTestOfTheSameEngineElseTheRange)
     EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::mlab), 734'003'200);
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::mlab),
               QStringLiteral("about 700 MB of data, like the last test"));
-    EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::apple), std::nullopt);
-    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::apple), appleRange);
+    EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::networkQuality), std::nullopt);
+    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::networkQuality), appleRange);
     EXPECT_EQ(SpeedTestPlan::estimateText(std::nullopt, SpeedTestEngine::mlab), range);
 
     last.transferredBytes = 0;
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::mlab), range);
 
-    last.engine = SpeedTestEngine::apple;
+    last.engine = SpeedTestEngine::networkQuality;
     last.transferredBytes = 1'610'612'736;
-    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::apple),
+    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::networkQuality),
               QStringLiteral("about 1.5 GB of data, like the last test"));
     last.transferredBytes = 1'073'741'823; // just under a gibibyte: still megabytes
-    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::apple),
+    EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::networkQuality),
               QStringLiteral("about 1,024 MB of data, like the last test"));
 }
 

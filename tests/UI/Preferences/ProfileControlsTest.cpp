@@ -192,7 +192,7 @@ TEST(ProfileRulesModel, ApplicationsOffered)
     };
     QStringList shown;
     for (const ProfileRulesModel::App &app : ProfileRulesModel::runningApps(apps, QStringLiteral("orlicat")))
-        shown.append(app.bundleID);
+        shown.append(app.desktopId);
     EXPECT_EQ(shown, (QStringList{"org.gnome.Nautilus", "org.gnome.Evince", "firefox-esr", "vlc"}));
 
     // Installed: the fixture's folders, hidden and NoDisplay entries left out.
@@ -200,7 +200,7 @@ TEST(ProfileRulesModel, ApplicationsOffered)
     const QList<DesktopEntry> entries = LinuxAppRegistry::installedApplications({dir});
     QStringList ids;
     for (const ProfileRulesModel::App &app : ProfileRulesModel::installedApps(entries, QStringLiteral("vlc")))
-        ids.append(app.bundleID);
+        ids.append(app.desktopId);
     EXPECT_FALSE(ids.isEmpty());
     EXPECT_TRUE(ids.contains(QStringLiteral("kde-konsole"))) << "ids of subfolders join with dashes";
     EXPECT_FALSE(ids.contains(QStringLiteral("vlc")));

@@ -94,14 +94,14 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
 {
     WindowTest::Stage stage;
     ProcessMonitor &processes = stage.delegate->processMonitor();
-    EXPECT_EQ(processes.limit(), 5);
+    EXPECT_EQ(processes.rankings().limit(), 5);
 
     stage.controller->show(firefox());
     QPointer<MainWindow> window = stage.controller->window();
     ASSERT_TRUE(window);
-    EXPECT_EQ(processes.limit(), 30);
+    EXPECT_EQ(processes.rankings().limit(), 30);
     // What a process page and the devices and disk pages start.
-    processes.pin(ProcessKey{4242, 77});
+    processes.tracking().pin(ProcessKey{4242, 77});
     stage.controller->model().devices().start(DeviceMonitor::Scope::inventory);
     stage.delegate->diskMonitor().beginListingVolumes();
     int closedSignals = 0;
@@ -110,8 +110,8 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     const QRect frame = window->geometry();
 
     window->close();
-    EXPECT_EQ(processes.limit(), 5);
-    EXPECT_FALSE(processes.pinnedPID());
+    EXPECT_EQ(processes.rankings().limit(), 5);
+    EXPECT_FALSE(processes.tracking().pinnedPID());
     EXPECT_EQ(closedSignals, 1);
     EXPECT_FALSE(stage.controller->model().devices().isRefreshing());
     EXPECT_EQ(stage.controller->model().devices().clientCount(DeviceMonitor::Scope::inventory), 0);
@@ -126,7 +126,7 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     ASSERT_TRUE(again);
     EXPECT_EQ(stage.controller->model().section(), firefox());
     EXPECT_EQ(again->geometry().size(), frame.size());
-    EXPECT_EQ(processes.limit(), 30);
+    EXPECT_EQ(processes.rankings().limit(), 30);
 }
 
 // Qt keeps the pixmaps it scales for painting an icon under the icon's

@@ -259,17 +259,17 @@ TEST(ProcessDetailPage, PinsWhileShownAndLeavesAnotherPageAlone)
 
     auto one = h.page(first);
     one->show();
-    EXPECT_EQ(h.monitor->pinnedPID(), first.key());
+    EXPECT_EQ(h.monitor->tracking().pinnedPID(), first.key());
     EXPECT_TRUE(one->inspection().isRunning());
 
     // The window moves to another process: the new page pins first, then the old one goes.
     auto two = h.page(second);
     two->show();
-    EXPECT_EQ(h.monitor->pinnedPID(), second.key());
+    EXPECT_EQ(h.monitor->tracking().pinnedPID(), second.key());
     one.reset();
-    EXPECT_EQ(h.monitor->pinnedPID(), second.key()) << "another page's pin stays";
+    EXPECT_EQ(h.monitor->tracking().pinnedPID(), second.key()) << "another page's pin stays";
     two->hide();
-    EXPECT_FALSE(h.monitor->pinnedPID()) << "its own pin goes";
+    EXPECT_FALSE(h.monitor->tracking().pinnedPID()) << "its own pin goes";
     EXPECT_FALSE(two->inspection().isRunning());
 }
 
@@ -293,7 +293,7 @@ TEST(ProcessDetailPage, AnEndedProcessShowsTheNoticeAndNoQuit)
     h.source->processes.remove(100);
     h.fixture.clock.advance(2);
     ASSERT_TRUE(TestSupport::sampleProcesses(*h.monitor));
-    ASSERT_TRUE(h.monitor->pinnedEnded());
+    ASSERT_TRUE(h.monitor->tracking().pinnedEnded());
     page->refresher().flush();
     EXPECT_TRUE(page->endedNotice().isVisibleTo(page.get()));
     EXPECT_TRUE(page->hero().subtitleLabel()->text().endsWith(QStringLiteral("Ended")));

@@ -22,7 +22,7 @@ void run(Input input)
     QHash<std::uint64_t, SocketOwner> owners;
     for (const TcpSocketInfo &socket : sockets) {
         owners.insert(socket.inode, SocketOwner{qint32(socket.inode % 7), 0, QStringLiteral("p")});
-        NetworkUsage::flowKey(socket);
+        NetworkUsage::fourTupleKey(socket);
     }
     NetworkUsage::countersFromSockets(sockets, owners);
 }

@@ -388,7 +388,7 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
             volumeNames.append(volume.name);
     }
     DiagnosticReport report = DiagnosticReporter::gather(MachineSummary::sections(s), m_sources.alerts,
-        m_sources.processes ? m_sources.processes->tracked() : QList<ProcessUsage>(), m_sources.events, volumeNames,
+        m_sources.processes ? m_sources.processes->tracking().tracked() : QList<ProcessUsage>(), m_sources.events, volumeNames,
         s.now);
     m_reporter->request(std::move(report), DiagnosticReporter::finishedEvents(m_sources.events), redactIdentifiers,
         [this](const QString &text) {

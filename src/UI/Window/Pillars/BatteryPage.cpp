@@ -122,8 +122,8 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
     if (processes) {
-        connect(processes, &ProcessMonitor::topEnergyChanged, this, schedule);
-        connect(processes, &ProcessMonitor::topProcessesChanged, this, schedule);
+        connect(&processes->rankings(), &ProcessRankings::topEnergyChanged, this, schedule);
+        connect(&processes->rankings(), &ProcessRankings::topProcessesChanged, this, schedule);
     }
     connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);

@@ -51,8 +51,8 @@ BatteryPageInputs BatteryPageInputs::read(const BatteryMonitor &battery, const A
         chartSamples(history, QStringLiteral("batteryTemperature"), battery.temperatureHistory(), frame.range, 1);
     in.healthDays = healthDays;
     if (processes) {
-        in.topEnergy = processes->topEnergy();
-        const QList<ProcessUsage> &all = processes->topProcesses();
+        in.topEnergy = processes->rankings().topEnergy();
+        const QList<ProcessUsage> &all = processes->rankings().topProcesses();
         in.reportsProcessEnergy = std::any_of(all.cbegin(), all.cend(),
                                               [](const ProcessUsage &p) { return p.energyWatts.has_value(); });
     }

@@ -316,7 +316,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
         m_refresh->schedule();
     });
     connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
-    connect(&processes, &ProcessMonitor::topDiskChanged, this, schedule);
+    connect(&processes.rankings(), &ProcessRankings::topDiskChanged, this, schedule);
     connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
@@ -414,7 +414,7 @@ void DiskPage::refresh()
     processes.empty = QCoreApplication::translate("DiskPage", "No app is reading or writing to the disk right now.");
     processes.firstLabel = QCoreApplication::translate("DiskPage", "Read");
     processes.secondLabel = QCoreApplication::translate("DiskPage", "Write");
-    processes.processes = m_processMonitor.topDisk();
+    processes.processes = m_processMonitor.rankings().topDisk();
     m_processes->setInputs(processes);
 }
 

@@ -69,10 +69,10 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
 
     const auto schedule = [this] { m_refresh->schedule(); };
     connect(m_actions, &ProcessPageActions::changed, this, schedule);
-    connect(&monitor, &ProcessMonitor::pinnedChanged, this, schedule);
-    connect(&monitor, &ProcessMonitor::pinnedPIDChanged, this, schedule);
-    connect(&monitor, &ProcessMonitor::pinnedEndedChanged, this, schedule);
-    connect(&monitor, &ProcessMonitor::tracesChanged, this, schedule);
+    connect(&monitor.tracking(), &ProcessTracking::pinnedChanged, this, schedule);
+    connect(&monitor.tracking(), &ProcessTracking::pinnedPIDChanged, this, schedule);
+    connect(&monitor.tracking(), &ProcessTracking::pinnedEndedChanged, this, schedule);
+    connect(&monitor.tracking(), &ProcessTracking::tracesChanged, this, schedule);
     connect(m_inspection.get(), &ProcessInspection::detailsChanged, this, schedule);
     connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
@@ -105,7 +105,7 @@ void ProcessDetailPage::appear()
     if (m_appeared)
         return;
     m_appeared = true;
-    m_monitor.pin(m_process.key());
+    m_monitor.tracking().pin(m_process.key());
     m_inspection->start(m_process.pid, ProcessPage::inspectionInterval);
     m_actions->lookAtProcess();
     m_refresh->schedule();
@@ -118,8 +118,8 @@ void ProcessDetailPage::disappear()
     m_appeared = false;
     m_inspection->stop();
     // Another page may have pinned its own process meanwhile: that pin stays.
-    if (m_monitor.pinnedPID() == std::optional<ProcessKey>(m_process.key()))
-        m_monitor.pin(std::nullopt);
+    if (m_monitor.tracking().pinnedPID() == std::optional<ProcessKey>(m_process.key()))
+        m_monitor.tracking().pin(std::nullopt);
 }
 
 void ProcessDetailPage::refresh()

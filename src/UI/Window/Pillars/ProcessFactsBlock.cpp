@@ -30,8 +30,8 @@ void ProcessFactsBlock::revealFile(const QString &path) const
 void ProcessFactsBlock::refresh(const ProcessRef &process, const std::optional<ProcessDetails> &details)
 {
     const QList<InfoSection> sections = ProcessPage::sections(process, details);
-    const std::optional<QString> launchAgent = details ? details->launchAgentPath : std::nullopt;
-    if (m_grid && sections == m_shownSections && launchAgent == m_shownLaunchAgent)
+    const std::optional<QString> autostartEntry = details ? details->autostartEntryPath : std::nullopt;
+    if (m_grid && sections == m_shownSections && autostartEntry == m_shownAutostartEntry)
         return;
     const std::optional<QString> path = details ? details->path : std::nullopt;
     const auto isApplication = [&path](const InfoSection &section) {
@@ -42,7 +42,7 @@ void ProcessFactsBlock::refresh(const ProcessRef &process, const std::optional<P
     // The same groups with the same links: only the values change, in place,
     // so that a value being selected or copied is not lost at each inspection.
     const auto sameShape = [&] {
-        if (!m_grid || sections.size() != m_groups.size() || launchAgent != m_shownLaunchAgent
+        if (!m_grid || sections.size() != m_groups.size() || autostartEntry != m_shownAutostartEntry
             || path != m_shownPath)
             return false;
         for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -60,7 +60,7 @@ void ProcessFactsBlock::refresh(const ProcessRef &process, const std::optional<P
     }
 
     m_shownSections = sections;
-    m_shownLaunchAgent = launchAgent;
+    m_shownAutostartEntry = autostartEntry;
     m_shownPath = path;
     if (m_grid) {
         // One of its links may be the sender of what changed the facts.
@@ -84,8 +84,8 @@ void ProcessFactsBlock::refresh(const ProcessRef &process, const std::optional<P
             linkRow->addWidget(show);
             linkRow->addStretch(1);
             group->addExtra(new InfoRow(QString(), link));
-            if (launchAgent)
-                group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*launchAgent)));
+            if (autostartEntry)
+                group->addExtra(new InfoRow(QCoreApplication::translate("ProcessDetailPage", "Background"), backgroundItem(*autostartEntry)));
         }
         groups.append(group);
         m_groups.append(group);

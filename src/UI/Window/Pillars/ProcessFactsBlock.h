@@ -41,7 +41,7 @@ private:
     QWidget *m_grid = nullptr;
     QList<QPointer<InfoGroup>> m_groups; // the grid's groups, one per section shown
     QList<InfoSection> m_shownSections;
-    std::optional<QString> m_shownLaunchAgent;
+    std::optional<QString> m_shownAutostartEntry;
     std::optional<QString> m_shownPath;
 };
 

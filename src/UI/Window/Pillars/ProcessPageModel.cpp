@@ -69,13 +69,13 @@ namespace ProcessPage {
 
 bool ended(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const std::optional<ProcessKey> pinned = monitor.pinnedPID();
-    return pinned && isProcess(*pinned, process) && monitor.pinnedEnded();
+    const std::optional<ProcessKey> pinned = monitor.tracking().pinnedPID();
+    return pinned && isProcess(*pinned, process) && monitor.tracking().pinnedEnded();
 }
 
 std::optional<ProcessUsage> liveRow(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const std::optional<ProcessUsage> &pinned = monitor.pinned();
+    const std::optional<ProcessUsage> &pinned = monitor.tracking().pinned();
     if (pinned && isProcess(pinned->key(), process))
         return pinned;
     return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<ProcessUsage> liveRow(const ProcessMonitor &monitor, const Process
 
 const ProcessTrace *trace(const ProcessMonitor &monitor, const ProcessRef &process)
 {
-    const QHash<ProcessKey, ProcessTrace> &traces = monitor.traces();
+    const QHash<ProcessKey, ProcessTrace> &traces = monitor.tracking().traces();
     if (process.startTime != 0) {
         const auto it = traces.constFind(process.key());
         return it == traces.cend() ? nullptr : &it.value();
@@ -196,7 +196,7 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
     add(disk, QCoreApplication::translate("ProcessDetailPage", "Written since it started"), storage(d.diskWrittenBytes));
 
     InfoSection application{QCoreApplication::translate("ProcessDetailPage", "Application"), {}};
-    add(application, QCoreApplication::translate("ProcessDetailPage", "Identifier"), d.bundleID.value_or(QString()));
+    add(application, QCoreApplication::translate("ProcessDetailPage", "Identifier"), d.desktopId.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Version"), d.version.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Architecture"), d.architecture.value_or(QString()));
     add(application, QCoreApplication::translate("ProcessDetailPage", "Path"), d.path.value_or(QString()));

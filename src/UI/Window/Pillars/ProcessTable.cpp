@@ -147,7 +147,7 @@ ProcessTable::ProcessTable(ProcessMonitor &monitor, AlertEngine &alerts, UserDef
         if (const auto sort = sortOfColumn(column))
             chooseSort(*sort);
     });
-    connect(&monitor, &ProcessMonitor::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&monitor.rankings(), &ProcessRankings::topProcessesChanged, m_refresh, &ViewRefresh::schedule);
     connect(&alerts, &AlertEngine::highlightedPIDChanged, m_refresh, &ViewRefresh::schedule);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
         if (key == SettingsKey::processSort || key == SettingsKey::cpuLimit)
@@ -167,7 +167,7 @@ void ProcessTable::chooseSort(ProcessSort sort)
 ProcessTableInputs ProcessTable::inputs() const
 {
     ProcessTableInputs inputs;
-    inputs.rows = m_monitor.topProcesses();
+    inputs.rows = m_monitor.rankings().topProcesses();
     inputs.sort = fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);
     const QVariant limit = m_defaults.value(SettingsKey::cpuLimit);

@@ -149,7 +149,7 @@ void NetworkPage::connectSources()
     if (m_devices)
         connect(m_devices, &DeviceMonitor::wifiChanged, this, schedule);
     if (ProcessMonitor *processes = m_monitors.processes)
-        connect(processes, &ProcessMonitor::topNetworkChanged, this, schedule);
+        connect(&processes->rankings(), &ProcessRankings::topNetworkChanged, this, schedule);
     if (HistoryStore *history = m_monitors.history) {
         connect(&history->loads(), &ChartLoads::revisionChanged, this, schedule);
         AppNetworkTotals &totals = history->processes().networkTotals();

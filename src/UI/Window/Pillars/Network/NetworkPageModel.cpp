@@ -65,7 +65,7 @@ NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const Device
     if (devices)
         s.wifi = devices->wifi();
     if (const ProcessMonitor *processes = monitors.processes)
-        s.topNetwork = processes->topNetwork();
+        s.topNetwork = processes->rankings().topNetwork();
     if (HistoryStore *history = monitors.history) {
         s.dailyDownload = history->dailyTotals(HistoryMetric::networkDown, 7)->value();
         s.dailyUpload = history->dailyTotals(HistoryMetric::networkUp, 7)->value();

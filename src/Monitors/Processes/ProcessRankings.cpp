@@ -1,0 +1,60 @@
+#include "Monitors/Processes/ProcessRankings.h"
+
+namespace Orlicat {
+
+ProcessRankings::ProcessRankings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ProcessRankings::setSort(ProcessSort sort)
+{
+    m_sort.set(sort, [this] { Q_EMIT sortChanged(); });
+}
+
+void ProcessRankings::setLimit(int limit)
+{
+    m_limit.set(std::max(0, limit), [this] { Q_EMIT limitChanged(); });
+}
+
+void ProcessRankings::setVisibleCPUSum(std::optional<double> sum)
+{
+    m_visibleCPUSum.set(sum, [this] { Q_EMIT visibleCPUSumChanged(); });
+}
+
+void ProcessRankings::publish(const std::vector<ProcessCycleFigures> &rows, const CompleteRow &complete)
+{
+    auto topOf = [&](ProcessSort sort, qsizetype count) {
+        QList<ProcessUsage> list;
+        for (const qsizetype index : rankedIndices(rows, sort, count))
+            list.append(complete(rows[size_t(index)]));
+        return list;
+    };
+    m_topProcesses.set(topOf(m_sort.get(), m_limit.get()), [this] { Q_EMIT topProcessesChanged(); });
+
+    auto heaviest = [&](auto greater) -> std::optional<ProcessUsage> {
+        const ProcessCycleFigures *best = nullptr;
+        for (const ProcessCycleFigures &row : rows)
+            if (!best || greater(row, *best))
+                best = &row;
+        return best ? std::optional<ProcessUsage>(complete(*best)) : std::nullopt;
+    };
+    m_heaviestCPU.set(
+        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.cpuPercent > b.cpuPercent; }),
+        [this] { Q_EMIT heaviestCPUChanged(); });
+    m_heaviestMemory.set(
+        heaviest([](const ProcessCycleFigures &a, const ProcessCycleFigures &b) { return a.memoryBytes > b.memoryBytes; }),
+        [this] { Q_EMIT heaviestMemoryChanged(); });
+
+    m_topNetwork.set(topOf(ProcessSort::network, 5), [this] { Q_EMIT topNetworkChanged(); });
+    m_topDisk.set(topOf(ProcessSort::disk, 5), [this] { Q_EMIT topDiskChanged(); });
+    m_topEnergy.set(topOf(ProcessSort::energy, 5), [this] { Q_EMIT topEnergyChanged(); });
+    m_heaviestNetwork.set(m_topNetwork.get().isEmpty() ? std::nullopt
+                                                       : std::optional<ProcessUsage>(m_topNetwork.get().first()),
+                          [this] { Q_EMIT heaviestNetworkChanged(); });
+    m_heaviestEnergy.set(m_topEnergy.get().isEmpty() ? std::nullopt
+                                                     : std::optional<ProcessUsage>(m_topEnergy.get().first()),
+                         [this] { Q_EMIT heaviestEnergyChanged(); });
+}
+
+} // namespace Orlicat

@@ -1,0 +1,87 @@
+#include "Monitors/Processes/ProcessWalker.h"
+
+#include <algorithm>
+
+namespace Orlicat {
+
+namespace {
+
+bool byPid(const ProcSample &a, const ProcSample &b)
+{
+    return a.pid < b.pid;
+}
+
+} // namespace
+
+ProcessWalker::ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps)
+    : m_source(std::move(source))
+    , m_apps(std::move(apps))
+{
+}
+
+ProcessWalk ProcessWalker::walk(const ProcessWalkRequest &request)
+{
+    ProcessWalk walk;
+    walk.ownPid = m_source->ownPid();
+    // A list that cannot be read (a passing EMFILE, say): meanwhile the running
+    // applications and this program are read by pid; everything else waits.
+    if (!m_source->sampleAll(walk.samples)) {
+        std::vector<qint32> pids{walk.ownPid};
+        pids.insert(pids.end(), request.applicationPids.begin(), request.applicationPids.end());
+        if (!m_source->samplePids(pids, walk.samples))
+            walk.samples.clear();
+    }
+    if (!std::is_sorted(walk.samples.begin(), walk.samples.end(), byPid))
+        std::stable_sort(walk.samples.begin(), walk.samples.end(), byPid);
+    // Last: this may wait on processes that do not answer (within the registry's deadline).
+    if (request.readApplications)
+        walk.applications = m_apps->runningApplications();
+    readExecutables(walk);
+    for (const ProcessKey &key : request.unresponsive)
+        if (!m_source->exists(key.pid, key.startTime))
+            walk.gone.insert(key);
+    return walk;
+}
+
+// A process's executable is read when it is first seen and once more at
+// the next walk: one seen between its fork and its exec still shows its
+// parent's program the first time.
+void ProcessWalker::readExecutables(ProcessWalk &walk)
+{
+    qsizetype present = 0;
+    for (const ProcSample &sample : walk.samples) {
+        if (sample.kernelThread)
+            continue; // no row, no name: the kernel's threads have no executable
+        ++present;
+        const ProcessKey key{sample.pid, sample.startTime};
+        const auto known = m_seen.find(key);
+        if (known == m_seen.end()) {
+            const ProcessExecutable executable = read(sample.pid);
+            walk.executables.insert(key, executable);
+            m_seen.insert(key, Seen{executable, false});
+        } else if (!known->settled) {
+            ProcessExecutable executable = read(sample.pid);
+            if (executable != known->executable)
+                walk.executables.insert(key, executable);
+            *known = Seen{std::move(executable), true};
+        }
+    }
+    if (m_seen.size() == present)
+        return; // none has gone
+    QSet<ProcessKey> live;
+    live.reserve(present);
+    for (const ProcSample &sample : walk.samples)
+        live.insert(ProcessKey{sample.pid, sample.startTime});
+    m_seen.removeIf([&](const auto &entry) { return !live.contains(entry.key()); });
+}
+
+ProcessExecutable ProcessWalker::read(qint32 pid)
+{
+    ProcessExecutable executable;
+    executable.path = m_source->executablePath(pid);
+    const QString last = executable.path ? executable.path->section(QLatin1Char('/'), -1) : QString();
+    executable.name = last.isEmpty() ? m_source->executableName(pid) : last;
+    return executable;
+}
+
+} // namespace Orlicat

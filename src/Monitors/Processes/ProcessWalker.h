@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Monitors/Processes/ProcessRecords.h"
+#include "Platform/Proc/AppRegistry.h"
+#include "Platform/Proc/ProcessSource.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Orlicat {
+
+// The path and name of a process's executable, read by the walk.
+struct ProcessExecutable
+{
+    std::optional<QString> path;
+    QString name;
+
+    bool operator==(const ProcessExecutable &) const = default;
+};
+
+// What one walk asks for.
+struct ProcessWalkRequest
+{
+    bool readApplications = false;
+    std::vector<qint32> applicationPids; // read by pid when the list cannot be read
+    QSet<ProcessKey> unresponsive;       // to be checked for their existence
+};
+
+// What one walk found.
+struct ProcessWalk
+{
+    std::vector<ProcSample> samples; // ascending by pid
+    std::optional<AppSnapshot> applications;
+    QHash<ProcessKey, ProcessExecutable> executables; // new or read again since the last walk
+    QSet<ProcessKey> gone;                            // unresponsive processes that have ended
+    qint32 ownPid = 0;
+};
+
+// The reading half of a process cycle, on the process monitor's queue only:
+// everything that opens another process's files. Owns what it reads through,
+// so that a walk the monitor left behind ends by itself.
+class ProcessWalker
+{
+public:
+    ProcessWalker(std::shared_ptr<ProcessSource> source, std::shared_ptr<AppRegistry> apps);
+
+    ProcessWalk walk(const ProcessWalkRequest &request);
+
+private:
+    // What is known of a live process's executable.
+    struct Seen
+    {
+        ProcessExecutable executable;
+        bool settled = false; // read twice: not read again
+    };
+
+    void readExecutables(ProcessWalk &walk);
+    ProcessExecutable read(qint32 pid);
+
+    std::shared_ptr<ProcessSource> m_source;
+    std::shared_ptr<AppRegistry> m_apps;
+    QHash<ProcessKey, Seen> m_seen;
+};
+
+} // namespace Orlicat
