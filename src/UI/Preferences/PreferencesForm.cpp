@@ -13,14 +13,9 @@
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Core/AppInfo.h"
-#include "Core/LeftWork.h"
-#include "Core/SerialQueue.h"
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/PreferenceSections.h"
 #include "UI/Preferences/PreferencesFormParts.h"
-#include "UI/Preferences/ProfileControls.h"
-#include "UI/Preferences/SectionLayoutEditor.h"
-#include "History/HistoryStore.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Settings/SettingsDefault.h"
@@ -41,7 +36,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
