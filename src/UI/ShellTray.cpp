@@ -284,7 +284,7 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &conte
     popover->window().addAction(m_menu->quitAction());
     if (item) {
         item->setContextMenu(m_menu.get());
-        QObject::connect(item, &TrayStatusItem::clicked, popover, &PopoverHost::statusItemClicked);
+        QObject::connect(&item->clicks(), &TrayClicks::clicked, popover, &PopoverHost::statusItemClicked);
     }
     return std::make_unique<PopoverAdapter>(std::move(host));
 }

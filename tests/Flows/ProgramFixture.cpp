@@ -168,13 +168,13 @@ void Program::setAdvanced(bool advanced)
 bool Program::openPopover()
 {
     if (!isPopoverShown())
-        Q_EMIT tray.statusItem()->trayIcon().activated(QSystemTrayIcon::Trigger);
+        Q_EMIT tray.statusItem()->embedded().trayIcon().activated(QSystemTrayIcon::Trigger);
     return spinUntil([this] { return isPopoverShown() && popoverWindow().content(); }, 5000);
 }
 
 bool Program::openTrayMenu()
 {
-    Q_EMIT tray.statusItem()->trayIcon().activated(QSystemTrayIcon::Context);
+    Q_EMIT tray.statusItem()->embedded().trayIcon().activated(QSystemTrayIcon::Context);
     return spinUntil([this] { return tray.contextMenu()->isVisible(); }, 5000);
 }
 

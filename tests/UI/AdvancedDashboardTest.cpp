@@ -490,11 +490,11 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     AdvancedDashboard view(d.sources, d.actions, {});
     view.refreshNow();
     // Without monitors there is no battery or graphics block.
-    EXPECT_EQ(view.shownSections(),
+    EXPECT_EQ(view.blocks().shown(),
               (QList<DashboardSection>{DashboardSection::events, DashboardSection::cpu, DashboardSection::processes}));
     EXPECT_EQ(view.scroller()->reserved(), 94);
     EXPECT_TRUE(view.headline()->isHidden());
-    QWidget *cpuBlock = view.section(DashboardSection::cpu);
+    QWidget *cpuBlock = view.blocks().section(DashboardSection::cpu);
     ASSERT_NE(cpuBlock, nullptr);
 
     // A hidden pillar at warning comes back in its place; the headline and the reserve follow.
@@ -504,10 +504,10 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     statuses[Pillar::memory].level = AlertLevel::warning;
     d.f.engine->publish(statuses);
     view.refreshNow();
-    EXPECT_EQ(view.shownSections().indexOf(DashboardSection::memory), 2);
+    EXPECT_EQ(view.blocks().shown().indexOf(DashboardSection::memory), 2);
     EXPECT_FALSE(view.headline()->isHidden());
     EXPECT_EQ(view.scroller()->reserved(), 128);
-    EXPECT_EQ(view.section(DashboardSection::cpu), cpuBlock) << "blocks are kept";
+    EXPECT_EQ(view.blocks().section(DashboardSection::cpu), cpuBlock) << "blocks are kept";
 
     // The range picker writes the setting, and the processor chart follows.
     auto *chart = qobject_cast<PillarSectionView *>(cpuBlock)->chartWidget();
@@ -532,7 +532,7 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     d.f.defaults->setValue(SettingsKey::advancedHiddenSections, DashboardSections::defaultOrder());
     d.f.engine->publish({});
     view.refreshNow();
-    EXPECT_TRUE(view.shownSections().isEmpty());
+    EXPECT_TRUE(view.blocks().shown().isEmpty());
     EXPECT_FALSE(view.emptyText()->isHidden());
 }
 
@@ -541,7 +541,7 @@ TEST(AdvancedDashboardView, OneDividerBetweenBlocksAndNoneAfterTheLast)
     DashboardFixture d;
     AdvancedDashboard view(d.sources, d.actions, {});
     view.refreshNow();
-    const QList<DashboardSection> shown = view.shownSections();
+    const QList<DashboardSection> shown = view.blocks().shown();
     ASSERT_GE(shown.size(), 2);
     QWidget *content = view.scroller()->content();
     int dividers = 0;
@@ -563,7 +563,7 @@ TEST(PopoverShell, AdvancedModeOpensTheAdvancedDashboardWithEverySection)
     for (const DashboardSection section : {DashboardSection::network, DashboardSection::cpu, DashboardSection::memory,
                                            DashboardSection::disk, DashboardSection::thermal,
                                            DashboardSection::processes, DashboardSection::events})
-        EXPECT_TRUE(dashboard->shownSections().contains(section)) << rawValue(section).toStdString();
+        EXPECT_TRUE(dashboard->blocks().shown().contains(section)) << rawValue(section).toStdString();
 
     // The speed-test strip sits right under the network block.
     auto *strip = dashboard->findChild<SpeedTestStrip *>();
@@ -610,7 +610,7 @@ TEST(AdvancedDashboardView, HeadlineFadesAndLimitsApplyAtOnce)
     EXPECT_FALSE(view.headline()->isHidden()) << "still fading out";
     EXPECT_TRUE(TestSupport::spinUntil([&] { return view.headline()->isHidden(); }, 2000));
 
-    auto *cpuBlock = qobject_cast<PillarSectionView *>(view.section(DashboardSection::cpu));
+    auto *cpuBlock = qobject_cast<PillarSectionView *>(view.blocks().section(DashboardSection::cpu));
     ASSERT_NE(cpuBlock, nullptr);
     const auto stripLimit = [cpuBlock]() -> std::optional<double> {
         for (const DetailLine &line : cpuBlock->shown().details)

@@ -75,7 +75,7 @@ PopoverWindow &openPopover(Shell &shell)
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
     QApplication::sendEvent(&scratch, &plain);
     if (!shell.popover().isShown())
-        Q_EMIT shell.item().trayIcon().activated(QSystemTrayIcon::Trigger);
+        Q_EMIT shell.item().embedded().trayIcon().activated(QSystemTrayIcon::Trigger);
     return shell.popover().window();
 }
 

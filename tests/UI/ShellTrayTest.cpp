@@ -14,7 +14,7 @@ namespace {
 // What the tray host reports of a click on the item.
 void activate(Shell &shell, QSystemTrayIcon::ActivationReason reason)
 {
-    Q_EMIT shell.item().trayIcon().activated(reason);
+    Q_EMIT shell.item().embedded().trayIcon().activated(reason);
 }
 
 // A key press as the window system delivers it: shortcuts first.

@@ -1,5 +1,6 @@
 #include "UI/TrayItem/StatusItemModel.h"
 #include "UI/TrayItem/TrayStatusItem.h"
+#include "UI/TrayItem/TrayPlace.h"
 
 #include "TestArtifacts.h"
 #include "Shared/AppBus.h"
@@ -306,13 +307,13 @@ TEST(TrayStatusItem, RedrawsOnlyOnAVisibleChange)
     f.readings.cpuUsage = 0.9;
     f.item.update();
     EXPECT_EQ(f.item.redrawCount(), 2);
-    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 90%")));
+    EXPECT_TRUE(f.item.embedded().toolTip().contains(QStringLiteral("CPU: 90%")));
 
     f.level = L::warning;
     f.active = {busyStatus(Pillar::cpu, L::warning)};
     f.item.update();
     EXPECT_EQ(f.item.redrawCount(), 3);
-    EXPECT_EQ(f.item.toolTip(), QStringLiteral("Orlicat · CPU: 90%\nProcessor: busy"));
+    EXPECT_EQ(f.item.embedded().toolTip(), QStringLiteral("Orlicat · CPU: 90%\nProcessor: busy"));
 }
 
 // Where the tray shows the glyph alone, a readout that changes only the
@@ -322,25 +323,25 @@ TEST(TrayStatusItem, AnUnchangedPictureIsNotHandedToTheTrayAgain)
     ItemFixture f;
     f.settings.quietMenuBar = false;
     f.item.update();
-    const int first = f.item.pictureCount();
+    const int first = f.item.embedded().pictureCount();
 
     for (const double usage : {0.5, 0.6, 0.7}) {
         f.readings.cpuUsage = usage;
         f.item.update();
     }
-    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 70%")));
-    EXPECT_EQ(f.item.pictureCount(), first) << "the tooltip changed, the glyph did not";
+    EXPECT_TRUE(f.item.embedded().toolTip().contains(QStringLiteral("CPU: 70%")));
+    EXPECT_EQ(f.item.embedded().pictureCount(), first) << "the tooltip changed, the glyph did not";
 
     f.level = L::warning;
     f.active = {busyStatus(Pillar::cpu, L::warning)};
     f.item.update();
-    EXPECT_EQ(f.item.pictureCount(), first + 1) << "the lamp changed colour";
+    EXPECT_EQ(f.item.embedded().pictureCount(), first + 1) << "the lamp changed colour";
 
     // Readouts drawn beside the glyph are part of the picture.
     f.item.setDrawsReadouts(true);
     f.readings.cpuUsage = 0.8;
     f.item.update();
-    EXPECT_EQ(f.item.pictureCount(), first + 3);
+    EXPECT_EQ(f.item.embedded().pictureCount(), first + 3);
 }
 
 TEST(TrayStatusItem, AccessibilityChangeRedrawsAtOnceWithTheNewMark)
@@ -357,10 +358,10 @@ TEST(TrayStatusItem, AccessibilityChangeRedrawsAtOnceWithTheNewMark)
     EXPECT_EQ(f.item.redrawCount(), 2);
     EXPECT_EQ(f.item.shownState()->mark, MenuBarIcon::Mark::caution);
     // The cached glyph follows: it now differs from the one without the mark.
-    const QImage marked = imageOf(f.item.menuBarIcon(L::warning));
+    const QImage marked = imageOf(f.item.glyphs().menuBarIcon(L::warning));
     f.settings.differentiateWithoutColor = false;
     f.item.accessibilityDisplayChanged();
-    EXPECT_NE(imageOf(f.item.menuBarIcon(L::warning)), marked);
+    EXPECT_NE(imageOf(f.item.glyphs().menuBarIcon(L::warning)), marked);
 }
 
 TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
@@ -370,12 +371,12 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
     f.settings.quietMenuBar = false;
     f.item.setDrawsReadouts(false);
     f.item.update();
-    const QImage square = imageOf(f.item.currentIcon());
+    const QImage square = imageOf(f.item.embedded().icon());
     EXPECT_EQ(square.size(), QSize(22, 17));
-    EXPECT_TRUE(f.item.toolTip().contains(QStringLiteral("CPU: 42%")));
+    EXPECT_TRUE(f.item.embedded().toolTip().contains(QStringLiteral("CPU: 42%")));
 
     f.item.setDrawsReadouts(true);
-    const QImage wide = imageOf(f.item.currentIcon());
+    const QImage wide = imageOf(f.item.embedded().icon());
     EXPECT_EQ(wide.height(), 17);
     EXPECT_GT(wide.width(), 60);
     TestArtifacts::save(TestArtifacts::onPanels(wide), QStringLiteral("tray-item-inline"));
@@ -386,7 +387,7 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
     f.settings.quietMenuBar = true;
     f.settings.autoRevealAlertMetric = true;
     f.item.update();
-    const QImage stacked = imageOf(f.item.currentIcon());
+    const QImage stacked = imageOf(f.item.embedded().icon());
     EXPECT_EQ(stacked.height(), 22);
     TestArtifacts::save(TestArtifacts::onPanels(stacked), QStringLiteral("tray-item-stacked-critical"));
 }
@@ -395,10 +396,10 @@ TEST(TrayStatusItem, DrawsReadoutsBesideTheGlyphOnlyWhereTheHostKeepsWideIcons)
 // is no place to open the popover at.
 TEST(TrayStatusItem, APlaceOnScreenOnlyOnceTheTrayTellsIt)
 {
-    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect()), QRect());
-    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 0, 22, 22)), QRect());
-    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(1001, 1, 22, 22)), QRect(1001, 1, 22, 22));
-    EXPECT_EQ(TrayStatusItem::placeOnScreen(QRect(0, 1056, 24, 24)), QRect(0, 1056, 24, 24));
+    EXPECT_EQ(TrayPlace::onScreen(QRect()), QRect());
+    EXPECT_EQ(TrayPlace::onScreen(QRect(0, 0, 22, 22)), QRect());
+    EXPECT_EQ(TrayPlace::onScreen(QRect(1001, 1, 22, 22)), QRect(1001, 1, 22, 22));
+    EXPECT_EQ(TrayPlace::onScreen(QRect(0, 1056, 24, 24)), QRect(0, 1056, 24, 24));
 }
 
 // A host tells where it was clicked, not where the item is: the panel is the
@@ -417,9 +418,9 @@ TEST(TrayStatusItem, AClickPointOnAPanelStandsForThePanelsStrip)
         {{500, 0}, QRect(500, 0, 1, 1)},       // at the very edge
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TrayStatusItem::panelPlace(c.point, screen), c.place) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(TrayPlace::onPanel(c.point, screen), c.place) << c.point.x() << "," << c.point.y();
     // On a second screen beside the first.
-    EXPECT_EQ(TrayStatusItem::panelPlace({1500, 10}, QRect(1024, 0, 1280, 800)), QRect(1500, 0, 1, 21));
+    EXPECT_EQ(TrayPlace::onPanel({1500, 10}, QRect(1024, 0, 1280, 800)), QRect(1500, 0, 1, 21));
 }
 
 // The kind of tray is asked without waiting: without a watcher the embedded
@@ -434,7 +435,7 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     ItemFixture f; // no session bus here: the embedded tray at once
     EXPECT_EQ(f.item.host(), Host::embedded);
-    f.item.followTrayHost(bus.connection());
+    f.item.hostWatch().follow(bus.connection());
     // The same question asked after the item's is answered after it.
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/"),
                                                       QStringLiteral("org.freedesktop.DBus"),
@@ -450,7 +451,7 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     ASSERT_TRUE(host.registerService(watcher));
     EXPECT_TRUE(TestSupport::spinUntil([&] { return f.item.host() == Host::statusNotifier; }));
     EXPECT_NE(f.item.statusNotifierItem(), nullptr);
-    EXPECT_FALSE(f.item.trayIcon().isVisible()) << "Qt's item stays hidden beside ours";
+    EXPECT_FALSE(f.item.embedded().trayIcon().isVisible()) << "Qt's item stays hidden beside ours";
     // The item's connection hears the watcher go, as this one does.
     bool gone = false;
     QDBusServiceWatcher goneWatcher(watcher, bus.connection(), QDBusServiceWatcher::WatchForUnregistration);
@@ -467,7 +468,7 @@ TEST(TrayStatusItem, FollowsTheTrayHostWithoutWaitingForTheBus)
     bus.freezeBus(true);
     QElapsedTimer asking;
     asking.start();
-    later.item.followTrayHost(bus.connection());
+    later.item.hostWatch().follow(bus.connection());
     EXPECT_LT(asking.elapsed(), 1000);
     bus.freezeBus(false);
     EXPECT_TRUE(TestSupport::spinUntil([&] { return later.item.host() == Host::statusNotifier; }));
@@ -491,7 +492,7 @@ TEST(TrayStatusItem, AWatcherOfAnotherUserIsNoTray)
     ASSERT_TRUE(squatter.start(*other, bus.address(), watcher, QStringLiteral("/StatusNotifierWatcher")));
     ItemFixture f;
     ASSERT_EQ(f.item.host(), TrayStatusItem::Host::embedded);
-    f.item.followTrayHost(bus.connection());
+    f.item.hostWatch().follow(bus.connection());
     // The same questions asked after the item's, on its connection, are answered after them.
     QObject context;
     std::optional<AppBus::Owner> seen;

@@ -116,7 +116,7 @@ QRect iconOnPanel(const QImage &screen, int height)
 // into a square, left a few pixels of drawing in the middle.
 TEST(StatusNotifierItem, SquareIconsCarryTheWholeGlyph)
 {
-    for (const int side : TrayStatusItem::statusNotifierSizes()) {
+    for (const int side : TrayGlyphs::statusNotifierSizes()) {
         SCOPED_TRACE(side);
         const QImage square =
             MenuBarIcon::squareImage(QColor(Qt::red), MenuBarIcon::Mark::critical, side);

@@ -31,12 +31,6 @@ namespace {
 constexpr const char *firstClickChildVariable = "ORLICAT_TRAY_FIRST_CLICK_CHILD";
 constexpr const char *firstClickItemMadeLine = "tray item made";
 
-template <typename F>
-bool waitForFirstClick(F done, int ms = 5000 * TestSupport::slowdown)
-{
-    return TestSupport::spinUntil(done, ms);
-}
-
 // What a tool prints about the window `id`.
 QString firstClickToolOutput(const QString &program, const QStringList &arguments)
 {
@@ -96,7 +90,7 @@ TEST(TrayFirstClickChild, OpensThePopover)
     ASSERT_TRUE(waitForSettledIcon([&] { return item.geometry(); })) << "the icon never got a place";
     const QRect icon = item.geometry();
     // The guide came by itself meanwhile; the user, who clicked at the same moment, has not seen it yet.
-    ASSERT_TRUE(waitForFirstClick([&] { return host.isShown(); })) << "the guide did not open by itself";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return host.isShown(); })) << "the guide did not open by itself";
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(icon.center().x()),
                          QString::number(icon.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
     // Open, and still open once the click and the focus it moved have been handled.

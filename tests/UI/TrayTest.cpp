@@ -36,12 +36,6 @@ constexpr const char *childVariable = "ORLICAT_TRAY_CHILD";
 constexpr const char *itemMadeLine = "tray item made";
 constexpr const char *letTrayGoLine = "the tray may go";
 
-template <typename F>
-bool waitUntil(F done, int ms = 5000 * TestSupport::slowdown)
-{
-    return TestSupport::spinUntil(done, ms);
-}
-
 } // namespace
 
 TEST(Tray, IconJoinsATrayThatComesLaterAndAnswersClicksAndKeys)
@@ -89,7 +83,7 @@ TEST(TrayChild, InARealTray)
         GTEST_SKIP() << "runs only inside Tray.IconJoinsATrayThatComesLater…, on its X server";
 
     // A first launch before the desktop has a tray.
-    ASSERT_FALSE(TrayStatusItem::isMenuBarReady()) << "the tray came before Orlicat";
+    ASSERT_FALSE(EmbeddedTrayIcon::isTrayAvailable()) << "the tray came before Orlicat";
     Shell shell({}, true);
     std::cout << itemMadeLine << std::endl;
     TrayStatusItem &item = shell.item();
@@ -100,9 +94,9 @@ TEST(TrayChild, InARealTray)
     ASSERT_TRUE(waitForSettledIcon([&] { return item.geometry(); }))
         << "the icon never got a place in the tray that came after it";
     // trayer is an embedding tray: no StatusNotifierItem watcher, no readouts beside the glyph.
-    ASSERT_TRUE(waitUntil([&] { return item.host() == TrayStatusItem::Host::embedded; }));
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return item.host() == TrayStatusItem::Host::embedded; }));
     syncWithServer();
-    EXPECT_FALSE(item.drawsReadouts());
+    EXPECT_FALSE(item.glyphs().drawsReadouts());
     const QRect icon = item.geometry();
     std::cout << "tray icon at " << icon.x() << "," << icon.y() << " " << icon.width() << "x" << icon.height()
               << std::endl;
@@ -113,14 +107,14 @@ TEST(TrayChild, InARealTray)
     EXPECT_LE(icon.top(), 24); // in the panel along the top edge
 
     // A first launch opens the guide by itself once the icon is in the tray; any way out completes it.
-    ASSERT_TRUE(waitUntil([&] { return host.isShown(); }, 10000)) << "the guide did not open by itself";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return host.isShown(); }, 10000)) << "the guide did not open by itself";
     auto *guide = host.window().findChild<OnboardingView *>();
     ASSERT_NE(guide, nullptr) << "the popover opened without the guide";
     EXPECT_GE(host.window().geometry().top(), icon.bottom()) << "the guide opened away from the icon";
     guide->dismissButton()->click();
     EXPECT_TRUE(shell.delegate->defaults().boolValue(SettingsKey::hasCompletedOnboarding));
     host.closePopover();
-    ASSERT_TRUE(waitUntil([&] { return !host.isShown(); }));
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return !host.isShown(); }));
     // Let the server finish with the closed popover (its grab and the focus going back) before the
     // first click, which a busy machine could otherwise deliver to the closing window.
     syncWithServer();
@@ -130,7 +124,7 @@ TEST(TrayChild, InARealTray)
 
     // Real pointer clicks on the icon, each once the previous one's keys are up.
     const auto click = [&](const QStringList &keys, const QString &button) {
-        waitUntil([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; });
+        TestSupport::waitForDesktop([] { return QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier; });
         QStringList arguments{QStringLiteral("mousemove"), QString::number(icon.center().x()),
                               QString::number(icon.center().y())};
         for (const QString &key : keys)
@@ -147,7 +141,7 @@ TEST(TrayChild, InARealTray)
 
     // A click opens the popover below the icon.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
-    ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return host.isShown(); })) << "the click did not open the popover";
     syncWithServer();
     EXPECT_TRUE(belowTheIcon(host.window().frameGeometry()));
     // The popover holds the Simple dashboard, 340 pixels wide.
@@ -159,45 +153,45 @@ TEST(TrayChild, InARealTray)
 
     // The context button over the open popover closes it and opens the menu below the icon.
     ASSERT_TRUE(click({}, QStringLiteral("3")));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "the context button did not open the menu";
-    EXPECT_TRUE(waitUntil([&] { return !host.isShown(); })) << "the popover stayed open under the menu";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return menu.isVisible(); })) << "the context button did not open the menu";
+    EXPECT_TRUE(TestSupport::waitForDesktop([&] { return !host.isShown(); })) << "the popover stayed open under the menu";
     EXPECT_TRUE(belowTheIcon(menu.geometry())) << "menu at " << menu.geometry().x() << "," << menu.geometry().y();
     TestArtifacts::save(screen->grabWindow(0).toImage(), QStringLiteral("tray-xvfb-menu"));
     menu.hide();
     // The closed menu settles before the next click, as below.
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return !menu.isVisible(); }));
     syncWithServer();
 
     // A Control-click opens the menu, never the popover.
     ASSERT_TRUE(click({QStringLiteral("ctrl")}, QStringLiteral("1")));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return menu.isVisible(); })) << "a Control-click did not open the menu";
     EXPECT_FALSE(host.isShown());
     menu.hide();
     // As after the guide: the server finishes with the closed menu (its grab, the focus going back)
     // before the next click, which a busy machine could otherwise deliver to the closing menu.
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return !menu.isVisible(); }));
     syncWithServer();
 
     // The next plain click, though quick enough to count as a double click, opens the popover.
     ASSERT_TRUE(click({}, QStringLiteral("1")));
-    ASSERT_TRUE(waitUntil([&] { return host.isShown(); })) << "the click did not open the popover";
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return host.isShown(); })) << "the click did not open the popover";
     syncWithServer(); // the whole click, both its press and its release, has been handled
     EXPECT_TRUE(host.isShown()) << "the double click closed the popover again";
 
     // Ctrl+Q, shown beside "Quit Orlicat", quits from the popover and from the open menu.
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &host.window(); }))
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return QApplication::activeWindow() == &host.window(); }))
         << "the popover did not take the focus";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
-    EXPECT_TRUE(waitUntil([&] { return shell.quits == 1; })) << "Ctrl+Q in the popover did nothing";
+    EXPECT_TRUE(TestSupport::waitForDesktop([&] { return shell.quits == 1; })) << "Ctrl+Q in the popover did nothing";
     ASSERT_TRUE(click({}, QStringLiteral("3")));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitForDesktop([&] { return menu.isVisible(); }));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
-    EXPECT_TRUE(waitUntil([&] { return shell.quits == 2; })) << "Ctrl+Q in the open menu did nothing";
+    EXPECT_TRUE(TestSupport::waitForDesktop([&] { return shell.quits == 2; })) << "Ctrl+Q in the open menu did nothing";
     menu.hide();
 
     // A tray that ends is noticed too.
     EXPECT_TRUE(item.isInTray());
     std::cout << letTrayGoLine << std::endl;
-    EXPECT_TRUE(waitUntil([&] { return !item.isInTray(); }, 20000 * TestSupport::slowdown))
+    EXPECT_TRUE(TestSupport::waitForDesktop([&] { return !item.isInTray(); }, 20000 * TestSupport::slowdown))
         << "the item still counts itself in the tray that ended";
 }

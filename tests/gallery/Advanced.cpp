@@ -253,27 +253,27 @@ QWidget *dashboard(bool alert)
     view->setLayoutReader([](DashboardSection) { return true; },
                           [engine](Pillar pillar) { return engine->level(pillar); });
     const AlertLevel memoryLevel = alert ? AlertLevel::warning : AlertLevel::normal;
-    view->setSectionReader(DashboardSection::network,
+    view->blocks().setReader(DashboardSection::network,
                            [now](SectionSeries &) { return PillarSections::network(networkOnline(now), palette()); });
-    view->setSectionReader(DashboardSection::cpu, [now](SectionSeries &) {
+    view->blocks().setReader(DashboardSection::cpu, [now](SectionSeries &) {
         return PillarSections::cpu(cpuInputs(now, AlertLevel::normal), palette());
     });
-    view->setSectionReader(DashboardSection::memory, [now, memoryLevel](SectionSeries &) {
+    view->blocks().setReader(DashboardSection::memory, [now, memoryLevel](SectionSeries &) {
         return PillarSections::memory(memoryInputs(now, memoryLevel), palette());
     });
-    view->setSectionReader(DashboardSection::disk,
+    view->blocks().setReader(DashboardSection::disk,
                            [now](SectionSeries &) { return PillarSections::disk(diskInputs(now), palette()); });
-    view->setSectionReader(DashboardSection::gpu,
+    view->blocks().setReader(DashboardSection::gpu,
                            [now](SectionSeries &) { return PillarSections::gpu(gpuInputs(now), palette()); });
-    view->setSectionReader(DashboardSection::battery,
+    view->blocks().setReader(DashboardSection::battery,
                            [now](SectionSeries &) { return PillarSections::battery(batteryInputs(now), palette()); });
-    view->setSectionReader(DashboardSection::thermal, [now](SectionSeries &) {
+    view->blocks().setReader(DashboardSection::thermal, [now](SectionSeries &) {
         return PillarSections::thermal(thermalInputs(now, true), palette());
     });
     view->refreshNow();
-    if (auto *processes = qobject_cast<ProcessSection *>(view->section(DashboardSection::processes)))
+    if (auto *processes = qobject_cast<ProcessSection *>(view->blocks().section(DashboardSection::processes)))
         processes->setReader([] { return processInputs(); });
-    if (auto *events = qobject_cast<EventsSection *>(view->section(DashboardSection::events)))
+    if (auto *events = qobject_cast<EventsSection *>(view->blocks().section(DashboardSection::events)))
         events->setReader([now] { return eventInputs(now); });
     view->refreshNow();
     auto *layout = new QVBoxLayout(holder);

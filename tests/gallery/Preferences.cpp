@@ -92,7 +92,7 @@ QWidget *wideForm()
         done(NotificationAuthorization::notDetermined);
     };
     auto *form = new PreferencesForm(context, true);
-    form->refreshNotificationStatus();
+    form->notificationStatus().refresh();
     form->flush();
     box->layout()->addWidget(form);
     return box;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/SysRoot.h"
+#include "support/Slowdown.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -44,6 +45,14 @@ bool spinUntil(Pred done, int ms = 10'000)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// spinUntil for an answer from the desktop (a tray, a window manager, a
+// panel): five seconds, longer where sanitized code runs slower.
+template <typename Pred>
+bool waitForDesktop(Pred done, int ms = 5000 * slowdown)
+{
+    return spinUntil(done, ms);
 }
 
 // Runs the event loop until what was posted to it before the call has run,

@@ -99,6 +99,22 @@ void watch(Sender *sender, std::initializer_list<void (Sender::*)()> changes, Re
         QObject::connect(sender, signal, receiver, &Receiver::schedule);
 }
 
+// The range the charts show, as stored.
+TimeRange storedRange(const UserDefaults *defaults)
+{
+    if (!defaults)
+        return TimeRange::fiveMinutes;
+    return fromRaw<TimeRange>(defaults->stringValue(SettingsKey::timeRange).value_or(QString()))
+        .value_or(TimeRange::fiveMinutes);
+}
+
+double storedNumber(const UserDefaults *defaults, const QString &key, double fallback)
+{
+    if (!defaults || !defaults->value(key).isValid())
+        return fallback;
+    return defaults->doubleValue(key);
+}
+
 } // namespace
 
 QList<MoreMenuEntry> AdvancedDashboard::menuEntries(bool isConnected, bool speedTestRunning, bool canCheckForUpdates,
@@ -118,13 +134,13 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     , m_sources(std::move(sources))
     , m_actions(std::move(actions))
     , m_monitors(monitors)
+    , m_blocks(m_sources, m_actions, m_monitors)
     , m_header(new PopoverHeader(m_sources.network, true))
     , m_range(new MenuPicker(tr("Time range")))
     , m_banner(new SilenceBanner(m_sources.silence, m_actions.openPreferences))
     , m_headline(new StatusHeadline(true))
     , m_headlineBox(new QWidget)
     , m_content(new QWidget)
-    , m_blocks(new QVBoxLayout)
     , m_empty(new QLabel(tr("Every section is hidden. Choose what to show in Settings.")))
     , m_scroll(nullptr)
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
@@ -156,9 +172,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    m_blocks->setContentsMargins(0, 0, 0, 0);
-    m_blocks->setSpacing(0);
-    contentLayout->addLayout(m_blocks);
+    contentLayout->addLayout(m_blocks.layout());
     contentLayout->addWidget(m_empty);
     m_scroll = new ScrollIfTall(m_content, AdvancedLayout::reservedHeight(AlertLevel::normal, false));
 
@@ -220,9 +234,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
             // The blocks draw the range and the limits: a change shows at once, not at the next sample.
             if (key == SettingsKey::timeRange || key == SettingsKey::cpuLimit || key == SettingsKey::latencyLimit) {
                 m_refresh->schedule();
-                for (QWidget *section : std::as_const(m_sections))
-                    if (auto *pillar = qobject_cast<PillarSectionView *>(section))
-                        pillar->schedule();
+                m_blocks.schedulePillars();
             }
         });
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
@@ -237,21 +249,6 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
 }
 
 AdvancedDashboard::~AdvancedDashboard() = default;
-
-TimeRange AdvancedDashboard::range() const
-{
-    if (!m_sources.defaults)
-        return TimeRange::fiveMinutes;
-    return fromRaw<TimeRange>(m_sources.defaults->stringValue(SettingsKey::timeRange).value_or(QString()))
-        .value_or(TimeRange::fiveMinutes);
-}
-
-double AdvancedDashboard::setting(const QString &key, double fallback) const
-{
-    if (!m_sources.defaults || !m_sources.defaults->value(key).isValid())
-        return fallback;
-    return m_sources.defaults->doubleValue(key);
-}
 
 void AdvancedDashboard::chooseRange(int index)
 {
@@ -278,7 +275,18 @@ AlertLevel AdvancedDashboard::levelOf(Pillar pillar) const
     return m_sources.engine ? m_sources.engine->level(pillar) : AlertLevel::normal;
 }
 
-void AdvancedDashboard::setSectionReader(DashboardSection section, std::function<SectionModel(SectionSeries &)> read)
+AdvancedBlocks::AdvancedBlocks(const PopoverSources &sources, const PopoverActions &actions,
+                               const AdvancedMonitors &monitors)
+    : m_sources(sources)
+    , m_actions(actions)
+    , m_monitors(monitors)
+    , m_layout(new QVBoxLayout)
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void AdvancedBlocks::setReader(DashboardSection section, std::function<SectionModel(SectionSeries &)> read)
 {
     m_readers.insert(section, read);
     if (auto *view = qobject_cast<PillarSectionView *>(m_sections.value(section)))
@@ -299,6 +307,18 @@ void AdvancedDashboard::refreshNow()
     m_refresh->flush();
     m_header->refreshNow();
     m_banner->refreshNow();
+    m_blocks.refreshNow();
+}
+
+void AdvancedBlocks::schedulePillars()
+{
+    for (QWidget *section : std::as_const(m_sections))
+        if (auto *pillar = qobject_cast<PillarSectionView *>(section))
+            pillar->schedule();
+}
+
+void AdvancedBlocks::refreshNow()
+{
     for (QWidget *section : std::as_const(m_sections)) {
         if (auto *pillar = qobject_cast<PillarSectionView *>(section))
             pillar->refreshNow();
@@ -309,7 +329,7 @@ void AdvancedDashboard::refreshNow()
     }
 }
 
-PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
+PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
 {
     auto *view = new PillarSectionView(m_sources.processActions, *m_sources.defaults,
                                        m_sources.clock ? *m_sources.clock : Clock::system(), m_monitors.history);
@@ -320,7 +340,8 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
                &PillarSlot::actionChanged},
               view);
     }
-    const auto rangeOf = [this] { return range(); };
+    const UserDefaults *defaults = m_sources.defaults;
+    const auto rangeOf = [defaults] { return storedRange(defaults); };
     std::function<SectionModel(SectionSeries &)> read;
     switch (section) {
     case DashboardSection::network:
@@ -339,10 +360,10 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
                       view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
             view->setLatencyTest([network] { network->sendPings(3, true); });
-            read = [this, network, engine, rangeOf](SectionSeries &series) {
+            read = [history = m_monitors.history, defaults, network, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::network(
-                    NetworkSectionInputs::read(*network, engine, m_monitors.history, series, rangeOf(),
-                                               setting(SettingsKey::latencyLimit, 150)),
+                    NetworkSectionInputs::read(*network, engine, history, series, rangeOf(),
+                                               storedNumber(defaults, SettingsKey::latencyLimit, 150)),
                     ThemeState::shared().palette());
             };
         }
@@ -351,9 +372,10 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
         if (CPUMonitor *cpu = m_sources.cpu) {
             watch(cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
                   view);
-            read = [this, cpu, engine, rangeOf](SectionSeries &series) {
+            read = [defaults, cpu, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::cpu(
-                    CPUSectionInputs::read(*cpu, engine, series, rangeOf(), setting(SettingsKey::cpuLimit, 80)),
+                    CPUSectionInputs::read(*cpu, engine, series, rangeOf(),
+                                           storedNumber(defaults, SettingsKey::cpuLimit, 80)),
                     ThemeState::shared().palette());
             };
         }
@@ -433,7 +455,7 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
     return view;
 }
 
-QWidget *AdvancedDashboard::makeSection(DashboardSection section)
+QWidget *AdvancedBlocks::makeSection(DashboardSection section)
 {
     QWidget *widget = nullptr;
     switch (section) {
@@ -462,7 +484,8 @@ void AdvancedDashboard::refresh()
     m_scroll->setReserved(AdvancedLayout::reservedHeight(worst, silenced));
 
     const auto ranges = allCases<TimeRange>();
-    m_range->setCurrentIndex(int(std::find(ranges.begin(), ranges.end(), range()) - ranges.begin()));
+    m_range->setCurrentIndex(
+        int(std::find(ranges.begin(), ranges.end(), storedRange(m_sources.defaults)) - ranges.begin()));
 
     QString order = DashboardSections::defaultOrder();
     QString hidden;
@@ -474,12 +497,17 @@ void AdvancedDashboard::refresh()
         order, hidden, isPresent(DashboardSection::battery), isPresent(DashboardSection::gpu),
         [this](Pillar pillar) { return levelOf(pillar); });
     m_empty->setVisible(next.isEmpty());
+    m_blocks.show(next);
+}
+
+void AdvancedBlocks::show(const QList<DashboardSection> &next)
+{
     if (next == m_shown)
         return;
     // Blocks are kept; the list is laid out again only when it changed.
     const QList<DashboardSection> before = std::exchange(m_shown, next);
-    while (m_blocks->count() > 0)
-        delete m_blocks->takeAt(0); // the layout's item, not the block
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0); // the layout's item, not the block
     for (QWidget *widget : std::as_const(m_sections))
         widget->hide();
     for (QWidget *divider : std::as_const(m_dividers))
@@ -493,7 +521,7 @@ void AdvancedDashboard::refresh()
             widget = makeSection(section);
             m_dividers.insert(section, new PopoverDivider(0));
         }
-        m_blocks->addWidget(widget);
+        m_layout->addWidget(widget);
         // A block that comes fades in; one that was there stays as it is.
         if (before.contains(section))
             widget->show();
@@ -502,11 +530,11 @@ void AdvancedDashboard::refresh()
         if (section == DashboardSection::network && m_sources.speedTests.center) {
             if (!m_speedTestStrip)
                 m_speedTestStrip = new SpeedTestStrip(m_sources.speedTests);
-            m_blocks->addWidget(m_speedTestStrip);
+            m_layout->addWidget(m_speedTestStrip);
             m_speedTestStrip->show();
         }
         QWidget *divider = m_dividers.value(section);
-        m_blocks->addWidget(divider);
+        m_layout->addWidget(divider);
         divider->setVisible(i + 1 < next.size());
     }
 }

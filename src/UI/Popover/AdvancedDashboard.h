@@ -58,6 +58,43 @@ qreal reservedHeight(AlertLevel worst, bool silenced);
 
 } // namespace AdvancedLayout
 
+// The Advanced dashboard's blocks, one per shown section in the user's order:
+// each is made on its first showing, with what it reads, and kept; the list
+// is laid out again only when it changes.
+class AdvancedBlocks
+{
+public:
+    // `sources`, `actions` and `monitors` outlive the blocks (the dashboard's).
+    AdvancedBlocks(const PopoverSources &sources, const PopoverActions &actions, const AdvancedMonitors &monitors);
+
+    // The layout the blocks are placed in.
+    QVBoxLayout *layout() const { return m_layout; }
+    QList<DashboardSection> shown() const { return m_shown; }
+    QWidget *section(DashboardSection section) const { return m_sections.value(section); }
+    // Replaces what a pillar block reads (the gallery shows fixed states).
+    void setReader(DashboardSection section, std::function<SectionModel(SectionSeries &)> read);
+    // Shows `next` in its order: a block that comes fades in, one that was
+    // there stays as it is.
+    void show(const QList<DashboardSection> &next);
+    // The pillar blocks draw the range and the limits: they refresh at once.
+    void schedulePillars();
+    void refreshNow();
+
+private:
+    QWidget *makeSection(DashboardSection section);
+    PillarSectionView *makePillar(DashboardSection section);
+
+    const PopoverSources &m_sources;
+    const PopoverActions &m_actions;
+    const AdvancedMonitors &m_monitors;
+    QHash<DashboardSection, std::function<SectionModel(SectionSeries &)>> m_readers;
+    QVBoxLayout *m_layout;
+    QHash<DashboardSection, QWidget *> m_sections;
+    QHash<DashboardSection, QWidget *> m_dividers;
+    QWidget *m_speedTestStrip = nullptr; // under the network block, when tests can run
+    QList<DashboardSection> m_shown;
+};
+
 // The Advanced mode of the popover: under the header (time range, window,
 // "More"), one block per pillar plus processes and recent events, in the
 // user's order and selection, scrolling when taller than the screen allows,
@@ -79,14 +116,11 @@ public:
                       QWidget *parent = nullptr);
     ~AdvancedDashboard() override;
 
-    // Replaces what a pillar block reads (the gallery shows fixed states).
-    void setSectionReader(DashboardSection section, std::function<SectionModel(SectionSeries &)> read);
     // Replaces the battery and graphics presence and the pillar levels the layout reads.
     void setLayoutReader(std::function<bool(DashboardSection)> present, std::function<AlertLevel(Pillar)> level);
     void refreshNow();
 
-    QList<DashboardSection> shownSections() const { return m_shown; }
-    QWidget *section(DashboardSection section) const { return m_sections.value(section); }
+    AdvancedBlocks &blocks() { return m_blocks; }
     PopoverHeader *header() const { return m_header; }
     MenuPicker *rangePicker() const { return m_range; }
     ScrollIfTall *scroller() const { return m_scroll; }
@@ -95,12 +129,8 @@ public:
     void populateMenu(QMenu *menu);
 
 private:
-    QWidget *makeSection(DashboardSection section);
-    PillarSectionView *makePillar(DashboardSection section);
     void refresh();
     void chooseRange(int index);
-    TimeRange range() const;
-    double setting(const QString &key, double fallback) const;
     bool isPresent(DashboardSection section) const;
     AlertLevel levelOf(Pillar pillar) const;
 
@@ -109,20 +139,15 @@ private:
     AdvancedMonitors m_monitors;
     std::function<bool(DashboardSection)> m_present;
     std::function<AlertLevel(Pillar)> m_level;
-    QHash<DashboardSection, std::function<SectionModel(SectionSeries &)>> m_readers;
+    AdvancedBlocks m_blocks;
     PopoverHeader *m_header;
     MenuPicker *m_range;
     SilenceBanner *m_banner;
     StatusHeadline *m_headline;
     QWidget *m_headlineBox;
     QWidget *m_content;
-    QVBoxLayout *m_blocks;
     QLabel *m_empty;
     ScrollIfTall *m_scroll;
-    QHash<DashboardSection, QWidget *> m_sections;
-    QHash<DashboardSection, QWidget *> m_dividers;
-    QWidget *m_speedTestStrip = nullptr; // under the network block, when tests can run
-    QList<DashboardSection> m_shown;
     ViewRefresh *m_refresh;
 };
 

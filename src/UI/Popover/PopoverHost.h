@@ -28,7 +28,7 @@ class UserDefaults;
 // is in a tray, `makeContent` = the popover's content, the pillar rows until
 // the dashboards come, `showMainWindow` = the main window at no section,
 // `popUpContextMenu` = the context menu below the item). Connect
-// `TrayStatusItem::clicked` to `statusItemClicked`, the hot key to `toggle`,
+// `TrayClicks::clicked` to `statusItemClicked`, the hot key to `toggle`,
 // a notification about a process to `showPopover(pid, pillar)`, and at
 // launch, while onboarding is not completed, call
 // `showOnboardingWhenMenuBarIsReady(25)`. `setTransient` follows the settings.

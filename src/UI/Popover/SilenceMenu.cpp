@@ -138,7 +138,7 @@ std::optional<SilenceBanner::Model> SilenceBanner::model(const std::optional<Sil
 }
 
 SilenceBanner::SilenceBanner(SilenceControls controls, std::function<void()> onOpenPreferences, QWidget *parent)
-    : QWidget(parent)
+    : BannerBand(parent)
     , m_controls(controls)
     , m_onOpenPreferences(std::move(onOpenPreferences))
     , m_label(new FitLabel)
@@ -159,13 +159,7 @@ SilenceBanner::SilenceBanner(SilenceControls controls, std::function<void()> onO
     row->addSpacing(8);
     row->addWidget(m_action, 0, Qt::AlignVCenter);
     m_row->setFixedHeight(30);
-    auto *divider = new Divider(Qt::Horizontal, this);
-    divider->setObjectName(QStringLiteral("divider"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_row);
-    column->addWidget(divider);
+    addRow(m_row);
 
     connect(m_action, &QAbstractButton::clicked, this, [this] {
         if (!m_model)
@@ -193,8 +187,7 @@ void SilenceBanner::refresh()
     // Empty while no silence, so the dashboard's layout closes the gap; the
     // banner itself stays shown so that its refreshes keep running.
     m_row->setVisible(next.has_value());
-    if (auto *divider = findChild<Divider *>(QStringLiteral("divider")))
-        divider->setVisible(next.has_value());
+    divider()->setVisible(next.has_value());
     if (next == m_model)
         return;
     m_model = next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/NotificationPolicy.h"
+#include "UI/Popover/BannerBand.h"
 
 #include <QList>
 #include <QString>
@@ -71,7 +72,7 @@ void refresh(QMenu *menu, const SilenceControls &controls, const std::function<v
 // The line near the top of the dashboards while something silences
 // notifications: "Notifications muted until 10:30" with "Turn back on", or
 // quiet hours with "Settings…", over a divider. Hidden otherwise.
-class SilenceBanner final : public QWidget
+class SilenceBanner final : public BannerBand
 {
     Q_OBJECT
 

@@ -1,7 +1,7 @@
 #include "UI/Preferences/PingTargetEditor.h"
 
 #include "UI/Preferences/PreferenceBlocks.h"
-#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Preferences/PreferencesFormParts.h"
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/Fonts.h"
 
@@ -17,9 +17,9 @@ const char removeProperty[] = "pingTargetRemove";
 
 } // namespace
 
-PingTargetEditor::PingTargetEditor(PreferencesForm &form, QWidget *parent)
+PingTargetEditor::PingTargetEditor(PingTargetList &targets, QWidget *parent)
     : QWidget(parent)
-    , m_form(form)
+    , m_targets(targets)
     , m_rows(new QVBoxLayout)
     , m_add(new FormActionButton(tr("Add target")))
 {
@@ -30,8 +30,8 @@ PingTargetEditor::PingTargetEditor(PreferencesForm &form, QWidget *parent)
     m_rows->setSpacing(6);
     layout->addLayout(m_rows);
     layout->addWidget(m_add, 0, Qt::AlignLeading);
-    connect(m_add, &FormActionButton::clicked, this, [this] { m_form.addPingTarget(); });
-    connect(&form, &PreferencesForm::pingTargetsChanged, this, &PingTargetEditor::show);
+    connect(m_add, &FormActionButton::clicked, this, [this] { m_targets.add(); });
+    connect(&targets, &PingTargetList::changed, this, &PingTargetEditor::show);
     show();
 }
 
@@ -58,7 +58,7 @@ QAbstractButton *PingTargetEditor::removeButton(int index) const
 
 void PingTargetEditor::show()
 {
-    const QStringList targets = m_form.pingTargets();
+    const QStringList targets = m_targets.targets();
     // Rows come and go with the entries; a field whose text is already shown is left alone, cursor and all.
     while (m_rows->count() > targets.size()) {
         // The row may hold the button being clicked: it goes once the click is over.
@@ -84,10 +84,10 @@ void PingTargetEditor::show()
         row->addControl(field);
         row->addControl(remove);
         connect(field, &QLineEdit::textEdited, this,
-                [this, index](const QString &text) { m_form.setPingTarget(index, text); });
+                [this, index](const QString &text) { m_targets.setAt(index, text); });
         // The edit ends with Return or when the field loses focus: only then is it stored.
-        connect(field, &QLineEdit::editingFinished, this, [this] { m_form.savePingTargets(); });
-        connect(remove, &QAbstractButton::clicked, this, [this, index] { m_form.removePingTarget(index); });
+        connect(field, &QLineEdit::editingFinished, this, [this] { m_targets.save(); });
+        connect(remove, &QAbstractButton::clicked, this, [this, index] { m_targets.remove(index); });
         m_rows->addWidget(row);
     }
     const QList<QLineEdit *> shown = fields();

@@ -9,10 +9,10 @@ class QVBoxLayout;
 namespace Orlicat {
 
 class FormActionButton;
-class PreferencesForm;
+class PingTargetList;
 
 // The ping targets being edited: one field with a remove button per entry of
-// the form's working copy, and "Add target" while fewer than five. Typing
+// the working copy, and "Add target" while fewer than five. Typing
 // marks the copy edited; Return, leaving the field and a removal store it.
 class PingTargetEditor final : public QWidget
 {
@@ -21,7 +21,7 @@ class PingTargetEditor final : public QWidget
 public:
     static constexpr int maxTargets = 5;
 
-    explicit PingTargetEditor(PreferencesForm &form, QWidget *parent = nullptr);
+    explicit PingTargetEditor(PingTargetList &targets, QWidget *parent = nullptr);
 
     QList<QLineEdit *> fields() const;
     QAbstractButton *removeButton(int index) const;
@@ -30,7 +30,7 @@ public:
 private:
     void show();
 
-    PreferencesForm &m_form;
+    PingTargetList &m_targets;
     QVBoxLayout *m_rows;
     FormActionButton *m_add;
 };

@@ -13,12 +13,9 @@
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Core/AppInfo.h"
-#include "Core/LeftWork.h"
-#include "Core/SerialQueue.h"
 #include "UI/Preferences/GroupModels.h"
-#include "UI/Preferences/ProfileControls.h"
-#include "UI/Preferences/SectionLayoutEditor.h"
-#include "History/HistoryStore.h"
+#include "UI/Preferences/PreferenceSections.h"
+#include "UI/Preferences/PreferencesFormParts.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Settings/SettingsDefault.h"
@@ -39,7 +36,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -54,16 +50,19 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     , m_defaults(*context.defaults)
     , m_layout(new QVBoxLayout(this))
     , m_refresh(new ViewRefresh(this, [this] { refreshNotes(); }))
-    , m_pingTargets(SettingsDefault::currentPingTargets(*context.defaults))
+    , m_pingTargets(new PingTargetList(*context.defaults, this))
+    , m_notificationStatus(new NotificationStatus(context.readNotificationStatus, this))
+    , m_historyFiles(new HistoryFiles(context.historyBytes, context.historyStore, this))
+    , m_language(new LanguageChoice(*context.defaults, context.startNewInstance, context.quit, this))
+    , m_launchAtLogin(new LaunchAtLogin(context.loginItem, this))
     , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
-    , m_language(currentAppLanguage(*context.defaults))
 {
     setProperty("preferencesWideLayout", wide);
     buildGroups();
     placeGroups();
 
     connect(&m_defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
-    connect(&m_defaults, &UserDefaults::preferencesDidReset, this, &PreferencesForm::preferencesDidReset);
+    connect(&m_defaults, &UserDefaults::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
     if (m_context.powerSaver) {
         connect(m_context.powerSaver, &PowerSaverSource::changed, this, [this] {
             const bool on = m_context.powerSaver->isPowerSaver();
@@ -74,20 +73,21 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
             m_refresh->schedule();
         });
     }
+    connect(m_notificationStatus, &NotificationStatus::changed, m_refresh, &ViewRefresh::schedule);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         // A permission changed elsewhere shows as soon as the person comes back.
         if (state == Qt::ApplicationActive)
-            refreshNotificationStatus();
+            m_notificationStatus->refresh();
     });
     relayoutTree();
     refreshNotes();
-    readLaunchAtLogin();
+    m_launchAtLogin->read();
 }
 
 PreferencesForm::~PreferencesForm()
 {
     // A page replaced while its field still had the focus keeps the edit.
-    savePingTargets();
+    m_pingTargets->save();
 }
 
 void PreferencesForm::relayoutTree()
@@ -112,46 +112,37 @@ void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
 {
     switch (slot) {
     case GroupSlot::interface:
-        fillInterface(group);
+        PlainSections::fillInterface(group, m_defaults);
         break;
-    case GroupSlot::advancedView: {
-        group.setFootnote(GroupTexts::advancedViewFootnote());
-        QSet<DashboardSection> absent;
-        if (!m_context.hasGraphics)
-            absent.insert(DashboardSection::gpu);
-        if (!m_context.hasBattery)
-            absent.insert(DashboardSection::battery);
-        group.addRow(new SectionLayoutEditor(m_defaults, absent));
+    case GroupSlot::advancedView:
+        PlainSections::fillAdvancedView(group, m_context);
         break;
-    }
     case GroupSlot::alertProfile:
-        group.setFootnote(GroupTexts::alertProfileFootnote());
-        group.addRow(new ProfileControls(
-            m_defaults, {m_context.runningApplications, m_context.installedApplications, AppInfo::desktopFileId()}));
+        PlainSections::fillAlertProfile(group, m_context);
         break;
     case GroupSlot::menuBar:
-        fillMenuBar(group);
+        PlainSections::fillMenuBar(group, m_context);
         break;
     case GroupSlot::notifications:
-        fillNotifications(group);
+        m_notifications = std::make_unique<NotificationsSection>(group, m_context, *m_notificationStatus);
         break;
     case GroupSlot::monitoring:
-        fillMonitoring(group);
+        m_monitoring = std::make_unique<MonitoringSection>(group, m_context, *m_pingTargets);
         break;
     case GroupSlot::alertThresholds:
-        fillAlertThresholds(group);
+        PlainSections::fillAlertThresholds(group, m_context);
         break;
     case GroupSlot::history:
-        fillHistory(group);
+        PlainSections::fillHistory(group, m_context, *m_historyFiles);
         break;
     case GroupSlot::general:
-        fillGeneral(group);
+        m_general = std::make_unique<GeneralSection>(group, m_context, *m_language, *m_launchAtLogin);
         break;
     case GroupSlot::updates:
-        fillUpdates(group);
+        PlainSections::fillUpdates(group, m_context);
         break;
     case GroupSlot::helpAndPrivacy:
-        fillHelpAndPrivacy(group);
+        PlainSections::fillHelpAndPrivacy(group);
         break;
     }
 }
@@ -196,59 +187,6 @@ void PreferencesForm::applyLayout(bool wide)
     setPresent(m_about, wide);
 }
 
-void PreferencesForm::setPingTargets(const QStringList &targets)
-{
-    if (targets == m_pingTargets)
-        return;
-    m_pingTargets = targets;
-    m_pingTargetsEdited = true;
-    Q_EMIT pingTargetsChanged();
-}
-
-void PreferencesForm::savePingTargets()
-{
-    if (!m_pingTargetsEdited)
-        return;
-    QStringList stored;
-    for (const QString &entry : std::as_const(m_pingTargets)) {
-        const QString trimmed = entry.trimmed();
-        if (SettingsDefault::isUsablePingTarget(trimmed))
-            stored.append(trimmed);
-    }
-    if (stored.isEmpty())
-        stored = SettingsDefault::defaultPingTargets();
-    m_defaults.setValue(SettingsKey::pingTargets, stored);
-    m_pingTargetsEdited = false;
-}
-
-void PreferencesForm::preferencesDidReset()
-{
-    // Unsaved edits give way to the stored list; every other control reads the defaults by itself.
-    m_pingTargetsEdited = false;
-    m_pingTargets = SettingsDefault::currentPingTargets(m_defaults);
-    Q_EMIT pingTargetsChanged();
-}
-
-void PreferencesForm::refreshNotificationStatus()
-{
-    if (!m_context.readNotificationStatus) {
-        m_notificationStatus.reset();
-        return;
-    }
-    m_context.readNotificationStatus(this, [this](std::optional<NotificationAuthorization> status) {
-        if (status == m_notificationStatus)
-            return;
-        m_notificationStatus = status;
-        Q_EMIT notificationStatusChanged();
-        m_refresh->schedule();
-    });
-}
-
-void PreferencesForm::requestNotificationPermission()
-{
-    refreshNotificationStatus();
-}
-
 void PreferencesForm::flush()
 {
     m_refresh->flush();
@@ -256,19 +194,9 @@ void PreferencesForm::flush()
 
 void PreferencesForm::refreshNotes()
 {
-    const bool detecting = SettingBinding::readBool(m_defaults, SettingsKey::detectUnresponsiveApps, false);
-    m_lowPowerNote->setText(
-        SettingsNotes::lowPower(m_lowPowerMode, SettingsDefault::currentRefreshInterval(m_defaults)));
-    // Linux asks no permission to see whether an app answers.
-    m_unresponsiveNote->setText(SettingsNotes::unresponsiveApps(detecting, true));
-    // One permission note at a time: under the notifications switch, else under the weekly summary's.
-    const NoteModel permission = SettingsNotes::notificationPermission(m_notificationStatus);
-    const bool notifying = SettingBinding::readBool(m_defaults, SettingsKey::notificationsEnabled, true);
-    const bool digest = SettingBinding::readBool(m_defaults, SettingsKey::weeklyDigestEnabled, false);
-    m_permissionNote->setNote(notifying ? permission : NoteModel());
-    m_digestPermissionNote->setNote(!notifying && digest ? permission : NoteModel());
-    m_sleepNote->setText(SettingsNotes::sleepUnmount(m_context.lastSleepUnmount ? m_context.lastSleepUnmount()
-                                                                                 : std::nullopt));
+    m_monitoring->refreshNotes(m_lowPowerMode);
+    m_notifications->refreshNotes();
+    m_general->refreshNotes();
     // Notes come and go: the groups present follow their rows.
     applyLayout(isWide());
 }
@@ -278,63 +206,15 @@ void PreferencesForm::showEvent(QShowEvent *event)
     PreferenceBlock::showEvent(event);
     // A sleep since the form was last on screen may have left drives mounted.
     m_refresh->schedule();
-    refreshNotificationStatus();
-    refreshHistorySize();
-    if (!m_pingTargetsEdited) {
-        const QStringList stored = SettingsDefault::currentPingTargets(m_defaults);
-        if (stored != m_pingTargets) {
-            m_pingTargets = stored;
-            Q_EMIT pingTargetsChanged();
-        }
-    }
-}
-
-void PreferencesForm::refreshHistorySize()
-{
-    std::function<quint64()> read = m_context.historyBytes;
-    if (!read && m_context.historyStore) {
-        HistoryStore &store = *m_context.historyStore;
-        const QStringList files{store.url(), store.processes().url(), store.events().url(), store.speedTests().url()};
-        read = [files] {
-            quint64 total = 0;
-            for (const QString &file : files) {
-                const QFileInfo info(file);
-                if (info.exists())
-                    total += quint64(info.size());
-            }
-            return total;
-        };
-    }
-    if (!read)
-        return;
-    // Never destroyed: a stat the data folder never answers may outlive every form.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.history-size"));
-    const quint64 asked = ++m_historySizeAsked;
-    // A stat that never returns must not hold the program's end.
-    LeftWork::begin();
-    queue->async(this, [read = std::move(read)] {
-        const quint64 size = read();
-        LeftWork::end();
-        return size;
-    }, [this, asked](quint64 size) {
-        if (asked == m_historySizeAsked)
-            setHistorySize(size);
-    });
-}
-
-void PreferencesForm::setHistorySize(quint64 size)
-{
-    ++m_historySizeAsked; // an answer still on its way is older than this
-    if (size == m_historySize)
-        return;
-    m_historySize = size;
-    Q_EMIT historySizeChanged();
+    m_notificationStatus->refresh();
+    m_historyFiles->refresh();
+    m_pingTargets->followStored();
 }
 
 void PreferencesForm::hideEvent(QHideEvent *event)
 {
     PreferenceBlock::hideEvent(event);
-    savePingTargets();
+    m_pingTargets->save();
 }
 
 PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)

@@ -6,6 +6,8 @@
 #include "Monitors/Storage/SleepUnmountResult.h"
 #include "Settings/AppLanguage.h"
 #include "UI/Preferences/PreferenceBlocks.h"
+#include "UI/Preferences/PreferenceSections.h"
+#include "UI/Preferences/PreferencesFormParts.h"
 #include "UI/Preferences/PreferencesModel.h"
 
 #include <QHash>
@@ -20,13 +22,11 @@ class QVBoxLayout;
 namespace Orlicat {
 
 class AbstractUpdateCenter;
-class AlertShortcutRows;
 class AutostartEntry;
 class Clock;
 class GlobalHotkey;
 class HistoryStore;
 class PowerSaverSource;
-class SettingsNote;
 class SilenceCenter;
 class ThermalMonitor;
 class UserDefaults;
@@ -78,7 +78,8 @@ struct PreferencesContext
 // Every setting of the program in one form of titled groups, shown compact in
 // the popover and wide on the window's settings page. Controls write their
 // settings at once and follow changes made elsewhere in place; the form is
-// built once and never rebuilt while it lives.
+// built once and never rebuilt while it lives. Its sections fill the groups
+// and its parts keep the state shown on screen.
 class PreferencesForm final : public PreferenceBlock
 {
     Q_OBJECT
@@ -94,54 +95,21 @@ public:
     PreferenceGroup *aboutSection() const { return m_about; }
 
     // Screen state, alive while the form is.
-    QStringList pingTargets() const { return m_pingTargets; }
-    bool pingTargetsEdited() const { return m_pingTargetsEdited; }
-    // Replaces the working copy of the ping targets (the Monitoring group's editor).
-    void setPingTargets(const QStringList &targets);
-    // The editor's edits: typing into entry `index` marks the copy edited;
-    // a new entry is empty and unsaved; a removal is saved at once.
-    void setPingTarget(int index, const QString &text);
-    void addPingTarget();
-    void removePingTarget(int index);
-    // Stores the working copy when it was edited: trimmed, only usable
-    // entries, never empty.
-    void savePingTargets();
-    quint64 historySize() const { return m_historySize; }
-    std::optional<NotificationAuthorization> notificationStatus() const { return m_notificationStatus; }
+    PingTargetList &pingTargets() const { return *m_pingTargets; }
+    NotificationStatus &notificationStatus() const { return *m_notificationStatus; }
+    HistoryFiles &historyFiles() const { return *m_historyFiles; }
+    LanguageChoice &language() const { return *m_language; }
+    LaunchAtLogin &launchAtLogin() const { return *m_launchAtLogin; }
     bool lowPowerMode() const { return m_lowPowerMode; }
 
-    AppLanguage language() const { return m_language; }
-    // Stores `language` for the next start; the restart row shows while it
-    // differs from the language of this run.
-    void setLanguage(AppLanguage language);
-    bool launchAtLogin() const { return m_launchAtLogin; }
-    std::optional<QString> launchAtLoginError() const { return m_launchAtLoginError; }
-    // Brings the autostart entry in line with `enabled`, off the event loop;
-    // the answer (a failure shows as the General group's footnote) comes later.
-    void setLaunchAtLogin(bool enabled);
-    // Starts a new Orlicat and quits this one once it started.
-    void relaunch();
-    // Asks first; when confirmed, every history is deleted and the size reads 0.
-    void confirmDeleteHistory();
-    QString historyFootnote() const;
-
-    void refreshNotificationStatus();
-    // Linux asks no permission: the status is read again.
-    void requestNotificationPermission();
-
-    // The notes that follow the form's state.
-    SettingsNote *lowPowerNote() const { return m_lowPowerNote; }
-    SettingsNote *notificationPermissionNote() const { return m_permissionNote; }
+    // The sections whose notes follow the form's state.
+    const MonitoringSection &monitoring() const { return *m_monitoring; }
+    const NotificationsSection &notifications() const { return *m_notifications; }
     // Runs a pending refresh of the notes now (tests, drawing to images).
     void flush();
 
 Q_SIGNALS:
-    void notificationStatusChanged();
     void lowPowerModeChanged();
-    void pingTargetsChanged();
-    void languageChanged();
-    void launchAtLoginChanged();
-    void historySizeChanged();
 
 protected:
     void applyLayout(bool wide) override;
@@ -152,25 +120,8 @@ private:
     void relayoutTree();
     void buildGroups();
     void fillGroup(GroupSlot slot, PreferenceGroup &group);
-    void fillInterface(PreferenceGroup &group);
-    void fillMenuBar(PreferenceGroup &group);
-    void fillNotifications(PreferenceGroup &group);
-    void fillMonitoring(PreferenceGroup &group);
-    void fillAlertThresholds(PreferenceGroup &group);
-    void fillHistory(PreferenceGroup &group);
-    void fillGeneral(PreferenceGroup &group);
-    void fillUpdates(PreferenceGroup &group);
-    void fillHelpAndPrivacy(PreferenceGroup &group);
-    // The permission rule of the notification switches: ask when never asked.
-    void askPermissionIfUndetermined();
     void placeGroups();
     void refreshNotes();
-    void preferencesDidReset();
-    // Reads the autostart entry off the event loop; the switch follows the answer.
-    void readLaunchAtLogin();
-    // Asks for the history's size off the event loop; the answer comes later.
-    void refreshHistorySize();
-    void setHistorySize(quint64 size);
 
     PreferencesContext m_context;
     UserDefaults &m_defaults;
@@ -180,22 +131,16 @@ private:
     PreferenceGroup *m_about = nullptr;
     ViewRefresh *m_refresh;
 
-    SettingsNote *m_lowPowerNote = nullptr;
-    SettingsNote *m_unresponsiveNote = nullptr;
-    SettingsNote *m_permissionNote = nullptr;
-    SettingsNote *m_digestPermissionNote = nullptr;
-    SettingsNote *m_sleepNote = nullptr;
-
-    QStringList m_pingTargets;
-    bool m_pingTargetsEdited = false;
-    quint64 m_historySize = 0;
-    // Raised by each question and by a deletion: only the newest answer counts.
-    quint64 m_historySizeAsked = 0;
-    std::optional<NotificationAuthorization> m_notificationStatus;
+    PingTargetList *m_pingTargets;
+    NotificationStatus *m_notificationStatus;
+    HistoryFiles *m_historyFiles;
+    LanguageChoice *m_language;
+    LaunchAtLogin *m_launchAtLogin;
     bool m_lowPowerMode = false;
-    AppLanguage m_language = AppLanguage::system;
-    bool m_launchAtLogin = false;
-    std::optional<QString> m_launchAtLoginError;
+
+    std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<MonitoringSection> m_monitoring;
+    std::unique_ptr<GeneralSection> m_general;
 };
 
 // The line at the bottom of the popover's settings: the version and "Restore defaults".

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "UI/TrayItem/EmbeddedTrayPresence.h"
+#include "UI/TrayItem/EmbeddedTrayIcon.h"
 #include "UI/TrayItem/StatusItemModel.h"
 #include "UI/TrayItem/StatusNotifierItem.h"
+#include "UI/TrayItem/TrayClicks.h"
+#include "UI/TrayItem/TrayGlyphs.h"
+#include "UI/TrayItem/TrayHostWatch.h"
 
 #include <QDBusConnection>
-#include <QHash>
-#include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
-#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QDBusServiceWatcher;
 class QMenu;
 
 namespace Orlicat {
@@ -37,7 +35,7 @@ namespace Orlicat {
 // whose library has no widgets): create it after the monitors and the alert engine with
 // `Inputs::from(...)`, call `show()`, call `update()` at the end of every
 // heartbeat, `accessibilityDisplayChanged()` when the colour-differentiation
-// preference changes, connect `clicked(contextClick)` to
+// preference changes, connect `clicks().clicked(contextClick)` to
 // `PopoverHost::statusItemClicked` and hand the context menu to
 // `setContextMenu`. `show()` works before the desktop has a tray: the item
 // appears in the first tray that comes.
@@ -64,24 +62,18 @@ public:
     // The kind of tray the item is in; undecided until the bus answered.
     enum class Host { undecided, embedded, statusNotifier };
 
-    // The icon sizes, in pixels, hosts of StatusNotifierItems choose from:
-    // panel sizes at scale 1 and 2.
-    static const QList<int> &statusNotifierSizes();
-
-    // Follows the tray host on the session bus (see followTrayHost).
+    // Follows the tray host on the session bus (see hostWatch).
     explicit TrayStatusItem(Inputs inputs, QObject *parent = nullptr);
     ~TrayStatusItem() override;
 
-    // Whether the desktop has an embedding tray now (Qt's answer).
-    static bool isMenuBarReady();
     // Whether the item is shown in a tray now: registered with the watcher,
     // or in an embedding tray.
     bool isInTray() const;
     // Chooses the kind of tray by whether a StatusNotifierItem watcher owns
-    // its name on `bus`: asks without waiting, and moves the item to a
-    // watcher that comes later. Once with a watcher, the item stays there
-    // through restarts of the panel.
-    void followTrayHost(const QDBusConnection &bus);
+    // its name on the bus it follows: the item moves to a watcher that comes
+    // later and, once with a watcher, stays there through restarts of the
+    // panel. Follow another bus with `hostWatch().follow(bus)`.
+    TrayHostWatch &hostWatch() const { return *m_hostWatch; }
     Host host() const { return m_host; }
 
     void show();
@@ -95,93 +87,58 @@ public:
     // new colour-differentiation preference shows without waiting.
     void accessibilityDisplayChanged();
 
-    // The plain glyph of a level, cached until the next accessibility change.
-    QIcon menuBarIcon(AlertLevel level);
-
-    // Readouts drawn beside the glyph (a wide image), for hosts that keep
-    // wide icons; off by default, as no host known so far does: embedded
-    // trays and hosts of StatusNotifierItems squeeze the image square.
+    // The item's pictures; changes to them show at the next update.
+    TrayGlyphs &glyphs() { return m_glyphs; }
+    // Readouts drawn beside the glyph (see TrayGlyphs); redraws at once.
     void setDrawsReadouts(bool draws);
-    bool drawsReadouts() const { return m_drawsReadouts; }
     // The palette whose orange and red light the lamp and colour the text.
     void setPalette(const Palette &palette);
 
     // Hosts of StatusNotifierItems show the menu themselves (over DBusMenu);
-    // in an embedded tray a context click reaches `clicked(true)` and the
-    // caller pops it up.
+    // in an embedded tray a context click reaches `clicks().clicked(true)`
+    // and the caller pops it up.
     void setContextMenu(QMenu *menu);
+    // The clicks on the item, whichever the tray.
+    TrayClicks &clicks() const { return *m_clicks; }
     // The item's place on screen: in an embedded tray the icon's, with a
     // StatusNotifierItem the panel's strip at the last click the host told
-    // (see panelPlace); empty where nothing is known.
+    // (see TrayPlace::onPanel); empty where nothing is known.
     QRect geometry() const;
-    // `reported` as a place on screen: an embedded item is mapped at the
-    // screen's origin until its tray takes it, which is no place yet.
-    static QRect placeOnScreen(const QRect &reported);
-    // The place of an item clicked at `point` on a panel along the nearer top
-    // or bottom edge of `screen`: panels centre their icons, so the panel
-    // reaches as far past the point as the screen's edge lies before it. A
-    // point far from both edges is its own place.
-    static QRect panelPlace(const QPoint &point, const QRect &screen);
-    // A host's click point, in the window system's pixels, in Qt's logical
-    // coordinates (they differ on scaled screens).
-    static QPoint logicalPlace(const QPoint &native);
 
     const std::optional<StatusItemState> &shownState() const { return m_state; }
-    // The icon in its embedded form.
-    QIcon currentIcon() const { return m_icon; }
-    QString toolTip() const { return m_toolTip; }
     // How many times the item was drawn; redraws are expensive enough to count.
     int redrawCount() const { return m_redraws; }
-    // How many new pictures the item was handed; each costs the tray a repaint.
-    int pictureCount() const { return m_pictures; }
-    // Qt's item for embedded trays (made on first use).
-    QSystemTrayIcon &trayIcon();
+    // The item in its embedded form: the icon and tooltip, and Qt's item.
+    EmbeddedTrayIcon &embedded() const { return *m_embedded; }
     // Our item for hosts of StatusNotifierItems; null until a watcher was seen.
     StatusNotifierItem *statusNotifierItem() const { return m_statusNotifier; }
 
 Q_SIGNALS:
-    // A click on the item; `contextClick` for the context button or a Control-click.
-    void clicked(bool contextClick);
     // The item went into a tray (a panel that came late) or left it.
     void inTrayChanged(bool inTray);
 
 private:
+    // The host watch's answer: a watcher of this user takes the item; none
+    // leaves it where it is, or embedded when undecided.
+    void hostAnswered(bool sameUserWatcher);
     void useEmbedded();
     void useStatusNotifier();
-    void activated(QSystemTrayIcon::ActivationReason reason);
-    void clickedAt(std::optional<QPoint> place, bool contextClick);
-    void secondaryClickedAt(std::optional<QPoint> place);
-    QIcon render(const StatusItemState &state);
-    SniImages statusNotifierIcon(const StatusItemState &state);
-    void showState();
+    // Hands the shown state to our StatusNotifierItem, when there is one.
+    void showOnStatusNotifier();
     // Tells `inTrayChanged` when `isInTray` differs from what it last told.
     void noticeTray();
 
     Inputs m_inputs;
-    std::unique_ptr<QSystemTrayIcon> m_tray;
+    TrayGlyphs m_glyphs;
+    TrayHostWatch *m_hostWatch;
+    TrayClicks *m_clicks;
+    EmbeddedTrayIcon *m_embedded;
     StatusNotifierItem *m_statusNotifier = nullptr;
     Host m_host = Host::undecided;
-    QDBusConnection m_bus{QString()};
     bool m_shown = false;
     bool m_toldInTray = false;
-    // Asked at every heartbeat: kept until the X server tells of a change.
-    mutable EmbeddedTrayPresence m_embeddedTray;
-    Palette m_palette = Palette::dark();
-    QPointer<QMenu> m_contextMenu;
-    bool m_drawsReadouts = false;
-    bool m_differentiate = false;
     std::optional<StatusItemState> m_state;
-    QIcon m_icon;
-    QString m_toolTip;
-    std::optional<QPoint> m_clickPlace;
-    QHash<int, QIcon> m_menuBarIcons;
-    QHash<int, SniImages> m_squareIcons;
     int m_redraws = 0;
-    int m_pictures = 0;
-    qint64 m_handedIcon = 0; // the cache key of the icon the tray has
-    QDBusServiceWatcher *m_hostWatcher = nullptr;
-    // Counts host questions: a reply to an earlier question is stale.
-    quint64 m_hostGeneration = 0;
 };
 
 } // namespace Orlicat

@@ -2,7 +2,6 @@
 
 #include "UI/Theme/ButtonStyles.h"
 #include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Divider.h"
 #include "UI/Theme/Fonts.h"
 #include "UI/Theme/Theme.h"
 #include "UI/Theme/ThemeState.h"
@@ -119,7 +118,7 @@ void NoTrayNotice::endGuide()
 }
 
 NoTrayBanner::NoTrayBanner(NoTrayNotice &notice, QWidget *parent)
-    : QWidget(parent)
+    : BannerBand(parent)
     , m_notice(notice)
     , m_adviceRow(new QWidget(this))
     , m_title(new WrappingLabel(tr("No tray shows Orlicat's icon")))
@@ -146,13 +145,8 @@ NoTrayBanner::NoTrayBanner(NoTrayNotice &notice, QWidget *parent)
     auto *guideLayout = new QHBoxLayout(m_guideRow);
     guideLayout->setContentsMargins(0, 0, 0, 8);
 
-    auto *divider = new Divider(Qt::Horizontal, this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_adviceRow);
-    column->addWidget(m_guideRow);
-    column->addWidget(divider);
+    addRow(m_adviceRow);
+    addRow(m_guideRow);
 
     // Dismissed for this window and the next: the advice was given.
     connect(dismiss, &QAbstractButton::clicked, this, [this] { m_notice.setAdvice(QString()); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Popover/BannerBand.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -65,7 +67,7 @@ private:
 
 // The band at the top of the main window that shows the notice: the advice
 // with a button to dismiss it, and the guide centred below it while it runs.
-class NoTrayBanner final : public QWidget
+class NoTrayBanner final : public BannerBand
 {
     Q_OBJECT
 

@@ -361,12 +361,12 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
 
     editor->addButton()->click();
     ASSERT_EQ(editor->fields().size(), 2);
-    EXPECT_FALSE(form.pingTargetsEdited());
+    EXPECT_FALSE(form.pingTargets().edited());
     QLineEdit *second = editor->fields()[1];
     second->setFocus();
     second->insert(QStringLiteral("  example.org \n"));
     second->textEdited(second->text());
-    EXPECT_TRUE(form.pingTargetsEdited());
+    EXPECT_TRUE(form.pingTargets().edited());
     EXPECT_FALSE(f.defaults->persistentValue(K::pingTargets).isValid());
     QTest::keyClick(second, Qt::Key_Return);
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org"}));
@@ -392,7 +392,7 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
         otherEditor->removeButton(i)->click();
     otherEditor->fields()[0]->setText("--help");
     otherEditor->fields()[0]->textEdited("--help");
-    other.savePingTargets();
+    other.pingTargets().save();
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1"}));
 }
 
@@ -481,7 +481,7 @@ TEST(PreferenceGroups, NotificationPermissionRule)
         done(status);
     };
     PreferencesForm form(context);
-    form.refreshNotificationStatus();
+    form.notificationStatus().refresh();
     form.flush();
     const int before = reads;
     PreferenceGroup *group = form.group(GroupSlot::notifications);
@@ -497,7 +497,7 @@ TEST(PreferenceGroups, NotificationPermissionRule)
     EXPECT_EQ(shownNotes.size(), 1);
 
     status = NotificationAuthorization::denied;
-    form.refreshNotificationStatus();
+    form.notificationStatus().refresh();
     const int denied = reads;
     switchOf(row(group, "Warn when something goes wrong"))->click();
     EXPECT_EQ(reads, denied); // a refusal is not asked again
@@ -562,13 +562,13 @@ TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
 
     FakeDialogPresenter dialogs;
     DialogPresenter::Scoped installed(dialogs);
-    form.confirmDeleteHistory();
+    form.historyFiles().confirmDelete();
     ASSERT_EQ(dialogs.confirmations.size(), 1);
     EXPECT_EQ(dialogs.confirmations[0].title, "Delete all history?");
     EXPECT_EQ(dialogs.confirmations[0].confirm, "Delete");
     dialogs.confirmAnswer = true;
-    form.confirmDeleteHistory();
-    EXPECT_EQ(form.historySize(), 0u);
+    form.historyFiles().confirmDelete();
+    EXPECT_EQ(form.historyFiles().size(), 0u);
     EXPECT_TRUE(group->footnote()->contains("the file now uses 0 KB")) << group->footnote()->toStdString();
 }
 
@@ -660,11 +660,11 @@ TEST(PreferenceGroups, LaunchAtLogin)
     QAbstractButton *login = switchOf(row(general, "Launch at login"));
     EXPECT_FALSE(login->isChecked());
     login->click();
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin().enabled(); }));
     EXPECT_TRUE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
     EXPECT_FALSE(general->footnote().has_value());
     login->click();
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return !form.launchAtLogin(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !form.launchAtLogin().enabled(); }));
     EXPECT_FALSE(QFile::exists(home.filePath("autostart/orlicat.desktop")));
 
     QFile blocker(home.filePath("file"));
@@ -713,7 +713,7 @@ TEST(PreferenceGroups, TheAutostartEntryIsReadOffTheEventLoop)
     bool turned = false;
     QTimer::singleShot(0, &form, [&] { turned = true; });
     EXPECT_TRUE(TestSupport::spinUntil([&] { return turned; }, 1000));
-    EXPECT_FALSE(form.launchAtLogin()) << "unknown until the read answers";
+    EXPECT_FALSE(form.launchAtLogin().enabled()) << "unknown until the read answers";
     {
         const std::lock_guard held(lock);
         release = true;
@@ -721,7 +721,7 @@ TEST(PreferenceGroups, TheAutostartEntryIsReadOffTheEventLoop)
     }
     server.join();
     EXPECT_FALSE(timedOut) << "the form waited for the autostart entry on the GUI thread";
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.launchAtLogin().enabled(); }));
     EXPECT_TRUE(switchOf(row(form.group(GroupSlot::general), "Launch at login"))->isChecked());
 }
 

@@ -155,7 +155,7 @@ TEST(PreferencesForm, RestoreDefaults)
     form.show();
     f.defaults->setValue(K::cpuLimit, 40.0);
     f.defaults->setValue(K::languages, QStringList{QStringLiteral("pt")});
-    form.setPingTargets({QStringLiteral("example.org")});
+    form.pingTargets().set({QStringLiteral("example.org")});
     int resets = 0;
     QObject::connect(f.defaults.get(), &UserDefaults::preferencesDidReset, [&resets] { ++resets; });
 
@@ -169,15 +169,15 @@ TEST(PreferencesForm, RestoreDefaults)
                                    QStringLiteral("Restore")}));
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 40.0);
-    EXPECT_TRUE(form.pingTargetsEdited());
+    EXPECT_TRUE(form.pingTargets().edited());
 
     dialogs.confirmAnswer = true;
     restore->click();
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 80.0);
     EXPECT_EQ(limitRow(form, QStringLiteral("CPU"))->valueText(), QStringLiteral("80%"));
-    EXPECT_FALSE(form.pingTargetsEdited());
-    EXPECT_EQ(form.pingTargets(), QStringList{QStringLiteral("1.1.1.1")});
+    EXPECT_FALSE(form.pingTargets().edited());
+    EXPECT_EQ(form.pingTargets().targets(), QStringList{QStringLiteral("1.1.1.1")});
     EXPECT_EQ(f.defaults->stringListValue(K::languages), QStringList{QStringLiteral("pt")});
 
     // The popover's footer offers the same.
@@ -209,13 +209,13 @@ TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
     QWidget other;
     other.show();
     other.close();
-    EXPECT_TRUE(form->pingTargetsEdited());
+    EXPECT_TRUE(form->pingTargets().edited());
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), before) << "half typed";
 
     QTest::keyClicks(field, QStringLiteral(".9.9"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("9.9.9.9")});
-    EXPECT_FALSE(form->pingTargetsEdited());
+    EXPECT_FALSE(form->pingTargets().edited());
 
     // Leaving the field ends the edit too.
     field->setFocus();
@@ -224,12 +224,12 @@ TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
     field->clearFocus();
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("example.org")});
 
-    form->setPingTargets({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
+    form->pingTargets().set({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
     form->hide();
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets),
               (QStringList{QStringLiteral("example.org"), QStringLiteral("example.org")}));
 
-    form->setPingTargets({QStringLiteral("bad host"), QStringLiteral(" ")});
+    form->pingTargets().set({QStringLiteral("bad host"), QStringLiteral(" ")});
     delete form;
     EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
 }
@@ -250,14 +250,14 @@ TEST(PreferencesForm, NotificationPermissionNote)
     form.show();
     form.flush();
     EXPECT_GE(reads, 1);
-    SettingsNote *note = form.notificationPermissionNote();
+    SettingsNote *note = form.notifications().permissionNote();
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->actionButton()->text(), QStringLiteral("Allow notifications…"));
 
     answer = NotificationAuthorization::authorized;
     note->actionButton()->click();
     form.flush();
-    EXPECT_EQ(form.notificationStatus(), NotificationAuthorization::authorized);
+    EXPECT_EQ(form.notificationStatus().status(), NotificationAuthorization::authorized);
     EXPECT_TRUE(note->isHidden());
 }
 
@@ -355,16 +355,16 @@ TEST(PreferencesForm, PowerSaverNoteFollowsThePowerState)
     PreferencesForm form(context, false);
     form.show();
     EXPECT_FALSE(form.lowPowerMode());
-    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(false, 1));
+    EXPECT_EQ(form.monitoring().lowPowerNote()->note().text, SettingsNotes::lowPower(false, 1));
 
     powerSaver.set(true);
     form.flush();
     EXPECT_TRUE(form.lowPowerMode());
-    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 1));
+    EXPECT_EQ(form.monitoring().lowPowerNote()->note().text, SettingsNotes::lowPower(true, 1));
     f.defaults->setValue(SettingsKey::refreshInterval, 5.0);
     QCoreApplication::processEvents();
     form.flush();
-    EXPECT_EQ(form.lowPowerNote()->note().text, SettingsNotes::lowPower(true, 5));
+    EXPECT_EQ(form.monitoring().lowPowerNote()->note().text, SettingsNotes::lowPower(true, 5));
 }
 
 // Settings refused because of their folder: the settings' footer says they
@@ -404,9 +404,9 @@ TEST(PreferencesForm, HistorySizeIsReadOffTheEventLoop)
     bool turned = false;
     QTimer::singleShot(0, &form, [&] { turned = true; });
     EXPECT_TRUE(TestSupport::spinUntil([&] { return turned; }, 1000)) << "the event loop turns while the read waits";
-    EXPECT_EQ(form.historySize(), 0u);
+    EXPECT_EQ(form.historyFiles().size(), 0u);
     gate->open();
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.historySize() == 123456u; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return form.historyFiles().size() == 123456u; }));
 
     // An answer that comes after the history was deleted is older than the deletion.
     auto late = std::make_shared<TestSupport::Gate>();
@@ -420,12 +420,12 @@ TEST(PreferencesForm, HistorySizeIsReadOffTheEventLoop)
     FakeDialogPresenter dialogs;
     DialogPresenter::Scoped installed(dialogs);
     dialogs.confirmAnswer = true;
-    again.confirmDeleteHistory();
+    again.historyFiles().confirmDelete();
     late->open();
     // The reads answer in order: once a later form has its answer, the late one has come too.
     context.historyBytes = [] { return quint64(1); };
     PreferencesForm later(context);
     later.show();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return later.historySize() == 1u; }));
-    EXPECT_EQ(again.historySize(), 0u);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return later.historyFiles().size() == 1u; }));
+    EXPECT_EQ(again.historyFiles().size(), 0u);
 }

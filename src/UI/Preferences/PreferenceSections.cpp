@@ -1,18 +1,12 @@
-// The groups of the settings form: what each holds, and the form's own
-// operations they call (ping targets, language, launch at login, history).
-
-#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Preferences/PreferenceSections.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "App/Seams/UpdateCenterSeam.h"
 #include "Core/AppInfo.h"
-#include "Core/LeftWork.h"
-#include "Core/SerialQueue.h"
 #include "History/CSVExporter.h"
 #include "History/HistoryStore.h"
 #include "Monitors/SpeedTest/NDT7.h"
 #include "Monitors/System/ThermalMonitor.h"
-#include "Platform/Desktop/AutostartEntry.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
@@ -22,6 +16,10 @@
 #include "UI/Preferences/GroupModels.h"
 #include "UI/Preferences/HotkeyRecorder.h"
 #include "UI/Preferences/PingTargetEditor.h"
+#include "UI/Preferences/PreferencesForm.h"
+#include "UI/Preferences/PreferencesFormParts.h"
+#include "UI/Preferences/ProfileControls.h"
+#include "UI/Preferences/SectionLayoutEditor.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Preferences/SettingRows.h"
 #include "UI/Preferences/SettingsNotes.h"
@@ -185,63 +183,87 @@ QWidget *buttonPair(FormActionButton *first, FormActionButton *second)
 
 } // namespace
 
-void PreferencesForm::fillInterface(PreferenceGroup &group)
+void PlainSections::fillInterface(PreferenceGroup &group, UserDefaults &defaults)
 {
     group.setFootnote(GroupTexts::interfaceFootnote());
-    group.addRow(segmentRow(m_defaults, tr("Mode"), PreferenceOptions::uiModes(), K::uiMode, rawValue(UIMode::simple)));
-    group.addRow(switchRow(m_defaults, tr("Show trends in Simple mode"), K::simpleTrends, true));
+    group.addRow(segmentRow(defaults, tr("Mode"), PreferenceOptions::uiModes(), K::uiMode, rawValue(UIMode::simple)));
+    group.addRow(switchRow(defaults, tr("Show trends in Simple mode"), K::simpleTrends, true));
 }
 
-void PreferencesForm::fillMenuBar(PreferenceGroup &group)
+void PlainSections::fillAdvancedView(PreferenceGroup &group, const PreferencesContext &context)
 {
+    group.setFootnote(GroupTexts::advancedViewFootnote());
+    QSet<DashboardSection> absent;
+    if (!context.hasGraphics)
+        absent.insert(DashboardSection::gpu);
+    if (!context.hasBattery)
+        absent.insert(DashboardSection::battery);
+    group.addRow(new SectionLayoutEditor(*context.defaults, absent));
+}
+
+void PlainSections::fillAlertProfile(PreferenceGroup &group, const PreferencesContext &context)
+{
+    group.setFootnote(GroupTexts::alertProfileFootnote());
+    group.addRow(new ProfileControls(
+        *context.defaults, {context.runningApplications, context.installedApplications, AppInfo::desktopFileId()}));
+}
+
+void PlainSections::fillMenuBar(PreferenceGroup &group, const PreferencesContext &context)
+{
+    UserDefaults &defaults = *context.defaults;
     const QList<std::pair<QString, MenuBarMetric>> order{
         {K::menuBarSlot1, MenuBarMetric::cpu}, {K::menuBarSlot2, MenuBarMetric::none},
         {K::menuBarSlot3, MenuBarMetric::none}};
     QList<MenuBarMetric> absent;
-    if (!m_context.hasGraphics)
+    if (!context.hasGraphics)
         absent.append(MenuBarMetric::gpu);
-    if (!m_context.hasBattery)
+    if (!context.hasBattery)
         absent.append(MenuBarMetric::battery);
     for (int i = 0; i < order.size(); ++i)
-        group.addRow(new SlotRow(m_defaults, i + 1, order[i].first, order[i].second, absent));
+        group.addRow(new SlotRow(defaults, i + 1, order[i].first, order[i].second, absent));
     // No "Style" row: the style shapes only readouts drawn into a wide icon,
     // and the tray hosts of Linux show a square icon with the readouts as its
     // label and tooltip, which have one form. The setting is kept for a
     // tray that draws them.
-    group.addRow(switchRow(m_defaults, tr("Only show when there's a problem"), K::quietMenuBar, true));
+    group.addRow(switchRow(defaults, tr("Only show when there's a problem"), K::quietMenuBar, true));
     PreferenceRow *reveal =
-        switchRow(m_defaults, tr("Show only the indicator for what is wrong"), K::autoRevealAlertMetric, false);
+        switchRow(defaults, tr("Show only the indicator for what is wrong"), K::autoRevealAlertMetric, false);
     group.addRow(reveal);
-    presentWhile(m_defaults, K::quietMenuBar, true, {reveal});
-    group.addRow(switchRow(m_defaults, tr("Show a symbol for VPN or hotspot"), K::showConnectionBadgeInMenuBar, false));
+    presentWhile(defaults, K::quietMenuBar, true, {reveal});
+    group.addRow(switchRow(defaults, tr("Show a symbol for VPN or hotspot"), K::showConnectionBadgeInMenuBar, false));
     auto *note = new SettingsNote;
     note->setText(SettingsNotes::menuBarVisibility());
     group.addRow(note);
 
-    const auto footnote = [this, &group] {
-        group.setFootnote(GroupTexts::menuBarFootnote(SettingBinding::readBool(m_defaults, K::quietMenuBar, true),
-                                                      SettingBinding::readBool(m_defaults, K::autoRevealAlertMetric,
+    const auto footnote = [&defaults, &group] {
+        group.setFootnote(GroupTexts::menuBarFootnote(SettingBinding::readBool(defaults, K::quietMenuBar, true),
+                                                      SettingBinding::readBool(defaults, K::autoRevealAlertMetric,
                                                                                false)));
     };
-    SettingBinding::follow(m_defaults, K::quietMenuBar, &group, footnote);
-    SettingBinding::follow(m_defaults, K::autoRevealAlertMetric, &group, footnote);
+    SettingBinding::follow(defaults, K::quietMenuBar, &group, footnote);
+    SettingBinding::follow(defaults, K::autoRevealAlertMetric, &group, footnote);
 }
 
-void PreferencesForm::fillNotifications(PreferenceGroup &group)
+NotificationsSection::NotificationsSection(PreferenceGroup &group, const PreferencesContext &context,
+                                           NotificationStatus &status)
+    : m_defaults(*context.defaults)
+    , m_status(status)
+    , m_permissionNote(new SettingsNote(SettingsNote::Arrangement::inline_))
+    , m_digestPermissionNote(new SettingsNote(SettingsNote::Arrangement::inline_))
 {
+    const auto askIfUndetermined = [&status](bool on) {
+        if (on)
+            status.askIfUndetermined();
+    };
     group.setFootnote(GroupTexts::notificationsFootnote());
     // Disabled while notifications are off; the weekly summary stays usable.
     QList<QWidget *> needNotifications;
 
     PreferenceRow *enabled = switchRow(m_defaults, tr("Warn when something goes wrong"), K::notificationsEnabled, true);
-    connect(rowSwitch(enabled), &QAbstractButton::toggled, this, [this](bool on) {
-        if (on)
-            askPermissionIfUndetermined();
-    });
+    QObject::connect(rowSwitch(enabled), &QAbstractButton::toggled, &group, askIfUndetermined);
     group.addRow(enabled);
 
-    m_permissionNote = new SettingsNote(SettingsNote::Arrangement::inline_);
-    connect(m_permissionNote, &SettingsNote::actionTriggered, this, &PreferencesForm::requestNotificationPermission);
+    QObject::connect(m_permissionNote, &SettingsNote::actionTriggered, &status, &NotificationStatus::refresh);
     group.addRow(m_permissionNote);
 
     PreferenceRow *critical = switchRow(m_defaults, tr("Only for critical problems"), K::notifyOnlyCritical, false);
@@ -263,8 +285,8 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
     group.addRow(doNotDisturb);
     presentWhile(m_defaults, K::notificationsEnabled, true, {doNotDisturb});
 
-    if (m_context.silenceCenter && m_context.clock) {
-        auto *snooze = new SnoozeRow(m_defaults, *m_context.silenceCenter, *m_context.clock);
+    if (context.silenceCenter && context.clock) {
+        auto *snooze = new SnoozeRow(m_defaults, *context.silenceCenter, *context.clock);
         group.addRow(snooze);
         needNotifications.append(snooze);
     }
@@ -274,7 +296,7 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
     quietSwitch->setAccessibleName(tr("Quiet hours"));
     SettingBinding::bindSwitch(m_defaults, quietSwitch, K::quietHoursEnabled, false);
     auto *quiet = new PreferenceRow(tr("Quiet hours"), quietSwitch);
-    if (SilenceCenter *center = m_context.silenceCenter) {
+    if (SilenceCenter *center = context.silenceCenter) {
         // While quiet hours are in force the label names their end.
         const auto label = [quiet, center] {
             const std::optional<Silence> silence = center->active();
@@ -282,7 +304,7 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
                                                                                    : tr("Quiet hours"));
         };
         label();
-        connect(center, &SilenceCenter::activeChanged, quiet, label);
+        QObject::connect(center, &SilenceCenter::activeChanged, quiet, label);
     }
     group.addRow(quiet);
     needNotifications.append(quiet);
@@ -296,8 +318,8 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
     needNotifications << from << until;
     presentWhile(m_defaults, K::quietHoursEnabled, false, {from, until, quietNote});
 
-    if (m_context.silenceCenter)
-        group.addRow(SettingsNote::focusFilter(*m_context.silenceCenter));
+    if (context.silenceCenter)
+        group.addRow(SettingsNote::focusFilter(*context.silenceCenter));
     // What the note above promises: the profile and the mute while Do Not Disturb is on.
     const QString profileLabel = tr("Profile during Do Not Disturb");
     auto *dndProfile = new PreferenceRow(profileLabel, doNotDisturbProfilePicker(m_defaults, profileLabel));
@@ -307,19 +329,14 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
         needNotifications.append(row);
     }
 
-    auto *scripts = new AlertShortcutRows(m_defaults, m_context.listAlertScripts);
+    auto *scripts = new AlertShortcutRows(m_defaults, context.listAlertScripts);
     group.addRow(scripts);
     needNotifications.append(scripts);
 
     PreferenceRow *digest = switchRow(m_defaults, tr("Weekly summary notification"), K::weeklyDigestEnabled, false);
-    connect(rowSwitch(digest), &QAbstractButton::toggled, this, [this](bool on) {
-        if (on)
-            askPermissionIfUndetermined();
-    });
+    QObject::connect(rowSwitch(digest), &QAbstractButton::toggled, &group, askIfUndetermined);
     group.addRow(digest);
-    m_digestPermissionNote = new SettingsNote(SettingsNote::Arrangement::inline_);
-    connect(m_digestPermissionNote, &SettingsNote::actionTriggered, this,
-            &PreferencesForm::requestNotificationPermission);
+    QObject::connect(m_digestPermissionNote, &SettingsNote::actionTriggered, &status, &NotificationStatus::refresh);
     group.addRow(m_digestPermissionNote);
     PreferenceRow *day =
         choiceRow(m_defaults, tr("Day"), PreferenceOptions::weekdays(), K::weeklyDigestWeekday, qint64(2), 140);
@@ -336,16 +353,21 @@ void PreferencesForm::fillNotifications(PreferenceGroup &group)
     });
 }
 
-void PreferencesForm::askPermissionIfUndetermined()
+void NotificationsSection::refreshNotes()
 {
-    if (m_notificationStatus == NotificationAuthorization::notDetermined)
-        requestNotificationPermission();
+    const NoteModel permission = SettingsNotes::notificationPermission(m_status.status());
+    const bool notifying = SettingBinding::readBool(m_defaults, SettingsKey::notificationsEnabled, true);
+    const bool digest = SettingBinding::readBool(m_defaults, SettingsKey::weeklyDigestEnabled, false);
+    m_permissionNote->setNote(notifying ? permission : NoteModel());
+    m_digestPermissionNote->setNote(!notifying && digest ? permission : NoteModel());
 }
 
-void PreferencesForm::fillMonitoring(PreferenceGroup &group)
+MonitoringSection::MonitoringSection(PreferenceGroup &group, const PreferencesContext &context,
+                                     PingTargetList &pingTargets)
+    : m_defaults(*context.defaults)
 {
     group.setFootnote(GroupTexts::monitoringFootnote());
-    group.addRow(new PingTargetEditor(*this));
+    group.addRow(new PingTargetEditor(pingTargets));
     group.addRow(choiceRow(m_defaults, tr("Check latency"), PreferenceOptions::latencyInterval(), K::latencyInterval,
                            0.0, 150));
     auto *onDemand = new NoteText(tr("Orlicat only sends pings when you press \"Test now\" in the Network page or in "
@@ -354,8 +376,8 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
     PreferenceRow *pause =
         switchRow(m_defaults, tr("Pause automatic tests on a hotspot or a metered connection"), K::pauseOnMetered, true);
     group.addRow(pause);
-    SettingBinding::follow(m_defaults, K::latencyInterval, onDemand, [this, onDemand, pause] {
-        const bool onDemandOnly = SettingBinding::readDouble(m_defaults, K::latencyInterval, 0) == 0;
+    SettingBinding::follow(m_defaults, K::latencyInterval, onDemand, [&defaults = m_defaults, onDemand, pause] {
+        const bool onDemandOnly = SettingBinding::readDouble(defaults, K::latencyInterval, 0) == 0;
         setPresent(onDemand, onDemandOnly);
         pause->setEnabled(!onDemandOnly);
     });
@@ -364,9 +386,9 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
     group.addRow(new NoteText(SettingsNotes::wifiName()));
 
     group.addRow(switchRow(m_defaults, tr("Show the public IP address"), K::showPublicIP, false));
-    group.addRow(new NoteText(GroupTexts::publicIPNote(m_context.publicIPHost)));
+    group.addRow(new NoteText(GroupTexts::publicIPNote(context.publicIPHost)));
 
-    const QList<ChoiceEntry> engines = PreferenceOptions::speedTestEngines(m_context.speedTestEngines);
+    const QList<ChoiceEntry> engines = PreferenceOptions::speedTestEngines(context.speedTestEngines);
     const QString firstEngine = engines.isEmpty() ? QStringLiteral("mlab") : engines.first().value.toString();
     group.addRow(choiceRow(m_defaults, tr("Speed test service"), engines, K::speedTestEngine, firstEngine, 120));
     group.addRow(new NoteText(GroupTexts::speedTestNote()));
@@ -380,84 +402,100 @@ void PreferencesForm::fillMonitoring(PreferenceGroup &group)
     group.addRow(m_unresponsiveNote);
 }
 
-void PreferencesForm::fillAlertThresholds(PreferenceGroup &group)
+void MonitoringSection::refreshNotes(bool lowPowerMode)
 {
+    const bool detecting = SettingBinding::readBool(m_defaults, SettingsKey::detectUnresponsiveApps, false);
+    m_lowPowerNote->setText(
+        SettingsNotes::lowPower(lowPowerMode, SettingsDefault::currentRefreshInterval(m_defaults)));
+    // Linux asks no permission to see whether an app answers.
+    m_unresponsiveNote->setText(SettingsNotes::unresponsiveApps(detecting, true));
+}
+
+void PlainSections::fillAlertThresholds(PreferenceGroup &group, const PreferencesContext &context)
+{
+    UserDefaults &defaults = *context.defaults;
     group.setFootnote(GroupTexts::alertThresholdsFootnote());
     for (const LimitSpec &limit : limitSpecs()) {
         // No limit for hardware this computer does not have.
-        if ((limit.key == K::gpuLimit && !m_context.hasGraphics) || (limit.key == K::batteryLowLimit && !m_context.hasBattery))
+        if ((limit.key == K::gpuLimit && !context.hasGraphics) || (limit.key == K::batteryLowLimit && !context.hasBattery))
             continue;
-        group.addRow(limitRow(m_defaults, limit));
+        group.addRow(limitRow(defaults, limit));
     }
-    group.addRow(choiceRow(m_defaults, tr("Data per day"), PreferenceOptions::dataLimit(), K::dataLimit, 0.0, 120));
-    group.addRow(choiceRow(m_defaults, tr("Data per hotspot session"), PreferenceOptions::meteredDataLimit(),
+    group.addRow(choiceRow(defaults, tr("Data per day"), PreferenceOptions::dataLimit(), K::dataLimit, 0.0, 120));
+    group.addRow(choiceRow(defaults, tr("Data per hotspot session"), PreferenceOptions::meteredDataLimit(),
                            K::meteredDataLimit, 0.0, 120));
-    group.addRow(limitRow(m_defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Wi-Fi signal"), true, K::wifiSignalLimit,
+    group.addRow(limitRow(defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Wi-Fi signal"), true, K::wifiSignalLimit,
                                        {-90, -50, 5}, " dBm", -75}));
 
-    group.addRow(switchRow(m_defaults, tr("Warn about external disks that are almost full"), K::externalDiskAlerts, true));
-    LimitRow *external = limitRow(m_defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Free space on external disks"),
+    group.addRow(switchRow(defaults, tr("Warn about external disks that are almost full"), K::externalDiskAlerts, true));
+    LimitRow *external = limitRow(defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Free space on external disks"),
                                                true, K::externalDiskFreeLimit, {1, 30, 1}, "%", 5});
     group.addRow(external);
-    presentWhile(m_defaults, K::externalDiskAlerts, true, {external});
+    presentWhile(defaults, K::externalDiskAlerts, true, {external});
 
-    if (m_context.hasBattery) {
-        group.addRow(switchRow(m_defaults, tr("Battery health and charger tips"), K::batteryTips, true));
-        LimitRow *health = limitRow(m_defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Battery health"), true,
+    if (context.hasBattery) {
+        group.addRow(switchRow(defaults, tr("Battery health and charger tips"), K::batteryTips, true));
+        LimitRow *health = limitRow(defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Battery health"), true,
                                                  K::batteryHealthLimit, {50, 90, 5}, "%", 80});
         group.addRow(health);
-        presentWhile(m_defaults, K::batteryTips, true, {health});
+        presentWhile(defaults, K::batteryTips, true, {health});
     }
 
     group.addRow(
-        switchRow(m_defaults, tr("Tips about slow drive connections and scaled displays"), K::peripheralTips, true));
+        switchRow(defaults, tr("Tips about slow drive connections and scaled displays"), K::peripheralTips, true));
     // The muted-drives row shows itself only while a drive is muted; the holder follows the switch.
     auto *drives = new QWidget;
     auto *drivesLayout = new QVBoxLayout(drives);
     drivesLayout->setContentsMargins(0, 0, 0, 0);
-    drivesLayout->addWidget(new MutedDrivesRow(m_defaults));
+    drivesLayout->addWidget(new MutedDrivesRow(defaults));
     group.addRow(drives);
-    presentWhile(m_defaults, K::peripheralTips, true, {drives});
+    presentWhile(defaults, K::peripheralTips, true, {drives});
 
-    group.addRow(switchRow(m_defaults, tr("Warn when the VPN disconnects"), K::warnOnVPNDrop, false));
+    group.addRow(switchRow(defaults, tr("Warn when the VPN disconnects"), K::warnOnVPNDrop, false));
     auto *vpnNote = new NoteText(tr("Warns when a VPN that was connected stops while your computer stays online. "
                                     "Quick reconnections are ignored, and the warning clears on its own after 15 "
                                     "minutes."));
     group.addRow(vpnNote);
-    presentWhile(m_defaults, K::warnOnVPNDrop, false, {vpnNote});
+    presentWhile(defaults, K::warnOnVPNDrop, false, {vpnNote});
 
-    auto *temperature = new CPUTemperatureLimitRows(m_defaults);
+    auto *temperature = new CPUTemperatureLimitRows(defaults);
     group.addRow(temperature);
-    ThermalMonitor *thermal = m_context.thermal;
+    ThermalMonitor *thermal = context.thermal;
     // The rows appear when the sensors are found.
     const auto follow = [temperature, thermal] { setPresent(temperature, thermal && thermal->hasCPUSensor()); };
     follow();
     if (thermal)
-        connect(thermal, &ThermalMonitor::hasCPUSensorChanged, temperature, follow);
+        QObject::connect(thermal, &ThermalMonitor::hasCPUSensorChanged, temperature, follow);
 }
 
-QString PreferencesForm::historyFootnote() const
+namespace {
+
+QString currentHistoryFootnote(UserDefaults &defaults, const HistoryStore *store, quint64 size)
 {
-    const qint64 days = SettingBinding::read(m_defaults, K::historyRetentionDays, qint64(7)).toLongLong();
-    const HistoryStore *store = m_context.historyStore;
+    const qint64 days = SettingBinding::read(defaults, K::historyRetentionDays, qint64(7)).toLongLong();
     if (!store)
-        return Orlicat::historyFootnote(days, m_historySize, std::nullopt);
-    return Orlicat::historyFootnote(days, m_historySize, store->lastError(), store->pause(), store->setAsideFiles(),
-                                   store->notes());
+        return historyFootnote(days, size, std::nullopt);
+    return historyFootnote(days, size, store->lastError(), store->pause(), store->setAsideFiles(), store->notes());
 }
 
-void PreferencesForm::fillHistory(PreferenceGroup &group)
+} // namespace
+
+void PlainSections::fillHistory(PreferenceGroup &group, const PreferencesContext &context, HistoryFiles &files)
 {
-    const auto footnote = [this, &group] { group.setFootnote(historyFootnote()); };
-    SettingBinding::follow(m_defaults, K::historyRetentionDays, &group, footnote);
-    connect(this, &PreferencesForm::historySizeChanged, &group, footnote);
-    if (m_context.historyStore) {
-        connect(m_context.historyStore, &HistoryStore::lastErrorChanged, &group, footnote);
-        connect(m_context.historyStore, &HistoryStore::pauseChanged, &group, footnote);
-        connect(m_context.historyStore, &HistoryStore::notesChanged, &group, footnote);
+    UserDefaults &defaults = *context.defaults;
+    HistoryStore *store = context.historyStore;
+    const auto footnote = [&defaults, store, &files, &group] {
+        group.setFootnote(currentHistoryFootnote(defaults, store, files.size()));
+    };
+    SettingBinding::follow(defaults, K::historyRetentionDays, &group, footnote);
+    QObject::connect(&files, &HistoryFiles::sizeChanged, &group, footnote);
+    if (store) {
+        QObject::connect(store, &HistoryStore::lastErrorChanged, &group, footnote);
+        QObject::connect(store, &HistoryStore::pauseChanged, &group, footnote);
+        QObject::connect(store, &HistoryStore::notesChanged, &group, footnote);
     }
 
-    group.addRow(choiceRow(m_defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,
+    group.addRow(choiceRow(defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,
                            qint64(7), 120));
     auto *show = new FormActionButton(tr("Show in Files"));
     auto *erase = new FormActionButton(tr("Delete history…"));
@@ -465,59 +503,47 @@ void PreferencesForm::fillHistory(PreferenceGroup &group)
     auto *exportEvents = new FormActionButton(tr("Export events…"));
     group.addRow(buttonPair(show, erase));
     group.addRow(buttonPair(exportSamples, exportEvents));
-    connect(show, &FormActionButton::clicked, this, [this] {
-        if (m_context.revealFile)
-            m_context.revealFile(HistoryStore::fileURL());
+    QObject::connect(show, &FormActionButton::clicked, &group, [reveal = context.revealFile] {
+        if (reveal)
+            reveal(HistoryStore::fileURL());
     });
-    connect(erase, &FormActionButton::clicked, this, &PreferencesForm::confirmDeleteHistory);
+    QObject::connect(erase, &FormActionButton::clicked, &files, &HistoryFiles::confirmDelete);
     for (const auto &[button, content] : {std::pair{exportSamples, CSVExporter::Content::measurements},
                                           std::pair{exportEvents, CSVExporter::Content::events}}) {
-        connect(button, &FormActionButton::clicked, this, [this, content] {
-            if (m_context.historyStore)
-                CSVExporter::exportWithPanel(*m_context.historyStore, std::nullopt, content,
+        QObject::connect(button, &FormActionButton::clicked, &group, [store, content] {
+            if (store)
+                CSVExporter::exportWithPanel(*store, std::nullopt, content,
                                              std::make_shared<CSVExportPanel>(content));
         });
     }
-    const bool hasStore = m_context.historyStore != nullptr;
+    const bool hasStore = store != nullptr;
     for (FormActionButton *button : {erase, exportSamples, exportEvents})
         button->setEnabled(hasStore);
 }
 
-void PreferencesForm::confirmDeleteHistory()
+GeneralSection::GeneralSection(PreferenceGroup &group, const PreferencesContext &context, LanguageChoice &language,
+                               LaunchAtLogin &login)
+    : m_context(context)
 {
-    Confirmation::ask({tr("Delete all history?"),
-                       tr("Charts for 24h and 7d, the events log, the weekly summary and the speed test results "
-                          "will start over. This can't be undone."),
-                       tr("Delete")},
-                      this, [this](bool confirmed) {
-                          if (!confirmed)
-                              return;
-                          if (m_context.historyStore)
-                              m_context.historyStore->deleteAll();
-                          setHistorySize(0);
-                      });
-}
-
-void PreferencesForm::fillGeneral(PreferenceGroup &group)
-{
-    const auto footnote = [this, &group] { group.setFootnote(m_launchAtLoginError); };
+    UserDefaults &defaults = *context.defaults;
+    const auto footnote = [&login, &group] { group.setFootnote(login.error()); };
     footnote();
-    connect(this, &PreferencesForm::launchAtLoginChanged, &group, footnote);
+    QObject::connect(&login, &LaunchAtLogin::changed, &group, footnote);
 
-    group.addRow(new HotkeyRows(m_defaults, m_context.hotkey));
+    group.addRow(new HotkeyRows(defaults, context.hotkey));
     QComboBox *languages = makeChoice(PreferenceOptions::languages(), tr("Language"));
     group.addRow(new PreferenceRow(tr("Language"), languages));
     compactWidth(languages, 120);
-    const auto showLanguage = [this, languages] {
+    const auto showLanguage = [&language, languages] {
         const QSignalBlocker quiet(languages);
-        languages->setCurrentIndex(languages->findData(rawValue(m_language)));
+        languages->setCurrentIndex(languages->findData(rawValue(language.language())));
     };
     showLanguage();
-    connect(this, &PreferencesForm::languageChanged, languages, showLanguage);
-    connect(languages, &QComboBox::activated, this, [this, languages](int index) {
-        for (const AppLanguage language : allCases<AppLanguage>()) {
-            if (rawValue(language) == languages->itemData(index).toString())
-                setLanguage(language);
+    QObject::connect(&language, &LanguageChoice::changed, languages, showLanguage);
+    QObject::connect(languages, &QComboBox::activated, &language, [&language, languages](int index) {
+        for (const AppLanguage choice : allCases<AppLanguage>()) {
+            if (rawValue(choice) == languages->itemData(index).toString())
+                language.set(choice);
         }
     });
 
@@ -528,125 +554,48 @@ void PreferencesForm::fillGeneral(PreferenceGroup &group)
     auto *restartText = new NoteText(tr("Restart Orlicat to apply the language."));
     restartText->setFont(styledFont(TextStyle::caption));
     restartLayout->addWidget(restartText, 1);
-    if (m_context.startNewInstance) {
+    if (language.canRelaunch()) {
         auto *now = new QPushButton(tr("Restart now"));
         now->setAutoDefault(false);
-        connect(now, &QPushButton::clicked, this, &PreferencesForm::relaunch);
+        QObject::connect(now, &QPushButton::clicked, &language, &LanguageChoice::relaunch);
         restartLayout->addWidget(now, 0, Qt::AlignVCenter);
     }
     group.addRow(restart);
-    const auto showRestart = [this, restart] { setPresent(restart, m_language != appLanguageAtLaunch(m_defaults)); };
+    const auto showRestart = [&language, restart] { setPresent(restart, language.needsRestart()); };
     showRestart();
-    connect(this, &PreferencesForm::languageChanged, restart, showRestart);
+    QObject::connect(&language, &LanguageChoice::changed, restart, showRestart);
 
-    auto *login = new Switch;
-    login->setCheckable(true);
-    login->setText(tr("Launch at login"));
-    login->setAccessibleName(tr("Launch at login"));
-    login->setChecked(m_launchAtLogin);
-    login->setEnabled(m_context.loginItem != nullptr);
-    connect(login, &QAbstractButton::toggled, this, &PreferencesForm::setLaunchAtLogin);
-    connect(this, &PreferencesForm::launchAtLoginChanged, login, [this, login] {
-        if (login->isChecked() == m_launchAtLogin)
+    auto *loginSwitch = new Switch;
+    loginSwitch->setCheckable(true);
+    loginSwitch->setText(tr("Launch at login"));
+    loginSwitch->setAccessibleName(tr("Launch at login"));
+    loginSwitch->setChecked(login.enabled());
+    loginSwitch->setEnabled(login.available());
+    QObject::connect(loginSwitch, &QAbstractButton::toggled, &login, &LaunchAtLogin::set);
+    QObject::connect(&login, &LaunchAtLogin::changed, loginSwitch, [&login, loginSwitch] {
+        if (loginSwitch->isChecked() == login.enabled())
             return;
-        const QSignalBlocker quiet(login);
-        login->setChecked(m_launchAtLogin);
-        login->update();
+        const QSignalBlocker quiet(loginSwitch);
+        loginSwitch->setChecked(login.enabled());
+        loginSwitch->update();
     });
-    group.addRow(new PreferenceRow(tr("Launch at login"), login));
+    group.addRow(new PreferenceRow(tr("Launch at login"), loginSwitch));
 
-    group.addRow(switchRow(m_defaults, tr("Unmount external drives when the computer sleeps"), K::unmountOnSleep, false));
+    group.addRow(switchRow(defaults, tr("Unmount external drives when the computer sleeps"), K::unmountOnSleep, false));
     m_sleepNote = new SettingsNote;
     group.addRow(m_sleepNote);
-    presentWhile(m_defaults, K::unmountOnSleep, false, {m_sleepNote});
+    presentWhile(defaults, K::unmountOnSleep, false, {m_sleepNote});
 }
 
-void PreferencesForm::setLanguage(AppLanguage language)
+void GeneralSection::refreshNotes()
 {
-    if (language == m_language)
-        return;
-    m_language = language;
-    apply(language, m_defaults);
-    Q_EMIT languageChanged();
+    m_sleepNote->setText(SettingsNotes::sleepUnmount(m_context.lastSleepUnmount ? m_context.lastSleepUnmount()
+                                                                                 : std::nullopt));
 }
 
-namespace {
-
-// The autostart entry lives in the user's config folder, which may sit on a
-// home that stops answering: it is read and written off the event loop, in order.
-SerialQueue &autostartQueue()
+void PlainSections::fillUpdates(PreferenceGroup &group, const PreferencesContext &context)
 {
-    // One for reads and writes, in order. Never destroyed: a call the folder
-    // never answers may outlive every form.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.autostart"));
-    return *queue;
-}
-
-template <typename Work, typename Done>
-void onAutostartQueue(QObject *context, Work work, Done done)
-{
-    // Nor does such a call hold the program's end.
-    LeftWork::begin();
-    autostartQueue().async(context, [work = std::move(work)] {
-        auto result = work();
-        LeftWork::end();
-        return result;
-    }, std::move(done));
-}
-
-} // namespace
-
-void PreferencesForm::readLaunchAtLogin()
-{
-    if (!m_context.loginItem)
-        return;
-    onAutostartQueue(this, [entry = m_context.loginItem] { return entry->isEnabled(); }, [this](bool enabled) {
-        if (enabled == m_launchAtLogin)
-            return;
-        m_launchAtLogin = enabled;
-        Q_EMIT launchAtLoginChanged();
-    });
-}
-
-void PreferencesForm::setLaunchAtLogin(bool enabled)
-{
-    if (!m_context.loginItem)
-        return;
-    struct Outcome
-    {
-        bool tried = false;
-        std::optional<QString> error;
-        bool enabled = false;
-    };
-    onAutostartQueue(this, [entry = m_context.loginItem, enabled] {
-        Outcome outcome;
-        if (entry->isEnabled() != enabled) {
-            outcome.tried = true;
-            outcome.error = entry->setEnabled(enabled);
-        }
-        outcome.enabled = entry->isEnabled();
-        return outcome;
-    }, [this](const Outcome &outcome) {
-        if (outcome.tried)
-            m_launchAtLoginError =
-                outcome.error ? std::optional(tr("Couldn't change: %1").arg(*outcome.error)) : std::nullopt;
-        // The switch shows what the entry now says, a failure or not.
-        m_launchAtLogin = outcome.enabled;
-        Q_EMIT launchAtLoginChanged();
-    });
-}
-
-void PreferencesForm::relaunch()
-{
-    if (!m_context.startNewInstance || !m_context.startNewInstance())
-        return; // this one keeps running
-    if (m_context.quit)
-        QMetaObject::invokeMethod(this, m_context.quit, Qt::QueuedConnection);
-}
-
-void PreferencesForm::fillUpdates(PreferenceGroup &group)
-{
-    AbstractUpdateCenter *updates = m_context.updateCenter;
+    AbstractUpdateCenter *updates = context.updateCenter;
     // Updates come from the system's packages unless an updater says it can check.
     if (!updates || !updates->canCheckForUpdates())
         return;
@@ -655,18 +604,18 @@ void PreferencesForm::fillUpdates(PreferenceGroup &group)
     automatic->setText(tr("Check for updates automatically"));
     automatic->setAccessibleName(tr("Check for updates automatically"));
     automatic->setChecked(updates->checksAutomatically());
-    connect(automatic, &QAbstractButton::toggled, this, [updates, automatic](bool on) {
+    QObject::connect(automatic, &QAbstractButton::toggled, &group, [updates, automatic](bool on) {
         updates->setChecksAutomatically(on);
         const QSignalBlocker quiet(automatic);
         automatic->setChecked(updates->checksAutomatically());
     });
     group.addRow(new PreferenceRow(tr("Check for updates automatically"), automatic));
     auto *check = new FormActionButton(tr("Check for Updates…"));
-    connect(check, &FormActionButton::clicked, this, [updates] { updates->checkForUpdates(); });
+    QObject::connect(check, &FormActionButton::clicked, &group, [updates] { updates->checkForUpdates(); });
     group.addRow(new PreferenceRow(tr("Check now"), check));
 }
 
-void PreferencesForm::fillHelpAndPrivacy(PreferenceGroup &group)
+void PlainSections::fillHelpAndPrivacy(PreferenceGroup &group)
 {
     group.setFootnote(GroupTexts::helpFootnote());
     const QList<std::pair<QString, std::function<QUrl()>>> links{
@@ -678,35 +627,9 @@ void PreferencesForm::fillHelpAndPrivacy(PreferenceGroup &group)
         auto *open = new FormActionButton(tr("Open"));
         open->setAccessibleName(label);
         // The address is read when pressed: it follows the preferred language.
-        connect(open, &FormActionButton::clicked, this, [address] { FormLinks::open(address()); });
+        QObject::connect(open, &FormActionButton::clicked, &group, [address] { FormLinks::open(address()); });
         group.addRow(new PreferenceRow(label, open));
     }
-}
-
-void PreferencesForm::setPingTarget(int index, const QString &text)
-{
-    if (index < 0 || index >= m_pingTargets.size())
-        return;
-    m_pingTargets[index] = text;
-    m_pingTargetsEdited = true;
-}
-
-void PreferencesForm::addPingTarget()
-{
-    if (m_pingTargets.size() >= PingTargetEditor::maxTargets)
-        return;
-    m_pingTargets.append(QString());
-    Q_EMIT pingTargetsChanged();
-}
-
-void PreferencesForm::removePingTarget(int index)
-{
-    if (index < 0 || index >= m_pingTargets.size() || m_pingTargets.size() <= 1)
-        return;
-    m_pingTargets.removeAt(index);
-    m_pingTargetsEdited = true;
-    Q_EMIT pingTargetsChanged();
-    savePingTargets();
 }
 
 } // namespace Orlicat
