@@ -138,7 +138,7 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.notificationServer = std::make_unique<NotificationServer>(QDBusConnection::sessionBus());
     platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
                                                                   AlertScriptRunner::Setup::user());
-    platform.bootDate = AlertEngine::systemBootDate();
+    platform.bootDate = systemBootTime();
     platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
     platform.responsiveness =
         std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
@@ -294,12 +294,12 @@ void Application::applicationDidFinishLaunching()
     IntentEnvironment::setActions(m_intentHost.get());
     ControlHostRegistry::setHost(m_intentHost.get());
 
-    m_alertEngine->setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
+    TransitionDetector &transitions = m_alertEngine->transitions();
+    transitions.setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
         if (self)
             m_notificationManager->handle(status, kind, m_clock.now());
     });
-    m_alertEngine->setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase,
-                                             const QDateTime &at) {
+    transitions.setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at) {
         if (self)
             m_historyStore->events().note(status, phase, at);
     });

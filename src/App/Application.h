@@ -118,7 +118,7 @@ public:
         SysRoot root;
         std::optional<QDateTime> bootDate;
         // Whether a process may be quit; none: the process monitor's last walk answers.
-        AlertEngine::TerminationCheck canTerminate;
+        TerminationCheck canTerminate;
 
         // The components later work replaces; each defaults to a do-nothing one.
         std::unique_ptr<AbstractResponsivenessProbe> responsiveness;

@@ -4,7 +4,9 @@
 #include "App/Seams/StatusItemSeam.h"
 #include "Alerts/SilenceCenter.h"
 #include "Alerts/AlertCulprit.h"
+#include "Alerts/PeripheralTips.h"
 #include "Alerts/PillarSlot.h"
+#include "Alerts/QuitActions.h"
 
 #include "Alerts/CPUReading.h"
 #include "Alerts/PeripheralReading.h"
@@ -65,41 +67,67 @@ Heartbeat::Heartbeat(const Parts &parts, QObject *parent)
 
 void Heartbeat::tick()
 {
-    // 1. Today's data total, only when a daily limit asks for it.
-    std::optional<double> dataToday;
-    if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
-        dataToday = historyDataToday();
+    const std::optional<double> dataToday = dataTodayForLimit();
+    recordAppNetworkDeltas();
+    refreshBatteryEstimates();
 
-    // 2. Per-application network bytes since the last heartbeat.
+    PillarStatuses statuses = evaluatePillars(dataToday);
+
+    // The engine's problem and transition callbacks fire from inside.
+    m_alertEngine->publish(statuses);
+    m_alertEngine->detectTransitions(statuses, m_clock.now());
+    m_notificationManager->revise(m_alertEngine->statuses());
+
+    actOnStatuses();
+}
+
+std::optional<double> Heartbeat::dataTodayForLimit() const
+{
+    // The store's total is read only when a daily limit asks for it.
+    if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
+        return historyDataToday();
+    return std::nullopt;
+}
+
+void Heartbeat::recordAppNetworkDeltas()
+{
+    // Per-application bytes since the last beat, counted into the metered session while one runs.
     std::optional<QDateTime> sessionStart;
     if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
         sessionStart = m_networkMonitor->session()->startedAt;
     recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
+}
 
-    // 3.–4.
+void Heartbeat::refreshBatteryEstimates()
+{
+    // The battery's own sensor may be missing: the thermal monitor's reading stands in.
     m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
     refreshTypicalDrain(m_clock.now());
+}
 
-    // 5.–7.
+PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday) const
+{
+    // The readings several pillars share.
     const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
     const DiskReading disk(*m_diskMonitor);
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
     const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->visibleCPUSum()};
     const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->heaviestCPU();
-    const bool systemDominated = AlertEngine::systemDominated(cpu, heaviestCPU);
+    const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
-    // 8.–12. The pillars, in their order.
+    // The pillars, in their order.
     PillarStatuses statuses;
     evaluateNetwork(statuses, dataToday);
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
     const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
         return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracked());
     };
-    statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
-    statuses.insert(Pillar::memory,
-                    m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
-                                                culprit(Pillar::memory, m_processMonitor->heaviestMemory()),
-                                                systemDisk.level));
+    const AlertEngine &alerts = *m_alertEngine;
+    statuses.insert(Pillar::cpu, alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
+    const ProcessMonitor &processes = *m_processMonitor;
+    statuses.insert(Pillar::memory, alerts.memory().memoryStatus(MemoryReading(*m_memoryMonitor),
+                                                                 culprit(Pillar::memory, processes.heaviestMemory()),
+                                                                 systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
     if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
         evaluateGPU(statuses);
@@ -107,23 +135,28 @@ void Heartbeat::tick()
         evaluateBattery(statuses);
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
-    // 13.–14.
+    addActionsAndTips(statuses, peripherals);
+    return statuses;
+}
+
+void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const
+{
+    // A frozen application, or the processor's culprit, gets its quit action.
     const ProcessMonitor *processes = m_processMonitor;
-    statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(
-                                     statuses.value(Pillar::cpu), m_processMonitor->unresponsiveApps(),
-                                     m_canTerminate ? m_canTerminate
-                                                    : [processes](qint32 pid) { return processes->canTerminate(pid); }));
+    const TerminationCheck canTerminate =
+        m_canTerminate ? m_canTerminate : [processes](qint32 pid) { return processes->canTerminate(pid); };
+    statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
+                                                                processes->unresponsiveApps(), canTerminate));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
         const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
-        AlertEngine::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
+        PeripheralTips::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
     }
+}
 
-    // 15.–16. The engine's problem and transition callbacks fire from inside.
-    m_alertEngine->publish(statuses);
-    m_alertEngine->detectTransitions(statuses, m_clock.now());
-    m_notificationManager->revise(m_alertEngine->statuses());
-
-    // 17.–22.
+void Heartbeat::actOnStatuses()
+{
+    // What waited for the statuses: the notifications a silence held back, the
+    // events, the digest, the samples, the tray item and the widget, in this order.
     if (m_silenceCenter->takeEnded(m_clock.now()))
         m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
@@ -331,7 +364,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const
 {
-    PillarStatus status = m_alertEngine->systemDiskStatus(disk);
+    PillarStatus status = m_alertEngine->disk().systemDiskStatus(disk);
     const AlertLevel level = status.level;
     return {std::move(status), level};
 }
@@ -342,32 +375,33 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
-    statuses.insert(Pillar::network,
-                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->heaviestNetwork(),
-                                                 first(totals.topToday()), first(totals.topSession()),
-                                                 m_processMonitor->tracked()));
+    const ProcessMonitor &processes = *m_processMonitor;
+    statuses.insert(Pillar::network, m_alertEngine->network().networkStatus(
+                                         *m_networkMonitor, dataToday, processes.heaviestNetwork(),
+                                         first(totals.topToday()), first(totals.topSession()), processes.tracked()));
 }
 
 void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
                                const DiskReading &disk) const
 {
-    statuses.insert(Pillar::disk, m_alertEngine->diskStatus(system.status, disk));
+    statuses.insert(Pillar::disk, m_alertEngine->disk().diskStatus(system.status, disk));
 }
 
 void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::gpu, m_alertEngine->gpuStatus(*m_gpuMonitor));
+    statuses.insert(Pillar::gpu, m_alertEngine->gpu().gpuStatus(*m_gpuMonitor));
 }
 
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
-                                                                  m_processMonitor->heaviestEnergy(), m_clock.now()));
+    const BatteryReading battery(*m_batteryMonitor);
+    statuses.insert(Pillar::battery, m_alertEngine->battery().batteryStatus(
+                                         battery, m_processMonitor->heaviestEnergy(), m_clock.now()));
 }
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
-    statuses.insert(Pillar::thermal, m_alertEngine->thermalStatus(*m_thermalMonitor, heaviest));
+    statuses.insert(Pillar::thermal, m_alertEngine->thermal().thermalStatus(*m_thermalMonitor, heaviest));
 }
 
 void Heartbeat::advanceEvents(const QDateTime &now)

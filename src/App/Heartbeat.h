@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "Alerts/PeripheralReading.h"
 #include "History/ProblemEvent.h"
 #include "Intents/WidgetBridgeSeam.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -60,7 +61,7 @@ public:
         // Logical processors online.
         int processorCount = 1;
         // None: the system's own check.
-        AlertEngine::TerminationCheck canTerminate;
+        TerminationCheck canTerminate;
     };
 
     explicit Heartbeat(const Parts &parts, QObject *parent = nullptr);
@@ -86,6 +87,14 @@ private:
         PillarStatus status;
         AlertLevel level = AlertLevel::normal;
     };
+
+    // The steps of a beat.
+    std::optional<double> dataTodayForLimit() const;
+    void recordAppNetworkDeltas();
+    void refreshBatteryEstimates();
+    PillarStatuses evaluatePillars(const std::optional<double> &dataToday) const;
+    void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
+    void actOnStatuses();
 
     // The calls into the history store and the pillar evaluations.
     std::optional<double> historyDataToday() const;
@@ -123,7 +132,7 @@ private:
     AbstractWidgetBridge *m_widgetBridge;
     AbstractStatusItem *m_statusItem = nullptr;
     const int m_processorCount;
-    const AlertEngine::TerminationCheck m_canTerminate;
+    const TerminationCheck m_canTerminate;
 
     std::optional<QDateTime> m_lastRecordedMeasurement;
     quint64 m_lastRecordedRound = 0;
