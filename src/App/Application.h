@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/SilenceCenter.h"
 #include "App/Heartbeat.h"
+#include "App/Monitors.h"
 #include "App/SettingsApplier.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
@@ -173,23 +174,10 @@ public:
     // the popover. Returns false, as nothing else is left to do.
     bool applicationShouldHandleReopen();
 
-    CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
-    MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }
-    DiskMonitor &diskMonitor() const { return *m_diskMonitor; }
-    NetworkMonitor &networkMonitor() const { return *m_networkMonitor; }
-    ProcessMonitor &processMonitor() const { return *m_processMonitor; }
-    GPUMonitor &gpuMonitor() const { return *m_gpuMonitor; }
-    BatteryMonitor &batteryMonitor() const { return *m_batteryMonitor; }
-    ThermalMonitor &thermalMonitor() const { return *m_thermalMonitor; }
-    USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
-    DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
-    AlertEngine &alertEngine() const { return *m_alertEngine; }
-    // The one speed-test centre: the speed-test views start and read it.
-    SpeedTestCenter &speedTestCenter() const { return *m_speedTestCenter; }
+    // The monitors, the alert engine, the silence centre (the menus, the
+    // window and the command-line verbs read it) and the speed-test centre.
+    const Monitors &monitors() const { return m_monitors; }
     AbstractHotkey &hotkey() const { return *m_platform.hotkey; }
-    // The one silence centre of the program: the menus, the window and the
-    // command-line verbs read it; the heartbeat asks it whether a silence ended.
-    SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
     UserDefaults &defaults() const { return m_defaults; }
     AbstractNotificationManager &notificationManager() const { return *m_notificationManager; }
     const Clock &clock() const { return m_clock; }
@@ -203,32 +191,14 @@ public:
     AbstractMainWindow &mainWindow();
 
 private:
-    // Tells the user of a fault once per run: a notice for each kind.
-    void noticeOnce(bool &told, const QString &summary, const QString &body);
-
-    void closePopover();
-    void meteredKindChanged(std::optional<MeteredKind> kind);
-
     Platform m_platform;
     const Clock &m_clock;
     UserDefaults &m_defaults;
 
     std::unique_ptr<AbstractStatusItem> m_statusItem;
     std::unique_ptr<AbstractPopover> m_popover;
-    std::unique_ptr<CPUMonitor> m_cpuMonitor;
-    std::unique_ptr<MemoryMonitor> m_memoryMonitor;
-    std::unique_ptr<DiskMonitor> m_diskMonitor;
-    std::unique_ptr<SpeedTestCenter> m_speedTestCenter;
-    std::unique_ptr<NetworkMonitor> m_networkMonitor;
-    std::unique_ptr<ProcessMonitor> m_processMonitor;
-    std::unique_ptr<AbstractResponsivenessProbe> m_responsiveness;
-    std::unique_ptr<GPUMonitor> m_gpuMonitor;
-    std::unique_ptr<BatteryMonitor> m_batteryMonitor;
-    std::unique_ptr<ThermalMonitor> m_thermalMonitor;
-    std::unique_ptr<USBDriveWatcher> m_usbDriveWatcher;
-    std::unique_ptr<DisplayMonitor> m_displayMonitor;
-    std::unique_ptr<AlertEngine> m_alertEngine;
-    std::unique_ptr<SilenceCenter> m_silenceCenter;
+    // Between the popover and the notifications: the end takes them down in this order.
+    Monitors m_monitors;
     std::unique_ptr<AbstractNotificationManager> m_notificationManager;
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
     std::unique_ptr<HistoryStore> m_historyStore;
@@ -242,6 +212,7 @@ private:
     std::unique_ptr<SettingsApplier> m_settingsApplier;
 
     bool m_terminated = false;
+    // Each fault is told once per run.
     bool m_toldSettingsUnsaved = false;
     bool m_toldFolderUnwritable = false;
 };

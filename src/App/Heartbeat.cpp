@@ -1,5 +1,7 @@
 #include "App/Heartbeat.h"
 
+#include "App/Monitors.h"
+
 #include "App/Seams/NotificationSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "Alerts/SilenceCenter.h"
@@ -45,23 +47,13 @@ Heartbeat::Heartbeat(const Parts &parts, QObject *parent)
     : QObject(parent)
     , m_clock(*parts.clock)
     , m_defaults(*parts.defaults)
-    , m_cpuMonitor(parts.cpu)
-    , m_memoryMonitor(parts.memory)
-    , m_diskMonitor(parts.disk)
-    , m_networkMonitor(parts.network)
-    , m_processMonitor(parts.processes)
-    , m_gpuMonitor(parts.gpu)
-    , m_batteryMonitor(parts.battery)
-    , m_thermalMonitor(parts.thermal)
-    , m_usbDriveWatcher(parts.usbDrives)
-    , m_displayMonitor(parts.displays)
-    , m_alertEngine(parts.alerts)
-    , m_silenceCenter(parts.silence)
+    , m_monitors(*parts.monitors)
     , m_notificationManager(parts.notifications)
     , m_historyStore(parts.history)
     , m_widgetBridge(parts.widgetBridge)
     , m_processorCount(parts.processorCount)
     , m_canTerminate(parts.canTerminate)
+    , m_samples(*parts.monitors, *parts.history, *parts.clock)
 {
 }
 
@@ -74,9 +66,9 @@ void Heartbeat::tick()
     PillarStatuses statuses = evaluatePillars(dataToday);
 
     // The engine's problem and transition callbacks fire from inside.
-    m_alertEngine->publish(statuses);
-    m_alertEngine->detectTransitions(statuses, m_clock.now());
-    m_notificationManager->revise(m_alertEngine->statuses());
+    m_monitors.alerts->publish(statuses);
+    m_monitors.alerts->detectTransitions(statuses, m_clock.now());
+    m_notificationManager->revise(m_monitors.alerts->statuses());
 
     actOnStatuses();
 }
@@ -93,26 +85,26 @@ void Heartbeat::recordAppNetworkDeltas()
 {
     // Per-application bytes since the last beat, counted into the metered session while one runs.
     std::optional<QDateTime> sessionStart;
-    if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
-        sessionStart = m_networkMonitor->session()->startedAt;
-    recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
+    if (m_monitors.network->meteredKind() && m_monitors.network->session())
+        sessionStart = m_monitors.network->session()->startedAt;
+    recordNetworkTotals(m_monitors.processes->takeNetworkDeltas(), sessionStart, m_clock.now());
 }
 
 void Heartbeat::refreshBatteryEstimates()
 {
     // The battery's own sensor may be missing: the thermal monitor's reading stands in.
-    m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
+    m_monitors.battery->updateSensorTemperature(m_monitors.thermal->batteryTemperature());
     refreshTypicalDrain(m_clock.now());
 }
 
 PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday) const
 {
     // The readings several pillars share.
-    const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
-    const DiskReading disk(*m_diskMonitor);
+    const PeripheralReading peripherals{m_monitors.usbDrives->drives(), m_monitors.displays->displays()};
+    const DiskReading disk(*m_monitors.disk);
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->visibleCPUSum()};
-    const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->heaviestCPU();
+    const CPUReading cpu{m_monitors.cpu->totalUsage(), m_processorCount, m_monitors.processes->visibleCPUSum()};
+    const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->heaviestCPU();
     const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
     // The pillars, in their order.
@@ -120,18 +112,18 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
     evaluateNetwork(statuses, dataToday);
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
     const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
-        return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracked());
+        return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, m_monitors.processes->tracked());
     };
-    const AlertEngine &alerts = *m_alertEngine;
+    const AlertEngine &alerts = *m_monitors.alerts;
     statuses.insert(Pillar::cpu, alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
-    const ProcessMonitor &processes = *m_processMonitor;
-    statuses.insert(Pillar::memory, alerts.memory().memoryStatus(MemoryReading(*m_memoryMonitor),
+    const ProcessMonitor &processes = *m_monitors.processes;
+    statuses.insert(Pillar::memory, alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
                                                                  culprit(Pillar::memory, processes.heaviestMemory()),
                                                                  systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
-    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
+    if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading())
         evaluateGPU(statuses);
-    if (m_batteryMonitor->hasBattery())
+    if (m_monitors.battery->hasBattery())
         evaluateBattery(statuses);
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
@@ -142,7 +134,7 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
 void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const
 {
     // A frozen application, or the processor's culprit, gets its quit action.
-    const ProcessMonitor *processes = m_processMonitor;
+    const ProcessMonitor *processes = m_monitors.processes.get();
     const TerminationCheck canTerminate =
         m_canTerminate ? m_canTerminate : [processes](qint32 pid) { return processes->canTerminate(pid); };
     statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
@@ -157,16 +149,16 @@ void Heartbeat::actOnStatuses()
 {
     // What waited for the statuses: the notifications a silence held back, the
     // events, the digest, the samples, the tray item and the widget, in this order.
-    if (m_silenceCenter->takeEnded(m_clock.now()))
-        m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
+    if (m_monitors.silence->takeEnded(m_clock.now()))
+        m_notificationManager->deliverPending(m_monitors.alerts->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
-    recordHistory();
+    m_samples.recordBeat();
     if (m_statusItem)
         m_statusItem->update();
 
     const QDateTime now = m_clock.now();
-    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
+    m_widgetBridge->update(*m_monitors.alerts, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
                            false);
 }
 
@@ -180,7 +172,7 @@ std::optional<QDateTime> Heartbeat::widgetMuteEnd(const QDateTime &now) const
 
 void Heartbeat::refreshTypicalDrain(const QDateTime &now)
 {
-    if (!m_batteryMonitor->hasBattery())
+    if (!m_monitors.battery->hasBattery())
         return;
     const double uptime = m_clock.monotonicSeconds();
     if (m_lastDrainCheck && uptime - *m_lastDrainCheck < drainCheckSeconds)
@@ -220,115 +212,20 @@ void Heartbeat::refreshDigest(bool force)
     }
 }
 
-void Heartbeat::recordHistory()
-{
-    record(rawValue(HistoryMetric::cpu), m_cpuMonitor->totalUsage() * 100);
-    record(rawValue(HistoryMetric::cpuUser), m_cpuMonitor->userUsage() * 100);
-    record(rawValue(HistoryMetric::cpuSystem), m_cpuMonitor->systemUsage() * 100);
-    record(rawValue(HistoryMetric::memoryUsed), double(m_memoryMonitor->usedBytes()));
-    if (const auto last = m_memoryMonitor->pressureHistory().lastValue())
-        record(rawValue(HistoryMetric::memoryPressure), *last);
-
-    const NetworkMonitor &network = *m_networkMonitor;
-    // Each round counts as itself, 100 when lost, so that a stored period holds
-    // the share of its rounds that were lost, as ping counts, rather than a
-    // trailing window that takes twenty rounds to see an outage whole. Rounds
-    // keep their cadence, so several may have ended since the last beat.
-    for (const NetworkMonitor::Round &round : network.rounds()) {
-        if (round.number <= m_lastRecordedRound)
-            continue;
-        m_lastRecordedRound = round.number;
-        record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
-    }
-    if (network.isConnected()) {
-        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
-        if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
-            m_lastRecordedMeasurement = measuredAt;
-            const QList<PingTarget> &targets = network.targets();
-            for (const PingTarget &target : targets) {
-                if (!target.latencyMs || !std::isfinite(*target.latencyMs))
-                    continue;
-                record(HistoryMetrics::latency(target.host, target.method), *target.latencyMs);
-                if (target.host == targets.first().host)
-                    record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
-            }
-        }
-        if (const auto &router = network.router(); router && router->measuredAt
-                                                     && router->measuredAt != m_lastRecordedRouter) {
-            m_lastRecordedRouter = router->measuredAt;
-            if (router->latencyMs)
-                record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
-        }
-        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
-            m_lastRecordedDNS = dns->measuredAt;
-            if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
-                record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
-        }
-        if (network.wifiRSSI() && network.signalMeasuredAt()
-            && network.signalMeasuredAt() != m_lastRecordedSignal) {
-            m_lastRecordedSignal = network.signalMeasuredAt();
-            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
-        }
-    }
-
-    if (const auto available = m_diskMonitor->availableBytes())
-        record(rawValue(HistoryMetric::diskFree), double(*available));
-    record(rawValue(HistoryMetric::memorySwap), double(m_memoryMonitor->swapUsedBytes()));
-
-    record(rawValue(HistoryMetric::thermalState), double(int(m_thermalMonitor->thermalState())));
-    if (const auto celsius = m_thermalMonitor->cpuTemperature())
-        record(rawValue(HistoryMetric::cpuTemperature), *celsius);
-    if (const auto celsius = m_thermalMonitor->gpuTemperature())
-        record(rawValue(HistoryMetric::gpuTemperature), *celsius);
-    if (const QList<ThermalMonitor::Fan> &fans = m_thermalMonitor->fans(); !fans.isEmpty()) {
-        const auto fastest = std::max_element(fans.begin(), fans.end(), [](const auto &a, const auto &b) {
-            return a.rpm < b.rpm;
-        });
-        record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
-    }
-
-    record(rawValue(HistoryMetric::diskRead), m_diskMonitor->readIOPS());
-    record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->writeIOPS());
-    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
-    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
-
-    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading()) {
-        record(rawValue(HistoryMetric::gpu), m_gpuMonitor->usage() * 100);
-        record(rawValue(HistoryMetric::gpuMemory), double(m_gpuMonitor->usedMemoryBytes()));
-    }
-
-    if (m_batteryMonitor->hasBattery()) {
-        const BatteryExtras &extras = m_batteryMonitor->extras();
-        if (m_batteryMonitor->hasPercent())
-            record(rawValue(HistoryMetric::battery), m_batteryMonitor->percent());
-        if (extras.watts)
-            record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
-        if (extras.systemWatts)
-            record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
-        if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
-                                                           : m_batteryMonitor->sensorTemperature())
-            record(rawValue(HistoryMetric::batteryTemperature), *celsius);
-        if (extras.healthPercent && extras.cycleCount)
-            recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
-    }
-
-    recordTrackedProcesses();
-}
-
 QList<WidgetValue> Heartbeat::widgetValues() const
 {
     QList<WidgetValue> values;
-    const QList<PingTarget> &targets = m_networkMonitor->targets();
-    if (m_networkMonitor->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+    const QList<PingTarget> &targets = m_monitors.network->targets();
+    if (m_monitors.network->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
         values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }
     values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::Heartbeat", "Processor"),
-                   Format::number(m_cpuMonitor->totalUsage() * 100, 0) + QStringLiteral("%")});
+                   Format::number(m_monitors.cpu->totalUsage() * 100, 0) + QStringLiteral("%")});
 
     constexpr double gib = 1024.0 * 1024 * 1024;
     constexpr double mib = 1024.0 * 1024;
-    const double free = double(m_memoryMonitor->freeBytes());
+    const double free = double(m_monitors.memory->freeBytes());
     const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
                                      : Format::number(free / mib, 0) + QStringLiteral(" MB");
     //: Free memory in the desktop widget, e.g. "3.2 GB free"
@@ -356,7 +253,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
 {
     // Off the main thread: a week of battery rows is read on the history queue
     // and the answer comes back to the battery monitor here.
-    BatteryMonitor *battery = m_batteryMonitor;
+    BatteryMonitor *battery = m_monitors.battery.get();
     m_historyStore->queue().async(
         battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
         [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
@@ -364,7 +261,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const
 {
-    PillarStatus status = m_alertEngine->disk().systemDiskStatus(disk);
+    PillarStatus status = m_monitors.alerts->disk().systemDiskStatus(disk);
     const AlertLevel level = status.level;
     return {std::move(status), level};
 }
@@ -375,33 +272,33 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
-    const ProcessMonitor &processes = *m_processMonitor;
-    statuses.insert(Pillar::network, m_alertEngine->network().networkStatus(
-                                         *m_networkMonitor, dataToday, processes.heaviestNetwork(),
+    const ProcessMonitor &processes = *m_monitors.processes;
+    statuses.insert(Pillar::network, m_monitors.alerts->network().networkStatus(
+                                         *m_monitors.network, dataToday, processes.heaviestNetwork(),
                                          first(totals.topToday()), first(totals.topSession()), processes.tracked()));
 }
 
 void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
                                const DiskReading &disk) const
 {
-    statuses.insert(Pillar::disk, m_alertEngine->disk().diskStatus(system.status, disk));
+    statuses.insert(Pillar::disk, m_monitors.alerts->disk().diskStatus(system.status, disk));
 }
 
 void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::gpu, m_alertEngine->gpu().gpuStatus(*m_gpuMonitor));
+    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(*m_monitors.gpu));
 }
 
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
-    const BatteryReading battery(*m_batteryMonitor);
-    statuses.insert(Pillar::battery, m_alertEngine->battery().batteryStatus(
-                                         battery, m_processMonitor->heaviestEnergy(), m_clock.now()));
+    const BatteryReading battery(*m_monitors.battery);
+    statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(
+                                         battery, m_monitors.processes->heaviestEnergy(), m_clock.now()));
 }
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
-    statuses.insert(Pillar::thermal, m_alertEngine->thermal().thermalStatus(*m_thermalMonitor, heaviest));
+    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(*m_monitors.thermal, heaviest));
 }
 
 void Heartbeat::advanceEvents(const QDateTime &now)
@@ -423,21 +320,6 @@ std::optional<QString> Heartbeat::weeklySummaryBody() const
     if (!entry->isLoaded())
         return std::nullopt;
     return entry->value().notificationBody();
-}
-
-void Heartbeat::record(const QString &metric, double value)
-{
-    m_historyStore->record(metric, value);
-}
-
-void Heartbeat::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
-{
-    m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
-}
-
-void Heartbeat::recordTrackedProcesses()
-{
-    m_historyStore->processes().record(m_processMonitor->tracked());
 }
 
 } // namespace Orlicat

@@ -173,13 +173,13 @@ void openPageAtLaunch(Application &delegate, const QString &page)
         qCInfo(lcApp).noquote() << "Orlicat: started to show the" << page << "page";
         delegate.openSection(target);
     };
-    if (!delegate.alertEngine().pillars().isEmpty()) {
+    if (!delegate.monitors().alerts->pillars().isEmpty()) {
         open();
         return;
     }
     auto *once = new QObject(&delegate);
     auto done = std::make_shared<bool>(false);
-    QObject::connect(&delegate.alertEngine(), &AlertEngine::pillarsChanged, once, [once, open, done] {
+    QObject::connect(delegate.monitors().alerts.get(), &AlertEngine::pillarsChanged, once, [once, open, done] {
         if (std::exchange(*done, true))
             return;
         once->deleteLater();

@@ -88,7 +88,7 @@ TEST(Application, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
     });
     delegate->applicationDidFinishLaunching();
     f.log.calls.clear();
-    auto &network = delegate->networkMonitor();
+    auto &network = *delegate->monitors().network;
 
     const struct
     {
@@ -290,7 +290,7 @@ TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
     busy.title = QStringLiteral("Busy");
     busy.message = QStringLiteral("Busy for long");
     f.log.calls.clear();
-    AlertEngine &engine = delegate->alertEngine();
+    AlertEngine &engine = *delegate->monitors().alerts;
     for (int second = 0; second <= 600 && !f.log.calls.contains("notify:cpu"); second += 5) {
         f.clock.advance(5);
         engine.publish({{Pillar::cpu, busy}});

@@ -118,8 +118,8 @@ struct DelegateFixture
     // launch started on their queues have been published.
     static bool sampled(const Application &app)
     {
-        return TestSupport::sampled(app.cpuMonitor()) && TestSupport::sampled(app.memoryMonitor())
-            && TestSupport::sampled(app.gpuMonitor()) && TestSupport::sampled(app.batteryMonitor());
+        return TestSupport::sampled(*app.monitors().cpu) && TestSupport::sampled(*app.monitors().memory)
+            && TestSupport::sampled(*app.monitors().gpu) && TestSupport::sampled(*app.monitors().battery);
     }
 
     // `adjust` replaces seams before the delegate is made.

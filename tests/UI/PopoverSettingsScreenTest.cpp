@@ -175,7 +175,7 @@ TEST(PopoverSettingsScreen, QuietHoursBannerOpensTheSettingsScreen)
     defaults.setValue(SettingsKey::quietHoursEnabled, true);
     defaults.setValue(SettingsKey::quietHoursStart, 0.0);
     defaults.setValue(SettingsKey::quietHoursEnd, 1439.0);
-    shell.delegate->silenceCenter().refresh(shell.delegate->clock().now());
+    shell.delegate->monitors().silence->refresh(shell.delegate->clock().now());
     PopoverWindow &window = openPopover(shell);
     QAbstractButton *banner = nullptr;
     ASSERT_TRUE(spinUntil([&] {
@@ -252,13 +252,13 @@ TEST(PopoverSettingsScreen, DoNotDisturbSwitchesTheChosenProfileAndMutes)
 
     source->set(true);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(defaults) == chosen; }, 5000));
-    const std::optional<Silence> silence = shell.delegate->silenceCenter().active();
+    const std::optional<Silence> silence = shell.delegate->monitors().silence->active();
     ASSERT_TRUE(silence.has_value());
     EXPECT_EQ(silence->kind, Silence::Kind::focus);
 
     source->set(false);
     EXPECT_TRUE(spinUntil([&] { return ProfileStore::activeID(defaults) == before; }, 5000));
-    EXPECT_FALSE(shell.delegate->silenceCenter().active().has_value());
+    EXPECT_FALSE(shell.delegate->monitors().silence->active().has_value());
 }
 
 namespace SettingsScreenTest {
