@@ -40,6 +40,7 @@
 #include "App/AlertScriptRunner.h"
 #include "App/DoNotDisturbFilter.h"
 #include "App/NotificationManager.h"
+#include "App/SystemMonitorLookup.h"
 #include "App/OrderedShutdown.h"
 #include "App/AppResponsiveness.h"
 #include "App/ProfileAutomationCenter.h"
@@ -135,6 +136,7 @@ Application::Platform &Application::Platform::operator=(Platform &&) noexcept = 
 Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource> screens)
 {
     Platform platform;
+    Services &services = platform.services;
     platform.clock = &Clock::system();
     platform.defaults = &UserDefaults::standard();
     platform.dataDirectory =
@@ -158,17 +160,17 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
-    platform.sleepUnmounter = std::make_unique<SystemSleepUnmounter>();
+    services.sleepUnmounter = std::make_unique<SystemSleepUnmounter>();
     platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.notificationServer = std::make_unique<NotificationServer>(QDBusConnection::sessionBus());
-    platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
+    services.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
                                                                   AlertScriptRunner::Setup::user());
     platform.bootDate = systemBootTime();
-    platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
-    platform.responsiveness =
+    services.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
+    services.responsiveness =
         std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
-    platform.hotkey = std::make_unique<GlobalHotkey>(std::make_unique<X11HotkeyRegistrar>(), *platform.defaults);
-    platform.profileAutomation = std::make_unique<ProfileAutomationCenter>(
+    services.hotkey = std::make_unique<GlobalHotkey>(std::make_unique<X11HotkeyRegistrar>(), *platform.defaults);
+    services.profileAutomation = std::make_unique<ProfileAutomationCenter>(
         *platform.defaults, std::make_shared<LinuxAppRegistry>(platform.root),
         new AppLaunchWatcher(QDBusConnection::sessionBus()));
     return platform;
@@ -181,6 +183,7 @@ Application::Application(Platform platform, QObject *parent)
     , m_defaults(m_platform.defaults ? *m_platform.defaults : UserDefaults::standard())
 {
     Platform &p = m_platform;
+    Services &services = p.services;
     if (!p.screens)
         p.screens = std::make_unique<NoScreens>();
 
@@ -204,7 +207,7 @@ Application::Application(Platform platform, QObject *parent)
         p.canTerminate = [processes](qint32 pid) { return processes->canTerminate(pid); };
     }
     m_monitors.responsiveness =
-        p.responsiveness ? std::move(p.responsiveness) : std::make_unique<NoResponsivenessProbe>();
+        services.responsiveness ? std::move(services.responsiveness) : std::make_unique<NoResponsivenessProbe>();
 
     m_monitors.gpu = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
     m_monitors.battery = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
@@ -217,8 +220,8 @@ Application::Application(Platform platform, QObject *parent)
 
     m_monitors.alerts = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
     m_monitors.silence = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
-    if (p.notifications) {
-        m_notificationManager = std::move(p.notifications);
+    if (services.notifications) {
+        m_notificationManager = std::move(services.notifications);
     } else if (p.notificationServer) {
         NotificationManager::Setup setup;
         setup.digestStatePath = folderOf(p) + QStringLiteral("/digest-date");
@@ -226,29 +229,30 @@ Application::Application(Platform platform, QObject *parent)
                                                              m_clock, std::move(setup));
         // Offered once the scan of the applications folders has answered.
         NotificationManager *made = manager.get();
-        NotificationManager::lookUpSystemMonitor(
+        SystemMonitorLookup::lookUp(
             made, [made](const QString &path) { made->setSystemMonitor(path); }, p.findSystemMonitor);
         m_notificationManager = std::move(manager);
     } else {
         m_notificationManager = std::make_unique<NoNotificationManager>();
     }
-    m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
+    m_alertShortcut =
+        services.shortcutRunner ? std::move(services.shortcutRunner) : std::make_unique<NoShortcutRunner>();
     // The event and speed-test stores take their places beside the history file.
     const QString folder = folderOf(p);
     m_historyStore = std::make_unique<HistoryStore>(folder + QLatin1Char('/') + HistoryStore::fileName(),
                                                     folder + QLatin1Char('/') + ProcessHistory::fileName(),
                                                     std::nullopt, std::nullopt, m_defaults, m_clock);
 
-    m_widgetBridge = p.widgetBridge ? std::move(p.widgetBridge) : std::make_unique<NoWidgetBridge>();
+    m_widgetBridge = services.widgetBridge ? std::move(services.widgetBridge) : std::make_unique<NoWidgetBridge>();
     m_profileAutomation =
-        p.profileAutomation ? std::move(p.profileAutomation) : std::make_unique<NoProfileAutomation>();
+        services.profileAutomation ? std::move(services.profileAutomation) : std::make_unique<NoProfileAutomation>();
 
-    if (!p.sleepUnmounter)
-        p.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
-    if (!p.hotkey)
-        p.hotkey = std::make_unique<NoHotkey>();
-    if (!p.updateCenter)
-        p.updateCenter = std::make_unique<NoUpdateCenter>();
+    if (!services.sleepUnmounter)
+        services.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
+    if (!services.hotkey)
+        services.hotkey = std::make_unique<NoHotkey>();
+    if (!services.updateCenter)
+        services.updateCenter = std::make_unique<NoUpdateCenter>();
 
     Heartbeat::Parts beat;
     beat.clock = &m_clock;
@@ -266,9 +270,9 @@ Application::Application(Platform platform, QObject *parent)
     settings.defaults = &m_defaults;
     settings.monitors = &m_monitors;
     settings.history = m_historyStore.get();
-    settings.hotkey = p.hotkey.get();
+    settings.hotkey = services.hotkey.get();
     settings.profileAutomation = m_profileAutomation.get();
-    settings.sleepUnmounter = p.sleepUnmounter.get();
+    settings.sleepUnmounter = services.sleepUnmounter.get();
     settings.powerSaver = p.powerSaver.get();
     settings.heartbeat = m_heartbeat.get();
     m_settingsApplier = std::make_unique<SettingsApplier>(settings);
@@ -346,7 +350,7 @@ void Application::applicationDidFinishLaunching()
         if (self && m_popover)
             m_popover->show(pid, pillar);
     };
-    m_platform.hotkey->onPress = [this, self] {
+    m_platform.services.hotkey->onPress = [this, self] {
         if (!self || !m_popover)
             return;
         if (m_popover->isShown())
@@ -354,7 +358,7 @@ void Application::applicationDidFinishLaunching()
         else
             m_popover->show();
     };
-    m_platform.updateCenter->start();
+    m_platform.services.updateCenter->start();
     m_monitors.usbDrives->start();
     m_monitors.displays->start();
 
@@ -378,7 +382,7 @@ void Application::applicationDidFinishLaunching()
     };
 
     // A battery that runs out during sleep must not take the last minutes of history with it.
-    m_platform.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
+    m_platform.services.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
         if (self)
             m_historyStore->flushSoon(this, std::move(done));
         else
@@ -395,7 +399,7 @@ void Application::applicationDidFinishLaunching()
             *m_platform.sleepWatcher, m_clock, m_monitors.alerts.get(),
             [this, self] {
                 if (self)
-                    m_platform.sleepUnmounter->systemDidWake(nullptr);
+                    m_platform.services.sleepUnmounter->systemDidWake(nullptr);
             },
             m_monitors.thermal.get());
     }
@@ -420,7 +424,7 @@ void Application::applicationWillTerminate()
         return;
     m_terminated = true;
     OrderedShutdown::Steps steps;
-    steps.releaseHotkey = [this] { m_platform.hotkey->release(); };
+    steps.releaseHotkey = [this] { m_platform.services.hotkey->release(); };
     steps.stopStatusTimer = [this] { m_settingsApplier->stop(); };
     steps.stopMonitors = [this] {
         m_settingsApplier->stopMonitors();

@@ -74,6 +74,20 @@ class Application final : public QObject
     Q_OBJECT
 
 public:
+    // The program's services that later work replaces: none given, each is a
+    // do-nothing one.
+    struct Services
+    {
+        std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
+        std::unique_ptr<AbstractNotificationManager> notifications;
+        std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
+        std::unique_ptr<AbstractWidgetBridge> widgetBridge;
+        std::unique_ptr<AbstractProfileAutomation> profileAutomation;
+        std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
+        std::unique_ptr<AbstractHotkey> hotkey;
+        std::unique_ptr<AbstractUpdateCenter> updateCenter;
+    };
+
     // What the application's components read and whom they tell. Null members
     // are filled with this machine's own readers by `system()`.
     struct Platform
@@ -122,14 +136,7 @@ public:
         TerminationCheck canTerminate;
 
         // The components later work replaces; each defaults to a do-nothing one.
-        std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
-        std::unique_ptr<AbstractNotificationManager> notifications;
-        std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
-        std::unique_ptr<AbstractWidgetBridge> widgetBridge;
-        std::unique_ptr<AbstractProfileAutomation> profileAutomation;
-        std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
-        std::unique_ptr<AbstractHotkey> hotkey;
-        std::unique_ptr<AbstractUpdateCenter> updateCenter;
+        Services services;
         // Made at launch, in their place in the launch order.
         std::function<std::unique_ptr<AbstractStatusItem>(Application &)> makeStatusItem;
         std::function<std::unique_ptr<AbstractPopover>(Application &)> makePopover;
@@ -177,7 +184,7 @@ public:
     // The monitors, the alert engine, the silence centre (the menus, the
     // window and the command-line verbs read it) and the speed-test centre.
     const Monitors &monitors() const { return m_monitors; }
-    AbstractHotkey &hotkey() const { return *m_platform.hotkey; }
+    AbstractHotkey &hotkey() const { return *m_platform.services.hotkey; }
     UserDefaults &defaults() const { return m_defaults; }
     AbstractNotificationManager &notificationManager() const { return *m_notificationManager; }
     const Clock &clock() const { return m_clock; }
@@ -185,9 +192,9 @@ public:
     PowerSaverSource *powerSaver() const { return m_platform.powerSaver.get(); }
     HistoryStore &historyStore() const { return *m_historyStore; }
     // The update feed; one that cannot check leaves the settings' updates group out.
-    AbstractUpdateCenter *updateCenter() const { return m_platform.updateCenter.get(); }
+    AbstractUpdateCenter *updateCenter() const { return m_platform.services.updateCenter.get(); }
     // Unmounts drives around sleep; the settings show what its last run left mounted.
-    const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.sleepUnmounter; }
+    const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.services.sleepUnmounter; }
     AbstractMainWindow &mainWindow();
 
 private:

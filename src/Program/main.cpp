@@ -268,7 +268,7 @@ int run(int argc, char *argv[])
 
     Application::Platform platform = Application::Platform::system(std::make_unique<QtScreenSource>());
     const SharedContainer::Place shared = SharedContainer::place();
-    platform.widgetBridge = std::make_unique<WidgetBridge>(
+    platform.services.widgetBridge = std::make_unique<WidgetBridge>(
         shared.directory, std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()), shared.flush);
     ShellTray tray;
     if (line.autostart)

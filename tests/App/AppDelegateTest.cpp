@@ -84,7 +84,7 @@ TEST(Application, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
 {
     DelegateFixture f;
     auto delegate = f.make([&f](Application::Platform &p) {
-        p.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
+        p.services.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
     });
     delegate->applicationDidFinishLaunching();
     f.log.calls.clear();
@@ -278,7 +278,7 @@ TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
 
     DelegateFixture f;
     auto delegate = f.make(
-        [&f](Application::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
+        [&f](Application::Platform &p) { p.services.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
     delegate->applicationDidFinishLaunching();
     EXPECT_TRUE(f.log.calls.contains("scripts.clean"));
 

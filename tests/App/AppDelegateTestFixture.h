@@ -173,11 +173,11 @@ struct DelegateFixture
 
         auto notificationManager = std::make_unique<LoggingNotifications>(log);
         notifications = notificationManager.get();
-        p.notifications = std::move(notificationManager);
-        p.hotkey = std::make_unique<LoggingHotkey>(log);
+        p.services.notifications = std::move(notificationManager);
+        p.services.hotkey = std::make_unique<LoggingHotkey>(log);
         auto bridge = std::make_unique<LoggingWidgetBridge>(log);
         widgets = bridge.get();
-        p.widgetBridge = std::move(bridge);
+        p.services.widgetBridge = std::move(bridge);
         p.makeStatusItem = [this](Application &) { return std::make_unique<LoggingStatusItem>(log); };
         if (adjust)
             adjust(p);

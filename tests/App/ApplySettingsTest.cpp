@@ -198,7 +198,7 @@ TEST(ApplySettings, ProfilesAreAnnouncedWhenTheirNamesChange)
     Launched l([&](Application::Platform &p) {
         auto made = std::make_unique<CountingAutomation>();
         automation = made.get();
-        p.profileAutomation = std::move(made);
+        p.services.profileAutomation = std::move(made);
     });
     ASSERT_NE(automation, nullptr);
     EXPECT_EQ(automation->announcements, 1);

@@ -193,7 +193,9 @@ TEST(PopoverSettingsScreen, SleepNoteTellsWhatTheLastSleepLeftMounted)
 {
     const SleepUnmountResult result{QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                                     {QStringLiteral("Photos")}, {QStringLiteral("Backup")}};
-    Shell shell([&](Application::Platform &p) { p.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result); });
+    Shell shell([&](Application::Platform &p) {
+        p.services.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result);
+    });
     PopoverWindow &window = openPopover(shell);
     chooseFromMore(&window, QStringLiteral("Settings\u2026"));
     ASSERT_TRUE(spinUntil([&] { return settingsScreen(&window) != nullptr; }, 5000));
