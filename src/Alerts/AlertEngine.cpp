@@ -1,11 +1,47 @@
 #include "Alerts/AlertEngine.h"
 
 #include "Core/Observable.h"
-#include "Platform/Proc/BootTime.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace Orlicat {
+
+namespace {
+
+// The critical statuses, then the warnings.
+QList<PillarStatus> activeOf(const QList<PillarStatus> &statuses)
+{
+    QList<PillarStatus> result;
+    for (const AlertLevel level : {AlertLevel::critical, AlertLevel::warning}) {
+        for (const PillarStatus &status : statuses) {
+            if (status.level == level)
+                result.append(status);
+        }
+    }
+    return result;
+}
+
+// The overview's one line about the active statuses.
+QString sentence(AlertLevel worst, const QList<PillarStatus> &active)
+{
+    QStringList names;
+    for (const PillarStatus &status : active)
+        names.append(casualName(status.pillar));
+    const QString joined = names.join(QStringLiteral(", "));
+    switch (worst) {
+    case AlertLevel::normal:
+        break;
+    case AlertLevel::warning:
+        return QCoreApplication::translate("Orlicat::AlertEngine", "Keep an eye on: %1.").arg(joined);
+    case AlertLevel::critical:
+        return QCoreApplication::translate("Orlicat::AlertEngine", "Needs attention: %1.").arg(joined);
+    }
+    return QCoreApplication::translate("Orlicat::AlertEngine", "Everything looks fine.");
+}
+
+} // namespace
 
 AlertEngine::AlertEngine(UserDefaults &defaults, const Clock &clock, std::optional<QDateTime> bootDate,
                          TerminationCheck canTerminate, QObject *parent)
@@ -26,12 +62,6 @@ AlertEngine::AlertEngine(UserDefaults &defaults, const Clock &clock, std::option
 
 AlertEngine::~AlertEngine() = default;
 
-std::optional<QDateTime> AlertEngine::systemBootDate()
-{
-    static const std::optional<QDateTime> date = readBootTime(SysRoot::system());
-    return date;
-}
-
 std::optional<PillarStatus> AlertEngine::status(Pillar pillar) const
 {
     return m_slots.value(pillar)->status();
@@ -40,16 +70,6 @@ std::optional<PillarStatus> AlertEngine::status(Pillar pillar) const
 AlertLevel AlertEngine::level(Pillar pillar) const
 {
     return m_slots.value(pillar)->level();
-}
-
-std::optional<QString> AlertEngine::advice(Pillar pillar) const
-{
-    return m_slots.value(pillar)->advice();
-}
-
-std::optional<AdviceAction> AlertEngine::action(Pillar pillar) const
-{
-    return m_slots.value(pillar)->action();
 }
 
 std::optional<NetworkFault> AlertEngine::networkFault() const
@@ -81,41 +101,12 @@ QList<PillarStatus> AlertEngine::active() const
         if (const std::optional<PillarStatus> &status = m_slots.value(pillar)->status())
             present.append(*status);
     }
-    return active(present);
+    return activeOf(present);
 }
 
 void AlertEngine::setHighlightedPID(std::optional<qint32> pid)
 {
     assignIfChanged(m_highlightedPID, pid, [&] { Q_EMIT highlightedPIDChanged(); });
-}
-
-QList<PillarStatus> AlertEngine::active(const QList<PillarStatus> &statuses)
-{
-    QList<PillarStatus> result;
-    for (const AlertLevel level : {AlertLevel::critical, AlertLevel::warning}) {
-        for (const PillarStatus &status : statuses) {
-            if (status.level == level)
-                result.append(status);
-        }
-    }
-    return result;
-}
-
-QString AlertEngine::sentence(AlertLevel worst, const QList<PillarStatus> &active)
-{
-    QStringList names;
-    for (const PillarStatus &status : active)
-        names.append(casualName(status.pillar));
-    const QString joined = names.join(QStringLiteral(", "));
-    switch (worst) {
-    case AlertLevel::normal:
-        break;
-    case AlertLevel::warning:
-        return tr("Keep an eye on: %1.").arg(joined);
-    case AlertLevel::critical:
-        return tr("Needs attention: %1.").arg(joined);
-    }
-    return tr("Everything looks fine.");
 }
 
 void AlertEngine::publish(const PillarStatuses &statuses)
@@ -144,7 +135,7 @@ void AlertEngine::publish(const PillarStatuses &statuses)
     }
     assignIfChanged(m_pillars, present, [&] { Q_EMIT pillarsChanged(); });
     assignIfChanged(m_worstLevel, worst, [&] { Q_EMIT worstLevelChanged(); });
-    assignIfChanged(m_overviewSentence, sentence(worst, active(presentStatuses)),
+    assignIfChanged(m_overviewSentence, sentence(worst, activeOf(presentStatuses)),
                     [&] { Q_EMIT overviewSentenceChanged(); });
 }
 

@@ -1,6 +1,7 @@
 // The battery pillar's evaluation and its tips over the power histories.
 #include "Alerts/BatteryEvaluator.h"
 
+#include "Alerts/QuitActions.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -293,10 +294,8 @@ PillarStatus BatteryEvaluator::batteryStatus(const BatteryReading &reading,
     status.title = tr("Battery is low");
     status.message = tr("%1 remaining. Plug in soon.").arg(percent);
 
-    if (status.culprit && m_canTerminate && m_canTerminate(status.culprit->id)) {
-        const ProcessUsage &culprit = *status.culprit;
-        status.action = AdviceAction::quit({culprit.id, culprit.startTime, culprit.name, culprit.historyKey});
-    }
+    if (status.culprit)
+        status.action = QuitActions::quitIfAllowed(*status.culprit, m_canTerminate);
     return status;
 }
 

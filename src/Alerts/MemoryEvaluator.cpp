@@ -3,6 +3,7 @@
 
 #include "Alerts/AnomalyDetector.h"
 #include "Alerts/CPUEvaluator.h"
+#include "Alerts/QuitActions.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
@@ -57,8 +58,7 @@ std::optional<Advice> MemoryEvaluator::memoryAdvice(AlertLevel level, const Memo
         Advice advice{tr("Closing %1 would free about %2.")
                           .arg(culprit->name, memoryAmountText(double(culprit->memoryBytes))),
                       std::nullopt};
-        if (m_canTerminate && m_canTerminate(culprit->id))
-            advice.action = AdviceAction::quit({culprit->id, culprit->startTime, culprit->name, culprit->historyKey});
+        advice.action = QuitActions::quitIfAllowed(*culprit, m_canTerminate);
         return advice;
     }
     return std::nullopt;

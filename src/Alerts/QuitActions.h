@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <optional>
+
 namespace Orlicat {
 
-// The quit or force-quit action the heartbeat gives the processor status.
+// The quit and force-quit actions offered with advice: the processor status's,
+// and the quit of a culprit that each evaluator offers when the process may be quit.
 class QuitActions
 {
     // The texts keep the engine's translation context.
@@ -19,6 +22,9 @@ public:
     // A frozen application on a calm processor, else a quit for the culprit of advice.
     static PillarStatus withProcessAction(PillarStatus status, const QList<ProcessUsage> &unresponsive,
                                           const TerminationCheck &canTerminate = ProcessControl::terminationCheck());
+    // A quit of `process`; none when this user may not quit it.
+    static std::optional<AdviceAction> quitIfAllowed(const ProcessUsage &process,
+                                                     const TerminationCheck &canTerminate);
 };
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 // The thermal pillar's evaluation.
 #include "Alerts/ThermalEvaluator.h"
 
+#include "Alerts/QuitActions.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -89,9 +90,7 @@ PillarStatus ThermalEvaluator::thermalStatus(AlertLevel level, const QString &st
             status.advice = tr("Closing or pausing %1 should help cool the computer down. Keep vents clear.")
                                 .arg(heaviest->name);
             status.culprit = heaviest;
-            if (canTerminate && canTerminate(heaviest->id))
-                status.action =
-                    AdviceAction::quit({heaviest->id, heaviest->startTime, heaviest->name, heaviest->historyKey});
+            status.action = QuitActions::quitIfAllowed(*heaviest, canTerminate);
         } else {
             status.advice = tr("Pause heavy tasks for a moment and keep the computer's vents clear.");
         }

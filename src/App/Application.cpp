@@ -40,6 +40,7 @@
 #include "App/AlertScriptRunner.h"
 #include "App/DoNotDisturbFilter.h"
 #include "App/NotificationManager.h"
+#include "App/SystemMonitorLookup.h"
 #include "App/OrderedShutdown.h"
 #include "App/AppResponsiveness.h"
 #include "App/ProfileAutomationCenter.h"
@@ -100,6 +101,31 @@ QString folderOf(const Application::Platform &platform)
     return platform.dataDirectory.isEmpty() ? HistoryStore::directory() : platform.dataDirectory;
 }
 
+// Tells the user of a fault once per run: a notice for each kind.
+void noticeOnce(AbstractNotificationManager &notifications, bool &told, const QString &summary, const QString &body)
+{
+    if (std::exchange(told, true))
+        return;
+    notifications.postNotice(summary, body);
+}
+
+void closePopover(AbstractPopover *popover)
+{
+    if (popover && popover->isShown())
+        popover->close();
+}
+
+// A hotspot link switches the profiles that follow it.
+void meteredKindChanged(AbstractProfileAutomation &automation, std::optional<MeteredKind> kind)
+{
+    const bool hotspot = kind == MeteredKind::hotspot;
+    const std::optional<bool> known = automation.hotspotActive();
+    if (known && *known == hotspot)
+        return;
+    automation.setHotspotActive(hotspot);
+    automation.evaluate(automation.runningApps(), hotspot);
+}
+
 } // namespace
 
 Application::Platform::Platform() = default;
@@ -110,6 +136,7 @@ Application::Platform &Application::Platform::operator=(Platform &&) noexcept = 
 Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource> screens)
 {
     Platform platform;
+    Services &services = platform.services;
     platform.clock = &Clock::system();
     platform.defaults = &UserDefaults::standard();
     platform.dataDirectory =
@@ -133,17 +160,17 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.thermalState = std::make_unique<ThermalZoneStateSource>(platform.root);
     platform.screens = std::move(screens);
     platform.sleepWatcher = std::make_unique<LogindSleepWatcher>(systemBus);
-    platform.sleepUnmounter = std::make_unique<SystemSleepUnmounter>();
+    services.sleepUnmounter = std::make_unique<SystemSleepUnmounter>();
     platform.doNotDisturb = DesktopDoNotDisturb::system(QDBusConnection::sessionBus());
     platform.notificationServer = std::make_unique<NotificationServer>(QDBusConnection::sessionBus());
-    platform.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
+    services.shortcutRunner = std::make_unique<AlertScriptRunner>(*platform.defaults, *platform.clock,
                                                                   AlertScriptRunner::Setup::user());
-    platform.bootDate = AlertEngine::systemBootDate();
-    platform.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
-    platform.responsiveness =
+    platform.bootDate = systemBootTime();
+    services.updateCenter = std::make_unique<UpdateCenter>(AppInfo::isPackaged(), &UpdateCenter::systemUpdater);
+    services.responsiveness =
         std::make_unique<AppResponsiveness>(std::make_shared<X11WindowPinger>(), platform.root);
-    platform.hotkey = std::make_unique<GlobalHotkey>(std::make_unique<X11HotkeyRegistrar>(), *platform.defaults);
-    platform.profileAutomation = std::make_unique<ProfileAutomationCenter>(
+    services.hotkey = std::make_unique<GlobalHotkey>(std::make_unique<X11HotkeyRegistrar>(), *platform.defaults);
+    services.profileAutomation = std::make_unique<ProfileAutomationCenter>(
         *platform.defaults, std::make_shared<LinuxAppRegistry>(platform.root),
         new AppLaunchWatcher(QDBusConnection::sessionBus()));
     return platform;
@@ -156,89 +183,81 @@ Application::Application(Platform platform, QObject *parent)
     , m_defaults(m_platform.defaults ? *m_platform.defaults : UserDefaults::standard())
 {
     Platform &p = m_platform;
+    Services &services = p.services;
     if (!p.screens)
         p.screens = std::make_unique<NoScreens>();
 
     // The creation order is the order in which the components may rely on each other.
-    m_cpuMonitor = std::make_unique<CPUMonitor>(std::move(p.cpu), m_clock);
-    m_memoryMonitor = std::make_unique<MemoryMonitor>(std::move(p.memory), std::move(p.memoryEvents), m_clock);
-    m_diskMonitor = std::make_unique<DiskMonitor>(m_clock, p.storage, p.readSSDHealth);
-    m_speedTestCenter = std::make_unique<SpeedTestCenter>(
+    m_monitors.cpu = std::make_unique<CPUMonitor>(std::move(p.cpu), m_clock);
+    m_monitors.memory = std::make_unique<MemoryMonitor>(std::move(p.memory), std::move(p.memoryEvents), m_clock);
+    m_monitors.disk = std::make_unique<DiskMonitor>(m_clock, p.storage, p.readSSDHealth);
+    m_monitors.speedTests = std::make_unique<SpeedTestCenter>(
         m_clock, p.speedTestEngines ? std::move(*p.speedTestEngines) : SpeedTestCenter::Engines::system());
     // Declared before the network monitor, the centre outlives it: the monitor need not own it.
-    SpeedTestCenter *const speedTests = m_speedTestCenter.get();
+    SpeedTestCenter *const speedTests = m_monitors.speedTests.get();
     p.network.speedTest = std::shared_ptr<MeteredLinkListener>(speedTests, [](MeteredLinkListener *) {});
     p.network.speedTestIsIdle = [speedTests] { return speedTests->isIdle(); };
-    m_networkMonitor = std::make_unique<NetworkMonitor>(m_clock, std::move(p.network));
+    m_monitors.network = std::make_unique<NetworkMonitor>(m_clock, std::move(p.network));
     if (!p.processes.clock)
         p.processes.clock = &m_clock;
-    m_processMonitor = std::make_unique<ProcessMonitor>(std::move(p.processes));
+    m_monitors.processes = std::make_unique<ProcessMonitor>(std::move(p.processes));
     if (!p.canTerminate) {
         // The walk's last look, read off the event loop; the monitor outlives the engine and the heartbeat.
-        const ProcessMonitor *processes = m_processMonitor.get();
+        const ProcessMonitor *processes = m_monitors.processes.get();
         p.canTerminate = [processes](qint32 pid) { return processes->canTerminate(pid); };
     }
-    m_responsiveness = p.responsiveness ? std::move(p.responsiveness) : std::make_unique<NoResponsivenessProbe>();
+    m_monitors.responsiveness =
+        services.responsiveness ? std::move(services.responsiveness) : std::make_unique<NoResponsivenessProbe>();
 
-    m_gpuMonitor = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
-    m_batteryMonitor = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
+    m_monitors.gpu = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
+    m_monitors.battery = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
-    m_thermalMonitor = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
+    m_monitors.thermal = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
                                                         p.thermalSensorEvents.get());
 
-    m_usbDriveWatcher = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
-    m_displayMonitor = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
+    m_monitors.usbDrives = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);
+    m_monitors.displays = std::make_unique<DisplayMonitor>(std::move(p.screens), p.root);
 
-    m_alertEngine = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
-    m_silenceCenter = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
-    if (p.notifications) {
-        m_notificationManager = std::move(p.notifications);
+    m_monitors.alerts = std::make_unique<AlertEngine>(m_defaults, m_clock, p.bootDate, p.canTerminate);
+    m_monitors.silence = std::make_unique<SilenceCenter>(m_defaults, m_clock.now());
+    if (services.notifications) {
+        m_notificationManager = std::move(services.notifications);
     } else if (p.notificationServer) {
         NotificationManager::Setup setup;
         setup.digestStatePath = folderOf(p) + QStringLiteral("/digest-date");
-        auto manager = std::make_unique<NotificationManager>(*p.notificationServer, m_defaults, *m_silenceCenter,
+        auto manager = std::make_unique<NotificationManager>(*p.notificationServer, m_defaults, *m_monitors.silence,
                                                              m_clock, std::move(setup));
         // Offered once the scan of the applications folders has answered.
         NotificationManager *made = manager.get();
-        NotificationManager::lookUpSystemMonitor(
+        SystemMonitorLookup::lookUp(
             made, [made](const QString &path) { made->setSystemMonitor(path); }, p.findSystemMonitor);
         m_notificationManager = std::move(manager);
     } else {
         m_notificationManager = std::make_unique<NoNotificationManager>();
     }
-    m_alertShortcut = p.shortcutRunner ? std::move(p.shortcutRunner) : std::make_unique<NoShortcutRunner>();
+    m_alertShortcut =
+        services.shortcutRunner ? std::move(services.shortcutRunner) : std::make_unique<NoShortcutRunner>();
     // The event and speed-test stores take their places beside the history file.
     const QString folder = folderOf(p);
     m_historyStore = std::make_unique<HistoryStore>(folder + QLatin1Char('/') + HistoryStore::fileName(),
                                                     folder + QLatin1Char('/') + ProcessHistory::fileName(),
                                                     std::nullopt, std::nullopt, m_defaults, m_clock);
 
-    m_widgetBridge = p.widgetBridge ? std::move(p.widgetBridge) : std::make_unique<NoWidgetBridge>();
+    m_widgetBridge = services.widgetBridge ? std::move(services.widgetBridge) : std::make_unique<NoWidgetBridge>();
     m_profileAutomation =
-        p.profileAutomation ? std::move(p.profileAutomation) : std::make_unique<NoProfileAutomation>();
+        services.profileAutomation ? std::move(services.profileAutomation) : std::make_unique<NoProfileAutomation>();
 
-    if (!p.sleepUnmounter)
-        p.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
-    if (!p.hotkey)
-        p.hotkey = std::make_unique<NoHotkey>();
-    if (!p.updateCenter)
-        p.updateCenter = std::make_unique<NoUpdateCenter>();
+    if (!services.sleepUnmounter)
+        services.sleepUnmounter = std::make_unique<NoSleepUnmounter>();
+    if (!services.hotkey)
+        services.hotkey = std::make_unique<NoHotkey>();
+    if (!services.updateCenter)
+        services.updateCenter = std::make_unique<NoUpdateCenter>();
 
     Heartbeat::Parts beat;
     beat.clock = &m_clock;
     beat.defaults = &m_defaults;
-    beat.cpu = m_cpuMonitor.get();
-    beat.memory = m_memoryMonitor.get();
-    beat.disk = m_diskMonitor.get();
-    beat.network = m_networkMonitor.get();
-    beat.processes = m_processMonitor.get();
-    beat.gpu = m_gpuMonitor.get();
-    beat.battery = m_batteryMonitor.get();
-    beat.thermal = m_thermalMonitor.get();
-    beat.usbDrives = m_usbDriveWatcher.get();
-    beat.displays = m_displayMonitor.get();
-    beat.alerts = m_alertEngine.get();
-    beat.silence = m_silenceCenter.get();
+    beat.monitors = &m_monitors;
     beat.notifications = m_notificationManager.get();
     beat.history = m_historyStore.get();
     beat.widgetBridge = m_widgetBridge.get();
@@ -249,19 +268,11 @@ Application::Application(Platform platform, QObject *parent)
     SettingsApplier::Parts settings;
     settings.clock = &m_clock;
     settings.defaults = &m_defaults;
-    settings.cpu = m_cpuMonitor.get();
-    settings.memory = m_memoryMonitor.get();
-    settings.disk = m_diskMonitor.get();
-    settings.network = m_networkMonitor.get();
-    settings.processes = m_processMonitor.get();
-    settings.gpu = m_gpuMonitor.get();
-    settings.battery = m_batteryMonitor.get();
-    settings.thermal = m_thermalMonitor.get();
+    settings.monitors = &m_monitors;
     settings.history = m_historyStore.get();
-    settings.hotkey = p.hotkey.get();
+    settings.hotkey = services.hotkey.get();
     settings.profileAutomation = m_profileAutomation.get();
-    settings.sleepUnmounter = p.sleepUnmounter.get();
-    settings.responsiveness = m_responsiveness.get();
+    settings.sleepUnmounter = services.sleepUnmounter.get();
     settings.powerSaver = p.powerSaver.get();
     settings.heartbeat = m_heartbeat.get();
     m_settingsApplier = std::make_unique<SettingsApplier>(settings);
@@ -282,7 +293,7 @@ void Application::applicationDidFinishLaunching()
     // Other programs (the widget, a user's scripts) find the host through
     // the weak slots while it lives.
     m_intentHost = std::make_unique<AppIntentHost>(
-        m_defaults, *m_silenceCenter, *m_alertEngine, *m_networkMonitor, m_clock,
+        m_defaults, *m_monitors.silence, *m_monitors.alerts, *m_monitors.network, m_clock,
         [this, self](const WindowSection &section) {
             if (self)
                 openSection(section);
@@ -294,12 +305,12 @@ void Application::applicationDidFinishLaunching()
     IntentEnvironment::setActions(m_intentHost.get());
     ControlHostRegistry::setHost(m_intentHost.get());
 
-    m_alertEngine->setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
+    TransitionDetector &transitions = m_monitors.alerts->transitions();
+    transitions.setOnTransition([this, self](const PillarStatus &status, NotificationKind kind) {
         if (self)
             m_notificationManager->handle(status, kind, m_clock.now());
     });
-    m_alertEngine->setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase,
-                                             const QDateTime &at) {
+    transitions.setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at) {
         if (self)
             m_historyStore->events().note(status, phase, at);
     });
@@ -323,23 +334,23 @@ void Application::applicationDidFinishLaunching()
         if (self)
             m_alertShortcut->notificationPosted(status, kind);
     };
-    m_responsiveness->onChange = [this, self](const QSet<ProcessKey> &unresponsive) {
+    m_monitors.responsiveness->onChange = [this, self](const QSet<ProcessKey> &unresponsive) {
         if (self)
-            m_processMonitor->unresponsive().set(unresponsive);
+            m_monitors.processes->unresponsive().set(unresponsive);
     };
-    m_networkMonitor->onMeteredKind = [this, self](std::optional<MeteredKind> kind) {
+    m_monitors.network->onMeteredKind = [this, self](std::optional<MeteredKind> kind) {
         if (self)
-            meteredKindChanged(kind);
+            meteredKindChanged(*m_profileAutomation, kind);
     };
     m_profileAutomation->start();
-    m_speedTestCenter->setStore(&m_historyStore->speedTests());
-    connect(&m_historyStore->speedTests(), &SpeedTestStore::resultsChanged, m_speedTestCenter.get(),
+    m_monitors.speedTests->setStore(&m_historyStore->speedTests());
+    connect(&m_historyStore->speedTests(), &SpeedTestStore::resultsChanged, m_monitors.speedTests.get(),
             &SpeedTestCenter::latestChanged);
     m_notificationManager->onOpen = [this, self](Pillar pillar, std::optional<qint32> pid) {
         if (self && m_popover)
             m_popover->show(pid, pillar);
     };
-    m_platform.hotkey->onPress = [this, self] {
+    m_platform.services.hotkey->onPress = [this, self] {
         if (!self || !m_popover)
             return;
         if (m_popover->isShown())
@@ -347,9 +358,9 @@ void Application::applicationDidFinishLaunching()
         else
             m_popover->show();
     };
-    m_platform.updateCenter->start();
-    m_usbDriveWatcher->start();
-    m_displayMonitor->start();
+    m_platform.services.updateCenter->start();
+    m_monitors.usbDrives->start();
+    m_monitors.displays->start();
 
     m_statusItem = m_platform.makeStatusItem ? m_platform.makeStatusItem(*this) : std::make_unique<NoStatusItem>();
     m_popover = m_platform.makePopover ? m_platform.makePopover(*this) : std::make_unique<NoPopover>();
@@ -359,19 +370,19 @@ void Application::applicationDidFinishLaunching()
 
     connect(&m_defaults, &UserDefaults::saveErrorChanged, this, [this] {
         if (const std::optional<QString> error = m_defaults.saveError())
-            noticeOnce(m_toldSettingsUnsaved, tr("Settings can't be saved"),
+            noticeOnce(*m_notificationManager, m_toldSettingsUnsaved, tr("Settings can't be saved"),
                        //: %1 is the system's reason, such as "No space left on device".
                        tr("Orlicat keeps your changes and saves them as soon as it can (%1).").arg(*error));
     });
     m_widgetBridge->onCannotWrite = [this, self](const QString &message) {
         if (self)
-            noticeOnce(m_toldFolderUnwritable, tr("Orlicat can't write to its data folder"),
+            noticeOnce(*m_notificationManager, m_toldFolderUnwritable, tr("Orlicat can't write to its data folder"),
                        //: %1 is the system's reason.
                        tr("The desktop widget isn't updated until the folder can be written (%1).").arg(message));
     };
 
     // A battery that runs out during sleep must not take the last minutes of history with it.
-    m_platform.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
+    m_platform.services.sleepUnmounter->setBeforeSleep([this, self](std::function<void()> done) {
         if (self)
             m_historyStore->flushSoon(this, std::move(done));
         else
@@ -385,12 +396,12 @@ void Application::applicationDidFinishLaunching()
 
     if (m_platform.sleepWatcher) {
         m_wakeHandler = std::make_unique<WakeHandler>(
-            *m_platform.sleepWatcher, m_clock, m_alertEngine.get(),
+            *m_platform.sleepWatcher, m_clock, m_monitors.alerts.get(),
             [this, self] {
                 if (self)
-                    m_platform.sleepUnmounter->systemDidWake(nullptr);
+                    m_platform.services.sleepUnmounter->systemDidWake(nullptr);
             },
-            m_thermalMonitor.get());
+            m_monitors.thermal.get());
     }
 
     if (!m_defaults.boolValue(SettingsKey::hasCompletedOnboarding))
@@ -402,7 +413,7 @@ void Application::applicationDidFinishLaunching()
     m_doNotDisturbFilter = std::make_unique<DoNotDisturbFilter>(
         m_platform.doNotDisturb.get(), m_defaults, [this, self](const FocusRequest &request) {
             if (self)
-                FocusFilterStore::apply(request, m_defaults, *m_silenceCenter, m_clock.now());
+                FocusFilterStore::apply(request, m_defaults, *m_monitors.silence, m_clock.now());
         });
     m_doNotDisturbFilter->start();
 }
@@ -413,23 +424,23 @@ void Application::applicationWillTerminate()
         return;
     m_terminated = true;
     OrderedShutdown::Steps steps;
-    steps.releaseHotkey = [this] { m_platform.hotkey->release(); };
+    steps.releaseHotkey = [this] { m_platform.services.hotkey->release(); };
     steps.stopStatusTimer = [this] { m_settingsApplier->stop(); };
     steps.stopMonitors = [this] {
         m_settingsApplier->stopMonitors();
-        m_usbDriveWatcher->stop();
-        m_displayMonitor->stop();
+        m_monitors.usbDrives->stop();
+        m_monitors.displays->stop();
     };
     steps.writeFinalWidgetSnapshot = [this] {
         const QDateTime now = m_clock.now();
         const Heartbeat &beat = *m_heartbeat;
-        m_widgetBridge->update(*m_alertEngine, [&beat] { return beat.widgetValues(); }, beat.lastEvent(),
+        m_widgetBridge->update(*m_monitors.alerts, [&beat] { return beat.widgetValues(); }, beat.lastEvent(),
                                beat.widgetMuteEnd(now), now, true);
     };
     steps.flushHistory = [this] {
         m_historyStore->flushNow(std::chrono::steady_clock::now() + lastHistoryWritesWait);
     };
-    steps.finishSpeedTests = [this] { m_speedTestCenter->cancel(); };
+    steps.finishSpeedTests = [this] { m_monitors.speedTests->cancel(); };
     // Within its deadline: a data folder that stopped answering must not hold the end.
     steps.drainSpeedTestStore = [this] { m_historyStore->speedTests().waitForWrites(SpeedTestStore::quitWait); };
     OrderedShutdown(std::move(steps)).run();
@@ -458,7 +469,7 @@ void Application::openURLs(const QStringList &urls)
 
 void Application::openSection(const WindowSection &section)
 {
-    closePopover();
+    closePopover(m_popover.get());
     mainWindow().show(section);
 }
 
@@ -474,32 +485,9 @@ void Application::openPopover()
 bool Application::applicationShouldHandleReopen()
 {
     qCInfo(lcApp) << "Orlicat: opened again";
-    closePopover();
+    closePopover(m_popover.get());
     mainWindow().show(std::nullopt);
     return false;
-}
-
-void Application::closePopover()
-{
-    if (m_popover && m_popover->isShown())
-        m_popover->close();
-}
-
-void Application::meteredKindChanged(std::optional<MeteredKind> kind)
-{
-    const bool hotspot = kind == MeteredKind::hotspot;
-    const std::optional<bool> known = m_profileAutomation->hotspotActive();
-    if (known && *known == hotspot)
-        return;
-    m_profileAutomation->setHotspotActive(hotspot);
-    m_profileAutomation->evaluate(m_profileAutomation->runningApps(), hotspot);
-}
-
-void Application::noticeOnce(bool &told, const QString &summary, const QString &body)
-{
-    if (std::exchange(told, true))
-        return;
-    m_notificationManager->postNotice(summary, body);
 }
 
 } // namespace Orlicat

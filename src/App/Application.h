@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/SilenceCenter.h"
 #include "App/Heartbeat.h"
+#include "App/Monitors.h"
 #include "App/SettingsApplier.h"
 #include "History/ProcessHistory.h"
 #include "App/Seams/HotkeySeam.h"
@@ -73,6 +74,20 @@ class Application final : public QObject
     Q_OBJECT
 
 public:
+    // The program's services that later work replaces: none given, each is a
+    // do-nothing one.
+    struct Services
+    {
+        std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
+        std::unique_ptr<AbstractNotificationManager> notifications;
+        std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
+        std::unique_ptr<AbstractWidgetBridge> widgetBridge;
+        std::unique_ptr<AbstractProfileAutomation> profileAutomation;
+        std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
+        std::unique_ptr<AbstractHotkey> hotkey;
+        std::unique_ptr<AbstractUpdateCenter> updateCenter;
+    };
+
     // What the application's components read and whom they tell. Null members
     // are filled with this machine's own readers by `system()`.
     struct Platform
@@ -118,17 +133,10 @@ public:
         SysRoot root;
         std::optional<QDateTime> bootDate;
         // Whether a process may be quit; none: the process monitor's last walk answers.
-        AlertEngine::TerminationCheck canTerminate;
+        TerminationCheck canTerminate;
 
         // The components later work replaces; each defaults to a do-nothing one.
-        std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
-        std::unique_ptr<AbstractNotificationManager> notifications;
-        std::unique_ptr<AbstractShortcutRunner> shortcutRunner;
-        std::unique_ptr<AbstractWidgetBridge> widgetBridge;
-        std::unique_ptr<AbstractProfileAutomation> profileAutomation;
-        std::unique_ptr<AbstractSleepUnmounter> sleepUnmounter;
-        std::unique_ptr<AbstractHotkey> hotkey;
-        std::unique_ptr<AbstractUpdateCenter> updateCenter;
+        Services services;
         // Made at launch, in their place in the launch order.
         std::function<std::unique_ptr<AbstractStatusItem>(Application &)> makeStatusItem;
         std::function<std::unique_ptr<AbstractPopover>(Application &)> makePopover;
@@ -173,23 +181,10 @@ public:
     // the popover. Returns false, as nothing else is left to do.
     bool applicationShouldHandleReopen();
 
-    CPUMonitor &cpuMonitor() const { return *m_cpuMonitor; }
-    MemoryMonitor &memoryMonitor() const { return *m_memoryMonitor; }
-    DiskMonitor &diskMonitor() const { return *m_diskMonitor; }
-    NetworkMonitor &networkMonitor() const { return *m_networkMonitor; }
-    ProcessMonitor &processMonitor() const { return *m_processMonitor; }
-    GPUMonitor &gpuMonitor() const { return *m_gpuMonitor; }
-    BatteryMonitor &batteryMonitor() const { return *m_batteryMonitor; }
-    ThermalMonitor &thermalMonitor() const { return *m_thermalMonitor; }
-    USBDriveWatcher &usbDriveWatcher() const { return *m_usbDriveWatcher; }
-    DisplayMonitor &displayMonitor() const { return *m_displayMonitor; }
-    AlertEngine &alertEngine() const { return *m_alertEngine; }
-    // The one speed-test centre: the speed-test views start and read it.
-    SpeedTestCenter &speedTestCenter() const { return *m_speedTestCenter; }
-    AbstractHotkey &hotkey() const { return *m_platform.hotkey; }
-    // The one silence centre of the program: the menus, the window and the
-    // command-line verbs read it; the heartbeat asks it whether a silence ended.
-    SilenceCenter &silenceCenter() const { return *m_silenceCenter; }
+    // The monitors, the alert engine, the silence centre (the menus, the
+    // window and the command-line verbs read it) and the speed-test centre.
+    const Monitors &monitors() const { return m_monitors; }
+    AbstractHotkey &hotkey() const { return *m_platform.services.hotkey; }
     UserDefaults &defaults() const { return m_defaults; }
     AbstractNotificationManager &notificationManager() const { return *m_notificationManager; }
     const Clock &clock() const { return m_clock; }
@@ -197,38 +192,20 @@ public:
     PowerSaverSource *powerSaver() const { return m_platform.powerSaver.get(); }
     HistoryStore &historyStore() const { return *m_historyStore; }
     // The update feed; one that cannot check leaves the settings' updates group out.
-    AbstractUpdateCenter *updateCenter() const { return m_platform.updateCenter.get(); }
+    AbstractUpdateCenter *updateCenter() const { return m_platform.services.updateCenter.get(); }
     // Unmounts drives around sleep; the settings show what its last run left mounted.
-    const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.sleepUnmounter; }
+    const AbstractSleepUnmounter &sleepUnmounter() const { return *m_platform.services.sleepUnmounter; }
     AbstractMainWindow &mainWindow();
 
 private:
-    // Tells the user of a fault once per run: a notice for each kind.
-    void noticeOnce(bool &told, const QString &summary, const QString &body);
-
-    void closePopover();
-    void meteredKindChanged(std::optional<MeteredKind> kind);
-
     Platform m_platform;
     const Clock &m_clock;
     UserDefaults &m_defaults;
 
     std::unique_ptr<AbstractStatusItem> m_statusItem;
     std::unique_ptr<AbstractPopover> m_popover;
-    std::unique_ptr<CPUMonitor> m_cpuMonitor;
-    std::unique_ptr<MemoryMonitor> m_memoryMonitor;
-    std::unique_ptr<DiskMonitor> m_diskMonitor;
-    std::unique_ptr<SpeedTestCenter> m_speedTestCenter;
-    std::unique_ptr<NetworkMonitor> m_networkMonitor;
-    std::unique_ptr<ProcessMonitor> m_processMonitor;
-    std::unique_ptr<AbstractResponsivenessProbe> m_responsiveness;
-    std::unique_ptr<GPUMonitor> m_gpuMonitor;
-    std::unique_ptr<BatteryMonitor> m_batteryMonitor;
-    std::unique_ptr<ThermalMonitor> m_thermalMonitor;
-    std::unique_ptr<USBDriveWatcher> m_usbDriveWatcher;
-    std::unique_ptr<DisplayMonitor> m_displayMonitor;
-    std::unique_ptr<AlertEngine> m_alertEngine;
-    std::unique_ptr<SilenceCenter> m_silenceCenter;
+    // Between the popover and the notifications: the end takes them down in this order.
+    Monitors m_monitors;
     std::unique_ptr<AbstractNotificationManager> m_notificationManager;
     std::unique_ptr<AbstractShortcutRunner> m_alertShortcut;
     std::unique_ptr<HistoryStore> m_historyStore;
@@ -242,6 +219,7 @@ private:
     std::unique_ptr<SettingsApplier> m_settingsApplier;
 
     bool m_terminated = false;
+    // Each fault is told once per run.
     bool m_toldSettingsUnsaved = false;
     bool m_toldFolderUnwritable = false;
 };

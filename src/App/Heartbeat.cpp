@@ -1,10 +1,14 @@
 #include "App/Heartbeat.h"
 
+#include "App/Monitors.h"
+
 #include "App/Seams/NotificationSeam.h"
 #include "App/Seams/StatusItemSeam.h"
 #include "Alerts/SilenceCenter.h"
 #include "Alerts/AlertCulprit.h"
+#include "Alerts/PeripheralTips.h"
 #include "Alerts/PillarSlot.h"
+#include "Alerts/QuitActions.h"
 
 #include "Alerts/CPUReading.h"
 #include "Alerts/PeripheralReading.h"
@@ -43,97 +47,118 @@ Heartbeat::Heartbeat(const Parts &parts, QObject *parent)
     : QObject(parent)
     , m_clock(*parts.clock)
     , m_defaults(*parts.defaults)
-    , m_cpuMonitor(parts.cpu)
-    , m_memoryMonitor(parts.memory)
-    , m_diskMonitor(parts.disk)
-    , m_networkMonitor(parts.network)
-    , m_processMonitor(parts.processes)
-    , m_gpuMonitor(parts.gpu)
-    , m_batteryMonitor(parts.battery)
-    , m_thermalMonitor(parts.thermal)
-    , m_usbDriveWatcher(parts.usbDrives)
-    , m_displayMonitor(parts.displays)
-    , m_alertEngine(parts.alerts)
-    , m_silenceCenter(parts.silence)
+    , m_monitors(*parts.monitors)
     , m_notificationManager(parts.notifications)
     , m_historyStore(parts.history)
     , m_widgetBridge(parts.widgetBridge)
     , m_processorCount(parts.processorCount)
     , m_canTerminate(parts.canTerminate)
+    , m_samples(*parts.monitors, *parts.history, *parts.clock)
 {
 }
 
 void Heartbeat::tick()
 {
-    // 1. Today's data total, only when a daily limit asks for it.
-    std::optional<double> dataToday;
+    const std::optional<double> dataToday = dataTodayForLimit();
+    recordAppNetworkDeltas();
+    refreshBatteryEstimates();
+
+    PillarStatuses statuses = evaluatePillars(dataToday);
+
+    // The engine's problem and transition callbacks fire from inside.
+    m_monitors.alerts->publish(statuses);
+    m_monitors.alerts->detectTransitions(statuses, m_clock.now());
+    m_notificationManager->revise(m_monitors.alerts->statuses());
+
+    actOnStatuses();
+}
+
+std::optional<double> Heartbeat::dataTodayForLimit() const
+{
+    // The store's total is read only when a daily limit asks for it.
     if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
-        dataToday = historyDataToday();
+        return historyDataToday();
+    return std::nullopt;
+}
 
-    // 2. Per-application network bytes since the last heartbeat.
+void Heartbeat::recordAppNetworkDeltas()
+{
+    // Per-application bytes since the last beat, counted into the metered session while one runs.
     std::optional<QDateTime> sessionStart;
-    if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
-        sessionStart = m_networkMonitor->session()->startedAt;
-    recordNetworkTotals(m_processMonitor->network().takeAppBytes(), sessionStart, m_clock.now());
+    if (m_monitors.network->meteredKind() && m_monitors.network->session())
+        sessionStart = m_monitors.network->session()->startedAt;
+    recordNetworkTotals(m_monitors.processes->network().takeAppBytes(), sessionStart, m_clock.now());
+}
 
-    // 3.–4.
-    m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
+void Heartbeat::refreshBatteryEstimates()
+{
+    // The battery's own sensor may be missing: the thermal monitor's reading stands in.
+    m_monitors.battery->updateSensorTemperature(m_monitors.thermal->batteryTemperature());
     refreshTypicalDrain(m_clock.now());
+}
 
-    // 5.–7.
-    const PeripheralReading peripherals{m_usbDriveWatcher->drives(), m_displayMonitor->displays()};
-    const DiskReading disk(*m_diskMonitor);
+PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday) const
+{
+    // The readings several pillars share.
+    const PeripheralReading peripherals{m_monitors.usbDrives->drives(), m_monitors.displays->displays()};
+    const DiskReading disk(*m_monitors.disk);
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_cpuMonitor->totalUsage(), m_processorCount, m_processMonitor->rankings().visibleCPUSum()};
-    const std::optional<ProcessUsage> &heaviestCPU = m_processMonitor->rankings().heaviestCPU();
-    const bool systemDominated = AlertEngine::systemDominated(cpu, heaviestCPU);
+    const CPUReading cpu{m_monitors.cpu->totalUsage(), m_processorCount, m_monitors.processes->rankings().visibleCPUSum()};
+    const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->rankings().heaviestCPU();
+    const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
-    // 8.–12. The pillars, in their order.
+    // The pillars, in their order.
     PillarStatuses statuses;
     evaluateNetwork(statuses, dataToday);
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
     const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
-        return alertCulprit(m_alertEngine->slot(pillar)->status(), heaviest, m_processMonitor->tracking().tracked());
+        return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, m_monitors.processes->tracking().tracked());
     };
-    statuses.insert(Pillar::cpu, m_alertEngine->cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
-    statuses.insert(Pillar::memory,
-                    m_alertEngine->memoryStatus(MemoryReading(*m_memoryMonitor),
-                                                culprit(Pillar::memory, m_processMonitor->rankings().heaviestMemory()),
-                                                systemDisk.level));
+    const AlertEngine &alerts = *m_monitors.alerts;
+    statuses.insert(Pillar::cpu, alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
+    const ProcessMonitor &processes = *m_monitors.processes;
+    statuses.insert(Pillar::memory, alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
+                                                                 culprit(Pillar::memory, processes.rankings().heaviestMemory()),
+                                                                 systemDisk.level));
     evaluateDisk(statuses, systemDisk, disk);
-    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
+    if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading())
         evaluateGPU(statuses);
-    if (m_batteryMonitor->hasBattery())
+    if (m_monitors.battery->hasBattery())
         evaluateBattery(statuses);
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
-    // 13.–14.
-    const ProcessMonitor *processes = m_processMonitor;
-    statuses.insert(Pillar::cpu, AlertEngine::withProcessAction(
-                                     statuses.value(Pillar::cpu), m_processMonitor->unresponsive().rows(),
-                                     m_canTerminate ? m_canTerminate
-                                                    : [processes](qint32 pid) { return processes->canTerminate(pid); }));
+    addActionsAndTips(statuses, peripherals);
+    return statuses;
+}
+
+void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const
+{
+    // A frozen application, or the processor's culprit, gets its quit action.
+    const ProcessMonitor *processes = m_monitors.processes.get();
+    const TerminationCheck canTerminate =
+        m_canTerminate ? m_canTerminate : [processes](qint32 pid) { return processes->canTerminate(pid); };
+    statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
+                                                                processes->unresponsive().rows(), canTerminate));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
         const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
-        AlertEngine::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
+        PeripheralTips::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
     }
+}
 
-    // 15.–16. The engine's problem and transition callbacks fire from inside.
-    m_alertEngine->publish(statuses);
-    m_alertEngine->detectTransitions(statuses, m_clock.now());
-    m_notificationManager->revise(m_alertEngine->statuses());
-
-    // 17.–22.
-    if (m_silenceCenter->takeEnded(m_clock.now()))
-        m_notificationManager->deliverPending(m_alertEngine->statuses(), m_clock.now());
+void Heartbeat::actOnStatuses()
+{
+    // What waited for the statuses: the notifications a silence held back, the
+    // events, the digest, the samples, the tray item and the widget, in this order.
+    if (m_monitors.silence->takeEnded(m_clock.now()))
+        m_notificationManager->deliverPending(m_monitors.alerts->statuses(), m_clock.now());
     advanceEvents(m_clock.now());
     refreshDigest(false);
-    recordHistory();
+    m_samples.recordBeat();
     if (m_statusItem)
         m_statusItem->update();
 
     const QDateTime now = m_clock.now();
-    m_widgetBridge->update(*m_alertEngine, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
+    m_widgetBridge->update(*m_monitors.alerts, [this] { return widgetValues(); }, lastEvent(), widgetMuteEnd(now), now,
                            false);
 }
 
@@ -147,7 +172,7 @@ std::optional<QDateTime> Heartbeat::widgetMuteEnd(const QDateTime &now) const
 
 void Heartbeat::refreshTypicalDrain(const QDateTime &now)
 {
-    if (!m_batteryMonitor->hasBattery())
+    if (!m_monitors.battery->hasBattery())
         return;
     const double uptime = m_clock.monotonicSeconds();
     if (m_lastDrainCheck && uptime - *m_lastDrainCheck < drainCheckSeconds)
@@ -187,115 +212,20 @@ void Heartbeat::refreshDigest(bool force)
     }
 }
 
-void Heartbeat::recordHistory()
-{
-    record(rawValue(HistoryMetric::cpu), m_cpuMonitor->totalUsage() * 100);
-    record(rawValue(HistoryMetric::cpuUser), m_cpuMonitor->userUsage() * 100);
-    record(rawValue(HistoryMetric::cpuSystem), m_cpuMonitor->systemUsage() * 100);
-    record(rawValue(HistoryMetric::memoryUsed), double(m_memoryMonitor->usedBytes()));
-    if (const auto last = m_memoryMonitor->pressureHistory().lastValue())
-        record(rawValue(HistoryMetric::memoryPressure), *last);
-
-    const NetworkMonitor &network = *m_networkMonitor;
-    // Each round counts as itself, 100 when lost, so that a stored period holds
-    // the share of its rounds that were lost, as ping counts, rather than a
-    // trailing window that takes twenty rounds to see an outage whole. Rounds
-    // keep their cadence, so several may have ended since the last beat.
-    for (const NetworkMonitor::Round &round : network.rounds()) {
-        if (round.number <= m_lastRecordedRound)
-            continue;
-        m_lastRecordedRound = round.number;
-        record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
-    }
-    if (network.isConnected()) {
-        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
-        if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
-            m_lastRecordedMeasurement = measuredAt;
-            const QList<PingTarget> &targets = network.targets();
-            for (const PingTarget &target : targets) {
-                if (!target.latencyMs || !std::isfinite(*target.latencyMs))
-                    continue;
-                record(HistoryMetrics::latency(target.host, target.method), *target.latencyMs);
-                if (target.host == targets.first().host)
-                    record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
-            }
-        }
-        if (const auto &router = network.router(); router && router->measuredAt
-                                                     && router->measuredAt != m_lastRecordedRouter) {
-            m_lastRecordedRouter = router->measuredAt;
-            if (router->latencyMs)
-                record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
-        }
-        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
-            m_lastRecordedDNS = dns->measuredAt;
-            if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
-                record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
-        }
-        if (network.wifiRSSI() && network.signalMeasuredAt()
-            && network.signalMeasuredAt() != m_lastRecordedSignal) {
-            m_lastRecordedSignal = network.signalMeasuredAt();
-            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
-        }
-    }
-
-    if (const auto available = m_diskMonitor->availableBytes())
-        record(rawValue(HistoryMetric::diskFree), double(*available));
-    record(rawValue(HistoryMetric::memorySwap), double(m_memoryMonitor->swapUsedBytes()));
-
-    record(rawValue(HistoryMetric::thermalState), double(int(m_thermalMonitor->thermalState())));
-    if (const auto celsius = m_thermalMonitor->cpuTemperature())
-        record(rawValue(HistoryMetric::cpuTemperature), *celsius);
-    if (const auto celsius = m_thermalMonitor->gpuTemperature())
-        record(rawValue(HistoryMetric::gpuTemperature), *celsius);
-    if (const QList<ThermalMonitor::Fan> &fans = m_thermalMonitor->fans(); !fans.isEmpty()) {
-        const auto fastest = std::max_element(fans.begin(), fans.end(), [](const auto &a, const auto &b) {
-            return a.rpm < b.rpm;
-        });
-        record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
-    }
-
-    record(rawValue(HistoryMetric::diskRead), m_diskMonitor->readIOPS());
-    record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->writeIOPS());
-    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
-    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
-
-    if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading()) {
-        record(rawValue(HistoryMetric::gpu), m_gpuMonitor->usage() * 100);
-        record(rawValue(HistoryMetric::gpuMemory), double(m_gpuMonitor->usedMemoryBytes()));
-    }
-
-    if (m_batteryMonitor->hasBattery()) {
-        const BatteryExtras &extras = m_batteryMonitor->extras();
-        if (m_batteryMonitor->hasPercent())
-            record(rawValue(HistoryMetric::battery), m_batteryMonitor->percent());
-        if (extras.watts)
-            record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
-        if (extras.systemWatts)
-            record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
-        if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
-                                                           : m_batteryMonitor->sensorTemperature())
-            record(rawValue(HistoryMetric::batteryTemperature), *celsius);
-        if (extras.healthPercent && extras.cycleCount)
-            recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
-    }
-
-    recordTrackedProcesses();
-}
-
 QList<WidgetValue> Heartbeat::widgetValues() const
 {
     QList<WidgetValue> values;
-    const QList<PingTarget> &targets = m_networkMonitor->targets();
-    if (m_networkMonitor->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+    const QList<PingTarget> &targets = m_monitors.network->targets();
+    if (m_monitors.network->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
         values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }
     values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::Heartbeat", "Processor"),
-                   Format::number(m_cpuMonitor->totalUsage() * 100, 0) + QStringLiteral("%")});
+                   Format::number(m_monitors.cpu->totalUsage() * 100, 0) + QStringLiteral("%")});
 
     constexpr double gib = 1024.0 * 1024 * 1024;
     constexpr double mib = 1024.0 * 1024;
-    const double free = double(m_memoryMonitor->freeBytes());
+    const double free = double(m_monitors.memory->freeBytes());
     const QString size = free >= gib ? Format::number(free / gib, 1) + QStringLiteral(" GB")
                                      : Format::number(free / mib, 0) + QStringLiteral(" MB");
     //: Free memory in the desktop widget, e.g. "3.2 GB free"
@@ -323,7 +253,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
 {
     // Off the main thread: a week of battery rows is read on the history queue
     // and the answer comes back to the battery monitor here.
-    BatteryMonitor *battery = m_batteryMonitor;
+    BatteryMonitor *battery = m_monitors.battery.get();
     m_historyStore->queue().async(
         battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
         [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
@@ -331,7 +261,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const
 {
-    PillarStatus status = m_alertEngine->systemDiskStatus(disk);
+    PillarStatus status = m_monitors.alerts->disk().systemDiskStatus(disk);
     const AlertLevel level = status.level;
     return {std::move(status), level};
 }
@@ -342,32 +272,33 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
-    statuses.insert(Pillar::network,
-                    m_alertEngine->networkStatus(*m_networkMonitor, dataToday, m_processMonitor->rankings().heaviestNetwork(),
-                                                 first(totals.topToday()), first(totals.topSession()),
-                                                 m_processMonitor->tracking().tracked()));
+    const ProcessMonitor &processes = *m_monitors.processes;
+    statuses.insert(Pillar::network, m_monitors.alerts->network().networkStatus(
+                                         *m_monitors.network, dataToday, processes.rankings().heaviestNetwork(),
+                                         first(totals.topToday()), first(totals.topSession()), processes.tracking().tracked()));
 }
 
 void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluation &system,
                                const DiskReading &disk) const
 {
-    statuses.insert(Pillar::disk, m_alertEngine->diskStatus(system.status, disk));
+    statuses.insert(Pillar::disk, m_monitors.alerts->disk().diskStatus(system.status, disk));
 }
 
 void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::gpu, m_alertEngine->gpuStatus(*m_gpuMonitor));
+    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(*m_monitors.gpu));
 }
 
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::battery, m_alertEngine->batteryStatus(BatteryReading(*m_batteryMonitor),
-                                                                  m_processMonitor->rankings().heaviestEnergy(), m_clock.now()));
+    const BatteryReading battery(*m_monitors.battery);
+    statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(
+                                         battery, m_monitors.processes->rankings().heaviestEnergy(), m_clock.now()));
 }
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
-    statuses.insert(Pillar::thermal, m_alertEngine->thermalStatus(*m_thermalMonitor, heaviest));
+    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(*m_monitors.thermal, heaviest));
 }
 
 void Heartbeat::advanceEvents(const QDateTime &now)
@@ -389,21 +320,6 @@ std::optional<QString> Heartbeat::weeklySummaryBody() const
     if (!entry->isLoaded())
         return std::nullopt;
     return entry->value().notificationBody();
-}
-
-void Heartbeat::record(const QString &metric, double value)
-{
-    m_historyStore->record(metric, value);
-}
-
-void Heartbeat::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
-{
-    m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
-}
-
-void Heartbeat::recordTrackedProcesses()
-{
-    m_historyStore->processes().record(m_processMonitor->tracking().tracked());
 }
 
 } // namespace Orlicat

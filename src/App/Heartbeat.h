@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
+#include "Alerts/PeripheralReading.h"
+#include "App/SampleRecorder.h"
 #include "History/ProblemEvent.h"
 #include "Intents/WidgetBridgeSeam.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -15,17 +17,9 @@ namespace Orlicat {
 
 class AbstractNotificationManager;
 class AbstractStatusItem;
-class BatteryMonitor;
-class CPUMonitor;
 class Clock;
-class DisplayMonitor;
-class GPUMonitor;
 class HistoryStore;
-class MemoryMonitor;
-class NetworkMonitor;
-class SilenceCenter;
-class ThermalMonitor;
-class USBDriveWatcher;
+struct Monitors;
 class UserDefaults;
 
 // The one place where the monitors' readings meet: each beat turns their
@@ -42,25 +36,14 @@ public:
     {
         const Clock *clock = nullptr;
         UserDefaults *defaults = nullptr;
-        CPUMonitor *cpu = nullptr;
-        MemoryMonitor *memory = nullptr;
-        DiskMonitor *disk = nullptr;
-        NetworkMonitor *network = nullptr;
-        ProcessMonitor *processes = nullptr;
-        GPUMonitor *gpu = nullptr;
-        BatteryMonitor *battery = nullptr;
-        ThermalMonitor *thermal = nullptr;
-        USBDriveWatcher *usbDrives = nullptr;
-        DisplayMonitor *displays = nullptr;
-        AlertEngine *alerts = nullptr;
-        SilenceCenter *silence = nullptr;
+        const Monitors *monitors = nullptr;
         AbstractNotificationManager *notifications = nullptr;
         HistoryStore *history = nullptr;
         AbstractWidgetBridge *widgetBridge = nullptr;
         // Logical processors online.
         int processorCount = 1;
         // None: the system's own check.
-        AlertEngine::TerminationCheck canTerminate;
+        TerminationCheck canTerminate;
     };
 
     explicit Heartbeat(const Parts &parts, QObject *parent = nullptr);
@@ -72,7 +55,6 @@ public:
     void tick();
     void refreshTypicalDrain(const QDateTime &now);
     void refreshDigest(bool force);
-    void recordHistory();
     QList<WidgetValue> widgetValues() const;
     // The ongoing or else the last finished problem event, for the widget.
     std::optional<ProblemEvent> lastEvent() const;
@@ -87,6 +69,14 @@ private:
         AlertLevel level = AlertLevel::normal;
     };
 
+    // The steps of a beat.
+    std::optional<double> dataTodayForLimit() const;
+    void recordAppNetworkDeltas();
+    void refreshBatteryEstimates();
+    PillarStatuses evaluatePillars(const std::optional<double> &dataToday) const;
+    void addActionsAndTips(PillarStatuses &statuses, const PeripheralReading &peripherals) const;
+    void actOnStatuses();
+
     // The calls into the history store and the pillar evaluations.
     std::optional<double> historyDataToday() const;
     void recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
@@ -100,36 +90,18 @@ private:
     void evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const;
     void advanceEvents(const QDateTime &now);
     std::optional<QString> weeklySummaryBody() const;
-    void record(const QString &metric, double value);
-    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity);
-    void recordTrackedProcesses();
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
-    CPUMonitor *m_cpuMonitor;
-    MemoryMonitor *m_memoryMonitor;
-    DiskMonitor *m_diskMonitor;
-    NetworkMonitor *m_networkMonitor;
-    ProcessMonitor *m_processMonitor;
-    GPUMonitor *m_gpuMonitor;
-    BatteryMonitor *m_batteryMonitor;
-    ThermalMonitor *m_thermalMonitor;
-    USBDriveWatcher *m_usbDriveWatcher;
-    DisplayMonitor *m_displayMonitor;
-    AlertEngine *m_alertEngine;
-    SilenceCenter *m_silenceCenter;
+    const Monitors &m_monitors;
     AbstractNotificationManager *m_notificationManager;
     HistoryStore *m_historyStore;
     AbstractWidgetBridge *m_widgetBridge;
     AbstractStatusItem *m_statusItem = nullptr;
     const int m_processorCount;
-    const AlertEngine::TerminationCheck m_canTerminate;
+    const TerminationCheck m_canTerminate;
 
-    std::optional<QDateTime> m_lastRecordedMeasurement;
-    quint64 m_lastRecordedRound = 0;
-    std::optional<QDateTime> m_lastRecordedRouter;
-    std::optional<QDateTime> m_lastRecordedDNS;
-    std::optional<QDateTime> m_lastRecordedSignal;
+    SampleRecorder m_samples;
     // The clock's monotonic seconds of the last checks.
     std::optional<double> m_lastDigestCheck;
     QMetaObject::Connection m_digestSummaryWatch;

@@ -1,12 +1,7 @@
 #include "App/NotificationManager.h"
 
-#include "Core/LeftWork.h"
-#include "Core/SafeFile.h"
-#include "Core/SerialQueue.h"
-
 #include "Alerts/NotificationPolicy.h"
 #include "Alerts/SilenceCenter.h"
-#include "Core/PrivateFiles.h"
 #include "Alerts/WeeklyDigest.h"
 #include "Core/Clock.h"
 #include "Core/DisplayText.h"
@@ -14,14 +9,8 @@
 #include "Settings/UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcNotifications, "orlicat.notifications")
 
@@ -103,6 +92,12 @@ EventDelivery deliveryOf(const NotificationDecision &decision)
     return EventDelivery::unknown;
 }
 
+void snoozeForAnHour(UserDefaults &defaults, SilenceCenter &silences, const QDateTime &now)
+{
+    defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(now.toSecsSinceEpoch() + snoozeSeconds));
+    silences.refresh(now);
+}
+
 } // namespace
 
 NotificationManager::NotificationManager(NotificationServer &server, UserDefaults &defaults, SilenceCenter &silences,
@@ -113,10 +108,11 @@ NotificationManager::NotificationManager(NotificationServer &server, UserDefault
     , m_silences(silences)
     , m_clock(clock)
     , m_setup(std::move(setup))
+    , m_digestFile(m_setup.digestStatePath)
 {
     connect(&m_server, &NotificationServer::actionInvoked, this, &NotificationManager::actionInvoked);
     connect(&m_server, &NotificationServer::closed, this, [this](quint32 id, quint32) { closed(id); });
-    readStoredDigestDate();
+    m_digestFile.read(this);
 }
 
 NotificationManager::~NotificationManager() = default;
@@ -178,7 +174,7 @@ void NotificationManager::handle(const PillarStatus &status, NotificationKind ki
         onOutcome(p, kind, deliveryOf(decision));
 }
 
-uchar NotificationManager::urgency(Pillar pillar, AlertLevel level)
+uchar notificationUrgency(Pillar pillar, AlertLevel level)
 {
     // Servers keep critical notifications on screen until dismissed: only
     // for what needs the user now (no connection, a full disk, a battery
@@ -283,7 +279,8 @@ DesktopNotification NotificationManager::pillarNotification(const PillarStatus &
             notification.actions += {openSystemMonitorAction, tr("Open System Monitor")};
         notification.hints.insert(QStringLiteral("category"), QStringLiteral("orlicat.pillar"));
     }
-    notification.hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgency(p, status.level)));
+    notification.hints.insert(QStringLiteral("urgency"),
+                              QVariant::fromValue(notificationUrgency(p, status.level)));
     notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
     return notification;
 }
@@ -412,7 +409,7 @@ void NotificationManager::actionInvoked(quint32 id, const QString &key)
         if (onOpenSystemMonitor)
             onOpenSystemMonitor();
     } else if (key == snoozeHourAction)
-        snoozeHour();
+        snoozeForAnHour(m_defaults, m_silences, m_clock.now());
     else if (posted.pillar && onOpen)
         onOpen(*posted.pillar, posted.culprit);
 }
@@ -425,59 +422,6 @@ void NotificationManager::closed(quint32 id)
     if (found->pillar && m_ids.value(*found->pillar) == id)
         m_ids.remove(*found->pillar);
     m_posted.erase(found);
-}
-
-void NotificationManager::snoozeHour()
-{
-    const QDateTime now = m_clock.now();
-    m_defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(now.toSecsSinceEpoch() + snoozeSeconds));
-    m_silences.refresh(now);
-}
-
-QString NotificationManager::findSystemMonitor()
-{
-    // The desktops' own monitors, most specific first.
-    static const QStringList entries = {
-        QStringLiteral("org.gnome.SystemMonitor.desktop"), QStringLiteral("gnome-system-monitor.desktop"),
-        QStringLiteral("org.kde.plasma-systemmonitor.desktop"), QStringLiteral("org.kde.ksysguard.desktop"),
-        QStringLiteral("xfce4-taskmanager.desktop"), QStringLiteral("mate-system-monitor.desktop"),
-        QStringLiteral("lxtask.desktop"),
-    };
-    for (const QString &entry : entries) {
-        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
-        if (file.isEmpty())
-            continue;
-        QSettings desktop(file, QSettings::IniFormat);
-        desktop.beginGroup(QStringLiteral("Desktop Entry"));
-        const QString exec = desktop.value(QStringLiteral("Exec")).toString();
-        const QString program = QProcess::splitCommand(exec).value(0);
-        if (program.isEmpty())
-            continue;
-        // Only the program is taken; its arguments and field codes are left out.
-        const QString path = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QFileInfo(path).isExecutable())
-            return path;
-    }
-    return {};
-}
-
-void NotificationManager::lookUpSystemMonitor(QObject *context, std::function<void(QString)> done,
-                                              std::function<QString()> find)
-{
-    // Never destroyed: a scan the applications folders never answer may outlive the program's parts.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.applications"));
-    if (!find)
-        find = [] { return findSystemMonitor(); };
-    // A scan that never returns must not hold the program's end.
-    LeftWork::begin();
-    queue->async(
-        context,
-        [find = std::move(find)] {
-            QString found = find();
-            LeftWork::end();
-            return found;
-        },
-        std::move(done));
 }
 
 bool NotificationManager::digestEnabled() const
@@ -497,9 +441,9 @@ void NotificationManager::planDigest(const QString &body, const QDateTime &now, 
     unfocused.focusMutes = false;
     const bool silenced = NotificationGate::silence(unfocused, now, m_setup.zone).has_value();
 
-    if (!m_digestStateRead && m_storedDigest) {
+    if (!m_digestStateRead && m_digestFile.hasRead()) {
         m_digestStateRead = true;
-        const std::optional<QDateTime> stored = *m_storedDigest;
+        const std::optional<QDateTime> stored = *m_digestFile.stored();
         if (stored && *stored <= now && stored->secsTo(now) < weekSeconds)
             m_missedDigest = stored;
     }
@@ -528,7 +472,7 @@ void NotificationManager::planDigest(const QString &body, const QDateTime &now, 
     if (m_digestPlan && m_digestPlan->date == *date && m_digestPlan->body == body)
         return;
     if (!m_digestPlan || m_digestPlan->date != *date)
-        storeDigestDate(*date);
+        m_digestFile.store(*date);
     m_digestPlan = DigestPlan{*date, body};
     qCInfo(lcNotifications, "digest planned for %s", qPrintable(date->toUTC().toString(Qt::ISODate)));
 }
@@ -541,28 +485,25 @@ void NotificationManager::cancelDigest()
     m_digestPlan.reset();
     m_missedDigest.reset();
     m_digestStateRead = true;
-    storeDigestDate(std::nullopt);
+    m_digestFile.store(std::nullopt);
 }
 
 void NotificationManager::postDigest(const QString &body)
 {
-    m_server.checkAvailable(this, [this, body](bool available) { postDigest(body, available); });
-}
-
-void NotificationManager::postDigest(const QString &body, bool serverAvailable)
-{
-    if (!serverAvailable) {
-        qCInfo(lcNotifications, "digest: no notification server");
-        return;
-    }
-    DesktopNotification notification;
-    notification.summary = tr("Weekly summary");
-    notification.body = body;
-    notification.actions = {defaultAction, tr("Show in Orlicat")};
-    notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
-    Posted digest;
-    digest.digest = true;
-    post(notification, digest, [](bool, bool) {});
+    m_server.checkAvailable(this, [this, body](bool available) {
+        if (!available) {
+            qCInfo(lcNotifications, "digest: no notification server");
+            return;
+        }
+        DesktopNotification notification;
+        notification.summary = tr("Weekly summary");
+        notification.body = body;
+        notification.actions = {defaultAction, tr("Show in Orlicat")};
+        notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
+        Posted digest;
+        digest.digest = true;
+        post(notification, digest, [](bool, bool) {});
+    });
 }
 
 void NotificationManager::postNotice(const QString &summary, const QString &body)
@@ -578,65 +519,6 @@ void NotificationManager::postNotice(const QString &summary, const QString &body
         notification.hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("orlicat"));
         post(notification, Posted{}, [](bool, bool) {});
     });
-}
-
-namespace {
-
-SerialQueue &digestQueue()
-{
-    // One for reads and writes, in order. Never destroyed: a call the data
-    // folder never answers may outlive the manager.
-    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.digest-date"));
-    return *queue;
-}
-
-template <typename Work, typename Done>
-void onDigestQueue(QObject *context, Work work, Done done)
-{
-    // Nor does such a call hold the program's end.
-    LeftWork::begin();
-    digestQueue().async(context, [work = std::move(work)] {
-        auto result = work();
-        LeftWork::end();
-        return result;
-    }, std::move(done));
-}
-
-} // namespace
-
-void NotificationManager::storeDigestDate(const std::optional<QDateTime> &date) const
-{
-    if (m_setup.digestStatePath.isEmpty())
-        return;
-    onDigestQueue(nullptr, [path = m_setup.digestStatePath, date] {
-        if (!date) {
-            QFile::remove(path);
-            return 0;
-        }
-        PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
-        if (const std::optional<QString> error = SafeFile::write(path, date->toUTC().toString(Qt::ISODate).toUtf8()))
-            qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
-        return 0;
-    }, [](int) {});
-}
-
-void NotificationManager::readStoredDigestDate()
-{
-    if (m_setup.digestStatePath.isEmpty()) {
-        m_storedDigest.emplace();
-        return;
-    }
-    onDigestQueue(this, [path = m_setup.digestStatePath] { return storedDigestDate(path); },
-                  [this](const std::optional<QDateTime> &stored) { m_storedDigest = stored; });
-}
-
-std::optional<QDateTime> NotificationManager::storedDigestDate(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
-    return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
 }
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/Pillar.h"
+#include "App/DigestDateFile.h"
 #include "App/Seams/NotificationSeam.h"
 #include "Platform/Notifications/NotificationServer.h"
 
@@ -53,23 +54,12 @@ public:
     QSet<Pillar> alerted() const { return m_alerted; }
     QSet<Pillar> pending() const { return m_pending; }
     std::optional<QDateTime> digestDate() const;
-    // Whether the date the last run kept has been read (off the event loop);
-    // a digest it missed is looked for from then on.
-    bool hasReadStoredDigest() const { return m_storedDigest.has_value(); }
+    // The date the last run kept; a digest it missed is looked for once it has been read.
+    const DigestDateFile &digestFile() const { return m_digestFile; }
 
-    // The installed system monitor of the desktop, from its desktop entry.
-    // Reads the applications folders: never on the event loop.
-    static QString findSystemMonitor();
-    // Runs `find` (findSystemMonitor when none) off the event loop and hands
-    // its answer to `done` on the main thread, unless `context` is gone.
-    static void lookUpSystemMonitor(QObject *context, std::function<void(QString)> done,
-                                    std::function<QString()> find = {});
     // The system monitor the notifications offer; empty: none is offered.
     QString systemMonitor() const { return m_setup.systemMonitor; }
     void setSystemMonitor(const QString &path) { m_setup.systemMonitor = path; }
-    // The freedesktop urgency: 2 (critical) only for a critical connection,
-    // disk or battery; 1 for everything else.
-    static uchar urgency(Pillar pillar, AlertLevel level);
 
 private:
     struct Posted
@@ -103,21 +93,15 @@ private:
     void post(const DesktopNotification &notification, const Posted &posted,
               std::function<void(bool allowed, bool ok)> done);
     void postDigest(const QString &body);
-    void postDigest(const QString &body, bool serverAvailable);
     void actionInvoked(quint32 id, const QString &key);
     void closed(quint32 id);
-    void snoozeHour();
-    // The next digest date kept across runs, in the data folder, which may sit
-    // on a home that stops answering: read and written off the event loop, in order.
-    void storeDigestDate(const std::optional<QDateTime> &date) const;
-    void readStoredDigestDate();
-    static std::optional<QDateTime> storedDigestDate(const QString &path);
 
     NotificationServer &m_server;
     UserDefaults &m_defaults;
     SilenceCenter &m_silences;
     const Clock &m_clock;
     Setup m_setup; // fixed but for the system monitor, found after the launch
+    DigestDateFile m_digestFile;
 
     QSet<Pillar> m_alerted;
     QSet<Pillar> m_pending;
@@ -134,8 +118,10 @@ private:
     // A digest whose time passed while Orlicat was not running, still to post.
     std::optional<QDateTime> m_missedDigest;
     bool m_digestStateRead = false;
-    // The date the last run kept, once its read has answered.
-    std::optional<std::optional<QDateTime>> m_storedDigest;
 };
+
+// The freedesktop urgency: 2 (critical) only for a critical connection,
+// disk or battery; 1 for everything else.
+uchar notificationUrgency(Pillar pillar, AlertLevel level);
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 #include "App/SettingsApplier.h"
 
 #include "App/Heartbeat.h"
+#include "App/Monitors.h"
 #include "App/Seams/HotkeySeam.h"
 #include "App/Seams/ProfileAutomationSeam.h"
 #include "App/Seams/ResponsivenessSeam.h"
@@ -34,19 +35,11 @@ SettingsApplier::SettingsApplier(const Parts &parts, QObject *parent)
     : QObject(parent)
     , m_clock(*parts.clock)
     , m_defaults(*parts.defaults)
-    , m_cpuMonitor(parts.cpu)
-    , m_memoryMonitor(parts.memory)
-    , m_diskMonitor(parts.disk)
-    , m_networkMonitor(parts.network)
-    , m_processMonitor(parts.processes)
-    , m_gpuMonitor(parts.gpu)
-    , m_batteryMonitor(parts.battery)
-    , m_thermalMonitor(parts.thermal)
+    , m_monitors(*parts.monitors)
     , m_historyStore(parts.history)
     , m_hotkey(parts.hotkey)
     , m_profileAutomation(parts.profileAutomation)
     , m_sleepUnmounter(parts.sleepUnmounter)
-    , m_responsiveness(parts.responsiveness)
     , m_powerSaver(parts.powerSaver)
     , m_heartbeat(*parts.heartbeat)
 {
@@ -87,19 +80,19 @@ void SettingsApplier::applySettings()
     if (m_popover)
         m_popover->setTransient(m_defaults.boolValue(SettingsKey::hasCompletedOnboarding));
 
-    m_networkMonitor->setTargets(SettingsDefault::currentPingTargets(m_defaults));
-    m_networkMonitor->setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
+    m_monitors.network->setTargets(SettingsDefault::currentPingTargets(m_defaults));
+    m_monitors.network->setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
-    m_networkMonitor->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
-    m_diskMonitor->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
+    m_monitors.network->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
+    m_monitors.disk->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
     const ProcessSort sort =
         fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
             .value_or(ProcessSort::cpu);
-    if (m_processMonitor->rankings().sort() != sort)
-        m_processMonitor->rankings().setSort(sort);
-    m_responsiveness->setEnabled(m_defaults.boolValue(SettingsKey::detectUnresponsiveApps));
+    if (m_monitors.processes->rankings().sort() != sort)
+        m_monitors.processes->rankings().setSort(sort);
+    m_monitors.responsiveness->setEnabled(m_defaults.boolValue(SettingsKey::detectUnresponsiveApps));
 
     qint64 retention = m_defaults.intValue(SettingsKey::historyRetentionDays);
     if (retention < 1)
@@ -112,8 +105,8 @@ void SettingsApplier::applySettings()
 
     const SamplingPlan plan(SettingsDefault::currentRefreshInterval(m_defaults),
                             SettingsDefault::currentLatencyInterval(m_defaults), isPowerSaver());
-    if (m_networkMonitor->signalInterval() != plan.signal)
-        m_networkMonitor->setSignalInterval(plan.signal);
+    if (m_monitors.network->signalInterval() != plan.signal)
+        m_monitors.network->setSignalInterval(plan.signal);
 
     // Only the ping interval changed: the other timers keep their phase and
     // take no first samples again.
@@ -121,9 +114,9 @@ void SettingsApplier::applySettings()
         && m_activePlan->processes == plan.processes && m_activePlan->network == plan.network
         && m_activePlan->battery == plan.battery && m_activePlan->thermal == plan.thermal;
     if (onlyPingsDiffer) {
-        if (plan.ping != m_networkMonitor->configuredPingInterval()) {
-            m_networkMonitor->setConfiguredPingInterval(plan.ping);
-            m_networkMonitor->schedulePings(true);
+        if (plan.ping != m_monitors.network->configuredPingInterval()) {
+            m_monitors.network->setConfiguredPingInterval(plan.ping);
+            m_monitors.network->schedulePings(true);
         }
     } else {
         restartMonitors(plan);
@@ -136,20 +129,20 @@ void SettingsApplier::applySettings()
 
 void SettingsApplier::applyWiFiName()
 {
-    m_networkMonitor->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
+    m_monitors.network->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
 }
 
 void SettingsApplier::restartMonitors(const SamplingPlan &plan)
 {
     stopMonitors();
-    m_cpuMonitor->start(plan.metrics);
-    m_memoryMonitor->start(plan.metrics);
-    m_diskMonitor->start(plan.metrics);
-    m_gpuMonitor->start(plan.metrics);
-    m_batteryMonitor->start(plan.battery);
-    m_processMonitor->start(plan.processes);
-    m_networkMonitor->start(plan.network, plan.ping);
-    m_thermalMonitor->start(plan.thermal);
+    m_monitors.cpu->start(plan.metrics);
+    m_monitors.memory->start(plan.metrics);
+    m_monitors.disk->start(plan.metrics);
+    m_monitors.gpu->start(plan.metrics);
+    m_monitors.battery->start(plan.battery);
+    m_monitors.processes->start(plan.processes);
+    m_monitors.network->start(plan.network, plan.ping);
+    m_monitors.thermal->start(plan.thermal);
 
     delete m_statusTimer;
     m_statusTimer = new QTimer(this);
@@ -162,15 +155,15 @@ void SettingsApplier::restartMonitors(const SamplingPlan &plan)
 
 void SettingsApplier::stopMonitors()
 {
-    m_cpuMonitor->stop();
-    m_memoryMonitor->stop();
-    m_diskMonitor->stop();
-    m_networkMonitor->stop();
+    m_monitors.cpu->stop();
+    m_monitors.memory->stop();
+    m_monitors.disk->stop();
+    m_monitors.network->stop();
     // Also forgets the per-process network counters.
-    m_processMonitor->stop();
-    m_gpuMonitor->stop();
-    m_batteryMonitor->stop();
-    m_thermalMonitor->stop();
+    m_monitors.processes->stop();
+    m_monitors.gpu->stop();
+    m_monitors.battery->stop();
+    m_monitors.thermal->stop();
 }
 
 void SettingsApplier::stop()

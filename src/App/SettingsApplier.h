@@ -14,20 +14,12 @@ namespace Orlicat {
 class AbstractHotkey;
 class AbstractPopover;
 class AbstractProfileAutomation;
-class AbstractResponsivenessProbe;
 class AbstractSleepUnmounter;
-class BatteryMonitor;
-class CPUMonitor;
 class Clock;
-class DiskMonitor;
-class GPUMonitor;
 class Heartbeat;
 class HistoryStore;
-class MemoryMonitor;
-class NetworkMonitor;
+struct Monitors;
 class PowerSaverSource;
-class ProcessMonitor;
-class ThermalMonitor;
 class UserDefaults;
 
 // Makes every setting take effect: hands each to the component it concerns,
@@ -44,19 +36,11 @@ public:
     {
         const Clock *clock = nullptr;
         UserDefaults *defaults = nullptr;
-        CPUMonitor *cpu = nullptr;
-        MemoryMonitor *memory = nullptr;
-        DiskMonitor *disk = nullptr;
-        NetworkMonitor *network = nullptr;
-        ProcessMonitor *processes = nullptr;
-        GPUMonitor *gpu = nullptr;
-        BatteryMonitor *battery = nullptr;
-        ThermalMonitor *thermal = nullptr;
+        const Monitors *monitors = nullptr;
         HistoryStore *history = nullptr;
         AbstractHotkey *hotkey = nullptr;
         AbstractProfileAutomation *profileAutomation = nullptr;
         AbstractSleepUnmounter *sleepUnmounter = nullptr;
-        AbstractResponsivenessProbe *responsiveness = nullptr;
         // None: never in Power Saver.
         PowerSaverSource *powerSaver = nullptr;
         // Beats on the plan's interval, and once after each application.
@@ -89,19 +73,11 @@ private:
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
-    CPUMonitor *m_cpuMonitor;
-    MemoryMonitor *m_memoryMonitor;
-    DiskMonitor *m_diskMonitor;
-    NetworkMonitor *m_networkMonitor;
-    ProcessMonitor *m_processMonitor;
-    GPUMonitor *m_gpuMonitor;
-    BatteryMonitor *m_batteryMonitor;
-    ThermalMonitor *m_thermalMonitor;
+    const Monitors &m_monitors;
     HistoryStore *m_historyStore;
     AbstractHotkey *m_hotkey;
     AbstractProfileAutomation *m_profileAutomation;
     AbstractSleepUnmounter *m_sleepUnmounter;
-    AbstractResponsivenessProbe *m_responsiveness;
     PowerSaverSource *m_powerSaver;
     Heartbeat &m_heartbeat;
     AbstractPopover *m_popover = nullptr;

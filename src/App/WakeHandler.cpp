@@ -20,7 +20,7 @@ WakeHandler::WakeHandler(SleepWatcher &watcher, const Clock &clock, AlertEngine 
 void WakeHandler::systemDidWake()
 {
     if (m_engine)
-        m_engine->systemDidWake(m_clock.now());
+        m_engine->transitions().systemDidWake(m_clock.now());
     // Drives come back even when the rest of the program is going away.
     if (m_remountDrives)
         m_remountDrives();

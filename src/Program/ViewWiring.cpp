@@ -24,22 +24,22 @@ namespace Orlicat {
 MonitorSet monitorSet(Application &app)
 {
     MonitorSet set;
-    set.cpu = &app.cpuMonitor();
-    set.memory = &app.memoryMonitor();
-    set.disk = &app.diskMonitor();
-    set.network = &app.networkMonitor();
-    set.processes = &app.processMonitor();
-    set.gpu = &app.gpuMonitor();
-    set.battery = &app.batteryMonitor();
-    set.thermal = &app.thermalMonitor();
-    set.alerts = &app.alertEngine();
+    set.cpu = app.monitors().cpu.get();
+    set.memory = app.monitors().memory.get();
+    set.disk = app.monitors().disk.get();
+    set.network = app.monitors().network.get();
+    set.processes = app.monitors().processes.get();
+    set.gpu = app.monitors().gpu.get();
+    set.battery = app.monitors().battery.get();
+    set.thermal = app.monitors().thermal.get();
+    set.alerts = app.monitors().alerts.get();
     set.history = &app.historyStore();
-    set.usbDrives = &app.usbDriveWatcher();
-    set.displays = &app.displayMonitor();
+    set.usbDrives = app.monitors().usbDrives.get();
+    set.displays = app.monitors().displays.get();
     set.defaults = &app.defaults();
     set.clock = &app.clock();
-    set.silence = &app.silenceCenter();
-    set.speedTests = &app.speedTestCenter();
+    set.silence = app.monitors().silence.get();
+    set.speedTests = app.monitors().speedTests.get();
     set.powerSaver = app.powerSaver();
     return set;
 }
@@ -93,12 +93,12 @@ PreferencesContext preferencesContext(Application &app)
     context.defaults = &app.defaults();
     context.clock = &app.clock();
     context.historyStore = &app.historyStore();
-    context.thermal = &app.thermalMonitor();
-    context.silenceCenter = &app.silenceCenter();
+    context.thermal = app.monitors().thermal.get();
+    context.silenceCenter = app.monitors().silence.get();
     context.powerSaver = app.powerSaver();
     context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
-    context.hasBattery = app.batteryMonitor().hasBattery();
-    context.hasGraphics = app.gpuMonitor().isAvailable();
+    context.hasBattery = app.monitors().battery->hasBattery();
+    context.hasGraphics = app.monitors().gpu->isAvailable();
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };
@@ -106,7 +106,7 @@ PreferencesContext preferencesContext(Application &app)
     context.listAlertScripts = [scripts] { return AlertScriptRunner::list(scripts.scriptsFolder, scripts.home); };
     context.speedTestEngines.clear();
     for (const SpeedTestEngine engine : {SpeedTestEngine::networkQuality, SpeedTestEngine::mlab}) {
-        if (app.speedTestCenter().offers(engine))
+        if (app.monitors().speedTests->offers(engine))
             context.speedTestEngines.append(rawValue(engine));
     }
     context.publicIPHost = PublicIPLookupOptions().ipv4URL.host();

@@ -173,13 +173,13 @@ void openPageAtLaunch(Application &delegate, const QString &page)
         qCInfo(lcApp).noquote() << "Orlicat: started to show the" << page << "page";
         delegate.openSection(target);
     };
-    if (!delegate.alertEngine().pillars().isEmpty()) {
+    if (!delegate.monitors().alerts->pillars().isEmpty()) {
         open();
         return;
     }
     auto *once = new QObject(&delegate);
     auto done = std::make_shared<bool>(false);
-    QObject::connect(&delegate.alertEngine(), &AlertEngine::pillarsChanged, once, [once, open, done] {
+    QObject::connect(delegate.monitors().alerts.get(), &AlertEngine::pillarsChanged, once, [once, open, done] {
         if (std::exchange(*done, true))
             return;
         once->deleteLater();
@@ -268,7 +268,7 @@ int run(int argc, char *argv[])
 
     Application::Platform platform = Application::Platform::system(std::make_unique<QtScreenSource>());
     const SharedContainer::Place shared = SharedContainer::place();
-    platform.widgetBridge = std::make_unique<WidgetBridge>(
+    platform.services.widgetBridge = std::make_unique<WidgetBridge>(
         shared.directory, std::make_shared<DBusWidgetReloader>(SingleInstance::sessionBus()), shared.flush);
     ShellTray tray;
     if (line.autostart)

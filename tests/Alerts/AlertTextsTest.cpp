@@ -23,10 +23,10 @@ TEST(AlertTexts, FollowTheLanguage)
     }
     {
         const TestSupport::ScopedLanguage spanish(QLocale(QStringLiteral("es_ES")));
-        EXPECT_EQ(f.engine->memoryStatus(memory, std::nullopt, AlertLevel::normal).advice,
+        EXPECT_EQ(f.engine->memory().memoryStatus(memory, std::nullopt, AlertLevel::normal).advice,
                   QStringLiteral("Se recomienda reiniciar: tu ordenador lleva 10 días encendido y la memoria se ha ido "
                                  "acumulando."));
     }
-    EXPECT_EQ(f.engine->memoryStatus(memory, std::nullopt, AlertLevel::normal).advice,
+    EXPECT_EQ(f.engine->memory().memoryStatus(memory, std::nullopt, AlertLevel::normal).advice,
               QStringLiteral("Restart recommended: your computer has been on for 10 days and memory has been piling up."));
 }

@@ -66,7 +66,7 @@ TEST(BatteryStatus, WalksThroughTheLevelsWithTheirTexts)
                           {7.5, L::critical}, {3, L::critical}, {40, L::normal}};
     for (const Step &step : steps) {
         SCOPED_TRACE(step.percent);
-        const PillarStatus status = f.engine->batteryStatus(onBattery(step.percent), std::nullopt, f.clock.now());
+        const PillarStatus status = f.engine->battery().batteryStatus(onBattery(step.percent), std::nullopt, f.clock.now());
         const QString percent = Format::number(step.percent, 0) + QLatin1Char('%');
         EXPECT_EQ(status.pillar, Pillar::battery);
         EXPECT_EQ(status.level, step.level);
@@ -83,24 +83,24 @@ TEST(BatteryStatus, SummaryByPowerState)
 
     // On external power the level is normal whatever the charge.
     BatteryReading reading = plugged(3);
-    PillarStatus status = f.engine->batteryStatus(reading, std::nullopt, now);
+    PillarStatus status = f.engine->battery().batteryStatus(reading, std::nullopt, now);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.summary, QStringLiteral("On power · 3%"));
     EXPECT_EQ(status.message, QStringLiteral("3% remaining. Plug in soon."));
 
     reading.isCharging = true;
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).summary, QStringLiteral("Charging · 3%"));
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).summary, QStringLiteral("Charging · 3%"));
 
     reading = onBattery(64);
     reading.minutesRemaining = 135;
     reading.isLowPowerMode = true;
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).summary,
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).summary,
               QStringLiteral("64% · %1 left · Power\u00A0Saver").arg(Format::duration(135)));
 
     // Without a known charge the level stays normal.
     reading = onBattery(2);
     reading.hasPercent = false;
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).level, L::normal);
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).level, L::normal);
 }
 
 TEST(BatteryTips, PowerWindowNeedsThreeSamplesOverAtLeast144Seconds)
@@ -128,7 +128,7 @@ TEST(BatteryTips, ChargerShortfall)
     const std::optional<BatteryEvaluator::Shortfall> shortfall = BatteryEvaluator::chargerShortfall(reading, now);
     ASSERT_TRUE(shortfall);
     EXPECT_EQ(shortfall->adapter, 60);
-    PillarStatus status = f.engine->batteryStatus(reading, std::nullopt, now);
+    PillarStatus status = f.engine->battery().batteryStatus(reading, std::nullopt, now);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.summary, losing(QStringLiteral("50%")));
     EXPECT_EQ(status.advice, QStringLiteral("The computer is using about 51 W, more than the 60 W charger can supply, "
@@ -137,7 +137,7 @@ TEST(BatteryTips, ChargerShortfall)
 
     // With a worn battery too, the shortfall comes first.
     reading.healthPercent = 80; // exactly at the limit
-    status = f.engine->batteryStatus(reading, std::nullopt, now);
+    status = f.engine->battery().batteryStatus(reading, std::nullopt, now);
     EXPECT_EQ(status.advice, BatteryEvaluator::shortfallAdvice(*shortfall) + QLatin1Char(' ')
                                  + QStringLiteral("This battery now holds about 80% of its original charge, so it runs "
                                                   "for less time."));
@@ -168,7 +168,7 @@ TEST(BatteryTips, ChargeDropOnPower)
     ASSERT_TRUE(drop);
     EXPECT_EQ(drop->from, 52);
     EXPECT_EQ(drop->to, 50);
-    PillarStatus status = f.engine->batteryStatus(reading, std::nullopt, now);
+    PillarStatus status = f.engine->battery().batteryStatus(reading, std::nullopt, now);
     EXPECT_EQ(status.summary, losing(QStringLiteral("50%")));
     EXPECT_EQ(status.advice, QStringLiteral("The charge went from 52% to 50% in the last 10 minutes with the 60 W "
                                             "charger plugged in: it can't keep up with what the computer is using. "
@@ -180,7 +180,7 @@ TEST(BatteryTips, ChargeDropOnPower)
 
     // A draw well below the adapter's rating skips the test.
     reading.systemWattsHistory = window(now, 20, 20);
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).advice, std::nullopt);
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).advice, std::nullopt);
     reading.systemWattsHistory = window(now, 40, 40);
 
     // The charge came back up at the end.
@@ -206,7 +206,7 @@ TEST(BatteryTips, FastDrainAndCulprit)
     ASSERT_TRUE(BatteryEvaluator::fastDrain(reading, now));
     EXPECT_DOUBLE_EQ(*BatteryEvaluator::fastDrain(reading, now), 1.8);
 
-    PillarStatus status = f.engine->batteryStatus(reading, game, now);
+    PillarStatus status = f.engine->battery().batteryStatus(reading, game, now);
     EXPECT_EQ(status.level, L::normal);
     ASSERT_TRUE(status.culprit);
     EXPECT_EQ(status.advice, QStringLiteral("The battery is draining about 2 times as fast as usual. game is using the "
@@ -226,17 +226,17 @@ TEST(BatteryTips, FastDrainAndCulprit)
 
     // The culprit needs 2 W, and a low charge or a fast drain.
     reading = onBattery(10);
-    status = f.engine->batteryStatus(reading, game, now);
+    status = f.engine->battery().batteryStatus(reading, game, now);
     EXPECT_EQ(status.advice, QStringLiteral("Closing game can extend battery life."));
     game.energyWatts = 1.9;
-    status = f.engine->batteryStatus(reading, game, now);
+    status = f.engine->battery().batteryStatus(reading, game, now);
     EXPECT_EQ(status.culprit, std::nullopt);
     EXPECT_EQ(status.advice, std::nullopt);
     game.energyWatts = 2;
-    EXPECT_EQ(f.engine->batteryStatus(onBattery(60), game, now).culprit, std::nullopt);
+    EXPECT_EQ(f.engine->battery().batteryStatus(onBattery(60), game, now).culprit, std::nullopt);
     // Energy Linux cannot measure is no culprit.
     game.energyWatts.reset();
-    EXPECT_EQ(f.engine->batteryStatus(reading, game, now).culprit, std::nullopt);
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, game, now).culprit, std::nullopt);
 }
 
 TEST(BatteryTips, WornAccessoriesAndWarmth)
@@ -251,7 +251,7 @@ TEST(BatteryTips, WornAccessoriesAndWarmth)
     reading.temperatureCelsius = 40;
     reading.accessories = {{QStringLiteral("Mouse"), 12, false}, {QStringLiteral("Keyboard"), 8, false},
                            {QStringLiteral("Headset"), 5, true}};
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).advice,
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).advice,
               QStringLiteral("This battery has been through 1,000 charge cycles, more than the 1,000 it was designed "
                              "for. Keyboard is at 8%, and 1 more accessories are low. Charge them soon. The battery is "
                              "warm (%1). The system may slow charging to protect it.")
@@ -268,11 +268,11 @@ TEST(BatteryTips, WornAccessoriesAndWarmth)
     // With the tips off there is no advice and no culprit at all.
     f.defaults->setValue(SettingsKey::batteryTips, false);
     reading.healthPercent = 50;
-    EXPECT_EQ(f.engine->batteryStatus(reading, std::nullopt, now).advice, std::nullopt);
+    EXPECT_EQ(f.engine->battery().batteryStatus(reading, std::nullopt, now).advice, std::nullopt);
     BatteryReading low = onBattery(5);
     ProcessUsage game = processUsage(70, QStringLiteral("game"));
     game.energyWatts = 10;
-    const PillarStatus status = f.engine->batteryStatus(low, game, now);
+    const PillarStatus status = f.engine->battery().batteryStatus(low, game, now);
     EXPECT_EQ(status.culprit, std::nullopt);
     EXPECT_EQ(status.advice, std::nullopt);
 }

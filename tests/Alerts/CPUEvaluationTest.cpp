@@ -24,7 +24,7 @@ TEST(PercentLevel, CriticalThresholdFollowsTheLimit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.percent << " against " << c.limit);
-        EXPECT_EQ(AlertEngine::percentLevel(c.percent, c.limit), c.expected);
+        EXPECT_EQ(CPUEvaluator::percentLevel(c.percent, c.limit), c.expected);
     }
 }
 
@@ -50,7 +50,7 @@ TEST(SystemDominated, NeedsBusyUnattributedLoadWithNoBigProcess)
         std::optional<ProcessUsage> heaviest;
         if (c.heaviestPercent)
             heaviest = processUsage(10, QStringLiteral("p"), *c.heaviestPercent);
-        EXPECT_EQ(AlertEngine::systemDominated(c.reading, heaviest), c.expected);
+        EXPECT_EQ(CPUEvaluator::systemDominated(c.reading, heaviest), c.expected);
     }
 }
 
@@ -90,7 +90,7 @@ TEST(CPUStatus, TextsCulpritAndAdvice)
         std::optional<ProcessUsage> heaviest;
         if (c.withHeaviest)
             heaviest = processUsage(77, QStringLiteral("Xcode"), 180);
-        const PillarStatus status = f.engine->cpuStatus({c.usage, 8, 400.0}, heaviest, c.dominated);
+        const PillarStatus status = f.engine->cpu().cpuStatus({c.usage, 8, 400.0}, heaviest, c.dominated);
         EXPECT_EQ(status.pillar, Pillar::cpu);
         EXPECT_EQ(status.level, c.level);
         EXPECT_EQ(status.summary, c.summary);
@@ -106,7 +106,7 @@ TEST(CPUStatus, TextsCulpritAndAdvice)
 TEST(CPUStatus, ReadsTheLimitOnEveryCall)
 {
     EngineFixture f;
-    EXPECT_EQ(f.engine->cpuStatus({1.0, 4, std::nullopt}, std::nullopt, false).level, AlertLevel::critical);
+    EXPECT_EQ(f.engine->cpu().cpuStatus({1.0, 4, std::nullopt}, std::nullopt, false).level, AlertLevel::critical);
     f.defaults->setValue(SettingsKey::cpuLimit, 100.0);
-    EXPECT_EQ(f.engine->cpuStatus({1.0, 4, std::nullopt}, std::nullopt, false).level, AlertLevel::warning);
+    EXPECT_EQ(f.engine->cpu().cpuStatus({1.0, 4, std::nullopt}, std::nullopt, false).level, AlertLevel::warning);
 }

@@ -75,7 +75,7 @@ TEST(DataLimits, MeteredLinkLimitWalksThroughTheLevels)
         SCOPED_TRACE(step.summary);
         NetworkReading reading = measured(f.clock, step.latency);
         reading.metered = hotspot(start, step.bytes);
-        const PillarStatus status = f.engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt,
+        const PillarStatus status = f.engine->network().networkStatus(reading, std::nullopt, std::nullopt, std::nullopt,
                                                             std::nullopt, {});
         EXPECT_EQ(status.level, step.level);
         EXPECT_TRUE(status.summary.startsWith(QString::fromUtf8(step.summary))) << status.summary.toStdString();
@@ -90,12 +90,12 @@ TEST(DataLimits, MeteredLinkLimitWalksThroughTheLevels)
     MeteredSession session = hotspot(start, 600'000'000);
     session.kind = MeteredKind::lowData;
     reading.metered = session;
-    EXPECT_EQ(f.engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}).summary,
+    EXPECT_EQ(f.engine->network().networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}).summary,
               QStringLiteral("Low Data Mode · 572 MB used, over your limit"));
 
     f.defaults->setValue(SettingsKey::meteredDataLimit, 0.0);
     reading.metered = hotspot(start, 100'000'000'000);
-    EXPECT_EQ(f.engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}).level,
+    EXPECT_EQ(f.engine->network().networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}).level,
               L::normal);
 }
 
@@ -105,7 +105,7 @@ TEST(DataLimits, DailyLimitAndItsTexts)
     f.defaults->setValue(SettingsKey::dataLimit, 2.0);
     f.defaults->setValue(SettingsKey::meteredDataLimit, 500.0);
     const auto evaluate = [&](const NetworkReading &reading, std::optional<double> today) {
-        return f.engine->networkStatus(reading, today, std::nullopt, std::nullopt, std::nullopt, {});
+        return f.engine->network().networkStatus(reading, today, std::nullopt, std::nullopt, std::nullopt, {});
     };
 
     NetworkReading reading = measured(f.clock, 30);
@@ -205,18 +205,18 @@ TEST(NetworkCulprits, TheEvaluationBlamesOnlyLimitStatuses)
     const auto big = usage(QStringLiteral("curl"), QStringLiteral("curl"), 200 * 1048576ull);
 
     NetworkReading reading = measured(f.clock, 30);
-    PillarStatus status = f.engine->networkStatus(reading, GiB, heavy, big, std::nullopt, {});
+    PillarStatus status = f.engine->network().networkStatus(reading, GiB, heavy, big, std::nullopt, {});
     EXPECT_EQ(status.message, QStringLiteral("1.0 GB used today (limit 1.0 GB). curl used 200 MB."));
-    status = f.engine->networkStatus(reading, GiB, heavy, small, std::nullopt, {});
+    status = f.engine->network().networkStatus(reading, GiB, heavy, small, std::nullopt, {});
     EXPECT_EQ(status.message,
               QStringLiteral("1.0 GB used today (limit 1.0 GB). Right now, rsync is using the most (2.0 MB/s)."));
     // The metered-link status blames the session's top application.
     f.defaults->setValue(SettingsKey::dataLimit, 0.0);
     f.defaults->setValue(SettingsKey::meteredDataLimit, 100.0);
     reading.metered = hotspot(f.clock.now(), 200 * 1048576ull);
-    status = f.engine->networkStatus(reading, GiB, heavy, small, big, {});
+    status = f.engine->network().networkStatus(reading, GiB, heavy, small, big, {});
     EXPECT_TRUE(status.message.endsWith(QStringLiteral(" curl used 200 MB."))) << status.message.toStdString();
     // Other statuses blame no one.
-    status = f.engine->networkStatus(measured(f.clock, 300), GiB, heavy, big, big, {});
+    status = f.engine->network().networkStatus(measured(f.clock, 300), GiB, heavy, big, big, {});
     EXPECT_EQ(status.culprit, std::nullopt);
 }

@@ -66,8 +66,8 @@ TEST(DiskStatus, WalksThroughTheLevelsWithTheirTexts)
     for (const Step &step : steps) {
         SCOPED_TRACE(step.available);
         const DiskReading disk = startup(step.available);
-        const PillarStatus system = f.engine->systemDiskStatus(disk);
-        const PillarStatus status = f.engine->diskStatus(system, disk);
+        const PillarStatus system = f.engine->disk().systemDiskStatus(disk);
+        const PillarStatus status = f.engine->disk().diskStatus(system, disk);
         const QString free = Format::storage(step.available);
         EXPECT_EQ(status.pillar, Pillar::disk);
         EXPECT_EQ(status.level, step.level);
@@ -87,18 +87,18 @@ TEST(DiskStatus, UnknownSpaceIsNormalWithDashes)
     EngineFixture f;
     const QString dash = QStringLiteral("\u2014");
     for (const DiskReading &disk : {startup(std::nullopt), startup(5, 0), startup(std::nullopt, std::nullopt)}) {
-        const PillarStatus status = f.engine->systemDiskStatus(disk);
+        const PillarStatus status = f.engine->disk().systemDiskStatus(disk);
         EXPECT_EQ(status.level, L::normal);
         EXPECT_EQ(status.advice, std::nullopt);
     }
-    const PillarStatus status = f.engine->systemDiskStatus(startup(std::nullopt));
+    const PillarStatus status = f.engine->disk().systemDiskStatus(startup(std::nullopt));
     EXPECT_EQ(status.summary, QStringLiteral("Plenty of space · %1 free").arg(dash));
     EXPECT_EQ(status.message, QStringLiteral("Only %1 free (%1) on root.").arg(dash));
 
     // The projection still runs on the history when the total is known.
     DiskReading filling = startup(std::nullopt);
     filling.availableHistory = falling(f.clock, 50'000'000'000 + 600 * 1e7, 1e7);
-    EXPECT_EQ(f.engine->systemDiskStatus(filling).summary, QStringLiteral("Filling up · %1 free").arg(dash));
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(filling).summary, QStringLiteral("Filling up · %1 free").arg(dash));
 }
 
 TEST(DiskStatus, FillingProjectionWithinSixHours)
@@ -118,7 +118,7 @@ TEST(DiskStatus, FillingProjectionWithinSixHours)
         const double latest = reserve + c.secondsLeft * rate;
         DiskReading disk = startup(std::uint64_t(std::max(latest, 0.2 * double(total))));
         disk.availableHistory = falling(f.clock, latest, rate);
-        const PillarStatus status = f.engine->systemDiskStatus(disk);
+        const PillarStatus status = f.engine->disk().systemDiskStatus(disk);
         const QString free = Format::storage(*disk.availableBytes);
         if (c.filling) {
             EXPECT_EQ(status.level, L::warning);
@@ -136,7 +136,7 @@ TEST(DiskStatus, FillingProjectionWithinSixHours)
     // Growing free space projects nothing.
     DiskReading growing = startup(300'000'000'000);
     growing.availableHistory = falling(f.clock, 300'000'000'000, -rate);
-    EXPECT_EQ(f.engine->systemDiskStatus(growing).level, L::normal);
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(growing).level, L::normal);
 }
 
 TEST(DiskStatus, PurgeableSpaceIsNamedFromFiveGigabytes)
@@ -144,9 +144,9 @@ TEST(DiskStatus, PurgeableSpaceIsNamedFromFiveGigabytes)
     EngineFixture f;
     DiskReading disk = startup(80'000'000'000);
     disk.purgeableBytes = 4'999'999'999;
-    EXPECT_EQ(f.engine->systemDiskStatus(disk).advice, spaceAdvice());
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).advice, spaceAdvice());
     disk.purgeableBytes = 5'000'000'000;
-    EXPECT_EQ(f.engine->systemDiskStatus(disk).advice,
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).advice,
               spaceAdvice() + QStringLiteral(" The system also holds %1 of temporary space it can reclaim when needed.")
                                   .arg(Format::storage(5'000'000'000)));
 }
@@ -158,7 +158,7 @@ TEST(DiskStatus, ExternalVolumes)
     disk.externalVolumes = {volume(QStringLiteral("Photos"), 40, 1000), volume(QStringLiteral("Empty"), 0, 0),
                             volume(QStringLiteral("Backup"), 30, 1000), volume(QStringLiteral("Roomy"), 60, 1000)};
 
-    PillarStatus status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+    PillarStatus status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
     EXPECT_EQ(status.level, L::warning);
     EXPECT_EQ(status.summary, QStringLiteral("2 external disks are almost full"));
     EXPECT_EQ(status.title, QStringLiteral("An external disk is almost full"));
@@ -169,25 +169,25 @@ TEST(DiskStatus, ExternalVolumes)
                                             "external disk alerts in Settings → Alert thresholds."));
 
     disk.externalVolumes.removeAt(2);
-    status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+    status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
     EXPECT_EQ(status.summary, QStringLiteral("\u201CPhotos\u201D is almost full · %1 free").arg(Format::storage(40)));
 
     // A volume of 0 bytes counts as all free.
-    EXPECT_EQ(f.engine->level(volume(QStringLiteral("Empty"), 0, 0)), L::normal);
+    EXPECT_EQ(f.engine->disk().level(volume(QStringLiteral("Empty"), 0, 0)), L::normal);
     f.defaults->setValue(SettingsKey::externalDiskFreeLimit, 100.0);
-    EXPECT_EQ(f.engine->level(volume(QStringLiteral("Empty"), 0, 0)), L::warning);
+    EXPECT_EQ(f.engine->disk().level(volume(QStringLiteral("Empty"), 0, 0)), L::warning);
     f.defaults->setValue(SettingsKey::externalDiskFreeLimit, 5.0);
 
     // The startup volume's own warning wins.
     DiskReading tight = disk;
     tight.availableBytes = 80'000'000'000;
-    status = f.engine->diskStatus(f.engine->systemDiskStatus(tight), tight);
+    status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(tight), tight);
     EXPECT_EQ(status.summary, QStringLiteral("Getting full · %1 free").arg(Format::storage(80'000'000'000)));
 
     f.defaults->setValue(SettingsKey::externalDiskAlerts, false);
-    status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+    status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
     EXPECT_EQ(status.level, L::normal);
-    EXPECT_EQ(f.engine->level(disk.externalVolumes.first()), L::normal);
+    EXPECT_EQ(f.engine->disk().level(disk.externalVolumes.first()), L::normal);
 }
 
 TEST(DiskStatus, SSDHealth)
@@ -212,13 +212,13 @@ TEST(DiskStatus, SSDHealth)
         health.criticalWarning = c.bits;
         health.availableSparePercent = c.spare;
         disk.ssdHealth = health;
-        const PillarStatus status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+        const PillarStatus status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
         EXPECT_EQ(status.level, c.trouble ? L::critical : L::normal);
-        EXPECT_EQ(AlertEngine::driveHealth(health).level, c.trouble ? L::critical : L::normal);
+        EXPECT_EQ(DiskEvaluator::driveHealth(health).level, c.trouble ? L::critical : L::normal);
         if (c.trouble) {
             EXPECT_EQ(status.summary, QStringLiteral("Drive problem · back up your files"));
             EXPECT_EQ(status.title, QStringLiteral("Your computer's SSD reported a problem"));
-            EXPECT_EQ(AlertEngine::driveHealth(health).brief, QStringLiteral("Hardware warning"));
+            EXPECT_EQ(DiskEvaluator::driveHealth(health).brief, QStringLiteral("Hardware warning"));
         }
     }
 
@@ -228,21 +228,21 @@ TEST(DiskStatus, SSDHealth)
     health.percentageUsed = 85;
     DiskReading disk = startup(500'000'000'000);
     disk.ssdHealth = health;
-    PillarStatus status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+    PillarStatus status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.advice,
               QStringLiteral("Your SSD has used 85% of its rated lifespan. Keep your backups up to date."));
     disk.availableBytes = 80'000'000'000;
-    status = f.engine->diskStatus(f.engine->systemDiskStatus(disk), disk);
+    status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
     EXPECT_EQ(status.advice, spaceAdvice());
 
-    const AlertEngine::DriveHealth worn = AlertEngine::driveHealth(health);
+    const DiskEvaluator::DriveHealth worn = DiskEvaluator::driveHealth(health);
     EXPECT_EQ(worn.brief, QStringLiteral("Showing wear · 85% used"));
     EXPECT_EQ(worn.summary, QStringLiteral("Showing wear · 85% of estimated lifespan used · %1 written")
                                 .arg(Format::storage(health.bytesWritten)));
     health.percentageUsed = 79;
-    EXPECT_EQ(AlertEngine::driveHealth(health).brief, QStringLiteral("Healthy · 79% used"));
-    EXPECT_EQ(AlertEngine::driveHealth(health).level, L::normal);
+    EXPECT_EQ(DiskEvaluator::driveHealth(health).brief, QStringLiteral("Healthy · 79% used"));
+    EXPECT_EQ(DiskEvaluator::driveHealth(health).level, L::normal);
 }
 
 // The system disk is evaluated every second, its sizes change far less often:
@@ -252,17 +252,17 @@ TEST(DiskStatus, AnUnchangedReadingIsNotFormattedAgain)
     EngineFixture f;
     DiskReading disk = startup(200'000'000'000);
     disk.purgeableBytes = 6'000'000'000;
-    const PillarStatus first = f.engine->systemDiskStatus(disk);
+    const PillarStatus first = f.engine->disk().systemDiskStatus(disk);
     const std::uint64_t formatted = Format::formattedCount();
-    EXPECT_EQ(f.engine->systemDiskStatus(disk), first);
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(disk), first);
     EXPECT_EQ(Format::formattedCount(), formatted);
 
     disk.availableBytes = 150'000'000'000;
-    EXPECT_EQ(f.engine->systemDiskStatus(disk).summary,
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).summary,
               QStringLiteral("Plenty of space · %1 free").arg(Format::storage(150'000'000'000)));
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(f.engine->systemDiskStatus(disk).summary, QStringLiteral("Plenty of space · 150,0 GB free"));
+    EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).summary, QStringLiteral("Plenty of space · 150,0 GB free"));
     QLocale::setDefault(previous);
 }

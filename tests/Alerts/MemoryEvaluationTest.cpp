@@ -131,7 +131,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
         EngineFixture f;
         f.defaults->setValue(SettingsKey::swapLimit, 50.0);
         const PillarStatus status =
-            f.engine->memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB)),
+            f.engine->memory().memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB)),
                                    c.diskLevel);
         EXPECT_EQ(status.pillar, Pillar::memory);
         EXPECT_EQ(status.level, c.level);
@@ -177,7 +177,7 @@ TEST(MemoryStatus, AdviceClosingOrRestart)
         if (c.quittable)
             f.quittable.insert(9);
         const ProcessUsage chrome = processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB));
-        const PillarStatus status = f.engine->memoryStatus(c.memory, chrome, L::normal);
+        const PillarStatus status = f.engine->memory().memoryStatus(c.memory, chrome, L::normal);
         EXPECT_EQ(status.advice, c.advice);
         if (c.action)
             EXPECT_EQ(status.action, AdviceAction::quit({9, chrome.startTime, chrome.name, chrome.historyKey}));
@@ -191,7 +191,7 @@ TEST(MemoryStatus, NoMemoryReadsAsNothingInUse)
     EngineFixture f;
     MemoryReading empty;
     empty.swapUsedBytes = quint64(bytesPerGiB);
-    const PillarStatus status = f.engine->memoryStatus(empty, std::nullopt, L::critical);
+    const PillarStatus status = f.engine->memory().memoryStatus(empty, std::nullopt, L::critical);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.swapLevel, L::normal);
     EXPECT_EQ(status.message, QStringLiteral("0 MB of 0 MB in use."));

@@ -92,7 +92,7 @@ struct NetworkFixture : EngineFixture
                           const std::optional<AppNetworkTotals::Usage> &session = std::nullopt,
                           const QList<ProcessUsage> &running = {})
     {
-        return engine->networkStatus(reading, dataToday, heaviest, today, session, running);
+        return engine->network().networkStatus(reading, dataToday, heaviest, today, session, running);
     }
 };
 
@@ -121,7 +121,7 @@ TEST(NetworkStatus, WalksThroughTheLatencyLevelsWithTheirTexts)
                                       .arg(Format::number(step.latency, 0)));
         EXPECT_EQ(status.fault, std::nullopt);
         EXPECT_EQ(status.advice, std::nullopt);
-        EXPECT_EQ(f.engine->level(connected({target(f.clock, step.latency)}).targets.first()), step.level);
+        EXPECT_EQ(f.engine->network().level(connected({target(f.clock, step.latency)}).targets.first()), step.level);
     }
 }
 

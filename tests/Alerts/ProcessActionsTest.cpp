@@ -1,5 +1,6 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PeripheralTips.h"
+#include "Alerts/QuitActions.h"
 
 #include "fakes/Alerts/EngineFixture.h"
 
@@ -16,7 +17,7 @@ ProcessRef refOf(const ProcessUsage &usage)
     return {usage.id, usage.startTime, usage.name, usage.historyKey};
 }
 
-AlertEngine::TerminationCheck only(QSet<qint32> pids)
+TerminationCheck only(QSet<qint32> pids)
 {
     return [pids](qint32 pid) { return pids.contains(pid); };
 }
@@ -53,27 +54,27 @@ TEST(ProcessActions, FrozenAppOrCulpritGetsTheAction)
 
     PillarStatus calm = statusOf(Pillar::cpu, L::normal);
     calm.culprit = make;
-    PillarStatus result = AlertEngine::withProcessAction(calm, {frozen1, frozen2}, only({11}));
+    PillarStatus result = QuitActions::withProcessAction(calm, {frozen1, frozen2}, only({11}));
     EXPECT_EQ(result.advice, QStringLiteral("Editor is not responding."));
     EXPECT_EQ(result.action, AdviceAction::forceQuit(refOf(frozen1)));
     EXPECT_EQ(result.culprit->name, QStringLiteral("make"));
-    EXPECT_EQ(AlertEngine::withProcessAction(calm, {frozen1}, only({})).action, std::nullopt);
+    EXPECT_EQ(QuitActions::withProcessAction(calm, {frozen1}, only({})).action, std::nullopt);
 
     PillarStatus busy = statusOf(Pillar::cpu, L::warning);
     busy.culprit = make;
     busy.advice = QStringLiteral("If you don't need make right now, closing it will help.");
-    result = AlertEngine::withProcessAction(busy, {frozen1}, only({11, 20}));
+    result = QuitActions::withProcessAction(busy, {frozen1}, only({11, 20}));
     EXPECT_EQ(result.advice, busy.advice);
     EXPECT_EQ(result.action, AdviceAction::quit(refOf(make)));
 
     // A culprit that may not be quit loses an action it carried.
     busy.action = AdviceAction::quit(refOf(make));
-    EXPECT_EQ(AlertEngine::withProcessAction(busy, {}, only({})).action, std::nullopt);
+    EXPECT_EQ(QuitActions::withProcessAction(busy, {}, only({})).action, std::nullopt);
 
     // No advice: unchanged.
     PillarStatus plain = statusOf(Pillar::cpu, L::warning);
     plain.culprit = make;
-    EXPECT_EQ(AlertEngine::withProcessAction(plain, {}, only({20})), plain);
+    EXPECT_EQ(QuitActions::withProcessAction(plain, {}, only({20})), plain);
 }
 
 TEST(ProcessActions, SlowDriveTip)
@@ -134,7 +135,7 @@ TEST(ProcessActions, PeripheralTipsGoWhereTheyFit)
     PillarStatuses statuses{{Pillar::disk, statusOf(Pillar::disk, L::normal)},
                             {Pillar::gpu, statusOf(Pillar::gpu, L::normal)},
                             {Pillar::thermal, warmThermal}};
-    AlertEngine::addPeripheralTips(statuses, peripherals, {});
+    PeripheralTips::addPeripheralTips(statuses, peripherals, {});
     EXPECT_EQ(statuses[Pillar::disk].advice, slowTip.arg(QStringLiteral("Stick")));
     EXPECT_EQ(statuses[Pillar::disk].action, AdviceAction::muteUSBDrive(QStringLiteral("1:2")));
     EXPECT_EQ(statuses[Pillar::gpu].advice, std::nullopt);
@@ -144,7 +145,7 @@ TEST(ProcessActions, PeripheralTipsGoWhereTheyFit)
     statuses = {{Pillar::disk, spaceAdvice},
                 {Pillar::gpu, statusOf(Pillar::gpu, L::critical)},
                 {Pillar::thermal, warmThermal}};
-    AlertEngine::addPeripheralTips(statuses, peripherals, {});
+    PeripheralTips::addPeripheralTips(statuses, peripherals, {});
     EXPECT_EQ(statuses[Pillar::disk], spaceAdvice);
     EXPECT_EQ(statuses[Pillar::gpu].advice, oneScaled);
     EXPECT_EQ(statuses[Pillar::thermal], warmThermal);
@@ -152,6 +153,6 @@ TEST(ProcessActions, PeripheralTipsGoWhereTheyFit)
     // Both calm: the tip is not shown.
     statuses = {{Pillar::gpu, statusOf(Pillar::gpu, L::normal)}, {Pillar::thermal, statusOf(Pillar::thermal, L::normal)}};
     const PillarStatuses before = statuses;
-    AlertEngine::addPeripheralTips(statuses, peripherals, {});
+    PeripheralTips::addPeripheralTips(statuses, peripherals, {});
     EXPECT_EQ(statuses, before);
 }

@@ -148,14 +148,14 @@ TEST(AlertEngine, PublishingAnEmptyMapEmptiesEverySlot)
     disk.advice = QStringLiteral("Free some space.");
     disk.action = AdviceAction::muteUSBDrive(QStringLiteral("1:2"));
     f.engine->publish({{Pillar::disk, disk}, {Pillar::cpu, statusOf(Pillar::cpu, AlertLevel::warning)}});
-    EXPECT_EQ(f.engine->advice(Pillar::disk), QStringLiteral("Free some space."));
+    EXPECT_EQ(f.engine->slot(Pillar::disk)->advice(), QStringLiteral("Free some space."));
 
     f.engine->publish({});
     for (const Pillar pillar : allCases<Pillar>()) {
         EXPECT_EQ(f.engine->status(pillar), std::nullopt);
         EXPECT_EQ(f.engine->level(pillar), AlertLevel::normal);
-        EXPECT_EQ(f.engine->advice(pillar), std::nullopt);
-        EXPECT_EQ(f.engine->action(pillar), std::nullopt);
+        EXPECT_EQ(f.engine->slot(pillar)->advice(), std::nullopt);
+        EXPECT_EQ(f.engine->slot(pillar)->action(), std::nullopt);
     }
     EXPECT_TRUE(f.engine->pillars().isEmpty());
     EXPECT_EQ(f.engine->worstLevel(), AlertLevel::normal);

@@ -169,13 +169,13 @@ TEST(Transitions, RemindersRepeatEveryInterval)
 TEST(Transitions, WakeQuietsTheNetworkAndRestartsHolds)
 {
     EngineFixture f;
-    f.engine->systemDidWake(f.clock.now());
+    f.engine->transitions().systemDidWake(f.clock.now());
     EXPECT_EQ(run(f, Pillar::network, every(5, 0, 40, L::warning)), QStringList({"30:began@0", "alert"}));
 
     // A processor hold running before sleep starts over after the wake.
     EngineFixture g;
     run(g, Pillar::cpu, every(10, 0, 100, L::warning));
-    g.engine->systemDidWake(g.clock.now());
+    g.engine->transitions().systemDidWake(g.clock.now());
     EXPECT_EQ(run(g, Pillar::cpu, every(10, 10, 130, L::warning)), QStringList({"130:began@10", "alert"}));
 }
 
@@ -196,7 +196,7 @@ TEST(Transitions, WallClockSetBackDoesNotFreezeEscalations)
     // The network's quiet period after a wake lasts at most its 30 s after a jump back.
     EngineFixture h;
     run(h, Pillar::network, {{0, L::normal}});
-    h.engine->systemDidWake(h.clock.now());
+    h.engine->transitions().systemDidWake(h.clock.now());
     EXPECT_EQ(run(h, Pillar::network, every(5, -86400, -86360, L::warning)), QStringList({"-86370:began@-86400", "alert"}));
 }
 
@@ -229,13 +229,13 @@ TEST(Transitions, StateChangesWithoutCallbacks)
     auto onProblem = [&f](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &date) {
         f.calls.append({EngineCall::Kind::problem, status.pillar, status.level, phase, date, std::nullopt});
     };
-    f.engine->setOnProblem({});
-    f.engine->setOnTransition({});
+    f.engine->transitions().setOnProblem({});
+    f.engine->transitions().setOnTransition({});
     f.tick({{Pillar::memory, statusOf(Pillar::memory, L::warning)}});
     EXPECT_TRUE(f.calls.isEmpty());
 
     // The warning was taken as notified: only its end is reported now.
-    f.engine->setOnProblem(onProblem);
+    f.engine->transitions().setOnProblem(onProblem);
     f.clock.advance(1);
     f.tick({{Pillar::memory, statusOf(Pillar::memory, L::warning)}});
     EXPECT_TRUE(f.calls.isEmpty());

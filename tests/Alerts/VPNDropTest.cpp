@@ -35,7 +35,7 @@ struct VPNFixture : EngineFixture
     {
         clock.advance(seconds);
         const PillarStatus status =
-            engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+            engine->network().networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
         tick({{Pillar::network, status}});
         return status;
     }
@@ -137,7 +137,7 @@ TEST(VPNDrop, AMissingVPNAfterAWakeLapsesAtOnce)
 {
     VPNFixture f;
     f.at(0, online(f.clock, true));
-    f.engine->systemDidWake(f.clock.now());
+    f.engine->transitions().systemDidWake(f.clock.now());
     f.at(1, online(f.clock, false));
     EXPECT_EQ(f.at(10, online(f.clock, false)).level, L::normal);
     EXPECT_EQ(f.at(30, online(f.clock, false)).level, L::normal);

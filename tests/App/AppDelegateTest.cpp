@@ -84,11 +84,11 @@ TEST(Application, MeteredChangesReachTheProfileRulesOnlyWhenTheHotspotFlagChange
 {
     DelegateFixture f;
     auto delegate = f.make([&f](Application::Platform &p) {
-        p.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
+        p.services.profileAutomation = std::make_unique<LoggingAutomation>(f.log);
     });
     delegate->applicationDidFinishLaunching();
     f.log.calls.clear();
-    auto &network = delegate->networkMonitor();
+    auto &network = *delegate->monitors().network;
 
     const struct
     {
@@ -278,7 +278,7 @@ TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
 
     DelegateFixture f;
     auto delegate = f.make(
-        [&f](Application::Platform &p) { p.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
+        [&f](Application::Platform &p) { p.services.shortcutRunner = std::make_unique<LoggingScripts>(f.log); });
     delegate->applicationDidFinishLaunching();
     EXPECT_TRUE(f.log.calls.contains("scripts.clean"));
 
@@ -290,7 +290,7 @@ TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
     busy.title = QStringLiteral("Busy");
     busy.message = QStringLiteral("Busy for long");
     f.log.calls.clear();
-    AlertEngine &engine = delegate->alertEngine();
+    AlertEngine &engine = *delegate->monitors().alerts;
     for (int second = 0; second <= 600 && !f.log.calls.contains("notify:cpu"); second += 5) {
         f.clock.advance(5);
         engine.publish({{Pillar::cpu, busy}});

@@ -118,8 +118,8 @@ struct DelegateFixture
     // launch started on their queues have been published.
     static bool sampled(const Application &app)
     {
-        return TestSupport::sampled(app.cpuMonitor()) && TestSupport::sampled(app.memoryMonitor())
-            && TestSupport::sampled(app.gpuMonitor()) && TestSupport::sampled(app.batteryMonitor());
+        return TestSupport::sampled(*app.monitors().cpu) && TestSupport::sampled(*app.monitors().memory)
+            && TestSupport::sampled(*app.monitors().gpu) && TestSupport::sampled(*app.monitors().battery);
     }
 
     // `adjust` replaces seams before the delegate is made.
@@ -173,11 +173,11 @@ struct DelegateFixture
 
         auto notificationManager = std::make_unique<LoggingNotifications>(log);
         notifications = notificationManager.get();
-        p.notifications = std::move(notificationManager);
-        p.hotkey = std::make_unique<LoggingHotkey>(log);
+        p.services.notifications = std::move(notificationManager);
+        p.services.hotkey = std::make_unique<LoggingHotkey>(log);
         auto bridge = std::make_unique<LoggingWidgetBridge>(log);
         widgets = bridge.get();
-        p.widgetBridge = std::move(bridge);
+        p.services.widgetBridge = std::move(bridge);
         p.makeStatusItem = [this](Application &) { return std::make_unique<LoggingStatusItem>(log); };
         if (adjust)
             adjust(p);

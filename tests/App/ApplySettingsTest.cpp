@@ -65,7 +65,7 @@ TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
     l.f.defaults.setValue(SettingsKey::latencyInterval, 15.0);
     ASSERT_TRUE(l.applied());
 
-    EXPECT_EQ(l.delegate->networkMonitor().configuredPingInterval(), 15);
+    EXPECT_EQ(l.delegate->monitors().network->configuredPingInterval(), 15);
     EXPECT_EQ(l.delegate->settingsApplier().activePlan()->ping, 15);
     // No monitor was started again (a start samples at once) and the heartbeat timer kept its phase.
     EXPECT_EQ(l.f.cpu->reads, cpuReads);
@@ -86,7 +86,7 @@ TEST(ApplySettings, AnotherIntervalRestartsEveryMonitorAndTheHeartbeatTimer)
     EXPECT_TRUE(statusTimer.isNull());
     ASSERT_NE(l.delegate->settingsApplier().statusTimer(), nullptr);
     EXPECT_EQ(l.delegate->settingsApplier().statusTimer()->interval(), 2000);
-    ASSERT_TRUE(TestSupport::sampled(l.delegate->cpuMonitor()));
+    ASSERT_TRUE(TestSupport::sampled(*l.delegate->monitors().cpu));
     EXPECT_EQ(l.f.cpu->reads, cpuReads + 1);
 }
 
@@ -104,7 +104,7 @@ TEST(ApplySettings, OneBurstOfWritesAppliesOnce)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
-    EXPECT_EQ(l.delegate->processMonitor().rankings().sort(), ProcessSort::memory);
+    EXPECT_EQ(l.delegate->monitors().processes->rankings().sort(), ProcessSort::memory);
     EXPECT_EQ(l.delegate->settingsApplier().activePlan()->processes, 10); // power saving raises the floor
 }
 
@@ -117,7 +117,7 @@ TEST(ApplySettings, InvalidValuesFallBack)
     l.f.defaults.setValue(SettingsKey::processSort, QStringLiteral("nonsense"));
     l.f.defaults.setValue(SettingsKey::historyRetentionDays, 0);
     ASSERT_TRUE(l.applied(2));
-    EXPECT_EQ(l.delegate->processMonitor().rankings().sort(), ProcessSort::cpu);
+    EXPECT_EQ(l.delegate->monitors().processes->rankings().sort(), ProcessSort::cpu);
     EXPECT_EQ(l.delegate->settingsApplier().activeRetention(), 7);
 }
 
@@ -198,7 +198,7 @@ TEST(ApplySettings, ProfilesAreAnnouncedWhenTheirNamesChange)
     Launched l([&](Application::Platform &p) {
         auto made = std::make_unique<CountingAutomation>();
         automation = made.get();
-        p.profileAutomation = std::move(made);
+        p.services.profileAutomation = std::move(made);
     });
     ASSERT_NE(automation, nullptr);
     EXPECT_EQ(automation->announcements, 1);

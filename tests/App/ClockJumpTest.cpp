@@ -66,7 +66,7 @@ QString vpnDrop(double jump)
         target.history.append(30, f.clock.now());
         reading.targets = {target};
         const PillarStatus status =
-            f.engine->networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
+            f.engine->network().networkStatus(reading, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {});
         f.tick({{Pillar::network, status}});
         return QString::fromLatin1(status.level == AlertLevel::normal ? "normal" : "warning");
     };

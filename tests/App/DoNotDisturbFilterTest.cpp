@@ -87,10 +87,10 @@ TEST(DoNotDisturbFilter, DrivesTheProfileAndTheSilenceOfTheProgram)
 
     source->set(true);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(f.defaults) == AlertProfile::workID; }));
-    ASSERT_TRUE(delegate->silenceCenter().active());
-    EXPECT_EQ(delegate->silenceCenter().active()->kind, Silence::Kind::focus);
+    ASSERT_TRUE(delegate->monitors().silence->active());
+    EXPECT_EQ(delegate->monitors().silence->active()->kind, Silence::Kind::focus);
 
     source->set(false);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(f.defaults) == AlertProfile::defaultID; }));
-    EXPECT_FALSE(delegate->silenceCenter().active());
+    EXPECT_FALSE(delegate->monitors().silence->active());
 }

@@ -21,14 +21,14 @@ TEST(Heartbeat, RunsItsStepsInOrderAndRecordsOnlyWhatTheMachineHas)
 
     f.defaults.setValue(SettingsKey::notificationsSnoozedUntil, double(f.clock.now().toSecsSinceEpoch() + 10));
     delegate->heartbeat().tick();
-    ASSERT_TRUE(delegate->silenceCenter().active());
+    ASSERT_TRUE(delegate->monitors().silence->active());
     f.clock.advance(31); // past the mute's end and the digest's 30 s gate
     f.log.calls.clear();
     delegate->heartbeat().tick();
 
     QStringList pillars;
     for (Pillar pillar : allCases<Pillar>())
-        if (delegate->alertEngine().statuses().contains(pillar))
+        if (delegate->monitors().alerts->statuses().contains(pillar))
             pillars.append(rawValue(pillar));
     EXPECT_EQ(pillars.join(' '), "network cpu memory disk thermal");
 
@@ -125,7 +125,7 @@ TEST(Heartbeat, BatteryAndGraphicsAddTheirPillarsAndSamples)
     ASSERT_TRUE(f.sampled(*delegate));
     delegate->heartbeat().tick();
 
-    EXPECT_EQ(delegate->alertEngine().statuses().size(), 7);
+    EXPECT_EQ(delegate->monitors().alerts->statuses().size(), 7);
     delegate->historyStore().flushNow();
     const QStringList metrics = f.storedMetrics();
     for (const char *key : {"battery", "batteryWatts", "gpu", "gpuMemory"})
@@ -153,7 +153,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
     f.network.details->addresses = QList<InterfaceAddress>{address};
     f.network.details->gateways.insert(QStringLiteral("wlan0"), QStringLiteral("192.168.1.1"));
     f.network.details->globalDns = DnsConfiguration{{QStringLiteral("192.168.1.1")}, {}};
-    NetworkMonitor &network = delegate->networkMonitor();
+    NetworkMonitor &network = *delegate->monitors().network;
     f.network.path->set(PathSnapshot{true, {{QStringLiteral("wlan0"), InterfaceType::wifi}}, false, false,
                                      UnsatisfiedReason::notAvailable});
     ASSERT_TRUE(Fakes::waitFor([&] { return network.isConnected() && network.wifiRSSI(); }));

@@ -176,8 +176,8 @@ TEST(NotificationManager, UrgencyIsCriticalOnlyForWhatNeedsActionNow)
 {
     for (const Pillar p : allCases<Pillar>()) {
         const bool actNow = p == Pillar::network || p == Pillar::disk || p == Pillar::battery;
-        EXPECT_EQ(NotificationManager::urgency(p, AlertLevel::critical), actNow ? 2 : 1) << qPrintable(rawValue(p));
-        EXPECT_EQ(NotificationManager::urgency(p, AlertLevel::warning), 1) << qPrintable(rawValue(p));
+        EXPECT_EQ(notificationUrgency(p, AlertLevel::critical), actNow ? 2 : 1) << qPrintable(rawValue(p));
+        EXPECT_EQ(notificationUrgency(p, AlertLevel::warning), 1) << qPrintable(rawValue(p));
     }
 
     MockServer server;
@@ -404,7 +404,7 @@ TEST(NotificationManager, PostsTheDigestWhenDueAndAfterARestart)
     rig.reset();
     rig = std::make_unique<Rig>(server.bus, folder.path());
     // The kept date is read off the event loop.
-    ASSERT_TRUE(spinUntil([&] { return rig->manager->hasReadStoredDigest(); }));
+    ASSERT_TRUE(spinUntil([&] { return rig->manager->digestFile().hasRead(); }));
     rig->defaults->setValue(SettingsKey::quietHoursEnabled, true);
     rig->defaults->setValue(SettingsKey::quietHoursStart, 22 * 60);
     rig->defaults->setValue(SettingsKey::quietHoursEnd, 7 * 60);
@@ -465,7 +465,7 @@ TEST(NotificationManager, TheKeptDigestDateIsReadOffTheEventLoop)
     }
     answer.join();
     EXPECT_FALSE(timedOut) << "the manager waited for the data folder on the GUI thread";
-    ASSERT_TRUE(spinUntil([&] { return rig.manager->hasReadStoredDigest(); }));
+    ASSERT_TRUE(spinUntil([&] { return rig.manager->digestFile().hasRead(); }));
     // The digest of two hours ago was missed: it goes out at the next look.
     rig.manager->planDigest("Calm week.", rig.clock.now());
     ASSERT_TRUE(spinUntil([&] { return server.calls().size() == 1; }));

@@ -131,8 +131,9 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
     f.network.path->set(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable});
     delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(Fakes::waitFor([&] { return delegate->networkMonitor().interfaceName() == QStringLiteral("wlan0"); }));
-    delegate->networkMonitor().sendPings(3, true);
+    NetworkMonitor &network = *delegate->monitors().network;
+    ASSERT_TRUE(Fakes::waitFor([&] { return network.interfaceName() == QStringLiteral("wlan0"); }));
+    network.sendPings(3, true);
 
     const QSet<QString> hanging = {QStringLiteral("resolve"), QStringLiteral("echo"), QStringLiteral("lookup"),
                                    QStringLiteral("wifi"), QStringLiteral("accessories")};

@@ -75,10 +75,10 @@ struct SpeedTestShell
 TEST(SpeedTestShell, RunsATestStoresItAndShowsItThroughTheCentre)
 {
     SpeedTestShell shell;
-    SpeedTestCenter &center = shell.delegate->speedTestCenter();
+    SpeedTestCenter &center = *shell.delegate->monitors().speedTests;
     int latestChanges = 0;
     QObject::connect(&center, &SpeedTestCenter::latestChanged, [&] { ++latestChanges; });
-    NetworkMonitor &network = shell.delegate->networkMonitor();
+    NetworkMonitor &network = *shell.delegate->monitors().network;
 
     ASSERT_EQ(center.start(SpeedTestEngine::mlab, network.meteredKind()), SpeedTestCenter::Start::started);
     // Automatic pings wait while the test runs; a ping the user asks for does not.
@@ -115,7 +115,7 @@ TEST(SpeedTestShell, RunsATestStoresItAndShowsItThroughTheCentre)
 TEST(SpeedTestShell, QuitDuringATestStoresNothing)
 {
     SpeedTestShell shell;
-    SpeedTestCenter &center = shell.delegate->speedTestCenter();
+    SpeedTestCenter &center = *shell.delegate->monitors().speedTests;
     ASSERT_EQ(center.start(SpeedTestEngine::mlab, std::nullopt), SpeedTestCenter::Start::started);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return center.phase() == SpeedTestCenter::Phase::download; }));
     shell.delegate->applicationWillTerminate();

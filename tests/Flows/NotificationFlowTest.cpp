@@ -2,6 +2,7 @@
 
 #include "Alerts/SilenceCenter.h"
 #include "App/NotificationManager.h"
+#include "App/SystemMonitorLookup.h"
 #include "Platform/Notifications/NotificationServer.h"
 #include "Settings/SettingsKey.h"
 #include "UI/Platform/LinkOpener.h"
@@ -78,10 +79,10 @@ TEST(NotificationFlows, OpenSystemMonitorStartsItOrSaysThereIsNone)
             silences = std::make_unique<SilenceCenter>(*p.defaults, p.clock->now());
             NotificationManager::Setup setup;
             setup.digestStatePath = desktop.filePath(QStringLiteral("digest-date"));
-            setup.systemMonitor = NotificationManager::findSystemMonitor();
+            setup.systemMonitor = SystemMonitorLookup::find();
             auto made = std::make_unique<NotificationManager>(*server, *p.defaults, *silences, *p.clock, setup);
             manager = made.get();
-            p.notifications = std::move(made);
+            p.services.notifications = std::move(made);
         });
         ASSERT_NE(manager, nullptr);
         program.delegate->defaults().setValue(SettingsKey::notificationsEnabled, true);
@@ -130,7 +131,7 @@ TEST(NotificationFlows, TheSystemMonitorIsLookedForOffTheEventLoop)
     auto atLaunch = std::make_shared<TestSupport::Gate>();
     Program program([&](Application::Platform &p) {
         // The program's own notification manager, which looks for the monitor.
-        p.notifications.reset();
+        p.services.notifications.reset();
         p.notificationServer = std::make_unique<NotificationServer>(daemon.bus);
         p.findSystemMonitor = [atLaunch] {
             atLaunch->hold();

@@ -143,7 +143,7 @@ void Program::sampleProcesses()
             process.sample.io->writeBytes += 10'000'000;
         }
     }
-    ProcessMonitor &monitor = delegate->processMonitor();
+    ProcessMonitor &monitor = *delegate->monitors().processes;
     TestSupport::sampleProcesses(monitor, 5000);
     settle();
 }

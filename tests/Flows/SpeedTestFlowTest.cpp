@@ -39,14 +39,14 @@ struct SpeedTestProgram
         p.speedTestEngines = engines;
     }};
 
-    SpeedTestCenter &center() { return program.delegate->speedTestCenter(); }
+    SpeedTestCenter &center() { return *program.delegate->monitors().speedTests; }
     bool consented() { return program.delegate->defaults().boolValue(SettingsKey::speedTestConsent); }
 
     void joinHotspot()
     {
         program.fixture.network.path->set(PathSnapshot{
             true, {PathInterface{QStringLiteral("wlan0"), InterfaceType::wifi}}, true, false, UnsatisfiedReason::notAvailable});
-        spinUntil([this] { return program.delegate->networkMonitor().meteredKind() == MeteredKind::hotspot; }, 5000);
+        spinUntil([this] { return program.delegate->monitors().network->meteredKind() == MeteredKind::hotspot; }, 5000);
     }
 };
 

@@ -175,7 +175,7 @@ TEST(PopoverSettingsScreen, QuietHoursBannerOpensTheSettingsScreen)
     defaults.setValue(SettingsKey::quietHoursEnabled, true);
     defaults.setValue(SettingsKey::quietHoursStart, 0.0);
     defaults.setValue(SettingsKey::quietHoursEnd, 1439.0);
-    shell.delegate->silenceCenter().refresh(shell.delegate->clock().now());
+    shell.delegate->monitors().silence->refresh(shell.delegate->clock().now());
     PopoverWindow &window = openPopover(shell);
     QAbstractButton *banner = nullptr;
     ASSERT_TRUE(spinUntil([&] {
@@ -193,7 +193,9 @@ TEST(PopoverSettingsScreen, SleepNoteTellsWhatTheLastSleepLeftMounted)
 {
     const SleepUnmountResult result{QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC),
                                     {QStringLiteral("Photos")}, {QStringLiteral("Backup")}};
-    Shell shell([&](Application::Platform &p) { p.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result); });
+    Shell shell([&](Application::Platform &p) {
+        p.services.sleepUnmounter = std::make_unique<FixedSleepUnmounter>(result);
+    });
     PopoverWindow &window = openPopover(shell);
     chooseFromMore(&window, QStringLiteral("Settings\u2026"));
     ASSERT_TRUE(spinUntil([&] { return settingsScreen(&window) != nullptr; }, 5000));
@@ -252,13 +254,13 @@ TEST(PopoverSettingsScreen, DoNotDisturbSwitchesTheChosenProfileAndMutes)
 
     source->set(true);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(defaults) == chosen; }, 5000));
-    const std::optional<Silence> silence = shell.delegate->silenceCenter().active();
+    const std::optional<Silence> silence = shell.delegate->monitors().silence->active();
     ASSERT_TRUE(silence.has_value());
     EXPECT_EQ(silence->kind, Silence::Kind::focus);
 
     source->set(false);
     EXPECT_TRUE(spinUntil([&] { return ProfileStore::activeID(defaults) == before; }, 5000));
-    EXPECT_FALSE(shell.delegate->silenceCenter().active().has_value());
+    EXPECT_FALSE(shell.delegate->monitors().silence->active().has_value());
 }
 
 namespace SettingsScreenTest {

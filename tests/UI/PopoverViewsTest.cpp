@@ -443,8 +443,8 @@ TEST(PopoverShell, TheTrayOpensTheDashboardAndItsMenusMute)
             mute = action;
     ASSERT_NE(mute, nullptr);
     mute->trigger();
-    ASSERT_TRUE(shell.delegate->silenceCenter().active().has_value());
-    EXPECT_EQ(shell.delegate->silenceCenter().active()->kind, Silence::Kind::snooze);
+    ASSERT_TRUE(shell.delegate->monitors().silence->active().has_value());
+    EXPECT_EQ(shell.delegate->monitors().silence->active()->kind, Silence::Kind::snooze);
     dashboard->refreshNow();
     EXPECT_TRUE(dashboard->banner()->shown().has_value()) << "the banner follows at once";
 

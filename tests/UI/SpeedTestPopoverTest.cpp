@@ -60,7 +60,7 @@ TEST(SpeedTestPopover, ThePopoverStartsATestAndShowsItsProgressAndResult)
     // The consent was asked and kept; the row shows the running test at once.
     ASSERT_EQ(dialogs.alerts.size(), 1);
     EXPECT_TRUE(shell.delegate->defaults().boolValue(SettingsKey::speedTestConsent));
-    SpeedTestCenter &center = shell.delegate->speedTestCenter();
+    SpeedTestCenter &center = *shell.delegate->monitors().speedTests;
     EXPECT_FALSE(center.isIdle());
     ASSERT_TRUE(spinUntil([&] { return row->isVisible() && row->shown().running; }));
     QMenu busy;

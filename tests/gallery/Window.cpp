@@ -37,14 +37,14 @@ public:
         delegate.heartbeat().tick();
         // No heartbeat after this one: two pillars stay in trouble, for their dots.
         delegate.applicationWillTerminate();
-        delegate.alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::warning);
-        delegate.alertEngine().slot(Pillar::disk)->setLevel(AlertLevel::critical);
+        delegate.monitors().alerts->slot(Pillar::memory)->setLevel(AlertLevel::warning);
+        delegate.monitors().alerts->slot(Pillar::disk)->setLevel(AlertLevel::critical);
         PreferencesContext preferences;
         preferences.defaults = &delegate.defaults();
         preferences.clock = &delegate.clock();
         preferences.historyStore = &delegate.historyStore();
-        preferences.thermal = &delegate.thermalMonitor();
-        preferences.silenceCenter = &delegate.silenceCenter();
+        preferences.thermal = delegate.monitors().thermal.get();
+        preferences.silenceCenter = delegate.monitors().silence.get();
         m_pages = standardWindowPages(preferences);
         m_model = std::make_unique<MainWindowModel>(std::make_unique<DeviceMonitor>(m_stage->devices));
         m_model->setSection(section);

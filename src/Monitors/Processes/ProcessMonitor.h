@@ -80,6 +80,7 @@ public:
     ProcessTracking &tracking() { return m_tracking; }
     const ProcessTracking &tracking() const { return m_tracking; }
     UnresponsiveApps &unresponsive() { return m_unresponsive; }
+    const UnresponsiveApps &unresponsive() const { return m_unresponsive; }
     ProcessIdentities &identities() { return m_identities; }
     ProcessOwnership &ownership() { return m_ownership; }
     ProcessNetworkUse &network() { return m_network; }

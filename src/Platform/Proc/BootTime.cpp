@@ -31,4 +31,10 @@ std::optional<QDateTime> readBootTime(const SysRoot &root)
     return parseBootTime(*text);
 }
 
+std::optional<QDateTime> systemBootTime()
+{
+    static const std::optional<QDateTime> date = readBootTime(SysRoot::system());
+    return date;
+}
+
 } // namespace Orlicat

@@ -13,5 +13,7 @@ namespace Orlicat {
 // when the line is missing, unreadable or not positive.
 std::optional<QDateTime> parseBootTime(QByteArrayView procStat);
 std::optional<QDateTime> readBootTime(const SysRoot &root);
+// This machine's boot time, read once.
+std::optional<QDateTime> systemBootTime();
 
 } // namespace Orlicat

@@ -1,6 +1,7 @@
 #include "UI/Platform/LinkOpener.h"
 
 #include "App/NotificationManager.h"
+#include "App/SystemMonitorLookup.h"
 #include "Core/Logging.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void openSystemMonitor(std::function<void()> showProcesses, std::function<QStrin
                                                    "software center offers a system monitor."),
                        {}, {QCoreApplication::translate("LinkOpener", "Show Processes"), showProcesses});
     };
-    NotificationManager::lookUpSystemMonitor(qApp, start, std::move(find));
+    SystemMonitorLookup::lookUp(qApp, start, std::move(find));
 }
 
 void open(const QUrl &url)

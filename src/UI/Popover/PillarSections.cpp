@@ -113,12 +113,12 @@ AlertLevel levelOf(const AlertEngine *engine, Pillar pillar)
 
 std::optional<QString> adviceOf(const AlertEngine *engine, Pillar pillar)
 {
-    return engine ? engine->advice(pillar) : std::nullopt;
+    return engine ? engine->slot(pillar)->advice() : std::nullopt;
 }
 
 std::optional<AdviceAction> actionOf(const AlertEngine *engine, Pillar pillar)
 {
-    return engine ? engine->action(pillar) : std::nullopt;
+    return engine ? engine->slot(pillar)->action() : std::nullopt;
 }
 
 } // namespace
@@ -137,7 +137,7 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
         t.jitterMs = target.jitterMs();
         t.latencyText = target.latencyText();
         t.method = target.method;
-        t.level = engine ? engine->level(target) : AlertLevel::normal;
+        t.level = engine ? engine->network().level(target) : AlertLevel::normal;
         in.targets.append(t);
     }
     in.level = levelOf(engine, Pillar::network);
@@ -248,10 +248,10 @@ DiskSectionInputs DiskSectionInputs::read(const DiskMonitor &disk, const AlertEn
     in.availableBytes = disk.availableBytes();
     in.purgeableBytes = disk.purgeableBytes();
     if (const std::optional<SSDHealth> &health = disk.ssdHealth())
-        in.driveHealth = AlertEngine::driveHealth(*health).brief;
+        in.driveHealth = DiskEvaluator::driveHealth(*health).brief;
     for (const ExternalVolume &volume : disk.externalVolumes())
         in.volumes.append({volume.path, volume.name, volume.availableBytes,
-                           engine ? engine->level(volume) : AlertLevel::normal});
+                           engine ? engine->disk().level(volume) : AlertLevel::normal});
     in.openFiles = disk.openFileCount();
     in.level = levelOf(engine, Pillar::disk);
     in.advice = adviceOf(engine, Pillar::disk);

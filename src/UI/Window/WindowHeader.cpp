@@ -122,9 +122,9 @@ void ToolbarButton::applyPalette()
                       .arg(colors.secondary.name(QColor::HexArgb)));
 }
 
-WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget *parent)
+WindowHeader::WindowHeader(Sources sources, MainWindowModel &model, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
+    , m_sources(sources)
     , m_model(model)
     , m_title(new QLabel)
     , m_subtitle(new QLabel)
@@ -162,11 +162,11 @@ WindowHeader::WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget 
     layout->addLayout(m_top);
     setMinimumHeight(56);
 
-    if (AlertEngine *alerts = m_monitors.alerts)
+    if (AlertEngine *alerts = m_sources.alerts)
         connect(alerts, &AlertEngine::overviewSentenceChanged, m_refresh, &ViewRefresh::schedule);
-    if (SilenceCenter *silence = m_monitors.silence)
+    if (SilenceCenter *silence = m_sources.silence)
         connect(silence, &SilenceCenter::activeChanged, m_refresh, &ViewRefresh::schedule);
-    if (UserDefaults *defaults = m_monitors.defaults)
+    if (UserDefaults *defaults = m_sources.defaults)
         connect(defaults, &UserDefaults::changed, this, [this](const QString &key) {
             if (key == SettingsKey::timeRange || key == SettingsKey::activeProfileID
                 || key == SettingsKey::alertProfiles)
@@ -189,7 +189,7 @@ void WindowHeader::setSection(const WindowSection &section)
         retire(item.data());
     }
     m_pageItems.clear();
-    m_shown = WindowChromeModel::build(section, m_monitors.alerts ? m_monitors.alerts->overviewSentence() : QString());
+    m_shown = WindowChromeModel::build(section, m_sources.alerts ? m_sources.alerts->overviewSentence() : QString());
     rebuildItems();
     refresh();
 }
@@ -319,7 +319,7 @@ QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
     case Item::exportEvents: {
         // The file holds every stored event, whatever the list's filter shows.
         ToolbarButton *b = button(QStringLiteral("square.and.arrow.up"), tr("Export all events…"));
-        HistoryStore *history = m_monitors.history;
+        HistoryStore *history = m_sources.history;
         b->setEnabled(history != nullptr);
         connect(b, &QToolButton::clicked, this, [history] {
             if (history)
@@ -334,12 +334,12 @@ QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
         return b;
     }
     case Item::silence: {
-        if (!m_monitors.silence || !m_monitors.defaults || !m_monitors.clock)
+        if (!m_sources.silence || !m_sources.defaults || !m_sources.clock)
             return nullptr;
         auto *b = new ToolbarButton;
         b->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(b);
-        const SilenceControls controls{m_monitors.defaults, m_monitors.silence, m_monitors.clock};
+        const SilenceControls controls{m_sources.defaults, m_sources.silence, m_sources.clock};
         connect(menu, &QMenu::aboutToShow, menu, [this, menu, controls] {
             menu->clear();
             menu->addActions(SilenceMenu::items(controls, menu, [this] {
@@ -363,7 +363,7 @@ QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
             labels << rawValue(range);
         picker->setOptions(labels);
         picker->setAccessibleName(tr("Time range"));
-        UserDefaults *defaults = m_monitors.defaults;
+        UserDefaults *defaults = m_sources.defaults;
         connect(picker, &SegmentedPicker::activated, this, [defaults](int index) {
             const auto cases = allCases<TimeRange>();
             if (defaults && index >= 0 && index < int(cases.size()))
@@ -372,7 +372,7 @@ QWidget *WindowHeader::makeItem(WindowChromeModel::Item kind)
         return picker;
     }
     case Item::profile: {
-        if (!m_monitors.defaults)
+        if (!m_sources.defaults)
             return nullptr;
         auto *b = new ToolbarButton;
         b->setPopupMode(QToolButton::InstantPopup);
@@ -399,7 +399,7 @@ QMenu *WindowHeader::eventsFilterMenu()
             connect(action, &QAction::triggered, this, [this, pillar] { m_model.setEventPillar(pillar); });
         };
         addArea(tr("All Areas"), std::nullopt);
-        for (const Pillar pillar : m_monitors.alerts ? m_monitors.alerts->pillars() : QList<Pillar>())
+        for (const Pillar pillar : m_sources.alerts ? m_sources.alerts->pillars() : QList<Pillar>())
             addArea(casualName(pillar), pillar);
         menu->addSection(tr("Level"));
         auto *levels = new QActionGroup(menu);
@@ -420,7 +420,7 @@ QMenu *WindowHeader::eventsFilterMenu()
 QMenu *WindowHeader::profileMenu()
 {
     auto *menu = new QMenu(this);
-    UserDefaults *defaults = m_monitors.defaults;
+    UserDefaults *defaults = m_sources.defaults;
     connect(menu, &QMenu::aboutToShow, menu, [menu, defaults] {
         qDeleteAll(menu->findChildren<QActionGroup *>());
         menu->clear();
@@ -432,7 +432,7 @@ QMenu *WindowHeader::profileMenu()
 
 void WindowHeader::refresh()
 {
-    m_shown = WindowChromeModel::build(m_section, m_monitors.alerts ? m_monitors.alerts->overviewSentence() : QString());
+    m_shown = WindowChromeModel::build(m_section, m_sources.alerts ? m_sources.alerts->overviewSentence() : QString());
     m_title->setText(m_shown.title);
     m_subtitle->setText(m_shown.subtitle);
     m_subtitle->setToolTip(m_shown.subtitle);
@@ -444,17 +444,17 @@ void WindowHeader::refresh()
                 ToolbarLabel::eventsFilter(m_model.eventPillar(), m_model.eventLevel()));
             break;
         case Item::silence:
-            static_cast<ToolbarButton *>(widget)->setLabel(ToolbarLabel::silence(m_monitors.silence->active()));
+            static_cast<ToolbarButton *>(widget)->setLabel(ToolbarLabel::silence(m_sources.silence->active()));
             break;
         case Item::profile: {
-            const std::optional<AlertProfile> active = ProfileStore::active(*m_monitors.defaults);
+            const std::optional<AlertProfile> active = ProfileStore::active(*m_sources.defaults);
             static_cast<ToolbarButton *>(widget)->setLabel(
                 ToolbarLabel::profile(active ? std::optional(active->name) : std::nullopt));
             break;
         }
         case Item::timeRange: {
             const auto cases = allCases<TimeRange>();
-            const TimeRange range = timeRange(m_monitors.defaults);
+            const TimeRange range = timeRange(m_sources.defaults);
             for (int i = 0; i < int(cases.size()); ++i)
                 if (cases[i] == range)
                     static_cast<SegmentedPicker *>(widget)->setCurrentIndex(i);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "UI/Window/MonitorSet.h"
 #include "UI/Window/WindowChromeModel.h"
 #include "UI/Window/WindowPages.h"
 
@@ -15,9 +14,14 @@ class QMenu;
 
 namespace Orlicat {
 
+class AlertEngine;
+class Clock;
 class FlowLayout;
+class HistoryStore;
 class MainWindowModel;
 class SegmentedPicker;
+class SilenceCenter;
+class UserDefaults;
 class ViewRefresh;
 
 // A toolbar button of the window: a symbol and, when its label says so, a
@@ -55,7 +59,18 @@ class WindowHeader final : public QWidget, public PageToolbar
     Q_OBJECT
 
 public:
-    WindowHeader(MonitorSet monitors, MainWindowModel &model, QWidget *parent = nullptr);
+    // What the header reads: the overview and the pillars, the events, the
+    // silences and profiles in the settings, and the clock.
+    struct Sources
+    {
+        AlertEngine *alerts = nullptr;
+        HistoryStore *history = nullptr;
+        SilenceCenter *silence = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+    };
+
+    WindowHeader(Sources sources, MainWindowModel &model, QWidget *parent = nullptr);
 
     // Clears the page's items and builds the window's for `section`.
     void setSection(const WindowSection &section);
@@ -85,7 +100,7 @@ private:
     void placeItems();
     void removeItem(QWidget *item);
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     MainWindowModel &m_model;
     WindowSection m_section;
     WindowChromeModel m_shown;

@@ -21,7 +21,8 @@ WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const Wind
     , m_pages(pages)
     , m_splitter(new QSplitter(Qt::Horizontal))
     , m_sidebar(new WindowSidebar({monitors.alerts, monitors.network, monitors.cpu, monitors.clock}, model, machine))
-    , m_header(new WindowHeader(monitors, model))
+    , m_header(new WindowHeader(
+          {monitors.alerts, monitors.history, monitors.silence, monitors.defaults, monitors.clock}, model))
     , m_pageHost(new QWidget)
     , m_pageLayout(new QVBoxLayout)
 {

@@ -86,7 +86,7 @@ TEST(DiskPage, DriveHealthAndExternalDisks)
     in.ssdHealth = health;
     const DiskPageModel model = diskPageModel(in, palette);
     ASSERT_TRUE(model.health);
-    EXPECT_EQ(model.health->summary, AlertEngine::driveHealth(health).summary);
+    EXPECT_EQ(model.health->summary, DiskEvaluator::driveHealth(health).summary);
     EXPECT_EQ(statValue(model.health->stats, QStringLiteral("Lifespan used")), QStringLiteral("7%"));
     // A saturated counter is capped before it becomes seconds.
     EXPECT_DOUBLE_EQ(powerOnSeconds(std::numeric_limits<std::uint64_t>::max()), 4294967295.0 * 3600);

@@ -93,7 +93,7 @@ TEST(MainWindow, ShowingTheCurrentSectionKeepsThePage)
 TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
 {
     WindowTest::Stage stage;
-    ProcessMonitor &processes = stage.delegate->processMonitor();
+    ProcessMonitor &processes = *stage.delegate->monitors().processes;
     EXPECT_EQ(processes.rankings().limit(), 5);
 
     stage.controller->show(firefox());
@@ -103,7 +103,7 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     // What a process page and the devices and disk pages start.
     processes.tracking().pin(ProcessKey{4242, 77});
     stage.controller->model().devices().start(DeviceMonitor::Scope::inventory);
-    stage.delegate->diskMonitor().beginListingVolumes();
+    stage.delegate->monitors().disk->beginListingVolumes();
     int closedSignals = 0;
     QObject::connect(&stage.controller->model(), &MainWindowModel::windowClosed, [&] { ++closedSignals; });
     window->resize(1000, 700);
@@ -186,17 +186,17 @@ TEST(MainWindow, SidebarSelectsAndFollowsTheSection)
     // Rows only for the pillars the engine evaluates.
     for (const Pillar pillar : allCases<Pillar>())
         EXPECT_EQ(sidebar->row(WindowSection::ofPillar(pillar)) != nullptr,
-                  stage.delegate->alertEngine().pillars().contains(pillar))
+                  stage.delegate->monitors().alerts->pillars().contains(pillar))
             << rawValue(pillar).toStdString();
 
     // A pillar in trouble gets a dot, and screen readers hear its level.
-    stage.delegate->alertEngine().slot(Pillar::memory)->setLevel(AlertLevel::critical);
+    stage.delegate->monitors().alerts->slot(Pillar::memory)->setLevel(AlertLevel::critical);
     sidebar->refreshNow();
     EXPECT_EQ(memory->row().dot, AlertLevel::critical);
     EXPECT_EQ(memory->accessibleDescription(), QStringLiteral("Critical"));
     EXPECT_EQ(sidebar->row(WindowSection::ofPillar(Pillar::memory)), memory); // the same row, repainted
 
-    const NetworkMonitor &network = stage.delegate->networkMonitor();
+    const NetworkMonitor &network = *stage.delegate->monitors().network;
     const Palette &colors = ThemeState::shared().palette();
     EXPECT_EQ(sidebar->connectionDot()->color(), network.isConnected() ? colors.green : colors.red);
 }
@@ -207,7 +207,7 @@ TEST(MainWindow, MenuNavigatesAndDisablesMissingPillars)
     stage.delegate->heartbeat().tick();
     stage.controller->show(std::nullopt);
     QMenuBar *bar = stage.controller->window()->menuBar();
-    const QList<Pillar> present = stage.delegate->alertEngine().pillars();
+    const QList<Pillar> present = stage.delegate->monitors().alerts->pillars();
     for (const Pillar pillar : allCases<Pillar>()) {
         QAction *action = MainMenu::sectionAction(bar, WindowSection::ofPillar(pillar));
         ASSERT_TRUE(action);
@@ -269,7 +269,7 @@ TEST(MainWindow, HeaderItemsActOnTheModelAndTheSettings)
     auto *bell = qobject_cast<ToolbarButton *>(header->item(Item::silence));
     ASSERT_TRUE(bell);
     EXPECT_EQ(bell->shown().symbol, QStringLiteral("bell"));
-    SilenceControls{&stage.fixture.defaults, &stage.delegate->silenceCenter(), &stage.fixture.clock}.mute();
+    SilenceControls{&stage.fixture.defaults, stage.delegate->monitors().silence.get(), &stage.fixture.clock}.mute();
     header->refreshNow();
     EXPECT_EQ(bell->shown().symbol, QStringLiteral("bell.slash"));
     EXPECT_EQ(bell->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
@@ -326,7 +326,7 @@ TEST(MainWindow, TracerouteRequestOpensTheNetworkPageAndStartsATrace)
     // The trace goes to the first target: keep it on this machine.
     stage.delegate->defaults().setValue(SettingsKey::pingTargets, QStringList{QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(TestSupport::spinUntil([&stage] {
-        const QList<PingTarget> &targets = stage.delegate->networkMonitor().targets();
+        const QList<PingTarget> &targets = stage.delegate->monitors().network->targets();
         return targets.size() == 1 && targets.first().host == QStringLiteral("127.0.0.1");
     }));
 

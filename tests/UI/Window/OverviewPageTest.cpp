@@ -185,12 +185,12 @@ TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)
     QList<WindowSection> opened;
     OverviewPage page(monitorSet(delegate), [&](const WindowSection &section) { opened << section; });
     page.refreshNow();
-    const QList<Pillar> before = delegate.alertEngine().pillars();
+    const QList<Pillar> before = delegate.monitors().alerts->pillars();
     EXPECT_EQ(page.rows(), OverviewCells::rows(before));
 
     delegate.heartbeat().tick();
     page.refreshNow();
-    const QList<Pillar> pillars = delegate.alertEngine().pillars();
+    const QList<Pillar> pillars = delegate.monitors().alerts->pillars();
     ASSERT_FALSE(pillars.isEmpty());
     EXPECT_EQ(page.rows(), OverviewCells::rows(pillars));
     EXPECT_EQ(page.cell(Pillar::thermal), nullptr);
@@ -218,7 +218,7 @@ TEST(OverviewPage, ANarrowPageGivesEachCellARow)
     stage.delegate->heartbeat().tick();
     OverviewPage page(monitorSet(*stage.delegate), [](const WindowSection &) {});
     page.show();
-    const QList<Pillar> present = stage.delegate->alertEngine().pillars();
+    const QList<Pillar> present = stage.delegate->monitors().alerts->pillars();
     for (const auto &[width, perRow] : {std::pair{900, 2}, std::pair{540, 1}, std::pair{900, 2}}) {
         SCOPED_TRACE(width);
         page.resize(width, 600);

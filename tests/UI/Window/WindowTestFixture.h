@@ -44,8 +44,8 @@ struct Stage
         delegate->applicationDidFinishLaunching();
         // The system monitors' first samples, read on their queues, are in.
         TestSupport::spinUntil([this] {
-            return !delegate->cpuMonitor().isSampling() && !delegate->memoryMonitor().isSampling()
-                && !delegate->gpuMonitor().isSampling() && !delegate->batteryMonitor().isSampling();
+            return !delegate->monitors().cpu->isSampling() && !delegate->monitors().memory->isSampling()
+                && !delegate->monitors().gpu->isSampling() && !delegate->monitors().battery->isSampling();
         });
     }
 

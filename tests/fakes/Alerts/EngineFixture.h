@@ -75,10 +75,10 @@ struct EngineFixture
     {
         engine = std::make_unique<AlertEngine>(*defaults, clock, bootDate,
                                                [this](qint32 pid) { return quittable.contains(pid); });
-        engine->setOnProblem([this](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &date) {
+        engine->transitions().setOnProblem([this](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &date) {
             calls.append({EngineCall::Kind::problem, status.pillar, status.level, phase, date, std::nullopt});
         });
-        engine->setOnTransition([this](const PillarStatus &status, NotificationKind kind) {
+        engine->transitions().setOnTransition([this](const PillarStatus &status, NotificationKind kind) {
             calls.append({EngineCall::Kind::transition, status.pillar, status.level, std::nullopt, {}, kind});
         });
     }

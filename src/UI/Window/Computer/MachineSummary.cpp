@@ -146,7 +146,7 @@ QList<InfoItem> storage(const StorageFacts &disk, const MachineInfo &info)
     }
     if (disk.ssdHealth)
         add(items, QCoreApplication::translate("MachineSummary", "Drive health"),
-            AlertEngine::driveHealth(*disk.ssdHealth).summary);
+            DiskEvaluator::driveHealth(*disk.ssdHealth).summary);
     return items;
 }
 

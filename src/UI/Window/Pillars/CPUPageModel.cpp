@@ -38,7 +38,7 @@ QList<CoreBar> coreBars(const QList<double> &usage, double limit, const Palette 
         // NaN reads as an idle core rather than poisoning the drawing.
         const double fill = std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0);
         const double percent = fill * 100;
-        const AlertLevel level = AlertEngine::percentLevel(percent, limit);
+        const AlertLevel level = CPUEvaluator::percentLevel(percent, limit);
         bars.append({fill, Theme::levelColor(level, palette, palette.accent), Format::number(percent, 0)});
     }
     return bars;

@@ -55,7 +55,7 @@ DiskPageInputs DiskPageInputs::of(const DiskMonitor &disk, const AlertEngine &al
     in.ssdHealth = disk.ssdHealth();
     in.externalVolumes = disk.externalVolumes();
     for (const ExternalVolume &volume : in.externalVolumes)
-        in.volumeLevels.append(alerts.level(volume));
+        in.volumeLevels.append(alerts.disk().level(volume));
     return in;
 }
 
@@ -67,7 +67,7 @@ double powerOnSeconds(std::uint64_t hours)
 
 DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palette)
 {
-    const AlertEngine::DriveHealth verdict = AlertEngine::driveHealth(health);
+    const DiskEvaluator::DriveHealth verdict = DiskEvaluator::driveHealth(health);
     DriveHealthModel model;
     model.summary = verdict.summary;
     model.summaryColor = Theme::headlineColor(verdict.level, palette);

@@ -22,7 +22,7 @@ QColor cpuColor(double percent, double limit, const Palette &palette)
 
 QString memoryText(double bytes)
 {
-    return AlertEngine::memoryAmountText(bytes);
+    return MemoryEvaluator::memoryAmountText(bytes);
 }
 
 QString energyText(double watts)

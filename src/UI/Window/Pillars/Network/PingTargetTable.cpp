@@ -175,7 +175,7 @@ void PingTargetTable::refresh()
     // The limits behind the colours are read at each refresh, not followed.
     AlertEngine *alerts = m_monitors.alerts;
     const auto level = [alerts](const PingTarget &target) {
-        return alerts ? alerts->level(target) : AlertLevel::normal;
+        return alerts ? alerts->network().level(target) : AlertLevel::normal;
     };
     m_rows->setRows(pingTargetRows(m_targets, level, ThemeState::shared().palette()));
     m_rows->setVisible(!m_targets.isEmpty());

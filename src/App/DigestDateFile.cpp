@@ -1,0 +1,78 @@
+#include "App/DigestDateFile.h"
+
+#include "Core/LeftWork.h"
+#include "Core/PrivateFiles.h"
+#include "Core/SafeFile.h"
+#include "Core/SerialQueue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcNotifications)
+
+namespace Orlicat {
+
+namespace {
+
+SerialQueue &digestQueue()
+{
+    // One for reads and writes, in order. Never destroyed: a call the data
+    // folder never answers may outlive the manager.
+    static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.digest-date"));
+    return *queue;
+}
+
+template <typename Work, typename Done>
+void onDigestQueue(QObject *context, Work work, Done done)
+{
+    // Nor does such a call hold the program's end.
+    LeftWork::begin();
+    digestQueue().async(context, [work = std::move(work)] {
+        auto result = work();
+        LeftWork::end();
+        return result;
+    }, std::move(done));
+}
+
+// The date a file holds; none when it is missing or holds no date.
+std::optional<QDateTime> readDate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QDateTime date = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
+    return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
+}
+
+} // namespace
+
+DigestDateFile::DigestDateFile(QString path) : m_path(std::move(path)) {}
+
+void DigestDateFile::store(const std::optional<QDateTime> &date) const
+{
+    if (m_path.isEmpty())
+        return;
+    onDigestQueue(nullptr, [path = m_path, date] {
+        if (!date) {
+            QFile::remove(path);
+            return 0;
+        }
+        PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+        if (const std::optional<QString> error = SafeFile::write(path, date->toUTC().toString(Qt::ISODate).toUtf8()))
+            qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
+        return 0;
+    }, [](int) {});
+}
+
+void DigestDateFile::read(QObject *context)
+{
+    if (m_path.isEmpty()) {
+        m_stored.emplace();
+        return;
+    }
+    onDigestQueue(context, [path = m_path] { return readDate(path); },
+                  [this](const std::optional<QDateTime> &stored) { m_stored = stored; });
+}
+
+} // namespace Orlicat

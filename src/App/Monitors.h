@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+namespace Orlicat {
+
+class AbstractResponsivenessProbe;
+class AlertEngine;
+class BatteryMonitor;
+class CPUMonitor;
+class DiskMonitor;
+class DisplayMonitor;
+class GPUMonitor;
+class MemoryMonitor;
+class NetworkMonitor;
+class ProcessMonitor;
+class SilenceCenter;
+class SpeedTestCenter;
+class ThermalMonitor;
+class USBDriveWatcher;
+
+// The running program's monitors and the engine and silence centre that judge
+// their readings: the one list of them, owned by the application. The fields
+// are declared in the order they are made, so they go in the reverse: each
+// outlives those made after it (the speed-test centre the network monitor,
+// the process monitor the engine's termination check).
+struct Monitors
+{
+    Monitors();
+    ~Monitors();
+    Monitors(const Monitors &) = delete;
+    Monitors &operator=(const Monitors &) = delete;
+
+    std::unique_ptr<CPUMonitor> cpu;
+    std::unique_ptr<MemoryMonitor> memory;
+    std::unique_ptr<DiskMonitor> disk;
+    std::unique_ptr<SpeedTestCenter> speedTests;
+    std::unique_ptr<NetworkMonitor> network;
+    std::unique_ptr<ProcessMonitor> processes;
+    // Which applications stopped answering; the process monitor hears it.
+    std::unique_ptr<AbstractResponsivenessProbe> responsiveness;
+    std::unique_ptr<GPUMonitor> gpu;
+    std::unique_ptr<BatteryMonitor> battery;
+    std::unique_ptr<ThermalMonitor> thermal;
+    std::unique_ptr<USBDriveWatcher> usbDrives;
+    std::unique_ptr<DisplayMonitor> displays;
+    std::unique_ptr<AlertEngine> alerts;
+    std::unique_ptr<SilenceCenter> silence;
+};
+
+} // namespace Orlicat

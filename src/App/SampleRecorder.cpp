@@ -1,0 +1,138 @@
+#include "App/SampleRecorder.h"
+
+#include "App/Monitors.h"
+#include "Core/Clock.h"
+#include "History/HistoryStore.h"
+#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Processes/ProcessMonitor.h"
+#include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
+#include "Monitors/System/ThermalMonitor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orlicat {
+
+SampleRecorder::SampleRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock)
+    : m_monitors(monitors)
+    , m_historyStore(history)
+    , m_clock(clock)
+{
+}
+
+void SampleRecorder::recordBeat()
+{
+    record(rawValue(HistoryMetric::cpu), m_monitors.cpu->totalUsage() * 100);
+    record(rawValue(HistoryMetric::cpuUser), m_monitors.cpu->userUsage() * 100);
+    record(rawValue(HistoryMetric::cpuSystem), m_monitors.cpu->systemUsage() * 100);
+    record(rawValue(HistoryMetric::memoryUsed), double(m_monitors.memory->usedBytes()));
+    if (const auto last = m_monitors.memory->pressureHistory().lastValue())
+        record(rawValue(HistoryMetric::memoryPressure), *last);
+
+    const NetworkMonitor &network = *m_monitors.network;
+    // Each round counts as itself, 100 when lost, so that a stored period holds
+    // the share of its rounds that were lost, as ping counts, rather than a
+    // trailing window that takes twenty rounds to see an outage whole. Rounds
+    // keep their cadence, so several may have ended since the last beat.
+    for (const NetworkMonitor::Round &round : network.rounds()) {
+        if (round.number <= m_lastRecordedRound)
+            continue;
+        m_lastRecordedRound = round.number;
+        record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
+    }
+    if (network.isConnected()) {
+        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
+        if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
+            m_lastRecordedMeasurement = measuredAt;
+            const QList<PingTarget> &targets = network.targets();
+            for (const PingTarget &target : targets) {
+                if (!target.latencyMs || !std::isfinite(*target.latencyMs))
+                    continue;
+                record(HistoryMetrics::latency(target.host, target.method), *target.latencyMs);
+                if (target.host == targets.first().host)
+                    record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
+            }
+        }
+        if (const auto &router = network.router(); router && router->measuredAt
+                                                     && router->measuredAt != m_lastRecordedRouter) {
+            m_lastRecordedRouter = router->measuredAt;
+            if (router->latencyMs)
+                record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
+        }
+        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
+            m_lastRecordedDNS = dns->measuredAt;
+            if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
+                record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
+        }
+        if (network.wifiRSSI() && network.signalMeasuredAt()
+            && network.signalMeasuredAt() != m_lastRecordedSignal) {
+            m_lastRecordedSignal = network.signalMeasuredAt();
+            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
+        }
+    }
+
+    if (const auto available = m_monitors.disk->availableBytes())
+        record(rawValue(HistoryMetric::diskFree), double(*available));
+    record(rawValue(HistoryMetric::memorySwap), double(m_monitors.memory->swapUsedBytes()));
+
+    record(rawValue(HistoryMetric::thermalState), double(int(m_monitors.thermal->thermalState())));
+    if (const auto celsius = m_monitors.thermal->cpuTemperature())
+        record(rawValue(HistoryMetric::cpuTemperature), *celsius);
+    if (const auto celsius = m_monitors.thermal->gpuTemperature())
+        record(rawValue(HistoryMetric::gpuTemperature), *celsius);
+    if (const QList<ThermalMonitor::Fan> &fans = m_monitors.thermal->fans(); !fans.isEmpty()) {
+        const auto fastest = std::max_element(fans.begin(), fans.end(), [](const auto &a, const auto &b) {
+            return a.rpm < b.rpm;
+        });
+        record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
+    }
+
+    record(rawValue(HistoryMetric::diskRead), m_monitors.disk->readIOPS());
+    record(rawValue(HistoryMetric::diskWrite), m_monitors.disk->writeIOPS());
+    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
+
+    if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading()) {
+        record(rawValue(HistoryMetric::gpu), m_monitors.gpu->usage() * 100);
+        record(rawValue(HistoryMetric::gpuMemory), double(m_monitors.gpu->usedMemoryBytes()));
+    }
+
+    if (m_monitors.battery->hasBattery()) {
+        const BatteryExtras &extras = m_monitors.battery->extras();
+        if (m_monitors.battery->hasPercent())
+            record(rawValue(HistoryMetric::battery), m_monitors.battery->percent());
+        if (extras.watts)
+            record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
+        if (extras.systemWatts)
+            record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
+        if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
+                                                           : m_monitors.battery->sensorTemperature())
+            record(rawValue(HistoryMetric::batteryTemperature), *celsius);
+        if (extras.healthPercent && extras.cycleCount)
+            recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
+    }
+
+    recordTrackedProcesses();
+}
+
+void SampleRecorder::record(const QString &metric, double value)
+{
+    m_historyStore.record(metric, value);
+}
+
+void SampleRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount,
+                                         std::optional<double> designCapacity)
+{
+    m_historyStore.recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
+}
+
+void SampleRecorder::recordTrackedProcesses()
+{
+    m_historyStore.processes().record(m_monitors.processes->tracking().tracked());
+}
+
+} // namespace Orlicat
