@@ -2,7 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PeripheralReading.h"
-#include "App/SampleRecorder.h"
+#include "App/HeartbeatRecorder.h"
 #include "History/ProblemEvent.h"
 #include "Intents/WidgetBridgeSeam.h"
 #include "Monitors/Processes/ProcessMonitor.h"
@@ -101,7 +101,7 @@ private:
     const int m_processorCount;
     const TerminationCheck m_canTerminate;
 
-    SampleRecorder m_samples;
+    HeartbeatRecorder m_samples;
     // The clock's monotonic seconds of the last checks.
     std::optional<double> m_lastDigestCheck;
     QMetaObject::Connection m_digestSummaryWatch;

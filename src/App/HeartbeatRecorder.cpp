@@ -1,4 +1,4 @@
-#include "App/SampleRecorder.h"
+#include "App/HeartbeatRecorder.h"
 
 #include "App/Monitors.h"
 #include "Core/Clock.h"
@@ -17,14 +17,14 @@
 
 namespace Orlicat {
 
-SampleRecorder::SampleRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock)
+HeartbeatRecorder::HeartbeatRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock)
     : m_monitors(monitors)
     , m_historyStore(history)
     , m_clock(clock)
 {
 }
 
-void SampleRecorder::recordBeat()
+void HeartbeatRecorder::recordBeat()
 {
     record(rawValue(HistoryMetric::cpu), m_monitors.cpu->totalUsage() * 100);
     record(rawValue(HistoryMetric::cpuUser), m_monitors.cpu->userUsage() * 100);
@@ -119,18 +119,18 @@ void SampleRecorder::recordBeat()
     recordTrackedProcesses();
 }
 
-void SampleRecorder::record(const QString &metric, double value)
+void HeartbeatRecorder::record(const QString &metric, double value)
 {
     m_historyStore.record(metric, value);
 }
 
-void SampleRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount,
+void HeartbeatRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount,
                                          std::optional<double> designCapacity)
 {
     m_historyStore.recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
 }
 
-void SampleRecorder::recordTrackedProcesses()
+void HeartbeatRecorder::recordTrackedProcesses()
 {
     m_historyStore.processes().record(m_monitors.processes->tracking().tracked());
 }

@@ -13,10 +13,10 @@ struct Monitors;
 
 // Writes each beat's samples of the monitors to the history store: what this
 // machine has, and each network measurement once, however many beats it lasts.
-class SampleRecorder final
+class HeartbeatRecorder final
 {
 public:
-    SampleRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock);
+    HeartbeatRecorder(const Monitors &monitors, HistoryStore &history, const Clock &clock);
 
     void recordBeat();
 
