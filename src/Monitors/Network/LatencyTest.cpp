@@ -50,7 +50,8 @@ QList<double> runLatencyTest(const NetworkProbes &probes, const QString &host, L
             if (outcome.kind == ICMPPing::Outcome::Kind::reply)
                 samples.append(outcome.milliseconds);
         } else {
-            qCCritical(lcPing).noquote() << QStringLiteral("resolve falhou para %1").arg(maskedHost(host));
+            // A name that does not resolve is a result of the test the user sees, not a fault.
+            qCInfo(lcPing).noquote() << QStringLiteral("resolve failed for %1").arg(maskedHost(host));
         }
         if (progress)
             progress(i + 1);

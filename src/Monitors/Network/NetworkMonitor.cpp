@@ -247,7 +247,7 @@ void NetworkMonitor::apply(const ConnectionPath &path)
                        << path.interfaceName.value_or(QString()) << "expensive" << path.isExpensive
                        << "constrained" << path.isConstrained;
 
-    // 1. A new connection: router and DNS are probed afresh; a new interface restarts throughput.
+    // A new connection: router and DNS are probed afresh; a new interface restarts throughput.
     const bool sameName = m_interfaceName == path.interfaceName;
     if (m_isConnected != path.isConnected || !sameName) {
         // The router record has no equality: every write notifies.
@@ -262,7 +262,7 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     // A new link shows as a path change: a Wi-Fi interface may have come.
     m_wifiAbsentAt.reset();
 
-    // 2. A new Wi-Fi state.
+    // Another Wi-Fi link, or none: the old link's signal and announcements are forgotten.
     if (!(m_isConnected == path.isConnected && m_wifiInterface == path.wifiInterface)) {
         m_wifiInterface = path.wifiInterface;
         m_signalSource->clearAnnouncements();
@@ -271,7 +271,7 @@ void NetworkMonitor::apply(const ConnectionPath &path)
         m_wifiIsOff = false;
     }
 
-    // 3. Publish the path.
+    // The path itself, for the views.
     // A link that was being measured went down: its time down counts as lost rounds.
     if (m_isConnected && !path.isConnected && m_lastMeasuredAt)
         m_disconnectedAt = now;
@@ -282,16 +282,16 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });
     assignIfChanged(m_interfaceType, label(path.interfaceType), [&] { Q_EMIT interfaceTypeChanged(); });
 
-    // 4. Offline reason.
+    // Why the computer is offline, if it is.
     m_pathOfflineReason = path.offlineReason;
     updateOfflineReason();
 
-    // 5. Metered session.
+    // A metered link counts its data in a session, resumed when the link comes back soon.
     const std::optional<MeteredKind> kind = meteredKindOf(path);
     if (path.isConnected)
         storeSession(kind ? resumedOrStarted(*kind, path.interfaceName, now) : std::nullopt);
 
-    // 6. Metered kind.
+    // The speed-test centre and the settings hear of a change of metered kind.
     if (kind != m_meteredKind) {
         m_meteredKind = kind;
         Q_EMIT meteredKindChanged();
@@ -300,7 +300,7 @@ void NetworkMonitor::apply(const ConnectionPath &path)
     if (onMeteredKind)
         onMeteredKind(kind);
 
-    // 7–10.
+    // What the new path changes: the ping schedule, the details, the signal and a first round.
     schedulePings(false);
     refreshDetails();
     refreshSignal();

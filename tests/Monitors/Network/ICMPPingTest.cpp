@@ -215,7 +215,7 @@ TEST(ICMPPing, FailuresCarryTheErrorNumberAndAreLoggedUnlessQuiet)
     EXPECT_EQ(refusedQuietly, ICMPPing::Outcome::failed(EACCES));
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("socket falhou para <host:"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("socket failed for <host:"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("errno %1").arg(EACCES)));
     EXPECT_FALSE(lines[0].contains(QStringLiteral("router.example")));
 
