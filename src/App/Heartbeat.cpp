@@ -72,8 +72,8 @@ void Heartbeat::tick()
 
     // 2. Per-application network bytes since the last heartbeat.
     std::optional<QDateTime> sessionStart;
-    if (m_networkMonitor->meteredKind() && m_networkMonitor->session())
-        sessionStart = m_networkMonitor->session()->startedAt;
+    if (m_networkMonitor->link().meteredKind() && m_networkMonitor->meteredSessions().session())
+        sessionStart = m_networkMonitor->meteredSessions().session()->startedAt;
     recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
 
     // 3.–4.
@@ -201,17 +201,17 @@ void Heartbeat::recordHistory()
     // the share of its rounds that were lost, as ping counts, rather than a
     // trailing window that takes twenty rounds to see an outage whole. Rounds
     // keep their cadence, so several may have ended since the last beat.
-    for (const NetworkMonitor::Round &round : network.rounds()) {
+    for (const RoundLog::Round &round : network.pings().log().rounds()) {
         if (round.number <= m_lastRecordedRound)
             continue;
         m_lastRecordedRound = round.number;
         record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
     }
-    if (network.isConnected()) {
-        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
+    if (network.link().isConnected()) {
+        const std::optional<QDateTime> measuredAt = network.pings().lastMeasuredAt();
         if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
             m_lastRecordedMeasurement = measuredAt;
-            const QList<PingTarget> &targets = network.targets();
+            const QList<PingTarget> &targets = network.pings().targets();
             for (const PingTarget &target : targets) {
                 if (!target.latencyMs || !std::isfinite(*target.latencyMs))
                     continue;
@@ -220,21 +220,21 @@ void Heartbeat::recordHistory()
                     record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
             }
         }
-        if (const auto &router = network.router(); router && router->measuredAt
+        if (const auto &router = network.routerProber().router(); router && router->measuredAt
                                                      && router->measuredAt != m_lastRecordedRouter) {
             m_lastRecordedRouter = router->measuredAt;
             if (router->latencyMs)
                 record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
         }
-        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
+        if (const auto dns = network.dnsChecker().dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
             m_lastRecordedDNS = dns->measuredAt;
             if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
                 record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
         }
-        if (network.wifiRSSI() && network.signalMeasuredAt()
-            && network.signalMeasuredAt() != m_lastRecordedSignal) {
-            m_lastRecordedSignal = network.signalMeasuredAt();
-            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
+        if (network.wifi().rssi() && network.wifi().measuredAt()
+            && network.wifi().measuredAt() != m_lastRecordedSignal) {
+            m_lastRecordedSignal = network.wifi().measuredAt();
+            record(rawValue(HistoryMetric::wifiSignal), *network.wifi().rssi());
         }
     }
 
@@ -256,8 +256,8 @@ void Heartbeat::recordHistory()
 
     record(rawValue(HistoryMetric::diskRead), m_diskMonitor->readIOPS());
     record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->writeIOPS());
-    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
-    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkDown), network.throughput().downloadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkUp), network.throughput().uploadBytesPerSecond());
 
     if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading()) {
         record(rawValue(HistoryMetric::gpu), m_gpuMonitor->usage() * 100);
@@ -285,8 +285,8 @@ void Heartbeat::recordHistory()
 QList<WidgetValue> Heartbeat::widgetValues() const
 {
     QList<WidgetValue> values;
-    const QList<PingTarget> &targets = m_networkMonitor->targets();
-    if (m_networkMonitor->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+    const QList<PingTarget> &targets = m_networkMonitor->pings().targets();
+    if (m_networkMonitor->link().isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
         values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }

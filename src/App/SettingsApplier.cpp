@@ -87,10 +87,10 @@ void SettingsApplier::applySettings()
     if (m_popover)
         m_popover->setTransient(m_defaults.boolValue(SettingsKey::hasCompletedOnboarding));
 
-    m_networkMonitor->setTargets(SettingsDefault::currentPingTargets(m_defaults));
-    m_networkMonitor->setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
+    m_networkMonitor->pings().setTargets(SettingsDefault::currentPingTargets(m_defaults));
+    m_networkMonitor->pingSchedule().setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
-    m_networkMonitor->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
+    m_networkMonitor->detailsReader().setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
     m_diskMonitor->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
@@ -112,8 +112,8 @@ void SettingsApplier::applySettings()
 
     const SamplingPlan plan(SettingsDefault::currentRefreshInterval(m_defaults),
                             SettingsDefault::currentLatencyInterval(m_defaults), isPowerSaver());
-    if (m_networkMonitor->signalInterval() != plan.signal)
-        m_networkMonitor->setSignalInterval(plan.signal);
+    if (m_networkMonitor->wifi().interval() != plan.signal)
+        m_networkMonitor->wifi().setInterval(plan.signal);
 
     // Only the ping interval changed: the other timers keep their phase and
     // take no first samples again.
@@ -121,9 +121,9 @@ void SettingsApplier::applySettings()
         && m_activePlan->processes == plan.processes && m_activePlan->network == plan.network
         && m_activePlan->battery == plan.battery && m_activePlan->thermal == plan.thermal;
     if (onlyPingsDiffer) {
-        if (plan.ping != m_networkMonitor->configuredPingInterval()) {
-            m_networkMonitor->setConfiguredPingInterval(plan.ping);
-            m_networkMonitor->schedulePings(true);
+        if (plan.ping != m_networkMonitor->pingSchedule().configuredInterval()) {
+            m_networkMonitor->pingSchedule().setConfiguredInterval(plan.ping);
+            m_networkMonitor->pingSchedule().schedule(true);
         }
     } else {
         restartMonitors(plan);
@@ -136,7 +136,7 @@ void SettingsApplier::applySettings()
 
 void SettingsApplier::applyWiFiName()
 {
-    m_networkMonitor->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
+    m_networkMonitor->wifi().setReadsName(m_defaults.boolValue(SettingsKey::showWiFiName));
 }
 
 void SettingsApplier::restartMonitors(const SamplingPlan &plan)

@@ -131,8 +131,8 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
     f.network.path->set(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable});
     delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(Fakes::waitFor([&] { return delegate->networkMonitor().interfaceName() == QStringLiteral("wlan0"); }));
-    delegate->networkMonitor().sendPings(3, true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return delegate->networkMonitor().link().interfaceName() == QStringLiteral("wlan0"); }));
+    delegate->networkMonitor().pings().send(3, true);
 
     const QSet<QString> hanging = {QStringLiteral("resolve"), QStringLiteral("echo"), QStringLiteral("lookup"),
                                    QStringLiteral("wifi"), QStringLiteral("accessories")};
