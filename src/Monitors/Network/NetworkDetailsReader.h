@@ -28,8 +28,9 @@ class NetworkDetailsReader final : public QObject
 
 public:
     NetworkDetailsReader(const Clock &clock, const NetworkLink &link,
-                         std::shared_ptr<const NetworkDetailsSource> source, std::shared_ptr<PublicAddressLookup> publicIP,
-                         SerialQueue &pathQueue, QObject *parent = nullptr);
+                         std::shared_ptr<const NetworkDetailsSource> source,
+                         std::shared_ptr<PublicAddressLookup> publicIP, SerialQueue &pathQueue,
+                         QObject *parent = nullptr);
 
     const NetworkDetails &details() const { return m_details; }
     // A reading is under way.

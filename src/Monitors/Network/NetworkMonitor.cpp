@@ -78,9 +78,9 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     m_router = std::make_unique<RouterProber>(m_clock, *m_details, m_platform.probes);
     m_dns = std::make_unique<DNSChecker>(m_clock, *m_details, m_platform.probes, m_abandoned);
     m_schedule = std::make_unique<PingSchedule>(*m_link, [this] { m_pings->send(1, false); });
-    m_pings = std::make_unique<PingRounds>(m_clock, PingRounds::Parts{*m_link, *m_details, *m_router, *m_dns, *m_schedule},
-                                           m_platform.probes, m_platform.speedTestIsIdle, m_abandoned,
-                                           m_platform.defaultPingTarget);
+    m_pings = std::make_unique<PingRounds>(
+        m_clock, PingRounds::Parts{*m_link, *m_details, *m_router, *m_dns, *m_schedule}, m_platform.probes,
+        m_platform.speedTestIsIdle, m_abandoned, m_platform.defaultPingTarget);
     m_latencyTest = std::make_unique<DetailedLatencyTest>(m_clock, *m_link, *m_pings, m_platform.probes, m_abandoned);
 
     connect(m_platform.pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
