@@ -231,7 +231,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     PillarStatus status;
     status.pillar = Pillar::network;
 
-    if (NetworkMonitor::allDown(reading.targets)) {
+    if (PingRounds::allDown(reading.targets)) {
         m_calmSince.reset();
         const bool unresolved = std::all_of(reading.targets.begin(), reading.targets.end(), [](const PingTarget &t) {
             return t.recentResults.isEmpty() || t.isUnresolved;

@@ -5,18 +5,18 @@
 namespace Orlicat {
 
 NetworkReading::NetworkReading(const NetworkMonitor &monitor)
-    : isConnected(monitor.isConnected())
-    , targets(monitor.targets())
-    , router(monitor.router())
-    , dns(monitor.dns())
-    , hasVPN(!monitor.details().vpns.isEmpty())
-    , offlineReason(monitor.offlineReason())
-    , probesPaused(monitor.configuredPingInterval() > 0 && monitor.pingInterval() == 0)
+    : isConnected(monitor.link().isConnected())
+    , targets(monitor.pings().targets())
+    , router(monitor.routerProber().router())
+    , dns(monitor.dnsChecker().dns())
+    , hasVPN(!monitor.detailsReader().details().vpns.isEmpty())
+    , offlineReason(monitor.link().offlineReason())
+    , probesPaused(monitor.pingSchedule().configuredInterval() > 0 && monitor.pingSchedule().interval() == 0)
 {
     // A record of an earlier metered link is not this link's.
-    if (monitor.meteredKind())
-        metered = monitor.session();
-    const QList<Sample> &history = monitor.signalHistory().samples();
+    if (monitor.link().meteredKind())
+        metered = monitor.meteredSessions().session();
+    const QList<Sample> &history = monitor.wifi().signalHistory().samples();
     signal = history.size() > signalSamples ? history.mid(history.size() - signalSamples) : history;
 }
 

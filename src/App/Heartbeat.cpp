@@ -85,8 +85,8 @@ void Heartbeat::recordAppNetworkDeltas()
 {
     // Per-application bytes since the last beat, counted into the metered session while one runs.
     std::optional<QDateTime> sessionStart;
-    if (m_monitors.network->meteredKind() && m_monitors.network->session())
-        sessionStart = m_monitors.network->session()->startedAt;
+    if (m_monitors.network->link().meteredKind() && m_monitors.network->meteredSessions().session())
+        sessionStart = m_monitors.network->meteredSessions().session()->startedAt;
     recordNetworkTotals(m_monitors.processes->network().takeAppBytes(), sessionStart, m_clock.now());
 }
 
@@ -215,8 +215,8 @@ void Heartbeat::refreshDigest(bool force)
 QList<WidgetValue> Heartbeat::widgetValues() const
 {
     QList<WidgetValue> values;
-    const QList<PingTarget> &targets = m_monitors.network->targets();
-    if (m_monitors.network->isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
+    const QList<PingTarget> &targets = m_monitors.network->pings().targets();
+    if (m_monitors.network->link().isConnected() && !targets.isEmpty() && targets.first().latencyMs) {
         values.append({QStringLiteral("network"), QCoreApplication::translate("Orlicat::Heartbeat", "Internet"),
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }

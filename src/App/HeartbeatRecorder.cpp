@@ -38,17 +38,17 @@ void HeartbeatRecorder::recordBeat()
     // the share of its rounds that were lost, as ping counts, rather than a
     // trailing window that takes twenty rounds to see an outage whole. Rounds
     // keep their cadence, so several may have ended since the last beat.
-    for (const NetworkMonitor::Round &round : network.rounds()) {
+    for (const RoundLog::Round &round : network.pings().log().rounds()) {
         if (round.number <= m_lastRecordedRound)
             continue;
         m_lastRecordedRound = round.number;
         record(rawValue(HistoryMetric::packetLoss), round.answered ? 0.0 : 100.0);
     }
-    if (network.isConnected()) {
-        const std::optional<QDateTime> measuredAt = network.lastMeasuredAt();
+    if (network.link().isConnected()) {
+        const std::optional<QDateTime> measuredAt = network.pings().lastMeasuredAt();
         if (measuredAt && measuredAt != m_lastRecordedMeasurement) {
             m_lastRecordedMeasurement = measuredAt;
-            const QList<PingTarget> &targets = network.targets();
+            const QList<PingTarget> &targets = network.pings().targets();
             for (const PingTarget &target : targets) {
                 if (!target.latencyMs || !std::isfinite(*target.latencyMs))
                     continue;
@@ -57,21 +57,21 @@ void HeartbeatRecorder::recordBeat()
                     record(rawValue(HistoryMetrics::latency(targets.first().method)), *target.latencyMs);
             }
         }
-        if (const auto &router = network.router(); router && router->measuredAt
+        if (const auto &router = network.routerProber().router(); router && router->measuredAt
                                                      && router->measuredAt != m_lastRecordedRouter) {
             m_lastRecordedRouter = router->measuredAt;
             if (router->latencyMs)
                 record(rawValue(HistoryMetric::gatewayLatency), *router->latencyMs);
         }
-        if (const auto dns = network.dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
+        if (const auto dns = network.dnsChecker().dns(); dns && dns->measuredAt != m_lastRecordedDNS) {
             m_lastRecordedDNS = dns->measuredAt;
             if (dns->outcome.kind == DNSProbe::Outcome::Kind::answered)
                 record(rawValue(HistoryMetric::dnsTime), dns->outcome.milliseconds);
         }
-        if (network.wifiRSSI() && network.signalMeasuredAt()
-            && network.signalMeasuredAt() != m_lastRecordedSignal) {
-            m_lastRecordedSignal = network.signalMeasuredAt();
-            record(rawValue(HistoryMetric::wifiSignal), *network.wifiRSSI());
+        if (network.wifi().rssi() && network.wifi().measuredAt()
+            && network.wifi().measuredAt() != m_lastRecordedSignal) {
+            m_lastRecordedSignal = network.wifi().measuredAt();
+            record(rawValue(HistoryMetric::wifiSignal), *network.wifi().rssi());
         }
     }
 
@@ -93,8 +93,8 @@ void HeartbeatRecorder::recordBeat()
 
     record(rawValue(HistoryMetric::diskRead), m_monitors.disk->readIOPS());
     record(rawValue(HistoryMetric::diskWrite), m_monitors.disk->writeIOPS());
-    record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
-    record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkDown), network.throughput().downloadBytesPerSecond());
+    record(rawValue(HistoryMetric::networkUp), network.throughput().uploadBytesPerSecond());
 
     if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading()) {
         record(rawValue(HistoryMetric::gpu), m_monitors.gpu->usage() * 100);

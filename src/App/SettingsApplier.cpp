@@ -80,10 +80,10 @@ void SettingsApplier::applySettings()
     if (m_popover)
         m_popover->setTransient(m_defaults.boolValue(SettingsKey::hasCompletedOnboarding));
 
-    m_monitors.network->setTargets(SettingsDefault::currentPingTargets(m_defaults));
-    m_monitors.network->setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
+    m_monitors.network->pings().setTargets(SettingsDefault::currentPingTargets(m_defaults));
+    m_monitors.network->pingSchedule().setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
-    m_monitors.network->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
+    m_monitors.network->detailsReader().setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
     m_monitors.disk->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
@@ -105,8 +105,8 @@ void SettingsApplier::applySettings()
 
     const SamplingPlan plan(SettingsDefault::currentRefreshInterval(m_defaults),
                             SettingsDefault::currentLatencyInterval(m_defaults), isPowerSaver());
-    if (m_monitors.network->signalInterval() != plan.signal)
-        m_monitors.network->setSignalInterval(plan.signal);
+    if (m_monitors.network->wifi().interval() != plan.signal)
+        m_monitors.network->wifi().setInterval(plan.signal);
 
     // Only the ping interval changed: the other timers keep their phase and
     // take no first samples again.
@@ -114,9 +114,9 @@ void SettingsApplier::applySettings()
         && m_activePlan->processes == plan.processes && m_activePlan->network == plan.network
         && m_activePlan->battery == plan.battery && m_activePlan->thermal == plan.thermal;
     if (onlyPingsDiffer) {
-        if (plan.ping != m_monitors.network->configuredPingInterval()) {
-            m_monitors.network->setConfiguredPingInterval(plan.ping);
-            m_monitors.network->schedulePings(true);
+        if (plan.ping != m_monitors.network->pingSchedule().configuredInterval()) {
+            m_monitors.network->pingSchedule().setConfiguredInterval(plan.ping);
+            m_monitors.network->pingSchedule().schedule(true);
         }
     } else {
         restartMonitors(plan);
@@ -129,7 +129,7 @@ void SettingsApplier::applySettings()
 
 void SettingsApplier::applyWiFiName()
 {
-    m_monitors.network->setReadsWiFiName(m_defaults.boolValue(SettingsKey::showWiFiName));
+    m_monitors.network->wifi().setReadsName(m_defaults.boolValue(SettingsKey::showWiFiName));
 }
 
 void SettingsApplier::restartMonitors(const SamplingPlan &plan)

@@ -170,11 +170,11 @@ QString AppIntentHost::setNotificationsMuted(bool muted)
 
 LatencyIntentOutcome AppIntentHost::latencyOutcome(bool answered) const
 {
-    if (!m_network.isConnected())
+    if (!m_network.link().isConnected())
         return {LatencyIntentOutcome::Kind::offline, {}, {}};
-    if (!answered || m_network.targets().isEmpty())
+    if (!answered || m_network.pings().targets().isEmpty())
         return {LatencyIntentOutcome::Kind::timedOut, {}, {}};
-    const PingTarget &first = m_network.targets().constFirst();
+    const PingTarget &first = m_network.pings().targets().constFirst();
     if (const std::optional<QString> latency = first.latencyText())
         return {LatencyIntentOutcome::Kind::answered, first.host, *latency};
     return {LatencyIntentOutcome::Kind::unanswered, first.host, {}};
@@ -182,17 +182,17 @@ LatencyIntentOutcome AppIntentHost::latencyOutcome(bool answered) const
 
 void AppIntentHost::testLatency(QObject *context, std::function<void(const QString &)> done)
 {
-    const std::optional<MeteredKind> startingKind = m_network.meteredKind();
+    const std::optional<MeteredKind> startingKind = m_network.link().meteredKind();
     const auto answer = [this, startingKind](const LatencyIntentOutcome &outcome) {
-        const std::optional<MeteredKind> current = m_network.meteredKind();
+        const std::optional<MeteredKind> current = m_network.link().meteredKind();
         return IntentReport::latency(outcome, current ? current : startingKind);
     };
-    if (!m_network.isConnected()) {
+    if (!m_network.link().isConnected()) {
         done(answer(latencyOutcome(false)));
         return;
     }
-    const std::optional<QDateTime> before = m_network.lastMeasuredAt();
-    m_network.sendPings(latencyCycles, true);
+    const std::optional<QDateTime> before = m_network.pings().lastMeasuredAt();
+    m_network.pings().send(latencyCycles, true);
 
     // Waits on events, never in a loop: the measurement's end, a lost
     // connection or the deadline, whichever comes first; then the wait goes.
@@ -208,14 +208,14 @@ void AppIntentHost::testLatency(QObject *context, std::function<void(const QStri
         done(sentence);
     };
     const auto check = [this, before, finish] {
-        if (!m_network.isConnected())
+        if (!m_network.link().isConnected())
             finish(false);
-        else if (!m_network.isMeasuring() && m_network.lastMeasuredAt() != before)
+        else if (!m_network.pings().isMeasuring() && m_network.pings().lastMeasuredAt() != before)
             finish(true);
     };
-    connect(&m_network, &NetworkMonitor::isMeasuringChanged, wait, check);
-    connect(&m_network, &NetworkMonitor::lastMeasuredAtChanged, wait, check);
-    connect(&m_network, &NetworkMonitor::isConnectedChanged, wait, check);
+    connect(&m_network.pings(), &PingRounds::isMeasuringChanged, wait, check);
+    connect(&m_network.pings(), &PingRounds::lastMeasuredAtChanged, wait, check);
+    connect(&m_network.link(), &NetworkLink::isConnectedChanged, wait, check);
     QTimer::singleShot(latencyTimeoutMs, wait, [finish] { finish(false); });
 }
 

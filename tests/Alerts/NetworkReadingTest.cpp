@@ -28,7 +28,7 @@ TEST(NetworkReading, CopiesTheMonitorAndKeepsOnlyTheCurrentMeteredLink)
 
     NetworkReading reading(monitor);
     EXPECT_TRUE(reading.isConnected);
-    EXPECT_EQ(reading.targets.size(), monitor.targets().size());
+    EXPECT_EQ(reading.targets.size(), monitor.pings().targets().size());
     EXPECT_FALSE(reading.hasVPN);
     EXPECT_FALSE(reading.metered);
     EXPECT_FALSE(reading.probesPaused);
@@ -39,14 +39,14 @@ TEST(NetworkReading, CopiesTheMonitorAndKeepsOnlyTheCurrentMeteredLink)
     ASSERT_TRUE(reading.metered);
     EXPECT_EQ(reading.metered->kind, MeteredKind::hotspot);
     EXPECT_FALSE(reading.probesPaused); // measured only on demand: never paused
-    monitor.setConfiguredPingInterval(5);
+    monitor.pingSchedule().setConfiguredInterval(5);
     EXPECT_TRUE(NetworkReading(monitor).probesPaused);
-    monitor.setPausesOnMetered(false);
+    monitor.pingSchedule().setPausesOnMetered(false);
     EXPECT_FALSE(NetworkReading(monitor).probesPaused);
 
     // Offline the monitor keeps the session's record, the reading does not.
     monitor.apply(ConnectionPath(path(false, {})));
-    ASSERT_TRUE(monitor.session());
+    ASSERT_TRUE(monitor.meteredSessions().session());
     reading = NetworkReading(monitor);
     EXPECT_FALSE(reading.isConnected);
     EXPECT_FALSE(reading.metered);
@@ -65,14 +65,14 @@ TEST(NetworkReading, AnyTunnelCountsAsAVPN)
     };
     // Details are read on a queue of the monitor's: wait for each read to be stored.
     const auto refreshed = [&] {
-        monitor.refreshDetails();
-        return Fakes::waitFor([&] { return !monitor.isReadingDetails(); });
+        monitor.detailsReader().refresh();
+        return Fakes::waitFor([&] { return !monitor.detailsReader().isReading(); });
     };
-    ASSERT_TRUE(Fakes::waitFor([&] { return pathApplied && !monitor.isReadingDetails(); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return pathApplied && !monitor.detailsReader().isReading(); }));
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10"), up("wg0", "10.9.0.2"),
                                                        up("tun3", "10.1.0.3")};
     ASSERT_TRUE(refreshed());
-    ASSERT_EQ(monitor.details().vpns.size(), 2);
+    ASSERT_EQ(monitor.detailsReader().details().vpns.size(), 2);
     EXPECT_TRUE(NetworkReading(monitor).hasVPN);
 
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10")};

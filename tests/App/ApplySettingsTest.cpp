@@ -65,7 +65,7 @@ TEST(ApplySettings, OnlyTheLatencyIntervalChangedReschedulesThePingsAlone)
     l.f.defaults.setValue(SettingsKey::latencyInterval, 15.0);
     ASSERT_TRUE(l.applied());
 
-    EXPECT_EQ(l.delegate->monitors().network->configuredPingInterval(), 15);
+    EXPECT_EQ(l.delegate->monitors().network->pingSchedule().configuredInterval(), 15);
     EXPECT_EQ(l.delegate->settingsApplier().activePlan()->ping, 15);
     // No monitor was started again (a start samples at once) and the heartbeat timer kept its phase.
     EXPECT_EQ(l.f.cpu->reads, cpuReads);

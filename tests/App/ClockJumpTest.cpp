@@ -207,18 +207,18 @@ QString staleResults(double jump)
     TestNet::ProbedMonitor probed;
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect();
-    monitor.setTargets({QStringLiteral("192.0.2.1")});
+    monitor.pings().setTargets({QStringLiteral("192.0.2.1")});
     probed.fakes.probes->queueEcho(QStringLiteral("192.0.2.1"), {ICMPPing::Outcome::reply(10)});
     probed.fakes.probes->queueEcho(QStringLiteral("192.168.1.1"), {ICMPPing::Outcome::reply(1)});
     probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
-    monitor.sendPings(1, true);
+    monitor.pings().send(1, true);
     EXPECT_TRUE(probed.settle());
-    EXPECT_TRUE(Fakes::waitFor([&] { return monitor.dns() && monitor.router()->measuredAt; }));
+    EXPECT_TRUE(Fakes::waitFor([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
     probed.clock.jump(jump);
     const auto look = [&](double seconds) {
         probed.clock.advance(seconds);
-        monitor.expireStaleResults();
-        return QString::fromLatin1(monitor.lastMeasuredAt() ? "current" : "cleared");
+        monitor.pings().expireStaleResults();
+        return QString::fromLatin1(monitor.pings().lastMeasuredAt() ? "current" : "cleared");
     };
     const QString before = look(110);
     return QStringLiteral("110 s: %1, 121 s: %2").arg(before, look(11));
@@ -234,7 +234,7 @@ QString icmpRetry(double jump)
     clock.jump(jump);
     const auto plan = [&](double seconds) {
         clock.advance(seconds);
-        return QString::fromLatin1(NetworkMonitor::probePlan(target, clock.now()).size() == 2 ? "ICMP, then TCP"
+        return QString::fromLatin1(PingRounds::probePlan(target, clock.now()).size() == 2 ? "ICMP, then TCP"
                                                                                                 : "TCP");
     };
     const QString before = plan(10);
@@ -254,13 +254,13 @@ QString signalReads(double jump)
     monitor.onMeteredKind = nullptr;
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingSignal(); }));
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.wifi().isReading(); }));
     clock.jump(jump);
     const auto look = [&](double seconds) {
         clock.advance(seconds);
         const int before = fakes.wifi->reads;
-        monitor.refreshSignal();
-        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingSignal(); }));
+        monitor.wifi().refresh();
+        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.wifi().isReading(); }));
         return QString::fromLatin1(fakes.wifi->reads > before ? "read" : "not read");
     };
     const QString early = look(5);
@@ -419,14 +419,14 @@ QString throughput(double jump)
     fakes.counters->wide.insert(QStringLiteral("eth0"), {1000, 1000});
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false, UnsatisfiedReason::notAvailable}));
-    monitor.refreshThroughput();
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingCounters(); }));
+    monitor.throughput().refresh();
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.throughput().isReading(); }));
     clock.advance(2);
     clock.jump(jump);
     fakes.counters->wide[QStringLiteral("eth0")] = {3000, 1500};
-    monitor.refreshThroughput();
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingCounters(); }));
-    return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.downloadBytesPerSecond()).arg(monitor.uploadBytesPerSecond());
+    monitor.throughput().refresh();
+    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.throughput().isReading(); }));
+    return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.throughput().downloadBytesPerSecond()).arg(monitor.throughput().uploadBytesPerSecond());
 }
 
 // A metered session seen 60 s ago resumes; its last sighting is a stored date.
@@ -441,11 +441,11 @@ QString meteredSession(double jump)
     monitor.onMeteredKind = nullptr;
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, true, false, UnsatisfiedReason::notAvailable}));
-    monitor.countMetered(1000, 100, clock.now());
+    monitor.meteredSessions().count(1000, 100, clock.now());
     clock.advance(60);
     clock.jump(jump);
-    monitor.countMetered(500, 50, clock.now());
-    const auto session = monitor.session();
+    monitor.meteredSessions().count(500, 50, clock.now());
+    const auto session = monitor.meteredSessions().session();
     return QString::fromLatin1(session && session->downloadBytes == 1500 ? "60 s: resumed" : "60 s: started anew");
 }
 

@@ -156,21 +156,21 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
     NetworkMonitor &network = *delegate->monitors().network;
     f.network.path->set(PathSnapshot{true, {{QStringLiteral("wlan0"), InterfaceType::wifi}}, false, false,
                                      UnsatisfiedReason::notAvailable});
-    ASSERT_TRUE(Fakes::waitFor([&] { return network.isConnected() && network.wifiRSSI(); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return network.link().isConnected() && network.wifi().rssi(); }));
 
     const auto measure = [&](double first, double second, double router, double dns, int heartbeats) {
         f.network.probes->queueEcho(QStringLiteral("192.0.2.10"), {ICMPPing::Outcome::reply(first)});
         f.network.probes->queueEcho(QStringLiteral("192.0.2.20"), {ICMPPing::Outcome::reply(second)});
         f.network.probes->queueEcho(QStringLiteral("192.168.1.1"), {ICMPPing::Outcome::reply(router)});
         f.network.probes->queueLookups({DNSProbe::Outcome::answered(dns)});
-        const std::optional<QDateTime> before = network.lastMeasuredAt();
+        const std::optional<QDateTime> before = network.pings().lastMeasuredAt();
         f.clock.advance(31); // past the DNS check's interval
-        network.setTargets({QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.20")});
-        network.sendPings(1, true);
+        network.pings().setTargets({QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.20")});
+        network.pings().send(1, true);
         ASSERT_TRUE(Fakes::waitFor([&] {
-            return network.lastMeasuredAt() != before && !network.isMeasuring() && network.dns()
-                && network.dns()->outcome == DNSProbe::Outcome::answered(dns) && network.router()
-                && network.router()->latencyMs == router;
+            return network.pings().lastMeasuredAt() != before && !network.pings().isMeasuring() && network.dnsChecker().dns()
+                && network.dnsChecker().dns()->outcome == DNSProbe::Outcome::answered(dns) && network.routerProber().router()
+                && network.routerProber().router()->latencyMs == router;
         }));
         for (int i = 0; i < heartbeats; ++i)
             delegate->heartbeat().tick();

@@ -132,8 +132,8 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable});
     delegate->applicationDidFinishLaunching();
     NetworkMonitor &network = *delegate->monitors().network;
-    ASSERT_TRUE(Fakes::waitFor([&] { return network.interfaceName() == QStringLiteral("wlan0"); }));
-    network.sendPings(3, true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return network.link().interfaceName() == QStringLiteral("wlan0"); }));
+    network.pings().send(3, true);
 
     const QSet<QString> hanging = {QStringLiteral("resolve"), QStringLiteral("echo"), QStringLiteral("lookup"),
                                    QStringLiteral("wifi"), QStringLiteral("accessories")};

@@ -80,15 +80,15 @@ TEST(SpeedTestShell, RunsATestStoresItAndShowsItThroughTheCentre)
     QObject::connect(&center, &SpeedTestCenter::latestChanged, [&] { ++latestChanges; });
     NetworkMonitor &network = *shell.delegate->monitors().network;
 
-    ASSERT_EQ(center.start(SpeedTestEngine::mlab, network.meteredKind()), SpeedTestCenter::Start::started);
+    ASSERT_EQ(center.start(SpeedTestEngine::mlab, network.link().meteredKind()), SpeedTestCenter::Start::started);
     // Automatic pings wait while the test runs; a ping the user asks for does not.
     ASSERT_TRUE(TestSupport::spinUntil([&] { return center.phase() == SpeedTestCenter::Phase::download; }));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !network.isMeasuring(); }));
-    ASSERT_TRUE(network.isConnected());
-    network.sendPings(1, false);
-    EXPECT_FALSE(network.isMeasuring());
-    network.sendPings(1, true);
-    EXPECT_TRUE(network.isMeasuring());
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !network.pings().isMeasuring(); }));
+    ASSERT_TRUE(network.link().isConnected());
+    network.pings().send(1, false);
+    EXPECT_FALSE(network.pings().isMeasuring());
+    network.pings().send(1, true);
+    EXPECT_TRUE(network.pings().isMeasuring());
 
     ASSERT_TRUE(TestSupport::spinUntil([&] { return center.isIdle(); }, 30'000));
     EXPECT_EQ(center.failure(), std::nullopt);

@@ -46,7 +46,7 @@ struct SpeedTestProgram
     {
         program.fixture.network.path->set(PathSnapshot{
             true, {PathInterface{QStringLiteral("wlan0"), InterfaceType::wifi}}, true, false, UnsatisfiedReason::notAvailable});
-        spinUntil([this] { return program.delegate->monitors().network->meteredKind() == MeteredKind::hotspot; }, 5000);
+        spinUntil([this] { return program.delegate->monitors().network->link().meteredKind() == MeteredKind::hotspot; }, 5000);
     }
 };
 

@@ -339,12 +339,12 @@ TEST(AppIntentHost, LatencyWhileOfflineAnswersAtOnceWithoutPinging)
 {
     HostFixture f;
     f.network.apply(ConnectionPath(PathSnapshot{false, {}, true, false, UnsatisfiedReason::notAvailable}));
-    ASSERT_FALSE(f.network.isConnected());
+    ASSERT_FALSE(f.network.link().isConnected());
     std::optional<QString> answer;
     QObject context;
     f.host.testLatency(&context, [&](const QString &sentence) { answer = sentence; });
     EXPECT_EQ(answer, QString("No internet connection."));
-    EXPECT_FALSE(f.network.isMeasuring());
+    EXPECT_FALSE(f.network.pings().isMeasuring());
 }
 
 TEST(IntentReport, Sentences)

@@ -100,10 +100,12 @@ Outcome fail(const char *operation, const QString &host, bool quiet)
 {
     const int error = errno;
     if (!quiet) {
-        qCCritical(lcPing).noquote() << QStringLiteral("%1 falhou para %2: errno %3 (%4)")
-                                            .arg(QLatin1String(operation), maskedHost(host))
-                                            .arg(error)
-                                            .arg(errorText(error));
+        // Expected where the system refuses echo sockets (ping_group_range) or has no
+        // route: the caller falls back to TCP and tries again now and then.
+        qCInfo(lcPing).noquote() << QStringLiteral("%1 failed for %2: errno %3 (%4)")
+                                        .arg(QLatin1String(operation), maskedHost(host))
+                                        .arg(error)
+                                        .arg(errorText(error));
     }
     return Outcome::failed(error);
 }

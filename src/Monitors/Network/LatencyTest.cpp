@@ -4,8 +4,9 @@
 #include "Core/Logging.h"
 #include "Core/Observable.h"
 #include "Core/SerialQueue.h"
-#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/NetworkLink.h"
 #include "Monitors/Network/PingCycle.h"
+#include "Monitors/Network/PingRounds.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -50,7 +51,8 @@ QList<double> runLatencyTest(const NetworkProbes &probes, const QString &host, L
             if (outcome.kind == ICMPPing::Outcome::Kind::reply)
                 samples.append(outcome.milliseconds);
         } else {
-            qCCritical(lcPing).noquote() << QStringLiteral("resolve falhou para %1").arg(maskedHost(host));
+            // A name that does not resolve is a result of the test the user sees, not a fault.
+            qCInfo(lcPing).noquote() << QStringLiteral("resolve failed for %1").arg(maskedHost(host));
         }
         if (progress)
             progress(i + 1);
@@ -82,40 +84,55 @@ LatencyTestResult latencySummary(const QString &host, int sent, const QList<doub
     return result;
 }
 
-void NetworkMonitor::runDetailedTest(int count)
+DetailedLatencyTest::DetailedLatencyTest(const Clock &clock, const NetworkLink &link, const PingRounds &pings,
+                                         std::shared_ptr<const NetworkProbes> probes,
+                                         std::shared_ptr<std::atomic_bool> abandoned, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_link(link)
+    , m_pings(pings)
+    , m_probes(std::move(probes))
+    , m_abandoned(std::move(abandoned))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.ping"), SerialQueue::Priority::Default))
 {
-    if (m_detailedProgress || !m_isConnected || m_targets.isEmpty())
+}
+
+DetailedLatencyTest::~DetailedLatencyTest() = default;
+
+void DetailedLatencyTest::run(int count)
+{
+    const QList<PingTarget> &targets = m_pings.targets();
+    if (m_progress || !m_link.isConnected() || targets.isEmpty())
         return;
     count = std::clamp(count, 0, maximumCount);
-    const QString host = m_targets.first().host;
-    const LatencyMethod method = m_targets.first().method;
-    const std::uint16_t sequence = m_pingSequence;
-    assignIfChanged(m_detailedProgress, std::optional<int>(0), [&] { Q_EMIT detailedProgressChanged(); });
+    const QString host = targets.first().host;
+    const LatencyMethod method = targets.first().method;
+    const std::uint16_t sequence = m_pings.sequence();
+    assignIfChanged(m_progress, std::optional<int>(0), [&] { Q_EMIT progressChanged(); });
 
-    QPointer<NetworkMonitor> self(this);
-    m_pingQueue->async(
+    QPointer<DetailedLatencyTest> self(this);
+    m_queue->async(
         this,
-        [self, probes = m_platform.probes, abandoned = m_abandoned, host, method, sequence, count] {
+        [self, probes = m_probes, abandoned = m_abandoned, host, method, sequence, count] {
             const auto progress = [self](int done) {
                 SerialQueue::postToMainThread([self, done] {
-                    if (self && self->m_detailedProgress)
-                        assignIfChanged(self->m_detailedProgress, std::optional<int>(done),
-                                        [&] { Q_EMIT self->detailedProgressChanged(); });
+                    if (self && self->m_progress)
+                        assignIfChanged(self->m_progress, std::optional<int>(done),
+                                        [&] { Q_EMIT self->progressChanged(); });
                 });
             };
             const QList<double> samples = runLatencyTest(*probes, host, method, sequence, count, progress, *abandoned);
             return latencySummary(host, count, samples, method);
         },
-        [this](LatencyTestResult result) { finishDetailedTest(result); });
+        [this](LatencyTestResult result) { finish(result); });
 }
 
-void NetworkMonitor::finishDetailedTest(const LatencyTestResult &result)
+void DetailedLatencyTest::finish(const LatencyTestResult &result)
 {
     LatencyTestResult finished = result;
     finished.date = m_clock.now();
-    assignIfChanged(m_detailedResult, std::optional<LatencyTestResult>(std::move(finished)),
-                    [&] { Q_EMIT detailedResultChanged(); });
-    assignIfChanged(m_detailedProgress, std::optional<int>(), [&] { Q_EMIT detailedProgressChanged(); });
+    assignIfChanged(m_result, std::optional<LatencyTestResult>(std::move(finished)), [&] { Q_EMIT resultChanged(); });
+    assignIfChanged(m_progress, std::optional<int>(), [&] { Q_EMIT progressChanged(); });
 }
 
 } // namespace Orlicat

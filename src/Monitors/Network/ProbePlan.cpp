@@ -1,4 +1,4 @@
-#include "Monitors/Network/NetworkMonitor.h"
+#include "Monitors/Network/PingRounds.h"
 
 namespace Orlicat {
 
@@ -9,7 +9,7 @@ constexpr qint64 icmpRetryMilliseconds = 60'000;
 
 } // namespace
 
-QList<LatencyMethod> NetworkMonitor::probePlan(const PingTarget &target, const QDateTime &now)
+QList<LatencyMethod> PingRounds::probePlan(const PingTarget &target, const QDateTime &now)
 {
     if (target.method == LatencyMethod::tcp) {
         // A target that answers echoes was put on TCP by a lost echo (loss, an

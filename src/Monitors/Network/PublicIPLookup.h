@@ -13,11 +13,10 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace Orlicat {
 
 class Clock;
+class PublicAddressFetcher;
 
 // Where the public-IP lookup asks and how long it waits; tests point it at
 // their own server.
@@ -45,9 +44,6 @@ public:
 
     using Options = PublicIPLookupOptions;
 
-    // Bodies longer than this are no address.
-    static constexpr qsizetype maxBodyBytes = 64;
-
     explicit PublicIPLookup(const Clock &clock, Options options = {}, QObject *parent = nullptr);
     ~PublicIPLookup() override;
 
@@ -64,12 +60,6 @@ public:
     // The user's refresh: looks up even on a metered link.
     void refresh(bool isConnected, std::optional<MeteredKind> metered);
 
-    // The address a body names, when it is one of the asked family.
-    static std::optional<QString> parse(const QByteArray &body, bool ipv6);
-
-    // "Orlicat/<version> (Linux)".
-    static QByteArray userAgent();
-
 Q_SIGNALS:
     void isEnabledChanged();
     void ipv4Changed();
@@ -84,8 +74,6 @@ private:
     void lookUp(Trigger trigger, bool isConnected, std::optional<MeteredKind> metered,
                 std::chrono::milliseconds delay);
     void fetchBoth(int generation);
-    void address(const QUrl &endpoint, bool ipv6, std::function<void(std::optional<QString>)> done);
-    QNetworkAccessManager &session();
 
     void setIPv4(const std::optional<QString> &value);
     void setIPv6(const std::optional<QString> &value);
@@ -104,7 +92,7 @@ private:
     bool m_failed = false;
     bool m_waitingForRequest = false;
     int m_generation = 0;
-    QNetworkAccessManager *m_session = nullptr;
+    PublicAddressFetcher *m_fetcher; // a child
 };
 
 } // namespace Orlicat

@@ -114,8 +114,8 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
     case Pillar::network:
         if (!sources.network)
             return std::nullopt;
-        return network(sources.network->targets().isEmpty() ? nullptr : &sources.network->targets().first().history,
-                       sources.network->downloadHistory(), sources.network->uploadHistory(), color, now);
+        return network(sources.network->pings().targets().isEmpty() ? nullptr : &sources.network->pings().targets().first().history,
+                       sources.network->throughput().downloadHistory(), sources.network->throughput().uploadHistory(), color, now);
     case Pillar::cpu:
         if (!sources.cpu)
             return std::nullopt;
@@ -155,9 +155,9 @@ PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources,
     switch (pillar) {
     case Pillar::network:
         if (sources.network) {
-            connect(sources.network, &NetworkMonitor::targetsChanged, this, schedule);
-            connect(sources.network, &NetworkMonitor::downloadHistoryChanged, this, schedule);
-            connect(sources.network, &NetworkMonitor::uploadHistoryChanged, this, schedule);
+            connect(&sources.network->pings(), &PingRounds::targetsChanged, this, schedule);
+            connect(&sources.network->throughput(), &ThroughputMeter::downloadHistoryChanged, this, schedule);
+            connect(&sources.network->throughput(), &ThroughputMeter::uploadHistoryChanged, this, schedule);
         }
         break;
     case Pillar::cpu:

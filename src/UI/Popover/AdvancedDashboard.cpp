@@ -346,20 +346,24 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
     switch (section) {
     case DashboardSection::network:
         if (NetworkMonitor *network = m_sources.network) {
-            using N = NetworkMonitor;
-            watch(network,
-                  {&N::targetsChanged, &N::isConnectedChanged, &N::routerChanged, &N::dnsChanged, &N::detailsChanged,
-                   &N::meteredKindChanged, &N::sessionChanged, &N::wifiRSSIChanged, &N::wifiNameChanged,
-                   &N::downloadBytesPerSecondChanged, &N::uploadBytesPerSecondChanged, &N::downloadHistoryChanged,
-                   &N::isMeasuringChanged},
+            watch(&network->pings(), {&PingRounds::targetsChanged, &PingRounds::isMeasuringChanged}, view);
+            watch(&network->link(), {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged}, view);
+            watch(&network->routerProber(), {&RouterProber::routerChanged}, view);
+            watch(&network->dnsChecker(), {&DNSChecker::dnsChanged}, view);
+            watch(&network->detailsReader(), {&NetworkDetailsReader::detailsChanged}, view);
+            watch(&network->meteredSessions(), {&MeteredSessionKeeper::sessionChanged}, view);
+            watch(&network->wifi(), {&WiFiSignalMeter::rssiChanged, &WiFiSignalMeter::nameChanged}, view);
+            watch(&network->throughput(),
+                  {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
+                   &ThroughputMeter::downloadHistoryChanged},
                   view);
-            if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->publicIP()))
+            if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->detailsReader().publicIP()))
                 watch(lookup,
                       {&PublicIPLookup::isEnabledChanged, &PublicIPLookup::ipv4Changed, &PublicIPLookup::ipv6Changed,
                        &PublicIPLookup::isCheckingChanged},
                       view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
-            view->setLatencyTest([network] { network->sendPings(3, true); });
+            view->setLatencyTest([network] { network->pings().send(3, true); });
             read = [history = m_monitors.history, defaults, network, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::network(
                     NetworkSectionInputs::read(*network, engine, history, series, rangeOf(),
@@ -542,7 +546,7 @@ void AdvancedBlocks::show(const QList<DashboardSection> &next)
 void AdvancedDashboard::populateMenu(QMenu *menu)
 {
     const MoreMenuEntries::State settings = MoreMenuEntries::withProfiles(m_sources.defaults);
-    const bool connected = m_sources.network && m_sources.network->isConnected();
+    const bool connected = m_sources.network && m_sources.network->link().isConnected();
     const bool running = m_sources.speedTestRunning && m_sources.speedTestRunning();
     populateMoreMenu(menu,
                      menuEntries(connected, running, m_sources.canCheckForUpdates, settings.profiles,

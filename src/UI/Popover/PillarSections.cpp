@@ -128,8 +128,8 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
                                                 double latencyLimit)
 {
     NetworkSectionInputs in;
-    in.isConnected = network.isConnected();
-    for (const PingTarget &target : network.targets()) {
+    in.isConnected = network.link().isConnected();
+    for (const PingTarget &target : network.pings().targets()) {
         Target t;
         t.host = target.host;
         t.latencyMs = target.latencyMs;
@@ -151,33 +151,33 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
         in.fault = engine->networkFault();
         in.signal = engine->networkSignal();
     }
-    if (const std::optional<RouterProbe> &router = network.router()) {
+    if (const std::optional<RouterProbe> &router = network.routerProber().router()) {
         in.routerProbed = router->measuredAt.has_value();
         in.routerBlocked = router->isBlocked;
         in.routerValue = StatusTexts::routerValueText(*router);
         in.routerNote = StatusTexts::routerNote(*router);
     }
-    const NetworkDetails &details = network.details();
+    const NetworkDetails &details = network.detailsReader().details();
     in.gateway = details.gateway;
     in.dnsServers = details.dnsServers;
     in.vpns = details.vpns;
-    if (const std::optional<DNSCheck> dns = network.dns())
+    if (const std::optional<DNSCheck> dns = network.dnsChecker().dns())
         in.dns = dns->outcome;
-    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.publicIP())) {
+    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.detailsReader().publicIP())) {
         in.publicIPEnabled = lookup->isEnabled();
         in.ipv4 = lookup->ipv4();
         in.ipv6 = lookup->ipv6();
         in.publicIPChecking = lookup->isChecking();
     }
-    in.meteredKind = network.meteredKind();
-    if (const std::optional<MeteredSession> session = network.session())
+    in.meteredKind = network.link().meteredKind();
+    if (const std::optional<MeteredSession> session = network.meteredSessions().session())
         in.sessionUsage = session->usageText();
-    in.wifiRSSI = network.wifiRSSI();
-    in.wifiName = network.wifiName();
-    in.download = network.downloadBytesPerSecond();
-    in.upload = network.uploadBytesPerSecond();
-    in.pingInterval = network.pingInterval();
-    in.isMeasuring = network.isMeasuring();
+    in.wifiRSSI = network.wifi().rssi();
+    in.wifiName = network.wifi().name();
+    in.download = network.throughput().downloadBytesPerSecond();
+    in.upload = network.throughput().uploadBytesPerSecond();
+    in.pingInterval = network.pingSchedule().interval();
+    in.isMeasuring = network.pings().isMeasuring();
     if (history) {
         const auto [down, up] = history->dataToday();
         in.todayDown = down;
@@ -185,13 +185,13 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
     }
     in.latencyLimit = latencyLimit;
     in.range = range;
-    const QList<PingTarget> &targets = network.targets();
+    const QList<PingTarget> &targets = network.pings().targets();
     const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
     const TimeSeries none(TimeSeries::monitorCapacity);
     in.latencySeries = series.of(tcp ? QStringLiteral("latencyTCP") : QStringLiteral("latency"),
                                  targets.isEmpty() ? none : targets.first().history, range, 1, chartPoints);
     if (in.latencySeries.isEmpty())
-        in.downloadSeries = series.of(QStringLiteral("networkDown"), network.downloadHistory(), range, 1, chartPoints);
+        in.downloadSeries = series.of(QStringLiteral("networkDown"), network.throughput().downloadHistory(), range, 1, chartPoints);
     return in;
 }
 

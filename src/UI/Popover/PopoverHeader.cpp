@@ -57,9 +57,10 @@ PopoverHeader::PopoverHeader(NetworkMonitor *network, bool showsInterfaceName, Q
     m_actions->setSpacing(2);
     layout->addLayout(m_actions);
     if (m_network) {
-        for (auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::interfaceTypeChanged,
-                            &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::wifiNameChanged})
-            connect(m_network, signal, m_refresh, &ViewRefresh::schedule);
+        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceTypeChanged,
+                            &NetworkLink::interfaceNameChanged})
+            connect(&m_network->link(), signal, m_refresh, &ViewRefresh::schedule);
+        connect(&m_network->wifi(), &WiFiSignalMeter::nameChanged, m_refresh, &ViewRefresh::schedule);
     }
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, m_refresh, &ViewRefresh::schedule);
     refresh();

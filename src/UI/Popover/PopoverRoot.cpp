@@ -135,7 +135,7 @@ void PopoverRoot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_sources.network)
-        m_sources.network->refreshDetails();
+        m_sources.network->detailsReader().refresh();
 }
 
 } // namespace Orlicat

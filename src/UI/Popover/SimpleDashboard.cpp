@@ -44,11 +44,11 @@ SimpleDashboardInputs SimpleDashboardInputs::read(const PopoverSources &sources,
     in.now = sources.clock ? sources.clock->now() : QDateTime::currentDateTimeUtc();
     if (const NetworkMonitor *network = sources.network) {
         in.connection = ConnectionFacts::of(*network);
-        in.pingInterval = network->pingInterval();
-        in.isMeasuring = network->isMeasuring();
-        in.lastMeasuredAt = network->lastMeasuredAt();
-        in.vpns = network->details().vpns;
-        in.vpnNames = network->details().vpnNames();
+        in.pingInterval = network->pingSchedule().interval();
+        in.isMeasuring = network->pings().isMeasuring();
+        in.lastMeasuredAt = network->pings().lastMeasuredAt();
+        in.vpns = network->detailsReader().details().vpns;
+        in.vpnNames = network->detailsReader().details().vpnNames();
     }
     if (const AlertEngine *engine = sources.engine) {
         in.worstLevel = engine->worstLevel();
@@ -326,7 +326,7 @@ public:
         tools->addWidget(m_measured, 1);
         QObject::connect(m_testNow, &QAbstractButton::clicked, this, [this] {
             if (m_sources.network)
-                m_sources.network->sendPings(3, true);
+                m_sources.network->pings().send(3, true);
         });
 
         // The speed-test row, under an inset divider, while it has something to show.
@@ -519,10 +519,12 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
         }
     }
     if (NetworkMonitor *network = m_sources.network) {
-        for (auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::detailsChanged,
-                            &NetworkMonitor::pausesOnMeteredChanged, &NetworkMonitor::meteredKindChanged,
-                            &NetworkMonitor::isMeasuringChanged, &NetworkMonitor::lastMeasuredAtChanged})
-            connect(network, signal, m_refresh, &ViewRefresh::schedule);
+        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged})
+            connect(&network->link(), signal, m_refresh, &ViewRefresh::schedule);
+        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&network->pingSchedule(), &PingSchedule::pausesOnMeteredChanged, m_refresh, &ViewRefresh::schedule);
+        for (auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
+            connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
     }
     if (SpeedTestCenter *center = m_sources.speedTests.center) {
         for (auto signal : {&SpeedTestCenter::phaseChanged, &SpeedTestCenter::failureChanged,

@@ -25,7 +25,7 @@ const QString separator = QStringLiteral(" · ");
 
 ConnectionFacts ConnectionFacts::of(const NetworkMonitor &network)
 {
-    return {network.isConnected(), network.interfaceType(), network.wifiName(), network.interfaceName()};
+    return {network.link().isConnected(), network.link().interfaceType(), network.wifi().name(), network.link().interfaceName()};
 }
 
 namespace StatusTexts {

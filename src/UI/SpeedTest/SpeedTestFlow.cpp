@@ -77,9 +77,9 @@ void confirmAndStart(NetworkMonitor &network, SpeedTestCenter &center)
         if (!center.isIdle())
             return;
         // The link may have changed while a question was open: the centre gets it as it is now.
-        center.start(engine, network.meteredKind(), confirmed);
+        center.start(engine, network.link().meteredKind(), confirmed);
     };
-    if (const std::optional<MeteredKind> kind = network.meteredKind())
+    if (const std::optional<MeteredKind> kind = network.link().meteredKind())
         confirmMetered(*kind, center.latest(engine), &center, [start] { start(true); });
     else
         start(false);
@@ -89,7 +89,7 @@ void confirmAndStart(NetworkMonitor &network, SpeedTestCenter &center)
 
 void begin(NetworkMonitor &network, SpeedTestCenter &center, UserDefaults &defaults)
 {
-    if (!center.isIdle() || !network.isConnected())
+    if (!center.isIdle() || !network.link().isConnected())
         return;
     // The questions are about what the program keeps (the consent, the centre's
     // test): they count while the centre lives, not only while the view that asked does.

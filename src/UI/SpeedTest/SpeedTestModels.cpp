@@ -56,8 +56,8 @@ SpeedTestInputs SpeedTestInputs::read(const SpeedTestSources &sources)
         in.results = center->results();
     }
     if (const NetworkMonitor *network = sources.network) {
-        in.isConnected = network->isConnected();
-        in.meteredKind = network->meteredKind();
+        in.isConnected = network->link().isConnected();
+        in.meteredKind = network->link().meteredKind();
     }
     in.powerSaver = sources.powerSaver && sources.powerSaver->isPowerSaver();
     in.now = sources.clock ? sources.clock->now() : QDateTime::currentDateTimeUtc();

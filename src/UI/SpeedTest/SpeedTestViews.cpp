@@ -279,8 +279,8 @@ SpeedTestView::SpeedTestView(SpeedTestSources sources, QWidget *parent)
             connect(center, signal, m_refresh, &ViewRefresh::schedule);
     }
     if (NetworkMonitor *network = m_sources.network) {
-        for (auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::meteredKindChanged})
-            connect(network, signal, m_refresh, &ViewRefresh::schedule);
+        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged})
+            connect(&network->link(), signal, m_refresh, &ViewRefresh::schedule);
     }
     if (PowerSaverSource *powerSaver = m_sources.powerSaver)
         connect(powerSaver, &PowerSaverSource::changed, m_refresh, &ViewRefresh::schedule);

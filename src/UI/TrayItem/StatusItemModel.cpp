@@ -58,13 +58,13 @@ StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &
     StatusReadings r;
     r.cpuUsage = cpu.totalUsage();
     r.memoryUsedBytes = memory.usedBytes();
-    r.isConnected = network.isConnected();
-    if (!network.targets().isEmpty())
-        r.latencyMs = network.targets().first().latencyMs;
-    r.downloadBytesPerSecond = network.downloadBytesPerSecond();
-    r.uploadBytesPerSecond = network.uploadBytesPerSecond();
-    r.meteredKind = network.meteredKind();
-    r.hasVPN = !network.details().vpns.isEmpty();
+    r.isConnected = network.link().isConnected();
+    if (!network.pings().targets().isEmpty())
+        r.latencyMs = network.pings().targets().first().latencyMs;
+    r.downloadBytesPerSecond = network.throughput().downloadBytesPerSecond();
+    r.uploadBytesPerSecond = network.throughput().uploadBytesPerSecond();
+    r.meteredKind = network.link().meteredKind();
+    r.hasVPN = !network.detailsReader().details().vpns.isEmpty();
     r.readIOPS = disk.readIOPS();
     r.writeIOPS = disk.writeIOPS();
     r.availableBytes = disk.availableBytes();

@@ -183,7 +183,7 @@ MainMenu::Actions MainWindowController::menuActions()
     actions.showSection = [this](const WindowSection &section) { show(section); };
     actions.testNow = [this] {
         if (NetworkMonitor *network = m_monitors.network)
-            network->sendPings(3, true);
+            network->pings().send(3, true);
     };
     actions.preferences = [this] { show(WindowSection::of(WindowSection::Kind::preferences)); };
     actions.about = [this] {

@@ -67,8 +67,8 @@ void setTextColor(QLabel *label, const QColor &color)
 OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEngine &alerts)
 {
     OverviewNetworkInputs in;
-    in.isConnected = network.isConnected();
-    const QList<PingTarget> &targets = network.targets();
+    in.isConnected = network.link().isConnected();
+    const QList<PingTarget> &targets = network.pings().targets();
     in.hasTarget = !targets.isEmpty();
     if (in.hasTarget) {
         const PingTarget &first = targets.first();
@@ -77,12 +77,12 @@ OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEn
         in.lossPercent = first.lossPercent;
         in.jitterMs = first.jitterMs();
     }
-    if (network.meteredKind()) {
-        if (const std::optional<MeteredSession> session = network.session())
+    if (network.link().meteredKind()) {
+        if (const std::optional<MeteredSession> session = network.meteredSessions().session())
             in.sessionUsage = session->usageText();
     }
-    in.download = network.downloadBytesPerSecond();
-    in.upload = network.uploadBytesPerSecond();
+    in.download = network.throughput().downloadBytesPerSecond();
+    in.upload = network.throughput().uploadBytesPerSecond();
     in.status = alerts.status(Pillar::network);
     return in;
 }
@@ -304,11 +304,15 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
         for (const Pillar pillar : allCases<Pillar>())
             watch(alerts->slot(pillar), {&PillarSlot::statusChanged, &PillarSlot::levelChanged}, m_refresh);
     }
-    using N = NetworkMonitor;
-    watch(m_monitors.network,
-          {&N::targetsChanged, &N::isConnectedChanged, &N::meteredKindChanged, &N::sessionChanged,
-           &N::downloadBytesPerSecondChanged, &N::uploadBytesPerSecondChanged, &N::downloadHistoryChanged},
-          m_refresh);
+    if (NetworkMonitor *network = m_monitors.network) {
+        watch(&network->pings(), {&PingRounds::targetsChanged}, m_refresh);
+        watch(&network->link(), {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged}, m_refresh);
+        watch(&network->meteredSessions(), {&MeteredSessionKeeper::sessionChanged}, m_refresh);
+        watch(&network->throughput(),
+              {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
+               &ThroughputMeter::downloadHistoryChanged},
+              m_refresh);
+    }
     watch(m_monitors.cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
           m_refresh);
     using M = MemoryMonitor;
@@ -488,7 +492,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
     switch (pillar) {
     case Pillar::network: {
         const NetworkMonitor &network = *m_monitors.network;
-        const QList<PingTarget> &targets = network.targets();
+        const QList<PingTarget> &targets = network.pings().targets();
         const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
         const TimeSeries none(TimeSeries::monitorCapacity);
         const QList<Sample> latency =
@@ -496,8 +500,8 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
                       targets.isEmpty() ? none : targets.first().history, range, 1, OverviewCells::chartPoints);
         QList<Sample> down, up;
         if (latency.isEmpty()) {
-            down = series.of(QStringLiteral("networkDown"), network.downloadHistory(), range, 1, OverviewCells::chartPoints);
-            up = series.of(QStringLiteral("networkUp"), network.uploadHistory(), range, 1, OverviewCells::chartPoints);
+            down = series.of(QStringLiteral("networkDown"), network.throughput().downloadHistory(), range, 1, OverviewCells::chartPoints);
+            up = series.of(QStringLiteral("networkUp"), network.throughput().uploadHistory(), range, 1, OverviewCells::chartPoints);
         }
         showTrend(parts.trend, networkChart(latency, down, up, level, limits.latency, palette), range);
         figures = OverviewCells::network(networkInputs(network, alerts));

@@ -336,9 +336,10 @@ WindowSidebar::WindowSidebar(Sources sources, MainWindowModel &model, const Mach
                 connect(slot, &PillarSlot::levelChanged, m_refresh, &ViewRefresh::schedule);
     }
     if (NetworkMonitor *network = m_sources.network) {
-        for (const auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::interfaceTypeChanged,
-                                  &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::wifiNameChanged})
-            connect(network, signal, m_refresh, &ViewRefresh::schedule);
+        for (const auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceTypeChanged,
+                                  &NetworkLink::interfaceNameChanged})
+            connect(&network->link(), signal, m_refresh, &ViewRefresh::schedule);
+        connect(&network->wifi(), &WiFiSignalMeter::nameChanged, m_refresh, &ViewRefresh::schedule);
     }
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &WindowSidebar::applyPalette);
     applyPalette();
@@ -376,7 +377,7 @@ void WindowSidebar::refresh()
 
     SidebarFooter footer = m_footer;
     if (const NetworkMonitor *network = m_sources.network) {
-        footer.isConnected = network->isConnected();
+        footer.isConnected = network->link().isConnected();
         footer.connection = StatusTexts::connectionLabel(ConnectionFacts::of(*network), true, true);
     } else {
         footer.connection = StatusTexts::connectionLabel({}, true, true);

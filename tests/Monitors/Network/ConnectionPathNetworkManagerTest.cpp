@@ -111,11 +111,11 @@ TEST(ConnectionPathNetworkManagerTest, ReadsPathMeteringNamesAndSignalCues)
     NetworkMonitor::Platform platform = fakes.platform();
     platform.pathSource = std::make_unique<NetworkManagerPathSource>(client);
     NetworkMonitor monitor(clock, std::move(platform));
-    ASSERT_TRUE(waitFor([&] { return monitor.interfaceName() == QString("wlan0"); }));
-    EXPECT_EQ(monitor.meteredKind(), MeteredKind::hotspot);
-    EXPECT_EQ(monitor.interfaceType(), QString("Wi-Fi"));
+    ASSERT_TRUE(waitFor([&] { return monitor.link().interfaceName() == QString("wlan0"); }));
+    EXPECT_EQ(monitor.link().meteredKind(), MeteredKind::hotspot);
+    EXPECT_EQ(monitor.link().interfaceType(), QString("Wi-Fi"));
     nm.setProperty(nmPath, nmService, "Metered", 1u);
-    ASSERT_TRUE(waitFor([&] { return monitor.meteredKind() == MeteredKind::lowData; }));
+    ASSERT_TRUE(waitFor([&] { return monitor.link().meteredKind() == MeteredKind::lowData; }));
 
     // An access point's strength is only a cue to read the level again.
     int cues = 0;
@@ -153,6 +153,6 @@ TEST(ConnectionPathNetworkManagerTest, ANetworkManagerThatDoesNotAnswerLeavesThe
     NetworkMonitor::Platform platform = fakes.platform();
     platform.pathSource = std::make_unique<NetworkManagerPathSource>(client, root);
     NetworkMonitor monitor(clock, std::move(platform));
-    ASSERT_TRUE(waitFor([&] { return monitor.interfaceName() == QString("eth0"); }));
-    EXPECT_TRUE(monitor.isConnected());
+    ASSERT_TRUE(waitFor([&] { return monitor.link().interfaceName() == QString("eth0"); }));
+    EXPECT_TRUE(monitor.link().isConnected());
 }

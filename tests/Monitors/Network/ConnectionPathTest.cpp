@@ -74,11 +74,11 @@ TEST(ConnectionPathTest, OfflinePathsKeepTheNameButNoWiFiAndMapTheirReason)
 
 TEST(ConnectionPathTest, InterfaceLabels)
 {
-    EXPECT_EQ(NetworkMonitor::label(InterfaceType::wifi), QString("Wi-Fi"));
-    EXPECT_EQ(NetworkMonitor::label(InterfaceType::wiredEthernet), QString("Ethernet"));
-    EXPECT_EQ(NetworkMonitor::label(InterfaceType::cellular), QString("Cellular"));
-    EXPECT_EQ(NetworkMonitor::label(InterfaceType::loopback), QString("Network"));
-    EXPECT_EQ(NetworkMonitor::label(std::nullopt), QString("Network"));
+    EXPECT_EQ(NetworkLink::label(InterfaceType::wifi), QString("Wi-Fi"));
+    EXPECT_EQ(NetworkLink::label(InterfaceType::wiredEthernet), QString("Ethernet"));
+    EXPECT_EQ(NetworkLink::label(InterfaceType::cellular), QString("Cellular"));
+    EXPECT_EQ(NetworkLink::label(InterfaceType::loopback), QString("Network"));
+    EXPECT_EQ(NetworkLink::label(std::nullopt), QString("Network"));
 }
 
 TEST(ConnectionPathTest, UsageTextUnitsAndNoBreaks)
@@ -108,5 +108,5 @@ TEST(ConnectionPathTest, TranslatedUsageTextKeepsPiecesTogether)
     const QString nbsp(QChar(0x00A0));
     EXPECT_EQ(session.usageText(),
               "Modo" + nbsp + "de" + nbsp + "Dados" + nbsp + "Reduzidos" + QStringLiteral(" \u00B7 ") + "1,5" + nbsp + "GB" + nbsp + "usados");
-    EXPECT_EQ(NetworkMonitor::label(InterfaceType::other), QString("Rede"));
+    EXPECT_EQ(NetworkLink::label(InterfaceType::other), QString("Rede"));
 }

@@ -25,7 +25,7 @@ DNSOutcome dnsAnswer(double ms)
 bool checked(ProbedMonitor &probed, int lookups)
 {
     return Fakes::waitFor([&] { return probed.fakes.probes->lookups() == lookups; })
-        && Fakes::waitFor([&] { return probed.monitor->dns().has_value(); });
+        && Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); });
 }
 
 } // namespace
@@ -69,21 +69,21 @@ TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
     probed.connect();
     probed.fakes.probes->queueLookups({dnsAnswer(20), dnsAnswer(30), dnsAnswer(40)});
 
-    probed.monitor->probeDNS(false);
+    probed.monitor->dnsChecker().check(false);
     ASSERT_TRUE(checked(probed, 1));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(20));
-    EXPECT_EQ(probed.monitor->dns()->measuredAt, probed.clock.now());
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(20));
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->measuredAt, probed.clock.now());
 
     probed.clock.advance(20);
-    probed.monitor->probeDNS(false);
+    probed.monitor->dnsChecker().check(false);
     probed.clock.advance(5);
-    probed.monitor->probeDNS(true); // a user's request checks at once
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *dnsAnswer(30); }));
+    probed.monitor->dnsChecker().check(true); // a user's request checks at once
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(30); }));
     EXPECT_EQ(probed.fakes.probes->lookups(), 2);
 
     probed.clock.advance(30);
-    probed.monitor->probeDNS(false);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns()->outcome == *dnsAnswer(40); }));
+    probed.monitor->dnsChecker().check(false);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(40); }));
 }
 
 TEST(DNSCheckTest, AsksTheConnectionsOwnServers)
@@ -91,7 +91,7 @@ TEST(DNSCheckTest, AsksTheConnectionsOwnServers)
     ProbedMonitor probed;
     probed.connect(TestNetwork{.dnsServers = {"192.0.2.53", "192.0.2.54"}});
     probed.fakes.probes->queueLookups({dnsAnswer(20)});
-    probed.monitor->probeDNS(true);
+    probed.monitor->dnsChecker().check(true);
     ASSERT_TRUE(checked(probed, 1));
     EXPECT_EQ(probed.fakes.probes->lookupServers(), (QList<QStringList>{{"192.0.2.53", "192.0.2.54"}}));
 }
@@ -101,29 +101,29 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
     ProbedMonitor probed;
     probed.connect();
     probed.fakes.probes->queueLookups({dnsAnswer(20)});
-    probed.monitor->probeDNS(true);
+    probed.monitor->dnsChecker().check(true);
     ASSERT_TRUE(checked(probed, 1));
 
     probed.connect(TestNetwork{.dnsServers = {}});
-    probed.monitor->probeDNS(true);
-    EXPECT_FALSE(probed.monitor->dns());
+    probed.monitor->dnsChecker().check(true);
+    EXPECT_FALSE(probed.monitor->dnsChecker().dns());
     EXPECT_EQ(probed.fakes.probes->lookups(), 1);
 
     // A check under way when the path changes belongs to the old connection.
     probed.connect();
     probed.fakes.probes->queueLookups({dnsAnswer(10), dnsAnswer(99)});
     QList<std::optional<DNSCheck>> seen;
-    QObject::connect(probed.monitor.get(), &NetworkMonitor::dnsChanged, [&] { seen.append(probed.monitor->dns()); });
-    probed.monitor->probeDNS(true);
+    QObject::connect(&probed.monitor->dnsChecker(), &DNSChecker::dnsChanged, [&] { seen.append(probed.monitor->dnsChecker().dns()); });
+    probed.monitor->dnsChecker().check(true);
     probed.report(true, "eth1");
     // The next check starts once the old result was applied.
     ASSERT_TRUE(Fakes::waitFor([&] {
         if (probed.fakes.probes->lookups() < 3)
-            probed.monitor->probeDNS(true);
+            probed.monitor->dnsChecker().check(true);
         return probed.fakes.probes->lookups() >= 3;
     }));
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(99));
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(99));
     for (const std::optional<DNSCheck> &check : seen)
         EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, dnsAnswer(10));
 }
@@ -152,9 +152,9 @@ TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
     ASSERT_TRUE(answering.address()) << "cannot bind a loopback UDP port";
     ProbedMonitor probed(std::make_shared<ProbesAskingServer>(*answering.address()));
     probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.1"}});
-    probed.monitor->probeDNS(true);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }));
-    EXPECT_EQ(probed.monitor->dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
+    probed.monitor->dnsChecker().check(true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
     EXPECT_EQ(answering.queries(), 1);
 
     // A server that fails every query is a DNS failure, after a second try.
@@ -183,9 +183,9 @@ TEST(DNSCheckTest, ALocalStubThatAnswersForItselfIsNotMeasured)
 
     ProbedMonitor probed(std::make_shared<TestNet::PrivateNetworkProbes>(network));
     probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.53", "127.0.0.2"}});
-    probed.monitor->probeDNS(true);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dns().has_value(); }, 20'000));
-    EXPECT_EQ(probed.monitor->dns()->outcome, DNSProbe::Outcome::noAnswer());
+    probed.monitor->dnsChecker().check(true);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }, 20'000));
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, DNSProbe::Outcome::noAnswer());
     EXPECT_EQ(upstream->queries(), 2);
     EXPECT_EQ(stub->queries(), 0);
 }
@@ -199,21 +199,21 @@ TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
     TestNet::FakeProbes &probes = *probed.fakes.probes;
     probes.queueLookups({noAnswer, noAnswer, dnsAnswer(20)});
     for (int round = 0; round < PingTarget::downRounds; ++round) {
-        probed.monitor->sendPings(1, false);
+        probed.monitor->pings().send(1, false);
         ASSERT_TRUE(probed.settle());
         probed.clock.advance(2);
     }
-    ASSERT_TRUE(NetworkMonitor::allDown(probed.monitor->targets()));
+    ASSERT_TRUE(PingRounds::allDown(probed.monitor->pings().targets()));
     ASSERT_TRUE(checked(probed, 2));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *noAnswer);
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *noAnswer);
 
     QList<std::optional<DNSCheck>> seen;
-    QObject::connect(probed.monitor.get(), &NetworkMonitor::dnsChanged, [&] { seen.append(probed.monitor->dns()); });
-    probes.queueEcho(probed.monitor->targets().first().host, {ICMPPing::Outcome::reply(12)});
-    probed.monitor->sendPings(1, false);
+    QObject::connect(&probed.monitor->dnsChecker(), &DNSChecker::dnsChanged, [&] { seen.append(probed.monitor->dnsChecker().dns()); });
+    probes.queueEcho(probed.monitor->pings().targets().first().host, {ICMPPing::Outcome::reply(12)});
+    probed.monitor->pings().send(1, false);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return probes.lookups() == 3 && probed.monitor->dns().has_value(); }));
-    EXPECT_EQ(probed.monitor->dns()->outcome, *dnsAnswer(20));
+    ASSERT_TRUE(Fakes::waitFor([&] { return probes.lookups() == 3 && probed.monitor->dnsChecker().dns().has_value(); }));
+    EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(20));
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), std::nullopt) << "the outage's check is gone at the first answer";
 }

@@ -54,13 +54,19 @@ public:
         const std::lock_guard locker(m_lock);
         return m_lines;
     }
+    QList<QtMsgType> levels() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_levels;
+    }
 
 private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (s_current && context.category && QByteArray(context.category) == "com.ketterby.Orlicat.ping") {
             const std::lock_guard locker(s_current->m_lock);
             s_current->m_lines.append(message);
+            s_current->m_levels.append(type);
         }
     }
 
@@ -68,6 +74,7 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable std::mutex m_lock;
     QStringList m_lines;
+    QList<QtMsgType> m_levels;
 };
 
 std::string noNamespace(const QString &why)
@@ -215,9 +222,11 @@ TEST(ICMPPing, FailuresCarryTheErrorNumberAndAreLoggedUnlessQuiet)
     EXPECT_EQ(refusedQuietly, ICMPPing::Outcome::failed(EACCES));
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("socket falhou para <host:"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("socket failed for <host:"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("errno %1").arg(EACCES)));
     EXPECT_FALSE(lines[0].contains(QStringLiteral("router.example")));
+    // A refused echo socket is expected where the system allows none: information, not an error.
+    EXPECT_EQ(log.levels(), QList<QtMsgType>{QtInfoMsg});
 
     // No route in a namespace that holds only lo: connect fails and nothing is sent anywhere.
     const auto failure2 = TestNet::runInPrivateNetwork({}, [&] {

@@ -36,20 +36,20 @@ TEST(LatencyTestTest, BurstOfEchoesNumberedAfterTheCycles)
     ProbedMonitor probed;
     probed.connect();
     NetworkMonitor &monitor = *probed.monitor;
-    monitor.setTargets({"192.0.2.1"});
-    monitor.setPingSequence(65000);
+    monitor.pings().setTargets({"192.0.2.1"});
+    monitor.pings().setSequence(65000);
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10), ICMPPing::Outcome::timeout(),
                                                  ICMPPing::Outcome::reply(20), ICMPPing::Outcome::reply(15)});
     QList<int> progress;
-    QObject::connect(&monitor, &NetworkMonitor::detailedProgressChanged,
-                     [&] { progress.append(monitor.detailedProgress().value_or(-1)); });
+    QObject::connect(&monitor.latencyTest(), &DetailedLatencyTest::progressChanged,
+                     [&] { progress.append(monitor.latencyTest().progress().value_or(-1)); });
 
-    monitor.runDetailedTest(20);
-    monitor.runDetailedTest(20); // a second start while running is ignored
-    EXPECT_EQ(monitor.detailedProgress(), 0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult().has_value(); }));
+    monitor.latencyTest().run(20);
+    monitor.latencyTest().run(20); // a second start while running is ignored
+    EXPECT_EQ(monitor.latencyTest().progress(), 0);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
 
-    EXPECT_FALSE(monitor.detailedProgress());
+    EXPECT_FALSE(monitor.latencyTest().progress());
     const QList<TestNet::FakeProbes::EchoCall> echoes = probed.fakes.probes->echoes();
     ASSERT_EQ(echoes.size(), 20);
     EXPECT_EQ(echoes.first().sequence, 465); // 65000 + 1000 + 1, wrapped
@@ -61,7 +61,7 @@ TEST(LatencyTestTest, BurstOfEchoesNumberedAfterTheCycles)
     EXPECT_EQ(progress.last(), -1);
     EXPECT_EQ(progress[progress.size() - 2], 20);
 
-    const LatencyTestResult result = *monitor.detailedResult();
+    const LatencyTestResult result = *monitor.latencyTest().result();
     EXPECT_EQ(result.host, QString("192.0.2.1"));
     EXPECT_EQ(result.sent, 20);
     EXPECT_EQ(result.received, 3);
@@ -70,9 +70,9 @@ TEST(LatencyTestTest, BurstOfEchoesNumberedAfterTheCycles)
     EXPECT_EQ(result.method, LatencyMethod::icmp);
     EXPECT_EQ(result.date, probed.clock.now());
     // The test leaves the ping cycle's state alone.
-    EXPECT_EQ(monitor.pingSequence(), 65000);
-    EXPECT_FALSE(monitor.isMeasuring());
-    EXPECT_TRUE(monitor.targets()[0].recentResults.isEmpty());
+    EXPECT_EQ(monitor.pings().sequence(), 65000);
+    EXPECT_FALSE(monitor.pings().isMeasuring());
+    EXPECT_TRUE(monitor.pings().targets()[0].recentResults.isEmpty());
 }
 
 TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
@@ -80,28 +80,28 @@ TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
     ProbedMonitor probed;
     probed.connect();
     NetworkMonitor &monitor = *probed.monitor;
-    monitor.setTargets({"nowhere.invalid"});
+    monitor.pings().setTargets({"nowhere.invalid"});
     probed.fakes.probes->setUnresolved("nowhere.invalid");
-    monitor.runDetailedTest(3);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult().has_value(); }));
-    EXPECT_EQ(monitor.detailedResult()->received, 0);
-    EXPECT_FALSE(monitor.detailedResult()->averageMs);
+    monitor.latencyTest().run(3);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
+    EXPECT_EQ(monitor.latencyTest().result()->received, 0);
+    EXPECT_FALSE(monitor.latencyTest().result()->averageMs);
     EXPECT_TRUE(probed.fakes.probes->echoes().isEmpty());
 
     // A target measured over TCP is tested over TCP only.
-    monitor.setTargets({"192.0.2.7"});
+    monitor.pings().setTargets({"192.0.2.7"});
     probed.fakes.probes->queueEcho("192.0.2.7", {ICMPPing::Outcome::timeout()});
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30)});
-    monitor.sendPings(1, true);
+    monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.router()->measuredAt.has_value(); }));
-    ASSERT_EQ(monitor.targets()[0].method, LatencyMethod::tcp);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.routerProber().router()->measuredAt.has_value(); }));
+    ASSERT_EQ(monitor.pings().targets()[0].method, LatencyMethod::tcp);
     probed.fakes.probes->clearCalls();
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30), TCPProbe::Outcome::connected(50)});
-    monitor.runDetailedTest(2);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult()->method == LatencyMethod::tcp; }))
-        << monitor.detailedProgress().value_or(-1) << " " << probed.fakes.probes->connects().size();
-    EXPECT_EQ(monitor.detailedResult()->averageMs, 40);
+    monitor.latencyTest().run(2);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result()->method == LatencyMethod::tcp; }))
+        << monitor.latencyTest().progress().value_or(-1) << " " << probed.fakes.probes->connects().size();
+    EXPECT_EQ(monitor.latencyTest().result()->averageMs, 40);
     EXPECT_EQ(probed.fakes.probes->connects().size(), 2);
     EXPECT_EQ(probed.fakes.probes->connects().first().port, 443);
     EXPECT_TRUE(probed.fakes.probes->echoes().isEmpty());
@@ -111,12 +111,12 @@ TEST(LatencyTestTest, DoesNothingWhileDisconnectedOrWithoutTargets)
 {
     ProbedMonitor probed;
     probed.connect();
-    probed.monitor->setTargets({});
-    probed.monitor->runDetailedTest(20);
-    EXPECT_FALSE(probed.monitor->detailedProgress());
+    probed.monitor->pings().setTargets({});
+    probed.monitor->latencyTest().run(20);
+    EXPECT_FALSE(probed.monitor->latencyTest().progress());
 
-    probed.monitor->setTargets({"192.0.2.1"});
+    probed.monitor->pings().setTargets({"192.0.2.1"});
     probed.report(false);
-    probed.monitor->runDetailedTest(20);
-    EXPECT_FALSE(probed.monitor->detailedProgress());
+    probed.monitor->latencyTest().run(20);
+    EXPECT_FALSE(probed.monitor->latencyTest().progress());
 }

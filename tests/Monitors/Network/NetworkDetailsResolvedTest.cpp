@@ -87,7 +87,7 @@ TEST(NetworkDetailsResolvedTest, StalledResolvedNeverBlocksTheMainThread)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++served; });
     ticker.start(100);
-    QObject::connect(&monitor, &NetworkMonitor::detailsChanged, [&] {
+    QObject::connect(&monitor.detailsReader(), &NetworkDetailsReader::detailsChanged, [&] {
         if (!servedBeforeDetails)
             servedBeforeDetails = served;
     });
@@ -97,5 +97,5 @@ TEST(NetworkDetailsResolvedTest, StalledResolvedNeverBlocksTheMainThread)
     ASSERT_TRUE(Fakes::waitFor([&] { return servedBeforeDetails.has_value(); }, 15000));
     // The read gave up on resolved after its 2 s time-out; the main thread ticked meanwhile.
     EXPECT_GE(*servedBeforeDetails, 5);
-    EXPECT_EQ(monitor.details().dnsServers, (QStringList{"192.0.2.53", "2001:db8::53"}));
+    EXPECT_EQ(monitor.detailsReader().details().dnsServers, (QStringList{"192.0.2.53", "2001:db8::53"}));
 }

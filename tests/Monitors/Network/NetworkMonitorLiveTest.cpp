@@ -17,14 +17,14 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
         GTEST_SKIP() << "needs eth0 with a default route";
 
     NetworkMonitor monitor(Clock::system());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.interfaceName().has_value() && !monitor.isReadingDetails(); }));
-    EXPECT_TRUE(monitor.isConnected());
-    EXPECT_FALSE(monitor.offlineReason());
-    EXPECT_FALSE(monitor.meteredKind());
-    const QString interface = *monitor.interfaceName();
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.link().interfaceName().has_value() && !monitor.detailsReader().isReading(); }));
+    EXPECT_TRUE(monitor.link().isConnected());
+    EXPECT_FALSE(monitor.link().offlineReason());
+    EXPECT_FALSE(monitor.link().meteredKind());
+    const QString interface = *monitor.link().interfaceName();
     EXPECT_EQ(KernelNetwork::ipv4DefaultRoutes(SysRoot::system()).first().interface, interface);
 
-    const NetworkDetails &details = monitor.details();
+    const NetworkDetails &details = monitor.detailsReader().details();
     EXPECT_TRUE(details.ipv4.has_value());
     EXPECT_TRUE(details.mtu.has_value());
     EXPECT_EQ(details.mtu, KernelNetwork::mtu(SysRoot::system(), interface));
@@ -34,13 +34,13 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
     EXPECT_FALSE(details.rows().isEmpty());
 
     // Counters of the path's interface and of loopback are readable.
-    EXPECT_TRUE(monitor.wideCounters(interface).has_value());
-    EXPECT_TRUE(monitor.wideCounters("lo").has_value());
-    EXPECT_TRUE(monitor.narrowCounters("lo").has_value());
+    EXPECT_TRUE(monitor.throughput().wideCounters(interface).has_value());
+    EXPECT_TRUE(monitor.throughput().wideCounters("lo").has_value());
+    EXPECT_TRUE(monitor.throughput().narrowCounters("lo").has_value());
 
     monitor.start(3600, 0);
     EXPECT_TRUE(monitor.hasRefreshTimer());
-    EXPECT_FALSE(monitor.hasPingTimer());
-    EXPECT_FALSE(monitor.wifiRSSI()); // wired: no signal is read
+    EXPECT_FALSE(monitor.pingSchedule().hasTimer());
+    EXPECT_FALSE(monitor.wifi().rssi()); // wired: no signal is read
     monitor.stop();
 }

@@ -26,12 +26,12 @@ const TestNet::TestNetwork loopbackOnly{"127.0.0.1", "255.0.0.0", QString("127.0
 // Runs one requested run of pings and waits for the router probe and DNS check too.
 void measure(ProbedMonitor &probed)
 {
-    probed.monitor->setTargets({"127.0.0.1"});
-    probed.monitor->sendPings(1, true);
+    probed.monitor->pings().setTargets({"127.0.0.1"});
+    probed.monitor->pings().send(1, true);
     ASSERT_TRUE(probed.settle());
     ASSERT_TRUE(Fakes::waitFor([&] {
-        const auto &router = probed.monitor->router();
-        return router && (router->measuredAt || router->isBlocked) && probed.monitor->dns();
+        const auto &router = probed.monitor->routerProber().router();
+        return router && (router->measuredAt || router->isBlocked) && probed.monitor->dnsChecker().dns();
     }));
 }
 
@@ -51,24 +51,24 @@ TEST(PingCycleLiveTest, MeasuresLoopbackByEchoInAPrivateNetwork)
     measure(probed);
 
     NetworkMonitor &monitor = *probed.monitor;
-    EXPECT_EQ(monitor.lastMeasuredAt(), probed.clock.now());
-    const PingTarget &target = monitor.targets()[0];
+    EXPECT_EQ(monitor.pings().lastMeasuredAt(), probed.clock.now());
+    const PingTarget &target = monitor.pings().targets()[0];
     ASSERT_TRUE(target.latencyMs);
     EXPECT_GE(*target.latencyMs, 0);
     EXPECT_EQ(target.method, LatencyMethod::icmp);
     EXPECT_EQ(target.lossPercent, 0);
     EXPECT_EQ(target.icmpMisses, 0);
 
-    ASSERT_TRUE(monitor.router()->latencyMs);
-    EXPECT_TRUE(monitor.router()->hasAnswered);
-    EXPECT_EQ(monitor.dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
+    ASSERT_TRUE(monitor.routerProber().router()->latencyMs);
+    EXPECT_TRUE(monitor.routerProber().router()->hasAnswered);
+    EXPECT_EQ(monitor.dnsChecker().dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
     EXPECT_EQ(server->queries(), 1);
 
     // A short detailed test over the same echo sockets.
-    monitor.runDetailedTest(3);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult().has_value(); }));
-    EXPECT_EQ(monitor.detailedResult()->received, 3);
-    EXPECT_TRUE(monitor.detailedResult()->jitterMs);
+    monitor.latencyTest().run(3);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
+    EXPECT_EQ(monitor.latencyTest().result()->received, 3);
+    EXPECT_TRUE(monitor.latencyTest().result()->jitterMs);
 }
 
 TEST(PingCycleLiveTest, RefusedEchoSocketsFallBackToTCPAndBlockOnlyTheRouter)
@@ -99,13 +99,13 @@ TEST(PingCycleLiveTest, RefusedEchoSocketsFallBackToTCPAndBlockOnlyTheRouter)
     measure(probed);
 
     // The echo socket is refused (EACCES): the target inside the subnet is measured over TCP, not blocked.
-    const PingTarget &target = probed.monitor->targets()[0];
+    const PingTarget &target = probed.monitor->pings().targets()[0];
     ASSERT_TRUE(target.latencyMs);
     EXPECT_EQ(target.method, LatencyMethod::tcp);
     EXPECT_EQ(target.icmpMisses, 1);
     EXPECT_FALSE(target.isBlocked);
     EXPECT_EQ(target.lossPercent, 0);
     // The router can only be probed by echo: refused by the system, no loss counted.
-    EXPECT_TRUE(probed.monitor->router()->isBlocked);
-    EXPECT_TRUE(probed.monitor->router()->recentResults.isEmpty());
+    EXPECT_TRUE(probed.monitor->routerProber().router()->isBlocked);
+    EXPECT_TRUE(probed.monitor->routerProber().router()->recentResults.isEmpty());
 }

@@ -186,7 +186,7 @@ TEST(PingTargetTest, AllDownNeedsEveryMeasuredTargetSilentLongEnough)
         {"TCP heard the target", {heardOverTCP}, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NetworkMonitor::allDown(c.targets), c.expected) << c.name;
+        EXPECT_EQ(PingRounds::allDown(c.targets), c.expected) << c.name;
 }
 
 namespace {
@@ -204,7 +204,7 @@ std::optional<double> firstDown(double interval, double seconds, double loss, un
     double applied = 0;
     for (double sent = 0; sent < seconds; sent += interval) {
         const bool out = outageAt && sent >= *outageAt;
-        const QList<LatencyMethod> plan = NetworkMonitor::probePlan(target, start.addMSecs(qint64(sent * 1000)));
+        const QList<LatencyMethod> plan = PingRounds::probePlan(target, start.addMSecs(qint64(sent * 1000)));
         ProbeOutcome outcome = lost();
         double took = target.icmpMisses > 0 ? 1 : 2; // the echo's time-out
         if (!out && draw(random) >= loss) {
@@ -222,7 +222,7 @@ std::optional<double> firstDown(double interval, double seconds, double loss, un
         }
         applied = std::max(applied, sent + took);
         target.record(outcome, start.addMSecs(qint64(applied * 1000)));
-        if (NetworkMonitor::allDown({target}))
+        if (PingRounds::allDown({target}))
             return applied - outageAt.value_or(0);
     }
     return std::nullopt;
@@ -259,32 +259,32 @@ TEST(PingCycleTest, SetTargetsKeepsTheStateOfHostsThatStay)
     ProbedMonitor probed;
     NetworkMonitor &monitor = *probed.monitor;
     int changes = 0;
-    QObject::connect(&monitor, &NetworkMonitor::targetsChanged, [&] { ++changes; });
+    QObject::connect(&monitor.pings(), &PingRounds::targetsChanged, [&] { ++changes; });
 
-    monitor.setTargets({"192.0.2.1", "192.0.2.2"});
+    monitor.pings().setTargets({"192.0.2.1", "192.0.2.2"});
     EXPECT_EQ(changes, 1);
     probed.connect();
     probed.fakes.probes->queueEcho("192.0.2.2", {ICMPPing::Outcome::reply(9)});
-    monitor.sendPings(1, false);
+    monitor.pings().send(1, false);
     ASSERT_TRUE(probed.settle());
-    ASSERT_EQ(monitor.targets()[1].latencyMs, 9);
+    ASSERT_EQ(monitor.pings().targets()[1].latencyMs, 9);
 
     changes = 0;
-    monitor.setTargets({"192.0.2.1", "192.0.2.2"});
+    monitor.pings().setTargets({"192.0.2.1", "192.0.2.2"});
     EXPECT_EQ(changes, 0);
 
-    monitor.setTargets({"192.0.2.2", "192.0.2.3"});
+    monitor.pings().setTargets({"192.0.2.2", "192.0.2.3"});
     EXPECT_EQ(changes, 1);
-    ASSERT_EQ(monitor.targets().size(), 2);
-    EXPECT_EQ(monitor.targets()[0].host, QString("192.0.2.2"));
-    EXPECT_EQ(monitor.targets()[0].history.samples().size(), 1);
-    EXPECT_EQ(monitor.targets()[1].host, QString("192.0.2.3"));
-    EXPECT_TRUE(monitor.targets()[1].recentResults.isEmpty());
+    ASSERT_EQ(monitor.pings().targets().size(), 2);
+    EXPECT_EQ(monitor.pings().targets()[0].host, QString("192.0.2.2"));
+    EXPECT_EQ(monitor.pings().targets()[0].history.samples().size(), 1);
+    EXPECT_EQ(monitor.pings().targets()[1].host, QString("192.0.2.3"));
+    EXPECT_TRUE(monitor.pings().targets()[1].recentResults.isEmpty());
 
     // Same hosts, other order: reordered with their state.
-    monitor.setTargets({"192.0.2.3", "192.0.2.2"});
+    monitor.pings().setTargets({"192.0.2.3", "192.0.2.2"});
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(monitor.targets()[1].latencyMs, 9);
+    EXPECT_EQ(monitor.pings().targets()[1].latencyMs, 9);
 }
 
 TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
@@ -293,20 +293,20 @@ TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
     NetworkMonitor &monitor = *probed.monitor;
     TestNet::FakeProbes &probes = *probed.fakes.probes;
     probed.connect();
-    monitor.setTargets({"192.0.2.1", "nowhere.invalid", "192.0.2.3"});
+    monitor.pings().setTargets({"192.0.2.1", "nowhere.invalid", "192.0.2.3"});
     probes.setUnresolved("nowhere.invalid");
     probes.queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(15)});
     probes.queueConnect("192.0.2.3", {TCPProbe::Outcome::connected(40)});
     int measured = 0;
-    QObject::connect(&monitor, &NetworkMonitor::lastMeasuredAtChanged, [&] { ++measured; });
+    QObject::connect(&monitor.pings(), &PingRounds::lastMeasuredAtChanged, [&] { ++measured; });
 
-    monitor.sendPings(1, false);
-    EXPECT_TRUE(monitor.isMeasuring());
+    monitor.pings().send(1, false);
+    EXPECT_TRUE(monitor.pings().isMeasuring());
     ASSERT_TRUE(probed.settle());
 
-    EXPECT_EQ(monitor.lastMeasuredAt(), probed.clock.now());
+    EXPECT_EQ(monitor.pings().lastMeasuredAt(), probed.clock.now());
     EXPECT_EQ(measured, 1);
-    const QList<PingTarget> &targets = monitor.targets();
+    const QList<PingTarget> &targets = monitor.pings().targets();
     EXPECT_EQ(targets[0].latencyMs, 15);
     EXPECT_TRUE(targets[1].isUnresolved);
     EXPECT_EQ(targets[1].lossPercent, 100);
@@ -317,7 +317,7 @@ TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
     ASSERT_TRUE(Fakes::waitFor([&] { return probes.echoes().size() == 3; }));
     for (const auto &echo : probes.echoes())
         EXPECT_EQ(echo.sequence, echo.address == "192.168.1.1" ? 20001 : 1) << echo.address.toStdString();
-    EXPECT_EQ(monitor.pingSequence(), 1);
+    EXPECT_EQ(monitor.pings().sequence(), 1);
 }
 
 TEST(PingCycleTest, RequestedRunsMeasureThreeCyclesAndGoAheadDuringASpeedTest)
@@ -325,21 +325,21 @@ TEST(PingCycleTest, RequestedRunsMeasureThreeCyclesAndGoAheadDuringASpeedTest)
     ProbedMonitor probed;
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect(TestNet::TestNetwork{.gateway = std::nullopt});
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10), ICMPPing::Outcome::reply(20),
                                                  ICMPPing::Outcome::reply(30)});
     probed.speedTestIdle = false;
 
-    monitor.sendPings(1, false);
-    EXPECT_FALSE(monitor.isMeasuring()); // automatic pings wait for the speed test
+    monitor.pings().send(1, false);
+    EXPECT_FALSE(monitor.pings().isMeasuring()); // automatic pings wait for the speed test
 
-    monitor.sendPings(3, true);
+    monitor.pings().send(3, true);
     ASSERT_TRUE(probed.settle());
     const QList<TestNet::FakeProbes::EchoCall> echoes = probed.fakes.probes->echoes();
     ASSERT_EQ(echoes.size(), 3);
     EXPECT_EQ(echoes[2].sequence, 3);
-    EXPECT_EQ(monitor.targets()[0].recentResults.size(), 3);
-    EXPECT_EQ(monitor.targets()[0].jitterMs(), 10);
+    EXPECT_EQ(monitor.pings().targets()[0].recentResults.size(), 3);
+    EXPECT_EQ(monitor.pings().targets()[0].jitterMs(), 10);
 }
 
 TEST(PingCycleTest, NoRunWhileDisconnectedAndARunStopsWhenTheConnectionDrops)
@@ -347,16 +347,16 @@ TEST(PingCycleTest, NoRunWhileDisconnectedAndARunStopsWhenTheConnectionDrops)
     ProbedMonitor probed;
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect();
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
     probed.report(false);
-    monitor.sendPings(3, true);
-    EXPECT_FALSE(monitor.isMeasuring());
+    monitor.pings().send(3, true);
+    EXPECT_FALSE(monitor.pings().isMeasuring());
 
     probed.report(true);
-    monitor.sendPings(3, true);
+    monitor.pings().send(3, true);
     probed.report(false); // before the first cycle's results arrive
     ASSERT_TRUE(probed.settle());
-    EXPECT_EQ(monitor.targets()[0].recentResults.size(), 1);
+    EXPECT_EQ(monitor.pings().targets()[0].recentResults.size(), 1);
 }
 
 TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
@@ -371,10 +371,10 @@ TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
     for (const Case &c : cases) {
         ProbedMonitor probed;
         probed.connect();
-        probed.monitor->setTargets({"192.0.2.1"});
-        probed.monitor->setPingSequence(c.before);
+        probed.monitor->pings().setTargets({"192.0.2.1"});
+        probed.monitor->pings().setSequence(c.before);
         probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(5)});
-        probed.monitor->sendPings(1, false);
+        probed.monitor->pings().send(1, false);
         ASSERT_TRUE(probed.settle());
         ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() == 2; }));
         QList<std::uint16_t> sequences;
@@ -384,7 +384,7 @@ TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
         QList<std::uint16_t> expected{c.cycle, c.router};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(sequences, expected) << c.before;
-        EXPECT_EQ(probed.monitor->pingSequence(), c.cycle);
+        EXPECT_EQ(probed.monitor->pings().sequence(), c.cycle);
     }
 }
 
@@ -393,48 +393,48 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     ProbedMonitor probed;
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect();
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10)});
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
     probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
-    monitor.sendPings(1, true);
+    monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.dns() && monitor.router()->measuredAt; }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
 
     // Automatic pings keep results fresh.
-    monitor.setConfiguredPingInterval(30);
+    monitor.pingSchedule().setConfiguredInterval(30);
     probed.clock.advance(500);
-    monitor.expireStaleResults();
-    EXPECT_TRUE(monitor.lastMeasuredAt());
+    monitor.pings().expireStaleResults();
+    EXPECT_TRUE(monitor.pings().lastMeasuredAt());
 
     // Without them, results older than 120 s go.
-    monitor.setConfiguredPingInterval(0);
+    monitor.pingSchedule().setConfiguredInterval(0);
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(10)});
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
-    monitor.sendPings(1, true);
+    monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
     ASSERT_TRUE(Fakes::waitFor([&] {
-        return monitor.router()->measuredAt == probed.clock.now() && monitor.dns()
-            && monitor.dns()->measuredAt == probed.clock.now();
+        return monitor.routerProber().router()->measuredAt == probed.clock.now() && monitor.dnsChecker().dns()
+            && monitor.dnsChecker().dns()->measuredAt == probed.clock.now();
     }));
     probed.clock.advance(120);
-    monitor.expireStaleResults();
-    EXPECT_TRUE(monitor.lastMeasuredAt());
+    monitor.pings().expireStaleResults();
+    EXPECT_TRUE(monitor.pings().lastMeasuredAt());
 
     probed.clock.advance(1);
-    monitor.expireStaleResults();
-    EXPECT_FALSE(monitor.lastMeasuredAt());
-    const PingTarget &target = monitor.targets()[0];
+    monitor.pings().expireStaleResults();
+    EXPECT_FALSE(monitor.pings().lastMeasuredAt());
+    const PingTarget &target = monitor.pings().targets()[0];
     EXPECT_FALSE(target.latencyMs);
     EXPECT_FALSE(target.lossPercent);
     EXPECT_TRUE(target.recentResults.isEmpty());
     EXPECT_EQ(target.history.samples().size(), 2); // the history stays
-    ASSERT_TRUE(monitor.router());
-    EXPECT_EQ(monitor.router()->address, QString("192.168.1.1"));
-    EXPECT_TRUE(monitor.router()->hasAnswered);
-    EXPECT_FALSE(monitor.router()->measuredAt);
-    EXPECT_TRUE(monitor.router()->history.isEmpty());
-    EXPECT_FALSE(monitor.dns());
+    ASSERT_TRUE(monitor.routerProber().router());
+    EXPECT_EQ(monitor.routerProber().router()->address, QString("192.168.1.1"));
+    EXPECT_TRUE(monitor.routerProber().router()->hasAnswered);
+    EXPECT_FALSE(monitor.routerProber().router()->measuredAt);
+    EXPECT_TRUE(monitor.routerProber().router()->history.isEmpty());
+    EXPECT_FALSE(monitor.dnsChecker().dns());
 }
 
 // A round is lost when the echo of a target that answers echoes went unanswered,
@@ -495,31 +495,31 @@ TEST(PingCycleTest, TheLossWindowStartsAfreshWhenTheLineComesBack)
     NetworkMonitor &monitor = *probed.monitor;
     TestNet::FakeProbes &probes = *probed.fakes.probes;
     probed.connect();
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
     const auto round = [&](bool answers) {
         if (answers) {
             probes.queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(12)});
             probes.queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
         }
-        monitor.sendPings(1, false);
+        monitor.pings().send(1, false);
         return probed.settle();
     };
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(round(true));
     for (int i = 0; i < PingTarget::downRounds; ++i)
         ASSERT_TRUE(round(false));
-    ASSERT_TRUE(NetworkMonitor::allDown(monitor.targets()));
+    ASSERT_TRUE(PingRounds::allDown(monitor.pings().targets()));
     ASSERT_TRUE(round(true));
 
-    const PingTarget &target = monitor.targets().first();
-    EXPECT_FALSE(NetworkMonitor::allDown(monitor.targets()));
+    const PingTarget &target = monitor.pings().targets().first();
+    EXPECT_FALSE(PingRounds::allDown(monitor.pings().targets()));
     EXPECT_EQ(target.recentResults, QList<bool>{true});
     EXPECT_EQ(target.lossPercent, 0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.router() && monitor.router()->latencyMs; }));
-    EXPECT_EQ(monitor.router()->lostPings(), 0);
+    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.routerProber().router() && monitor.routerProber().router()->latencyMs; }));
+    EXPECT_EQ(monitor.routerProber().router()->lostPings(), 0);
     // The history still counts every round as it happened.
     QList<bool> answered;
-    for (const NetworkMonitor::Round &r : monitor.rounds())
+    for (const RoundLog::Round &r : monitor.pings().log().rounds())
         answered.append(r.answered);
     EXPECT_EQ(answered, QList<bool>({true, true, true, true, false, false, false, false, false, false, true}));
 }
@@ -585,27 +585,27 @@ TEST(PingCycleTest, RoundsKeepTheirCadenceAndCountWhileTheLinkIsDown)
     const auto release = qScopeGuard([&] { probes->release(); });
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect();
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
 
     for (int i = 0; i < 3; ++i)
-        monitor.sendPings(1, false);
+        monitor.pings().send(1, false);
     EXPECT_TRUE(Fakes::waitFor([&] { return probes->waiting() == 3; })) << probes->waiting() << " rounds started";
     probes->release();
     ASSERT_TRUE(probed.settle());
-    ASSERT_EQ(monitor.rounds().size(), 3);
+    ASSERT_EQ(monitor.pings().log().rounds().size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(monitor.rounds()[i].number, quint64(i + 1));
-        EXPECT_FALSE(monitor.rounds()[i].answered);
+        EXPECT_EQ(monitor.pings().log().rounds()[i].number, quint64(i + 1));
+        EXPECT_FALSE(monitor.pings().log().rounds()[i].answered);
     }
 
     // The link goes: two ticks of the timer are two lost rounds; a request is none.
     probed.report(false);
-    monitor.sendPings(1, false);
-    monitor.sendPings(3, true);
-    monitor.sendPings(1, false);
-    ASSERT_EQ(monitor.rounds().size(), 5);
-    EXPECT_EQ(monitor.rounds().last().number, 5u);
-    EXPECT_FALSE(monitor.rounds().last().answered);
+    monitor.pings().send(1, false);
+    monitor.pings().send(3, true);
+    monitor.pings().send(1, false);
+    ASSERT_EQ(monitor.pings().log().rounds().size(), 5);
+    EXPECT_EQ(monitor.pings().log().rounds().last().number, 5u);
+    EXPECT_FALSE(monitor.pings().log().rounds().last().answered);
 }
 
 // At a short interval a round whose echo went unanswered echoes once more before
@@ -615,13 +615,13 @@ TEST(PingCycleTest, AShortIntervalRoundEchoesOnceMoreBeforeItIsSilent)
     ProbedMonitor probed;
     probed.connect();
     NetworkMonitor &monitor = *probed.monitor;
-    monitor.setConfiguredPingInterval(1);
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pingSchedule().setConfiguredInterval(1);
+    monitor.pings().setTargets({"192.0.2.1"});
     probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::timeout(), ICMPPing::Outcome::reply(5)});
-    monitor.sendPings(1, false);
+    monitor.pings().send(1, false);
     ASSERT_TRUE(probed.settle());
-    ASSERT_EQ(monitor.targets().first().recentResults, QList<bool>{false});
-    EXPECT_EQ(monitor.targets().first().silentRounds, 0);
+    ASSERT_EQ(monitor.pings().targets().first().recentResults, QList<bool>{false});
+    EXPECT_EQ(monitor.pings().targets().first().silentRounds, 0);
     QList<bool> quiet;
     for (const auto &echo : probed.fakes.probes->echoes()) {
         if (echo.address == "192.0.2.1")
@@ -699,29 +699,29 @@ TEST(PingCycleTest, RoundsOfTheOutageThatEndAfterItStayOutOfTheNewWindow)
     const auto release = qScopeGuard([&] { line->set(true, true, true); });
     NetworkMonitor &monitor = *probed.monitor;
     probed.connect();
-    monitor.setTargets({"192.0.2.1"});
+    monitor.pings().setTargets({"192.0.2.1"});
     for (int i = 0; i < PingTarget::downRounds; ++i) {
-        monitor.sendPings(1, false);
+        monitor.pings().send(1, false);
         ASSERT_TRUE(probed.settle());
     }
-    ASSERT_TRUE(NetworkMonitor::allDown(monitor.targets()));
+    ASSERT_TRUE(PingRounds::allDown(monitor.pings().targets()));
 
     line->set(false, false, true);
-    monitor.sendPings(1, false);
-    monitor.sendPings(1, false);
+    monitor.pings().send(1, false);
+    monitor.pings().send(1, false);
     ASSERT_TRUE(Fakes::waitFor([&] { return line->waiting() == 2; }));
     line->set(true, false, true);
     ASSERT_TRUE(probed.settle());
     line->set(true, true, true);
-    monitor.sendPings(1, false);
+    monitor.pings().send(1, false);
     ASSERT_TRUE(probed.settle());
 
-    const PingTarget &target = monitor.targets().first();
-    EXPECT_FALSE(NetworkMonitor::allDown(monitor.targets()));
+    const PingTarget &target = monitor.pings().targets().first();
+    EXPECT_FALSE(PingRounds::allDown(monitor.pings().targets()));
     EXPECT_EQ(target.recentResults, QList<bool>{true});
     EXPECT_EQ(target.lossPercent, 0);
     QList<bool> answered;
-    for (const NetworkMonitor::Round &r : monitor.rounds())
+    for (const RoundLog::Round &r : monitor.pings().log().rounds())
         answered.append(r.answered);
     EXPECT_EQ(answered.sliced(answered.size() - 3), QList<bool>({false, false, true}));
 }

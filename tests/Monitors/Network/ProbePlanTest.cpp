@@ -50,7 +50,7 @@ TEST(ProbePlanTest, FallsBackToTCPAndRetriesICMPOnceAMinute)
         {"TCP, ICMP 60 s ago", target(LatencyMethod::tcp, 4, 5, 60), icmpThenTCP},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NetworkMonitor::probePlan(c.target, now), c.expected) << c.name;
+        EXPECT_EQ(PingRounds::probePlan(c.target, now), c.expected) << c.name;
 }
 
 TEST(ProbePlanTest, ProbingATargetFollowsItsPlan)
@@ -218,9 +218,9 @@ TEST(ProbePlanTest, ATargetThatAnswersEchoesLeavesTCPAtOnce)
     PingTarget target("192.0.2.1");
     target.method = LatencyMethod::tcp;
     target.lastICMPAttempt = now.addSecs(-2);
-    EXPECT_EQ(NetworkMonitor::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::tcp}));
+    EXPECT_EQ(PingRounds::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::tcp}));
     target.answersICMP = true;
-    EXPECT_EQ(NetworkMonitor::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::icmp, LatencyMethod::tcp}));
+    EXPECT_EQ(PingRounds::probePlan(target, now), QList<LatencyMethod>({LatencyMethod::icmp, LatencyMethod::tcp}));
 }
 
 // A round that gets no answer is short: after a missed echo the next one waits

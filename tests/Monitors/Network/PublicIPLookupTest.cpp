@@ -1,4 +1,5 @@
 #include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/Network/PublicAddressFetcher.h"
 
 #include "fakes/SpeedTest/NDT7TestServers.h"
 #include "fakes/FakeClock.h"
@@ -35,7 +36,7 @@ TEST(PublicIPLookupParse, AcceptsOnlyAShortAddressOfTheAskedFamily)
         {"fe80::1%eth0", true, std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PublicIPLookup::parse(c.body, c.ipv6), c.expected) << c.body.toStdString();
+        EXPECT_EQ(PublicAddressFetcher::parse(c.body, c.ipv6), c.expected) << c.body.toStdString();
 }
 
 namespace {
@@ -93,9 +94,9 @@ TEST_F(PublicIPLookupTest, TurningOnLooksUpBothFamilies)
     EXPECT_EQ(lookup().checkedAt(), clock.now());
     EXPECT_FALSE(lookup().failed());
     ASSERT_EQ(v4.requests.size(), 1);
-    EXPECT_TRUE(v4.requests[0].contains("User-Agent: " + PublicIPLookup::userAgent()));
+    EXPECT_TRUE(v4.requests[0].contains("User-Agent: " + PublicAddressFetcher::userAgent()));
     EXPECT_FALSE(v4.requests[0].contains("Cookie"));
-    EXPECT_TRUE(PublicIPLookup::userAgent().startsWith("Orlicat/"));
+    EXPECT_TRUE(PublicAddressFetcher::userAgent().startsWith("Orlicat/"));
 
     // Turning off clears everything.
     lookup().setEnabled(false, true, std::nullopt);

@@ -18,11 +18,11 @@ const QDateTime probeStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UT
 bool probeOnce(ProbedMonitor &probed, std::uint16_t sequence = 1)
 {
     const qsizetype before = probed.fakes.probes->echoes().size();
-    probed.monitor->probeRouter(sequence);
-    if (!probed.monitor->router())
+    probed.monitor->routerProber().probe(sequence);
+    if (!probed.monitor->routerProber().router())
         return true;
     return Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() > before; })
-        && Fakes::waitFor([&] { return probed.monitor->router()->measuredAt == probed.clock.now(); });
+        && Fakes::waitFor([&] { return probed.monitor->routerProber().router()->measuredAt == probed.clock.now(); });
 }
 
 } // namespace
@@ -72,14 +72,14 @@ TEST(RouterProbeTest, ProbesTheIPv4GatewayWithItsOwnSequence)
     EXPECT_EQ(echo.sequence, 20005);
     EXPECT_EQ(echo.timeout, 1);
     EXPECT_FALSE(echo.quiet);
-    ASSERT_TRUE(probed.monitor->router());
-    EXPECT_EQ(probed.monitor->router()->latencyMs, 1.5);
+    ASSERT_TRUE(probed.monitor->routerProber().router());
+    EXPECT_EQ(probed.monitor->routerProber().router()->latencyMs, 1.5);
 
     // While blocked, the next probe is quiet.
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::failed(EPERM)});
     probed.clock.advance(1);
     ASSERT_TRUE(probeOnce(probed));
-    EXPECT_TRUE(probed.monitor->router()->isBlocked);
+    EXPECT_TRUE(probed.monitor->routerProber().router()->isBlocked);
     probed.clock.advance(1);
     ASSERT_TRUE(probeOnce(probed));
     EXPECT_TRUE(probed.fakes.probes->echoes().last().quiet);
@@ -88,9 +88,9 @@ TEST(RouterProbeTest, ProbesTheIPv4GatewayWithItsOwnSequence)
     probed.connect(TestNetwork{.gateway = QString("192.168.1.254")});
     probed.clock.advance(1);
     ASSERT_TRUE(probeOnce(probed));
-    EXPECT_EQ(probed.monitor->router()->address, QString("192.168.1.254"));
-    EXPECT_EQ(probed.monitor->router()->history.samples().size(), 0);
-    EXPECT_FALSE(probed.monitor->router()->hasAnswered);
+    EXPECT_EQ(probed.monitor->routerProber().router()->address, QString("192.168.1.254"));
+    EXPECT_EQ(probed.monitor->routerProber().router()->history.samples().size(), 0);
+    EXPECT_FALSE(probed.monitor->routerProber().router()->hasAnswered);
 }
 
 TEST(RouterProbeTest, NoRecordWithoutAnIPv4Gateway)
@@ -100,10 +100,10 @@ TEST(RouterProbeTest, NoRecordWithoutAnIPv4Gateway)
         ProbedMonitor probed;
         probed.connect();
         ASSERT_TRUE(probeOnce(probed));
-        ASSERT_TRUE(probed.monitor->router());
+        ASSERT_TRUE(probed.monitor->routerProber().router());
         probed.connect(TestNetwork{.gateway = gateway});
-        probed.monitor->probeRouter(2);
-        EXPECT_FALSE(probed.monitor->router()) << gateway.value_or("none").toStdString();
+        probed.monitor->routerProber().probe(2);
+        EXPECT_FALSE(probed.monitor->routerProber().router()) << gateway.value_or("none").toStdString();
     }
 }
 
@@ -112,18 +112,18 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     ProbedMonitor probed;
     probed.connect();
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1), ICMPPing::Outcome::timeout()});
-    probed.monitor->probeRouter(1);
+    probed.monitor->routerProber().probe(1);
     // The path changes before the outcome is applied: the record is gone.
     probed.report(true, "eth1");
-    EXPECT_FALSE(probed.monitor->router());
+    EXPECT_FALSE(probed.monitor->routerProber().router());
     // Its outcome comes back to no record and is dropped. (Probes run side by
     // side, so a later one could otherwise take the queued reply first.)
-    ASSERT_TRUE(Fakes::waitFor([&] { return !probed.monitor->isProbingRouter(); }));
+    ASSERT_TRUE(Fakes::waitFor([&] { return !probed.monitor->routerProber().isProbing(); }));
     // Back on the old gateway, a new record starts from the next probe alone.
     probed.connect();
-    probed.monitor->probeRouter(2);
+    probed.monitor->routerProber().probe(2);
     ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() >= 2; }));
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->router()->measuredAt.has_value(); }));
-    EXPECT_EQ(probed.monitor->router()->recentResults, QList<bool>{false});
-    EXPECT_FALSE(probed.monitor->router()->hasAnswered);
+    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->routerProber().router()->measuredAt.has_value(); }));
+    EXPECT_EQ(probed.monitor->routerProber().router()->recentResults, QList<bool>{false});
+    EXPECT_FALSE(probed.monitor->routerProber().router()->hasAnswered);
 }

@@ -50,7 +50,7 @@ struct WiFiMonitorTest : ::testing::Test
     }
 
     // Lets the reading in flight arrive.
-    void settle() { ASSERT_TRUE(waitFor([&] { return !monitor->isReadingSignal(); })); }
+    void settle() { ASSERT_TRUE(waitFor([&] { return !monitor->wifi().isReading(); })); }
 };
 
 } // namespace
@@ -111,9 +111,9 @@ TEST(WiFiSignalSourceTest, QualityPhraseNeverWraps)
 
 TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
 {
-    ASSERT_EQ(monitor->wifiRSSI(), -60);
-    EXPECT_EQ(monitor->signalHistory().samples().size(), 1);
-    EXPECT_FALSE(monitor->wifiName()); // the name switch is off
+    ASSERT_EQ(monitor->wifi().rssi(), -60);
+    EXPECT_EQ(monitor->wifi().signalHistory().samples().size(), 1);
+    EXPECT_FALSE(monitor->wifi().name()); // the name switch is off
 
     // Ticks at 0, 5, 9.6, 19, 19.2 s with a 10 s interval read at 0, 9.6 and 19.2 s.
     clock.advance(100);
@@ -123,7 +123,7 @@ TEST_F(WiFiMonitorTest, SignalIsReadAtMostOncePerInterval)
     for (const auto &[at, reads] : {std::pair{0.0, true}, {5.0, false}, {9.6, true}, {19.0, false}, {19.2, true}}) {
         clock.advance(at - elapsed);
         elapsed = at;
-        monitor->refreshSignal();
+        monitor->wifi().refresh();
         expected += reads ? 1 : 0;
         settle();
         EXPECT_EQ(fakes.wifi->reads, expected) << at;
@@ -146,7 +146,7 @@ TEST_F(WiFiMonitorTest, AMachineWithoutWiFiIsReadOnceAMinuteOrWhenThePathChanges
 
     const auto tickAfter = [&](double seconds, bool reads, const char *when) {
         clock.advance(seconds);
-        monitor->refreshSignal();
+        monitor->wifi().refresh();
         settle();
         expected += reads ? 1 : 0;
         EXPECT_EQ(fakes.wifi->reads, expected) << when;
@@ -165,34 +165,34 @@ TEST_F(WiFiMonitorTest, AMachineWithoutWiFiIsReadOnceAMinuteOrWhenThePathChanges
     fakes.wifi->setReading(WiFiReading{false, std::nullopt, std::nullopt});
     monitor->apply(ConnectionPath(offline));
     tickAfter(10, true, "the radio appeared");
-    EXPECT_EQ(monitor->offlineReason(), OfflineReason::wifiOff);
+    EXPECT_EQ(monitor->link().offlineReason(), OfflineReason::wifiOff);
     tickAfter(10, true, "the radio is read at every interval");
 }
 
 TEST_F(WiFiMonitorTest, NameSwitchClearsAtOnceAndReadsWithoutWaiting)
 {
     const int before = fakes.wifi->reads;
-    monitor->setReadsWiFiName(true);
+    monitor->wifi().setReadsName(true);
     settle();
     EXPECT_EQ(fakes.wifi->reads, before + 1);
-    EXPECT_EQ(monitor->wifiName(), QString("Home"));
-    monitor->setReadsWiFiName(false);
-    EXPECT_FALSE(monitor->wifiName());
+    EXPECT_EQ(monitor->wifi().name(), QString("Home"));
+    monitor->wifi().setReadsName(false);
+    EXPECT_FALSE(monitor->wifi().name());
 }
 
 TEST_F(WiFiMonitorTest, ReadingFromBeforeAWiFiChangeIsDiscarded)
 {
     clock.advance(60);
     fakes.wifi->setReading(WiFiReading{true, -70, std::nullopt});
-    monitor->refreshSignal(); // in flight for wlan0
+    monitor->wifi().refresh(); // in flight for wlan0
     monitor->apply(ConnectionPath(
         PathSnapshot{true, {{"wlan1", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
-    EXPECT_FALSE(monitor->wifiRSSI());
+    EXPECT_FALSE(monitor->wifi().rssi());
     const int before = fakes.wifi->reads;
-    ASSERT_TRUE(waitFor([&] { return monitor->wifiRSSI() == -70; }));
+    ASSERT_TRUE(waitFor([&] { return monitor->wifi().rssi() == -70; }));
     EXPECT_GT(fakes.wifi->reads, before); // asked again after dropping the stale reading
     EXPECT_EQ(fakes.wifi->lastInterface, QString("wlan1"));
-    EXPECT_EQ(monitor->signalHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->wifi().signalHistory().samples().size(), 1);
 }
 
 TEST(WiFiFilesTest, LinuxBackendOnFixtureTrees)

@@ -265,15 +265,15 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              network->onMeteredKind = nullptr;
              network->apply(ConnectionPath(PathSnapshot{true, {{QStringLiteral("eth0"), InterfaceType::wiredEthernet}},
                                                         false, false, UnsatisfiedReason::notAvailable}));
-             network->refreshThroughput();
+             network->throughput().refresh();
              NetworkMonitor *n = network.get();
              // Once the first counters are back, the next reading gives a rate.
-             return Started{fakes, network, [n] { return n->isReadingCounters(); }, [n, fakes, &clock] {
+             return Started{fakes, network, [n] { return n->throughput().isReading(); }, [n, fakes, &clock] {
                                 clock.advance(1);
                                 fakes->counters->wide[QStringLiteral("eth0")] = {3000, 1500};
-                                n->refreshThroughput();
-                                return TestSupport::spinUntil([n] { return !n->isReadingCounters(); })
-                                    && n->downloadBytesPerSecond() == 2000 && n->uploadBytesPerSecond() == 500;
+                                n->throughput().refresh();
+                                return TestSupport::spinUntil([n] { return !n->throughput().isReading(); })
+                                    && n->throughput().downloadBytesPerSecond() == 2000 && n->throughput().uploadBytesPerSecond() == 500;
                             }};
          }},
     };

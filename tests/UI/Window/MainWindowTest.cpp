@@ -198,7 +198,7 @@ TEST(MainWindow, SidebarSelectsAndFollowsTheSection)
 
     const NetworkMonitor &network = *stage.delegate->monitors().network;
     const Palette &colors = ThemeState::shared().palette();
-    EXPECT_EQ(sidebar->connectionDot()->color(), network.isConnected() ? colors.green : colors.red);
+    EXPECT_EQ(sidebar->connectionDot()->color(), network.link().isConnected() ? colors.green : colors.red);
 }
 
 TEST(MainWindow, MenuNavigatesAndDisablesMissingPillars)
@@ -326,7 +326,7 @@ TEST(MainWindow, TracerouteRequestOpensTheNetworkPageAndStartsATrace)
     // The trace goes to the first target: keep it on this machine.
     stage.delegate->defaults().setValue(SettingsKey::pingTargets, QStringList{QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(TestSupport::spinUntil([&stage] {
-        const QList<PingTarget> &targets = stage.delegate->monitors().network->targets();
+        const QList<PingTarget> &targets = stage.delegate->monitors().network->pings().targets();
         return targets.size() == 1 && targets.first().host == QStringLiteral("127.0.0.1");
     }));
 

@@ -33,7 +33,7 @@ struct ProbedMonitor
         monitor = std::make_unique<NetworkMonitor>(clock, std::move(platform));
         bool applied = false;
         monitor->onMeteredKind = [&applied](std::optional<MeteredKind>) { applied = true; };
-        EXPECT_TRUE(Fakes::waitFor([&] { return applied && !monitor->isReadingDetails(); }));
+        EXPECT_TRUE(Fakes::waitFor([&] { return applied && !monitor->detailsReader().isReading(); }));
         monitor->onMeteredKind = nullptr;
     }
 
@@ -52,7 +52,7 @@ struct ProbedMonitor
             fakes.details->gateways.insert("eth0", *network.gateway);
         fakes.details->globalDns = DnsConfiguration{network.dnsServers, {}};
         report(true);
-        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor->isReadingDetails(); }));
+        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor->detailsReader().isReading(); }));
     }
 
     void report(bool connected, const QString &interface = "eth0")
@@ -65,7 +65,7 @@ struct ProbedMonitor
     // Runs the event loop until the run of pings, the router probe and the DNS check are over.
     bool settle()
     {
-        return Fakes::waitFor([&] { return !monitor->isMeasuring() && !monitor->isProbingRouter(); });
+        return Fakes::waitFor([&] { return !monitor->pings().isMeasuring() && !monitor->routerProber().isProbing(); });
     }
 
     FakeClock clock;

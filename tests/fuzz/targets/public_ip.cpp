@@ -1,6 +1,6 @@
 // The public-IP service's reply body, read as an address of either family.
 #include "FuzzTarget.h"
-#include "Monitors/Network/PublicIPLookup.h"
+#include "Monitors/Network/PublicAddressFetcher.h"
 
 namespace Orlicat::Fuzz {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 void run(Input input)
 {
     const QByteArray body = bytes(input);
-    PublicIPLookup::parse(body, false);
-    PublicIPLookup::parse(body, true);
+    PublicAddressFetcher::parse(body, false);
+    PublicAddressFetcher::parse(body, true);
 }
 
 const Registration registration{"public_ip", run};

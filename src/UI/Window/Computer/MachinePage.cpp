@@ -251,9 +251,10 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
         connect(m_sources.gpu, &GPUMonitor::nameChanged, this, schedule);
     if (auto *network = m_sources.network) {
         for (auto signal :
-            {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::wifiNameChanged, &NetworkMonitor::detailsChanged,
-                &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::interfaceTypeChanged})
-            connect(network, signal, this, schedule);
+            {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged, &NetworkLink::interfaceTypeChanged})
+            connect(&network->link(), signal, this, schedule);
+        connect(&network->wifi(), &WiFiSignalMeter::nameChanged, this, schedule);
+        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
     }
     if (m_sources.screens)
         connect(m_sources.screens, &ScreenSource::screensChanged, this, schedule);
@@ -344,7 +345,7 @@ void MachinePage::hideEvent(QHideEvent *event)
 void MachinePage::tick()
 {
     if (m_sources.network)
-        m_sources.network->refreshDetails();
+        m_sources.network->detailsReader().refresh();
     readLiveFacts();
     // The uptime moves on by itself.
     m_refresh->schedule();

@@ -59,10 +59,10 @@ NetworkFacts NetworkFacts::of(const NetworkMonitor &network)
 {
     NetworkFacts facts;
     facts.connection = ConnectionFacts::of(network);
-    facts.details = network.details();
+    facts.details = network.detailsReader().details();
     // The monitor knows its lookup only through the seam it drives; the
     // addresses belong to the real lookup, absent in tests and before wiring.
-    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.publicIP())) {
+    if (const auto *lookup = dynamic_cast<const PublicIPLookup *>(&network.detailsReader().publicIP())) {
         facts.publicIPEnabled = lookup->isEnabled();
         facts.publicIPv4 = lookup->ipv4();
         facts.publicIPv6 = lookup->ipv6();

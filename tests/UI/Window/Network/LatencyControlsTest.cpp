@@ -146,7 +146,7 @@ struct Strip
     {
         SettingsDefault::registerDefaults(defaults);
         probed.connect();
-        probed.monitor->setTargets({QStringLiteral("192.0.2.1")});
+        probed.monitor->pings().setTargets({QStringLiteral("192.0.2.1")});
         monitors.network = probed.monitor.get();
         monitors.battery = &battery;
         monitors.defaults = &defaults;
@@ -198,7 +198,7 @@ TEST(LatencyControls, DetailedTestCountsUpThenShowsTheResult)
                                          {ICMPPing::Outcome::reply(10), ICMPPing::Outcome::reply(14)});
     // The pings done, as the label tells them while the test runs.
     QList<int> counts;
-    QObject::connect(strip.probed.monitor.get(), &NetworkMonitor::detailedProgressChanged, strip.controls.get(),
+    QObject::connect(&strip.probed.monitor->latencyTest(), &DetailedLatencyTest::progressChanged, strip.controls.get(),
                      [&] {
                          QCoreApplication::processEvents();
                          const QString label = strip.controls->detailedButton()->text();

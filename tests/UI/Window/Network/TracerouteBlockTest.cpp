@@ -172,7 +172,7 @@ protected:
         TestNet::TestNetwork network;
         network.gateway = gateway;
         probed->connect(network);
-        probed->monitor->setTargets({target});
+        probed->monitor->pings().setTargets({target});
         MonitorSet monitors;
         monitors.network = probed->monitor.get();
         monitors.clock = &probed->clock;

@@ -83,7 +83,7 @@ QWidget *symbolLink(SymbolView *symbol, TextLinkButton *button)
 
 LatencyTestInputs latencyTestInputs(const NetworkMonitor &network)
 {
-    return {network.isConnected(), network.isMeasuring(), network.lastMeasuredAt(), network.pingInterval()};
+    return {network.link().isConnected(), network.pings().isMeasuring(), network.pings().lastMeasuredAt(), network.pingSchedule().interval()};
 }
 
 LatencyTestButtonModel latencyTestButtonModel(const LatencyTestInputs &inputs, bool compact, const QTimeZone &zone)
@@ -174,16 +174,17 @@ LatencyTestButton::LatencyTestButton(const MonitorSet &monitors, bool compact, Q
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (!m_network)
             return;
-        m_network->sendPings(3, true);
+        m_network->pings().send(3, true);
         // Disabled at once, so that a second quick press cannot start a second run.
         m_inputs = latencyTestInputs(*m_network);
         apply(latencyTestButtonModel(m_inputs, m_compact));
     });
     if (m_network) {
-        for (const auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::isMeasuringChanged,
-                                  &NetworkMonitor::lastMeasuredAtChanged, &NetworkMonitor::pausesOnMeteredChanged,
-                                  &NetworkMonitor::meteredKindChanged})
-            connect(m_network, signal, m_refresh, &ViewRefresh::schedule);
+        for (const auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged})
+            connect(&m_network->link(), signal, m_refresh, &ViewRefresh::schedule);
+        for (const auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
+            connect(&m_network->pings(), signal, m_refresh, &ViewRefresh::schedule);
+        connect(&m_network->pingSchedule(), &PingSchedule::pausesOnMeteredChanged, m_refresh, &ViewRefresh::schedule);
     }
     // The effective interval changes when the settings are applied again, which the
     // application queues on this signal before the refresh below is queued.
@@ -275,7 +276,7 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
     connect(m_detailed, &QAbstractButton::clicked, this, [this] {
         if (!m_monitors.network)
             return;
-        m_monitors.network->runDetailedTest(detailedPingCount);
+        m_monitors.network->latencyTest().run(detailedPingCount);
         m_inputs = read();
         apply(latencyControlsModel(m_inputs));
     });
@@ -285,10 +286,11 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
             m_monitors.defaults->setValue(SettingsKey::latencyInterval, choices.at(index).value.toDouble());
     });
     if (NetworkMonitor *network = m_monitors.network) {
-        for (const auto signal : {&NetworkMonitor::isConnectedChanged, &NetworkMonitor::isMeasuringChanged,
-                                  &NetworkMonitor::lastMeasuredAtChanged, &NetworkMonitor::detailedProgressChanged,
-                                  &NetworkMonitor::detailedResultChanged})
-            connect(network, signal, m_refresh, &ViewRefresh::schedule);
+        connect(&network->link(), &NetworkLink::isConnectedChanged, m_refresh, &ViewRefresh::schedule);
+        for (const auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
+            connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
+        for (const auto signal : {&DetailedLatencyTest::progressChanged, &DetailedLatencyTest::resultChanged})
+            connect(&network->latencyTest(), signal, m_refresh, &ViewRefresh::schedule);
     }
     if (UserDefaults *defaults = m_monitors.defaults) {
         connect(defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
@@ -307,8 +309,8 @@ LatencyControlsInputs LatencyControls::read() const
     LatencyControlsInputs in = m_inputs;
     if (const NetworkMonitor *network = m_monitors.network) {
         in.test = latencyTestInputs(*network);
-        in.detailedProgress = network->detailedProgress();
-        in.detailedResult = network->detailedResult();
+        in.detailedProgress = network->latencyTest().progress();
+        in.detailedResult = network->latencyTest().result();
     }
     if (const UserDefaults *defaults = m_monitors.defaults)
         in.latencyInterval = defaults->doubleValue(SettingsKey::latencyInterval); // 0 when unset

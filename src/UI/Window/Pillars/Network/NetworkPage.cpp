@@ -111,11 +111,11 @@ void NetworkPage::build()
     NetworkMonitor *network = m_monitors.network;
     m_details = new ConnectionDetailsBlock([network] {
         if (network)
-            network->refreshDetails();
+            network->detailsReader().refresh();
     });
     connect(m_details, &ConnectionDetailsBlock::checkPublicIPRequested, this, [network] {
-        if (auto *lookup = network ? dynamic_cast<PublicIPLookup *>(&network->publicIP()) : nullptr)
-            lookup->refresh(network->isConnected(), network->meteredKind());
+        if (auto *lookup = network ? dynamic_cast<PublicIPLookup *>(&network->detailsReader().publicIP()) : nullptr)
+            lookup->refresh(network->link().isConnected(), network->link().meteredKind());
     });
     column->addWidget(m_details);
     divider();
@@ -127,17 +127,22 @@ void NetworkPage::connectSources()
 {
     const auto schedule = [this] { m_refresh->schedule(); };
     if (NetworkMonitor *network = m_monitors.network) {
-        for (auto signal :
-             {&NetworkMonitor::targetsChanged, &NetworkMonitor::isConnectedChanged,
-              &NetworkMonitor::interfaceNameChanged, &NetworkMonitor::offlineReasonChanged,
-              &NetworkMonitor::meteredKindChanged, &NetworkMonitor::wifiRSSIChanged,
-              &NetworkMonitor::signalHistoryChanged, &NetworkMonitor::wifiNameChanged,
-              &NetworkMonitor::downloadBytesPerSecondChanged, &NetworkMonitor::uploadBytesPerSecondChanged,
-              &NetworkMonitor::detailsChanged, &NetworkMonitor::routerChanged, &NetworkMonitor::dnsChanged,
-              &NetworkMonitor::downloadHistoryChanged, &NetworkMonitor::uploadHistoryChanged,
-              &NetworkMonitor::isWiredChanged, &NetworkMonitor::sessionChanged})
-            connect(network, signal, this, schedule);
-        if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->publicIP())) {
+        connect(&network->pings(), &PingRounds::targetsChanged, this, schedule);
+        for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged,
+                            &NetworkLink::offlineReasonChanged, &NetworkLink::meteredKindChanged,
+                            &NetworkLink::isWiredChanged})
+            connect(&network->link(), signal, this, schedule);
+        for (auto signal : {&WiFiSignalMeter::rssiChanged, &WiFiSignalMeter::signalHistoryChanged,
+                            &WiFiSignalMeter::nameChanged})
+            connect(&network->wifi(), signal, this, schedule);
+        for (auto signal : {&ThroughputMeter::downloadBytesPerSecondChanged, &ThroughputMeter::uploadBytesPerSecondChanged,
+                            &ThroughputMeter::downloadHistoryChanged, &ThroughputMeter::uploadHistoryChanged})
+            connect(&network->throughput(), signal, this, schedule);
+        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, this, schedule);
+        connect(&network->routerProber(), &RouterProber::routerChanged, this, schedule);
+        connect(&network->dnsChecker(), &DNSChecker::dnsChanged, this, schedule);
+        connect(&network->meteredSessions(), &MeteredSessionKeeper::sessionChanged, this, schedule);
+        if (auto *lookup = dynamic_cast<PublicIPLookup *>(&network->detailsReader().publicIP())) {
             for (auto signal : {&PublicIPLookup::isEnabledChanged, &PublicIPLookup::ipv4Changed,
                                 &PublicIPLookup::ipv6Changed, &PublicIPLookup::isCheckingChanged,
                                 &PublicIPLookup::failedChanged, &PublicIPLookup::waitingForRequestChanged})
@@ -204,7 +209,7 @@ void NetworkPage::appear()
     if (m_devices)
         m_devices->start(DeviceMonitor::Scope::wifi);
     if (m_monitors.network)
-        m_monitors.network->refreshDetails();
+        m_monitors.network->detailsReader().refresh();
 }
 
 void NetworkPage::disappear()

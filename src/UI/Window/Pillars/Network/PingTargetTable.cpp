@@ -153,14 +153,14 @@ PingTargetTable::PingTargetTable(const MonitorSet &monitors, QWidget *parent)
     column->addWidget(m_rows);
 
     if (m_monitors.network)
-        m_targets = m_monitors.network->targets();
+        m_targets = m_monitors.network->pings().targets();
     m_refresh = new ViewRefresh(this, [this] {
         if (m_monitors.network)
-            m_targets = m_monitors.network->targets();
+            m_targets = m_monitors.network->pings().targets();
         refresh();
     });
     if (m_monitors.network)
-        connect(m_monitors.network, &NetworkMonitor::targetsChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&m_monitors.network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
     refresh();
 }
 

@@ -204,8 +204,8 @@ TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     for (const auto signal : {&TracerouteRun::stateChanged, &TracerouteRun::targetChanged, &TracerouteRun::hopsChanged})
         connect(m_run.get(), signal, m_refresh, &ViewRefresh::schedule);
     if (NetworkMonitor *network = m_monitors.network) {
-        connect(network, &NetworkMonitor::targetsChanged, m_refresh, &ViewRefresh::schedule);
-        connect(network, &NetworkMonitor::detailsChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, m_refresh, &ViewRefresh::schedule);
     }
     apply();
 }
@@ -216,10 +216,10 @@ TracerouteInputs TracerouteBlock::read() const
 {
     TracerouteInputs in = m_inputs;
     if (const NetworkMonitor *network = m_monitors.network) {
-        in.target = tracerouteTarget(network->targets(), m_monitors.defaults
+        in.target = tracerouteTarget(network->pings().targets(), m_monitors.defaults
                                                              ? SettingsDefault::currentPingTargets(*m_monitors.defaults)
                                                              : QStringList());
-        in.gateway = network->details().gateway;
+        in.gateway = network->detailsReader().details().gateway;
     }
     if (in.target.isEmpty())
         in.target = tracerouteTarget({}, {});

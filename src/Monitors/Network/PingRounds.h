@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Monitors/Network/RoundLog.h"
+#include "Monitors/Network/RoundQueues.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+class DNSChecker;
+class NetworkDetailsReader;
+class NetworkLink;
+class NetworkProbes;
+class PingSchedule;
+class RouterProber;
+
+// The ping targets and the rounds that measure them: each round probes every
+// target by its plan, echoes the router and, now and then, checks DNS. Lives on
+// the main thread; the rounds run on queues of their own.
+class PingRounds final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the rounds read and start beside the targets.
+    struct Parts
+    {
+        const NetworkLink &link;
+        NetworkDetailsReader &details;
+        RouterProber &router;
+        DNSChecker &dns;
+        const PingSchedule &schedule;
+    };
+
+    PingRounds(const Clock &clock, Parts parts, std::shared_ptr<const NetworkProbes> probes,
+               std::function<bool()> speedTestIsIdle, std::shared_ptr<std::atomic_bool> abandoned,
+               const QString &defaultTarget, QObject *parent = nullptr);
+
+    const QList<PingTarget> &targets() const { return m_targets; }
+    void setTargets(const QStringList &hosts);
+    bool isMeasuring() const { return m_isMeasuring; }
+    std::optional<QDateTime> lastMeasuredAt() const { return m_lastMeasuredAt; }
+    RoundLog &log() { return m_log; }
+    const RoundLog &log() const { return m_log; }
+    // The sequence number of the last cycle; setting it continues the numbering from there.
+    std::uint16_t sequence() const { return m_sequence; }
+    void setSequence(std::uint16_t sequence) { m_sequence = sequence; }
+    const RoundQueues &queues() const { return m_queues; }
+
+    // Sends `cycles` rounds (a run when more than one); `requested` by the user, not the timer.
+    void send(int cycles, bool requested);
+    // When set, replaces the run of ping cycles (tests count the runs through it).
+    std::function<void(int cycles, bool requested)> runner;
+    // Clears results gone stale while no automatic pings run.
+    void expireStaleResults();
+
+    static QList<LatencyMethod> probePlan(const PingTarget &target, const QDateTime &now);
+    // Every target with results has been silent long enough (PingTarget::isSilent).
+    static bool allDown(const QList<PingTarget> &targets);
+
+Q_SIGNALS:
+    void targetsChanged();
+    void isMeasuringChanged();
+    void lastMeasuredAtChanged();
+
+private:
+    void runCycle(int remaining, bool ofRun);
+    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round);
+
+    const Clock &m_clock;
+    Parts m_parts;
+    std::shared_ptr<const NetworkProbes> m_probes;
+    std::function<bool()> m_speedTestIsIdle;
+    std::shared_ptr<std::atomic_bool> m_abandoned;
+    QList<PingTarget> m_targets;
+    bool m_isMeasuring = false;
+    std::optional<QDateTime> m_lastMeasuredAt;
+    std::optional<double> m_lastMeasuredUptime; // the age of the results
+    bool m_runInFlight = false; // a run of several cycles
+    int m_roundsInFlight = 0;   // automatic or single rounds started and not yet applied
+    // Rounds started before this one began while the line was down: ending after
+    // it came back, their losses are the outage's, not the new loss window's.
+    quint64 m_outageTailEnd = 0;
+    std::uint16_t m_sequence = 0;
+    RoundLog m_log;
+    RoundQueues m_queues;
+};
+
+} // namespace Orlicat

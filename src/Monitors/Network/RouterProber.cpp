@@ -1,0 +1,101 @@
+#include "Monitors/Network/RouterProber.h"
+
+#include "Core/Clock.h"
+#include "Core/SerialQueue.h"
+#include "Monitors/Network/NetworkDetailsReader.h"
+#include "Monitors/Network/PingCycle.h"
+
+namespace Orlicat {
+namespace {
+
+constexpr double routerTimeout = 1;
+// Keeps the router's echoes apart from the targets' echoes of the same cycle.
+constexpr std::uint16_t routerSequenceOffset = 20000;
+// Probes in flight at once each have a queue.
+constexpr int routerQueues = 3;
+
+} // namespace
+
+RouterProber::RouterProber(const Clock &clock, const NetworkDetailsReader &details,
+                           std::shared_ptr<const NetworkProbes> probes, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_details(details)
+    , m_probes(std::move(probes))
+{
+    for (int i = 0; i < routerQueues; ++i)
+        m_queues.push_back(
+            std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.router"), SerialQueue::Priority::Utility));
+}
+
+RouterProber::~RouterProber() = default;
+
+void RouterProber::probe(std::uint16_t sequence)
+{
+    // Probes keep the rounds' cadence: one that waits for its time-out does not hold back the next.
+    if (m_probesInFlight >= int(m_queues.size()))
+        return;
+    const std::optional<QString> gateway = m_details.details().gateway;
+    const std::optional<SocketAddress> address = gateway ? SocketAddress::fromLiteral(*gateway) : std::nullopt;
+    if (!address || address->isIPv6()) {
+        if (m_router) {
+            m_router.reset();
+            Q_EMIT routerChanged();
+        }
+        return;
+    }
+    if (!m_router || m_router->address != *gateway) {
+        RouterProbe fresh;
+        fresh.address = *gateway;
+        m_router = std::move(fresh);
+        Q_EMIT routerChanged();
+    }
+    ++m_probesInFlight;
+    const bool quiet = m_router->isBlocked;
+    const std::uint16_t routerSequence = std::uint16_t(sequence + routerSequenceOffset);
+
+    m_queues[m_probesStarted++ % m_queues.size()]->async(
+        this,
+        [probes = m_probes, target = *address, host = *gateway, routerSequence, quiet] {
+            return probes->echo(target, host, routerSequence, routerTimeout, quiet);
+        },
+        [this, host = *gateway](const ICMPPing::Outcome &outcome) { apply(host, outcome); });
+}
+
+void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome)
+{
+    --m_probesInFlight;
+    // The record was cleared or replaced for another gateway meanwhile.
+    if (!m_router || m_router->address != gateway)
+        return;
+    m_router->record(outcome, m_clock.now());
+    Q_EMIT routerChanged();
+}
+
+void RouterProber::forget()
+{
+    // The router record has no equality: every write notifies.
+    m_router.reset();
+    Q_EMIT routerChanged();
+}
+
+void RouterProber::restartWindow()
+{
+    if (!m_router)
+        return;
+    m_router->restartWindow();
+    Q_EMIT routerChanged();
+}
+
+void RouterProber::expire()
+{
+    if (!m_router)
+        return;
+    RouterProbe fresh;
+    fresh.address = m_router->address;
+    fresh.hasAnswered = m_router->hasAnswered;
+    m_router = std::move(fresh);
+    Q_EMIT routerChanged();
+}
+
+} // namespace Orlicat
