@@ -14,6 +14,7 @@
 #include <future>
 #include <limits>
 #include <string>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcEvents, "com.ketterby.Orlicat.events")
 
@@ -626,13 +627,10 @@ std::optional<QString> EventStore::forEachEvent(const QString &url, const QDateT
 {
     if (!QFileInfo::exists(url))
         return std::nullopt;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    SqliteConnection db(raw);
-    if (opened != SQLITE_OK)
-        return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-    Sqlite::distrustSchema(db.get());
-    sqlite3_busy_timeout(db.get(), 5000);
+    Sqlite::ReadOnlyOpen opened = Sqlite::openReadOnly(url);
+    if (!opened.db)
+        return opened.error;
+    const SqliteConnection db = std::move(opened.db);
     auto statement = Sqlite::prepare(db.get(), selectSQL("WHERE started >= ? AND started <= ? ORDER BY started, id"));
     if (!statement)
         return Sqlite::errorMessage(db.get());

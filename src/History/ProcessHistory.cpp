@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcProcessHistory, "com.ketterby.Orlicat.processhistory")
 
@@ -748,13 +749,10 @@ std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDat
 {
     if (!QFileInfo::exists(url))
         return std::nullopt;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    SqliteConnection db(raw);
-    if (opened != SQLITE_OK)
-        return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-    Sqlite::distrustSchema(db.get());
-    sqlite3_busy_timeout(db.get(), 5000);
+    Sqlite::ReadOnlyOpen opened = Sqlite::openReadOnly(url);
+    if (!opened.db)
+        return opened.error;
+    const SqliteConnection db = std::move(opened.db);
     auto statement = Sqlite::prepare(
         db.get(), "SELECT processes.key, processes.name, samples.ts, samples.cpu, samples.memory, samples.net_in, "
                   "samples.net_out,\n"
