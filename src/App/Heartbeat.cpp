@@ -167,7 +167,7 @@ void Heartbeat::refreshDigest(bool force)
         const std::optional<QString> summary = weeklySummaryBody();
         if (!summary && !m_digestSummaryWatch) {
             // Looked at again as soon as the summary has loaded, not at the next check.
-            const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+            const auto entry = m_historyStore->reads().weeklySummary(weeklySummaryLifetime);
             const std::weak_ptr<StoredSeries<WeeklySummary>> watched = entry;
             m_digestSummaryWatch = connect(entry.get(), &StoredSeriesNotifier::isLoadedChanged, this, [this, watched] {
                 const auto loaded = watched.lock();
@@ -309,7 +309,7 @@ QList<WidgetValue> Heartbeat::widgetValues() const
 
 std::optional<double> Heartbeat::historyDataToday() const
 {
-    const auto [download, upload] = m_historyStore->dataToday();
+    const auto [download, upload] = m_historyStore->reads().dataToday();
     return download + upload;
 }
 
@@ -325,7 +325,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
     // and the answer comes back to the battery monitor here.
     BatteryMonitor *battery = m_batteryMonitor;
     m_historyStore->queue().async(
-        battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
+        battery, [store = m_historyStore, now] { return store->reads().readTypicalDrain(7, now, -0.5, 180); },
         [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
 }
 
@@ -385,7 +385,7 @@ std::optional<ProblemEvent> Heartbeat::lastEvent() const
 
 std::optional<QString> Heartbeat::weeklySummaryBody() const
 {
-    const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+    const auto entry = m_historyStore->reads().weeklySummary(weeklySummaryLifetime);
     if (!entry->isLoaded())
         return std::nullopt;
     return entry->value().notificationBody();
@@ -393,12 +393,12 @@ std::optional<QString> Heartbeat::weeklySummaryBody() const
 
 void Heartbeat::record(const QString &metric, double value)
 {
-    m_historyStore->record(metric, value);
+    m_historyStore->recorder().record(metric, value);
 }
 
 void Heartbeat::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity)
 {
-    m_historyStore->recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
+    m_historyStore->recorder().recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
 }
 
 void Heartbeat::recordTrackedProcesses()

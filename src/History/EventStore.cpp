@@ -3,6 +3,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
 #include "Core/Translations.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 QString EventStore::fileURL()
 {
-    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    static const QString url = DatabaseFiles::directory() + QLatin1Char('/') + fileName();
     return url;
 }
 
@@ -106,7 +107,7 @@ EventStore::~EventStore()
 EventStore::Opened EventStore::openDatabase(const QDateTime &now)
 {
     Opened found;
-    auto opened = HistoryStore::openDatabase(m_url, schema());
+    auto opened = DatabaseFiles::openDatabase(m_url, schema());
     found.setAside = opened.setAside;
     if (!opened.db) {
         qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
@@ -465,7 +466,7 @@ void EventStore::writeUnsaved()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the events go into a new one.
-    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(m_db, m_url, failure)) {
+    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(m_db, m_url, failure)) {
         if (m_onSetAside)
             m_onSetAside(*aside);
         if (reopenDatabase(true))

@@ -3,7 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
 #include "Monitors/Processes/ProcessRecords.h"
 
 #include <QFile>
@@ -198,7 +198,7 @@ void ProcessHistory::Series::append(const Values &values, int id, const QDateTim
 
 QString ProcessHistory::fileURL()
 {
-    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    static const QString url = DatabaseFiles::directory() + QLatin1Char('/') + fileName();
     return url;
 }
 
@@ -297,7 +297,7 @@ ProcessHistory::~ProcessHistory()
 
 std::optional<QString> ProcessHistory::Disk::open()
 {
-    auto opened = HistoryStore::openDatabase(url, schema());
+    auto opened = DatabaseFiles::openDatabase(url, schema());
     setAside = opened.setAside;
     db = std::move(opened.db);
     if (!db)
@@ -490,7 +490,7 @@ void ProcessHistory::Disk::writeUnwritten()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(db, url, failure)) {
+    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure)) {
         if (onSetAside)
             onSetAside(*aside);
         writeUnwritten();

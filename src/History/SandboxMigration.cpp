@@ -1,6 +1,6 @@
 #include "History/SandboxMigration.h"
 
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
 #include "Settings/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ SandboxMigration::Places SandboxMigration::Places::standard()
     places.container = home + QStringLiteral("/.var/app/") + flatpakID;
     places.formerData = places.container + QStringLiteral("/data/orlicat");
     places.formerSettings = places.container + QStringLiteral("/config/orlicat/settings.json");
-    places.data = HistoryStore::directory();
+    places.data = DatabaseFiles::directory();
     return places;
 }
 

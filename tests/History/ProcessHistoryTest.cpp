@@ -1,6 +1,8 @@
 #include "History/CSVExporter.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Processes/ProcessRecords.h"
@@ -198,7 +200,7 @@ TEST_F(ProcessHistoryTest, AnOlderDatabaseGainsTheNewerMeasures)
     store.reset();
     QFile::remove(path());
     {
-        auto db = HistoryStore::openDatabase(
+        auto db = DatabaseFiles::openDatabase(
             path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
                     "CREATE TABLE samples (process INTEGER NOT NULL, ts INTEGER NOT NULL, cpu REAL NOT NULL,"
                     " memory REAL NOT NULL, PRIMARY KEY (process, ts)) WITHOUT ROWID;"
@@ -224,7 +226,7 @@ TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndSto
     QFile::remove(path());
     {
         // The layout whose figures refused NULL.
-        auto db = HistoryStore::openDatabase(
+        auto db = DatabaseFiles::openDatabase(
             path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
                     "CREATE TABLE samples (\n"
                     "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
@@ -311,7 +313,7 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE disk_write IS NULL"), 3);
 
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
-    ASSERT_TRUE(HistoryStore::openDatabase(history, HistoryStore::schema()).db);
+    ASSERT_TRUE(DatabaseFiles::openDatabase(history, HistoryWriter::schema()).db);
     const QString out = dir.filePath(QStringLiteral("out.csv"));
     ASSERT_EQ(CSVExporter::exportMeasurements({history, path(), dir.filePath(QStringLiteral("events.sqlite"))},
                                               std::nullopt, out, clock.now()),

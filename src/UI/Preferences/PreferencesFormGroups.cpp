@@ -442,8 +442,8 @@ QString PreferencesForm::historyFootnote() const
     const HistoryStore *store = m_context.historyStore;
     if (!store)
         return Orlicat::historyFootnote(days, m_historySize, std::nullopt);
-    return Orlicat::historyFootnote(days, m_historySize, store->lastError(), store->pause(), store->setAsideFiles(),
-                                   store->notes());
+    return Orlicat::historyFootnote(days, m_historySize, store->status().lastError(), store->status().pause(),
+                                   store->status().setAsideFiles(), store->status().notes());
 }
 
 void PreferencesForm::fillHistory(PreferenceGroup &group)
@@ -452,9 +452,9 @@ void PreferencesForm::fillHistory(PreferenceGroup &group)
     SettingBinding::follow(m_defaults, K::historyRetentionDays, &group, footnote);
     connect(this, &PreferencesForm::historySizeChanged, &group, footnote);
     if (m_context.historyStore) {
-        connect(m_context.historyStore, &HistoryStore::lastErrorChanged, &group, footnote);
-        connect(m_context.historyStore, &HistoryStore::pauseChanged, &group, footnote);
-        connect(m_context.historyStore, &HistoryStore::notesChanged, &group, footnote);
+        connect(&m_context.historyStore->status(), &HistoryStatus::lastErrorChanged, &group, footnote);
+        connect(&m_context.historyStore->status(), &HistoryStatus::pauseChanged, &group, footnote);
+        connect(&m_context.historyStore->status(), &HistoryStatus::notesChanged, &group, footnote);
     }
 
     group.addRow(choiceRow(m_defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,

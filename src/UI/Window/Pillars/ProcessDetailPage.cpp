@@ -219,7 +219,7 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
         auto *placeholder = new ProcessChartPlaceholder;
         chart->setPlaceholder(placeholder);
         m_placeholders.append(placeholder);
-        chart->setChartLoads(&history.loads());
+        chart->setChartLoads(&history.reads().loads());
         m_charts.append(chart);
         column->addWidget(new Divider);
         column->addWidget(new ChartBlock(row.title, row.height, chart));
@@ -266,7 +266,7 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
     connect(&monitor, &ProcessMonitor::pinnedEndedChanged, this, schedule);
     connect(&monitor, &ProcessMonitor::tracesChanged, this, schedule);
     connect(m_inspection.get(), &ProcessInspection::detailsChanged, this, schedule);
-    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
         if (key == SettingsKey::timeRange || key == SettingsKey::cpuLimit)
             m_refresh->schedule();

@@ -178,7 +178,7 @@ void NetworkPage::build()
     m_column->addWidget(m_wifiBlock);
 
     const Clock &clock = m_monitors.clock ? *m_monitors.clock : Clock::system();
-    ChartLoads *loads = m_monitors.history ? &m_monitors.history->loads() : nullptr;
+    ChartLoads *loads = m_monitors.history ? &m_monitors.history->reads().loads() : nullptr;
     const auto trend = [&clock, loads] {
         auto *chart = new TrendChart(clock);
         chart->setChartLoads(loads);
@@ -273,7 +273,7 @@ void NetworkPage::connectSources()
     if (ProcessMonitor *processes = m_monitors.processes)
         connect(processes, &ProcessMonitor::topNetworkChanged, this, schedule);
     if (HistoryStore *history = m_monitors.history) {
-        connect(&history->loads(), &ChartLoads::revisionChanged, this, schedule);
+        connect(&history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
         AppNetworkTotals &totals = history->processes().networkTotals();
         connect(&totals, &AppNetworkTotals::topTodayChanged, this, schedule);
         connect(&totals, &AppNetworkTotals::topSessionChanged, this, schedule);
