@@ -316,7 +316,7 @@ std::optional<double> Heartbeat::historyDataToday() const
 void Heartbeat::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
                                       const std::optional<QDateTime> &sessionStart, const QDateTime &now)
 {
-    m_historyStore->processes().recordNetworkUsage(usages, sessionStart, now);
+    m_historyStore->processes().network().record(usages, sessionStart, now);
 }
 
 void Heartbeat::readTypicalDrain(const QDateTime &now)
@@ -338,7 +338,7 @@ Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading 
 
 void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
 {
-    const AppNetworkTotals &totals = m_historyStore->processes().networkTotals();
+    const AppNetworkTotals &totals = m_historyStore->processes().network().totals();
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };

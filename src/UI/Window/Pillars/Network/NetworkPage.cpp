@@ -274,7 +274,7 @@ void NetworkPage::connectSources()
         connect(processes, &ProcessMonitor::topNetworkChanged, this, schedule);
     if (HistoryStore *history = m_monitors.history) {
         connect(&history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
-        AppNetworkTotals &totals = history->processes().networkTotals();
+        AppNetworkTotals &totals = history->processes().network().totals();
         connect(&totals, &AppNetworkTotals::topTodayChanged, this, schedule);
         connect(&totals, &AppNetworkTotals::topSessionChanged, this, schedule);
     }

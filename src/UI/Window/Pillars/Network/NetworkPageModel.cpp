@@ -69,7 +69,7 @@ NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const Device
     if (HistoryStore *history = monitors.history) {
         s.dailyDownload = history->reads().dailyTotals(HistoryMetric::networkDown, 7)->value();
         s.dailyUpload = history->reads().dailyTotals(HistoryMetric::networkUp, 7)->value();
-        const AppNetworkTotals &totals = history->processes().networkTotals();
+        const AppNetworkTotals &totals = history->processes().network().totals();
         s.topToday = totals.topToday();
         s.topSession = totals.topSession();
     }
