@@ -1,5 +1,8 @@
 // A 7-day chart window over 7 days of stored history, averaged to 300 points,
 // and the size of that history on disk.
+#include "History/DatabaseFiles.h"
+#include "History/HistoryWriter.h"
+#include "History/SampleTable.h"
 #include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
@@ -27,7 +30,7 @@ const QDateTime end = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 // the store writes, to show the cost of the read at that density.
 QString buildWeek(const QString &path, bool secondRows)
 {
-    auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+    auto opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema());
     sqlite3 *db = opened.db.get();
     QStringList keys;
     for (HistoryMetric metric : allCases<HistoryMetric>())
@@ -64,7 +67,7 @@ void chartWindow(benchmark::State &state, bool secondRows)
                        clock);
     qsizetype points = 0;
     for (auto _ : state) {
-        const QList<Sample> samples = store.readSamples(QStringLiteral("cpu"), TimeRange::week, 300);
+        const QList<Sample> samples = store.reads().readSamples(QStringLiteral("cpu"), TimeRange::week, 300);
         points = samples.size();
         benchmark::DoNotOptimize(samples);
     }

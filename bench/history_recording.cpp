@@ -1,6 +1,9 @@
 // The steady heartbeat load on the history store: every metric recorded each
 // second, flushed every 10 s and written once a minute, as the store's queue
 // sees it.
+#include "History/HistoryRetention.h"
+#include "History/HistoryWriter.h"
+#include "History/SampleRecorder.h"
 #include "Settings/UserDefaults.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
@@ -54,13 +57,13 @@ void BM_RecordingOneMinute(benchmark::State &state)
         double queueStart = 0;
         store.queue().sync([&] { queueStart = threadCpuSeconds(); });
         const double mainStart = threadCpuSeconds();
-        for (int flush = 0; flush < HistoryStore::flushesPerWrite; ++flush) {
-            for (int tick = 0; tick < HistoryStore::flushSeconds; ++tick) {
+        for (int flush = 0; flush < HistoryWriter::flushesPerWrite; ++flush) {
+            for (int tick = 0; tick < SampleRecorder::flushSeconds; ++tick) {
                 for (const QString &key : keys)
-                    store.record(key, value += 0.37);
+                    store.recorder().record(key, value += 0.37);
                 clock.advance(1);
             }
-            store.flush();
+            store.recorder().flush();
         }
         mainCpu += threadCpuSeconds() - mainStart;
         store.queue().sync([&] { queueCpu += threadCpuSeconds() - queueStart; });
@@ -69,7 +72,7 @@ void BM_RecordingOneMinute(benchmark::State &state)
     state.counters["queue_cpu_ms_per_min"] = queueCpu / minutes * 1000;
     state.counters["queue_percent_of_core"] = queueCpu / minutes / 60 * 100;
     state.counters["main_cpu_us_per_tick"] = mainCpu / (minutes * 60) * 1e6;
-    state.counters["rows_per_min"] = double(keys.size() * HistoryStore::flushesPerWrite);
+    state.counters["rows_per_min"] = double(keys.size() * HistoryWriter::flushesPerWrite);
 }
 BENCHMARK(BM_RecordingOneMinute)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -87,12 +90,12 @@ void BM_StoredDay(benchmark::State &state)
             HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt,
                                defaults, clock);
             double value = 0;
-            for (qint64 second = 0; second < HistoryStore::daySeconds; ++second) {
+            for (qint64 second = 0; second < HistoryRetention::daySeconds; ++second) {
                 for (const QString &key : keys)
-                    store.record(key, value += 0.37);
+                    store.recorder().record(key, value += 0.37);
                 clock.advance(1);
-                if (second % HistoryStore::flushSeconds == HistoryStore::flushSeconds - 1)
-                    store.flush();
+                if (second % SampleRecorder::flushSeconds == SampleRecorder::flushSeconds - 1)
+                    store.recorder().flush();
             }
             store.flushNow();
         }

@@ -3,9 +3,12 @@
 // week of use leaves behind.
 #include "Core/Clock.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
+#include "History/SampleTable.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 
@@ -23,7 +26,7 @@ const QDateTime end = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 // 40 tracked processes, one row each per minute for seven days.
 void buildProcessWeek(const QString &path)
 {
-    auto opened = HistoryStore::openDatabase(path, ProcessHistory::schema());
+    auto opened = DatabaseFiles::openDatabase(path, ProcessHistory::schema());
     sqlite3 *db = opened.db.get();
     auto process = Sqlite::prepare(db, "INSERT INTO processes(id, key, name) VALUES (?, ?, ?)");
     for (int p = 1; p <= 40; ++p) {
@@ -68,7 +71,7 @@ void BM_DailyTotalsWeek(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("history.sqlite"));
     {
-        auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+        auto opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema());
         sqlite3 *db = opened.db.get();
         QHash<QString, qint64> ids;
         Sqlite::exec(db, "BEGIN");
@@ -86,7 +89,7 @@ void BM_DailyTotalsWeek(benchmark::State &state)
     HistoryStore store(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt, std::nullopt, defaults,
                        clock);
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.readDailyTotals(HistoryMetric::networkDown, 7));
+        benchmark::DoNotOptimize(store.reads().readDailyTotals(HistoryMetric::networkDown, 7));
 }
 BENCHMARK(BM_DailyTotalsWeek)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 
 #include "Core/Clock.h"
 #include "Core/UniqueFd.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -190,7 +191,7 @@ AlertScriptRunner::Setup AlertScriptRunner::Setup::user()
     setup.scriptsFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat/shortcuts");
     setup.home = QDir::homePath();
-    setup.inputFolder = HistoryStore::directory();
+    setup.inputFolder = DatabaseFiles::directory();
     return setup;
 }
 

@@ -1,5 +1,6 @@
 #include "App/Application.h"
 
+#include "History/DatabaseFiles.h"
 #include "Intents/AppIntentHost.h"
 #include "Intents/WidgetBridge.h"
 
@@ -98,7 +99,7 @@ constexpr std::chrono::milliseconds lastHistoryWritesWait{1500};
 // The data folder of the history databases and the notifications' own state.
 QString folderOf(const Application::Platform &platform)
 {
-    return platform.dataDirectory.isEmpty() ? HistoryStore::directory() : platform.dataDirectory;
+    return platform.dataDirectory.isEmpty() ? DatabaseFiles::directory() : platform.dataDirectory;
 }
 
 // Tells the user of a fault once per run: a notice for each kind.

@@ -192,7 +192,7 @@ void Heartbeat::refreshDigest(bool force)
         const std::optional<QString> summary = weeklySummaryBody();
         if (!summary && !m_digestSummaryWatch) {
             // Looked at again as soon as the summary has loaded, not at the next check.
-            const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+            const auto entry = m_historyStore->reads().weeklySummary(weeklySummaryLifetime);
             const std::weak_ptr<StoredSeries<WeeklySummary>> watched = entry;
             m_digestSummaryWatch = connect(entry.get(), &StoredSeriesNotifier::isLoadedChanged, this, [this, watched] {
                 const auto loaded = watched.lock();
@@ -239,14 +239,14 @@ QList<WidgetValue> Heartbeat::widgetValues() const
 
 std::optional<double> Heartbeat::historyDataToday() const
 {
-    const auto [download, upload] = m_historyStore->dataToday();
+    const auto [download, upload] = m_historyStore->reads().dataToday();
     return download + upload;
 }
 
 void Heartbeat::recordNetworkTotals(const QList<AppNetworkTotals::Usage> &usages,
                                       const std::optional<QDateTime> &sessionStart, const QDateTime &now)
 {
-    m_historyStore->processes().recordNetworkUsage(usages, sessionStart, now);
+    m_historyStore->processes().network().record(usages, sessionStart, now);
 }
 
 void Heartbeat::readTypicalDrain(const QDateTime &now)
@@ -255,7 +255,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
     // and the answer comes back to the battery monitor here.
     BatteryMonitor *battery = m_monitors.battery.get();
     m_historyStore->queue().async(
-        battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
+        battery, [store = m_historyStore, now] { return store->reads().readTypicalDrain(7, now, -0.5, 180); },
         [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
 }
 
@@ -268,7 +268,7 @@ Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading 
 
 void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<double> &dataToday) const
 {
-    const AppNetworkTotals &totals = m_historyStore->processes().networkTotals();
+    const AppNetworkTotals &totals = m_historyStore->processes().network().totals();
     const auto first = [](const QList<AppNetworkTotals::Usage> &top) {
         return top.isEmpty() ? std::nullopt : std::optional(top.first());
     };
@@ -316,7 +316,7 @@ std::optional<ProblemEvent> Heartbeat::lastEvent() const
 
 std::optional<QString> Heartbeat::weeklySummaryBody() const
 {
-    const auto entry = m_historyStore->weeklySummary(weeklySummaryLifetime);
+    const auto entry = m_historyStore->reads().weeklySummary(weeklySummaryLifetime);
     if (!entry->isLoaded())
         return std::nullopt;
     return entry->value().notificationBody();

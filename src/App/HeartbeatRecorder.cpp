@@ -121,13 +121,13 @@ void HeartbeatRecorder::recordBeat()
 
 void HeartbeatRecorder::record(const QString &metric, double value)
 {
-    m_historyStore.record(metric, value);
+    m_historyStore.recorder().record(metric, value);
 }
 
 void HeartbeatRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount,
                                          std::optional<double> designCapacity)
 {
-    m_historyStore.recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
+    m_historyStore.recorder().recordBatteryHealth(healthPercent, cycleCount, designCapacity, m_clock.now());
 }
 
 void HeartbeatRecorder::recordTrackedProcesses()

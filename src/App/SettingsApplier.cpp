@@ -175,9 +175,9 @@ void SettingsApplier::stop()
 
 void SettingsApplier::applyRetention(bool shorter)
 {
-    m_historyStore->pruneToRetention(m_clock.now());
+    m_historyStore->retention().pruneToRetention(m_clock.now());
     if (shorter)
-        m_historyStore->compact();
+        m_historyStore->retention().compact();
 }
 
 bool SettingsApplier::isPowerSaver() const

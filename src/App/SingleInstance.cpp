@@ -3,6 +3,7 @@
 #include "Core/LeftWork.h"
 #include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "Intents/SameUserCallers.h"
 #include "Shared/ActivationToken.h"
@@ -77,7 +78,7 @@ QString SingleInstance::runtimeDirectory()
 
 QString SingleInstance::dataDirectory()
 {
-    return HistoryStore::directory();
+    return DatabaseFiles::directory();
 }
 
 QString SingleInstance::socketPath() const

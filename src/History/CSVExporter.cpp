@@ -142,15 +142,11 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
     out.append(QStringLiteral("timestamp,metric,value,process\n"));
 
     {
-        sqlite3 *raw = nullptr;
-        const int opened =
-            sqlite3_open_v2(QFile::encodeName(sources.history).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        SqliteConnection db(raw);
-        if (opened != SQLITE_OK)
-            return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-        Sqlite::distrustSchema(db.get());
         // The store keeps writing through its own connection meanwhile.
-        sqlite3_busy_timeout(db.get(), 5000);
+        Sqlite::ReadOnlyOpen opened = Sqlite::openReadOnly(sources.history);
+        if (!opened.db)
+            return opened.error;
+        const SqliteConnection db = std::move(opened.db);
         // In the table's own order, metric by metric and then by time, as the
         // process rows below: a whole history streams out without a sort.
         auto statement = Sqlite::prepare(db.get(), "SELECT m.name, s.ts, s.value FROM samples s\n"

@@ -1,6 +1,6 @@
 #include "History/DatabaseReopen.h"
 
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
 
 #include <utility>
 
@@ -19,7 +19,7 @@ SqliteConnection DatabaseReopen::attempt(bool now, const Prepare &prepare)
     if (!now && time < m_next)
         return {};
     m_next = time + m_interval;
-    HistoryStore::DatabaseOpen opened = HistoryStore::openDatabase(m_path, m_schema);
+    DatabaseFiles::Opened opened = DatabaseFiles::openDatabase(m_path, m_schema);
     if (opened.db && prepare && prepare(opened.db.get()))
         return {};
     return std::move(opened.db);

@@ -3,6 +3,7 @@
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
 #include "Core/Translations.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <future>
 #include <limits>
 #include <string>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcEvents, "com.ketterby.Orlicat.events")
 
@@ -50,7 +52,7 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 QString EventStore::fileURL()
 {
-    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    static const QString url = DatabaseFiles::directory() + QLatin1Char('/') + fileName();
     return url;
 }
 
@@ -105,7 +107,7 @@ EventStore::~EventStore()
 EventStore::Opened EventStore::openDatabase(const QDateTime &now)
 {
     Opened found;
-    auto opened = HistoryStore::openDatabase(m_url, schema());
+    auto opened = DatabaseFiles::openDatabase(m_url, schema());
     found.setAside = opened.setAside;
     if (!opened.db) {
         qCWarning(lcEvents) << "event log kept in memory only:" << opened.error;
@@ -464,7 +466,7 @@ void EventStore::writeUnsaved()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the events go into a new one.
-    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(m_db, m_url, failure)) {
+    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(m_db, m_url, failure)) {
         if (m_onSetAside)
             m_onSetAside(*aside);
         if (reopenDatabase(true))
@@ -626,13 +628,10 @@ std::optional<QString> EventStore::forEachEvent(const QString &url, const QDateT
 {
     if (!QFileInfo::exists(url))
         return std::nullopt;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    SqliteConnection db(raw);
-    if (opened != SQLITE_OK)
-        return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-    Sqlite::distrustSchema(db.get());
-    sqlite3_busy_timeout(db.get(), 5000);
+    Sqlite::ReadOnlyOpen opened = Sqlite::openReadOnly(url);
+    if (!opened.db)
+        return opened.error;
+    const SqliteConnection db = std::move(opened.db);
     auto statement = Sqlite::prepare(db.get(), selectSQL("WHERE started >= ? AND started <= ? ORDER BY started, id"));
     if (!statement)
         return Sqlite::errorMessage(db.get());

@@ -1,8 +1,11 @@
-// The read side of the history store: chart windows, daily totals and the
-// plain reads over stored samples.
+#include "History/HistoryReads.h"
 
 #include "Core/Clock.h"
-#include "History/HistoryStore.h"
+#include "Core/SerialQueue.h"
+#include "History/EventStore.h"
+#include "History/HistoryRetention.h"
+#include "History/HistoryWriter.h"
+#include "History/SampleRecorder.h"
 
 #include <algorithm>
 
@@ -11,7 +14,10 @@ namespace {
 
 // Each stored row is the mean of a rate over one flush period; this many
 // seconds turn a sum of rows into an amount.
-constexpr double rowSeconds = HistoryStore::flushSeconds;
+constexpr double rowSeconds = SampleRecorder::flushSeconds;
+
+// Cached series not read for this long are dropped when marked for reload.
+constexpr double unusedAfter = 600;
 
 QDate localToday(const Clock &clock)
 {
@@ -20,16 +26,46 @@ QDate localToday(const Clock &clock)
 
 } // namespace
 
-qint64 HistoryStore::startOfTodayStamp() const
+HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
+                           EventStore &events)
+    : m_clock(clock)
+    , m_defaults(defaults)
+    , m_queue(queue)
+    , m_writer(writer)
+    , m_events(events)
+    , m_loads(clock)
+    , m_stored(QList<Sample>{}, m_loads, clock)
+    , m_summaryLoads(clock)
+    , m_summaries(WeeklySummary::empty(), m_summaryLoads, clock)
+{
+}
+
+void HistoryReads::invalidateStored()
+{
+    m_stored.invalidate(unusedAfter);
+}
+
+void HistoryReads::invalidateSummaries()
+{
+    m_summaries.invalidate(unusedAfter);
+}
+
+void HistoryReads::removeAll()
+{
+    m_stored.removeAll();
+    m_summaries.removeAll();
+}
+
+qint64 HistoryReads::startOfTodayStamp() const
 {
     return Sqlite::seconds(localToday(m_clock).startOfDay());
 }
 
-void HistoryStore::query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
+void HistoryReads::query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
                          const std::function<void(sqlite3_stmt *)> &row)
 {
     m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), sql);
+        auto statement = Sqlite::prepare(m_writer.connection(), sql);
         if (!statement)
             return;
         sqlite3_stmt *s = statement.get();
@@ -41,7 +77,7 @@ void HistoryStore::query(const char *sql, const QString &metric, const QDateTime
     });
 }
 
-QList<Sample> HistoryStore::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
+QList<Sample> HistoryReads::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
                                    int maxPoints)
 {
     const QString key = name + QLatin1Char('|') + rawValue(range) + QLatin1Char('|') + QString::number(maxPoints)
@@ -64,21 +100,21 @@ QList<Sample> HistoryStore::window(const QString &name, const TimeSeries &memory
     return samples;
 }
 
-StoredSeriesCache<QList<Sample>>::Entry HistoryStore::dailyTotals(HistoryMetric metric, int days)
+StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric metric, int days)
 {
     const QString key = QStringLiteral("daily|") + rawValue(metric) + QLatin1Char('|') + QString::number(days);
     return m_stored.series(key, 60, startOfTodayStamp(), m_queue,
                            [this, metric, days] { return readDailyTotals(metric, days); });
 }
 
-QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
+QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
 {
     QList<Sample> samples;
     if (days <= 0)
         return samples;
     const QDate today = localToday(m_clock);
     m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_db.get(), "SELECT SUM(value) FROM samples\n"
+        auto statement = Sqlite::prepare(m_writer.connection(), "SELECT SUM(value) FROM samples\n"
                                                      "WHERE metric = (SELECT id FROM metrics WHERE name = ?) "
                                                      "AND ts >= ? AND ts < ?");
         if (!statement)
@@ -100,7 +136,7 @@ QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
                 break;
             // Today's amount counts what waits for the next write as well.
             const double sum = sqlite3_column_double(s, 0)
-                + unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
+                + m_writer.unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
             samples.append(Sample{id, start.toUTC(), sum * rowSeconds});
             sqlite3_reset(s);
         }
@@ -108,7 +144,7 @@ QList<Sample> HistoryStore::readDailyTotals(HistoryMetric metric, int days)
     return samples;
 }
 
-std::pair<double, double> HistoryStore::dataToday()
+std::pair<double, double> HistoryReads::dataToday()
 {
     const auto last = [this](HistoryMetric metric) {
         const QList<Sample> &days = dailyTotals(metric, 1)->value();
@@ -117,19 +153,19 @@ std::pair<double, double> HistoryStore::dataToday()
     return {last(HistoryMetric::networkDown), last(HistoryMetric::networkUp)};
 }
 
-double HistoryStore::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
+double HistoryReads::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     double total = 0;
     query("SELECT SUM(value) FROM samples\n"
           "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
           rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
     m_queue.sync([&] {
-        total += unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
+        total += m_writer.unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
     });
     return total;
 }
 
-std::optional<double> HistoryStore::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
+std::optional<double> HistoryReads::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
 {
     std::optional<double> median;
     query("SELECT value FROM samples\n"
@@ -140,7 +176,7 @@ std::optional<double> HistoryStore::readMedian(const QString &metric, const QDat
     return median;
 }
 
-bool HistoryStore::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
+bool HistoryReads::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     bool found = false;
     query("SELECT 1 FROM samples\n"
@@ -149,16 +185,16 @@ bool HistoryStore::readHasSamples(HistoryMetric metric, const QDateTime &from, c
     return found;
 }
 
-std::optional<double> HistoryStore::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
+std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
                                                      qint64 minimumRows)
 {
     // The threshold and the offset are bound like every other value: written
     // into the text they would follow the locale's decimal separator.
-    const QDateTime from = now.addSecs(-qint64(days) * daySeconds);
+    const QDateTime from = now.addSecs(-qint64(days) * HistoryRetention::daySeconds);
     const QString metric = rawValue(HistoryMetric::batteryWatts);
     std::optional<double> drain;
     m_queue.sync([&] {
-        sqlite3 *db = m_db.get();
+        sqlite3 *db = m_writer.connection();
         const auto bindWindow = [&](sqlite3_stmt *s) {
             Sqlite::bindText(s, 1, metric);
             sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
@@ -187,7 +223,7 @@ std::optional<double> HistoryStore::readTypicalDrain(int days, const QDateTime &
     return drain;
 }
 
-StoredSeriesCache<QList<Sample>>::Entry HistoryStore::batteryHealthHistory()
+StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
 {
     return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue, [this] {
         QList<Sample> samples;
@@ -199,12 +235,12 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryStore::batteryHealthHistory()
     });
 }
 
-QList<BatteryHealthDay> HistoryStore::readBatteryHealth()
+QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
 {
     QList<BatteryHealthDay> days;
     m_queue.sync([&] {
         auto statement = Sqlite::prepare(
-            m_db.get(), "SELECT day, health_percent, cycle_count, design_capacity FROM battery_health_daily ORDER BY day");
+            m_writer.connection(), "SELECT day, health_percent, cycle_count, design_capacity FROM battery_health_daily ORDER BY day");
         if (!statement)
             return;
         sqlite3_stmt *s = statement.get();
@@ -221,15 +257,15 @@ QList<BatteryHealthDay> HistoryStore::readBatteryHealth()
     return days;
 }
 
-StoredSeriesCache<WeeklySummary>::Entry HistoryStore::weeklySummary(double lifetime)
+StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifetime)
 {
-    QList<ProblemEvent> ongoing = m_events->ongoingSnapshot();
+    QList<ProblemEvent> ongoing = m_events.ongoingSnapshot();
     return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue, [this, ongoing = std::move(ongoing)] {
         return readWeeklySummary(ongoing, m_clock.now());
     });
 }
 
-WeeklySummary HistoryStore::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
+WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
 {
     WeeklySummary::Inputs in;
     in.now = now;
@@ -237,7 +273,7 @@ WeeklySummary HistoryStore::readWeeklySummary(const QList<ProblemEvent> &ongoing
     const QDateTime previousStart = WeeklySummary::weekStart(weekStart);
     const QDateTime end = now.addSecs(1);
 
-    in.events = m_events->readEvents(previousStart, end);
+    in.events = m_events.readEvents(previousStart, end);
     for (const ProblemEvent &open : ongoing) {
         const bool stored = std::any_of(in.events.cbegin(), in.events.cend(),
                                         [&](const ProblemEvent &event) { return event.id == open.id; });
@@ -258,9 +294,60 @@ WeeklySummary HistoryStore::readWeeklySummary(const QList<ProblemEvent> &ongoing
     in.previousDataBytes = data(previousStart, weekStart);
     in.latencyMs = latency(weekStart, end);
     in.previousLatencyMs = latency(previousStart, weekStart);
-    in.hasPrevious = retentionDays() >= 14 && readHasSamples(HistoryMetric::cpu, previousStart, weekStart);
-    in.logStart = m_events->readLogStart();
+    in.hasPrevious = HistoryRetention::retentionDays(m_defaults) >= 14
+        && readHasSamples(HistoryMetric::cpu, previousStart, weekStart);
+    in.logStart = m_events.readLogStart();
     return WeeklySummary::compute(in);
+}
+
+StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString &metric, TimeRange range,
+                                                                    int maxPoints)
+{
+    const QString key = metric + QLatin1Char('|') + rawValue(range) + QLatin1Char('|') + QString::number(maxPoints);
+    const qint64 bucket = std::max<qint64>(span(range) / std::max(maxPoints, 1), 10);
+    const double lifetime = std::max(double(bucket) / 8.0, 60.0);
+    return m_stored.series(key, lifetime, 0, m_queue,
+                           [this, metric, range, maxPoints] { return readSamplesOnQueue(metric, range, maxPoints); });
+}
+
+QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)
+{
+    QList<Sample> samples;
+    m_queue.sync([&] { samples = readSamplesOnQueue(metric, range, maxPoints); });
+    return samples;
+}
+
+QList<Sample> HistoryReads::readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints)
+{
+    QList<Sample> samples;
+    const qint64 spanSeconds = span(range);
+    const qint64 now = Sqlite::seconds(m_clock.now());
+    const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
+    // A chart shows the periods closed up to now, not those of the last write.
+    auto statement = Sqlite::prepare(m_writer.readConnection(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
+                                                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?)\n"
+                                                 "AND ts >= ? AND ts <= ?\n"
+                                                 "GROUP BY ts / ? ORDER BY 1");
+    if (!statement)
+        return samples;
+    sqlite3_stmt *s = statement.get();
+    sqlite3_bind_int64(s, 1, bucket);
+    sqlite3_bind_int64(s, 2, bucket);
+    Sqlite::bindText(s, 3, metric);
+    sqlite3_bind_int64(s, 4, now - spanSeconds);
+    sqlite3_bind_int64(s, 5, now);
+    sqlite3_bind_int64(s, 6, bucket);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        const qint64 start = sqlite3_column_int64(s, 0);
+        samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
+    }
+    if (step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(m_writer.connection());
+        statement.reset();
+        m_writer.mendDamage(failure);
+    }
+    return samples;
 }
 
 } // namespace Orlicat

@@ -59,12 +59,10 @@ struct View
 View look(const QByteArray &uri)
 {
     View view;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    SqliteConnection db(raw);
-    if (opened != SQLITE_OK)
+    const SqliteConnection db = Sqlite::openReadOnlyUri(uri);
+    if (!db)
         return view;
-    Sqlite::distrustSchema(raw);
+    sqlite3 *raw = db.get();
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto names = Sqlite::prepare(raw, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!names)

@@ -3,7 +3,8 @@
 #include "Core/Clock.h"
 #include "Core/QueueWait.h"
 #include "History/ChartLoads.h"
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
+#include "History/ProcessHistoryFile.h"
 #include "Monitors/Processes/ProcessRecords.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcProcessHistory, "com.ketterby.Orlicat.processhistory")
 
@@ -29,6 +31,9 @@ constexpr const char *networkTableSQL = "CREATE TABLE IF NOT EXISTS app_network_
                                         ") WITHOUT ROWID;";
 
 constexpr const char *newestSample = "SELECT MAX(ts) FROM samples";
+
+// Cached series not read for this long are dropped when marked for reload.
+constexpr double unusedAfter = 600;
 
 // Counts above what SQLite's signed integers hold are stored as the largest one.
 qint64 clampedBytes(std::uint64_t bytes)
@@ -197,7 +202,7 @@ void ProcessHistory::Series::append(const Values &values, int id, const QDateTim
 
 QString ProcessHistory::fileURL()
 {
-    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    static const QString url = DatabaseFiles::directory() + QLatin1Char('/') + fileName();
     return url;
 }
 
@@ -214,40 +219,6 @@ const char *ProcessHistory::schema()
     return sql.constData();
 }
 
-struct ProcessHistory::Disk
-{
-    struct Row
-    {
-        QString key;
-        QString name;
-        qint64 timestamp = 0;
-        Values values;
-    };
-
-    explicit Disk(const QString &url)
-        : url(url)
-        , reopen(url, schema())
-    {
-    }
-
-    // Opens the file; the error text when it could not.
-    std::optional<QString> open();
-    void writeUnwritten();
-    void writeNetworkTotals();
-    QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
-    Series readSeries(const QString &key, qint64 from, qint64 bucket);
-    void pruneNetworkTotals(const QString &cutoffDay);
-
-    const QString url;
-    DatabaseReopen reopen;
-    SqliteConnection db;
-    std::function<void(const QString &)> onSetAside;
-    std::optional<QString> setAside;
-    QList<Row> unwritten;
-    int flushesSinceWrite = 0;
-    QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> unwrittenNetwork;
-};
-
 std::unique_ptr<ProcessHistory> ProcessHistory::create(const QString &url, ChartLoads &loads, const Clock &clock)
 {
     return std::make_unique<ProcessHistory>(url, loads, clock);
@@ -256,9 +227,10 @@ std::unique_ptr<ProcessHistory> ProcessHistory::create(const QString &url, Chart
 ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Clock &clock)
     : m_clock(clock)
     , m_url(url)
-    , m_disk(std::make_shared<Disk>(url))
+    , m_disk(std::make_shared<ProcessHistoryFile>(url))
     , m_queue(QStringLiteral("me.orlicat.process-history"))
     , m_stored(Series{}, loads, clock)
+    , m_network(m_queue, m_disk)
 {
     // The queue's first task: everything asked of the store later runs after it.
     m_queue.async([disk = m_disk] {
@@ -267,11 +239,7 @@ ProcessHistory::ProcessHistory(const QString &url, ChartLoads &loads, const Cloc
     });
     // Read before any of this run's bytes reach the queue, so that none is counted twice.
     const QString day = AppNetworkTotals::dayKey(m_clock.now());
-    m_queue.async(
-        &m_networkTotals, [disk = m_disk, day] { return disk->readNetworkTotals(day); },
-        [this, day, generation = m_deletions](const QList<AppNetworkTotals::Usage> &stored) {
-            addStoredTotals(stored, day, generation);
-        });
+    m_network.readStored(day);
 
     m_flushTimer = std::make_unique<QTimer>();
     m_flushTimer->setTimerType(Qt::CoarseTimer);
@@ -294,9 +262,9 @@ ProcessHistory::~ProcessHistory()
         m_queue.abandon();
 }
 
-std::optional<QString> ProcessHistory::Disk::open()
+std::optional<QString> ProcessHistoryFile::open()
 {
-    auto opened = HistoryStore::openDatabase(url, schema());
+    auto opened = DatabaseFiles::openDatabase(url, ProcessHistory::schema());
     setAside = opened.setAside;
     db = std::move(opened.db);
     if (!db)
@@ -339,13 +307,6 @@ std::optional<QString> ProcessHistory::setAside()
     return aside;
 }
 
-void ProcessHistory::addStoredTotals(const QList<AppNetworkTotals::Usage> &stored, const QString &day,
-                                     int generation)
-{
-    if (generation == m_deletions)
-        m_networkTotals.addStored(stored, day);
-}
-
 void ProcessHistory::record(const QList<ProcessUsage> &tracked)
 {
     // Processes sharing a key in one tick add up and count as one tick.
@@ -365,15 +326,9 @@ void ProcessHistory::record(const QList<ProcessUsage> &tracked)
     }
 }
 
-void ProcessHistory::recordNetworkUsage(const QList<AppNetworkTotals::Usage> &usages,
-                                        const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now)
-{
-    m_networkTotals.record(usages, sessionStartedAt, now);
-}
-
 void ProcessHistory::flush()
 {
-    flushNetworkTotals();
+    m_network.flush();
     if (m_pending.isEmpty())
         return;
 
@@ -383,19 +338,19 @@ void ProcessHistory::flush()
         mostTicks = std::max(mostTicks, entry.ticks);
 
     // A process seen in fewer than half the ticks of the most-seen one is left out.
-    QList<Disk::Row> rows;
+    QList<ProcessHistoryFile::Row> rows;
     rows.reserve(m_pending.size());
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it->ticks * 2 < mostTicks)
             continue;
-        rows.append(Disk::Row{it.key(), it->name, timestamp, it->sums.average()});
+        rows.append(ProcessHistoryFile::Row{it.key(), it->name, timestamp, it->sums.average()});
     }
     m_pending.clear();
     m_stored.invalidate(unusedAfter);
 
     m_queue.async([disk = m_disk, rows = std::move(rows)] {
         disk->unwritten.append(rows);
-        if (++disk->flushesSinceWrite >= flushesPerWrite)
+        if (++disk->flushesSinceWrite >= ProcessHistoryFile::flushesPerWrite)
             disk->writeUnwritten();
     });
 }
@@ -420,7 +375,7 @@ void ProcessHistory::flushSoon(std::function<void()> written)
     });
 }
 
-void ProcessHistory::Disk::writeUnwritten()
+void ProcessHistoryFile::writeUnwritten()
 {
     flushesSinceWrite = 0;
     if (!db && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty())) {
@@ -468,7 +423,7 @@ void ProcessHistory::Disk::writeUnwritten()
             sqlite3_reset(p);
             Sqlite::bindText(s, 1, row.key);
             sqlite3_bind_int64(s, 2, row.timestamp);
-            const Values &v = row.values;
+            const ProcessHistory::Values &v = row.values;
             int index = 3;
             for (double value : {v.cpu, v.memory, v.networkIn, v.networkOut})
                 sqlite3_bind_double(s, index++, value);
@@ -489,7 +444,7 @@ void ProcessHistory::Disk::writeUnwritten()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (const std::optional<QString> aside = HistoryStore::setAsideIfDamaged(db, url, failure)) {
+    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure)) {
         if (onSetAside)
             onSetAside(*aside);
         writeUnwritten();
@@ -533,10 +488,10 @@ ProcessHistory::Series ProcessHistory::readSeries(const QString &key, TimeRange 
     return series;
 }
 
-ProcessHistory::Series ProcessHistory::Disk::readSeries(const QString &key, qint64 from, qint64 bucket)
+ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64 from, qint64 bucket)
 {
     bucket = std::max<qint64>(bucket, 1);
-    QMap<qint64, Sums> buckets;
+    QMap<qint64, ProcessHistory::Sums> buckets;
 
     // Rows not yet committed show at once.
     for (const Row &row : std::as_const(unwritten)) {
@@ -559,7 +514,7 @@ ProcessHistory::Series ProcessHistory::Disk::readSeries(const QString &key, qint
         Sqlite::bindText(s, 2, key);
         sqlite3_bind_int64(s, 3, from);
         while (sqlite3_step(s) == SQLITE_ROW) {
-            Sums &sums = buckets[sqlite3_column_int64(s, 0)];
+            ProcessHistory::Sums &sums = buckets[sqlite3_column_int64(s, 0)];
             const qint64 rows = sqlite3_column_int64(s, 1);
             for (int measure = 0; measure < 4; ++measure)
                 sums.add(measure, sqlite3_column_double(s, 2 + measure), rows);
@@ -570,20 +525,13 @@ ProcessHistory::Series ProcessHistory::Disk::readSeries(const QString &key, qint
         }
     }
 
-    Series series;
+    ProcessHistory::Series series;
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
         series.append(it->average(), int(it.key()), Sqlite::date(it.key()));
     return series;
 }
 
-QList<AppNetworkTotals::Usage> ProcessHistory::readNetworkTotals(const QString &day)
-{
-    QList<AppNetworkTotals::Usage> usages;
-    m_queue.sync([&] { usages = m_disk->readNetworkTotals(day); });
-    return usages;
-}
-
-QList<AppNetworkTotals::Usage> ProcessHistory::Disk::readNetworkTotals(const QString &day)
+QList<AppNetworkTotals::Usage> ProcessHistoryFile::readNetworkTotals(const QString &day)
 {
     QList<AppNetworkTotals::Usage> usages;
     // The day's bytes waiting for the next write count too.
@@ -605,22 +553,7 @@ QList<AppNetworkTotals::Usage> ProcessHistory::Disk::readNetworkTotals(const QSt
     return usages;
 }
 
-void ProcessHistory::flushNetworkTotals()
-{
-    auto taken = m_networkTotals.takePending();
-    if (taken.isEmpty())
-        return;
-    m_queue.async([disk = m_disk, taken = std::move(taken)] {
-        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            auto entry = disk->unwrittenNetwork.find(it.key());
-            if (entry == disk->unwrittenNetwork.end())
-                entry = disk->unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
-            AppNetworkTotals::add(*entry, *it);
-        }
-    });
-}
-
-void ProcessHistory::Disk::writeNetworkTotals()
+void ProcessHistoryFile::writeNetworkTotals()
 {
     sqlite3 *connection = db.get();
     if (!connection || unwrittenNetwork.isEmpty())
@@ -702,7 +635,7 @@ std::optional<qint64> ProcessHistory::newestStamp()
     return newest;
 }
 
-void ProcessHistory::Disk::pruneNetworkTotals(const QString &cutoffDay)
+void ProcessHistoryFile::pruneNetworkTotals(const QString &cutoffDay)
 {
     auto statement = Sqlite::prepare(db.get(), "DELETE FROM app_network_daily WHERE day < ?");
     if (!statement)
@@ -720,9 +653,7 @@ void ProcessHistory::deleteAll()
 {
     m_pending.clear();
     m_stored.removeAll();
-    m_networkTotals.clear();
-    // Today's stored totals still on their way belong to the deleted history.
-    ++m_deletions;
+    m_network.clear();
     m_queue.async([disk = m_disk] {
         disk->unwritten.clear();
         disk->unwrittenNetwork.clear();
@@ -737,24 +668,15 @@ quint64 ProcessHistory::fileSizeBytes() const
     return info.exists() ? quint64(info.size()) : 0;
 }
 
-std::optional<QString> ProcessHistory::forEachRow(const QDateTime &from, const QDateTime &to,
-                                                  const RowBody &body) const
-{
-    return forEachRow(m_url, from, to, body);
-}
-
 std::optional<QString> ProcessHistory::forEachRow(const QString &url, const QDateTime &from, const QDateTime &to,
                                                   const RowBody &body)
 {
     if (!QFileInfo::exists(url))
         return std::nullopt;
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(url).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    SqliteConnection db(raw);
-    if (opened != SQLITE_OK)
-        return raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");
-    Sqlite::distrustSchema(db.get());
-    sqlite3_busy_timeout(db.get(), 5000);
+    Sqlite::ReadOnlyOpen opened = Sqlite::openReadOnly(url);
+    if (!opened.db)
+        return opened.error;
+    const SqliteConnection db = std::move(opened.db);
     auto statement = Sqlite::prepare(
         db.get(), "SELECT processes.key, processes.name, samples.ts, samples.cpu, samples.memory, samples.net_in, "
                   "samples.net_out,\n"

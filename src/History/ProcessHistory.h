@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
+#include "History/AppNetworkHistory.h"
 #include "History/DatabaseReopen.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
@@ -25,6 +26,7 @@ namespace Orlicat {
 
 class ChartLoads;
 class Clock;
+struct ProcessHistoryFile;
 struct ProcessUsage;
 
 // The history of the tracked processes in processes.sqlite: one averaged
@@ -40,9 +42,6 @@ class ProcessHistory final
 {
 public:
     static constexpr int flushSeconds = 60;
-    static constexpr int flushesPerWrite = 10;
-    static constexpr qsizetype unwrittenCap = 50000;
-    static constexpr double unusedAfter = 600;
     // How long a quit waits for the last write before leaving it behind.
     static constexpr std::chrono::milliseconds quitWait{2000};
     // Longer than any write to a file that answers takes, a locked one included.
@@ -128,7 +127,7 @@ public:
     SerialQueue &queue() { return m_queue; }
     // Today's per-application bytes: those counted since launch at once, the
     // stored ones of the day added once the store has read them.
-    AppNetworkTotals &networkTotals() { return m_networkTotals; }
+    AppNetworkHistory &network() { return m_network; }
     // Hands what the open found to `then` on the main thread, unless `context` is gone by then.
     void whenOpen(QObject *context, std::function<void(const Opened &)> then);
     // Whether the file is open now; waits for the queue (not on the main thread).
@@ -139,9 +138,6 @@ public:
 
     // One heartbeat of the tracked processes' figures.
     void record(const QList<ProcessUsage> &tracked);
-    // One heartbeat of per-application network bytes (see AppNetworkTotals).
-    void recordNetworkUsage(const QList<AppNetworkTotals::Usage> &usages,
-                            const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now);
     // Closes the current minute (the flush timer's step).
     void flush();
     // Writes everything pending and returns when it is written, or after
@@ -158,8 +154,6 @@ public:
     std::optional<Series> series(const QString &key, TimeRange range, int maxPoints);
     // The uncached read behind it; waits for the queue (not on the main thread).
     Series readSeries(const QString &key, TimeRange range, qint64 bucket);
-    // A day's stored per-application totals; waits for the queue (not on the main thread).
-    QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
 
     // Deletes what is older than the retention before `now`, but never a row
     // newer than the newest stored row minus the retention.
@@ -174,10 +168,9 @@ public:
     // thread: whenOpen tells the one found at the open).
     std::optional<qint64> newestStamp();
 
-    // Every stored sample in [from, to], grouped by process, through a
-    // read-only connection of its own; the error text on failure.
-    std::optional<QString> forEachRow(const QDateTime &from, const QDateTime &to, const RowBody &body) const;
-    // The same over the file at `url`, without a store.
+    // Every stored sample in [from, to] of the file at `url`, grouped by
+    // process, through a read-only connection of its own, without a store;
+    // the error text on failure.
     static std::optional<QString> forEachRow(const QString &url, const QDateTime &from, const QDateTime &to,
                                              const RowBody &body);
 
@@ -190,27 +183,17 @@ private:
         Sums sums;
         int ticks = 0;
     };
-    // What the queue works on: the connection and the rows not yet written.
-    // Shared with the queued work, so that work left behind by a store that
-    // went away (a folder that stopped answering) still has it.
-    struct Disk;
-
-    void flushNetworkTotals();
-    // Adds today's totals read after counting began; dropped when the history
-    // was deleted since the read was asked for.
-    void addStoredTotals(const QList<AppNetworkTotals::Usage> &stored, const QString &day, int generation);
 
     const Clock &m_clock;
     QString m_url;
-    std::shared_ptr<Disk> m_disk;
+    std::shared_ptr<ProcessHistoryFile> m_disk;
     SerialQueue m_queue;
     StoredSeriesCache<Series> m_stored;
-    AppNetworkTotals m_networkTotals;
+    AppNetworkHistory m_network;
 
     // Main thread.
     QHash<QString, PendingEntry> m_pending;
     std::unique_ptr<QTimer> m_flushTimer;
-    int m_deletions = 0;
     // The last write waited for did not end in time.
     bool m_stalled = false;
 };

@@ -1,6 +1,7 @@
 #include "History/SampleRewrite.h"
 
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
+#include "History/HistoryWriter.h"
 #include "History/SampleTable.h"
 
 #include <QFile>
@@ -109,7 +110,7 @@ Outcome run(sqlite3 *db, const QString &path, const std::atomic_bool &stop)
 
 Outcome run(const QString &path, const std::atomic_bool &stop)
 {
-    HistoryStore::DatabaseOpen opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+    DatabaseFiles::Opened opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema());
     if (!opened.db) {
         Outcome outcome;
         outcome.result = Outcome::Result::failed;

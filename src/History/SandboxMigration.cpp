@@ -1,6 +1,6 @@
 #include "History/SandboxMigration.h"
 
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
 #include "Settings/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ SandboxMigration::Places SandboxMigration::Places::standard()
     places.container = home + QStringLiteral("/.var/app/") + flatpakID;
     places.formerData = places.container + QStringLiteral("/data/orlicat");
     places.formerSettings = places.container + QStringLiteral("/config/orlicat/settings.json");
-    places.data = HistoryStore::directory();
+    places.data = DatabaseFiles::directory();
     return places;
 }
 
@@ -97,11 +97,11 @@ SandboxMigration::Report SandboxMigration::run(const Places &places, UserDefault
     copyFiles(places.formerData, places.data, defaults, report, now);
     importPreferences(places.formerSettings, defaults, report);
 
-    qCInfo(lcMigration, "migração do container: %lld ficheiros, %lld preferências, %lld falhas",
+    qCInfo(lcMigration, "migration from the former sandbox container: %lld files, %lld preferences, %lld failures",
            qlonglong(report.copied.size()), qlonglong(report.preferences.size()), qlonglong(report.failures.size()));
     if (!report.failures.isEmpty()) {
         for (const QString &failure : std::as_const(report.failures))
-            qCWarning(lcMigration, "migração: %s", qUtf8Printable(failure));
+            qCWarning(lcMigration, "migration: %s", qUtf8Printable(failure));
         defaults.setValue(attemptKey, version);
     } else {
         defaults.setValue(doneKey, true);
@@ -118,12 +118,12 @@ void SandboxMigration::copyFiles(const QString &from, const QString &to, UserDef
         return;
     QDir source(from);
     if (!source.isReadable()) {
-        report.failures.append(QStringLiteral("ler ") + QFileInfo(from).fileName() + QStringLiteral(": sem permissão"));
+        report.failures.append(QStringLiteral("read ") + QFileInfo(from).fileName() + QStringLiteral(": permission denied"));
         return;
     }
     QStringList names = source.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (!QDir().mkpath(to)) {
-        report.failures.append(QStringLiteral("criar ") + to + QStringLiteral(": não foi possível criar a pasta"));
+        report.failures.append(QStringLiteral("create ") + to + QStringLiteral(": the folder cannot be created"));
         return;
     }
     const QSet<QString> present(names.cbegin(), names.cend());
@@ -148,14 +148,14 @@ void SandboxMigration::copyFiles(const QString &from, const QString &to, UserDef
             if (!exists(path))
                 continue;
             if (!QDir().mkpath(backup)) {
-                report.failures.append(QStringLiteral("pôr de lado ") + member + QStringLiteral(": não foi possível criar ")
+                report.failures.append(QStringLiteral("set aside ") + member + QStringLiteral(": cannot create ")
                                        + backup);
                 continue;
             }
             if (QFile::rename(path, backup + u'/' + member))
                 report.setAside.append(member);
             else
-                report.failures.append(QStringLiteral("pôr de lado ") + member + QStringLiteral(": não foi possível mover"));
+                report.failures.append(QStringLiteral("set aside ") + member + QStringLiteral(": cannot move it"));
         }
         if (exists(target))
             continue;
@@ -169,7 +169,7 @@ void SandboxMigration::copyFiles(const QString &from, const QString &to, UserDef
                 report.copied.append(member);
             } else {
                 whole = false;
-                report.failures.append(QStringLiteral("copiar ") + member + QStringLiteral(": ") + file.errorString());
+                report.failures.append(QStringLiteral("copy ") + member + QStringLiteral(": ") + file.errorString());
             }
         }
         if (whole) {
@@ -199,7 +199,7 @@ void SandboxMigration::importPreferences(const QString &file, UserDefaults &defa
         input.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(input.readAll()) : QJsonDocument();
     const QJsonValue values = document.object().value(QLatin1String("values"));
     if (!document.isObject() || !values.isObject()) {
-        report.failures.append(QStringLiteral("ler ") + QFileInfo(file).fileName());
+        report.failures.append(QStringLiteral("read ") + QFileInfo(file).fileName());
         return;
     }
     const UserDefaults former(file); // read only: nothing here writes to it

@@ -6,7 +6,7 @@
 #include "Core/QueueWait.h"
 #include "Core/SafeFile.h"
 #include "Core/Observable.h"
-#include "History/HistoryStore.h"
+#include "History/DatabaseFiles.h"
 #include "Monitors/SpeedTest/StrictJson.h"
 
 #include <QDir>
@@ -119,7 +119,7 @@ std::optional<QList<SpeedTestResult>> readFile(const QString &url)
 
 QString SpeedTestStore::fileURL()
 {
-    static const QString url = HistoryStore::directory() + QLatin1Char('/') + fileName();
+    static const QString url = DatabaseFiles::directory() + QLatin1Char('/') + fileName();
     return url;
 }
 

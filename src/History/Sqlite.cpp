@@ -1,5 +1,6 @@
 #include "History/Sqlite.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QSet>
 
@@ -29,6 +30,21 @@ int checkpointAfterCommit(void *, sqlite3 *db, const char *name, int pages)
     if (pages >= autoCheckpointPages)
         noteCheckpoint(db, sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr));
     return SQLITE_OK; // the commit itself succeeded
+}
+
+// The open both read-only opens share; distrusts the file before any statement.
+ReadOnlyOpen readOnly(const QByteArray &name, int flags)
+{
+    sqlite3 *raw = nullptr;
+    const int opened = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
+    ReadOnlyOpen result{SqliteConnection(raw), QString()};
+    if (opened != SQLITE_OK) {
+        result.error = raw ? errorMessage(raw) : QStringLiteral("out of memory");
+        result.db.reset();
+        return result;
+    }
+    distrustSchema(raw);
+    return result;
 }
 
 } // namespace
@@ -81,6 +97,19 @@ void distrustSchema(sqlite3 *db)
                                      std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
                                      std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
         sqlite3_db_config(db, option, on, nullptr);
+}
+
+ReadOnlyOpen openReadOnly(const QString &path)
+{
+    ReadOnlyOpen opened = readOnly(QFile::encodeName(path), SQLITE_OPEN_READONLY);
+    if (opened.db)
+        sqlite3_busy_timeout(opened.db.get(), 5000);
+    return opened;
+}
+
+SqliteConnection openReadOnlyUri(const QByteArray &uri)
+{
+    return readOnly(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI).db;
 }
 
 bool exec(sqlite3 *db, const char *sql)

@@ -59,6 +59,19 @@ void noteCheckpointFailures(sqlite3 *db);
 bool checkpoint(sqlite3 *db);
 // Whether a checkpoint of `db` failed since the last call.
 bool takeCheckpointFailure(sqlite3 *db);
+// A connection opened read only, or the reason it did not open.
+struct ReadOnlyOpen
+{
+    SqliteConnection db; // null when the open failed
+    QString error;
+};
+// Opens the file at `path` read only beside the store that keeps writing it:
+// the connection distrusts its file and waits up to five seconds for the
+// writer's locks.
+ReadOnlyOpen openReadOnly(const QString &path);
+// Opens a `file:` URI read only (its query may ask for more, such as
+// immutable=1); the connection distrusts its file and does not wait for locks.
+SqliteConnection openReadOnlyUri(const QByteArray &uri);
 // Runs a script of statements without values; whether every one succeeded.
 bool exec(sqlite3 *db, const char *sql);
 QString errorMessage(sqlite3 *db);

@@ -158,7 +158,7 @@ TEST(ApplySettings, RetentionChangesPruneAndOnlyAShorterOneCompacts)
     const auto storeSamples = [&](const QString &prefix, int daysAgo, int count) {
         l.f.clock.set(now.addDays(-daysAgo));
         for (int i = 0; i < count; ++i)
-            history.record(prefix + QString::number(i), i);
+            history.recorder().record(prefix + QString::number(i), i);
         history.flushNow();
         l.f.clock.set(now);
     };
@@ -171,7 +171,7 @@ TEST(ApplySettings, RetentionChangesPruneAndOnlyAShorterOneCompacts)
     apply(SettingsKey::historyRetentionDays, 30);
     storeSamples(QStringLiteral("ancient"), 100, 4000);
     storeSamples(QStringLiteral("older"), 45, 10);
-    history.prune(now, qint64(3650) * 86400); // moves the written pages into the file, deletes nothing
+    history.retention().prune(now, qint64(3650) * 86400); // moves the written pages into the file, deletes nothing
     history.flushNow();
     const auto fileSize = [&] { return QFileInfo(history.url()).size(); };
     const qint64 filled = fileSize();

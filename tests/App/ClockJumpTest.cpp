@@ -123,11 +123,11 @@ QString samplePrune(double jump)
     HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
                        std::nullopt, std::nullopt, defaults, clock);
     HistoryTest::opened(store);
-    store.record(QStringLiteral("cpu"), 12);
+    store.recorder().record(QStringLiteral("cpu"), 12);
     store.flushNow();
     clock.advance(100);
     clock.jump(jump);
-    store.pruneToRetention(clock.now());
+    store.retention().pruneToRetention(clock.now());
     store.queue().waitUntilIdle();
     const auto kept =
         HistoryTest::queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples");

@@ -1,6 +1,8 @@
 #include "History/CSVExporter.h"
+#include "History/DatabaseFiles.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
 #include "HistoryTestSupport.h"
 #include "Settings/UserDefaults.h"
@@ -60,11 +62,11 @@ protected:
 
     SqliteConnection open(const QString &path, const char *schema)
     {
-        return std::move(HistoryStore::openDatabase(path, schema).db);
+        return std::move(DatabaseFiles::openDatabase(path, schema).db);
     }
     void sample(const QString &metric, qint64 ts, double value)
     {
-        auto db = open(sources.history, HistoryStore::schema());
+        auto db = open(sources.history, HistoryWriter::schema());
         ASSERT_TRUE(HistoryTest::addSample(db.get(), metric, ts, value));
     }
     void processSample(qint64 id, const QString &key, const QString &name, qint64 ts, double cpu)
@@ -154,7 +156,7 @@ TEST(CSVFieldTest, MachineTextIsLocaleFree)
 
 TEST_F(CSVExporterTest, AnEmptyHistoryGivesTheHeadersAlone)
 {
-    open(sources.history, HistoryStore::schema());
+    open(sources.history, HistoryWriter::schema());
     EXPECT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
     EXPECT_EQ(readAll(out), QStringLiteral("timestamp,metric,value,process\n"));
     // No events file at all is no failure either.
@@ -192,7 +194,7 @@ TEST_F(CSVExporterTest, MeasurementsHoldMetricAndProcessRowsInTheWindow)
 TEST_F(CSVExporterTest, ALargeExportIsWrittenWhole)
 {
     {
-        auto db = open(sources.history, HistoryStore::schema());
+        auto db = open(sources.history, HistoryWriter::schema());
         Sqlite::exec(db.get(), "BEGIN");
         for (int i = 0; i < 5000; ++i)
             HistoryTest::addSample(db.get(), QStringLiteral("memoryUsed"), 1'700'000'000 + i, double(i) + 0.5);
@@ -236,7 +238,7 @@ TEST_F(CSVExporterTest, AFailedReadLeavesTheEventsFileAloneAndAnUnwritableFileIs
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(readAll(out), QStringLiteral("kept"));
 
-    open(sources.history, HistoryStore::schema());
+    open(sources.history, HistoryWriter::schema());
     const QString nowhere = dir.filePath(QStringLiteral("missing/folder/out.csv"));
     const auto unwritable = Csv::exportMeasurements(sources, std::nullopt, nowhere, exportNow);
     ASSERT_TRUE(unwritable);
@@ -245,12 +247,12 @@ TEST_F(CSVExporterTest, AFailedReadLeavesTheEventsFileAloneAndAnUnwritableFileIs
 
 TEST_F(CSVExporterTest, ExportsWhileTheApplicationWrites)
 {
-    open(sources.history, HistoryStore::schema());
+    open(sources.history, HistoryWriter::schema());
     std::atomic<bool> stop = false;
     std::atomic<int> written = 0;
     // Another connection keeps writing in transactions, as the store does.
     std::thread writer([&] {
-        auto db = open(sources.history, HistoryStore::schema());
+        auto db = open(sources.history, HistoryWriter::schema());
         while (!stop) {
             Sqlite::exec(db.get(), "BEGIN IMMEDIATE");
             for (int i = 0; i < 200; ++i)
@@ -279,7 +281,7 @@ TEST(CSVExportPanelTest, FlushesPendingValuesExportsOffTheMainThreadAndReportsFa
     HistoryStore store(dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
                        std::nullopt, std::nullopt, defaults, clock);
     ASSERT_TRUE(HistoryTest::opened(store));
-    store.record(QStringLiteral("cpu"), 42);
+    store.recorder().record(QStringLiteral("cpu"), 42);
 
     // Cancelled: nothing is flushed or written.
     auto cancelled = std::make_shared<FakePanel>(std::nullopt);

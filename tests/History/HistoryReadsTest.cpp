@@ -54,7 +54,7 @@ TEST_F(HistoryReadsTest, DailyTotalsFollowLocalDaysOfTheirRealLength)
     insert(HistoryMetric::networkDown, longStart.addSecs(25 * 3600), 7);           // already the next day
     insert(HistoryMetric::networkUp, longStart, 5);
 
-    const QList<Sample> days = store->readDailyTotals(HistoryMetric::networkDown, 7);
+    const QList<Sample> days = store->reads().readDailyTotals(HistoryMetric::networkDown, 7);
     ASSERT_EQ(days.size(), 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(days[i].id, i + 1);
@@ -62,54 +62,54 @@ TEST_F(HistoryReadsTest, DailyTotalsFollowLocalDaysOfTheirRealLength)
     EXPECT_DOUBLE_EQ(days[5].value, 20000);
     EXPECT_DOUBLE_EQ(days[6].value, 70);
     EXPECT_DOUBLE_EQ(days[0].value, 0);
-    EXPECT_TRUE(store->readDailyTotals(HistoryMetric::networkDown, 0).isEmpty());
+    EXPECT_TRUE(store->reads().readDailyTotals(HistoryMetric::networkDown, 0).isEmpty());
 
     // Summer time begins on 29 March 2026: a 23-hour day.
     clock.set(QDateTime(QDate(2026, 3, 29), QTime(22, 0), Qt::UTC));
     const QDateTime shortStart = QDate(2026, 3, 29).startOfDay();
     insert(HistoryMetric::networkUp, shortStart.addSecs(22 * 3600 + 1800), 1);
     insert(HistoryMetric::networkUp, shortStart.addSecs(23 * 3600), 100); // the 30th
-    EXPECT_DOUBLE_EQ(store->readDailyTotals(HistoryMetric::networkUp, 1).first().value, 10);
+    EXPECT_DOUBLE_EQ(store->reads().readDailyTotals(HistoryMetric::networkUp, 1).first().value, 10);
 }
 
 TEST_F(HistoryReadsTest, DataTodayComesFromTheStoredRows)
 {
-    EXPECT_EQ(store->dataToday(), std::make_pair(0.0, 0.0)); // before the load
+    EXPECT_EQ(store->reads().dataToday(), std::make_pair(0.0, 0.0)); // before the load
     // Both first loads must have landed: one landing after the clock moves on would count as fresh.
     ASSERT_TRUE(TestSupport::spinUntil([&] {
-        return store->dailyTotals(HistoryMetric::networkDown, 1)->isLoaded()
-            && store->dailyTotals(HistoryMetric::networkUp, 1)->isLoaded();
+        return store->reads().dailyTotals(HistoryMetric::networkDown, 1)->isLoaded()
+            && store->reads().dailyTotals(HistoryMetric::networkUp, 1)->isLoaded();
     }));
-    EXPECT_EQ(store->dataToday(), std::make_pair(0.0, 0.0)); // no rows today
+    EXPECT_EQ(store->reads().dataToday(), std::make_pair(0.0, 0.0)); // no rows today
 
     // Rows written by the store itself: ten seconds of 100 B/s down, 10 B/s up.
     for (int i = 0; i < 10; ++i) {
-        store->record(QStringLiteral("networkDown"), 100);
-        store->record(QStringLiteral("networkUp"), 10);
+        store->recorder().record(QStringLiteral("networkDown"), 100);
+        store->recorder().record(QStringLiteral("networkUp"), 10);
         clock.advance(1);
     }
     store->flushNow();
     clock.advance(61); // the day's totals reload once a minute
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->dataToday() == std::make_pair(1000.0, 100.0); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->reads().dataToday() == std::make_pair(1000.0, 100.0); }));
 }
 
 TEST_F(HistoryReadsTest, MediansTotalsAndPresence)
 {
     const QDateTime from = clock.now().addSecs(-3600);
     const QDateTime to = clock.now();
-    EXPECT_EQ(store->readMedian(QStringLiteral("cpu"), from, to), std::nullopt);
-    EXPECT_FALSE(store->readHasSamples(HistoryMetric::cpu, from, to));
-    EXPECT_EQ(store->readTotal(HistoryMetric::cpu, from, to), 0);
+    EXPECT_EQ(store->reads().readMedian(QStringLiteral("cpu"), from, to), std::nullopt);
+    EXPECT_FALSE(store->reads().readHasSamples(HistoryMetric::cpu, from, to));
+    EXPECT_EQ(store->reads().readTotal(HistoryMetric::cpu, from, to), 0);
 
     insert(HistoryMetric::gpu, from, 4);
-    EXPECT_EQ(store->readMedian(QStringLiteral("gpu"), from, to), 4);
+    EXPECT_EQ(store->reads().readMedian(QStringLiteral("gpu"), from, to), 4);
     int i = 0;
     for (double value : {5, 1, 3, 7})
         insert(HistoryMetric::cpu, from.addSecs(++i), value);
     insert(HistoryMetric::cpu, to, 1000); // outside [from, to)
-    EXPECT_EQ(store->readMedian(QStringLiteral("cpu"), from, to), 5);
-    EXPECT_TRUE(store->readHasSamples(HistoryMetric::cpu, from, to));
-    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::cpu, from, to), 160);
+    EXPECT_EQ(store->reads().readMedian(QStringLiteral("cpu"), from, to), 5);
+    EXPECT_TRUE(store->reads().readHasSamples(HistoryMetric::cpu, from, to));
+    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::cpu, from, to), 160);
 }
 
 TEST_F(HistoryReadsTest, TypicalDrainIsTheMedianOfDischargeRows)
@@ -121,32 +121,32 @@ TEST_F(HistoryReadsTest, TypicalDrainIsTheMedianOfDischargeRows)
     for (double watts : {-1.0, -2.0, -3.0, -4.0, -0.2, -0.5})
         insert(HistoryMetric::batteryWatts, now.addSecs(-(++i) * 10), watts);
     insert(HistoryMetric::batteryWatts, now.addDays(-8), -100); // older than the window
-    EXPECT_EQ(store->readTypicalDrain(7, now, -0.5, 4), 3);
-    EXPECT_EQ(store->readTypicalDrain(7, now, -0.5, 5), std::nullopt);
+    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 4), 3);
+    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 5), std::nullopt);
 
     for (int k = 0; k < 175; ++k)
         insert(HistoryMetric::batteryWatts, now.addSecs(-1000 - k), -6);
-    EXPECT_EQ(store->readTypicalDrain(7, now, -0.5, 180), std::nullopt); // 179 rows
+    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 180), std::nullopt); // 179 rows
     insert(HistoryMetric::batteryWatts, now.addSecs(-5000), -6);
-    EXPECT_EQ(store->readTypicalDrain(7, now, -0.5, 180), 6);
+    EXPECT_EQ(store->reads().readTypicalDrain(7, now, -0.5, 180), 6);
 }
 
 TEST_F(HistoryReadsTest, BatteryHealthHistorySkipsDaysThatAreNotDates)
 {
-    store->recordBatteryHealth(91.5, 300, 50.0, clock.now());
+    store->recorder().recordBatteryHealth(91.5, 300, 50.0, clock.now());
     store->queue().waitUntilIdle();
     {
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
         ASSERT_TRUE(Sqlite::exec(db.get(), "INSERT INTO battery_health_daily VALUES ('2026-02-30', 90, 1, NULL);"
                                            "INSERT INTO battery_health_daily VALUES ('2026-10-01', 95, 2, NULL)"));
     }
-    const QList<BatteryHealthDay> days = store->readBatteryHealth();
+    const QList<BatteryHealthDay> days = store->reads().readBatteryHealth();
     ASSERT_EQ(days.size(), 3);
     EXPECT_EQ(days.first().day, QLatin1String("2026-02-30"));
     EXPECT_EQ(days.last(), (BatteryHealthDay{QStringLiteral("2026-10-26"), 91.5, 300, 50.0}));
     EXPECT_EQ(days[1].designCapacity, std::nullopt);
 
-    auto entry = store->batteryHealthHistory();
+    auto entry = store->reads().batteryHealthHistory();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
     ASSERT_EQ(entry->value().size(), 2);
     EXPECT_EQ(entry->value().first().value, 95);
@@ -158,22 +158,22 @@ TEST_F(HistoryReadsTest, WindowsAreRecomputedOncePerBucketForFastSeries)
     TimeSeries memory;
     for (int i = 0; i < 10; ++i)
         memory.append(i, clock.now().addSecs(-50 + i * 5));
-    const QList<Sample> first = store->window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60);
+    const QList<Sample> first = store->reads().window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.last().value, 900);
 
     // A new sample of a 5-second series within one 30-second bucket: still cached.
     memory.append(50, clock.now());
-    EXPECT_EQ(store->window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60), first);
+    EXPECT_EQ(store->reads().window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60), first);
     // The next bucket picks it up.
     clock.set(QDateTime::fromSecsSinceEpoch((clock.now().toSecsSinceEpoch() / 30 + 1) * 30, Qt::UTC));
-    EXPECT_NE(store->window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60), first);
+    EXPECT_NE(store->reads().window(QStringLiteral("cpu"), memory, TimeRange::oneHour, 100, 60), first);
 
     // A slow series (a minute apart) is recomputed at every new sample.
     TimeSeries slow;
     slow.append(1, clock.now().addSecs(-120));
     slow.append(2, clock.now().addSecs(-60));
-    const QList<Sample> before = store->window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60);
+    const QList<Sample> before = store->reads().window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60);
     slow.append(3, clock.now());
-    EXPECT_NE(store->window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60), before);
+    EXPECT_NE(store->reads().window(QStringLiteral("slow"), slow, TimeRange::oneHour, 1, 60), before);
 }

@@ -1,3 +1,7 @@
+#include "History/HistoryDiskUse.h"
+#include "History/HistoryRetention.h"
+#include "History/HistoryWriter.h"
+#include "History/SampleRecorder.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "History/BatteryHealthDay.h"
@@ -53,10 +57,10 @@ protected:
     void period(const QString &metric, double value)
     {
         for (int i = 0; i < 10; ++i) {
-            store->record(metric, value);
+            store->recorder().record(metric, value);
             clock.advance(1);
         }
-        store->flush();
+        store->recorder().flush();
     }
     // Lets the error the queue posts reach the main thread.
     void settle()
@@ -88,14 +92,14 @@ TEST(HistoryMetric, RawValuesAndLatencyKeys)
 
 TEST_F(HistoryStoreTest, AveragesEachPeriodAndWritesAtTheLastFlushOfABatch)
 {
-    store->record(QStringLiteral("cpu"), 1);
-    store->record(QStringLiteral("cpu"), std::numeric_limits<double>::quiet_NaN());
-    store->record(QStringLiteral("cpu"), std::numeric_limits<double>::infinity());
-    store->record(QStringLiteral("cpu"), 3);
+    store->recorder().record(QStringLiteral("cpu"), 1);
+    store->recorder().record(QStringLiteral("cpu"), std::numeric_limits<double>::quiet_NaN());
+    store->recorder().record(QStringLiteral("cpu"), std::numeric_limits<double>::infinity());
+    store->recorder().record(QStringLiteral("cpu"), 3);
     clock.advance(9.7);
-    store->flush(); // one row, value 2, at the flush time in whole seconds
-    store->flush(); // empty: does not count
-    constexpr int batch = HistoryStore::flushesPerWrite;
+    store->recorder().flush(); // one row, value 2, at the flush time in whole seconds
+    store->recorder().flush(); // empty: does not count
+    constexpr int batch = HistoryWriter::flushesPerWrite;
     for (int i = 0; i < batch - 2; ++i)
         period(QStringLiteral("memoryUsed"), 100 + i);
     EXPECT_EQ(count(), 0);
@@ -128,7 +132,7 @@ TEST_F(HistoryStoreTest, WritesTheRowsOfTenMinutesTogetherOrAtTheAskedPace)
 
     store.reset();
     {
-        const TestSupport::ScopedEnv pace(HistoryStore::writeSecondsVariable, "60");
+        const TestSupport::ScopedEnv pace(HistoryWriter::writeSecondsVariable, "60");
         store = makeStore();
     }
     for (int i = 0; i < 5; ++i)
@@ -137,27 +141,27 @@ TEST_F(HistoryStoreTest, WritesTheRowsOfTenMinutesTogetherOrAtTheAskedPace)
     period(QStringLiteral("cpu"), 5);
     EXPECT_EQ(count(), 66);
 
-    const std::pair<QByteArray, int> paces[] = {{"", HistoryStore::flushesPerWrite},
+    const std::pair<QByteArray, int> paces[] = {{"", HistoryWriter::flushesPerWrite},
                                                 {"60", 6},
                                                 {"15", 2},
                                                 {"1", 1},
-                                                {"0", HistoryStore::flushesPerWrite},
-                                                {"-60", HistoryStore::flushesPerWrite},
-                                                {"soon", HistoryStore::flushesPerWrite}};
+                                                {"0", HistoryWriter::flushesPerWrite},
+                                                {"-60", HistoryWriter::flushesPerWrite},
+                                                {"soon", HistoryWriter::flushesPerWrite}};
     for (const auto &[seconds, flushes] : paces)
-        EXPECT_EQ(HistoryStore::flushesPerWriteFor(seconds), flushes) << seconds.constData();
+        EXPECT_EQ(HistoryWriter::flushesPerWriteFor(seconds), flushes) << seconds.constData();
 }
 
 // Two flushes within one second (a timer's and an export's) each keep their row.
 TEST_F(HistoryStoreTest, TwoFlushesInOneSecondKeepBothRows)
 {
-    store->record(QStringLiteral("networkDown"), 100);
-    store->flush();
-    store->record(QStringLiteral("networkDown"), 300);
+    store->recorder().record(QStringLiteral("networkDown"), 100);
+    store->recorder().flush();
+    store->recorder().record(QStringLiteral("networkDown"), 300);
     store->flushNow();
     EXPECT_EQ(count(), 2);
-    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::networkDown, start, start.addSecs(1)), (100 + 300) * 10);
-    const QList<Sample> minute = store->readSamples(QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
+    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, start.addSecs(1)), (100 + 300) * 10);
+    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("networkDown"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 1);
     EXPECT_DOUBLE_EQ(minute.first().value, 200);
 }
@@ -171,12 +175,12 @@ TEST_F(HistoryStoreTest, PeriodsWaitingForTheirBatchAreReadAtOnce)
     ASSERT_EQ(count(), 0);
 
     // Amounts count the waiting rows without writing them (the heartbeat asks every second).
-    EXPECT_DOUBLE_EQ(store->readDailyTotals(HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
-    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::networkDown, start, clock.now().addSecs(1)), 100 * 10);
+    EXPECT_DOUBLE_EQ(store->reads().readDailyTotals(HistoryMetric::networkDown, 1).constLast().value, 100 * 10);
+    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::networkDown, start, clock.now().addSecs(1)), 100 * 10);
     EXPECT_EQ(count(), 0);
 
     // A chart writes them first and shows every closed period.
-    const QList<Sample> minute = store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 60);
+    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 60);
     ASSERT_EQ(minute.size(), 2);
     EXPECT_DOUBLE_EQ(minute.first().value, 10);
     EXPECT_DOUBLE_EQ(minute.last().value, 20);
@@ -188,7 +192,7 @@ TEST_F(HistoryStoreTest, PeriodsWaitingForTheirBatchAreReadAtOnce)
 TEST_F(HistoryStoreTest, AnOrderlyQuitLosesNothingGathered)
 {
     period(QStringLiteral("cpu"), 5);
-    store->record(QStringLiteral("cpu"), 7);
+    store->recorder().record(QStringLiteral("cpu"), 7);
     ProcessUsage usage;
     usage.name = QStringLiteral("App");
     usage.historyKey = QStringLiteral("app");
@@ -205,18 +209,18 @@ TEST_F(HistoryStoreTest, SamplesReadBackAsChartSeries)
         period(QStringLiteral("cpu"), i);
     store->flushNow();
     // "1m" at 120 points: 10-second buckets, aligned to multiples of 10 s.
-    const QList<Sample> minute = store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    const QList<Sample> minute = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
     ASSERT_EQ(minute.size(), 7); // both ends of the window are inside
     EXPECT_EQ(minute.last().value, 11);
     EXPECT_EQ(minute.last().date, clock.now());
     // "1h" at 2 points: one bucket of 1800 s holds the mean of all twelve.
-    const QList<Sample> hour = store->readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 2);
+    const QList<Sample> hour = store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 2);
     ASSERT_EQ(hour.size(), 1);
     EXPECT_DOUBLE_EQ(hour.first().value, 5.5);
     EXPECT_EQ(hour.first().id % 1800, 0);
 
-    auto entry = store->storedSeries(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
-    EXPECT_TRUE(store->loads().isHolding());
+    auto entry = store->reads().storedSeries(QStringLiteral("cpu"), TimeRange::oneMinute, 120);
+    EXPECT_TRUE(store->reads().loads().isHolding());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
     EXPECT_EQ(entry->value(), minute);
 }
@@ -233,19 +237,19 @@ TEST_F(HistoryStoreTest, FailedWritesAreKeptAndRetried)
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE")); // holds the write lock
 
     period(QStringLiteral("oldest"), 1);
-    for (int i = 0; i < HistoryStore::unwrittenCap; ++i)
-        store->record(QStringLiteral("m") + QString::number(i), i);
+    for (int i = 0; i < HistoryWriter::unwrittenCap; ++i)
+        store->recorder().record(QStringLiteral("m") + QString::number(i), i);
     clock.advance(10);
     store->flushNow();
     settle();
-    ASSERT_TRUE(store->lastError());
-    EXPECT_TRUE(store->lastError()->contains(QLatin1String("locked"))) << qPrintable(*store->lastError());
+    ASSERT_TRUE(store->status().lastError());
+    EXPECT_TRUE(store->status().lastError()->contains(QLatin1String("locked"))) << qPrintable(*store->status().lastError());
 
     ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
     store->flushNow();
     settle();
-    EXPECT_FALSE(store->lastError());
-    EXPECT_EQ(count(), 1 + HistoryStore::unwrittenCap); // the oldest kept row went, at the cap
+    EXPECT_FALSE(store->status().lastError());
+    EXPECT_EQ(count(), 1 + HistoryWriter::unwrittenCap); // the oldest kept row went, at the cap
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'old'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples JOIN metrics ON id = metric WHERE name = 'oldest'"), 0);
 }
@@ -254,12 +258,12 @@ TEST_F(HistoryStoreTest, AFailedWriteAtTheCapDropsNothing)
 {
     auto locker = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
-    for (int i = 0; i < HistoryStore::unwrittenCap; ++i)
-        store->record(QStringLiteral("m") + QString::number(i), i);
+    for (int i = 0; i < HistoryWriter::unwrittenCap; ++i)
+        store->recorder().record(QStringLiteral("m") + QString::number(i), i);
     store->flushNow();
     ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
     store->flushNow();
-    EXPECT_EQ(count(), HistoryStore::unwrittenCap);
+    EXPECT_EQ(count(), HistoryWriter::unwrittenCap);
 }
 
 TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
@@ -273,7 +277,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
     };
     // A value that is no number of days is unknown: nothing is pruned on it.
     const QList<Case> cases = {{0, 7, 30}, {-5, 7, 30}, {10, 10, 30}, {45, 45, 45}, {QStringLiteral("x"), 7, 30, 3}};
-    const auto day = [](int days) { return qint64(days) * HistoryStore::daySeconds; };
+    const auto day = [](int days) { return qint64(days) * HistoryRetention::daySeconds; };
     const qint64 now = start.toSecsSinceEpoch();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.setting.toString().toStdString());
@@ -293,7 +297,7 @@ TEST_F(HistoryStoreTest, RetentionKeepsSamplesAndEventsByTheSetting)
             sqlite3_reset(event.get());
         }
 
-        store->pruneToRetention(start);
+        store->retention().pruneToRetention(start);
         store->events().queue().waitUntilIdle();
         EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), c.kept);
         EXPECT_EQ(queryInt(events, "SELECT COUNT(*) FROM events"), c.kept);
@@ -310,17 +314,17 @@ TEST_F(HistoryStoreTest, BatteryHealthOncePerLocalDayAcrossADaylightSavingChange
     // 2027-03-14: clocks go from 02:00 to 03:00 local (EST to EDT).
     const QDateTime beforeMidnight = QDateTime::fromString(QStringLiteral("2027-03-14T04:59:00Z"), Qt::ISODate);
     EXPECT_EQ(BatteryHealthDay::key(beforeMidnight), QLatin1String("2027-03-13"));
-    store->recordBatteryHealth(std::numeric_limits<double>::quiet_NaN(), 100, std::nullopt, beforeMidnight);
-    store->recordBatteryHealth(95, 100, std::nullopt, beforeMidnight); // the NaN left the day open
-    store->recordBatteryHealth(90, 101, 5000, beforeMidnight.addSecs(30));
+    store->recorder().recordBatteryHealth(std::numeric_limits<double>::quiet_NaN(), 100, std::nullopt, beforeMidnight);
+    store->recorder().recordBatteryHealth(95, 100, std::nullopt, beforeMidnight); // the NaN left the day open
+    store->recorder().recordBatteryHealth(90, 101, 5000, beforeMidnight.addSecs(30));
     // 23 hours in this day: 00:00 EST to 00:00 EDT.
     const QDateTime dayStart = beforeMidnight.addSecs(60);
     EXPECT_EQ(BatteryHealthDay::key(dayStart), QLatin1String("2027-03-14"));
     for (int hour = 0; hour < 23; ++hour)
-        store->recordBatteryHealth(94 - hour * 0.01, 101, 5000, dayStart.addSecs(hour * 3600));
+        store->recorder().recordBatteryHealth(94 - hour * 0.01, 101, 5000, dayStart.addSecs(hour * 3600));
     const QDateTime nextDay = dayStart.addSecs(23 * 3600);
     EXPECT_EQ(BatteryHealthDay::key(nextDay), QLatin1String("2027-03-15"));
-    store->recordBatteryHealth(93, 102, 5000, nextDay);
+    store->recorder().recordBatteryHealth(93, 102, 5000, nextDay);
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 3);
     EXPECT_EQ(count("SELECT health_percent FROM battery_health_daily WHERE day = '2027-03-13'"), 95);
@@ -352,16 +356,16 @@ TEST_F(HistoryStoreTest, RetentionAcrossADaylightSavingChangeCountsSeconds)
         ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("cpu"), now.toSecsSinceEpoch() - ago, 1));
     // A ping target measured only before the cut-off: its name goes with its rows.
     ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("latency:old.example"), now.toSecsSinceEpoch() - 5 * 86400, 1));
-    store->pruneToRetention(now);
+    store->retention().pruneToRetention(now);
     EXPECT_EQ(count(), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM metrics WHERE name = 'latency:old.example'"), 0);
 }
 
 TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
 {
-    for (int i = 0; i < HistoryStore::flushesPerWrite; ++i)
+    for (int i = 0; i < HistoryWriter::flushesPerWrite; ++i)
         period(QStringLiteral("cpu"), i);
-    store->recordBatteryHealth(90, 1, std::nullopt, clock.now());
+    store->recorder().recordBatteryHealth(90, 1, std::nullopt, clock.now());
     period(QStringLiteral("cpu"), 7); // flushed, not yet written
     QFile speed(dir.filePath(QStringLiteral("speedtests.json")));
     ASSERT_TRUE(speed.open(QIODevice::WriteOnly));
@@ -376,7 +380,7 @@ TEST_F(HistoryStoreTest, DeleteAllEmptiesEverythingIncludingQueuedRows)
     EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 0);
     EXPECT_FALSE(speed.exists());
     // The day may be recorded again.
-    store->recordBatteryHealth(91, 1, std::nullopt, clock.now());
+    store->recorder().recordBatteryHealth(91, 1, std::nullopt, clock.now());
     EXPECT_EQ(count("SELECT COUNT(*) FROM battery_health_daily"), 1);
 }
 
@@ -397,10 +401,10 @@ TEST_F(HistoryStoreTest, ADamagedFileIsReplacedAndTheStoreWorks)
     QFile::copy(TestSupport::fixturePath(QStringLiteral("history-corrupt/random-bytes.sqlite")), path());
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     store = makeStore();
-    EXPECT_FALSE(store->lastError());
+    EXPECT_FALSE(store->status().lastError());
     period(QStringLiteral("cpu"), 4);
     store->flushNow();
-    EXPECT_EQ(store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).size(), 1);
+    EXPECT_EQ(store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).size(), 1);
 }
 
 TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
@@ -409,15 +413,15 @@ TEST_F(HistoryStoreTest, WithoutADatabaseRecordingGoesOnAndReadsAreEmpty)
     QFile::remove(path());
     QDir().mkpath(path()); // a folder in the way
     store = makeStore();
-    ASSERT_TRUE(store->lastError());
-    const QString openError = *store->lastError();
+    ASSERT_TRUE(store->status().lastError());
+    const QString openError = *store->status().lastError();
     period(QStringLiteral("cpu"), 4);
     store->flushNow();
-    store->pruneToRetention(clock.now());
-    store->compact();
-    EXPECT_TRUE(store->readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
+    store->retention().pruneToRetention(clock.now());
+    store->retention().compact();
+    EXPECT_TRUE(store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneMinute, 6).isEmpty());
     settle();
-    EXPECT_EQ(store->lastError(), openError); // writes without a connection do not clear it
+    EXPECT_EQ(store->status().lastError(), openError); // writes without a connection do not clear it
 }
 
 // The settings' "Keep data for" estimate is what a day of history takes:
@@ -439,17 +443,17 @@ TEST(HistoryEstimate, ADayTakesWhatTheEstimateSays)
         tracked.append(usage);
     }
     const int metrics = int(allCases<HistoryMetric>().size());
-    ASSERT_EQ(HistoryStore::samplesPerDay, HistoryStore::daySeconds / HistoryStore::flushSeconds * metrics);
-    for (qint64 period = 0; period < HistoryStore::daySeconds / HistoryStore::flushSeconds; ++period) {
+    ASSERT_EQ(HistoryDiskUse::samplesPerDay, HistoryRetention::daySeconds / SampleRecorder::flushSeconds * metrics);
+    for (qint64 period = 0; period < HistoryRetention::daySeconds / SampleRecorder::flushSeconds; ++period) {
         for (int m = 0; m < metrics; ++m)
-            store->record(rawValue(allCases<HistoryMetric>()[size_t(m)]), std::fmod(period * 7.31 + m, 100.0));
+            store->recorder().record(rawValue(allCases<HistoryMetric>()[size_t(m)]), std::fmod(period * 7.31 + m, 100.0));
         for (ProcessUsage &usage : tracked) {
             usage.cpuPercent = std::fmod(period * 0.37 + usage.name.size(), 100.0);
             usage.memoryBytes = quint64(1e8 + period * 4096);
         }
         store->processes().record(tracked);
-        clock.advance(HistoryStore::flushSeconds);
-        store->flush();
+        clock.advance(SampleRecorder::flushSeconds);
+        store->recorder().flush();
         if (period % 6 == 5)
             store->processes().flush();
     }
@@ -458,7 +462,7 @@ TEST(HistoryEstimate, ADayTakesWhatTheEstimateSays)
     qint64 taken = 0;
     for (const char *name : {"history.sqlite", "processes.sqlite", "events.sqlite"})
         taken += QFileInfo(dir.filePath(QLatin1String(name))).size();
-    const double ratio = double(HistoryStore::estimatedBytesPerDay) / double(taken);
+    const double ratio = double(HistoryDiskUse::estimatedBytesPerDay) / double(taken);
     EXPECT_GT(ratio, 1 / 1.5) << taken << " bytes taken";
     EXPECT_LT(ratio, 1.5) << taken << " bytes taken";
 }
@@ -496,7 +500,7 @@ TEST(HistoryFiles, NewFilesTakeSmallPagesAndEarlierOnesKeepTheirs)
 TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
 {
     auto store = makeStore();
-    store->record(QStringLiteral("cpu"), 5);
+    store->recorder().record(QStringLiteral("cpu"), 5);
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();

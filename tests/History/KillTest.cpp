@@ -1,4 +1,6 @@
 #include "Alerts/PillarStatus.h"
+#include "History/HistoryWriter.h"
+#include "History/SampleRecorder.h"
 #include "Settings/UserDefaults.h"
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr const char *dirVariable = "ORLICAT_HISTORY_WRITER_DIR";
 const QDateTime killStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-constexpr int batch = HistoryStore::flushesPerWrite;
+constexpr int batch = HistoryWriter::flushesPerWrite;
 constexpr int periods = batch + 2; // a batch reaches the database, two periods stay in memory
 
 PillarStatus cpuWarning()
@@ -52,12 +54,12 @@ TEST(HistoryKill, DISABLED_ChildWriter)
     store.events().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
     for (int period = 0; period < periods; ++period) {
         for (int tick = 0; tick < 10; ++tick) {
-            store.record(QStringLiteral("cpu"), period);
-            store.record(QStringLiteral("memoryUsed"), period * 1000);
+            store.recorder().record(QStringLiteral("cpu"), period);
+            store.recorder().record(QStringLiteral("memoryUsed"), period * 1000);
             clock.advance(1);
             store.events().advance(clock.now());
         }
-        store.flush();
+        store.recorder().flush();
     }
     store.queue().waitUntilIdle();
     store.events().queue().waitUntilIdle();
@@ -97,7 +99,7 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     EXPECT_EQ(queryInt(history, "SELECT MAX(value) FROM samples JOIN metrics ON id = metric WHERE name = 'cpu'"),
               batch - 1);
     EXPECT_EQ(queryInt(history, "SELECT MAX(ts) FROM samples"),
-              killStart.toSecsSinceEpoch() + batch * HistoryStore::flushSeconds);
+              killStart.toSecsSinceEpoch() + batch * SampleRecorder::flushSeconds);
 
     // The next launch closes the open row at its last save and continues it:
     // saved at the first heartbeat and at every save interval after it.

@@ -1,7 +1,10 @@
 #include "History/CSVExporter.h"
 #include "History/ChartLoads.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "History/ProcessHistory.h"
+#include "History/ProcessHistoryFile.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Processes/ProcessRecords.h"
 #include "fakes/FakeClock.h"
@@ -77,7 +80,7 @@ protected:
     {
         store->queue().waitUntilIdle();
         QList<StoredRow> result;
-        const auto error = store->forEachRow(processStart.addYears(-1), processStart.addYears(1),
+        const auto error = ProcessHistory::forEachRow(store->url(), processStart.addYears(-1), processStart.addYears(1),
                                              [&](const QString &key, const QString &name, const QDateTime &date,
                                                  const ProcessHistory::Values &values) {
                                                  result.append({key, name, date, values});
@@ -142,7 +145,7 @@ TEST_F(ProcessHistoryTest, AMinuteKeepsProcessesSeenInHalfTheTicksAveraged)
 TEST_F(ProcessHistoryTest, ABatchOfMinutesWritesInOneGoAndChartsSeeItBefore)
 {
     const auto tick = [](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 5)}; };
-    constexpr int batch = ProcessHistory::flushesPerWrite;
+    constexpr int batch = ProcessHistoryFile::flushesPerWrite;
     for (int m = 0; m < batch - 1; ++m)
         minute(tick);
     store->flush(); // nothing recorded: does not count toward the last
@@ -198,7 +201,7 @@ TEST_F(ProcessHistoryTest, AnOlderDatabaseGainsTheNewerMeasures)
     store.reset();
     QFile::remove(path());
     {
-        auto db = HistoryStore::openDatabase(
+        auto db = DatabaseFiles::openDatabase(
             path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
                     "CREATE TABLE samples (process INTEGER NOT NULL, ts INTEGER NOT NULL, cpu REAL NOT NULL,"
                     " memory REAL NOT NULL, PRIMARY KEY (process, ts)) WITHOUT ROWID;"
@@ -224,7 +227,7 @@ TEST_F(ProcessHistoryTest, AFileThatStoredAbsentFiguresAsZeroKeepsEveryRowAndSto
     QFile::remove(path());
     {
         // The layout whose figures refused NULL.
-        auto db = HistoryStore::openDatabase(
+        auto db = DatabaseFiles::openDatabase(
             path(), "CREATE TABLE processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
                     "CREATE TABLE samples (\n"
                     "    process INTEGER NOT NULL, ts INTEGER NOT NULL,\n"
@@ -311,7 +314,7 @@ TEST_F(ProcessHistoryTest, AbsentFiguresStayAbsentFromRecordToExport)
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples WHERE disk_write IS NULL"), 3);
 
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
-    ASSERT_TRUE(HistoryStore::openDatabase(history, HistoryStore::schema()).db);
+    ASSERT_TRUE(DatabaseFiles::openDatabase(history, HistoryWriter::schema()).db);
     const QString out = dir.filePath(QStringLiteral("out.csv"));
     ASSERT_EQ(CSVExporter::exportMeasurements({history, path(), dir.filePath(QStringLiteral("events.sqlite"))},
                                               std::nullopt, out, clock.now()),
@@ -336,9 +339,9 @@ TEST_F(ProcessHistoryTest, ALockedDatabaseLosesNothing)
     auto other = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(other.get(), "BEGIN IMMEDIATE"));
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("app"), QStringLiteral("App"), 1)}; });
-    store->recordNetworkUsage({{QStringLiteral("app"), QStringLiteral("App"), 100, 10}}, std::nullopt, clock.now());
+    store->network().record({{QStringLiteral("app"), QStringLiteral("App"), 100, 10}}, std::nullopt, clock.now());
     store->flushNow();
-    store->recordNetworkUsage({{QStringLiteral("app"), QStringLiteral("App"), 1, 1}}, std::nullopt, clock.now());
+    store->network().record({{QStringLiteral("app"), QStringLiteral("App"), 1, 1}}, std::nullopt, clock.now());
     store->flushNow();
     Sqlite::exec(other.get(), "ROLLBACK");
     other.reset();
@@ -357,24 +360,24 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
     clock.set(QDateTime(QDate(2026, 7, 1), QTime(22, 59, 30), Qt::UTC));
     store.reset();
     store = make();
-    store->recordNetworkUsage({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}, std::nullopt,
+    store->network().record({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}, std::nullopt,
                               clock.now());
     clock.advance(40); // past midnight, before the next flush
-    store->recordNetworkUsage({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5},
+    store->network().record({{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5},
                                {QStringLiteral("curl"), QStringLiteral("curl"), 0, 0}},
                               std::nullopt, clock.now());
-    EXPECT_EQ(store->networkTotals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
+    EXPECT_EQ(store->network().totals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
     store->flushNow();
-    EXPECT_EQ(store->readNetworkTotals(QStringLiteral("2026-07-01")),
+    EXPECT_EQ(store->network().readTotals(QStringLiteral("2026-07-01")),
               (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 1000, 100}}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 2); // no row for the zero-byte usage
 
     store.reset();
     store = make();
-    ASSERT_TRUE(spinUntil([&] { return !store->networkTotals().topToday().isEmpty(); }));
-    EXPECT_EQ(store->networkTotals().day(), QLatin1String("2026-07-02"));
-    EXPECT_EQ(store->networkTotals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
-    EXPECT_TRUE(store->networkTotals().topSession().isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !store->network().totals().topToday().isEmpty(); }));
+    EXPECT_EQ(store->network().totals().day(), QLatin1String("2026-07-02"));
+    EXPECT_EQ(store->network().totals().topToday(), (QList<Usage>{{QStringLiteral("firefox"), QStringLiteral("Firefox"), 5, 5}}));
+    EXPECT_TRUE(store->network().totals().topSession().isEmpty());
 }
 
 namespace {
@@ -391,7 +394,7 @@ struct NoQueueWaits
 QHash<QString, Usage> storedTotals(ProcessHistory &store, const QString &day)
 {
     QHash<QString, Usage> byKey;
-    for (const Usage &usage : store.readNetworkTotals(day))
+    for (const Usage &usage : store.network().readTotals(day))
         byKey.insert(usage.key, usage);
     return byKey;
 }
@@ -431,7 +434,7 @@ TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
             QFile::remove(path() + suffix);
         store.reset();
         store = make();
-        store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 1000, 100}}, std::nullopt, clock.now());
+        store->network().record({{firefox, QStringLiteral("Firefox"), 1000, 100}}, std::nullopt, clock.now());
         ASSERT_TRUE(store->flushNow());
         store.reset();
 
@@ -442,18 +445,18 @@ TEST_F(ProcessHistoryTest, TodaysStoredTotalsReadLateAddToWhatWasCountedSince)
             store.reset();
             store = make();
             clock.advance(c.secondsBeforeCounting);
-            store->recordNetworkUsage({{firefox, QStringLiteral("Firefox"), 10, 1}, {curl, QStringLiteral("curl"), 5, 5}},
+            store->network().record({{firefox, QStringLiteral("Firefox"), 10, 1}, {curl, QStringLiteral("curl"), 5, 5}},
                                       std::nullopt, clock.now());
             // Already on their way to the file before the stored totals are read.
             store->flush();
             if (c.deleteBeforeTheyArrive)
                 store->deleteAll();
-            store->whenOpen(&store->networkTotals(), [&](const ProcessHistory::Opened &o) { opened = o; });
+            store->whenOpen(&store->network().totals(), [&](const ProcessHistory::Opened &o) { opened = o; });
         }
         // The stored totals reach the main thread before what the open found.
         ASSERT_TRUE(spinUntil([&] { return opened.has_value(); }));
         EXPECT_TRUE(opened->open);
-        EXPECT_EQ(store->networkTotals().today(), c.shown);
+        EXPECT_EQ(store->network().totals().today(), c.shown);
         ASSERT_TRUE(store->flushNow());
         EXPECT_EQ(storedTotals(*store, today), c.stored);
     }
@@ -509,11 +512,11 @@ TEST_F(ProcessHistoryTest, AStoreThatStopsAnsweringDoesNotHoldTheQuit)
 TEST_F(ProcessHistoryTest, PruneKeepsTheCutoffDayAndDropsOrphans)
 {
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("gone"), QStringLiteral("Gone"), 1)}; });
-    store->recordNetworkUsage({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
+    store->network().record({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
     store->flushNow();
     clock.advance(2 * 86400);
     minute([](int) { return QList<ProcessUsage>{process(QStringLiteral("stays"), QStringLiteral("Stays"), 1)}; });
-    store->recordNetworkUsage({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
+    store->network().record({{QStringLiteral("a"), QStringLiteral("A"), 1, 1}}, std::nullopt, clock.now());
     store->flushNow();
 
     // Mid-way through the later day: its rows stay, the earlier day's go.
@@ -526,7 +529,7 @@ TEST_F(ProcessHistoryTest, PruneKeepsTheCutoffDayAndDropsOrphans)
     EXPECT_EQ(count("SELECT COUNT(*) FROM samples"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM processes"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM app_network_daily"), 0);
-    EXPECT_TRUE(store->networkTotals().topToday().isEmpty());
+    EXPECT_TRUE(store->network().totals().topToday().isEmpty());
     EXPECT_GT(store->fileSizeBytes(), 0u);
 }
 
@@ -544,6 +547,6 @@ TEST_F(ProcessHistoryTest, ExportOfAMissingFileIsEmpty)
     closed.record({process(QStringLiteral("app"), QStringLiteral("App"), 1)});
     closed.flushNow();
     bool called = false;
-    EXPECT_FALSE(closed.forEachRow(processStart, processStart.addDays(1), [&](auto &&...) { called = true; }).has_value());
+    EXPECT_FALSE(ProcessHistory::forEachRow(closed.url(), processStart, processStart.addDays(1), [&](auto &&...) { called = true; }).has_value());
     EXPECT_FALSE(called);
 }

@@ -67,10 +67,10 @@ protected:
     void run(double seconds = 8)
     {
         auto store = launch();
-        store->pruneToRetention(clock.now());
+        store->retention().pruneToRetention(clock.now());
         for (int i = 0; i < int(seconds); ++i) {
             clock.advance(1);
-            store->record(QStringLiteral("cpu"), 5);
+            store->recorder().record(QStringLiteral("cpu"), 5);
         }
         store->flushNow();
     }
@@ -181,9 +181,9 @@ TEST_F(PruneSafetyTest, AClockRunningAheadNeverEmptiesTheHistory)
     // Time goes on in a run on time: the retention works again.
     auto store = launch();
     clock.advance(5 * pruneDay);
-    store->record(QStringLiteral("cpu"), 5);
+    store->recorder().record(QStringLiteral("cpu"), 5);
     store->flushNow();
-    store->pruneToRetention(clock.now());
+    store->retention().pruneToRetention(clock.now());
     store->flushNow();
     const Counts pruned = rows(now);
     EXPECT_LT(pruned.samples, recorded.samples);
@@ -199,14 +199,14 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     run();
     clock.jump(30 * pruneDay); // as after a month away
     auto store = launch();
-    store->pruneToRetention(clock.now());
+    store->retention().pruneToRetention(clock.now());
     store->queue().waitUntilIdle();
     store->events().queue().waitUntilIdle();
     EXPECT_GT(rows(now).samples, 0);
     clock.advance(pruneDay + 1);
-    store->record(QStringLiteral("cpu"), 5);
+    store->recorder().record(QStringLiteral("cpu"), 5);
     store->flushNow();
-    store->pruneToRetention(clock.now());
+    store->retention().pruneToRetention(clock.now());
     store->flushNow();
     EXPECT_EQ(rows(now).samples, 0);
 }
@@ -231,9 +231,9 @@ TEST_F(PruneSafetyTest, TheHourlyPruneWaitsForNoDatabase)
     auto store = launch();
     {
         const NoQueueWaits here; // a wait ends the test program
-        store->pruneToRetention(clock.now());
+        store->retention().pruneToRetention(clock.now());
         clock.advance(3600);
-        store->pruneToRetention(clock.now());
+        store->retention().pruneToRetention(clock.now());
     }
     store->flushNow();
     store->events().queue().waitUntilIdle();
@@ -257,9 +257,9 @@ TEST_F(PruneSafetyTest, APruneBeforeTheOpenWaitsForTheStoredFacts)
     const Counts recorded = rows(now);
     clock.jump(30 * pruneDay);
     auto store = opening();
-    store->record(QStringLiteral("cpu"), 5);
-    store->flush();
-    store->pruneToRetention(clock.now());
+    store->recorder().record(QStringLiteral("cpu"), 5);
+    store->recorder().flush();
+    store->retention().pruneToRetention(clock.now());
     ASSERT_TRUE(HistoryTest::opened(*store));
     store->flushNow();
     store->events().queue().waitUntilIdle();
@@ -317,7 +317,7 @@ TEST_F(PruneSafetyTest, ThePruneLooksUpTheLastFinishedEventWithoutWaiting)
     ASSERT_GT(store->events().lastFinished()->startedAt, pruneStart);
     {
         const NoQueueWaits here;
-        store->pruneToRetention(clock.now());
+        store->retention().pruneToRetention(clock.now());
     }
     EXPECT_TRUE(TestSupport::spinUntil([&] {
         const std::optional<ProblemEvent> &last = store->events().lastFinished();
@@ -376,13 +376,13 @@ TEST_F(PruneSafetyTest, ADatabaseLockedAtLaunchIsOpenedLater)
     ASSERT_TRUE(Sqlite::exec(holder.get(), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE held(x);"));
 
     auto store = launch();
-    EXPECT_TRUE(store->lastError());
-    store->record(QStringLiteral("cpu"), 7);
+    EXPECT_TRUE(store->status().lastError());
+    store->recorder().record(QStringLiteral("cpu"), 7);
     clock.advance(10);
     store->flushNow(); // still held: kept
 
     holder.reset();
-    store->record(QStringLiteral("cpu"), 9);
+    store->recorder().record(QStringLiteral("cpu"), 9);
     clock.advance(10);
     store->flushNow();
     EXPECT_EQ(queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples"), 2);
@@ -392,7 +392,7 @@ TEST_F(PruneSafetyTest, ADatabaseLockedAtLaunchIsOpenedLater)
 TEST_F(PruneSafetyTest, WritingBeforeSleepReachesEveryStore)
 {
     auto store = launch();
-    store->record(QStringLiteral("cpu"), 7);
+    store->recorder().record(QStringLiteral("cpu"), 7);
     clock.advance(10);
     bool done = false;
     QObject context;
@@ -468,9 +468,9 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     const auto relaunch = [&] {
         defaults = std::make_unique<UserDefaults>(settingsPath, clock);
         auto store = launch();
-        store->pruneToRetention(clock.now());
+        store->retention().pruneToRetention(clock.now());
         store->flushNow();
-        return store->notes();
+        return store->status().notes();
     };
     defaults->remove(SettingsKey::historyRetentionDays);
     defaults->setValue(SettingsKey::cpuLimit, 90.0);

@@ -1,5 +1,8 @@
+#include "History/DatabaseFiles.h"
 #include "History/HistoryMetric.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
+#include "History/RewriteSchedule.h"
 #include "History/SampleRewrite.h"
 #include "History/SampleTable.h"
 #include "HistoryTestSupport.h"
@@ -144,9 +147,9 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
 
     auto store = open(path);
     // The rewrite runs on a thread of its own; the store opens the file again after it.
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->pause(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
     store->queue().waitUntilIdle();
-    EXPECT_FALSE(store->lastError());
+    EXPECT_FALSE(store->status().lastError());
     EXPECT_EQ(storedRows(path), rows);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM pragma_table_info('samples') WHERE name = 'seq'"), 1);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'samples' "
@@ -155,9 +158,9 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'samples_compact'"), 0);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM metrics"), 4);
     // The store reads and writes the rewritten rows: both rows of the busy second count.
-    EXPECT_DOUBLE_EQ(store->readTotal(HistoryMetric::cpu, now, now.addSecs(1)), (99.5 + 99.5 + 0) * 10);
-    EXPECT_EQ(store->readMedian(QStringLiteral("latencyTCP:ñandú.example:443"), now.addSecs(-60), now), 12.25);
-    store->record(QStringLiteral("cpu"), 4);
+    EXPECT_DOUBLE_EQ(store->reads().readTotal(HistoryMetric::cpu, now, now.addSecs(1)), (99.5 + 99.5 + 0) * 10);
+    EXPECT_EQ(store->reads().readMedian(QStringLiteral("latencyTCP:ñandú.example:443"), now.addSecs(-60), now), 12.25);
+    store->recorder().record(QStringLiteral("cpu"), 4);
     clock.advance(10);
     store->flushNow();
     rows.append({QStringLiteral("cpu"), now.toSecsSinceEpoch() + 10, 4.0});
@@ -168,7 +171,7 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     const auto version = queryInt(path, "PRAGMA schema_version");
     store = open(path);
     store->queue().waitUntilIdle();
-    EXPECT_FALSE(store->lastError());
+    EXPECT_FALSE(store->status().lastError());
     store.reset();
     EXPECT_EQ(schemaText(path), schema);
     EXPECT_EQ(queryInt(path, "PRAGMA schema_version"), version);
@@ -193,7 +196,7 @@ TEST(SampleMigrationFailure, KeepsWhatItCopiedAndIsTakenUpAgain)
     const QString path = earlierDatabase(dir, earlierLayouts[1], rows);
     std::sort(rows.begin(), rows.end());
     {
-        auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+        auto opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema());
         ASSERT_TRUE(opened.db);
         sqlite3 *db = opened.db.get();
         const auto pages = queryInt(db, "PRAGMA page_count");
@@ -210,7 +213,7 @@ TEST(SampleMigrationFailure, KeepsWhatItCopiedAndIsTakenUpAgain)
     EXPECT_EQ(storedRows(path), rows) << "every row in exactly one of the two tables";
     EXPECT_EQ(earlierNames(path), QStringList{QStringLiteral("z")});
 
-    auto opened = HistoryStore::openHistory(path);
+    auto opened = RewriteSchedule::openHistory(path);
     ASSERT_TRUE(opened.db) << qPrintable(opened.error);
     opened.db.reset();
     EXPECT_EQ(storedRows(path), rows);
@@ -262,7 +265,7 @@ TEST(SampleMigrationSpace, ADiskShortOfSpacePausesHistoryAndBacksOff)
     const QString staged = earlierDatabase(staging, earlierLayouts[0], rows);
     const QString path = disk.filePath(QStringLiteral("history.sqlite"));
     ASSERT_TRUE(QFile::copy(staged, path));
-    ASSERT_TRUE(HistoryStore::openDatabase(path, HistoryStore::schema()).db); // adds the name table, as a first open does
+    ASSERT_TRUE(DatabaseFiles::openDatabase(path, HistoryWriter::schema()).db); // adds the name table, as a first open does
     std::sort(rows.begin(), rows.end());
     const qint64 sizeBefore = QFileInfo(path).size();
     // Room for SQLite's shared memory and a small write, not for a step of the rewrite.
@@ -273,10 +276,10 @@ TEST(SampleMigrationSpace, ADiskShortOfSpacePausesHistoryAndBacksOff)
     auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")),
                                                 dir.filePath(QStringLiteral("events.sqlite")),
                                                 dir.filePath(QStringLiteral("speedtests.json")), defaults, clock);
-    store->setRewriteBackoff(std::chrono::milliseconds(50), std::chrono::milliseconds(200));
+    store->rewrite().setBackoff(std::chrono::milliseconds(50), std::chrono::milliseconds(200));
     QList<qint64> waits;
-    QObject::connect(store.get(), &HistoryStore::pauseChanged, [&] {
-        const std::optional<HistoryPause> &pause = store->pause();
+    QObject::connect(&store->status(), &HistoryStatus::pauseChanged, [&] {
+        const std::optional<HistoryPause> &pause = store->status().pause();
         if (pause && pause->reason == HistoryPause::Reason::shortOfSpace) {
             EXPECT_GT(pause->neededBytes, pause->freeBytes);
             waits.append(clock.now().msecsTo(pause->retryAt));
@@ -287,15 +290,15 @@ TEST(SampleMigrationSpace, ADiskShortOfSpacePausesHistoryAndBacksOff)
     EXPECT_EQ(QFileInfo(path).size(), sizeBefore) << "nothing written while short of space";
     EXPECT_EQ(storedRows(path), rows);
 
-    store->record(QStringLiteral("metric00"), 42);
+    store->recorder().record(QStringLiteral("metric00"), 42);
     clock.advance(10);
     store->flushNow(); // kept in memory meanwhile
 
     disk.free();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->pause(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
     store->queue().waitUntilIdle();
     store->flushNow();
-    EXPECT_FALSE(store->lastError());
+    EXPECT_FALSE(store->status().lastError());
     rows.append({QStringLiteral("metric00"), now.toSecsSinceEpoch() + 10, 42.0});
     std::sort(rows.begin(), rows.end());
     store.reset();
@@ -324,7 +327,7 @@ TEST(SampleMigrationSpace, VacuumIsSkippedWhenTheDiskIsShort)
         const QString path = disk.filePath(QStringLiteral("history.sqlite"));
         ASSERT_TRUE(QFile::copy(staged, path));
         std::sort(rows.begin(), rows.end());
-        auto opened = HistoryStore::openDatabase(path, HistoryStore::schema());
+        auto opened = DatabaseFiles::openDatabase(path, HistoryWriter::schema());
         ASSERT_TRUE(opened.db);
         sqlite3 *db = opened.db.get();
         const auto batch = SampleTable::nextBatch(db);
@@ -338,7 +341,7 @@ TEST(SampleMigrationSpace, VacuumIsSkippedWhenTheDiskIsShort)
         const qint64 rewritten = [&] {
             const QString copy = staging.filePath(QStringLiteral("copy.sqlite"));
             QFile::copy(staged, copy);
-            auto scratch = HistoryStore::openDatabase(copy, HistoryStore::schema());
+            auto scratch = DatabaseFiles::openDatabase(copy, HistoryWriter::schema());
             EXPECT_FALSE(SampleTable::migrate(scratch.db.get()));
             return (queryInt(scratch.db.get(), "PRAGMA page_count").value_or(0)
                     - queryInt(scratch.db.get(), "PRAGMA freelist_count").value_or(0))
@@ -370,7 +373,7 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     QTemporaryDir dir;
     QList<Row> rows = earlierRows();
     const QString path = earlierDatabase(dir, earlierLayouts[0], rows);
-    ASSERT_TRUE(HistoryStore::openDatabase(path, HistoryStore::schema()).db); // adds the name table, as a first open does
+    ASSERT_TRUE(DatabaseFiles::openDatabase(path, HistoryWriter::schema()).db); // adds the name table, as a first open does
     auto holder = HistoryTest::openForReading(path);
     ASSERT_TRUE(Sqlite::exec(holder.get(), "BEGIN IMMEDIATE"));
 
@@ -378,23 +381,23 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                 std::nullopt, defaults, clock);
-    store->setRewriteBackoff(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
+    store->rewrite().setBackoff(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
     ASSERT_TRUE(HistoryTest::opened(*store));
-    ASSERT_TRUE(store->pause());
-    store->record(QStringLiteral("cpu"), 5);
+    ASSERT_TRUE(store->status().pause());
+    store->recorder().record(QStringLiteral("cpu"), 5);
     clock.advance(10);
     QElapsedTimer elapsed;
     elapsed.start();
     store->flushNow();
-    store->readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 60);
+    store->reads().readSamples(QStringLiteral("cpu"), TimeRange::oneHour, 60);
     // The rewrite cannot end before the lock's wait has run out.
-    EXPECT_LT(elapsed.elapsed(), HistoryStore::busyTimeoutMs);
+    EXPECT_LT(elapsed.elapsed(), DatabaseFiles::busyTimeoutMs);
 
     ASSERT_TRUE(TestSupport::spinUntil(
-        [&] { return store->pause() && store->pause()->reason == HistoryPause::Reason::failed; }));
-    EXPECT_TRUE(store->pause()->error.contains(QLatin1String("locked"))) << qPrintable(store->pause()->error);
+        [&] { return store->status().pause() && store->status().pause()->reason == HistoryPause::Reason::failed; }));
+    EXPECT_TRUE(store->status().pause()->error.contains(QLatin1String("locked"))) << qPrintable(store->status().pause()->error);
     ASSERT_TRUE(Sqlite::exec(holder.get(), "ROLLBACK"));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->pause(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
     store->queue().waitUntilIdle();
     store->flushNow();
     store.reset();
@@ -424,13 +427,13 @@ TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
     };
     auto store = launch();
     ASSERT_TRUE(TestSupport::spinUntil(
-        [&] { return store->pause() && store->pause()->reason == HistoryPause::Reason::failed; }));
+        [&] { return store->status().pause() && store->status().pause()->reason == HistoryPause::Reason::failed; }));
     // 40 periods of 12 metrics: 480 rows gathered while paused.
     for (int period = 0; period < 40; ++period) {
         for (int metric = 0; metric < 12; ++metric)
-            store->record(QStringLiteral("gathered%1").arg(metric), period);
+            store->recorder().record(QStringLiteral("gathered%1").arg(metric), period);
         clock.advance(10);
-        store->flush();
+        store->recorder().flush();
     }
     store->flushNow();
     store.reset();
@@ -445,7 +448,7 @@ TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
         ASSERT_TRUE(Sqlite::exec(db.get(), "DROP TABLE samples_compact"));
     }
     store = launch();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->pause(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
     store->queue().waitUntilIdle();
     store->flushNow();
     store.reset();
@@ -467,7 +470,7 @@ TEST(SampleMigrationFailure, AFileThatCannotBeOpenedIsNotCountedAsEmpty)
 
     QTemporaryDir earlier;
     const QString readable = earlierDatabase(earlier, earlierLayouts[0], earlierRows());
-    auto opened = HistoryStore::openDatabase(readable, HistoryStore::schema());
+    auto opened = DatabaseFiles::openDatabase(readable, HistoryWriter::schema());
     ASSERT_TRUE(opened.db);
     ASSERT_TRUE(Sqlite::exec(opened.db.get(), "CREATE TABLE samples_compact (x)")); // every step fails
     const SampleRewrite::Outcome failed = SampleRewrite::run(opened.db.get(), readable, never);
@@ -490,15 +493,15 @@ TEST(SampleMigrationQuit, SamplesDroppedBeyondTheCapAreCounted)
     UserDefaults defaults{dir.filePath(QStringLiteral("settings.json"))};
     auto store = std::make_unique<HistoryStore>(path, dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                 std::nullopt, defaults, clock);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->pause().has_value(); }));
-    const qsizetype periods = HistoryStore::unwrittenCap / 20 + 125; // 20 metrics: 2 500 rows over the cap
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->status().pause().has_value(); }));
+    const qsizetype periods = HistoryWriter::unwrittenCap / 20 + 125; // 20 metrics: 2 500 rows over the cap
     for (qsizetype period = 0; period < periods; ++period) {
         for (int metric = 0; metric < 20; ++metric)
-            store->record(QStringLiteral("m%1").arg(metric), 1);
+            store->recorder().record(QStringLiteral("m%1").arg(metric), 1);
         clock.advance(10);
-        store->flush();
+        store->recorder().flush();
     }
     store->flushNow();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->notes().droppedSamples > 0; }));
-    EXPECT_EQ(store->notes().droppedSamples, periods * 20 - HistoryStore::unwrittenCap);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return store->status().notes().droppedSamples > 0; }));
+    EXPECT_EQ(store->status().notes().droppedSamples, periods * 20 - HistoryWriter::unwrittenCap);
 }

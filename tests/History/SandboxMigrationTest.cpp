@@ -114,7 +114,7 @@ TEST_F(SandboxMigrationTest, ARetryAfterAPartialFailureKeepsWhatWasBroughtAndWri
     const bool unreadable = !QFile(former(QStringLiteral("history.sqlite"))).open(QIODevice::ReadOnly);
 
     auto report = run(QStringLiteral("1.0"));
-    EXPECT_TRUE(report.failures.contains(QStringLiteral("ler settings.json")));
+    EXPECT_TRUE(report.failures.contains(QStringLiteral("read settings.json")));
     EXPECT_EQ(report.copied.first(), QStringLiteral("events.sqlite"));
     EXPECT_EQ(defaults.stringValue(SandboxMigration::attemptKey), QStringLiteral("1.0"));
     EXPECT_FALSE(defaults.boolValue(SandboxMigration::doneKey));

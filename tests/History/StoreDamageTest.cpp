@@ -1,8 +1,10 @@
 // What reaches the stores from outside after they were written: damage SQLite
 // finds only while writing, a journal that is not the database's, a run that
 // quits while history waits for its rewrite.
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "History/EventStore.h"
+#include "History/HistoryWriter.h"
 #include "History/JournalCheck.h"
 #include "Alerts/PillarStatus.h"
 #include "Monitors/Processes/ProcessRecords.h"
@@ -48,9 +50,9 @@ protected:
     {
         for (int p = 0; p < periods; ++p) {
             for (const char *metric : {"cpu", "memoryUsed", "networkIn"})
-                store.record(QLatin1String(metric), p);
+                store.recorder().record(QLatin1String(metric), p);
             clock.advance(10);
-            store.flush();
+            store.recorder().flush();
         }
         store.flushNow();
     }
@@ -85,7 +87,7 @@ void copyAsKilled(const QString &from, const QString &to)
 // A connection of the test's own that never checkpoints, so its writes stay in the log.
 SqliteConnection logOnly(const QString &path, const char *schema)
 {
-    auto opened = HistoryStore::openDatabase(path, schema);
+    auto opened = DatabaseFiles::openDatabase(path, schema);
     EXPECT_TRUE(opened.db) << qPrintable(opened.error);
     Sqlite::exec(opened.db.get(), "PRAGMA wal_autocheckpoint = 0");
     return std::move(opened.db);
@@ -117,12 +119,12 @@ TEST_F(StoreDamage, DamageFoundByAWriteIsSetAsideAndTheSamplesGoToANewFile)
     spoil(file("history.sqlite"), 1024, '\x5a');
 
     auto store = launch();
-    EXPECT_TRUE(store->setAsideFiles().isEmpty()) << "the first page is whole: the open finds nothing";
+    EXPECT_TRUE(store->status().setAsideFiles().isEmpty()) << "the first page is whole: the open finds nothing";
     QStringList announced;
-    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     record(*store, 12);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
-    EXPECT_FALSE(store->lastError()) << qPrintable(*store->lastError());
+    EXPECT_FALSE(store->status().lastError()) << qPrintable(*store->status().lastError());
     ASSERT_EQ(announced.size(), 1);
     EXPECT_TRUE(announced.first().startsWith(file("history.sqlite.bad-"))) << qPrintable(announced.first());
     for (const QString &name : setAside())
@@ -162,7 +164,7 @@ TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
 
     auto store = launch();
     QStringList announced;
-    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     minutes(*store, 3);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
     EXPECT_TRUE(announced.first().startsWith(file("processes.sqlite.bad-"))) << qPrintable(announced.first());
@@ -173,7 +175,7 @@ TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
 TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
 {
     {
-        auto db = HistoryStore::openDatabase(file("events.sqlite"), EventStore::schema()).db;
+        auto db = DatabaseFiles::openDatabase(file("events.sqlite"), EventStore::schema()).db;
         ASSERT_TRUE(db);
         auto insert = Sqlite::prepare(db.get(), "INSERT INTO events(pillar, level, started, ended, seen, title, message) "
                                                 "VALUES ('cpu', 1, ?1, ?1 + 60, ?1 + 60, 'Busy', ?2)");
@@ -191,7 +193,7 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
 
     auto store = launch();
     QStringList announced;
-    QObject::connect(store.get(), &HistoryStore::lastErrorChanged, [&] { announced = store->setAsideFiles(); });
+    QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     PillarStatus busy;
     busy.pillar = Pillar::cpu;
     busy.level = AlertLevel::warning;
@@ -216,7 +218,7 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     const QString history = file("history.sqlite");
     const qint64 t = damageStart.toSecsSinceEpoch();
     {
-        auto db = logOnly(history, HistoryStore::schema());
+        auto db = logOnly(history, HistoryWriter::schema());
         addSamples(db.get(), t, 2880);
         ASSERT_TRUE(Sqlite::checkpoint(db.get()));
     }
@@ -228,7 +230,7 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     ASSERT_TRUE(QFile::copy(events + QStringLiteral("-wal"), history + QStringLiteral("-wal")));
 
     {
-        auto opened = HistoryStore::openDatabase(history, HistoryStore::schema());
+        auto opened = DatabaseFiles::openDatabase(history, HistoryWriter::schema());
         ASSERT_TRUE(opened.db) << qPrintable(opened.error);
         EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880);
         ASSERT_TRUE(opened.setAside);
@@ -241,12 +243,12 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     QTemporaryDir killed;
     const QString copy = killed.filePath(QStringLiteral("history.sqlite"));
     {
-        auto db = logOnly(history, HistoryStore::schema());
+        auto db = logOnly(history, HistoryWriter::schema());
         addSamples(db.get(), t + 100'000, 480);
         copyAsKilled(history, copy);
     }
-    EXPECT_FALSE(JournalCheck::foreignJournal(copy, HistoryStore::schema()));
-    auto opened = HistoryStore::openDatabase(copy, HistoryStore::schema());
+    EXPECT_FALSE(JournalCheck::foreignJournal(copy, HistoryWriter::schema()));
+    auto opened = DatabaseFiles::openDatabase(copy, HistoryWriter::schema());
     ASSERT_TRUE(opened.db) << qPrintable(opened.error);
     EXPECT_FALSE(opened.setAside);
     EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880 + 480);
@@ -264,7 +266,7 @@ TEST_F(StoreDamage, ALogOlderThanARestoredBackupIsNotReplayed)
     QTemporaryDir killed;
     const QString live = killed.filePath(QStringLiteral("history.sqlite"));
     {
-        auto db = logOnly(history, HistoryStore::schema());
+        auto db = logOnly(history, HistoryWriter::schema());
         addSamples(db.get(), t, 500);
         ASSERT_TRUE(Sqlite::checkpoint(db.get()));
         ASSERT_TRUE(QFile::copy(history, backup));
@@ -280,7 +282,7 @@ TEST_F(StoreDamage, ALogOlderThanARestoredBackupIsNotReplayed)
     ASSERT_TRUE(QFile::remove(live));
     ASSERT_TRUE(QFile::copy(backup, live));
 
-    auto opened = HistoryStore::openDatabase(live, HistoryStore::schema());
+    auto opened = DatabaseFiles::openDatabase(live, HistoryWriter::schema());
     ASSERT_TRUE(opened.db) << qPrintable(opened.error);
     ASSERT_TRUE(opened.setAside);
     EXPECT_TRUE(opened.setAside->contains(QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
@@ -296,18 +298,18 @@ TEST_F(StoreDamage, DISABLED_ChildWhoseCheckpointCannotSync)
     record(*store, 1);
     // The log exists now; the next file sync asked for is the checkpoint's.
     qputenv("ORLICAT_FAIL_CALL", "sync");
-    for (int write = 0; write < 12 && !store->notes().syncFailed; ++write) {
-        for (int p = 0; p < HistoryStore::flushesPerWrite; ++p) {
+    for (int write = 0; write < 12 && !store->status().notes().syncFailed; ++write) {
+        for (int p = 0; p < HistoryWriter::flushesPerWrite; ++p) {
             for (int metric = 0; metric < 300; ++metric)
-                store->record(QStringLiteral("metric%1").arg(metric), p);
+                store->recorder().record(QStringLiteral("metric%1").arg(metric), p);
             clock.advance(10);
-            store->flush();
+            store->recorder().flush();
         }
         store->flushNow();
         QCoreApplication::processEvents();
     }
-    TestSupport::spinUntil([&] { return store->notes().syncFailed; });
-    std::printf("sync failure noted: %d\n", int(store->notes().syncFailed));
+    TestSupport::spinUntil([&] { return store->status().notes().syncFailed; });
+    std::printf("sync failure noted: %d\n", int(store->status().notes().syncFailed));
     std::fflush(stdout);
 }
 

@@ -229,7 +229,7 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
 
     const ProblemEvent open = event(3, Pillar::memory, AlertLevel::warning, summaryNow.addSecs(-30), 30, 0, true);
     defaults.setValue(SettingsKey::historyRetentionDays, 7);
-    WeeklySummary summary = store->readWeeklySummary({open}, summaryNow);
+    WeeklySummary summary = store->reads().readWeeklySummary({open}, summaryNow);
     EXPECT_EQ(summary.current.problemCount(), 2);
     EXPECT_DOUBLE_EQ(summary.current.dataBytes, 30 * 1048576.0);
     EXPECT_EQ(summary.current.typicalLatencyMs, 30);
@@ -237,7 +237,7 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
     EXPECT_FALSE(summary.previousProblems) << "the log began with this store";
 
     defaults.setValue(SettingsKey::historyRetentionDays, 30);
-    summary = store->readWeeklySummary({open}, summaryNow);
+    summary = store->reads().readWeeklySummary({open}, summaryNow);
     ASSERT_TRUE(summary.previous);
     EXPECT_EQ(summary.previous->problemCount(), 1);
     EXPECT_DOUBLE_EQ(summary.previous->dataBytes, 1e10);
@@ -246,16 +246,16 @@ TEST_F(WeeklySummaryStoreTest, ReadsEventsDataLatencyAndLastWeekFromTheStores)
 
 TEST_F(WeeklySummaryStoreTest, TheCachedSummaryLoadsOnceAndFollowsTheEventLog)
 {
-    const auto entry = store->weeklySummary(3600);
+    const auto entry = store->reads().weeklySummary(3600);
     EXPECT_FALSE(entry->isLoaded());
     EXPECT_EQ(entry->value(), WeeklySummary::empty());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
     EXPECT_EQ(entry->value().headline(), QStringLiteral("A quiet week: no problems."));
 
     storedEvent(1, summaryNow.addSecs(-day), summaryNow.addSecs(-day + 60));
-    EXPECT_EQ(store->weeklySummary(3600)->value().current.problemCount(), 0) << "still fresh";
+    EXPECT_EQ(store->reads().weeklySummary(3600)->value().current.problemCount(), 0) << "still fresh";
     store->events().prune(summaryNow, 30 * day); // the log changed: the summary is read again
-    store->weeklySummary(3600);
+    store->reads().weeklySummary(3600);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->value().current.problemCount() == 1; }));
 
     store->deleteAll();

@@ -4,6 +4,7 @@
 // beside it as the reference for the loss.
 #include "Alerts/Pillar.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "fakes/Net/ConnectionLab.h"
 #include "fakes/Power/PrivateBus.h"
 #include "support/RunningOrlicat.h"
@@ -73,7 +74,7 @@ public:
         m_env.insert("XDG_STATE_HOME", m_home.filePath(".local/state"));
         m_env.insert("XDG_RUNTIME_DIR", runtime);
         // The stored loss is read while the program runs: rows reach the file each minute.
-        m_env.insert(HistoryStore::writeSecondsVariable, "60");
+        m_env.insert(HistoryWriter::writeSecondsVariable, "60");
 
         m_app.setProcessEnvironment(m_env);
         m_app.setProcessChannelMode(QProcess::MergedChannels);

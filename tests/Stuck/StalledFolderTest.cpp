@@ -1,5 +1,6 @@
 #include "Core/UniqueFd.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -482,7 +483,7 @@ TEST_F(StalledFolderTest, DataFolderThatDoesNotAnswerAtLaunch)
 
 TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
 {
-    const TestSupport::ScopedEnv pace(HistoryStore::writeSecondsVariable, "60");
+    const TestSupport::ScopedEnv pace(HistoryWriter::writeSecondsVariable, "60");
     if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();

@@ -36,7 +36,7 @@ void recordHealth(PowerThermalFixture &f, QList<double> values)
 {
     const QDateTime today = f.clock.now();
     for (qsizetype i = 0; i < values.size(); ++i)
-        f.history.recordBatteryHealth(values.at(i), 80 + 40 * i, std::nullopt, today.addDays(30 * (i - values.size() + 1)));
+        f.history.recorder().recordBatteryHealth(values.at(i), 80 + 40 * i, std::nullopt, today.addDays(30 * (i - values.size() + 1)));
     f.history.flushNow();
 }
 

@@ -181,7 +181,7 @@ EventsSection::Inputs EventsSection::read()
     in.events = recent.events;
     in.eventsLoaded = recent.isLoaded;
     observe(recent.entry, m_recentEntry);
-    const auto summary = m_history->weeklySummary(300);
+    const auto summary = m_history->reads().weeklySummary(300);
     observe(summary, m_summaryEntry);
     if (summary->isLoaded()) {
         in.summary = summary->value().compactText();

@@ -87,7 +87,7 @@ QList<Sample> SectionSeries::of(const QString &key, const TimeSeries &memory, Ti
 {
     const auto window = [&](TimeRange over) {
         if (m_history)
-            return m_history->window(key, memory, over, scale, maxPoints);
+            return m_history->reads().window(key, memory, over, scale, maxPoints);
         QList<Sample> samples = memory.window(span(over), maxPoints, m_now);
         for (Sample &sample : samples)
             sample.value *= scale;
@@ -97,7 +97,7 @@ QList<Sample> SectionSeries::of(const QString &key, const TimeSeries &memory, Ti
         return window(range);
     if (!m_history)
         return window(TimeRange::oneHour);
-    const auto stored = m_history->storedSeries(key, range, maxPoints);
+    const auto stored = m_history->reads().storedSeries(key, range, maxPoints);
     m_entries.append(stored);
     if (stored->isLoaded())
         return stored->value();
@@ -179,7 +179,7 @@ NetworkSectionInputs NetworkSectionInputs::read(const NetworkMonitor &network, c
     in.pingInterval = network.pingSchedule().interval();
     in.isMeasuring = network.pings().isMeasuring();
     if (history) {
-        const auto [down, up] = history->dataToday();
+        const auto [down, up] = history->reads().dataToday();
         in.todayDown = down;
         in.todayUp = up;
     }

@@ -263,7 +263,7 @@ void PillarSectionView::applyLine(QWidget *widget, const DetailLine &line, const
 
 void PillarSectionView::rebuildChart(const SectionChart &chart)
 {
-    ChartLoads *loads = m_history ? &m_history->loads() : nullptr;
+    ChartLoads *loads = m_history ? &m_history->reads().loads() : nullptr;
     QWidget *widget = nullptr;
     switch (chart.kind) {
     case SectionChart::Kind::none:

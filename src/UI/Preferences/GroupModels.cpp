@@ -1,6 +1,7 @@
 #include "UI/Preferences/GroupModels.h"
 
 #include "Core/Format.h"
+#include "History/HistoryDiskUse.h"
 #include "History/HistoryStore.h"
 
 #include <QCoreApplication>
@@ -214,7 +215,7 @@ quint64 historyEstimateBytes(qint64 storedDays)
     // The stores keep 7 days below 1 and read the setting as an int: the same
     // here, so the product below stays far inside 64 bits.
     const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
-    return quint64(days) * quint64(HistoryStore::estimatedBytesPerDay);
+    return quint64(days) * quint64(HistoryDiskUse::estimatedBytesPerDay);
 }
 
 QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optional<QString> &lastError,

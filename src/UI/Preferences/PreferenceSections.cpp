@@ -475,7 +475,7 @@ QString currentHistoryFootnote(UserDefaults &defaults, const HistoryStore *store
     const qint64 days = SettingBinding::read(defaults, K::historyRetentionDays, qint64(7)).toLongLong();
     if (!store)
         return historyFootnote(days, size, std::nullopt);
-    return historyFootnote(days, size, store->lastError(), store->pause(), store->setAsideFiles(), store->notes());
+    return historyFootnote(days, size, store->status().lastError(), store->status().pause(), store->status().setAsideFiles(), store->status().notes());
 }
 
 } // namespace
@@ -490,9 +490,9 @@ void PlainSections::fillHistory(PreferenceGroup &group, const PreferencesContext
     SettingBinding::follow(defaults, K::historyRetentionDays, &group, footnote);
     QObject::connect(&files, &HistoryFiles::sizeChanged, &group, footnote);
     if (store) {
-        QObject::connect(store, &HistoryStore::lastErrorChanged, &group, footnote);
-        QObject::connect(store, &HistoryStore::pauseChanged, &group, footnote);
-        QObject::connect(store, &HistoryStore::notesChanged, &group, footnote);
+        QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, &group, footnote);
+        QObject::connect(&store->status(), &HistoryStatus::pauseChanged, &group, footnote);
+        QObject::connect(&store->status(), &HistoryStatus::notesChanged, &group, footnote);
     }
 
     group.addRow(choiceRow(defaults, tr("Keep data for"), PreferenceOptions::retentionDays(), K::historyRetentionDays,

@@ -1,5 +1,6 @@
 #include "UI/Window/MainWindowModel.h"
 
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
 #include "Monitors/Storage/FolderScanner.h"
 #include "Monitors/System/DeviceMonitor.h"
@@ -20,7 +21,7 @@ FolderScanner &MainWindowModel::folderScanner(UserDefaults &defaults)
 {
     if (!m_folderScanner) {
         m_folderScanner
-            = std::make_unique<FolderScanner>(defaults, ProtectedPlaces::current(HistoryStore::directory()));
+            = std::make_unique<FolderScanner>(defaults, ProtectedPlaces::current(DatabaseFiles::directory()));
         connect(this, &MainWindowModel::windowClosed, m_folderScanner.get(), &FolderScanner::cancel);
     }
     return *m_folderScanner;

@@ -91,7 +91,7 @@ TrendChart *makeTrendChart(const MonitorSet &monitors)
 {
     auto *chart = new TrendChart(*monitors.clock);
     if (monitors.history)
-        chart->setChartLoads(&monitors.history->loads());
+        chart->setChartLoads(&monitors.history->reads().loads());
     return chart;
 }
 
@@ -338,7 +338,7 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
                 m_refresh->schedule();
         });
     if (m_monitors.history)
-        connect(&m_monitors.history->loads(), &ChartLoads::revisionChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&m_monitors.history->reads().loads(), &ChartLoads::revisionChanged, m_refresh, &ViewRefresh::schedule);
     m_refresh->schedule();
 }
 
@@ -457,7 +457,7 @@ OverviewCell *OverviewPage::makeCell(Pillar pillar)
     case Pillar::disk:
         parts.bars = new MirroredBarChart(*m_monitors.clock);
         if (m_monitors.history)
-            parts.bars->setChartLoads(&m_monitors.history->loads());
+            parts.bars->setChartLoads(&m_monitors.history->reads().loads());
         chart = parts.bars;
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Clock.h"
+#include "History/HistoryRetention.h"
 #include "History/HistoryStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -302,13 +303,13 @@ void SummaryPage::refreshNow()
 int SummaryPage::retentionDays() const
 {
     if (!m_defaults || !m_defaults->value(SettingsKey::historyRetentionDays).isValid())
-        return HistoryStore::defaultRetentionDays;
+        return HistoryRetention::defaultRetentionDays;
     return int(m_defaults->intValue(SettingsKey::historyRetentionDays));
 }
 
 void SummaryPage::refresh()
 {
-    const auto entry = m_history.weeklySummary(summaryLifetime);
+    const auto entry = m_history.reads().weeklySummary(summaryLifetime);
     if (entry != m_entry) {
         if (m_entry)
             disconnect(m_entry.get(), nullptr, m_refresh, nullptr);

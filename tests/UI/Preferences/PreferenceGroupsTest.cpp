@@ -1,3 +1,4 @@
+#include "History/HistoryDiskUse.h"
 #include "PreferencesFixture.h"
 
 #include "../DialogFakes.h"
@@ -154,7 +155,7 @@ TEST(HistoryFootnote, EstimateAndClamp)
     }
     // A huge stored value is read as the stores read it, an int: the product stays positive and finite.
     EXPECT_EQ(historyEstimateBytes(LLONG_MAX), historyEstimateBytes(INT_MAX));
-    EXPECT_EQ(historyEstimateBytes(INT_MAX), quint64(INT_MAX) * quint64(HistoryStore::estimatedBytesPerDay));
+    EXPECT_EQ(historyEstimateBytes(INT_MAX), quint64(INT_MAX) * quint64(HistoryDiskUse::estimatedBytesPerDay));
     const QString huge = historyFootnote(LLONG_MAX, 0, std::nullopt);
     EXPECT_FALSE(huge.contains(QLatin1Char('-'))) << huge.toStdString();
     EXPECT_TRUE(huge.contains("2,147,483,647 days")) << huge.toStdString();

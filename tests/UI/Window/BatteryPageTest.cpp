@@ -281,8 +281,8 @@ TEST(BatteryPage, StoredHealthDaysShowTheTrend)
     f.useSupplies(QStringLiteral("sensors-intel-laptop"));
     ASSERT_TRUE(f.tickBattery());
     const QDateTime today = f.clock.now();
-    f.history.recordBatteryHealth(96, 200, std::nullopt, today.addDays(-60));
-    f.history.recordBatteryHealth(90, 312, std::nullopt, today);
+    f.history.recorder().recordBatteryHealth(96, 200, std::nullopt, today.addDays(-60));
+    f.history.recorder().recordBatteryHealth(90, 312, std::nullopt, today);
     f.history.flushNow();
     Page p(f);
     ASSERT_TRUE(TestSupport::spinUntil([&] {

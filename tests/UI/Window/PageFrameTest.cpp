@@ -166,10 +166,10 @@ TEST(PageFrame, DayRangeShowsTheLastHourUntilTheStoredDayHasLoaded)
                          std::nullopt, std::nullopt, defaults, clock);
     // Stored: a minute of 0.2; in memory: the last minutes at 0.5.
     for (int i = 0; i < 60; ++i) {
-        history.record(QStringLiteral("cpu"), 0.2);
+        history.recorder().record(QStringLiteral("cpu"), 0.2);
         clock.advance(1);
         if (i % 10 == 9)
-            history.flush();
+            history.recorder().flush();
     }
     history.flushNow();
     TimeSeries memory;
@@ -183,7 +183,7 @@ TEST(PageFrame, DayRangeShowsTheLastHourUntilTheStoredDayHasLoaded)
     const QList<Sample> before = chartSamples(history, QStringLiteral("cpu"), memory, TimeRange::day, 100);
     ASSERT_FALSE(before.isEmpty()) << "the last hour from memory";
     EXPECT_DOUBLE_EQ(before.last().value, 50);
-    const auto entry = history.storedSeries(QStringLiteral("cpu"), TimeRange::day, chartPoints);
+    const auto entry = history.reads().storedSeries(QStringLiteral("cpu"), TimeRange::day, chartPoints);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return entry->isLoaded(); }));
     const QList<Sample> after = chartSamples(history, QStringLiteral("cpu"), memory, TimeRange::day, 100);
     ASSERT_FALSE(after.isEmpty());

@@ -125,7 +125,7 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
         connect(&processes->rankings(), &ProcessRankings::topEnergyChanged, this, schedule);
         connect(&processes->rankings(), &ProcessRankings::topProcessesChanged, this, schedule);
     }
-    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         const Palette &palette = ThemeState::shared().palette();
@@ -161,7 +161,7 @@ void BatteryPage::refresh()
 {
     const Palette &palette = ThemeState::shared().palette();
     // Asking again is how an expired entry gets read anew; a new entry is watched instead.
-    const auto days = m_history.batteryHealthHistory();
+    const auto days = m_history.reads().batteryHealthHistory();
     if (days != m_healthDays) {
         if (m_healthDays)
             disconnect(m_healthDays.get(), nullptr, m_refresh, nullptr);

@@ -44,7 +44,7 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
-    connect(&sources.history->loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&sources.history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     m_refresh->schedule();
 }

@@ -292,7 +292,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     column->addWidget(m_volumesBlock);
 
     m_chart->setPlaceholder(new EmptyChart);
-    m_chart->setChartLoads(&history.loads());
+    m_chart->setChartLoads(&history.reads().loads());
     column->addWidget(new ChartBlock(QCoreApplication::translate("DiskPage", "IOPS read / write"), 260, m_chart));
     column->addWidget(new Divider);
     column->addWidget(m_processes);
@@ -317,7 +317,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     });
     connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
     connect(&processes.rankings(), &ProcessRankings::topDiskChanged, this, schedule);
-    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         m_model = {};

@@ -47,14 +47,14 @@ QList<Sample> chartSamples(HistoryStore &history, const QString &metric, const T
     case TimeRange::oneMinute:
     case TimeRange::fiveMinutes:
     case TimeRange::oneHour:
-        return history.window(metric, memory, range, scale, maxPoints);
+        return history.reads().window(metric, memory, range, scale, maxPoints);
     case TimeRange::day:
     case TimeRange::week:
         break;
     }
-    const auto stored = history.storedSeries(metric, range, maxPoints);
+    const auto stored = history.reads().storedSeries(metric, range, maxPoints);
     if (!stored->isLoaded())
-        return history.window(metric, memory, TimeRange::oneHour, scale, maxPoints);
+        return history.reads().window(metric, memory, TimeRange::oneHour, scale, maxPoints);
     return stored->value();
 }
 

@@ -27,7 +27,7 @@ TrendChart *trendChart(const Clock &clock, HistoryStore &history)
 {
     auto *chart = new TrendChart(clock);
     chart->setPlaceholder(new EmptyChart);
-    chart->setChartLoads(&history.loads());
+    chart->setChartLoads(&history.reads().loads());
     return chart;
 }
 

@@ -115,7 +115,7 @@ ProcessCharts::ProcessCharts(ProcessMonitor &monitor, HistoryStore &history, con
         auto *placeholder = new ProcessChartPlaceholder;
         chart->setPlaceholder(placeholder);
         m_placeholders.append(placeholder);
-        chart->setChartLoads(&history.loads());
+        chart->setChartLoads(&history.reads().loads());
         m_charts.append(chart);
         column->addWidget(new Divider);
         column->addWidget(new ChartBlock(row.title, row.height, chart));

@@ -74,7 +74,7 @@ ProcessDetailPage::ProcessDetailPage(const ProcessRef &process, ProcessMonitor &
     connect(&monitor.tracking(), &ProcessTracking::pinnedEndedChanged, this, schedule);
     connect(&monitor.tracking(), &ProcessTracking::tracesChanged, this, schedule);
     connect(m_inspection.get(), &ProcessInspection::detailsChanged, this, schedule);
-    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&defaults, &UserDefaults::changed, this, [this](const QString &key) {
         if (key == SettingsKey::timeRange || key == SettingsKey::cpuLimit)
             m_refresh->schedule();

@@ -195,7 +195,7 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
     }
-    connect(&history.loads(), &ChartLoads::revisionChanged, this, schedule);
+    connect(&history.reads().loads(), &ChartLoads::revisionChanged, this, schedule);
     connect(&frame, &PillarPage::inputsChanged, this, schedule);
     m_refresh->schedule();
 }

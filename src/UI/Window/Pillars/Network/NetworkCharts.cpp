@@ -84,7 +84,7 @@ NetworkCharts::NetworkCharts(HistoryStore *history, const Clock &clock, QWidget 
     : QWidget(parent)
     , m_history(history)
 {
-    ChartLoads *loads = history ? &history->loads() : nullptr;
+    ChartLoads *loads = history ? &history->reads().loads() : nullptr;
     const auto trend = [&clock, loads] {
         auto *chart = new TrendChart(clock);
         chart->setChartLoads(loads);

@@ -104,7 +104,7 @@ void NetworkPage::build()
     column->addWidget(m_apps);
     divider();
 
-    m_daily = new DailyDataBlock(m_monitors.history ? &m_monitors.history->loads() : nullptr);
+    m_daily = new DailyDataBlock(m_monitors.history ? &m_monitors.history->reads().loads() : nullptr);
     column->addWidget(m_daily);
     divider();
 
@@ -156,8 +156,8 @@ void NetworkPage::connectSources()
     if (ProcessMonitor *processes = m_monitors.processes)
         connect(&processes->rankings(), &ProcessRankings::topNetworkChanged, this, schedule);
     if (HistoryStore *history = m_monitors.history) {
-        connect(&history->loads(), &ChartLoads::revisionChanged, this, schedule);
-        AppNetworkTotals &totals = history->processes().networkTotals();
+        connect(&history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
+        AppNetworkTotals &totals = history->processes().network().totals();
         connect(&totals, &AppNetworkTotals::topTodayChanged, this, schedule);
         connect(&totals, &AppNetworkTotals::topSessionChanged, this, schedule);
     }

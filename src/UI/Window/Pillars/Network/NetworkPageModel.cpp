@@ -67,9 +67,9 @@ NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const Device
     if (const ProcessMonitor *processes = monitors.processes)
         s.topNetwork = processes->rankings().topNetwork();
     if (HistoryStore *history = monitors.history) {
-        s.dailyDownload = history->dailyTotals(HistoryMetric::networkDown, 7)->value();
-        s.dailyUpload = history->dailyTotals(HistoryMetric::networkUp, 7)->value();
-        const AppNetworkTotals &totals = history->processes().networkTotals();
+        s.dailyDownload = history->reads().dailyTotals(HistoryMetric::networkDown, 7)->value();
+        s.dailyUpload = history->reads().dailyTotals(HistoryMetric::networkUp, 7)->value();
+        const AppNetworkTotals &totals = history->processes().network().totals();
         s.topToday = totals.topToday();
         s.topSession = totals.topSession();
     }

@@ -1,0 +1,66 @@
+#include "History/AppNetworkHistory.h"
+
+#include "Core/SerialQueue.h"
+#include "History/ProcessHistoryFile.h"
+
+#include <utility>
+
+namespace Orlicat {
+
+AppNetworkHistory::AppNetworkHistory(SerialQueue &queue, std::shared_ptr<ProcessHistoryFile> file)
+    : m_queue(queue)
+    , m_file(std::move(file))
+{
+}
+
+void AppNetworkHistory::readStored(const QString &day)
+{
+    m_queue.async(
+        &m_totals, [file = m_file, day] { return file->readNetworkTotals(day); },
+        [this, day, generation = m_deletions](const QList<AppNetworkTotals::Usage> &stored) {
+            addStored(stored, day, generation);
+        });
+}
+
+void AppNetworkHistory::addStored(const QList<AppNetworkTotals::Usage> &stored, const QString &day, int generation)
+{
+    if (generation == m_deletions)
+        m_totals.addStored(stored, day);
+}
+
+void AppNetworkHistory::record(const QList<AppNetworkTotals::Usage> &usages,
+                               const std::optional<QDateTime> &sessionStartedAt, const QDateTime &now)
+{
+    m_totals.record(usages, sessionStartedAt, now);
+}
+
+void AppNetworkHistory::flush()
+{
+    auto taken = m_totals.takePending();
+    if (taken.isEmpty())
+        return;
+    m_queue.async([file = m_file, taken = std::move(taken)] {
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            auto entry = file->unwrittenNetwork.find(it.key());
+            if (entry == file->unwrittenNetwork.end())
+                entry = file->unwrittenNetwork.insert(it.key(), AppNetworkTotals::Usage{it->key, it->name, 0, 0});
+            AppNetworkTotals::add(*entry, *it);
+        }
+    });
+}
+
+QList<AppNetworkTotals::Usage> AppNetworkHistory::readTotals(const QString &day)
+{
+    QList<AppNetworkTotals::Usage> usages;
+    m_queue.sync([&] { usages = m_file->readNetworkTotals(day); });
+    return usages;
+}
+
+void AppNetworkHistory::clear()
+{
+    m_totals.clear();
+    // Today's stored totals still on their way belong to the deleted history.
+    ++m_deletions;
+}
+
+} // namespace Orlicat

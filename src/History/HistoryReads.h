@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Core/TimeSeries.h"
+#include "History/BatteryHealthDay.h"
+#include "History/ChartLoads.h"
+#include "History/HistoryMetric.h"
+#include "History/Sqlite.h"
+#include "History/StoredSeries.h"
+#include "History/WeeklySummary.h"
+#include "Settings/SettingsEnums.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace Orlicat {
+
+class Clock;
+class EventStore;
+class HistoryWriter;
+class SerialQueue;
+class UserDefaults;
+struct ProblemEvent;
+
+// The read side of the stored history: the charts' cached series, daily
+// totals and the plain reads over the stored samples. Main thread; the
+// read… operations are synchronous, run on the store's queue and answer
+// empty without a connection, and the cached entries load there.
+class HistoryReads final
+{
+public:
+    HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
+                 EventStore &events);
+
+    // The first loads of the charts in flight (the process history's too).
+    ChartLoads &loads() { return m_loads; }
+
+    // Charts: the metric over the range, averaged in SQL into at most about
+    // maxPoints buckets; cached and loaded on the queue.
+    StoredSeriesCache<QList<Sample>>::Entry storedSeries(const QString &metric, TimeRange range, int maxPoints);
+    // The uncached read behind it.
+    QList<Sample> readSamples(const QString &metric, TimeRange range, int maxPoints);
+
+    // An in-memory series cut to the range and scaled, recomputed at most
+    // once per range bucket for series sampled faster than the bucket.
+    QList<Sample> window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
+                         int maxPoints);
+    // One sample per local day, oldest first, today last: the metric's
+    // amount over the day (bytes for the network metrics). Cached; observe
+    // the entry's value.
+    StoredSeriesCache<QList<Sample>>::Entry dailyTotals(HistoryMetric metric, int days);
+    QList<Sample> readDailyTotals(HistoryMetric metric, int days);
+    // Today's stored network bytes; (0, 0) until the day's totals have loaded.
+    std::pair<double, double> dataToday();
+    double readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    std::optional<double> readMedian(const QString &metric, const QDateTime &from, const QDateTime &to);
+    bool readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    // The median battery drain in watts (positive) over the last days, from
+    // rows below the threshold; none with fewer than minimumRows such rows.
+    std::optional<double> readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
+                                           qint64 minimumRows);
+    // Battery health by day, cached; observe the entry's value.
+    StoredSeriesCache<QList<Sample>>::Entry batteryHealthHistory();
+    QList<BatteryHealthDay> readBatteryHealth();
+
+    // The summary of the last seven days, cached under "week"; the open
+    // events are taken now, on the main thread, and the read runs on the
+    // queue. Observe the entry's value.
+    StoredSeriesCache<WeeklySummary>::Entry weeklySummary(double lifetime);
+    // The uncached computation behind it.
+    WeeklySummary readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now);
+
+    // Marks the cached series (or the summaries) for reload: what is stored changed.
+    void invalidateStored();
+    void invalidateSummaries();
+    // Empties every cached entry.
+    void removeAll();
+
+private:
+    struct Window
+    {
+        qint64 quantum = 0;
+        std::optional<int> latest;
+        QList<Sample> samples;
+    };
+
+    QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
+    qint64 startOfTodayStamp() const;
+    void query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
+               const std::function<void(sqlite3_stmt *)> &row);
+
+    const Clock &m_clock;
+    const UserDefaults &m_defaults;
+    SerialQueue &m_queue;
+    HistoryWriter &m_writer;
+    EventStore &m_events;
+    ChartLoads m_loads;
+    StoredSeriesCache<QList<Sample>> m_stored;
+    // The summary has loads of its own, so that it never holds the charts back.
+    ChartLoads m_summaryLoads;
+    StoredSeriesCache<WeeklySummary> m_summaries;
+    QHash<QString, Window> m_windows;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "History/DatabaseReopen.h"
+#include "History/ProcessHistory.h"
+#include "History/Sqlite.h"
+#include "Monitors/Processes/AppNetworkUsage.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Orlicat {
+
+// What the process history's queue works on: the connection to
+// processes.sqlite and the rows not yet written. Lives on the store's queue
+// and is shared with the queued work, so that work left behind by a store
+// that went away (a folder that stopped answering) still has it.
+struct ProcessHistoryFile
+{
+    static constexpr int flushesPerWrite = 10;
+    static constexpr qsizetype unwrittenCap = 50000;
+
+    struct Row
+    {
+        QString key;
+        QString name;
+        qint64 timestamp = 0;
+        ProcessHistory::Values values;
+    };
+
+    explicit ProcessHistoryFile(const QString &url)
+        : url(url)
+        , reopen(url, ProcessHistory::schema())
+    {
+    }
+
+    // Opens the file; the error text when it could not.
+    std::optional<QString> open();
+    void writeUnwritten();
+    void writeNetworkTotals();
+    QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
+    ProcessHistory::Series readSeries(const QString &key, qint64 from, qint64 bucket);
+    void pruneNetworkTotals(const QString &cutoffDay);
+
+    const QString url;
+    DatabaseReopen reopen;
+    SqliteConnection db;
+    std::function<void(const QString &)> onSetAside;
+    std::optional<QString> setAside;
+    QList<Row> unwritten;
+    int flushesSinceWrite = 0;
+    QHash<AppNetworkTotals::DailyKey, AppNetworkTotals::Usage> unwrittenNetwork;
+};
+
+} // namespace Orlicat

@@ -1,0 +1,65 @@
+#include "History/SampleRecorder.h"
+
+#include "Core/Clock.h"
+#include "Core/SerialQueue.h"
+#include "History/BatteryHealthDay.h"
+#include "History/HistoryReads.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Orlicat {
+
+SampleRecorder::SampleRecorder(const Clock &clock, SerialQueue &queue, HistoryWriter &writer, HistoryReads &reads)
+    : m_clock(clock)
+    , m_queue(queue)
+    , m_writer(writer)
+    , m_reads(reads)
+{
+    m_flushTimer.setTimerType(Qt::CoarseTimer);
+    m_flushTimer.setInterval(flushSeconds * 1000);
+    QObject::connect(&m_flushTimer, &QTimer::timeout, &m_flushTimer, [this] { flush(); });
+    m_flushTimer.start();
+}
+
+void SampleRecorder::record(const QString &metric, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    HistoryWriter::Pending &pending = m_pending[metric];
+    pending.sum += value;
+    pending.count += 1;
+}
+
+void SampleRecorder::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    const qint64 timestamp = Sqlite::seconds(m_clock.now());
+    QHash<QString, HistoryWriter::Pending> taken;
+    taken.swap(m_pending);
+    m_queue.async([&writer = m_writer, taken = std::move(taken), timestamp] { writer.addPeriod(taken, timestamp); });
+}
+
+void SampleRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
+                                         const QDateTime &now)
+{
+    const QString day = BatteryHealthDay::key(now);
+    if (m_batteryHealthDay == day)
+        return;
+    if (!std::isfinite(healthPercent))
+        return;
+    m_batteryHealthDay = day;
+    m_queue.async([&writer = m_writer, day, healthPercent, cycleCount, designCapacity] {
+        writer.writeBatteryHealth(day, healthPercent, cycleCount, designCapacity);
+    });
+    m_reads.invalidateStored();
+}
+
+void SampleRecorder::clear()
+{
+    m_pending.clear();
+    m_batteryHealthDay.reset();
+}
+
+} // namespace Orlicat

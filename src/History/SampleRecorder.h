@@ -1,0 +1,51 @@
+#pragma once
+
+#include "History/HistoryWriter.h"
+
+#include <QHash>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QDateTime;
+
+namespace Orlicat {
+
+class Clock;
+class HistoryReads;
+class SerialQueue;
+
+// Sums the heartbeat's values per metric in memory and closes a period every
+// flushSeconds, handing one average per metric to the writer on the store's
+// queue; keeps the first valid battery-health row of each local day. Main
+// thread.
+class SampleRecorder final
+{
+public:
+    static constexpr int flushSeconds = 10;
+
+    SampleRecorder(const Clock &clock, SerialQueue &queue, HistoryWriter &writer, HistoryReads &reads);
+
+    // Adds one value of a metric key; values that are not finite are dropped.
+    void record(const QString &metric, double value);
+    // Closes the current period (the flush timer's step).
+    void flush();
+    // Writes the day's battery-health row, the first valid one of each local day.
+    void recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
+                             const QDateTime &now);
+    // Forgets what was gathered and the day's battery-health row.
+    void clear();
+    void stop() { m_flushTimer.stop(); }
+
+private:
+    const Clock &m_clock;
+    SerialQueue &m_queue;
+    HistoryWriter &m_writer;
+    HistoryReads &m_reads;
+    QHash<QString, HistoryWriter::Pending> m_pending;
+    std::optional<QString> m_batteryHealthDay;
+    QTimer m_flushTimer;
+};
+
+} // namespace Orlicat
