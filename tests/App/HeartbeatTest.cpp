@@ -4,6 +4,7 @@
 
 #include "Alerts/Pillar.h"
 #include "Settings/SettingsKey.h"
+#include "support/TestSupport.h"
 
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
@@ -156,7 +157,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
     NetworkMonitor &network = delegate->networkMonitor();
     f.network.path->set(PathSnapshot{true, {{QStringLiteral("wlan0"), InterfaceType::wifi}}, false, false,
                                      UnsatisfiedReason::notAvailable});
-    ASSERT_TRUE(Fakes::waitFor([&] { return network.isConnected() && network.wifiRSSI(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return network.isConnected() && network.wifiRSSI(); }));
 
     const auto measure = [&](double first, double second, double router, double dns, int heartbeats) {
         f.network.probes->queueEcho(QStringLiteral("192.0.2.10"), {ICMPPing::Outcome::reply(first)});
@@ -167,7 +168,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
         f.clock.advance(31); // past the DNS check's interval
         network.setTargets({QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.20")});
         network.sendPings(1, true);
-        ASSERT_TRUE(Fakes::waitFor([&] {
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
             return network.lastMeasuredAt() != before && !network.isMeasuring() && network.dns()
                 && network.dns()->outcome == DNSProbe::Outcome::answered(dns) && network.router()
                 && network.router()->latencyMs == router;

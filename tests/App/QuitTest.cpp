@@ -2,6 +2,7 @@
 #include "Core/SerialQueue.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 
@@ -131,12 +132,13 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
     f.network.path->set(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable});
     delegate->applicationDidFinishLaunching();
-    ASSERT_TRUE(Fakes::waitFor([&] { return delegate->networkMonitor().interfaceName() == QStringLiteral("wlan0"); }));
+    ASSERT_TRUE(TestSupport::spinUntil(
+        [&] { return delegate->networkMonitor().interfaceName() == QStringLiteral("wlan0"); }));
     delegate->networkMonitor().sendPings(3, true);
 
     const QSet<QString> hanging = {QStringLiteral("resolve"), QStringLiteral("echo"), QStringLiteral("lookup"),
                                    QStringLiteral("wifi"), QStringLiteral("accessories")};
-    ASSERT_TRUE(Fakes::waitFor([&] { return gate->holds(hanging); }, 10000)) << "not every read started";
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return gate->holds(hanging); }, 10000)) << "not every read started";
 
     QElapsedTimer quitting;
     quitting.start();

@@ -2,6 +2,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(LatencyTestTest, BurstOfEchoesNumberedAfterTheCycles)
     monitor.runDetailedTest(20);
     monitor.runDetailedTest(20); // a second start while running is ignored
     EXPECT_EQ(monitor.detailedProgress(), 0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.detailedResult().has_value(); }));
 
     EXPECT_FALSE(monitor.detailedProgress());
     const QList<TestNet::FakeProbes::EchoCall> echoes = probed.fakes.probes->echoes();
@@ -83,7 +84,7 @@ TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
     monitor.setTargets({"nowhere.invalid"});
     probed.fakes.probes->setUnresolved("nowhere.invalid");
     monitor.runDetailedTest(3);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.detailedResult().has_value(); }));
     EXPECT_EQ(monitor.detailedResult()->received, 0);
     EXPECT_FALSE(monitor.detailedResult()->averageMs);
     EXPECT_TRUE(probed.fakes.probes->echoes().isEmpty());
@@ -94,12 +95,12 @@ TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30)});
     monitor.sendPings(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.router()->measuredAt.has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.router()->measuredAt.has_value(); }));
     ASSERT_EQ(monitor.targets()[0].method, LatencyMethod::tcp);
     probed.fakes.probes->clearCalls();
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30), TCPProbe::Outcome::connected(50)});
     monitor.runDetailedTest(2);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.detailedResult()->method == LatencyMethod::tcp; }))
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.detailedResult()->method == LatencyMethod::tcp; }))
         << monitor.detailedProgress().value_or(-1) << " " << probed.fakes.probes->connects().size();
     EXPECT_EQ(monitor.detailedResult()->averageMs, 40);
     EXPECT_EQ(probed.fakes.probes->connects().size(), 2);

@@ -3,6 +3,7 @@
 #include "Platform/Network/KernelNetwork.h"
 
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
         GTEST_SKIP() << "needs eth0 with a default route";
 
     NetworkMonitor monitor(Clock::system());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.interfaceName().has_value() && !monitor.isReadingDetails(); }));
+    ASSERT_TRUE(
+        TestSupport::spinUntil([&] { return monitor.interfaceName().has_value() && !monitor.isReadingDetails(); }));
     EXPECT_TRUE(monitor.isConnected());
     EXPECT_FALSE(monitor.offlineReason());
     EXPECT_FALSE(monitor.meteredKind());

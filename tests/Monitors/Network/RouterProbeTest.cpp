@@ -1,6 +1,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ bool probeOnce(ProbedMonitor &probed, std::uint16_t sequence = 1)
     probed.monitor->probeRouter(sequence);
     if (!probed.monitor->router())
         return true;
-    return Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() > before; })
-        && Fakes::waitFor([&] { return probed.monitor->router()->measuredAt == probed.clock.now(); });
+    return TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() > before; })
+        && TestSupport::spinUntil([&] { return probed.monitor->router()->measuredAt == probed.clock.now(); });
 }
 
 } // namespace
@@ -118,12 +119,12 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     EXPECT_FALSE(probed.monitor->router());
     // Its outcome comes back to no record and is dropped. (Probes run side by
     // side, so a later one could otherwise take the queued reply first.)
-    ASSERT_TRUE(Fakes::waitFor([&] { return !probed.monitor->isProbingRouter(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !probed.monitor->isProbingRouter(); }));
     // Back on the old gateway, a new record starts from the next probe alone.
     probed.connect();
     probed.monitor->probeRouter(2);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() >= 2; }));
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->router()->measuredAt.has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() >= 2; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->router()->measuredAt.has_value(); }));
     EXPECT_EQ(probed.monitor->router()->recentResults, QList<bool>{false});
     EXPECT_FALSE(probed.monitor->router()->hasAnswered);
 }

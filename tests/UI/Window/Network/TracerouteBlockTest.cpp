@@ -11,6 +11,7 @@
 #include "UI/Theme/Theme.h"
 #include "fakes/Net/NetnsChain.h"
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,8 @@ protected:
         block->start();
         EXPECT_TRUE(block->cancelButton()->isVisibleTo(block.get()));
         EXPECT_FALSE(block->traceButton()->isVisibleTo(block.get()));
-        EXPECT_TRUE(Fakes::waitFor([&] { return block->run().state() != State::running; }, 30000));
-        EXPECT_TRUE(Fakes::waitFor([&] { return block->model().summary.has_value(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return block->run().state() != State::running; }, 30000));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return block->model().summary.has_value(); }));
         EXPECT_EQ(block->run().state(), State::finished);
         return block->summaryLabel()->isVisibleTo(block.get()) ? std::optional(block->summaryLabel()->text())
                                                                 : std::nullopt;
