@@ -3,7 +3,7 @@
 // the window paints it after a data change and after a pointer move.
 #include "UI/Charts/CanvasChart.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include "fakes/FakeClock.h"
 

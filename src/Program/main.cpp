@@ -24,7 +24,7 @@
 #include "UI/Platform/LinkOpener.h"
 #include "UI/Platform/QtScreenSource.h"
 #include "UI/Platform/WindowActivation.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/ShellTray.h"
 #include "UI/Window/MainWindowController.h"

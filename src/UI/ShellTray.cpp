@@ -26,7 +26,7 @@
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/SpeedTest/SpeedTestFlow.h"
-#include "UI/TrayItem/ColorDifferentiation.h"
+#include "Kit/ColorDifferentiation.h"
 #include "UI/TrayItem/TrayStatusItem.h"
 #include "UI/Window/NoTrayBanner.h"
 #include "Settings/SettingsKey.h"

@@ -1,7 +1,7 @@
 #include "Widget/LevelMark.h"
 
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Palette.h"
+#include "Kit/Symbols.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "Widget/StatusWidgetLayout.h"
 
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 
 #include <QFontMetricsF>
 

@@ -1,9 +1,9 @@
 #include "Widget/StatusWidgetView.h"
 
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Palette.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "Widget/WidgetWindow.h"
 
 #include "Core/Translations.h"
-#include "UI/TrayItem/ColorDifferentiation.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/ColorDifferentiation.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Symbols.h"
 #include "Widget/ControlCaller.h"
 #include "Widget/DesktopHints.h"
 #include "Widget/ReloadListener.h"

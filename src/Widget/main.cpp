@@ -1,7 +1,7 @@
 // orlicat-widget: Orlicat's status on the desktop, in one of three sizes.
 
 #include "Core/Translations.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "Widget/RouteOpener.h"
 #include "Widget/WidgetFamily.h"
 #include "Widget/WidgetWindow.h"

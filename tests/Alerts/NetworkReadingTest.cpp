@@ -3,6 +3,7 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ TEST(NetworkReading, AnyTunnelCountsAsAVPN)
     // Details are read on a queue of the monitor's: wait for each read to be stored.
     const auto refreshed = [&] {
         monitor.detailsReader().refresh();
-        return Fakes::waitFor([&] { return !monitor.detailsReader().isReading(); });
+        return TestSupport::spinUntil([&] { return !monitor.detailsReader().isReading(); });
     };
-    ASSERT_TRUE(Fakes::waitFor([&] { return pathApplied && !monitor.detailsReader().isReading(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return pathApplied && !monitor.detailsReader().isReading(); }));
     fakes.details->addresses = QList<InterfaceAddress>{up("eth0", "192.0.2.10"), up("wg0", "10.9.0.2"),
                                                        up("tun3", "10.1.0.3")};
     ASSERT_TRUE(refreshed());

@@ -213,7 +213,7 @@ QString staleResults(double jump)
     probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
     monitor.pings().send(1, true);
     EXPECT_TRUE(probed.settle());
-    EXPECT_TRUE(Fakes::waitFor([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
     probed.clock.jump(jump);
     const auto look = [&](double seconds) {
         probed.clock.advance(seconds);
@@ -250,17 +250,17 @@ QString signalReads(double jump)
     NetworkMonitor monitor(clock, fakes.platform());
     bool applied = false;
     monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
-    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return applied; }));
     monitor.onMeteredKind = nullptr;
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.wifi().isReading(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor.wifi().isReading(); }));
     clock.jump(jump);
     const auto look = [&](double seconds) {
         clock.advance(seconds);
         const int before = fakes.wifi->reads;
         monitor.wifi().refresh();
-        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.wifi().isReading(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor.wifi().isReading(); }));
         return QString::fromLatin1(fakes.wifi->reads > before ? "read" : "not read");
     };
     const QString early = look(5);
@@ -278,7 +278,7 @@ QString announcedSignal(double jump)
     int announcements = 0;
     source.onAnnouncement = [&] { ++announcements; };
     backend->announce(QStringLiteral("wlan0"), -61);
-    EXPECT_TRUE(Fakes::waitFor([&] { return announcements == 1; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return announcements == 1; }));
     clock.jump(jump);
     const auto look = [&](double seconds) {
         clock.advance(seconds);
@@ -288,7 +288,7 @@ QString announcedSignal(double jump)
             result = reading;
             done = true;
         });
-        EXPECT_TRUE(Fakes::waitFor([&] { return done; }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return done; }));
         return result && result->rssi ? QStringLiteral("%1 dBm").arg(*result->rssi) : QStringLiteral("none");
     };
     const QString fresh = look(10);
@@ -308,7 +308,7 @@ QString spaceReads(double jump)
     sources.devices = std::make_shared<FakeBlockDevices>();
     DiskMonitor monitor(clock, sources, [] { return std::optional<SSDHealth>(); });
     // The space is read off the event loop.
-    const auto settle = [&] { EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.isReadingVolumes(); })); };
+    const auto settle = [&] { EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingVolumes(); })); };
     monitor.start(1000);
     settle();
     clock.jump(jump);
@@ -414,18 +414,18 @@ QString throughput(double jump)
     NetworkMonitor monitor(clock, fakes.platform());
     bool applied = false;
     monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
-    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return applied; }));
     monitor.onMeteredKind = nullptr;
     fakes.counters->wide.insert(QStringLiteral("eth0"), {1000, 1000});
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false, UnsatisfiedReason::notAvailable}));
     monitor.throughput().refresh();
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.throughput().isReading(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor.throughput().isReading(); }));
     clock.advance(2);
     clock.jump(jump);
     fakes.counters->wide[QStringLiteral("eth0")] = {3000, 1500};
     monitor.throughput().refresh();
-    EXPECT_TRUE(Fakes::waitFor([&] { return !monitor.throughput().isReading(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor.throughput().isReading(); }));
     return QStringLiteral("down %1 B/s, up %2 B/s").arg(monitor.throughput().downloadBytesPerSecond()).arg(monitor.throughput().uploadBytesPerSecond());
 }
 
@@ -437,7 +437,7 @@ QString meteredSession(double jump)
     NetworkMonitor monitor(clock, fakes.platform());
     bool applied = false;
     monitor.onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
-    EXPECT_TRUE(Fakes::waitFor([&] { return applied; }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return applied; }));
     monitor.onMeteredKind = nullptr;
     monitor.apply(ConnectionPath(
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, true, false, UnsatisfiedReason::notAvailable}));

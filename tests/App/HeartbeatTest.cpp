@@ -4,6 +4,7 @@
 
 #include "Alerts/Pillar.h"
 #include "Settings/SettingsKey.h"
+#include "support/TestSupport.h"
 
 using namespace Orlicat;
 using namespace Orlicat::ShellTest;
@@ -156,7 +157,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
     NetworkMonitor &network = *delegate->monitors().network;
     f.network.path->set(PathSnapshot{true, {{QStringLiteral("wlan0"), InterfaceType::wifi}}, false, false,
                                      UnsatisfiedReason::notAvailable});
-    ASSERT_TRUE(Fakes::waitFor([&] { return network.link().isConnected() && network.wifi().rssi(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return network.link().isConnected() && network.wifi().rssi(); }));
 
     const auto measure = [&](double first, double second, double router, double dns, int heartbeats) {
         f.network.probes->queueEcho(QStringLiteral("192.0.2.10"), {ICMPPing::Outcome::reply(first)});
@@ -167,7 +168,7 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
         f.clock.advance(31); // past the DNS check's interval
         network.pings().setTargets({QStringLiteral("192.0.2.10"), QStringLiteral("192.0.2.20")});
         network.pings().send(1, true);
-        ASSERT_TRUE(Fakes::waitFor([&] {
+        ASSERT_TRUE(TestSupport::spinUntil([&] {
             return network.pings().lastMeasuredAt() != before && !network.pings().isMeasuring() && network.dnsChecker().dns()
                 && network.dnsChecker().dns()->outcome == DNSProbe::Outcome::answered(dns) && network.routerProber().router()
                 && network.routerProber().router()->latencyMs == router;

@@ -2,6 +2,7 @@
 #include "Core/SerialQueue.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 
@@ -132,12 +133,12 @@ TEST(Quit, WhileProbesHangTakesOnlyTheBoundedWaits)
         PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable});
     delegate->applicationDidFinishLaunching();
     NetworkMonitor &network = *delegate->monitors().network;
-    ASSERT_TRUE(Fakes::waitFor([&] { return network.link().interfaceName() == QStringLiteral("wlan0"); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return network.link().interfaceName() == QStringLiteral("wlan0"); }));
     network.pings().send(3, true);
 
     const QSet<QString> hanging = {QStringLiteral("resolve"), QStringLiteral("echo"), QStringLiteral("lookup"),
                                    QStringLiteral("wifi"), QStringLiteral("accessories")};
-    ASSERT_TRUE(Fakes::waitFor([&] { return gate->holds(hanging); }, 10000)) << "not every read started";
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return gate->holds(hanging); }, 10000)) << "not every read started";
 
     QElapsedTimer quitting;
     quitting.start();

@@ -5,7 +5,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/OnboardingView.h"
 #include "UI/Popover/PopoverHost.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/NoTrayBanner.h"
 #include "UI/Window/WindowShell.h"

@@ -1,6 +1,6 @@
 #include "Core/AppInfo.h"
 #include "UI/Theme/AppBrand.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include "TestArtifacts.h"
 

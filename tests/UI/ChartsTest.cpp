@@ -4,7 +4,7 @@
 #include "UI/Charts/HeldChart.h"
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Charts/Sparkline.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"

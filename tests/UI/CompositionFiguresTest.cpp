@@ -1,8 +1,8 @@
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/CoreStrip.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include "TestArtifacts.h"

@@ -7,7 +7,7 @@
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Popover/ProcessActions.h"
 
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/Dialogs.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "UI/Theme/Dialogs.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include "DialogFakes.h"
 #include "support/TestSupport.h"

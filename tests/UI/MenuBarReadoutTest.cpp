@@ -1,6 +1,6 @@
 #include "UI/Tray/MenuBarReadout.h"
 #include "UI/Tray/TrayInk.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
 #include "TestArtifacts.h"
 

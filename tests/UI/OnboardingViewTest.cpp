@@ -4,9 +4,9 @@
 #include "UI/Popover/OnboardingView.h"
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Theme/AppBrand.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 

@@ -16,8 +16,8 @@
 #include "Monitors/System/BatteryExtras.h"
 #include "Settings/ProfileStore.h"
 #include "Settings/SettingsKey.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ThemeState.h"
 #include "fakes/Alerts/EngineFixture.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 
 #include "ChildProcess.h"
 #include "DialogFakes.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "support/Gate.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include "UI/SpeedTest/SpeedTestTexts.h"
 #include "UI/SpeedTest/SpeedTestViews.h"
 
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "fakes/SpeedTest/SpeedTestBench.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "UI/SpeedTest/SpeedTestViews.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 #include "UI/Window/Computer/ComputerSymbols.h"
 #include "UI/Window/WindowSymbols.h"
 

@@ -3,7 +3,7 @@
 // Fakes of the desktop's colour-scheme preference. They live with the widget
 // tests because the interface belongs to the widgets library.
 
-#include "UI/Theme/ColorScheme.h"
+#include "Kit/ColorScheme.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -4,7 +4,7 @@
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/Accessibility.h"
 #include "UI/Theme/ConnectionPath.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"

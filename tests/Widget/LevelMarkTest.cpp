@@ -1,6 +1,6 @@
 #include "Widget/LevelMark.h"
 
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "Intents/WidgetReloader.h"
 #include "Shared/AppBus.h"
 #include "Shared/ControlKind.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "Widget/RouteOpener.h"
 #include "Widget/StatusWidgetView.h"
 #include "fakes/Intents/FakeControlHost.h"

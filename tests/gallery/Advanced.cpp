@@ -11,7 +11,7 @@
 #include "UI/Popover/PopoverHeader.h"
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QVBoxLayout>
 

@@ -9,8 +9,8 @@
 #include "UI/Charts/CanvasChart.h"
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Charts/Sparkline.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 #include "fakes/FakeClock.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Gallery.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

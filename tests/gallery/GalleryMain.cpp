@@ -12,10 +12,10 @@
 
 #include "support/TestSupport.h"
 #include "support/TextLookups.h"
-#include "UI/Theme/ColorScheme.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ColorScheme.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -8,7 +8,7 @@
 
 #include "UI/Theme/AdviceLine.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/StatusHeadline.h"
 
 #include <QFile>

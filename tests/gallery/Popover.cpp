@@ -12,7 +12,7 @@
 #include "UI/Popover/PopoverRoot.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Popover/SimpleDashboard.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "fakes/FakeClock.h"
 
 #include <QTemporaryDir>

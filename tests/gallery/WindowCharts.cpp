@@ -8,7 +8,7 @@
 #include "UI/Charts/DailyDataChart.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/ConnectionPath.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "fakes/FakeClock.h"
 
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include "UI/Theme/CoreStrip.h"
 #include "UI/Theme/Divider.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/OverviewPage.h"
 #include "UI/Window/WeeklySummaryPage.h"
 #include "fakes/FakeClock.h"

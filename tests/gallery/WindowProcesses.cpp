@@ -12,7 +12,7 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/Pillars/ProcessDetailPage.h"

@@ -1,9 +1,9 @@
 #include "UI/Charts/CanvasChart.h"
 
 #include "Core/Format.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

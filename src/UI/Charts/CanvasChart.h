@@ -2,7 +2,7 @@
 
 #include "Core/TimeSeries.h"
 #include "Settings/SettingsEnums.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "History/ChartLoads.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Palette.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QPainter>

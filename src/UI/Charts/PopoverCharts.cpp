@@ -2,8 +2,8 @@
 
 #include "Core/Clock.h"
 #include "Core/Format.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -6,8 +6,8 @@
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QPainter>

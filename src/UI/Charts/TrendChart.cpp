@@ -4,7 +4,7 @@
 #include "Core/Format.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -22,14 +22,14 @@
 #include "UI/Popover/SectionView.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/SpeedTest/SpeedTestViews.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/Fade.h"
 #include "UI/Theme/MenuPicker.h"
 #include "UI/Theme/ScrollIfTall.h"
 #include "UI/Theme/StatusHeadline.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "History/ProblemEvent.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ListSection.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QAbstractButton>
 #include <QColor>

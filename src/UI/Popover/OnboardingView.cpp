@@ -2,11 +2,11 @@
 
 #include "UI/Popover/PopoverChrome.h"
 #include "UI/Theme/AppBrand.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/Charts/PopoverCharts.h"
 #include "UI/Popover/StatusTexts.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "UI/Popover/PopoverPages.h"
 
 #include "UI/Popover/PopoverWindow.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -8,9 +8,9 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/Dialogs.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -9,12 +9,12 @@
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/MenuPicker.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "Monitors/Processes/ProcessRecords.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ListSection.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -3,10 +3,10 @@
 #include "UI/Theme/AdviceLine.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

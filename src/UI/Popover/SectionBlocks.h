@@ -3,8 +3,8 @@
 #include "Alerts/AdviceAction.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ProcessActions.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,12 +3,12 @@
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "UI/Charts/PopoverCharts.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/CoreStrip.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Popover/StatusTexts.h"
 #include "UI/SpeedTest/SpeedTestModels.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

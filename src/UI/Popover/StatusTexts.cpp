@@ -6,7 +6,7 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Preferences/SettingsNotes.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

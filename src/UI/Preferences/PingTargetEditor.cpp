@@ -2,8 +2,8 @@
 
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/PreferencesFormParts.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Fonts.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

@@ -1,11 +1,11 @@
 #include "UI/Platform/LinkOpener.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Fonts.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Palette.h"
 
 #include <QWidget>
 

@@ -25,7 +25,7 @@
 #include "UI/Preferences/SettingsNotes.h"
 #include "UI/Theme/CSVExportPanel.h"
 #include "UI/Theme/Dialogs.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/Switch.h"
 #include "UI/Theme/ViewRefresh.h"

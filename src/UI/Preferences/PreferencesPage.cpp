@@ -1,6 +1,6 @@
 #include "UI/Preferences/PreferencesPage.h"
 
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 #include "UI/Theme/WheelGuard.h"
 
 #include <QScrollArea>

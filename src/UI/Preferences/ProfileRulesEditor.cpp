@@ -5,9 +5,9 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Preferences/SettingBinding.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/Dialogs.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/Switch.h"
 
 #include <QCollator>

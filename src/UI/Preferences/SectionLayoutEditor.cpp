@@ -7,7 +7,7 @@
 #include "UI/Preferences/PreferenceBlocks.h"
 #include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Preferences/SettingBinding.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Theme/Switch.h"
 
 #include <QSignalBlocker>

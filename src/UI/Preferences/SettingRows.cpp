@@ -7,7 +7,7 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Preferences/SettingBinding.h"
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "UI/Theme/AdviceLine.h"
 
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "Core/AppInfo.h"
 #include "UI/Tray/MenuBarIcon.h"
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -3,12 +3,12 @@
 #include "Core/Format.h"
 #include "Monitors/System/MachineInfo.h"
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/StatusDot.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

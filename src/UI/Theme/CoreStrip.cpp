@@ -2,8 +2,8 @@
 
 #include "Core/Format.h"
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>

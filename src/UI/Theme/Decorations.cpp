@@ -1,7 +1,7 @@
 #include "UI/Theme/Decorations.h"
 
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QEvent>
 #include <QPainter>

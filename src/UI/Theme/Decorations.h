@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsEnums.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "UI/Theme/Dialogs.h"
 
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

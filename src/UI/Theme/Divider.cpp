@@ -1,7 +1,7 @@
 #include "UI/Theme/Divider.h"
 
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "UI/Theme/Fade.h"
 
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "UI/Theme/MemoryCompositionBar.h"
 
 #include "Core/Format.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "UI/Theme/MenuPicker.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QEvent>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #include "UI/Theme/PaintedTable.h"
 
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 
 #include <QColor>
 #include <QHash>

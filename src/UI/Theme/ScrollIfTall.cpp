@@ -1,9 +1,9 @@
 #include "UI/Theme/ScrollIfTall.h"
 
 #include "UI/Theme/Accessibility.h"
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Symbols.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCursor>
 #include <QEvent>

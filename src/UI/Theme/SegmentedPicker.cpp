@@ -1,8 +1,8 @@
 #include "UI/Theme/SegmentedPicker.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "UI/Theme/StatusDot.h"
 
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QPainter>
 

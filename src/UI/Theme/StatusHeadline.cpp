@@ -1,10 +1,10 @@
 #include "UI/Theme/StatusHeadline.h"
 
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/StatusDot.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QHBoxLayout>
 

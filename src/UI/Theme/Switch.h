@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "UI/Theme/SymbolView.h"
 
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "UI/Theme/ViewRefresh.h"
 
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QEvent>
 #include <QWidget>

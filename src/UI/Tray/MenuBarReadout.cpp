@@ -1,7 +1,7 @@
 #include "UI/Tray/MenuBarReadout.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Fonts.h"
+#include "Kit/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QHash>

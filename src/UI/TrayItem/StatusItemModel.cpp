@@ -12,7 +12,7 @@
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QCoreApplication>
 #include <QStringList>

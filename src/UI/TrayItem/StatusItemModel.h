@@ -5,7 +5,7 @@
 #include "Monitors/Network/MeteredSession.h"
 #include "UI/Tray/MenuBarIcon.h"
 #include "UI/Tray/MenuBarReadout.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "Core/AppInfo.h"
 #include "UI/Theme/AppBrand.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/EventList.h"
 #include "UI/Window/MainWindowModel.h"

@@ -1,7 +1,7 @@
 #include "UI/Window/EventsViewModel.h"
 
 #include "Core/DisplayText.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
 namespace Orlicat::EventRows {
 

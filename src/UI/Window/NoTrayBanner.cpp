@@ -1,10 +1,10 @@
 #include "UI/Window/NoTrayBanner.h"
 
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

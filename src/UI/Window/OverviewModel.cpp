@@ -7,7 +7,7 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "Platform/CpuMemory/MemoryPressure.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "UI/Window/WeeklySummaryModel.h"
 
 #include "Core/Format.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "UI/Window/WindowPages.h"
 
 #include "Monitors/System/MachineInfo.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/WindowSections.h"
 #include "UI/Window/WindowSymbols.h"

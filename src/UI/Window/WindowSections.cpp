@@ -1,7 +1,7 @@
 #include "UI/Window/WindowSections.h"
 
 #include "Monitors/System/MachineInfo.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "UI/Window/WindowShell.h"
 
 #include "Monitors/System/MachineInfo.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/NoTrayBanner.h"
 #include "UI/Window/WindowHeader.h"

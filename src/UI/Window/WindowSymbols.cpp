@@ -1,7 +1,7 @@
 #include "UI/Window/WindowSymbols.h"
 
-#include "UI/Theme/SymbolDrawing.h"
-#include "UI/Theme/Symbols.h"
+#include "Kit/SymbolDrawing.h"
+#include "Kit/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -140,7 +140,7 @@ TEST(ConnectionPathKernelTest, AnnouncesChangesInItsOwnNamespace)
     EXPECT_FALSE(source.read().isSatisfied);
     if (!addLink("veth0", "veth1", true))
         GTEST_SKIP() << "no veth links here";
-    ASSERT_TRUE(Fakes::waitFor([&] { return changes > 0 && source.read().isSatisfied; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return changes > 0 && source.read().isSatisfied; }));
     const ConnectionPath path(source.read());
     EXPECT_EQ(path.interfaceName, QString("veth0"));
 }

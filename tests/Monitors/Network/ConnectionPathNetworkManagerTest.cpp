@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-using Fakes::waitFor;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -111,11 +111,11 @@ TEST(ConnectionPathNetworkManagerTest, ReadsPathMeteringNamesAndSignalCues)
     NetworkMonitor::Platform platform = fakes.platform();
     platform.pathSource = std::make_unique<NetworkManagerPathSource>(client);
     NetworkMonitor monitor(clock, std::move(platform));
-    ASSERT_TRUE(waitFor([&] { return monitor.link().interfaceName() == QString("wlan0"); }));
+    ASSERT_TRUE(spinUntil([&] { return monitor.link().interfaceName() == QString("wlan0"); }));
     EXPECT_EQ(monitor.link().meteredKind(), MeteredKind::hotspot);
     EXPECT_EQ(monitor.link().interfaceType(), QString("Wi-Fi"));
     nm.setProperty(nmPath, nmService, "Metered", 1u);
-    ASSERT_TRUE(waitFor([&] { return monitor.link().meteredKind() == MeteredKind::lowData; }));
+    ASSERT_TRUE(spinUntil([&] { return monitor.link().meteredKind() == MeteredKind::lowData; }));
 
     // An access point's strength is only a cue to read the level again.
     int cues = 0;
@@ -128,7 +128,7 @@ TEST(ConnectionPathNetworkManagerTest, ReadsPathMeteringNamesAndSignalCues)
     });
     ASSERT_TRUE(backend.startMonitoring());
     nm.setProperty(home, "org.freedesktop.NetworkManager.AccessPoint", "Strength", QVariant::fromValue(uchar(40)));
-    ASSERT_TRUE(waitFor([&] { return announced > 0; }));
+    ASSERT_TRUE(spinUntil([&] { return announced > 0; }));
     EXPECT_GT(cues, 0);
 
     // The radio switched off in NetworkManager reads as powered off.
@@ -153,6 +153,6 @@ TEST(ConnectionPathNetworkManagerTest, ANetworkManagerThatDoesNotAnswerLeavesThe
     NetworkMonitor::Platform platform = fakes.platform();
     platform.pathSource = std::make_unique<NetworkManagerPathSource>(client, root);
     NetworkMonitor monitor(clock, std::move(platform));
-    ASSERT_TRUE(waitFor([&] { return monitor.link().interfaceName() == QString("eth0"); }));
+    ASSERT_TRUE(spinUntil([&] { return monitor.link().interfaceName() == QString("eth0"); }));
     EXPECT_TRUE(monitor.link().isConnected());
 }

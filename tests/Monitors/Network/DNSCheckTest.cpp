@@ -5,6 +5,7 @@
 #include "fakes/Net/FakeNameServer.h"
 #include "fakes/Net/PrivateNetworkThread.h"
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ DNSOutcome dnsAnswer(double ms)
 
 bool checked(ProbedMonitor &probed, int lookups)
 {
-    return Fakes::waitFor([&] { return probed.fakes.probes->lookups() == lookups; })
-        && Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); });
+    return TestSupport::spinUntil([&] { return probed.fakes.probes->lookups() == lookups; })
+        && TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); });
 }
 
 } // namespace
@@ -78,12 +79,12 @@ TEST(DNSCheckTest, AutomaticRunsCheckAtMostEveryThirtySeconds)
     probed.monitor->dnsChecker().check(false);
     probed.clock.advance(5);
     probed.monitor->dnsChecker().check(true); // a user's request checks at once
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(30); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(30); }));
     EXPECT_EQ(probed.fakes.probes->lookups(), 2);
 
     probed.clock.advance(30);
     probed.monitor->dnsChecker().check(false);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(40); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns()->outcome == *dnsAnswer(40); }));
 }
 
 TEST(DNSCheckTest, AsksTheConnectionsOwnServers)
@@ -117,12 +118,12 @@ TEST(DNSCheckTest, NoServersClearTheCheckAndPathChangesDropTheResult)
     probed.monitor->dnsChecker().check(true);
     probed.report(true, "eth1");
     // The next check starts once the old result was applied.
-    ASSERT_TRUE(Fakes::waitFor([&] {
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
         if (probed.fakes.probes->lookups() < 3)
             probed.monitor->dnsChecker().check(true);
         return probed.fakes.probes->lookups() >= 3;
     }));
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(99));
     for (const std::optional<DNSCheck> &check : seen)
         EXPECT_NE(check ? std::optional(check->outcome) : std::nullopt, dnsAnswer(10));
@@ -153,7 +154,7 @@ TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
     ProbedMonitor probed(std::make_shared<ProbesAskingServer>(*answering.address()));
     probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.1"}});
     probed.monitor->dnsChecker().check(true);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
     EXPECT_EQ(answering.queries(), 1);
 
@@ -184,7 +185,7 @@ TEST(DNSCheckTest, ALocalStubThatAnswersForItselfIsNotMeasured)
     ProbedMonitor probed(std::make_shared<TestNet::PrivateNetworkProbes>(network));
     probed.connect(TestNetwork{.gateway = std::nullopt, .dnsServers = {"127.0.0.53", "127.0.0.2"}});
     probed.monitor->dnsChecker().check(true);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->dnsChecker().dns().has_value(); }, 20'000));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); }, 20'000));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, DNSProbe::Outcome::noAnswer());
     EXPECT_EQ(upstream->queries(), 2);
     EXPECT_EQ(stub->queries(), 0);
@@ -212,7 +213,7 @@ TEST(DNSCheckTest, ACheckFromAnOutageIsDroppedWhenTheLineComesBack)
     probes.queueEcho(probed.monitor->pings().targets().first().host, {ICMPPing::Outcome::reply(12)});
     probed.monitor->pings().send(1, false);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return probes.lookups() == 3 && probed.monitor->dnsChecker().dns().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probes.lookups() == 3 && probed.monitor->dnsChecker().dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome, *dnsAnswer(20));
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.first(), std::nullopt) << "the outage's check is gone at the first answer";

@@ -2,6 +2,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(LatencyTestTest, BurstOfEchoesNumberedAfterTheCycles)
     monitor.latencyTest().run(20);
     monitor.latencyTest().run(20); // a second start while running is ignored
     EXPECT_EQ(monitor.latencyTest().progress(), 0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.latencyTest().result().has_value(); }));
 
     EXPECT_FALSE(monitor.latencyTest().progress());
     const QList<TestNet::FakeProbes::EchoCall> echoes = probed.fakes.probes->echoes();
@@ -83,7 +84,7 @@ TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
     monitor.pings().setTargets({"nowhere.invalid"});
     probed.fakes.probes->setUnresolved("nowhere.invalid");
     monitor.latencyTest().run(3);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.latencyTest().result().has_value(); }));
     EXPECT_EQ(monitor.latencyTest().result()->received, 0);
     EXPECT_FALSE(monitor.latencyTest().result()->averageMs);
     EXPECT_TRUE(probed.fakes.probes->echoes().isEmpty());
@@ -94,12 +95,12 @@ TEST(LatencyTestTest, TCPTargetsAndTargetsThatNeverAnswer)
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30)});
     monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.routerProber().router()->measuredAt.has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.routerProber().router()->measuredAt.has_value(); }));
     ASSERT_EQ(monitor.pings().targets()[0].method, LatencyMethod::tcp);
     probed.fakes.probes->clearCalls();
     probed.fakes.probes->queueConnect("192.0.2.7", {TCPProbe::Outcome::connected(30), TCPProbe::Outcome::connected(50)});
     monitor.latencyTest().run(2);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result()->method == LatencyMethod::tcp; }))
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.latencyTest().result()->method == LatencyMethod::tcp; }))
         << monitor.latencyTest().progress().value_or(-1) << " " << probed.fakes.probes->connects().size();
     EXPECT_EQ(monitor.latencyTest().result()->averageMs, 40);
     EXPECT_EQ(probed.fakes.probes->connects().size(), 2);

@@ -80,7 +80,7 @@ TEST(NetworkDetailsResolvedTest, StalledResolvedNeverBlocksTheMainThread)
         SysRoot(TestSupport::fixturePath("net-basic")), nullptr, QProcessEnvironment(),
         std::make_shared<ResolvedClient>(resolved.bus));
     NetworkMonitor monitor(clock, std::move(platform));
-    ASSERT_TRUE(Fakes::waitFor([&] { return !fakes.publicIP->changes.isEmpty(); })); // the first path's details
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !fakes.publicIP->changes.isEmpty(); })); // the first path's details
 
     int served = 0;
     std::optional<int> servedBeforeDetails;
@@ -94,7 +94,7 @@ TEST(NetworkDetailsResolvedTest, StalledResolvedNeverBlocksTheMainThread)
 
     monitor.apply(ConnectionPath(PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false,
                                               UnsatisfiedReason::notAvailable}));
-    ASSERT_TRUE(Fakes::waitFor([&] { return servedBeforeDetails.has_value(); }, 15000));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return servedBeforeDetails.has_value(); }, 15000));
     // The read gave up on resolved after its 2 s time-out; the main thread ticked meanwhile.
     EXPECT_GE(*servedBeforeDetails, 5);
     EXPECT_EQ(monitor.detailsReader().details().dnsServers, (QStringList{"192.0.2.53", "2001:db8::53"}));

@@ -3,6 +3,7 @@
 #include "Platform/Network/KernelNetwork.h"
 
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(NetworkMonitorLiveTest, SeesThisMachinesConnection)
         GTEST_SKIP() << "needs eth0 with a default route";
 
     NetworkMonitor monitor(Clock::system());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.link().interfaceName().has_value() && !monitor.detailsReader().isReading(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.link().interfaceName().has_value() && !monitor.detailsReader().isReading(); }));
     EXPECT_TRUE(monitor.link().isConnected());
     EXPECT_FALSE(monitor.link().offlineReason());
     EXPECT_FALSE(monitor.link().meteredKind());

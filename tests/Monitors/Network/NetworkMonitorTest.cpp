@@ -3,12 +3,13 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-using Fakes::waitFor;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -50,14 +51,14 @@ struct NetworkMonitorTest : ::testing::Test
             ++pingRuns;
         };
         monitor->onMeteredKind = [this](std::optional<MeteredKind> kind) { meteredCalls.append(kind); };
-        ASSERT_TRUE(waitFor([&] { return !meteredCalls.isEmpty(); }));
+        ASSERT_TRUE(spinUntil([&] { return !meteredCalls.isEmpty(); }));
         meteredCalls.clear();
         settleDetails();
     }
 
     void report(const PathSnapshot &snapshot) { monitor->apply(ConnectionPath(snapshot)); }
     // Details are read on the path queue: runs the event loop until they are stored.
-    void settleDetails() { ASSERT_TRUE(waitFor([&] { return !monitor->detailsReader().isReading(); })); }
+    void settleDetails() { ASSERT_TRUE(spinUntil([&] { return !monitor->detailsReader().isReading(); })); }
 };
 
 } // namespace
@@ -82,13 +83,13 @@ TEST(NetworkMonitorFreshTest, StartsConnectedWithOneDefaultTargetAndNoTimers)
     // The first report, though it matches the initial state, still publishes and tells the callback.
     QList<std::optional<MeteredKind>> calls;
     monitor.onMeteredKind = [&](std::optional<MeteredKind> kind) { calls.append(kind); };
-    ASSERT_TRUE(waitFor([&] { return !calls.isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return !calls.isEmpty(); }));
     EXPECT_EQ(calls, QList<std::optional<MeteredKind>>{std::nullopt});
     EXPECT_TRUE(fakes.speedTest->calls.isEmpty());
 
     // Later announcements are read on the path queue and applied.
     fakes.path->set(path(true, {wifi}));
-    ASSERT_TRUE(waitFor([&] { return monitor.link().interfaceName() == QString("wlan0"); }));
+    ASSERT_TRUE(spinUntil([&] { return monitor.link().interfaceName() == QString("wlan0"); }));
     EXPECT_EQ(monitor.link().interfaceType(), QString("Wi-Fi"));
 }
 
@@ -136,11 +137,11 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     fakes.counters->wide.insert("eth0", {5000, 5000});
     report(path(true, {wifi}));
     monitor->throughput().refresh();
-    ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     clock.advance(1);
     fakes.counters->wide["wlan0"] = {3000, 2000};
     monitor->throughput().refresh();
-    ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     EXPECT_EQ(monitor->throughput().downloadBytesPerSecond(), 2000);
 
     // Same interface and connectivity: counters stay, so the next interval gives a rate.
@@ -148,7 +149,7 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     clock.advance(1);
     fakes.counters->wide["wlan0"] = {4000, 2000};
     monitor->throughput().refresh();
-    ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     EXPECT_EQ(monitor->throughput().downloadBytesPerSecond(), 1000);
 
     // A new interface starts afresh: its first reading gives no rate (eth0's counters are far above).
@@ -160,13 +161,13 @@ TEST_F(NetworkMonitorTest, ChangeOfInterfaceClearsRouterDnsAndCounters)
     EXPECT_TRUE(monitor->link().isWired());
     clock.advance(1);
     monitor->throughput().refresh();
-    ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     EXPECT_EQ(monitor->throughput().downloadBytesPerSecond(), 1000);
 
     // Without an interface the rates drop to 0.
     report(path(false, {}));
     monitor->throughput().refresh();
-    ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     EXPECT_EQ(monitor->throughput().downloadBytesPerSecond(), 0);
     EXPECT_EQ(monitor->throughput().uploadBytesPerSecond(), 0);
 }
@@ -177,13 +178,13 @@ TEST_F(NetworkMonitorTest, OfflineReasonFollowsPathThenWiFiPower)
     PathSnapshot denied = path(false, {wifi});
     denied.unsatisfiedReason = UnsatisfiedReason::wifiDenied;
     report(denied);
-    ASSERT_TRUE(waitFor([&] { return !monitor->wifi().isReading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !monitor->wifi().isReading(); }));
     EXPECT_EQ(monitor->link().offlineReason(), OfflineReason::wifiDenied);
 
     // No reason from the path: the radio that is off explains it.
     clock.advance(20);
     report(path(false, {wifi}));
-    ASSERT_TRUE(waitFor([&] { return monitor->link().offlineReason() == OfflineReason::wifiOff; }));
+    ASSERT_TRUE(spinUntil([&] { return monitor->link().offlineReason() == OfflineReason::wifiOff; }));
     EXPECT_FALSE(fakes.wifi->lastInterface); // offline: the default radio, power only
 
     report(path(true, {wifi}));

@@ -4,6 +4,7 @@
 #include "fakes/Net/FakeNameServer.h"
 #include "fakes/Net/PrivateNetworkThread.h"
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ void measure(ProbedMonitor &probed)
     probed.monitor->pings().setTargets({"127.0.0.1"});
     probed.monitor->pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] {
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
         const auto &router = probed.monitor->routerProber().router();
         return router && (router->measuredAt || router->isBlocked) && probed.monitor->dnsChecker().dns();
     }));
@@ -66,7 +67,7 @@ TEST(PingCycleLiveTest, MeasuresLoopbackByEchoInAPrivateNetwork)
 
     // A short detailed test over the same echo sockets.
     monitor.latencyTest().run(3);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.latencyTest().result().has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.latencyTest().result().has_value(); }));
     EXPECT_EQ(monitor.latencyTest().result()->received, 3);
     EXPECT_TRUE(monitor.latencyTest().result()->jitterMs);
 }

@@ -314,7 +314,7 @@ TEST(PingCycleTest, ARunProbesEveryTargetAndPublishesTheResults)
     EXPECT_EQ(targets[2].method, LatencyMethod::tcp);
     EXPECT_EQ(targets[2].icmpMisses, 1);
     // One cycle: one echo per resolved target and one to the router.
-    ASSERT_TRUE(Fakes::waitFor([&] { return probes.echoes().size() == 3; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probes.echoes().size() == 3; }));
     for (const auto &echo : probes.echoes())
         EXPECT_EQ(echo.sequence, echo.address == "192.168.1.1" ? 20001 : 1) << echo.address.toStdString();
     EXPECT_EQ(monitor.pings().sequence(), 1);
@@ -376,7 +376,7 @@ TEST(PingCycleTest, SequenceWrapsAndTheRouterAndTestEchoesAreNumberedApart)
         probed.fakes.probes->queueEcho("192.0.2.1", {ICMPPing::Outcome::reply(5)});
         probed.monitor->pings().send(1, false);
         ASSERT_TRUE(probed.settle());
-        ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() == 2; }));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() == 2; }));
         QList<std::uint16_t> sequences;
         for (const auto &echo : probed.fakes.probes->echoes())
             sequences.append(echo.sequence);
@@ -399,7 +399,7 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     probed.fakes.probes->queueLookups({DNSProbe::Outcome::answered(20)});
     monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.dnsChecker().dns() && monitor.routerProber().router()->measuredAt; }));
 
     // Automatic pings keep results fresh.
     monitor.pingSchedule().setConfiguredInterval(30);
@@ -413,7 +413,7 @@ TEST(PingCycleTest, ResultsExpireOnlyWithoutAutomaticPings)
     probed.fakes.probes->queueEcho("192.168.1.1", {ICMPPing::Outcome::reply(1)});
     monitor.pings().send(1, true);
     ASSERT_TRUE(probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] {
+    ASSERT_TRUE(TestSupport::spinUntil([&] {
         return monitor.routerProber().router()->measuredAt == probed.clock.now() && monitor.dnsChecker().dns()
             && monitor.dnsChecker().dns()->measuredAt == probed.clock.now();
     }));
@@ -515,7 +515,7 @@ TEST(PingCycleTest, TheLossWindowStartsAfreshWhenTheLineComesBack)
     EXPECT_FALSE(PingRounds::allDown(monitor.pings().targets()));
     EXPECT_EQ(target.recentResults, QList<bool>{true});
     EXPECT_EQ(target.lossPercent, 0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return monitor.routerProber().router() && monitor.routerProber().router()->latencyMs; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.routerProber().router() && monitor.routerProber().router()->latencyMs; }));
     EXPECT_EQ(monitor.routerProber().router()->lostPings(), 0);
     // The history still counts every round as it happened.
     QList<bool> answered;
@@ -589,7 +589,7 @@ TEST(PingCycleTest, RoundsKeepTheirCadenceAndCountWhileTheLinkIsDown)
 
     for (int i = 0; i < 3; ++i)
         monitor.pings().send(1, false);
-    EXPECT_TRUE(Fakes::waitFor([&] { return probes->waiting() == 3; })) << probes->waiting() << " rounds started";
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return probes->waiting() == 3; })) << probes->waiting() << " rounds started";
     probes->release();
     ASSERT_TRUE(probed.settle());
     ASSERT_EQ(monitor.pings().log().rounds().size(), 3);
@@ -709,7 +709,7 @@ TEST(PingCycleTest, RoundsOfTheOutageThatEndAfterItStayOutOfTheNewWindow)
     line->set(false, false, true);
     monitor.pings().send(1, false);
     monitor.pings().send(1, false);
-    ASSERT_TRUE(Fakes::waitFor([&] { return line->waiting() == 2; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return line->waiting() == 2; }));
     line->set(true, false, true);
     ASSERT_TRUE(probed.settle());
     line->set(true, true, true);

@@ -1,6 +1,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ bool probeOnce(ProbedMonitor &probed, std::uint16_t sequence = 1)
     probed.monitor->routerProber().probe(sequence);
     if (!probed.monitor->routerProber().router())
         return true;
-    return Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() > before; })
-        && Fakes::waitFor([&] { return probed.monitor->routerProber().router()->measuredAt == probed.clock.now(); });
+    return TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() > before; })
+        && TestSupport::spinUntil([&] { return probed.monitor->routerProber().router()->measuredAt == probed.clock.now(); });
 }
 
 } // namespace
@@ -118,12 +119,12 @@ TEST(RouterProbeTest, AnOutcomeForAReplacedRecordIsDropped)
     EXPECT_FALSE(probed.monitor->routerProber().router());
     // Its outcome comes back to no record and is dropped. (Probes run side by
     // side, so a later one could otherwise take the queued reply first.)
-    ASSERT_TRUE(Fakes::waitFor([&] { return !probed.monitor->routerProber().isProbing(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !probed.monitor->routerProber().isProbing(); }));
     // Back on the old gateway, a new record starts from the next probe alone.
     probed.connect();
     probed.monitor->routerProber().probe(2);
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.fakes.probes->echoes().size() >= 2; }));
-    ASSERT_TRUE(Fakes::waitFor([&] { return probed.monitor->routerProber().router()->measuredAt.has_value(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() >= 2; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->routerProber().router()->measuredAt.has_value(); }));
     EXPECT_EQ(probed.monitor->routerProber().router()->recentResults, QList<bool>{false});
     EXPECT_FALSE(probed.monitor->routerProber().router()->hasAnswered);
 }

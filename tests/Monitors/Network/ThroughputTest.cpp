@@ -2,11 +2,12 @@
 
 #include "fakes/FakeClock.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-using Fakes::waitFor;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -21,7 +22,7 @@ struct ThroughputTest : ::testing::Test
         bool applied = false;
         monitor = std::make_unique<NetworkMonitor>(clock, fakes.platform());
         monitor->onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
-        ASSERT_TRUE(waitFor([&] { return applied; }));
+        ASSERT_TRUE(spinUntil([&] { return applied; }));
         monitor->onMeteredKind = nullptr;
         monitor->apply(ConnectionPath(
             PathSnapshot{true, {{"eth0", InterfaceType::wiredEthernet}}, false, false, UnsatisfiedReason::notAvailable}));
@@ -39,7 +40,7 @@ struct ThroughputTest : ::testing::Test
         if (narrow)
             fakes.counters->narrow.insert("eth0", *narrow);
         monitor->throughput().refresh();
-        ASSERT_TRUE(waitFor([&] { return !monitor->throughput().isReading(); }));
+        ASSERT_TRUE(spinUntil([&] { return !monitor->throughput().isReading(); }));
     }
 };
 

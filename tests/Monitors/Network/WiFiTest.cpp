@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace Orlicat;
-using Fakes::waitFor;
+using TestSupport::spinUntil;
 
 namespace {
 
@@ -26,7 +26,7 @@ std::optional<WiFiSignalSource::Reading> readNow(WiFiSignalSource &source, std::
         result = reading;
         done = true;
     });
-    EXPECT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(spinUntil([&] { return done; }));
     return result;
 }
 
@@ -42,7 +42,7 @@ struct WiFiMonitorTest : ::testing::Test
         bool applied = false;
         monitor = std::make_unique<NetworkMonitor>(clock, fakes.platform());
         monitor->onMeteredKind = [&](std::optional<MeteredKind>) { applied = true; };
-        ASSERT_TRUE(waitFor([&] { return applied; }));
+        ASSERT_TRUE(spinUntil([&] { return applied; }));
         monitor->onMeteredKind = nullptr;
         monitor->apply(ConnectionPath(
             PathSnapshot{true, {{"wlan0", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
@@ -50,7 +50,7 @@ struct WiFiMonitorTest : ::testing::Test
     }
 
     // Lets the reading in flight arrive.
-    void settle() { ASSERT_TRUE(waitFor([&] { return !monitor->wifi().isReading(); })); }
+    void settle() { ASSERT_TRUE(spinUntil([&] { return !monitor->wifi().isReading(); })); }
 };
 
 } // namespace
@@ -76,7 +76,7 @@ TEST(WiFiSignalSourceTest, AnnouncementsFillAMissingSignalForFifteenMinutes)
     EXPECT_TRUE(source.announced().isEmpty());
 
     backend->announce("wlan0", -61);
-    ASSERT_TRUE(waitFor([&] { return announcements == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return announcements == 1; }));
     clock.advance(899);
     EXPECT_EQ(readNow(source, QString("wlan0"), false), (WiFiReading{true, -61, std::nullopt}));
     // Without a name: power only, never merged.
@@ -96,7 +96,7 @@ TEST(WiFiSignalSourceTest, AnnouncementsFillAMissingSignalForFifteenMinutes)
     source.setMonitoring(true);
     const int starts = backend->monitoringStarts;
     backend->interrupt();
-    ASSERT_TRUE(waitFor([&] { return backend->monitoringStarts == starts + 1; }));
+    ASSERT_TRUE(spinUntil([&] { return backend->monitoringStarts == starts + 1; }));
     EXPECT_TRUE(source.isMonitoring());
 }
 
@@ -189,7 +189,7 @@ TEST_F(WiFiMonitorTest, ReadingFromBeforeAWiFiChangeIsDiscarded)
         PathSnapshot{true, {{"wlan1", InterfaceType::wifi}}, false, false, UnsatisfiedReason::notAvailable}));
     EXPECT_FALSE(monitor->wifi().rssi());
     const int before = fakes.wifi->reads;
-    ASSERT_TRUE(waitFor([&] { return monitor->wifi().rssi() == -70; }));
+    ASSERT_TRUE(spinUntil([&] { return monitor->wifi().rssi() == -70; }));
     EXPECT_GT(fakes.wifi->reads, before); // asked again after dropping the stale reading
     EXPECT_EQ(fakes.wifi->lastInterface, QString("wlan1"));
     EXPECT_EQ(monitor->wifi().signalHistory().samples().size(), 1);

@@ -4,7 +4,7 @@
 #include "fakes/Hotkey/FakeHotkeyRegistrar.h"
 #include "UI/Preferences/HotkeyRecorder.h"
 #include "UI/Preferences/SettingsNotes.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

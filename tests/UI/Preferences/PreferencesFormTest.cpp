@@ -11,7 +11,7 @@
 
 #include "support/Gate.h"
 #include "support/TestSupport.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 
 #include <QApplication>
 #include <QComboBox>

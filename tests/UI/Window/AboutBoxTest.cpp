@@ -2,7 +2,7 @@
 // licence, and the maker's pages, opened by clicking them.
 
 #include "Core/AppInfo.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Window/AboutBox.h"
 
 #include <QLabel>

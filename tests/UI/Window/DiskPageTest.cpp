@@ -4,8 +4,8 @@
 #include "UI/Window/Pillars/DiskPage.h"
 
 #include "Core/Format.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ClampedText.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 #include "UI/Window/Pillars/DriveHealthBlock.h"
 #include "UI/Window/Pillars/VolumeEjection.h"

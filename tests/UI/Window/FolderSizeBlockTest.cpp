@@ -5,7 +5,7 @@
 #include "UI/Window/Pillars/FolderSizeBlock.h"
 
 #include "Core/Format.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Window/MainWindowModel.h"
 #include "fakes/Window/DiskPageFixture.h"
 #include "support/TestSupport.h"

@@ -17,7 +17,7 @@
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/StatusDot.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/MainMenu.h"
 #include "UI/Window/WindowGeometry.h"
 #include "UI/Window/WindowHeader.h"

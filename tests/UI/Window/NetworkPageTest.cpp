@@ -11,8 +11,8 @@
 #include "Monitors/System/DeviceMonitor.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/Palette.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
@@ -21,7 +21,7 @@
 #include "support/TestSupport.h"
 
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>

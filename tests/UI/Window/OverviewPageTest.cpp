@@ -2,8 +2,8 @@
 // cells' figures per state, and the page's navigation on a launched delegate.
 
 #include "Alerts/AlertEngine.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/Palette.h"
+#include "Kit/ButtonStyles.h"
 #include "UI/Window/OverviewModel.h"
 #include "UI/Window/OverviewPage.h"
 #include "UI/Window/Pillars/ProcessTable.h"

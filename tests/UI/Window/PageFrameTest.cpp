@@ -8,10 +8,10 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Theme/AdviceLine.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 

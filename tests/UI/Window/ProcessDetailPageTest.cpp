@@ -17,7 +17,7 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Platform/Display/ApplicationWindows.h"
 #include "Settings/SettingsKey.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/Pillars/PageFrame.h"

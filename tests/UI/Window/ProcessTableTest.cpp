@@ -10,7 +10,7 @@
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Popover/ProcessSection.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Proc/FakeProcessSource.h"

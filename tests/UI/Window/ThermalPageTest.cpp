@@ -5,10 +5,10 @@
 
 #include "Core/Format.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "fakes/Window/PowerThermalFixture.h"
 

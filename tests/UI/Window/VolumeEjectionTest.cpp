@@ -5,7 +5,7 @@
 
 #include "UI/Window/Pillars/VolumeEjection.h"
 
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 #include "fakes/Storage/UDisksMock.h"
 #include "fakes/Storage/VolumeHolder.h"
 #include "fakes/Window/DiskPageFixture.h"

@@ -4,6 +4,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Net/FakeProbes.h"
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ struct ProbedMonitor
         monitor = std::make_unique<NetworkMonitor>(clock, std::move(platform));
         bool applied = false;
         monitor->onMeteredKind = [&applied](std::optional<MeteredKind>) { applied = true; };
-        EXPECT_TRUE(Fakes::waitFor([&] { return applied && !monitor->detailsReader().isReading(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return applied && !monitor->detailsReader().isReading(); }));
         monitor->onMeteredKind = nullptr;
     }
 
@@ -52,7 +53,7 @@ struct ProbedMonitor
             fakes.details->gateways.insert("eth0", *network.gateway);
         fakes.details->globalDns = DnsConfiguration{network.dnsServers, {}};
         report(true);
-        EXPECT_TRUE(Fakes::waitFor([&] { return !monitor->detailsReader().isReading(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return !monitor->detailsReader().isReading(); }));
     }
 
     void report(bool connected, const QString &interface = "eth0")
@@ -65,7 +66,7 @@ struct ProbedMonitor
     // Runs the event loop until the run of pings, the router probe and the DNS check are over.
     bool settle()
     {
-        return Fakes::waitFor([&] { return !monitor->pings().isMeasuring() && !monitor->routerProber().isProbing(); });
+        return TestSupport::spinUntil([&] { return !monitor->pings().isMeasuring() && !monitor->routerProber().isProbing(); });
     }
 
     FakeClock clock;

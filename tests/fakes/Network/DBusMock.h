@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/Network/FakeNetworkPlatform.h"
+#include "support/TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -56,7 +57,7 @@ public:
                        .toUtf8());
         file.close();
         m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, "--nofork", "--print-address=1"});
-        if (!m_daemon.waitForStarted(5000) || !waitFor([&] { return m_daemon.canReadLine(); }))
+        if (!m_daemon.waitForStarted(5000) || !TestSupport::spinUntil([&] { return m_daemon.canReadLine(); }))
             return QStringLiteral("the private bus did not start");
         const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_address = address;
@@ -72,7 +73,7 @@ public:
         bus = QDBusConnection::connectToBus(address, m_name);
         if (!bus.isConnected())
             return QStringLiteral("cannot connect to the private bus");
-        if (!waitFor([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000))
+        if (!TestSupport::spinUntil([&] { return bus.interface()->isServiceRegistered(service).value(); }, 15000))
             return QStringLiteral("the mock did not come up on the bus");
         m_service = service;
         return {};

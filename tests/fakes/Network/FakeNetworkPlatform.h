@@ -8,9 +8,6 @@
 #include "Platform/Network/WiFiBackend.h"
 #include "fakes/Net/FakeProbes.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -184,19 +181,5 @@ struct FakeNetwork
         return result;
     }
 };
-
-// Runs the event loop until `done` holds (false after a generous limit).
-template <typename Condition>
-bool waitFor(Condition done, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 } // namespace Orlicat::Fakes

@@ -13,6 +13,7 @@
 #include "fakes/Network/FakeNetworkPlatform.h"
 #include "fakes/Power/FakePowerSources.h"
 #include "fakes/SpeedTest/FakeSpeedTest.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -57,7 +58,7 @@ struct SpeedTestBench
     // Lets a started test reach its client.
     bool waitForClient()
     {
-        return Fakes::waitFor([this] { return client != nullptr; });
+        return TestSupport::spinUntil([this] { return client != nullptr; });
     }
     // Starts a test and brings it to its download with `seconds` done at `rate` bytes per second.
     void runToDownload(double seconds, double rate)

@@ -4,8 +4,8 @@
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/Divider.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

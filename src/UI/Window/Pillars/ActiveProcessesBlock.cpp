@@ -2,9 +2,9 @@
 
 #include "Core/DisplayText.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

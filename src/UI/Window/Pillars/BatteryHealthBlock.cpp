@@ -2,10 +2,10 @@
 
 #include "UI/Charts/CanvasChart.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

@@ -8,7 +8,7 @@
 #include "Monitors/System/BatteryMonitor.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/System/CPUMonitor.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/Pillars/CoreBars.h"
 #include "UI/Window/WindowPages.h"

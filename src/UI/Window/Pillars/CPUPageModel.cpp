@@ -3,8 +3,8 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "Monitors/System/CPUMonitor.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 
 #include <QCoreApplication>

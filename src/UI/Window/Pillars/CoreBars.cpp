@@ -1,8 +1,8 @@
 #include "UI/Window/Pillars/CoreBars.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

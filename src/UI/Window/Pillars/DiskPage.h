@@ -5,7 +5,7 @@
 #include "Monitors/System/SSDHealth.h"
 #include "UI/Popover/ProcessActions.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 #include "UI/Window/Pillars/FolderSizeBlock.h"
 #include "UI/Window/Pillars/PageFrame.h"
 #include "UI/Window/VolumeEjectControls.h"

@@ -1,9 +1,9 @@
 #include "UI/Window/Pillars/DriveHealthBlock.h"
 
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Window/Pillars/DiskPage.h"
 #include "UI/Window/Pillars/PageFrame.h"
 

@@ -5,7 +5,7 @@
 #include "History/HistoryStore.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "UI/Charts/TrendChart.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/WindowPages.h"
 

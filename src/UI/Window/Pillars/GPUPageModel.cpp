@@ -2,8 +2,8 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Monitors/System/GPUMonitor.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 

@@ -6,7 +6,7 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Theme/MemoryCompositionBar.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/WindowPages.h"
 

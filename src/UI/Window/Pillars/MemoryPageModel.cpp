@@ -5,8 +5,8 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/StatusTexts.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "UI/Window/Pillars/PillarPageParts.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 

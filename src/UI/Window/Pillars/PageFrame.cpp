@@ -8,12 +8,12 @@
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/AdviceLine.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Decorations.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "Core/TimeSeries.h"
 #include "Settings/SettingsEnums.h"
 #include "UI/Popover/ProcessActions.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QColor>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "UI/Popover/PillarSections.h"
 #include "UI/Popover/SectionBlocks.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 #include "UI/Window/WindowPages.h"
 
 #include <QVBoxLayout>

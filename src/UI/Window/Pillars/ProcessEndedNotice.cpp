@@ -1,9 +1,9 @@
 #include "UI/Window/Pillars/ProcessEndedNotice.h"
 
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "UI/Window/Pillars/ProcessFactsBlock.h"
 
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/InfoViews.h"
 
 #include <QCoreApplication>

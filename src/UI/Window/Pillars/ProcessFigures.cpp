@@ -2,7 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 namespace Orlicat::ProcessFigures {
 

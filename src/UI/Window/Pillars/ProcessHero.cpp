@@ -1,9 +1,9 @@
 #include "UI/Window/Pillars/ProcessHero.h"
 
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

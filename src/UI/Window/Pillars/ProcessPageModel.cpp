@@ -3,7 +3,7 @@
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "Monitors/Processes/ProcessMonitor.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 #include "UI/Window/Pillars/ProcessFigures.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UI/Window/Pillars/ProcessPageToolbar.h"
 
-#include "UI/Theme/Symbols.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Symbols.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/ProcessPageActions.h"
 #include "UI/Window/WindowHeader.h"
 

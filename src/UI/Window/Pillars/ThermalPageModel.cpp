@@ -3,7 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Core/Format.h"
 #include "UI/Popover/PillarSections.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QCoreApplication>
 

@@ -4,10 +4,10 @@
 #include "Core/Format.h"
 #include "Monitors/System/DiskMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

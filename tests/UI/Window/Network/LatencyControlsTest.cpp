@@ -9,12 +9,13 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
 #include "UI/Theme/MenuPicker.h"
 #include "fakes/Net/ProbedMonitor.h"
 #include "fakes/Power/FakePowerSources.h"
+#include "support/TestSupport.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -181,7 +182,7 @@ TEST(LatencyControls, TestNowIsDisabledAtOnceAndShowsTheTimeWhenDone)
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(button->text(), QStringLiteral("Testing…"));
     ASSERT_TRUE(strip.probed.settle());
-    ASSERT_TRUE(Fakes::waitFor([&] { return button->isEnabled(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return button->isEnabled(); }));
 
     EXPECT_EQ(button->text(), QStringLiteral("Test now"));
     FitLabel *measured = strip.controls->testButton()->measuredLabel();
@@ -209,7 +210,7 @@ TEST(LatencyControls, DetailedTestCountsUpThenShowsTheResult)
     EXPECT_FALSE(strip.controls->detailedButton()->isEnabled());
     EXPECT_EQ(strip.controls->detailedButton()->text(), QStringLiteral("Testing 0/20…"));
     EXPECT_FALSE(strip.controls->resultRow()->isVisible());
-    ASSERT_TRUE(Fakes::waitFor([&] { return strip.controls->resultRow()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->resultRow()->isVisible(); }));
 
     EXPECT_TRUE(strip.controls->detailedButton()->isEnabled());
     EXPECT_EQ(strip.controls->detailedButton()->text(), QStringLiteral("Detailed test (20 pings)"));
@@ -229,15 +230,16 @@ TEST(LatencyControls, PickerWritesTheSettingAndPowerSaverChangesTheNoteLive)
 
     Q_EMIT picker->activated(1);
     EXPECT_EQ(strip.defaults.doubleValue(SettingsKey::latencyInterval), 1.0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return strip.controls->noteLabel()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->noteLabel()->isVisible(); }));
     EXPECT_TRUE(strip.controls->noteLabel()->text().startsWith(QStringLiteral("Always on")));
 
     strip.powerSaver.set(true);
-    ASSERT_TRUE(Fakes::waitFor([&] { return strip.controls->noteLabel()->text().startsWith(QStringLiteral("While")); }));
+    ASSERT_TRUE(TestSupport::spinUntil(
+        [&] { return strip.controls->noteLabel()->text().startsWith(QStringLiteral("While")); }));
     EXPECT_EQ(strip.controls->noteLabel()->text(), QStringLiteral("While Power Saver is on, automatic tests run every 5 s."));
 
     Q_EMIT picker->activated(3);
     EXPECT_EQ(strip.defaults.doubleValue(SettingsKey::latencyInterval), 15.0);
-    ASSERT_TRUE(Fakes::waitFor([&] { return strip.controls->noteLabel()->isHidden(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->noteLabel()->isHidden(); }));
     EXPECT_EQ(picker->currentIndex(), 3);
 }

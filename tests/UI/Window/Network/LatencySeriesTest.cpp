@@ -5,7 +5,7 @@
 #include "History/HistoryStore.h"
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 #include "Monitors/Network/NetworkMonitorTypes.h"
 #include "fakes/FakeClock.h"
 

@@ -5,8 +5,8 @@
 
 #include "Monitors/Network/NetworkMonitorTypes.h"
 #include "Settings/SettingsKey.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Palette.h"
+#include "Kit/ThemeState.h"
 #include "fakes/Alerts/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,13 @@
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 
 #include "Monitors/Network/NetworkMonitor.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "fakes/Net/NetnsChain.h"
 #include "fakes/Net/ProbedMonitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +190,8 @@ protected:
         block->start();
         EXPECT_TRUE(block->cancelButton()->isVisibleTo(block.get()));
         EXPECT_FALSE(block->traceButton()->isVisibleTo(block.get()));
-        EXPECT_TRUE(Fakes::waitFor([&] { return block->run().state() != State::running; }, 30000));
-        EXPECT_TRUE(Fakes::waitFor([&] { return block->model().summary.has_value(); }));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return block->run().state() != State::running; }, 30000));
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return block->model().summary.has_value(); }));
         EXPECT_EQ(block->run().state(), State::finished);
         return block->summaryLabel()->isVisibleTo(block.get()) ? std::optional(block->summaryLabel()->text())
                                                                 : std::nullopt;

@@ -3,10 +3,10 @@
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/InfoViews.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "UI/Charts/DailyDataChart.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/Network/NetworkPageModel.h"
 #include "UI/Window/Pillars/PageFrame.h"
 

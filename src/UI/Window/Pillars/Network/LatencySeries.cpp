@@ -2,8 +2,8 @@
 
 #include "History/HistoryMetric.h"
 #include "Monitors/Network/NetworkMonitorTypes.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "UI/Window/Pillars/PageFrame.h"
 
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 #include "Core/DisplayText.h"
 #include "Core/Format.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/ClampedText.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SegmentedPicker.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/ActiveProcessesBlock.h"
 
 #include <QCoreApplication>

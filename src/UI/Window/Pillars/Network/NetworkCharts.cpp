@@ -5,11 +5,11 @@
 #include "History/HistoryStore.h"
 #include "UI/Charts/TrendChart.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 #include "UI/Theme/SymbolView.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Window/Pillars/Network/LatencySeries.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 #include "UI/SpeedTest/SpeedTestViews.h"
 #include "UI/Theme/ConnectionPath.h"
 #include "UI/Theme/Divider.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 #include "UI/Window/Pillars/Network/ConnectionDetails.h"
 #include "UI/Window/Pillars/Network/DailyDataBlock.h"

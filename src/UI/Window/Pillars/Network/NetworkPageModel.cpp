@@ -10,8 +10,8 @@
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/System/DeviceMonitor.h"
 #include "UI/Popover/StatusTexts.h"
-#include "UI/Theme/Palette.h"
-#include "UI/Theme/Theme.h"
+#include "Kit/Palette.h"
+#include "Kit/Theme.h"
 #include "UI/Window/MonitorSet.h"
 
 #include <QCoreApplication>

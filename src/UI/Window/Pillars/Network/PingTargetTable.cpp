@@ -4,9 +4,9 @@
 #include "Core/Format.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>

@@ -7,12 +7,12 @@
 #include "Settings/SettingsDefault.h"
 #include "Settings/UserDefaults.h"
 #include "UI/Popover/SectionBlocks.h"
-#include "UI/Theme/ButtonStyles.h"
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ButtonStyles.h"
+#include "Kit/ClampedText.h"
 #include "UI/Theme/FitLabel.h"
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 #include "UI/Theme/ViewRefresh.h"
 
 #include <QCoreApplication>

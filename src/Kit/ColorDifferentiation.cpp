@@ -1,4 +1,4 @@
-#include "UI/TrayItem/ColorDifferentiation.h"
+#include "Kit/ColorDifferentiation.h"
 
 #include "Platform/DesktopPortal.h"
 

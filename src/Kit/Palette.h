@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Theme/ColorScheme.h"
+#include "Kit/ColorScheme.h"
 
 #include <QColor>
 

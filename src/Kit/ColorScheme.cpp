@@ -1,4 +1,4 @@
-#include "UI/Theme/ColorScheme.h"
+#include "Kit/ColorScheme.h"
 
 #include "Platform/DesktopPortal.h"
 

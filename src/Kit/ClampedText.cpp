@@ -1,4 +1,4 @@
-#include "UI/Theme/ClampedText.h"
+#include "Kit/ClampedText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

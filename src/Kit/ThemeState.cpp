@@ -1,4 +1,4 @@
-#include "UI/Theme/ThemeState.h"
+#include "Kit/ThemeState.h"
 
 #include "Core/Observable.h"
 

@@ -1,8 +1,8 @@
-#include "UI/Theme/ButtonStyles.h"
+#include "Kit/ButtonStyles.h"
 
-#include "UI/Theme/Fonts.h"
-#include "UI/Theme/Theme.h"
-#include "UI/Theme/ThemeState.h"
+#include "Kit/Fonts.h"
+#include "Kit/Theme.h"
+#include "Kit/ThemeState.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

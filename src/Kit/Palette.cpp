@@ -1,4 +1,4 @@
-#include "UI/Theme/Palette.h"
+#include "Kit/Palette.h"
 
 #include <QPalette>
 

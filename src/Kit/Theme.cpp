@@ -1,4 +1,4 @@
-#include "UI/Theme/Theme.h"
+#include "Kit/Theme.h"
 
 #include <QPointF>
 #include <QVariantAnimation>

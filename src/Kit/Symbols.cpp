@@ -1,6 +1,6 @@
-#include "UI/Theme/Symbols.h"
+#include "Kit/Symbols.h"
 
-#include "UI/Theme/SymbolDrawing.h"
+#include "Kit/SymbolDrawing.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "UI/Theme/Fonts.h"
+#include "Kit/Fonts.h"
 
 #include "Core/Logging.h"
 
