@@ -238,7 +238,7 @@ void Heartbeat::recordHistory()
         }
     }
 
-    if (const auto available = m_diskMonitor->availableBytes())
+    if (const auto available = m_diskMonitor->root().availableBytes())
         record(rawValue(HistoryMetric::diskFree), double(*available));
     record(rawValue(HistoryMetric::memorySwap), double(m_memoryMonitor->swapUsedBytes()));
 
@@ -254,8 +254,8 @@ void Heartbeat::recordHistory()
         record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
     }
 
-    record(rawValue(HistoryMetric::diskRead), m_diskMonitor->readIOPS());
-    record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->writeIOPS());
+    record(rawValue(HistoryMetric::diskRead), m_diskMonitor->activity().readIOPS());
+    record(rawValue(HistoryMetric::diskWrite), m_diskMonitor->activity().writeIOPS());
     record(rawValue(HistoryMetric::networkDown), network.downloadBytesPerSecond());
     record(rawValue(HistoryMetric::networkUp), network.uploadBytesPerSecond());
 

@@ -91,7 +91,7 @@ void SettingsApplier::applySettings()
     m_networkMonitor->setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
     m_networkMonitor->setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
-    m_diskMonitor->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
+    m_diskMonitor->externalVolumes().setWatches(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
     const ProcessSort sort =

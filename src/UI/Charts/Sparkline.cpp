@@ -127,7 +127,7 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
     case Pillar::disk:
         if (!sources.disk)
             return std::nullopt;
-        return disk(sources.disk->readHistory(), sources.disk->writeHistory(), color, now);
+        return disk(sources.disk->activity().readHistory(), sources.disk->activity().writeHistory(), color, now);
     case Pillar::gpu:
         if (!sources.gpu)
             return std::nullopt;
@@ -172,8 +172,8 @@ PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources,
         break;
     case Pillar::disk:
         if (sources.disk) {
-            connect(sources.disk, &DiskMonitor::readHistoryChanged, this, schedule);
-            connect(sources.disk, &DiskMonitor::writeHistoryChanged, this, schedule);
+            connect(&sources.disk->activity(), &DiskActivity::readHistoryChanged, this, schedule);
+            connect(&sources.disk->activity(), &DiskActivity::writeHistoryChanged, this, schedule);
         }
         break;
     case Pillar::gpu:

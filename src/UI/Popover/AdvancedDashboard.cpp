@@ -373,12 +373,16 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
         break;
     case DashboardSection::disk:
         if (DiskMonitor *disk = m_monitors.disk) {
-            using D = DiskMonitor;
-            watch(disk,
-                  {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
-                   &D::availableBytesChanged, &D::purgeableBytesChanged, &D::externalVolumesChanged,
-                   &D::ssdHealthChanged, &D::openFileCountChanged},
+            watch(&disk->activity(),
+                  {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged,
+                   &DiskActivity::readHistoryChanged, &DiskActivity::openFileCountChanged},
                   view);
+            watch(&disk->root(),
+                  {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged,
+                   &RootVolume::purgeableBytesChanged},
+                  view);
+            watch(&disk->externalVolumes(), {&ExternalVolumeList::volumesChanged}, view);
+            watch(&disk->ssd(), {&SSDHealthWatch::healthChanged}, view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
             read = [disk, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::disk(DiskSectionInputs::read(*disk, engine, series, rangeOf()),

@@ -242,22 +242,22 @@ DiskSectionInputs DiskSectionInputs::read(const DiskMonitor &disk, const AlertEn
                                           TimeRange range)
 {
     DiskSectionInputs in;
-    in.readIOPS = disk.readIOPS();
-    in.writeIOPS = disk.writeIOPS();
-    in.volumeName = disk.volumeName();
-    in.availableBytes = disk.availableBytes();
-    in.purgeableBytes = disk.purgeableBytes();
-    if (const std::optional<SSDHealth> &health = disk.ssdHealth())
+    in.readIOPS = disk.activity().readIOPS();
+    in.writeIOPS = disk.activity().writeIOPS();
+    in.volumeName = disk.root().volumeName();
+    in.availableBytes = disk.root().availableBytes();
+    in.purgeableBytes = disk.root().purgeableBytes();
+    if (const std::optional<SSDHealth> &health = disk.ssd().health())
         in.driveHealth = AlertEngine::driveHealth(*health).brief;
-    for (const ExternalVolume &volume : disk.externalVolumes())
+    for (const ExternalVolume &volume : disk.externalVolumes().volumes())
         in.volumes.append({volume.path, volume.name, volume.availableBytes,
                            engine ? engine->level(volume) : AlertLevel::normal});
-    in.openFiles = disk.openFileCount();
+    in.openFiles = disk.activity().openFileCount();
     in.level = levelOf(engine, Pillar::disk);
     in.advice = adviceOf(engine, Pillar::disk);
     in.range = range;
-    in.readSeries = series.of(QStringLiteral("diskRead"), disk.readHistory(), range, 1, diskPoints);
-    in.writeSeries = series.of(QStringLiteral("diskWrite"), disk.writeHistory(), range, 1, diskPoints);
+    in.readSeries = series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, diskPoints);
+    in.writeSeries = series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, diskPoints);
     return in;
 }
 

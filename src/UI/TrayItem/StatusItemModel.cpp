@@ -65,9 +65,9 @@ StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &
     r.uploadBytesPerSecond = network.uploadBytesPerSecond();
     r.meteredKind = network.meteredKind();
     r.hasVPN = !network.details().vpns.isEmpty();
-    r.readIOPS = disk.readIOPS();
-    r.writeIOPS = disk.writeIOPS();
-    r.availableBytes = disk.availableBytes();
+    r.readIOPS = disk.activity().readIOPS();
+    r.writeIOPS = disk.activity().writeIOPS();
+    r.availableBytes = disk.root().availableBytes();
     r.gpuAvailable = gpu.isAvailable();
     r.gpuUsage = gpu.usage();
     r.hasBattery = battery.hasBattery();

@@ -316,11 +316,12 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
           {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
            &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
           m_refresh);
-    using D = DiskMonitor;
-    watch(m_monitors.disk,
-          {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
-           &D::availableBytesChanged, &D::openFileCountChanged},
+    watch(m_monitors.disk ? &m_monitors.disk->activity() : nullptr,
+          {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged, &DiskActivity::readHistoryChanged,
+           &DiskActivity::openFileCountChanged},
           m_refresh);
+    watch(m_monitors.disk ? &m_monitors.disk->root() : nullptr,
+          {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged}, m_refresh);
     watch(m_monitors.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
           m_refresh);
     using B = BatteryMonitor;
@@ -534,10 +535,10 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
     case Pillar::disk: {
         const DiskMonitor &disk = *m_monitors.disk;
         if (parts.bars)
-            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.readHistory(), range, 1, OverviewCells::diskPoints),
-                           series.of(QStringLiteral("diskWrite"), disk.writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
-        figures = OverviewCells::disk(disk.readIOPS(), disk.writeIOPS(), disk.volumeName(), disk.availableBytes(),
-                                      disk.openFileCount());
+            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, OverviewCells::diskPoints),
+                           series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
+        figures = OverviewCells::disk(disk.activity().readIOPS(), disk.activity().writeIOPS(), disk.root().volumeName(), disk.root().availableBytes(),
+                                      disk.activity().openFileCount());
         break;
     }
     case Pillar::gpu: {

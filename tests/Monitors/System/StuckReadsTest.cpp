@@ -249,7 +249,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              disk->start(3600);
              DiskMonitor *d = disk.get();
              return Started{nullptr, disk, [d] { return d->isReadingVolumes(); },
-                            [d] { return d->openFileCount() == 1824; }};
+                            [d] { return d->activity().openFileCount() == 1824; }};
          }},
         {"network counters",
          [](StuckReads &stuck, FakeClock &clock) {

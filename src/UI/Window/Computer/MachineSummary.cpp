@@ -46,7 +46,7 @@ QString whole(double value)
 
 StorageFacts StorageFacts::of(const DiskMonitor &disk)
 {
-    return {disk.volumeName(), disk.totalBytes(), disk.availableBytes(), disk.ssdHealth()};
+    return {disk.root().volumeName(), disk.root().totalBytes(), disk.root().availableBytes(), disk.ssd().health()};
 }
 
 BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
