@@ -77,7 +77,7 @@ void Heartbeat::tick()
     recordNetworkTotals(m_processMonitor->takeNetworkDeltas(), sessionStart, m_clock.now());
 
     // 3.–4.
-    m_batteryMonitor->updateSensorTemperature(m_thermalMonitor->batteryTemperature());
+    m_batteryMonitor->details().updateSensorTemperature(m_thermalMonitor->batteryTemperature());
     refreshTypicalDrain(m_clock.now());
 
     // 5.–7.
@@ -103,7 +103,7 @@ void Heartbeat::tick()
     evaluateDisk(statuses, systemDisk, disk);
     if (m_gpuMonitor->isAvailable() && m_gpuMonitor->hasReading())
         evaluateGPU(statuses);
-    if (m_batteryMonitor->hasBattery())
+    if (m_batteryMonitor->powerSource().hasBattery())
         evaluateBattery(statuses);
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
@@ -147,7 +147,7 @@ std::optional<QDateTime> Heartbeat::widgetMuteEnd(const QDateTime &now) const
 
 void Heartbeat::refreshTypicalDrain(const QDateTime &now)
 {
-    if (!m_batteryMonitor->hasBattery())
+    if (!m_batteryMonitor->powerSource().hasBattery())
         return;
     const double uptime = m_clock.monotonicSeconds();
     if (m_lastDrainCheck && uptime - *m_lastDrainCheck < drainCheckSeconds)
@@ -264,16 +264,16 @@ void Heartbeat::recordHistory()
         record(rawValue(HistoryMetric::gpuMemory), double(m_gpuMonitor->usedMemoryBytes()));
     }
 
-    if (m_batteryMonitor->hasBattery()) {
-        const BatteryExtras &extras = m_batteryMonitor->extras();
-        if (m_batteryMonitor->hasPercent())
-            record(rawValue(HistoryMetric::battery), m_batteryMonitor->percent());
+    if (m_batteryMonitor->powerSource().hasBattery()) {
+        const BatteryExtras &extras = m_batteryMonitor->details().extras();
+        if (m_batteryMonitor->powerSource().hasPercent())
+            record(rawValue(HistoryMetric::battery), m_batteryMonitor->powerSource().percent());
         if (extras.watts)
             record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
         if (extras.systemWatts)
             record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
         if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
-                                                           : m_batteryMonitor->sensorTemperature())
+                                                           : m_batteryMonitor->details().sensorTemperature())
             record(rawValue(HistoryMetric::batteryTemperature), *celsius);
         if (extras.healthPercent && extras.cycleCount)
             recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);
@@ -326,7 +326,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
     BatteryMonitor *battery = m_batteryMonitor;
     m_historyStore->queue().async(
         battery, [store = m_historyStore, now] { return store->readTypicalDrain(7, now, -0.5, 180); },
-        [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
+        [battery](std::optional<double> watts) { battery->details().updateTypicalDrain(watts); });
 }
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const

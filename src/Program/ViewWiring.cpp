@@ -97,7 +97,7 @@ PreferencesContext preferencesContext(Application &app)
     context.silenceCenter = &app.silenceCenter();
     context.powerSaver = app.powerSaver();
     context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
-    context.hasBattery = app.batteryMonitor().hasBattery();
+    context.hasBattery = app.batteryMonitor().powerSource().hasBattery();
     context.hasGraphics = app.gpuMonitor().isAvailable();
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));

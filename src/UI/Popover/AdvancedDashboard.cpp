@@ -210,7 +210,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
         for (const Pillar pillar : allCases<Pillar>())
             watch(engine->slot(pillar), {&PillarSlot::levelChanged}, m_refresh);
     }
-    watch(m_monitors.battery, {&BatteryMonitor::hasBatteryChanged}, m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr, {&PowerSourceState::hasBatteryChanged}, m_refresh);
     watch(m_monitors.gpu, {&GPUMonitor::isAvailableChanged}, m_refresh);
     watch(m_sources.silence.center, {&SilenceCenter::activeChanged}, m_refresh);
     if (m_sources.defaults)
@@ -265,7 +265,7 @@ bool AdvancedDashboard::isPresent(DashboardSection section) const
     if (m_present)
         return m_present(section);
     if (section == DashboardSection::battery)
-        return m_monitors.battery && m_monitors.battery->hasBattery();
+        return m_monitors.battery && m_monitors.battery->powerSource().hasBattery();
     if (section == DashboardSection::gpu)
         return m_monitors.gpu && m_monitors.gpu->isAvailable();
     return true;
@@ -402,12 +402,14 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
         break;
     case DashboardSection::battery:
         if (BatteryMonitor *battery = m_monitors.battery) {
-            using B = BatteryMonitor;
-            watch(battery,
-                  {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
-                   &B::extrasChanged, &B::isLowPowerModeChanged, &B::accessoriesChanged, &B::percentHistoryChanged,
-                   &B::sensorTemperatureChanged},
+            using P = PowerSourceState;
+            watch(&battery->powerSource(),
+                  {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
                   view);
+            watch(&battery->details(), {&BatteryDetails::extrasChanged, &BatteryDetails::sensorTemperatureChanged}, view);
+            watch(battery, {&BatteryMonitor::isLowPowerModeChanged}, view);
+            watch(&battery->accessories(), {&AccessoryBatteryList::batteriesChanged}, view);
+            watch(&battery->histories(), {&BatteryHistories::percentHistoryChanged}, view);
             read = [battery, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::battery(BatterySectionInputs::read(*battery, engine, series, rangeOf()),
                                                ThemeState::shared().palette());

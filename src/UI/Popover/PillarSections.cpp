@@ -278,20 +278,20 @@ BatterySectionInputs BatterySectionInputs::read(const BatteryMonitor &battery, c
                                                 SectionSeries &series, TimeRange range)
 {
     BatterySectionInputs in;
-    in.percent = battery.percent();
+    in.percent = battery.powerSource().percent();
     in.powerText = StatusTexts::batteryPowerText(battery);
-    in.healthText = StatusTexts::batteryHealthText(battery.extras());
-    in.registryTemperature = battery.extras().temperatureCelsius;
-    in.sensorTemperature = battery.sensorTemperature();
-    in.systemWatts = battery.extras().systemWatts;
+    in.healthText = StatusTexts::batteryHealthText(battery.details().extras());
+    in.registryTemperature = battery.details().extras().temperatureCelsius;
+    in.sensorTemperature = battery.details().sensorTemperature();
+    in.systemWatts = battery.details().extras().systemWatts;
     in.powerSaver = battery.isLowPowerMode();
-    for (const AccessoryBattery &accessory : battery.accessories())
+    for (const AccessoryBattery &accessory : battery.accessories().batteries())
         in.accessories.append({accessory.name, accessory.percent});
     in.level = levelOf(engine, Pillar::battery);
     in.advice = adviceOf(engine, Pillar::battery);
     in.action = actionOf(engine, Pillar::battery);
     in.range = range;
-    in.percentSeries = series.of(QStringLiteral("battery"), battery.percentHistory(), range, 1, chartPoints);
+    in.percentSeries = series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, chartPoints);
     return in;
 }
 

@@ -70,8 +70,8 @@ StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &
     r.availableBytes = disk.root().availableBytes();
     r.gpuAvailable = gpu.isAvailable();
     r.gpuUsage = gpu.usage();
-    r.hasBattery = battery.hasBattery();
-    r.batteryPercent = battery.percent();
+    r.hasBattery = battery.powerSource().hasBattery();
+    r.batteryPercent = battery.powerSource().percent();
     r.hasSensors = thermal.hasSensors();
     r.cpuTemperature = thermal.cpuTemperature();
     return r;

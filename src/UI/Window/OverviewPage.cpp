@@ -324,10 +324,13 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
           {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged}, m_refresh);
     watch(m_monitors.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
           m_refresh);
-    using B = BatteryMonitor;
-    watch(m_monitors.battery,
-          {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
-           &B::extrasChanged, &B::isLowPowerModeChanged, &B::percentHistoryChanged},
+    using P = PowerSourceState;
+    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr,
+          {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
+          m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->details() : nullptr, {&BatteryDetails::extrasChanged}, m_refresh);
+    watch(m_monitors.battery, {&BatteryMonitor::isLowPowerModeChanged}, m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->histories() : nullptr, {&BatteryHistories::percentHistoryChanged},
           m_refresh);
     if (m_monitors.defaults)
         connect(m_monitors.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
@@ -554,10 +557,10 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         const BatteryMonitor &battery = *m_monitors.battery;
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Battery"),
-                               series.of(QStringLiteral("battery"), battery.percentHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, OverviewCells::chartPoints),
                                level, limits.batteryLow, palette),
                   range);
-        figures = OverviewCells::battery(battery.percent(), StatusTexts::batteryHealthText(battery.extras()),
+        figures = OverviewCells::battery(battery.powerSource().percent(), StatusTexts::batteryHealthText(battery.details().extras()),
                                          batteryStateText(battery));
         break;
     }

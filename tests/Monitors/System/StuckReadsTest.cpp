@@ -235,7 +235,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
                  *supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); }, clock);
              battery->start(3600);
              return started(supplies, battery, [battery] {
-                 return battery->hasBattery() && battery->isCharging() && battery->percentHistory().samples().size() == 1;
+                 return battery->powerSource().hasBattery() && battery->powerSource().isCharging() && battery->histories().percentHistory().samples().size() == 1;
              });
          }},
         {"disk",

@@ -40,7 +40,7 @@ struct PowerThermalFixture
         clock.advance(seconds);
         battery.start(3600); // samples at once
         battery.stop();
-        return TestSupport::spinUntil([&] { return !battery.isReadingAccessories() && !battery.isSampling(); });
+        return TestSupport::spinUntil([&] { return !battery.accessories().isReading() && !battery.isSampling(); });
     }
 
     // Sensors: a processor and a graphics temperature and the given fans

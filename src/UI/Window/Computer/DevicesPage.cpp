@@ -321,7 +321,7 @@ DevicesPage::DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMo
     for (auto signal : {&DeviceMonitor::usbChanged, &DeviceMonitor::bluetoothChanged, &DeviceMonitor::audioChanged,
              &DeviceMonitor::volumesChanged})
         connect(&devices, signal, this, schedule);
-    connect(&battery, &BatteryMonitor::accessoriesChanged, this, schedule);
+    connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
     connect(&drives, &USBDriveWatcher::drivesChanged, this, schedule);
     connect(&displays, &DisplayMonitor::displaysChanged, this, schedule);
     connect(&disk.externalVolumes(), &ExternalVolumeList::volumesChanged, this, [this] {
@@ -339,7 +339,7 @@ DevicesPage::~DevicesPage()
 
 DeviceLists DevicesPage::lists() const
 {
-    return {m_devices.usb(), m_displays.displays(), m_devices.bluetooth(), m_battery.accessories(), m_devices.audio(),
+    return {m_devices.usb(), m_displays.displays(), m_devices.bluetooth(), m_battery.accessories().batteries(), m_devices.audio(),
         m_devices.volumes(), m_drives.drives(), m_disk.externalVolumes().volumes()};
 }
 

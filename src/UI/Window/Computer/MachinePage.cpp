@@ -243,10 +243,11 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     }
     if (auto *battery = m_sources.battery) {
         for (auto signal :
-            {&BatteryMonitor::hasBatteryChanged, &BatteryMonitor::percentChanged, &BatteryMonitor::extrasChanged,
-                &BatteryMonitor::isChargingChanged, &BatteryMonitor::externalPowerChanged,
-                &BatteryMonitor::adapterWattsChanged, &BatteryMonitor::minutesRemainingChanged})
-            connect(battery, signal, this, schedule);
+            {&PowerSourceState::hasBatteryChanged, &PowerSourceState::percentChanged,
+                &PowerSourceState::isChargingChanged, &PowerSourceState::externalPowerChanged,
+                &PowerSourceState::adapterWattsChanged, &PowerSourceState::minutesRemainingChanged})
+            connect(&battery->powerSource(), signal, this, schedule);
+        connect(&battery->details(), &BatteryDetails::extrasChanged, this, schedule);
     }
     if (m_sources.gpu)
         connect(m_sources.gpu, &GPUMonitor::nameChanged, this, schedule);

@@ -51,8 +51,8 @@ StorageFacts StorageFacts::of(const DiskMonitor &disk)
 
 BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
 {
-    return {battery.hasBattery(), battery.hasPercent(), battery.percent(), battery.extras(), battery.externalPower(),
-        battery.adapterWatts(), StatusTexts::batteryPowerText(battery)};
+    return {battery.powerSource().hasBattery(), battery.powerSource().hasPercent(), battery.powerSource().percent(), battery.details().extras(), battery.powerSource().externalPower(),
+        battery.powerSource().adapterWatts(), StatusTexts::batteryPowerText(battery)};
 }
 
 NetworkFacts NetworkFacts::of(const NetworkMonitor &network)
