@@ -65,7 +65,7 @@ public:
         for (int i = 0; i < 15; ++i)
             file(root + QStringLiteral("/notes-%1.md").arg(i, 2, 10, QLatin1Char('0')), 8192 * (40 - 2 * i));
         fixture.scanner->choose([root](const QString &) { return root; });
-        TestSupport::spinUntil([this] { return !fixture.scanner->isScanning(); });
+        TestSupport::spinUntil([this] { return !fixture.scanner->listing().isScanning(); });
     }
 
     DiskPageFixture fixture;
@@ -122,13 +122,13 @@ QWidget *diskPage()
 QWidget *folderStates()
 {
     auto *intro = new DiskStage;
-    intro->fixture.defaults.setValue(FolderScanner::bookmarkKey, intro->fixture.home());
+    intro->fixture.defaults.setValue(FolderBookmark::bookmarkKey, intro->fixture.home());
     auto *introBlock = new DiskSpaceBlock(*intro->fixture.scanner, [](const QString &) {});
     intro->fixture.scanner->loadRemembered();
     introBlock->refreshNow();
 
     auto *gone = new DiskStage;
-    gone->fixture.defaults.setValue(FolderScanner::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
+    gone->fixture.defaults.setValue(FolderBookmark::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
     auto *goneBlock = new DiskSpaceBlock(*gone->fixture.scanner, [](const QString &) {});
     gone->fixture.scanner->loadRemembered();
     goneBlock->refreshNow();
@@ -141,7 +141,7 @@ QWidget *folderStates()
     auto *empty = new DiskStage;
     QDir().mkpath(empty->fixture.home(QStringLiteral("Empty")));
     empty->fixture.scanner->choose([empty](const QString &) { return empty->fixture.home(QStringLiteral("Empty")); });
-    TestSupport::spinUntil([empty] { return !empty->fixture.scanner->isScanning(); });
+    TestSupport::spinUntil([empty] { return !empty->fixture.scanner->listing().isScanning(); });
     auto *emptyBlock = new DiskSpaceBlock(*empty->fixture.scanner, [](const QString &) {});
     emptyBlock->refreshNow();
 
