@@ -193,7 +193,7 @@ void Heartbeat::recordHistory()
     record(rawValue(HistoryMetric::cpuUser), m_cpuMonitor->userUsage() * 100);
     record(rawValue(HistoryMetric::cpuSystem), m_cpuMonitor->systemUsage() * 100);
     record(rawValue(HistoryMetric::memoryUsed), double(m_memoryMonitor->usedBytes()));
-    if (const auto last = m_memoryMonitor->pressureHistory().lastValue())
+    if (const auto last = m_memoryMonitor->histories().pressureHistory().lastValue())
         record(rawValue(HistoryMetric::memoryPressure), *last);
 
     const NetworkMonitor &network = *m_networkMonitor;

@@ -123,7 +123,7 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
     case Pillar::memory:
         if (!sources.memory)
             return std::nullopt;
-        return memory(sources.memory->pressureHistory(), color, now);
+        return memory(sources.memory->histories().pressureHistory(), color, now);
     case Pillar::disk:
         if (!sources.disk)
             return std::nullopt;
@@ -168,7 +168,7 @@ PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources,
         break;
     case Pillar::memory:
         if (sources.memory)
-            connect(sources.memory, &MemoryMonitor::pressureHistoryChanged, this, schedule);
+            connect(&sources.memory->histories(), &MemoryHistories::pressureHistoryChanged, this, schedule);
         break;
     case Pillar::disk:
         if (sources.disk) {

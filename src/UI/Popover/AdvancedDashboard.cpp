@@ -361,10 +361,10 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
     case DashboardSection::memory:
         if (MemoryMonitor *memory = m_monitors.memory) {
             using M = MemoryMonitor;
-            watch(memory,
-                  {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
-                   &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+            watch(memory, {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
                   view);
+            watch(&memory->pressure(), {&MemoryPressureState::levelChanged}, view);
+            watch(&memory->histories(), {&MemoryHistories::pressureHistoryChanged}, view);
             read = [memory, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::memory(MemorySectionInputs::read(*memory, engine, series, rangeOf()),
                                               ThemeState::shared().palette());

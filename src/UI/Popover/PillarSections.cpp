@@ -223,9 +223,9 @@ MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const
     in.wired = memory.wiredBytes();
     in.compressed = memory.compressedBytes();
     in.free = memory.freeBytes();
-    in.pressure = memory.pressure();
+    in.pressure = memory.pressure().level();
     in.swapUsed = memory.swapUsedBytes();
-    in.swapChange = memory.swapChange(3600);
+    in.swapChange = memory.histories().swapChange(3600);
     if (engine) {
         if (const std::optional<PillarStatus> status = engine->status(Pillar::memory))
             in.swapLevel = status->swapLevel;
@@ -234,7 +234,7 @@ MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const
     in.advice = adviceOf(engine, Pillar::memory);
     in.action = actionOf(engine, Pillar::memory);
     in.range = range;
-    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), memory.pressureHistory(), range, 1, chartPoints);
+    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, chartPoints);
     return in;
 }
 

@@ -313,8 +313,11 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
           m_refresh);
     using M = MemoryMonitor;
     watch(m_monitors.memory,
-          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
-           &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
+          m_refresh);
+    watch(m_monitors.memory ? &m_monitors.memory->pressure() : nullptr, {&MemoryPressureState::levelChanged},
+          m_refresh);
+    watch(m_monitors.memory ? &m_monitors.memory->histories() : nullptr, {&MemoryHistories::pressureHistoryChanged},
           m_refresh);
     watch(m_monitors.disk ? &m_monitors.disk->activity() : nullptr,
           {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged, &DiskActivity::readHistoryChanged,
@@ -528,10 +531,10 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
             parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, 1024.0 * 1024.0 * 1024.0);
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
-                               series.of(QStringLiteral("memoryPressure"), memory.pressureHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, OverviewCells::chartPoints),
                                level, std::nullopt, palette),
                   range);
-        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure(),
+        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure().level(),
                                         memory.swapUsedBytes());
         break;
     }

@@ -217,7 +217,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              memory->start(3600);
              return started(nullptr, memory, [memory] {
                  return memory->totalBytes() == 17'179'869'184u && memory->usedBytes() == 1'966'080'000u
-                     && memory->pressure() == MemoryPressure::warning;
+                     && memory->pressure().level() == MemoryPressure::warning;
              });
          }},
         {"graphics",
