@@ -242,7 +242,7 @@ void Heartbeat::recordHistory()
         record(rawValue(HistoryMetric::diskFree), double(*available));
     record(rawValue(HistoryMetric::memorySwap), double(m_memoryMonitor->swapUsedBytes()));
 
-    record(rawValue(HistoryMetric::thermalState), double(int(m_thermalMonitor->thermalState())));
+    record(rawValue(HistoryMetric::thermalState), double(int(m_thermalMonitor->state().thermalState())));
     if (const auto celsius = m_thermalMonitor->cpuTemperature())
         record(rawValue(HistoryMetric::cpuTemperature), *celsius);
     if (const auto celsius = m_thermalMonitor->gpuTemperature())

@@ -419,10 +419,9 @@ PillarSectionView *AdvancedDashboard::makePillar(DashboardSection section)
     case DashboardSection::thermal:
         if (ThermalMonitor *thermal = m_monitors.thermal) {
             using T = ThermalMonitor;
-            watch(thermal,
-                  {&T::thermalStateChanged, &T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged,
-                   &T::cpuHistoryChanged},
-                  view);
+            watch(thermal, {&T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged}, view);
+            watch(&thermal->state(), {&ThermalStateWatch::thermalStateChanged}, view);
+            watch(&thermal->histories(), {&ThermalHistories::cpuHistoryChanged}, view);
             read = [thermal, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::thermal(ThermalSectionInputs::read(*thermal, engine, series, rangeOf()),
                                                ThemeState::shared().palette());

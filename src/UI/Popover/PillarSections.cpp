@@ -301,15 +301,15 @@ ThermalSectionInputs ThermalSectionInputs::read(const ThermalMonitor &thermal, c
     ThermalSectionInputs in;
     in.cpuTemperature = thermal.cpuTemperature();
     in.gpuTemperature = thermal.gpuTemperature();
-    in.stateLabel = thermal.thermalStateLabel();
-    in.explanation = thermal.stateExplanation();
+    in.stateLabel = thermal.state().thermalStateLabel();
+    in.explanation = thermal.state().stateExplanation();
     in.fanText = thermal.fanText();
     in.level = levelOf(engine, Pillar::thermal);
     in.advice = adviceOf(engine, Pillar::thermal);
     in.action = actionOf(engine, Pillar::thermal);
     in.range = range;
     if (in.cpuTemperature)
-        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), thermal.cpuHistory(), range, 1, chartPoints);
+        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), thermal.histories().cpuHistory(), range, 1, chartPoints);
     return in;
 }
 

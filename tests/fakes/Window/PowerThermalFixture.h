@@ -69,10 +69,10 @@ struct PowerThermalFixture
     bool passThermal(double seconds = 2)
     {
         clock.advance(seconds);
-        thermal.refresh();
+        thermal.state().refresh();
         thermal.start(3600);
         const bool done = TestSupport::spinUntil([&] {
-            return !thermal.isReadingSensors() && thermal.thermalState() == state.state.load();
+            return !thermal.isReadingSensors() && thermal.state().thermalState() == state.state.load();
         });
         thermal.stop();
         return done;
