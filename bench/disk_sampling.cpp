@@ -21,8 +21,8 @@ void BM_DiskTickThisMachine(benchmark::State &state)
 {
     const SysRoot root;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DiskMonitor::blockStorageStatistics(root));
-        benchmark::DoNotOptimize(DiskMonitor::openFiles(root));
+        benchmark::DoNotOptimize(DiskActivity::blockStorageStatistics(root));
+        benchmark::DoNotOptimize(DiskActivity::openFiles(root));
     }
 }
 BENCHMARK(BM_DiskTickThisMachine);
@@ -31,7 +31,7 @@ void BM_DiskTickFixture(benchmark::State &state)
 {
     const SysRoot root = fixture("disk-machine");
     for (auto _ : state)
-        benchmark::DoNotOptimize(DiskMonitor::blockStorageStatistics(root));
+        benchmark::DoNotOptimize(DiskActivity::blockStorageStatistics(root));
 }
 BENCHMARK(BM_DiskTickFixture);
 
@@ -42,7 +42,7 @@ void BM_ExternalVolumesThisMachine(benchmark::State &state)
     sources.space = std::make_shared<StatvfsSpaceSource>();
     sources.devices = std::make_shared<SysfsBlockDevices>();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DiskMonitor::externalVolumes(DiskMonitor::readMounts(sources)));
+        benchmark::DoNotOptimize(ExternalVolumeList::externalVolumes(ExternalVolumeList::readMounts(sources)));
 }
 BENCHMARK(BM_ExternalVolumesThisMachine);
 

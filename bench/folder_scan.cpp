@@ -40,9 +40,9 @@ void BM_FolderScannerMeasure(benchmark::State &state)
 {
     const QString root = tree();
     for (auto _ : state) {
-        FolderScanner::Token token;
+        FolderListing::Token token;
         qint64 files = 0;
-        FolderScanner::measure(root, token, [&](FolderScanner::Report report) {
+        FolderListing::measure(root, token, [&](FolderListing::Report report) {
             if (report.finished)
                 files = report.fileCount;
         });

@@ -33,8 +33,8 @@ std::pair<AlertLevel, bool> ThermalEvaluator::thermalLevel(ThermalState state)
 PillarStatus ThermalEvaluator::thermalStatus(const ThermalMonitor &monitor,
                                              const std::optional<ProcessUsage> &heaviest) const
 {
-    const auto [level, throttling] = thermalLevel(monitor.thermalState());
-    return thermalStatus(level, monitor.thermalStateLabel(), throttling, monitor.cpuTemperature(),
+    const auto [level, throttling] = thermalLevel(monitor.state().thermalState());
+    return thermalStatus(level, monitor.state().thermalStateLabel(), throttling, monitor.cpuTemperature(),
                          monitor.gpuTemperature(), monitor.fanText(), heaviest,
                          m_defaults.doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
 }

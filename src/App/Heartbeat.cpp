@@ -93,7 +93,7 @@ void Heartbeat::recordAppNetworkDeltas()
 void Heartbeat::refreshBatteryEstimates()
 {
     // The battery's own sensor may be missing: the thermal monitor's reading stands in.
-    m_monitors.battery->updateSensorTemperature(m_monitors.thermal->batteryTemperature());
+    m_monitors.battery->details().updateSensorTemperature(m_monitors.thermal->batteryTemperature());
     refreshTypicalDrain(m_clock.now());
 }
 
@@ -123,7 +123,7 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
     evaluateDisk(statuses, systemDisk, disk);
     if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading())
         evaluateGPU(statuses);
-    if (m_monitors.battery->hasBattery())
+    if (m_monitors.battery->powerSource().hasBattery())
         evaluateBattery(statuses);
     evaluateThermal(statuses, systemDominated ? std::nullopt : heaviestCPU);
 
@@ -172,7 +172,7 @@ std::optional<QDateTime> Heartbeat::widgetMuteEnd(const QDateTime &now) const
 
 void Heartbeat::refreshTypicalDrain(const QDateTime &now)
 {
-    if (!m_monitors.battery->hasBattery())
+    if (!m_monitors.battery->powerSource().hasBattery())
         return;
     const double uptime = m_clock.monotonicSeconds();
     if (m_lastDrainCheck && uptime - *m_lastDrainCheck < drainCheckSeconds)
@@ -256,7 +256,7 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
     BatteryMonitor *battery = m_monitors.battery.get();
     m_historyStore->queue().async(
         battery, [store = m_historyStore, now] { return store->reads().readTypicalDrain(7, now, -0.5, 180); },
-        [battery](std::optional<double> watts) { battery->updateTypicalDrain(watts); });
+        [battery](std::optional<double> watts) { battery->details().updateTypicalDrain(watts); });
 }
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const

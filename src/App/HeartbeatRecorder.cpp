@@ -30,7 +30,7 @@ void HeartbeatRecorder::recordBeat()
     record(rawValue(HistoryMetric::cpuUser), m_monitors.cpu->userUsage() * 100);
     record(rawValue(HistoryMetric::cpuSystem), m_monitors.cpu->systemUsage() * 100);
     record(rawValue(HistoryMetric::memoryUsed), double(m_monitors.memory->usedBytes()));
-    if (const auto last = m_monitors.memory->pressureHistory().lastValue())
+    if (const auto last = m_monitors.memory->histories().pressureHistory().lastValue())
         record(rawValue(HistoryMetric::memoryPressure), *last);
 
     const NetworkMonitor &network = *m_monitors.network;
@@ -75,11 +75,11 @@ void HeartbeatRecorder::recordBeat()
         }
     }
 
-    if (const auto available = m_monitors.disk->availableBytes())
+    if (const auto available = m_monitors.disk->root().availableBytes())
         record(rawValue(HistoryMetric::diskFree), double(*available));
     record(rawValue(HistoryMetric::memorySwap), double(m_monitors.memory->swapUsedBytes()));
 
-    record(rawValue(HistoryMetric::thermalState), double(int(m_monitors.thermal->thermalState())));
+    record(rawValue(HistoryMetric::thermalState), double(int(m_monitors.thermal->state().thermalState())));
     if (const auto celsius = m_monitors.thermal->cpuTemperature())
         record(rawValue(HistoryMetric::cpuTemperature), *celsius);
     if (const auto celsius = m_monitors.thermal->gpuTemperature())
@@ -91,8 +91,8 @@ void HeartbeatRecorder::recordBeat()
         record(rawValue(HistoryMetric::fanSpeed), fastest->rpm);
     }
 
-    record(rawValue(HistoryMetric::diskRead), m_monitors.disk->readIOPS());
-    record(rawValue(HistoryMetric::diskWrite), m_monitors.disk->writeIOPS());
+    record(rawValue(HistoryMetric::diskRead), m_monitors.disk->activity().readIOPS());
+    record(rawValue(HistoryMetric::diskWrite), m_monitors.disk->activity().writeIOPS());
     record(rawValue(HistoryMetric::networkDown), network.throughput().downloadBytesPerSecond());
     record(rawValue(HistoryMetric::networkUp), network.throughput().uploadBytesPerSecond());
 
@@ -101,16 +101,16 @@ void HeartbeatRecorder::recordBeat()
         record(rawValue(HistoryMetric::gpuMemory), double(m_monitors.gpu->usedMemoryBytes()));
     }
 
-    if (m_monitors.battery->hasBattery()) {
-        const BatteryExtras &extras = m_monitors.battery->extras();
-        if (m_monitors.battery->hasPercent())
-            record(rawValue(HistoryMetric::battery), m_monitors.battery->percent());
+    if (m_monitors.battery->powerSource().hasBattery()) {
+        const BatteryExtras &extras = m_monitors.battery->details().extras();
+        if (m_monitors.battery->powerSource().hasPercent())
+            record(rawValue(HistoryMetric::battery), m_monitors.battery->powerSource().percent());
         if (extras.watts)
             record(rawValue(HistoryMetric::batteryWatts), *extras.watts);
         if (extras.systemWatts)
             record(rawValue(HistoryMetric::systemPower), *extras.systemWatts);
         if (const auto celsius = extras.temperatureCelsius ? extras.temperatureCelsius
-                                                           : m_monitors.battery->sensorTemperature())
+                                                           : m_monitors.battery->details().sensorTemperature())
             record(rawValue(HistoryMetric::batteryTemperature), *celsius);
         if (extras.healthPercent && extras.cycleCount)
             recordBatteryHealth(*extras.healthPercent, *extras.cycleCount, extras.designCapacity);

@@ -84,7 +84,7 @@ void SettingsApplier::applySettings()
     m_monitors.network->pingSchedule().setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
     m_monitors.network->detailsReader().setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));
-    m_monitors.disk->setWatchesExternalVolumes(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
+    m_monitors.disk->externalVolumes().setWatches(m_defaults.boolValue(SettingsKey::externalDiskAlerts));
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
     const ProcessSort sort =

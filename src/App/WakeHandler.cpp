@@ -25,7 +25,7 @@ void WakeHandler::systemDidWake()
     if (m_remountDrives)
         m_remountDrives();
     if (m_thermal)
-        m_thermal->refresh();
+        m_thermal->state().refresh();
 }
 
 } // namespace Orlicat

@@ -97,7 +97,7 @@ PreferencesContext preferencesContext(Application &app)
     context.silenceCenter = app.monitors().silence.get();
     context.powerSaver = app.powerSaver();
     context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
-    context.hasBattery = app.monitors().battery->hasBattery();
+    context.hasBattery = app.monitors().battery->powerSource().hasBattery();
     context.hasGraphics = app.monitors().gpu->isAvailable();
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));

@@ -65,7 +65,7 @@ public:
         for (int i = 0; i < 15; ++i)
             file(root + QStringLiteral("/notes-%1.md").arg(i, 2, 10, QLatin1Char('0')), 8192 * (40 - 2 * i));
         fixture.scanner->choose([root](const QString &) { return root; });
-        TestSupport::spinUntil([this] { return !fixture.scanner->isScanning(); });
+        TestSupport::spinUntil([this] { return !fixture.scanner->listing().isScanning(); });
     }
 
     DiskPageFixture fixture;
@@ -95,7 +95,7 @@ QWidget *diskPage()
                  {"/media/alice/CAMERA", "/dev/mmcblk0p1", 64'000'000'000, 51'000'000'000, DiskPageFixture::usb()},
                  {"/mnt/data", "/dev/sdc1", 1'000'000'000'000, 420'000'000'000, DiskPageFixture::usb(false)}});
     stage->run();
-    TestSupport::spinUntil([&f] { return f.disk->ssdHealth().has_value(); }, 2000);
+    TestSupport::spinUntil([&f] { return f.disk->ssd().health().has_value(); }, 2000);
     stage->analyze();
     auto *frame = new PillarPage(Pillar::disk, f.defaults, {});
     DiskPageServices services;
@@ -107,7 +107,7 @@ QWidget *diskPage()
     };
     auto *page = new DiskPage(*frame, *f.disk, *f.alerts, *f.history, *f.processes, *f.scanner, f.defaults, f.clock,
                               services);
-    f.disk->beginListingVolumes();
+    f.disk->externalVolumes().beginListing();
     f.settle();
     page->refreshNow();
     page->folderBlock()->refreshNow();
@@ -122,13 +122,13 @@ QWidget *diskPage()
 QWidget *folderStates()
 {
     auto *intro = new DiskStage;
-    intro->fixture.defaults.setValue(FolderScanner::bookmarkKey, intro->fixture.home());
+    intro->fixture.defaults.setValue(FolderBookmark::bookmarkKey, intro->fixture.home());
     auto *introBlock = new DiskSpaceBlock(*intro->fixture.scanner, [](const QString &) {});
     intro->fixture.scanner->loadRemembered();
     introBlock->refreshNow();
 
     auto *gone = new DiskStage;
-    gone->fixture.defaults.setValue(FolderScanner::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
+    gone->fixture.defaults.setValue(FolderBookmark::bookmarkKey, gone->fixture.home(QStringLiteral("gone")));
     auto *goneBlock = new DiskSpaceBlock(*gone->fixture.scanner, [](const QString &) {});
     gone->fixture.scanner->loadRemembered();
     goneBlock->refreshNow();
@@ -141,7 +141,7 @@ QWidget *folderStates()
     auto *empty = new DiskStage;
     QDir().mkpath(empty->fixture.home(QStringLiteral("Empty")));
     empty->fixture.scanner->choose([empty](const QString &) { return empty->fixture.home(QStringLiteral("Empty")); });
-    TestSupport::spinUntil([empty] { return !empty->fixture.scanner->isScanning(); });
+    TestSupport::spinUntil([empty] { return !empty->fixture.scanner->listing().isScanning(); });
     auto *emptyBlock = new DiskSpaceBlock(*empty->fixture.scanner, [](const QString &) {});
     emptyBlock->refreshNow();
 
@@ -162,14 +162,14 @@ QWidget *ejectOutcomes()
     auto *stage = new DiskStage;
     DiskPageFixture &f = stage->fixture;
     f.setMounts({{"/media/alice/CAMERA", "/dev/mmcblk0p1", 64'000'000'000, 51'000'000'000, DiskPageFixture::usb()}});
-    f.disk->beginListingVolumes();
+    f.disk->externalVolumes().beginListing();
     f.settle();
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{
         std::make_shared<UDisksStorage>(QDBusConnection(QStringLiteral("never-connected"))), nullptr, SysRoot()});
     services.defaults = &f.defaults;
     stage->ejection = std::make_unique<VolumeEjection>(services);
-    const ExternalVolume camera = f.disk->externalVolumes().value(0);
+    const ExternalVolume camera = f.disk->externalVolumes().volumes().value(0);
     auto *failedButton = new EjectButton(camera, *stage->ejection, *f.disk);
     auto *failed = new EjectResult(camera, *stage->ejection);
     stage->ejection->eject(camera, *f.disk);
@@ -182,10 +182,10 @@ QWidget *ejectOutcomes()
     auto *running = new DiskStage;
     running->fixture.setMounts(
         {{"/media/alice/Backup Drive", "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
-    running->fixture.disk->beginListingVolumes();
+    running->fixture.disk->externalVolumes().beginListing();
     running->fixture.settle();
     running->ejection = std::make_unique<VolumeEjection>(services);
-    const ExternalVolume backup = running->fixture.disk->externalVolumes().value(0);
+    const ExternalVolume backup = running->fixture.disk->externalVolumes().volumes().value(0);
     auto *ejecting = new EjectButton(backup, *running->ejection, *running->fixture.disk);
 
     // Busy, against a UDisks2 mock on a private bus when one can be started.
@@ -201,14 +201,14 @@ QWidget *ejectOutcomes()
         busy->holder = std::make_unique<VolumeHolder>(folder);
         busy->holder->settled();
         busy->fixture.setMounts({{folder, "/dev/sdb1", 2'000'000'000'000, 260'000'000'000, DiskPageFixture::usb()}});
-        busy->fixture.disk->beginListingVolumes();
+        busy->fixture.disk->externalVolumes().beginListing();
         busy->fixture.settle();
         EjectionServices held = services;
         held.ejector = std::make_shared<VolumeEjector>(VolumeEjector::Setup{
             std::make_shared<UDisksStorage>(busy->udisks->connection()), nullptr, SysRoot()});
         held.canTerminate = [](qint32) { return true; };
         busy->ejection = std::make_unique<VolumeEjection>(held);
-        const ExternalVolume drive = busy->fixture.disk->externalVolumes().value(0);
+        const ExternalVolume drive = busy->fixture.disk->externalVolumes().volumes().value(0);
         busyViews = {new EjectButton(drive, *busy->ejection, *busy->fixture.disk),
                      new EjectResult(drive, *busy->ejection)};
         busy->ejection->eject(drive, *busy->fixture.disk);

@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Monitors/Storage/VolumeEjector.h"
-#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/ExternalVolumeList.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -41,7 +41,7 @@ SleepUnmounter::Setup SleepUnmounter::Setup::system()
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     setup.arbiter = std::make_shared<UDisksArbiter>(std::make_shared<UDisksStorage>(systemBus));
     const StorageSources sources = StorageSources::system();
-    setup.readMounts = [sources] { return DiskMonitor::readMounts(sources); };
+    setup.readMounts = [sources] { return ExternalVolumeList::readMounts(sources); };
     setup.isEjectable = [sources](const QString &path) { return VolumeEjector::canEject(path, sources); };
     setup.wholeDisk = [](const QString &device) { return VolumeEjector::wholeDisk(device); };
     setup.bus = systemBus;

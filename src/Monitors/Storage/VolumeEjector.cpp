@@ -1,7 +1,7 @@
 #include "Monitors/Storage/VolumeEjector.h"
 
 #include "Monitors/Processes/ProcessIdentity.h"
-#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/ExternalVolumeList.h"
 #include "Platform/Proc/DeadlineReader.h"
 #include "Platform/Proc/ProcReader.h"
 #include "Platform/Storage/BlockDevices.h"
@@ -215,7 +215,7 @@ bool VolumeEjector::canEject(const QString &path, const StorageSources &sources)
     ExternalVolume volume;
     volume.path = mount;
     volume.device = found->source;
-    return DiskMonitor::isEjectable(volume, *sources.devices);
+    return ExternalVolumeList::isEjectable(volume, *sources.devices);
 }
 
 std::optional<QString> VolumeEjector::wholeDisk(const QString &device, const SysRoot &root)

@@ -281,24 +281,23 @@ BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies)
 }
 
 BatteryReading::BatteryReading(const BatteryMonitor &monitor)
-    : percent(monitor.percent())
-    , hasPercent(monitor.hasPercent())
-    , isCharging(monitor.isCharging())
-    , externalPower(monitor.externalPower())
-    , externalPowerSince(monitor.externalPowerSince())
-    , minutesRemaining(monitor.minutesRemaining())
+    : percent(monitor.powerSource().percent())
+    , hasPercent(monitor.powerSource().hasPercent())
+    , isCharging(monitor.powerSource().isCharging())
+    , externalPower(monitor.powerSource().externalPower())
+    , externalPowerSince(monitor.powerSource().externalPowerSince())
+    , minutesRemaining(monitor.powerSource().minutesRemaining())
     , isLowPowerMode(monitor.isLowPowerMode())
-    , adapterWatts(monitor.adapterWatts())
-    , healthPercent(monitor.extras().healthPercent)
-    , cycleCount(monitor.extras().cycleCount)
-    , designCycleCount(monitor.extras().designCycleCount)
-    , temperatureCelsius(monitor.extras().temperatureCelsius ? monitor.extras().temperatureCelsius
-                                                             : monitor.sensorTemperature())
-    , percentHistory(newest(monitor.percentHistory(), 180))
-    , accessories(monitor.accessories())
-    , wattsHistory(newest(monitor.wattsHistory(), 30))
-    , systemWattsHistory(newest(monitor.systemWattsHistory(), 30))
-    , typicalDrainWatts(monitor.typicalDrainWatts())
+    , adapterWatts(monitor.powerSource().adapterWatts())
+    , healthPercent(monitor.details().extras().healthPercent)
+    , cycleCount(monitor.details().extras().cycleCount)
+    , designCycleCount(monitor.details().extras().designCycleCount)
+    , temperatureCelsius(monitor.details().temperatureCelsius())
+    , percentHistory(newest(monitor.histories().percentHistory(), 180))
+    , accessories(monitor.accessories().batteries())
+    , wattsHistory(newest(monitor.histories().wattsHistory(), 30))
+    , systemWattsHistory(newest(monitor.histories().systemWattsHistory(), 30))
+    , typicalDrainWatts(monitor.details().typicalDrainWatts())
 {
 }
 
@@ -308,8 +307,8 @@ BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEve
     : QObject(parent)
     , m_supplies(supplies)
     , m_powerSaver(powerSaver)
-    , m_readAccessories(std::move(readAccessories))
     , m_clock(clock)
+    , m_accessories(clock, std::move(readAccessories), m_accessoryQueue)
 {
     if (m_powerSaver) {
         m_isLowPowerMode = m_powerSaver->isPowerSaver();
@@ -350,31 +349,9 @@ void BatteryMonitor::stop()
     m_timer = nullptr;
 }
 
-void BatteryMonitor::apply(const std::optional<PowerSourceReading> &reading, std::optional<int> adapterWatts,
-                           const QDateTime &now)
-{
-    if (!reading) {
-        assignIfChanged(m_hasBattery, false, [&] { Q_EMIT hasBatteryChanged(); });
-        return;
-    }
-    assignIfChanged(m_hasBattery, true, [&] { Q_EMIT hasBatteryChanged(); });
-    if (reading->percent) {
-        assignIfChanged(m_percent, *reading->percent, [&] { Q_EMIT percentChanged(); });
-        assignIfChanged(m_hasPercent, true, [&] { Q_EMIT hasPercentChanged(); });
-    }
-    assignIfChanged(m_isCharging, reading->isCharging, [&] { Q_EMIT isChargingChanged(); });
-    if (reading->externalPower != m_externalPower || (reading->externalPower && !m_externalPowerSince)) {
-        assignIfChanged(m_externalPower, reading->externalPower, [&] { Q_EMIT externalPowerChanged(); });
-        const std::optional<QDateTime> since = reading->externalPower ? std::optional(now) : std::nullopt;
-        assignIfChanged(m_externalPowerSince, since, [&] { Q_EMIT externalPowerSinceChanged(); });
-    }
-    assignIfChanged(m_minutesRemaining, reading->minutesRemaining, [&] { Q_EMIT minutesRemainingChanged(); });
-    assignIfChanged(m_adapterWatts, adapterWatts, [&] { Q_EMIT adapterWattsChanged(); });
-}
-
 void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now)
 {
-    apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), now);
+    m_powerSource.apply(PowerSourceReading::fromSupplies(supplies), adapterWattsFromSupplies(supplies), now);
 }
 
 void BatteryMonitor::powerSourceChanged()
@@ -389,7 +366,7 @@ void BatteryMonitor::powerSourceChanged()
 
 void BatteryMonitor::refresh()
 {
-    refreshAccessories();
+    m_accessories.refreshIfDue();
     // A read still under way serves this tick too: reads never overlap.
     if (!m_readingSupplies)
         readSupplies(SupplyRead::sample);
@@ -417,54 +394,13 @@ void BatteryMonitor::sample(const QList<PowerSupply> &supplies, const QDateTime 
 {
     // One read of the supplies serves the reading, the charger and the facts.
     readPowerSource(supplies, now);
-    if (!m_hasBattery)
+    if (!m_powerSource.hasBattery())
         return;
 
-    assignIfChanged(m_extras, extrasFromSupplies(supplies), [&] { Q_EMIT extrasChanged(); });
-    if (m_hasPercent) {
-        m_percentHistory.append(m_percent, now);
-        Q_EMIT percentHistoryChanged();
-    }
-    if (m_extras.watts) {
-        m_wattsHistory.append(*m_extras.watts, now);
-        Q_EMIT wattsHistoryChanged();
-    }
-    if (m_extras.systemWatts) {
-        m_systemWattsHistory.append(*m_extras.systemWatts, now);
-        Q_EMIT systemWattsHistoryChanged();
-    }
-    if (const auto temperature = m_extras.temperatureCelsius ? m_extras.temperatureCelsius : m_sensorTemperature) {
-        m_temperatureHistory.append(*temperature, now);
-        Q_EMIT temperatureHistoryChanged();
-    }
-}
-
-void BatteryMonitor::refreshAccessories()
-{
-    const double uptime = m_clock.monotonicSeconds();
-    if (m_readingAccessories || uptime - m_accessoriesReadAt < 60 || !m_readAccessories)
-        return;
-    m_readingAccessories = true;
-    m_accessoriesReadAt = uptime;
-    m_accessoryQueue.async(
-        this, [read = m_readAccessories] { return read(); },
-        [this](const std::optional<QList<AccessoryBattery>> &list) {
-            m_readingAccessories = false;
-            if (list)
-                assignIfChanged(m_accessories, *list, [&] { Q_EMIT accessoriesChanged(); });
-        });
-}
-
-void BatteryMonitor::updateSensorTemperature(std::optional<double> celsius)
-{
-    if (celsius)
-        celsius = roundedToOneDecimal(*celsius);
-    assignIfChanged(m_sensorTemperature, celsius, [&] { Q_EMIT sensorTemperatureChanged(); });
-}
-
-void BatteryMonitor::updateTypicalDrain(std::optional<double> watts)
-{
-    assignIfChanged(m_typicalDrainWatts, watts, [&] { Q_EMIT typicalDrainWattsChanged(); });
+    m_details.setExtras(extrasFromSupplies(supplies));
+    const BatteryExtras &extras = m_details.extras();
+    m_histories.record(m_powerSource.hasPercent() ? std::optional(m_powerSource.percent()) : std::nullopt,
+                       extras.watts, extras.systemWatts, m_details.temperatureCelsius(), now);
 }
 
 } // namespace Orlicat

@@ -24,6 +24,8 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
     : QObject(parent)
     , m_source(std::move(source))
     , m_clock(clock)
+    , m_pressure(std::move(events))
+    , m_histories(clock)
 {
     // Queued before any sample, so that a sample meets the total.
     m_looking = true;
@@ -32,16 +34,8 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
         [this](const FirstLook &look) {
             m_looking = false;
             m_totalBytes = look.physicalMemory;
-            // An event delivered meanwhile is newer than this look.
-            if (!m_sourceLevel)
-                refreshPressure(look.pressure);
+            m_pressure.applyFirstLook(look.pressure);
         });
-    m_pressureSource = std::move(events);
-    if (m_pressureSource) {
-        // Same thread: events are applied as they are delivered.
-        connect(m_pressureSource.get(), &MemoryPressureEventSource::pressureEvent, this,
-                &MemoryMonitor::pressureDidChange);
-    }
 }
 
 // A read still under way is given a moment, then left to end by itself.
@@ -89,14 +83,12 @@ void MemoryMonitor::apply(const MemorySnapshot &snapshot)
                     [&] { Q_EMIT freeBytesChanged(); });
 
     const QDateTime now = m_clock.now();
-    m_usedHistory.append(double(m_usedBytes), now);
-    Q_EMIT usedHistoryChanged();
+    m_histories.appendUsed(double(m_usedBytes), now);
 
     if (snapshot.swap) {
         assignIfChanged(m_swapUsedBytes, snapshot.swap->usedBytes, [&] { Q_EMIT swapUsedBytesChanged(); });
         assignIfChanged(m_swapTotalBytes, snapshot.swap->totalBytes, [&] { Q_EMIT swapTotalBytesChanged(); });
-        m_swapHistory.append(double(snapshot.swap->usedBytes), now);
-        Q_EMIT swapHistoryChanged();
+        m_histories.appendSwap(double(snapshot.swap->usedBytes), now);
     }
 
     std::optional<double> percentage;
@@ -106,50 +98,10 @@ void MemoryMonitor::apply(const MemorySnapshot &snapshot)
     } else if (m_totalBytes > 0) {
         percentage = std::min(100.0, double(m_usedBytes) / double(m_totalBytes) * 100.0);
     }
-    if (percentage) {
-        m_pressureHistory.append(*percentage, now);
-        Q_EMIT pressureHistoryChanged();
-    }
+    if (percentage)
+        m_histories.appendPressure(*percentage, now);
 
-    refreshPressure(snapshot.pressure);
-}
-
-void MemoryMonitor::refreshPressure(std::optional<Pressure> level)
-{
-    // A level that could not be read leaves the last event's level, or what
-    // was shown: a passing glitch in /proc must not announce relief.
-    setPressure(level ? *level : m_sourceLevel.value_or(m_pressure));
-}
-
-void MemoryMonitor::pressureDidChange(MemoryPressureEvents events)
-{
-    Pressure level = Pressure::normal;
-    if (events.testFlag(MemoryPressureEvent::critical))
-        level = Pressure::critical;
-    else if (events.testFlag(MemoryPressureEvent::warning))
-        level = Pressure::warning;
-    m_sourceLevel = level;
-    setPressure(level);
-}
-
-void MemoryMonitor::setPressure(Pressure pressure)
-{
-    assignIfChanged(m_pressure, pressure, [&] { Q_EMIT pressureChanged(); });
-}
-
-std::optional<double> MemoryMonitor::swapChange(double window) const
-{
-    const QDateTime cutoff = m_clock.now().addMSecs(qint64(-window * 1000.0));
-    const QList<Sample> &samples = m_swapHistory.samples();
-    const auto first = std::find_if(samples.cbegin(), samples.cend(),
-                                    [&](const Sample &sample) { return sample.date >= cutoff; });
-    if (first == samples.cend() || samples.isEmpty())
-        return std::nullopt;
-    const Sample &last = samples.last();
-    const double span = double(first->date.msecsTo(last.date)) / 1000.0;
-    if (span < 0.9 * window)
-        return std::nullopt;
-    return last.value - first->value;
+    m_pressure.applyRead(snapshot.pressure);
 }
 
 QString label(MemoryPressure pressure)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Core/SerialQueue.h"
-#include "Core/TimeSeries.h"
+#include "Monitors/System/MemoryHistories.h"
+#include "Monitors/System/MemoryPressureState.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
 
 #include <QObject>
@@ -22,7 +23,8 @@ class MemoryPressureEventSource;
 
 // Samples the machine's memory on a timer (used memory by kind, free, swap,
 // pressure) and follows the kernel's pressure events between samples. The
-// kernel's figures are read on a queue of their own.
+// kernel's figures are read on a queue of their own; the pressure level and
+// the histories are parts of their own.
 class MemoryMonitor final : public QObject
 {
     Q_OBJECT
@@ -48,11 +50,10 @@ public:
     std::uint64_t compressedBytes() const { return m_compressedBytes; }
     std::uint64_t swapUsedBytes() const { return m_swapUsedBytes; }
     std::uint64_t swapTotalBytes() const { return m_swapTotalBytes; }
-    Pressure pressure() const { return m_pressure; }
-    // Pressure percentage 0…100 per sample.
-    const TimeSeries &pressureHistory() const { return m_pressureHistory; }
-    const TimeSeries &usedHistory() const { return m_usedHistory; }
-    const TimeSeries &swapHistory() const { return m_swapHistory; }
+    MemoryPressureState &pressure() { return m_pressure; }
+    const MemoryPressureState &pressure() const { return m_pressure; }
+    MemoryHistories &histories() { return m_histories; }
+    const MemoryHistories &histories() const { return m_histories; }
 
     // Samples at once, then every `interval` seconds. A running timer is
     // replaced. The pressure events keep coming while stopped.
@@ -65,10 +66,6 @@ public:
     void refresh();
     // The first look or a sample is under way.
     bool isSampling() const { return m_looking || m_sampling; }
-    void pressureDidChange(MemoryPressureEvents events);
-    // The change of used swap in bytes over the last `window` seconds; none
-    // until the history covers 90 % of the window.
-    std::optional<double> swapChange(double window) const;
 
 Q_SIGNALS:
     void usedBytesChanged();
@@ -78,10 +75,6 @@ Q_SIGNALS:
     void compressedBytesChanged();
     void swapUsedBytesChanged();
     void swapTotalBytesChanged();
-    void pressureChanged();
-    void pressureHistoryChanged();
-    void usedHistoryChanged();
-    void swapHistoryChanged();
 
 private:
     // The first look: what a sample needs before it can be told apart.
@@ -92,8 +85,6 @@ private:
     };
 
     void apply(const MemorySnapshot &snapshot);
-    void refreshPressure(std::optional<Pressure> level);
-    void setPressure(Pressure pressure);
 
     std::shared_ptr<MemorySource> m_source; // shared with a read left running
     const Clock &m_clock;
@@ -106,13 +97,9 @@ private:
     std::uint64_t m_compressedBytes = 0;
     std::uint64_t m_swapUsedBytes = 0;
     std::uint64_t m_swapTotalBytes = 0;
-    Pressure m_pressure = Pressure::normal;
-    TimeSeries m_pressureHistory{TimeSeries::monitorCapacity};
-    TimeSeries m_usedHistory{TimeSeries::monitorCapacity};
-    TimeSeries m_swapHistory{TimeSeries::monitorCapacity};
+    MemoryPressureState m_pressure;
+    MemoryHistories m_histories;
     QTimer *m_timer = nullptr;
-    std::unique_ptr<MemoryPressureEventSource> m_pressureSource;
-    std::optional<Pressure> m_sourceLevel;
     bool m_looking = false;
     bool m_sampling = false;
     SerialQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};

@@ -8,10 +8,10 @@ MemoryReading::MemoryReading(const MemoryMonitor &monitor)
     : usedBytes(monitor.usedBytes())
     , totalBytes(monitor.totalBytes())
     , freeBytes(monitor.freeBytes())
-    , pressure(monitor.pressure())
-    , usedHistory(monitor.usedHistory().samples())
+    , pressure(monitor.pressure().level())
+    , usedHistory(monitor.histories().usedHistory().samples())
     , swapUsedBytes(monitor.swapUsedBytes())
-    , swapHistory(monitor.swapHistory().samples())
+    , swapHistory(monitor.histories().swapHistory().samples())
 {
 }
 

@@ -1,5 +1,6 @@
 // The mount table and the choice of external volumes.
-#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/ExternalVolumeList.h"
+#include "Monitors/System/RootVolume.h"
 
 #include "Platform/Storage/MountInfo.h"
 
@@ -23,7 +24,7 @@ bool isInMediaFolder(const QString &path)
 
 } // namespace
 
-QList<MountEntry> DiskMonitor::readMounts(const StorageSources &sources)
+QList<MountEntry> ExternalVolumeList::readMounts(const StorageSources &sources)
 {
     const auto text = sources.root.read(QStringLiteral("/proc/self/mountinfo"));
     if (!text)
@@ -53,7 +54,7 @@ QList<MountEntry> DiskMonitor::readMounts(const StorageSources &sources)
     return mounts;
 }
 
-QList<ExternalVolume> DiskMonitor::externalVolumes(const QList<MountEntry> &mounts)
+QList<ExternalVolume> ExternalVolumeList::externalVolumes(const QList<MountEntry> &mounts)
 {
     QList<ExternalVolume> volumes;
     for (const MountEntry &mount : mounts) {
@@ -71,7 +72,7 @@ QList<ExternalVolume> DiskMonitor::externalVolumes(const QList<MountEntry> &moun
     return volumes;
 }
 
-bool DiskMonitor::isEjectable(const ExternalVolume &volume, const BlockDeviceSource &devices)
+bool ExternalVolumeList::isEjectable(const ExternalVolume &volume, const BlockDeviceSource &devices)
 {
     const auto facts = devices.facts(volume.device);
     if (!facts)
@@ -79,7 +80,7 @@ bool DiskMonitor::isEjectable(const ExternalVolume &volume, const BlockDeviceSou
     return facts->ejectable.value_or(false) || facts->removable.value_or(false) || facts->internal == false;
 }
 
-QString DiskMonitor::rootVolumeLabel(const StorageSources &sources)
+QString RootVolume::rootVolumeLabel(const StorageSources &sources)
 {
     const auto text = sources.root.read(QStringLiteral("/proc/self/mountinfo"));
     if (!text || !sources.devices)

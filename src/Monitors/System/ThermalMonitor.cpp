@@ -33,12 +33,12 @@ ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource 
                                ThermalSensorEvents *events, QObject *parent)
     : QObject(parent)
     , m_source(sensors)
-    , m_stateSource(state)
     , m_clock(clock)
+    , m_state(state, m_queue)
 {
     if (events)
         connect(events, &ThermalSensorEvents::changed, this, [this] { m_discovery->rediscover = true; });
-    refresh();
+    m_state.refresh();
 }
 
 // A read still under way (a chip that does not answer) is given a moment, then left to end by itself.
@@ -54,7 +54,7 @@ void ThermalMonitor::start(double interval)
     m_timer = startSamplingTimer(this, interval, [this] {
         // Linux sends no thermal-state notification: the state is looked at on
         // every tick instead.
-        refresh();
+        m_state.refresh();
         readSensors();
     });
     readSensors();
@@ -67,24 +67,6 @@ void ThermalMonitor::stop()
         m_timer->deleteLater();
     }
     m_timer = nullptr;
-}
-
-void ThermalMonitor::refresh()
-{
-    if (m_refreshing) {
-        m_refreshAgain = true;
-        return;
-    }
-    m_refreshing = true;
-    m_refreshAgain = false;
-    m_queue.async(
-        this, [&state = m_stateSource] { return state.current(); },
-        [this](ThermalState state) {
-            m_refreshing = false;
-            assignIfChanged(m_thermalState, state, [&] { Q_EMIT thermalStateChanged(); });
-            if (m_refreshAgain)
-                refresh();
-        });
 }
 
 void ThermalMonitor::readSensors()
@@ -124,21 +106,13 @@ void ThermalMonitor::apply(const Outcome &outcome)
     assignIfChanged(m_batteryTemperature, reading.battery, [&] { Q_EMIT batteryTemperatureChanged(); });
     assignIfChanged(m_fans, reading.fans, [&] { Q_EMIT fansChanged(); });
 
-    const QDateTime now = m_clock.now();
-    if (reading.cpu) {
-        m_cpuHistory.append(*reading.cpu, now);
-        Q_EMIT cpuHistoryChanged();
-    }
-    if (reading.gpu) {
-        m_gpuHistory.append(*reading.gpu, now);
-        Q_EMIT gpuHistoryChanged();
-    }
+    std::optional<double> fastestFan;
     if (!reading.fans.isEmpty()) {
         const auto fastest = std::max_element(reading.fans.begin(), reading.fans.end(),
                                               [](const Fan &a, const Fan &b) { return a.rpm < b.rpm; });
-        m_fanHistory.append(fastest->rpm, now);
-        Q_EMIT fanHistoryChanged();
+        fastestFan = fastest->rpm;
     }
+    m_histories.record(reading.cpu, reading.gpu, fastestFan, m_clock.now());
 }
 
 ThermalMonitor::Reading ThermalMonitor::read(ThermalSensorSource &source, const ThermalSensorSet &sensors)
@@ -165,41 +139,6 @@ ThermalMonitor::Reading ThermalMonitor::read(ThermalSensorSource &source, const 
             reading.battery = celsius;
     }
     return reading;
-}
-
-QString ThermalMonitor::thermalStateLabel() const
-{
-    switch (m_thermalState) {
-    case ThermalState::nominal:
-        //: Thermal state
-        return tr("Nominal");
-    case ThermalState::fair:
-        //: Thermal state
-        return tr("Moderate");
-    case ThermalState::serious:
-        //: Thermal state
-        return tr("Serious");
-    case ThermalState::critical:
-        //: Thermal state
-        return tr("Critical");
-    }
-    //: Thermal state
-    return tr("Unknown");
-}
-
-QString ThermalMonitor::stateExplanation() const
-{
-    switch (m_thermalState) {
-    case ThermalState::nominal:
-        return tr("Your computer is cool and running at full speed.");
-    case ThermalState::fair:
-        return tr("Your computer is warming up. Nothing is slowed down yet.");
-    case ThermalState::serious:
-        return tr("Your computer is hot and slowing itself down. Close heavy apps and give it air.");
-    case ThermalState::critical:
-        return tr("Your computer is too hot and running at reduced speed. Save your work and let it cool.");
-    }
-    return tr("The system didn't report a thermal state.");
 }
 
 std::optional<QString> ThermalMonitor::fanText() const

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Core/SerialQueue.h"
-#include "Core/TimeSeries.h"
+#include "Monitors/System/ThermalHistories.h"
+#include "Monitors/System/ThermalStateWatch.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
 
@@ -23,7 +24,7 @@ class ThermalSensorEvents;
 // The machine's thermal condition: its thermal state, the hottest processor,
 // graphics and battery temperatures and the fans, with their histories.
 // Sensors are found on the first pass and after every change of the chips,
-// and read on a queue of their own.
+// and read on a queue of their own, where the state watch looks too.
 class ThermalMonitor final : public QObject
 {
     Q_OBJECT
@@ -55,48 +56,37 @@ public:
                    ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
     ~ThermalMonitor() override;
 
-    ThermalState thermalState() const { return m_thermalState; }
+    ThermalStateWatch &state() { return m_state; }
+    const ThermalStateWatch &state() const { return m_state; }
+    ThermalHistories &histories() { return m_histories; }
+    const ThermalHistories &histories() const { return m_histories; }
     std::optional<double> cpuTemperature() const { return m_cpuTemperature; }
     std::optional<double> gpuTemperature() const { return m_gpuTemperature; }
     std::optional<double> batteryTemperature() const { return m_batteryTemperature; }
     const QList<Fan> &fans() const { return m_fans; }
     bool hasSensors() const { return m_hasSensors; }
     bool hasCPUSensor() const { return m_hasCPUSensor; }
-    const TimeSeries &cpuHistory() const { return m_cpuHistory; }
-    const TimeSeries &gpuHistory() const { return m_gpuHistory; }
-    const TimeSeries &fanHistory() const { return m_fanHistory; }
 
     // A sensor pass is under way.
     bool isReadingSensors() const { return m_reading; }
 
-    QString thermalStateLabel() const;
-    QString stateExplanation() const;
     std::optional<QString> fanText() const;
 
     // Replaces any running timer; passes now and then every `interval` seconds.
     void start(double interval);
     void stop();
 
-    // Takes the current thermal state on the queue (the zones' files may be
-    // slow to read); reads no sensors. Asked while a look is under way, it
-    // looks once more after it.
-    void refresh();
-
     // Reads a discovered set's sensors: hottest plausible processor and
     // graphics values, the fans, the hottest battery value in °C.
     static Reading read(ThermalSensorSource &source, const ThermalSensorSet &sensors);
 
 Q_SIGNALS:
-    void thermalStateChanged();
     void cpuTemperatureChanged();
     void gpuTemperatureChanged();
     void batteryTemperatureChanged();
     void fansChanged();
     void hasSensorsChanged();
     void hasCPUSensorChanged();
-    void cpuHistoryChanged();
-    void gpuHistoryChanged();
-    void fanHistoryChanged();
 
 private:
     struct Outcome
@@ -115,24 +105,20 @@ private:
     void apply(const Outcome &outcome);
 
     ThermalSensorSource &m_source;
-    ThermalStateSource &m_stateSource;
     const Clock &m_clock;
-    ThermalState m_thermalState = ThermalState::nominal;
     std::optional<double> m_cpuTemperature;
     std::optional<double> m_gpuTemperature;
     std::optional<double> m_batteryTemperature;
     QList<Fan> m_fans;
     bool m_hasSensors = false;
     bool m_hasCPUSensor = false;
-    TimeSeries m_cpuHistory{TimeSeries::monitorCapacity};
-    TimeSeries m_gpuHistory{TimeSeries::monitorCapacity};
-    TimeSeries m_fanHistory{TimeSeries::monitorCapacity};
+    ThermalHistories m_histories;
     QPointer<QTimer> m_timer;
     bool m_reading = false;
-    bool m_refreshing = false;
-    bool m_refreshAgain = false;
     const std::shared_ptr<Discovery> m_discovery = std::make_shared<Discovery>();
     SerialQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    // Declared after the queue it looks on.
+    ThermalStateWatch m_state;
 };
 
 } // namespace Orlicat

@@ -123,11 +123,11 @@ std::optional<Sparkline> of(Pillar pillar, AlertLevel level, const SparklineSour
     case Pillar::memory:
         if (!sources.memory)
             return std::nullopt;
-        return memory(sources.memory->pressureHistory(), color, now);
+        return memory(sources.memory->histories().pressureHistory(), color, now);
     case Pillar::disk:
         if (!sources.disk)
             return std::nullopt;
-        return disk(sources.disk->readHistory(), sources.disk->writeHistory(), color, now);
+        return disk(sources.disk->activity().readHistory(), sources.disk->activity().writeHistory(), color, now);
     case Pillar::gpu:
         if (!sources.gpu)
             return std::nullopt;
@@ -168,12 +168,12 @@ PillarSparkline::PillarSparkline(Pillar pillar, const SparklineSources &sources,
         break;
     case Pillar::memory:
         if (sources.memory)
-            connect(sources.memory, &MemoryMonitor::pressureHistoryChanged, this, schedule);
+            connect(&sources.memory->histories(), &MemoryHistories::pressureHistoryChanged, this, schedule);
         break;
     case Pillar::disk:
         if (sources.disk) {
-            connect(sources.disk, &DiskMonitor::readHistoryChanged, this, schedule);
-            connect(sources.disk, &DiskMonitor::writeHistoryChanged, this, schedule);
+            connect(&sources.disk->activity(), &DiskActivity::readHistoryChanged, this, schedule);
+            connect(&sources.disk->activity(), &DiskActivity::writeHistoryChanged, this, schedule);
         }
         break;
     case Pillar::gpu:

@@ -224,7 +224,7 @@ AdvancedDashboard::AdvancedDashboard(PopoverSources sources, PopoverActions acti
         for (const Pillar pillar : allCases<Pillar>())
             watch(engine->slot(pillar), {&PillarSlot::levelChanged}, m_refresh);
     }
-    watch(m_monitors.battery, {&BatteryMonitor::hasBatteryChanged}, m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr, {&PowerSourceState::hasBatteryChanged}, m_refresh);
     watch(m_monitors.gpu, {&GPUMonitor::isAvailableChanged}, m_refresh);
     watch(m_sources.silence.center, {&SilenceCenter::activeChanged}, m_refresh);
     if (m_sources.defaults)
@@ -262,7 +262,7 @@ bool AdvancedDashboard::isPresent(DashboardSection section) const
     if (m_present)
         return m_present(section);
     if (section == DashboardSection::battery)
-        return m_monitors.battery && m_monitors.battery->hasBattery();
+        return m_monitors.battery && m_monitors.battery->powerSource().hasBattery();
     if (section == DashboardSection::gpu)
         return m_monitors.gpu && m_monitors.gpu->isAvailable();
     return true;
@@ -387,10 +387,10 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
     case DashboardSection::memory:
         if (MemoryMonitor *memory = m_monitors.memory) {
             using M = MemoryMonitor;
-            watch(memory,
-                  {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
-                   &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+            watch(memory, {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
                   view);
+            watch(&memory->pressure(), {&MemoryPressureState::levelChanged}, view);
+            watch(&memory->histories(), {&MemoryHistories::pressureHistoryChanged}, view);
             read = [memory, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::memory(MemorySectionInputs::read(*memory, engine, series, rangeOf()),
                                               ThemeState::shared().palette());
@@ -399,12 +399,16 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
         break;
     case DashboardSection::disk:
         if (DiskMonitor *disk = m_monitors.disk) {
-            using D = DiskMonitor;
-            watch(disk,
-                  {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
-                   &D::availableBytesChanged, &D::purgeableBytesChanged, &D::externalVolumesChanged,
-                   &D::ssdHealthChanged, &D::openFileCountChanged},
+            watch(&disk->activity(),
+                  {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged,
+                   &DiskActivity::readHistoryChanged, &DiskActivity::openFileCountChanged},
                   view);
+            watch(&disk->root(),
+                  {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged,
+                   &RootVolume::purgeableBytesChanged},
+                  view);
+            watch(&disk->externalVolumes(), {&ExternalVolumeList::volumesChanged}, view);
+            watch(&disk->ssd(), {&SSDHealthWatch::healthChanged}, view);
             watch(engine, {&AlertEngine::pillarsChanged}, view);
             read = [disk, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::disk(DiskSectionInputs::read(*disk, engine, series, rangeOf()),
@@ -424,12 +428,14 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
         break;
     case DashboardSection::battery:
         if (BatteryMonitor *battery = m_monitors.battery) {
-            using B = BatteryMonitor;
-            watch(battery,
-                  {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
-                   &B::extrasChanged, &B::isLowPowerModeChanged, &B::accessoriesChanged, &B::percentHistoryChanged,
-                   &B::sensorTemperatureChanged},
+            using P = PowerSourceState;
+            watch(&battery->powerSource(),
+                  {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
                   view);
+            watch(&battery->details(), {&BatteryDetails::extrasChanged, &BatteryDetails::sensorTemperatureChanged}, view);
+            watch(battery, {&BatteryMonitor::isLowPowerModeChanged}, view);
+            watch(&battery->accessories(), {&AccessoryBatteryList::batteriesChanged}, view);
+            watch(&battery->histories(), {&BatteryHistories::percentHistoryChanged}, view);
             read = [battery, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::battery(BatterySectionInputs::read(*battery, engine, series, rangeOf()),
                                                ThemeState::shared().palette());
@@ -439,10 +445,9 @@ PillarSectionView *AdvancedBlocks::makePillar(DashboardSection section)
     case DashboardSection::thermal:
         if (ThermalMonitor *thermal = m_monitors.thermal) {
             using T = ThermalMonitor;
-            watch(thermal,
-                  {&T::thermalStateChanged, &T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged,
-                   &T::cpuHistoryChanged},
-                  view);
+            watch(thermal, {&T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged}, view);
+            watch(&thermal->state(), {&ThermalStateWatch::thermalStateChanged}, view);
+            watch(&thermal->histories(), {&ThermalHistories::cpuHistoryChanged}, view);
             read = [thermal, engine, rangeOf](SectionSeries &series) {
                 return PillarSections::thermal(ThermalSectionInputs::read(*thermal, engine, series, rangeOf()),
                                                ThemeState::shared().palette());

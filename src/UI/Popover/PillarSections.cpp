@@ -223,9 +223,9 @@ MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const
     in.wired = memory.wiredBytes();
     in.compressed = memory.compressedBytes();
     in.free = memory.freeBytes();
-    in.pressure = memory.pressure();
+    in.pressure = memory.pressure().level();
     in.swapUsed = memory.swapUsedBytes();
-    in.swapChange = memory.swapChange(3600);
+    in.swapChange = memory.histories().swapChange(3600);
     if (engine) {
         if (const std::optional<PillarStatus> status = engine->status(Pillar::memory))
             in.swapLevel = status->swapLevel;
@@ -234,7 +234,7 @@ MemorySectionInputs MemorySectionInputs::read(const MemoryMonitor &memory, const
     in.advice = adviceOf(engine, Pillar::memory);
     in.action = actionOf(engine, Pillar::memory);
     in.range = range;
-    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), memory.pressureHistory(), range, 1, chartPoints);
+    in.pressureSeries = series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, chartPoints);
     return in;
 }
 
@@ -242,22 +242,22 @@ DiskSectionInputs DiskSectionInputs::read(const DiskMonitor &disk, const AlertEn
                                           TimeRange range)
 {
     DiskSectionInputs in;
-    in.readIOPS = disk.readIOPS();
-    in.writeIOPS = disk.writeIOPS();
-    in.volumeName = disk.volumeName();
-    in.availableBytes = disk.availableBytes();
-    in.purgeableBytes = disk.purgeableBytes();
-    if (const std::optional<SSDHealth> &health = disk.ssdHealth())
+    in.readIOPS = disk.activity().readIOPS();
+    in.writeIOPS = disk.activity().writeIOPS();
+    in.volumeName = disk.root().volumeName();
+    in.availableBytes = disk.root().availableBytes();
+    in.purgeableBytes = disk.root().purgeableBytes();
+    if (const std::optional<SSDHealth> &health = disk.ssd().health())
         in.driveHealth = DiskEvaluator::driveHealth(*health).brief;
-    for (const ExternalVolume &volume : disk.externalVolumes())
+    for (const ExternalVolume &volume : disk.externalVolumes().volumes())
         in.volumes.append({volume.path, volume.name, volume.availableBytes,
                            engine ? engine->disk().level(volume) : AlertLevel::normal});
-    in.openFiles = disk.openFileCount();
+    in.openFiles = disk.activity().openFileCount();
     in.level = levelOf(engine, Pillar::disk);
     in.advice = adviceOf(engine, Pillar::disk);
     in.range = range;
-    in.readSeries = series.of(QStringLiteral("diskRead"), disk.readHistory(), range, 1, diskPoints);
-    in.writeSeries = series.of(QStringLiteral("diskWrite"), disk.writeHistory(), range, 1, diskPoints);
+    in.readSeries = series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, diskPoints);
+    in.writeSeries = series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, diskPoints);
     return in;
 }
 
@@ -278,20 +278,20 @@ BatterySectionInputs BatterySectionInputs::read(const BatteryMonitor &battery, c
                                                 SectionSeries &series, TimeRange range)
 {
     BatterySectionInputs in;
-    in.percent = battery.percent();
+    in.percent = battery.powerSource().percent();
     in.powerText = StatusTexts::batteryPowerText(battery);
-    in.healthText = StatusTexts::batteryHealthText(battery.extras());
-    in.registryTemperature = battery.extras().temperatureCelsius;
-    in.sensorTemperature = battery.sensorTemperature();
-    in.systemWatts = battery.extras().systemWatts;
+    in.healthText = StatusTexts::batteryHealthText(battery.details().extras());
+    in.registryTemperature = battery.details().extras().temperatureCelsius;
+    in.sensorTemperature = battery.details().sensorTemperature();
+    in.systemWatts = battery.details().extras().systemWatts;
     in.powerSaver = battery.isLowPowerMode();
-    for (const AccessoryBattery &accessory : battery.accessories())
+    for (const AccessoryBattery &accessory : battery.accessories().batteries())
         in.accessories.append({accessory.name, accessory.percent});
     in.level = levelOf(engine, Pillar::battery);
     in.advice = adviceOf(engine, Pillar::battery);
     in.action = actionOf(engine, Pillar::battery);
     in.range = range;
-    in.percentSeries = series.of(QStringLiteral("battery"), battery.percentHistory(), range, 1, chartPoints);
+    in.percentSeries = series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, chartPoints);
     return in;
 }
 
@@ -301,15 +301,15 @@ ThermalSectionInputs ThermalSectionInputs::read(const ThermalMonitor &thermal, c
     ThermalSectionInputs in;
     in.cpuTemperature = thermal.cpuTemperature();
     in.gpuTemperature = thermal.gpuTemperature();
-    in.stateLabel = thermal.thermalStateLabel();
-    in.explanation = thermal.stateExplanation();
+    in.stateLabel = thermal.state().thermalStateLabel();
+    in.explanation = thermal.state().stateExplanation();
     in.fanText = thermal.fanText();
     in.level = levelOf(engine, Pillar::thermal);
     in.advice = adviceOf(engine, Pillar::thermal);
     in.action = actionOf(engine, Pillar::thermal);
     in.range = range;
     if (in.cpuTemperature)
-        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), thermal.cpuHistory(), range, 1, chartPoints);
+        in.cpuSeries = series.of(QStringLiteral("cpuTemperature"), thermal.histories().cpuHistory(), range, 1, chartPoints);
     return in;
 }
 

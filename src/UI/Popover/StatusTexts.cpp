@@ -32,8 +32,8 @@ namespace StatusTexts {
 
 QString batteryPowerText(const BatteryMonitor &battery)
 {
-    return batteryPowerText(battery.isCharging(), battery.externalPower(), battery.extras().watts,
-                            battery.minutesRemaining());
+    return batteryPowerText(battery.powerSource().isCharging(), battery.powerSource().externalPower(), battery.details().extras().watts,
+                            battery.powerSource().minutesRemaining());
 }
 
 QString batteryPowerText(bool isCharging, bool externalPower, std::optional<double> watts,

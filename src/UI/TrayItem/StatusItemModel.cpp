@@ -65,13 +65,13 @@ StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &
     r.uploadBytesPerSecond = network.throughput().uploadBytesPerSecond();
     r.meteredKind = network.link().meteredKind();
     r.hasVPN = !network.detailsReader().details().vpns.isEmpty();
-    r.readIOPS = disk.readIOPS();
-    r.writeIOPS = disk.writeIOPS();
-    r.availableBytes = disk.availableBytes();
+    r.readIOPS = disk.activity().readIOPS();
+    r.writeIOPS = disk.activity().writeIOPS();
+    r.availableBytes = disk.root().availableBytes();
     r.gpuAvailable = gpu.isAvailable();
     r.gpuUsage = gpu.usage();
-    r.hasBattery = battery.hasBattery();
-    r.batteryPercent = battery.percent();
+    r.hasBattery = battery.powerSource().hasBattery();
+    r.batteryPercent = battery.powerSource().percent();
     r.hasSensors = thermal.hasSensors();
     r.cpuTemperature = thermal.cpuTemperature();
     return r;

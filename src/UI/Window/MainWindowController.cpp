@@ -153,7 +153,7 @@ void MainWindowController::windowWillClose()
     Q_EMIT m_model.windowClosed();
     m_model.devices().stopAll();
     if (DiskMonitor *disk = m_monitors.disk)
-        disk->endListingVolumes(true);
+        disk->externalVolumes().endListing(true);
     // Dropped once the close has been handled; the next show makes a new one.
     MainWindow *closing = m_window;
     m_window = nullptr;

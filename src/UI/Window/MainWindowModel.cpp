@@ -22,7 +22,7 @@ FolderScanner &MainWindowModel::folderScanner(UserDefaults &defaults)
     if (!m_folderScanner) {
         m_folderScanner
             = std::make_unique<FolderScanner>(defaults, ProtectedPlaces::current(DatabaseFiles::directory()));
-        connect(this, &MainWindowModel::windowClosed, m_folderScanner.get(), &FolderScanner::cancel);
+        connect(this, &MainWindowModel::windowClosed, &m_folderScanner->listing(), &FolderListing::cancel);
     }
     return *m_folderScanner;
 }

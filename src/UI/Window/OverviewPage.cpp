@@ -317,20 +317,27 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
           m_refresh);
     using M = MemoryMonitor;
     watch(m_monitors.memory,
-          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::pressureChanged,
-           &M::swapUsedBytesChanged, &M::pressureHistoryChanged},
+          {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
           m_refresh);
-    using D = DiskMonitor;
-    watch(m_monitors.disk,
-          {&D::readIOPSChanged, &D::writeIOPSChanged, &D::readHistoryChanged, &D::volumeNameChanged,
-           &D::availableBytesChanged, &D::openFileCountChanged},
+    watch(m_monitors.memory ? &m_monitors.memory->pressure() : nullptr, {&MemoryPressureState::levelChanged},
           m_refresh);
+    watch(m_monitors.memory ? &m_monitors.memory->histories() : nullptr, {&MemoryHistories::pressureHistoryChanged},
+          m_refresh);
+    watch(m_monitors.disk ? &m_monitors.disk->activity() : nullptr,
+          {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged, &DiskActivity::readHistoryChanged,
+           &DiskActivity::openFileCountChanged},
+          m_refresh);
+    watch(m_monitors.disk ? &m_monitors.disk->root() : nullptr,
+          {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged}, m_refresh);
     watch(m_monitors.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
           m_refresh);
-    using B = BatteryMonitor;
-    watch(m_monitors.battery,
-          {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
-           &B::extrasChanged, &B::isLowPowerModeChanged, &B::percentHistoryChanged},
+    using P = PowerSourceState;
+    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr,
+          {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
+          m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->details() : nullptr, {&BatteryDetails::extrasChanged}, m_refresh);
+    watch(m_monitors.battery, {&BatteryMonitor::isLowPowerModeChanged}, m_refresh);
+    watch(m_monitors.battery ? &m_monitors.battery->histories() : nullptr, {&BatteryHistories::percentHistoryChanged},
           m_refresh);
     if (m_monitors.defaults)
         connect(m_monitors.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
@@ -528,20 +535,20 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
             parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, 1024.0 * 1024.0 * 1024.0);
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
-                               series.of(QStringLiteral("memoryPressure"), memory.pressureHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, OverviewCells::chartPoints),
                                level, std::nullopt, palette),
                   range);
-        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure(),
+        figures = OverviewCells::memory(memory.usedBytes(), memory.totalBytes(), memory.pressure().level(),
                                         memory.swapUsedBytes());
         break;
     }
     case Pillar::disk: {
         const DiskMonitor &disk = *m_monitors.disk;
         if (parts.bars)
-            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.readHistory(), range, 1, OverviewCells::diskPoints),
-                           series.of(QStringLiteral("diskWrite"), disk.writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
-        figures = OverviewCells::disk(disk.readIOPS(), disk.writeIOPS(), disk.volumeName(), disk.availableBytes(),
-                                      disk.openFileCount());
+            parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, OverviewCells::diskPoints),
+                           series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
+        figures = OverviewCells::disk(disk.activity().readIOPS(), disk.activity().writeIOPS(), disk.root().volumeName(), disk.root().availableBytes(),
+                                      disk.activity().openFileCount());
         break;
     }
     case Pillar::gpu: {
@@ -557,10 +564,10 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         const BatteryMonitor &battery = *m_monitors.battery;
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Battery"),
-                               series.of(QStringLiteral("battery"), battery.percentHistory(), range, 1, OverviewCells::chartPoints),
+                               series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, OverviewCells::chartPoints),
                                level, limits.batteryLow, palette),
                   range);
-        figures = OverviewCells::battery(battery.percent(), StatusTexts::batteryHealthText(battery.extras()),
+        figures = OverviewCells::battery(battery.powerSource().percent(), StatusTexts::batteryHealthText(battery.details().extras()),
                                          batteryStateText(battery));
         break;
     }

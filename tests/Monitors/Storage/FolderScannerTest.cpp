@@ -38,12 +38,12 @@ std::uint64_t allocated(const QString &path)
 }
 
 // The reports of one measurement, run on the test's thread.
-std::vector<FolderScanner::Report> measure(const QString &folder, const FolderScanner::Token &token = {},
-                                           const std::function<void(const FolderScanner::Report &)> &onReport = {},
+std::vector<FolderListing::Report> measure(const QString &folder, const FolderListing::Token &token = {},
+                                           const std::function<void(const FolderListing::Report &)> &onReport = {},
                                            double interval = 0.4)
 {
-    std::vector<FolderScanner::Report> reports;
-    FolderScanner::measure(folder, token, [&](FolderScanner::Report report) {
+    std::vector<FolderListing::Report> reports;
+    FolderListing::measure(folder, token, [&](FolderListing::Report report) {
         if (onReport)
             onReport(report);
         reports.push_back(std::move(report));
@@ -100,7 +100,7 @@ std::optional<QByteArray> inChild(const std::function<QByteArray()> &work, bool 
 }
 
 // "name bytes files folder" per entry, then "files unreadable".
-QByteArray describe(const FolderScanner::Report &report)
+QByteArray describe(const FolderListing::Report &report)
 {
     QByteArray out;
     for (const FolderEntry &entry : report.entries)
@@ -130,7 +130,7 @@ TEST(FolderScanner, ListsChildrenWithAllocatedSizesLargestFirst)
 
     const auto reports = measure(root);
     ASSERT_FALSE(reports.empty());
-    const FolderScanner::Report &last = reports.back();
+    const FolderListing::Report &last = reports.back();
     ASSERT_TRUE(last.finished);
     EXPECT_EQ(last.unreadableCount, 0);
     ASSERT_EQ(last.entries.size(), 4);
@@ -261,7 +261,7 @@ TEST(FolderScanner, StopsWhenCancelledAndPassesOverItemsThatVanish)
 
     // Files removed while the folder is read are passed over without a fault.
     bool removed = false;
-    auto reports = measure(root, {}, [&](const FolderScanner::Report &report) {
+    auto reports = measure(root, {}, [&](const FolderListing::Report &report) {
         if (!report.finished && !removed) {
             removed = true;
             for (int i = 0; i < 1500; ++i)
@@ -277,8 +277,8 @@ TEST(FolderScanner, StopsWhenCancelledAndPassesOverItemsThatVanish)
     // A cancelled measurement ends without a final report.
     for (int i = 0; i < 1500; ++i)
         ASSERT_TRUE(write(root + QStringLiteral("/many/f%1").arg(i), 10));
-    FolderScanner::Token token;
-    reports = measure(root, token, [&](const FolderScanner::Report &) { token.cancel(); }, 0.0);
+    FolderListing::Token token;
+    reports = measure(root, token, [&](const FolderListing::Report &) { token.cancel(); }, 0.0);
     ASSERT_FALSE(reports.empty());
     EXPECT_FALSE(reports.back().finished);
 }
@@ -314,8 +314,8 @@ struct ScannerFixture
     {
         return relative.isEmpty() ? places.home : places.home + QLatin1Char('/') + relative;
     }
-    bool finish() { return TestSupport::spinUntil([this] { return !scanner->isScanning(); }); }
-    const FolderEntry *entry(const QString &name) const { return entryNamed(scanner->entries(), name); }
+    bool finish() { return TestSupport::spinUntil([this] { return !scanner->listing().isScanning(); }); }
+    const FolderEntry *entry(const QString &name) const { return entryNamed(scanner->listing().entries(), name); }
 };
 
 } // namespace
@@ -323,8 +323,8 @@ struct ScannerFixture
 TEST(FolderScanner, ScansNavigatesAndLabelsThePath)
 {
     ScannerFixture f;
-    f.scanner->cancel(); // nothing runs: nothing changes
-    EXPECT_FALSE(f.scanner->isPartial());
+    f.scanner->listing().cancel(); // nothing runs: nothing changes
+    EXPECT_FALSE(f.scanner->listing().isPartial());
 
     const auto chosen = [&](const QString &start) -> std::optional<QString> {
         EXPECT_EQ(start, f.home());
@@ -333,28 +333,28 @@ TEST(FolderScanner, ScansNavigatesAndLabelsThePath)
     f.scanner->choose([](const QString &) { return std::nullopt; }); // cancelled
     EXPECT_FALSE(f.scanner->root());
     f.scanner->choose(chosen);
-    EXPECT_TRUE(f.scanner->isScanning());
+    EXPECT_TRUE(f.scanner->listing().isScanning());
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(f.scanner->root(), f.home("work"));
-    EXPECT_EQ(f.defaults.stringValue(FolderScanner::bookmarkKey), f.home("work"));
-    ASSERT_EQ(f.scanner->entries().size(), 3);
-    EXPECT_EQ(f.scanner->entries().first().name, QStringLiteral("big.bin"));
-    EXPECT_EQ(f.scanner->itemCount(), 3);
+    EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), f.home("work"));
+    ASSERT_EQ(f.scanner->listing().entries().size(), 3);
+    EXPECT_EQ(f.scanner->listing().entries().first().name, QStringLiteral("big.bin"));
+    EXPECT_EQ(f.scanner->listing().itemCount(), 3);
     EXPECT_EQ(f.scanner->pathLabel(), QStringLiteral("work"));
     EXPECT_FALSE(f.scanner->canGoUp());
 
-    f.scanner->scan(f.entry("src")->path);
+    f.scanner->listing().scan(f.entry("src")->path);
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(f.scanner->pathLabel(), QStringLiteral("work \u203A src"));
     EXPECT_TRUE(f.scanner->canGoUp());
     f.scanner->goUp();
     ASSERT_TRUE(f.finish());
-    EXPECT_EQ(f.scanner->folder(), f.home("work"));
+    EXPECT_EQ(f.scanner->listing().folder(), f.home("work"));
 
     // While a folder is shown the remembered folder is left alone.
-    f.defaults.setValue(FolderScanner::bookmarkKey, f.home("Documents"));
+    f.defaults.setValue(FolderBookmark::bookmarkKey, f.home("Documents"));
     f.scanner->loadRemembered();
-    EXPECT_FALSE(f.scanner->remembered());
+    EXPECT_FALSE(f.scanner->bookmark().remembered());
 }
 
 // The shortcuts open the user's own folders, named in the user's language.
@@ -378,9 +378,9 @@ TEST(FolderScanner, ShortcutsOpenTheUsersOwnFolders)
     for (const auto &c : cases) {
         write(c.folder + QStringLiteral("/file"), 10);
         scanner.analyze(c.shortcut);
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return !scanner.isScanning(); }));
-        EXPECT_EQ(scanner.folder(), c.folder);
-        EXPECT_EQ(f.defaults.stringValue(FolderScanner::bookmarkKey), c.folder);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !scanner.listing().isScanning(); }));
+        EXPECT_EQ(scanner.listing().folder(), c.folder);
+        EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), c.folder);
     }
 }
 
@@ -390,69 +390,69 @@ TEST(FolderScanner, RemembersShortcutsAndReportsAFolderThatIsGone)
     // A shortcut to a folder that does not exist: nothing listed, nothing remembered.
     f.scanner->analyze(FolderShortcut::downloads);
     ASSERT_TRUE(f.finish());
-    EXPECT_TRUE(f.scanner->entries().isEmpty());
-    EXPECT_EQ(f.scanner->unreadableCount(), 1);
-    EXPECT_FALSE(f.defaults.stringValue(FolderScanner::bookmarkKey));
+    EXPECT_TRUE(f.scanner->listing().entries().isEmpty());
+    EXPECT_EQ(f.scanner->listing().unreadableCount(), 1);
+    EXPECT_FALSE(f.defaults.stringValue(FolderBookmark::bookmarkKey));
 
     f.scanner->analyze(FolderShortcut::documents);
     ASSERT_TRUE(f.finish());
-    EXPECT_EQ(f.defaults.stringValue(FolderScanner::bookmarkKey), f.home("Documents"));
+    EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), f.home("Documents"));
 
     FolderScanner fresh(f.defaults, f.places);
     fresh.loadRemembered();
-    EXPECT_EQ(fresh.remembered(), (RememberedFolder{f.home("Documents"), QStringLiteral("Documents")}));
+    EXPECT_EQ(fresh.bookmark().remembered(), (RememberedFolder{f.home("Documents"), QStringLiteral("Documents")}));
 
     // Deleted, replaced by a file, or in a Trash: unavailable.
     write(f.home(".local/share/Trash/files/old/x"), 1);
     for (const QString &gone : {f.home("deleted"), f.home("work/small.txt"), f.home(".local/share/Trash/files/old")}) {
-        f.defaults.setValue(FolderScanner::bookmarkKey, gone);
+        f.defaults.setValue(FolderBookmark::bookmarkKey, gone);
         FolderScanner scanner(f.defaults, f.places);
         scanner.analyzeRemembered();
-        EXPECT_TRUE(scanner.rememberedIsUnavailable()) << qPrintable(gone);
-        EXPECT_FALSE(scanner.remembered());
-        EXPECT_FALSE(scanner.isScanning());
+        EXPECT_TRUE(scanner.bookmark().rememberedIsUnavailable()) << qPrintable(gone);
+        EXPECT_FALSE(scanner.bookmark().remembered());
+        EXPECT_FALSE(scanner.listing().isScanning());
     }
-    f.defaults.setValue(FolderScanner::bookmarkKey, f.home("work"));
+    f.defaults.setValue(FolderBookmark::bookmarkKey, f.home("work"));
     FolderScanner scanner(f.defaults, f.places);
     scanner.analyzeRemembered();
-    EXPECT_FALSE(scanner.rememberedIsUnavailable());
+    EXPECT_FALSE(scanner.bookmark().rememberedIsUnavailable());
     EXPECT_EQ(scanner.root(), f.home("work"));
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return !scanner.isScanning(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !scanner.listing().isScanning(); }));
 }
 
 TEST(FolderScanner, MovesListedItemsToTheTrash)
 {
     ScannerFixture f;
-    f.scanner->scan(f.home("work"));
+    f.scanner->listing().scan(f.home("work"));
     // Nothing may be moved while the list is still being made.
-    EXPECT_FALSE(f.scanner->canMoveToTrash(entryAt(f.home("work/small.txt"))));
+    EXPECT_FALSE(f.scanner->listing().canMoveToTrash(entryAt(f.home("work/small.txt"))));
     ASSERT_TRUE(f.finish());
 
     const FolderEntry small = *f.entry("small.txt");
-    ASSERT_TRUE(f.scanner->canMoveToTrash(small));
-    f.scanner->moveToTrash(small);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->entries().size() == 2; }));
+    ASSERT_TRUE(f.scanner->listing().canMoveToTrash(small));
+    f.scanner->listing().moveToTrash(small);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->listing().entries().size() == 2; }));
     EXPECT_FALSE(f.entry("small.txt"));
-    EXPECT_EQ(f.scanner->itemCount(), 2);
-    EXPECT_FALSE(f.scanner->trashError());
+    EXPECT_EQ(f.scanner->listing().itemCount(), 2);
+    EXPECT_FALSE(f.scanner->listing().trashError());
     EXPECT_FALSE(QFileInfo::exists(small.path));
 
     // Replaced since it was listed: nothing moves, the message says so and the folder is measured again.
     const FolderEntry big = *f.entry("big.bin");
     ASSERT_TRUE(QFile::rename(big.path, f.home("work/src/moved-aside")));
     ASSERT_TRUE(write(big.path, 7));
-    f.scanner->moveToTrash(big);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->trashError().has_value(); }));
-    EXPECT_EQ(*f.scanner->trashError(), FolderTrash::itemChangedMessage());
+    f.scanner->listing().moveToTrash(big);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->listing().trashError().has_value(); }));
+    EXPECT_EQ(*f.scanner->listing().trashError(), FolderTrash::itemChangedMessage());
     ASSERT_TRUE(f.finish());
     EXPECT_TRUE(QFileInfo::exists(big.path));
     EXPECT_EQ(f.entry("big.bin")->fileCount, 1);
     EXPECT_LT(f.entry("big.bin")->bytes, 100'000u);
-    EXPECT_TRUE(f.scanner->trashError().has_value());
+    EXPECT_TRUE(f.scanner->listing().trashError().has_value());
 
     // The home folder and the data folder are never offered.
-    EXPECT_FALSE(f.scanner->canMoveToTrash(entryAt(f.home())));
-    EXPECT_FALSE(f.scanner->canMoveToTrash(entryAt(f.places.dataFolder)));
+    EXPECT_FALSE(f.scanner->listing().canMoveToTrash(entryAt(f.home())));
+    EXPECT_FALSE(f.scanner->listing().canMoveToTrash(entryAt(f.places.dataFolder)));
 }
 
 TEST(FolderScanner, DropsReportsOfAStoppedOrReplacedMeasurement)
@@ -460,22 +460,22 @@ TEST(FolderScanner, DropsReportsOfAStoppedOrReplacedMeasurement)
     ScannerFixture f;
     for (int i = 0; i < 3000; ++i)
         write(f.home(QStringLiteral("work/many/f%1").arg(i)), 1);
-    f.scanner->scan(f.home("work"));
-    f.scanner->cancel();
-    EXPECT_FALSE(f.scanner->isScanning());
-    EXPECT_TRUE(f.scanner->isPartial());
-    const QList<FolderEntry> shown = f.scanner->entries();
+    f.scanner->listing().scan(f.home("work"));
+    f.scanner->listing().cancel();
+    EXPECT_FALSE(f.scanner->listing().isScanning());
+    EXPECT_TRUE(f.scanner->listing().isPartial());
+    const QList<FolderEntry> shown = f.scanner->listing().entries();
     int entries = 0;
-    QObject::connect(f.scanner.get(), &FolderScanner::entriesChanged, [&] { ++entries; });
+    QObject::connect(&f.scanner->listing(), &FolderListing::entriesChanged, [&] { ++entries; });
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(entries, 0);
-    EXPECT_EQ(f.scanner->entries().size(), shown.size());
+    EXPECT_EQ(f.scanner->listing().entries().size(), shown.size());
 
     // A new scan replaces a running one: only its own reports arrive.
-    f.scanner->scan(f.home("work"));
-    f.scanner->scan(f.home("Documents"));
-    EXPECT_FALSE(f.scanner->isPartial());
+    f.scanner->listing().scan(f.home("work"));
+    f.scanner->listing().scan(f.home("Documents"));
+    EXPECT_FALSE(f.scanner->listing().isPartial());
     ASSERT_TRUE(f.finish());
-    ASSERT_EQ(f.scanner->entries().size(), 1);
-    EXPECT_EQ(f.scanner->entries().first().name, QStringLiteral("cv.pdf"));
+    ASSERT_EQ(f.scanner->listing().entries().size(), 1);
+    EXPECT_EQ(f.scanner->listing().entries().first().name, QStringLiteral("cv.pdf"));
 }

@@ -64,7 +64,7 @@ struct BatteryFixture
     {
         monitor.start(3600); // samples at once
         monitor.stop();
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories() && !monitor.isSampling(); }));
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.accessories().isReading() && !monitor.isSampling(); }));
     }
 };
 
@@ -211,13 +211,13 @@ TEST(BatteryMonitor, WithoutABatteryStillReadsAccessories)
     f.accessoryList = QList<AccessoryBattery>{{QStringLiteral("Mouse"), 30, false}};
     f.tick();
     f.tick();
-    EXPECT_FALSE(f.monitor.hasBattery());
-    EXPECT_EQ(f.monitor.percent(), 0);
-    EXPECT_FALSE(f.monitor.hasPercent());
-    EXPECT_TRUE(f.monitor.percentHistory().isEmpty());
-    EXPECT_TRUE(f.monitor.temperatureHistory().isEmpty());
-    EXPECT_EQ(f.monitor.extras(), BatteryExtras{});
-    EXPECT_EQ(f.monitor.accessories(), *f.accessoryList);
+    EXPECT_FALSE(f.monitor.powerSource().hasBattery());
+    EXPECT_EQ(f.monitor.powerSource().percent(), 0);
+    EXPECT_FALSE(f.monitor.powerSource().hasPercent());
+    EXPECT_TRUE(f.monitor.histories().percentHistory().isEmpty());
+    EXPECT_TRUE(f.monitor.histories().temperatureHistory().isEmpty());
+    EXPECT_EQ(f.monitor.details().extras(), BatteryExtras{});
+    EXPECT_EQ(f.monitor.accessories().batteries(), *f.accessoryList);
 }
 
 TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
@@ -225,17 +225,17 @@ TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
     BatteryFixture f;
     f.supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")))).read();
     f.tick();
-    EXPECT_TRUE(f.monitor.hasBattery());
-    EXPECT_TRUE(f.monitor.isCharging());
-    EXPECT_TRUE(f.monitor.externalPower());
-    EXPECT_EQ(f.monitor.externalPowerSince(), f.clock.now());
-    EXPECT_EQ(f.monitor.minutesRemaining(), 60);
-    EXPECT_EQ(f.monitor.adapterWatts(), 65);
-    EXPECT_EQ(f.monitor.extras().cycleCount, 87);
-    EXPECT_EQ(f.monitor.percentHistory().samples().size(), 1);
-    EXPECT_EQ(f.monitor.wattsHistory().samples().size(), 1);
-    EXPECT_TRUE(f.monitor.systemWattsHistory().isEmpty()); // Linux has no whole-system figure
-    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 31.2);
+    EXPECT_TRUE(f.monitor.powerSource().hasBattery());
+    EXPECT_TRUE(f.monitor.powerSource().isCharging());
+    EXPECT_TRUE(f.monitor.powerSource().externalPower());
+    EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), f.clock.now());
+    EXPECT_EQ(f.monitor.powerSource().minutesRemaining(), 60);
+    EXPECT_EQ(f.monitor.powerSource().adapterWatts(), 65);
+    EXPECT_EQ(f.monitor.details().extras().cycleCount, 87);
+    EXPECT_EQ(f.monitor.histories().percentHistory().samples().size(), 1);
+    EXPECT_EQ(f.monitor.histories().wattsHistory().samples().size(), 1);
+    EXPECT_TRUE(f.monitor.histories().systemWattsHistory().isEmpty()); // Linux has no whole-system figure
+    EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 31.2);
 }
 
 TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
@@ -244,21 +244,21 @@ TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
     f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
     const QDateTime pluggedAt = f.clock.now();
     f.tick();
-    EXPECT_EQ(f.monitor.externalPowerSince(), pluggedAt);
+    EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), pluggedAt);
     f.clock.advance(30);
     f.tick();
-    EXPECT_EQ(f.monitor.externalPowerSince(), pluggedAt);
+    EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), pluggedAt);
 
     f.supplies.supplies = {mains(false), battery({{"capacity", "50"}, {"status", "Discharging"}})};
     f.clock.advance(30);
     f.tick();
-    EXPECT_FALSE(f.monitor.externalPower());
-    EXPECT_FALSE(f.monitor.externalPowerSince());
+    EXPECT_FALSE(f.monitor.powerSource().externalPower());
+    EXPECT_FALSE(f.monitor.powerSource().externalPowerSince());
 
     f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
     f.clock.advance(30);
     f.tick();
-    EXPECT_EQ(f.monitor.externalPowerSince(), f.clock.now());
+    EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), f.clock.now());
 }
 
 TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
@@ -266,23 +266,23 @@ TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
     BatteryFixture f;
     f.supplies.supplies = {battery({{"capacity", "64"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
     f.tick();
-    ASSERT_EQ(f.monitor.percent(), 64);
+    ASSERT_EQ(f.monitor.powerSource().percent(), 64);
 
     f.supplies.supplies = {battery({{"energy_full", "0"}, {"status", "Discharging"}})};
     f.tick();
-    EXPECT_EQ(f.monitor.percent(), 64);
-    EXPECT_TRUE(f.monitor.hasPercent());
-    EXPECT_FALSE(f.monitor.minutesRemaining());
+    EXPECT_EQ(f.monitor.powerSource().percent(), 64);
+    EXPECT_TRUE(f.monitor.powerSource().hasPercent());
+    EXPECT_FALSE(f.monitor.powerSource().minutesRemaining());
 
     f.supplies.supplies = {battery({{"capacity", "60"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
     f.tick();
-    const int samples = int(f.monitor.percentHistory().samples().size());
+    const int samples = int(f.monitor.histories().percentHistory().samples().size());
     f.supplies.supplies = {};
     f.tick();
-    EXPECT_FALSE(f.monitor.hasBattery());
-    EXPECT_EQ(f.monitor.percent(), 60);
-    EXPECT_EQ(f.monitor.minutesRemaining(), 100);
-    EXPECT_EQ(f.monitor.percentHistory().samples().size(), samples);
+    EXPECT_FALSE(f.monitor.powerSource().hasBattery());
+    EXPECT_EQ(f.monitor.powerSource().percent(), 60);
+    EXPECT_EQ(f.monitor.powerSource().minutesRemaining(), 100);
+    EXPECT_EQ(f.monitor.histories().percentHistory().samples().size(), samples);
 }
 
 TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
@@ -303,11 +303,11 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
     f.accessoryList = std::nullopt;
     f.clock.advance(60);
     f.tick();
-    EXPECT_EQ(f.monitor.accessories().size(), 1);
+    EXPECT_EQ(f.monitor.accessories().batteries().size(), 1);
     f.accessoryList = QList<AccessoryBattery>{};
     f.clock.advance(60);
     f.tick();
-    EXPECT_TRUE(f.monitor.accessories().isEmpty());
+    EXPECT_TRUE(f.monitor.accessories().batteries().isEmpty());
 
     // Ticks while a read is under way start none.
     f.clock.advance(60);
@@ -316,7 +316,7 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
     f.clock.advance(60);
     f.monitor.start(3600);
     f.monitor.stop();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isReadingAccessories() && !f.monitor.isSampling(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.accessories().isReading() && !f.monitor.isSampling(); }));
     EXPECT_EQ(f.accessoryReads, 6);
 }
 
@@ -324,15 +324,15 @@ TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 {
     BatteryFixture f;
     f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
-    f.monitor.updateSensorTemperature(31.26);
-    EXPECT_EQ(f.monitor.sensorTemperature(), 31.3);
+    f.monitor.details().updateSensorTemperature(31.26);
+    EXPECT_EQ(f.monitor.details().sensorTemperature(), 31.3);
     f.tick();
-    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 31.3);
+    EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 31.3);
     EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 31.3);
 
     f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
     f.tick();
-    EXPECT_EQ(f.monitor.temperatureHistory().lastValue(), 28.7);
+    EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 28.7);
     EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 28.7);
 }
 
@@ -344,11 +344,11 @@ TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
         f.clock.advance(10);
         f.tick();
     }
-    f.monitor.updateTypicalDrain(7.5);
+    f.monitor.details().updateTypicalDrain(7.5);
     const BatteryReading reading(f.monitor);
     ASSERT_EQ(reading.percentHistory.size(), 180);
-    EXPECT_EQ(reading.percentHistory.first(), f.monitor.percentHistory().samples().at(20));
-    EXPECT_EQ(reading.percentHistory.last(), f.monitor.percentHistory().samples().last());
+    EXPECT_EQ(reading.percentHistory.first(), f.monitor.histories().percentHistory().samples().at(20));
+    EXPECT_EQ(reading.percentHistory.last(), f.monitor.histories().percentHistory().samples().last());
     EXPECT_EQ(reading.wattsHistory.size(), 30);
     EXPECT_EQ(reading.wattsHistory.last().value, -5.0);
     EXPECT_TRUE(reading.systemWattsHistory.isEmpty());
@@ -368,9 +368,9 @@ TEST(BatteryMonitor, FollowsSupplyEventsAndPowerSaving)
     f.supplies.supplies = {mains(false), battery({{"capacity", "42"}, {"status", "Discharging"}})};
     f.events.send();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isSampling(); }));
-    EXPECT_TRUE(f.monitor.hasBattery());
-    EXPECT_EQ(f.monitor.percent(), 42);
-    EXPECT_TRUE(f.monitor.percentHistory().isEmpty());
+    EXPECT_TRUE(f.monitor.powerSource().hasBattery());
+    EXPECT_EQ(f.monitor.powerSource().percent(), 42);
+    EXPECT_TRUE(f.monitor.histories().percentHistory().isEmpty());
     EXPECT_EQ(f.accessoryReads, 0);
 }
 
@@ -437,10 +437,10 @@ TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
     BatteryMonitor monitor(supplies, &events, &powerSaver,
                            [] { return AccessoryBatteries::read(QDBusConnection::systemBus()); }, clock);
     monitor.start(3600);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingAccessories() && !monitor.isSampling(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.accessories().isReading() && !monitor.isSampling(); }));
     monitor.stop();
-    EXPECT_FALSE(monitor.hasBattery());
+    EXPECT_FALSE(monitor.powerSource().hasBattery());
     EXPECT_FALSE(monitor.isLowPowerMode());
-    EXPECT_TRUE(monitor.accessories().isEmpty());
-    EXPECT_FALSE(monitor.adapterWatts());
+    EXPECT_TRUE(monitor.accessories().batteries().isEmpty());
+    EXPECT_FALSE(monitor.powerSource().adapterWatts());
 }

@@ -108,14 +108,14 @@ protected:
 
 TEST(DiskStatistics, SumsWholeDisksOnly)
 {
-    const auto statistics = DiskMonitor::blockStorageStatistics(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine"))));
+    const auto statistics = DiskActivity::blockStorageStatistics(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine"))));
     ASSERT_TRUE(statistics);
     // nvme0n1, sda, sdb and mmcblk0: no partitions, loop, zram, dm or md devices.
     EXPECT_EQ(statistics->drivers, 4);
     EXPECT_EQ(statistics->readOperations, 812345u + 20000u + 3000u + 400u);
     EXPECT_EQ(statistics->writeOperations, 1523342u + 5000u + 1500u);
-    EXPECT_EQ(DiskMonitor::openFiles(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")))), 1824);
-    EXPECT_FALSE(DiskMonitor::blockStorageStatistics(SysRoot(QStringLiteral("/nonexistent"))));
+    EXPECT_EQ(DiskActivity::openFiles(SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")))), 1824);
+    EXPECT_FALSE(DiskActivity::blockStorageStatistics(SysRoot(QStringLiteral("/nonexistent"))));
 }
 
 // Whether a name is a hardware disk is looked up once while it stays listed: a
@@ -137,17 +137,17 @@ TEST(DiskStatistics, KnownDisksFollowDevicesThatComeAndGo)
     write(QStringLiteral("sys/block/sda/device/vendor"), "ATA\n");
     write(QStringLiteral("sys/block/sdb/device/vendor"), "USB\n");
     const SysRoot sys(root.path());
-    DiskMonitor::HardwareDisks known;
+    DiskActivity::HardwareDisks known;
 
     write(QStringLiteral("proc/diskstats"), sda + loop);
-    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 100u);
+    EXPECT_EQ(DiskActivity::blockStorageStatistics(sys, &known)->readOperations, 100u);
     write(QStringLiteral("proc/diskstats"), sda + sdb + loop);
-    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 120u) << "plugged in";
+    EXPECT_EQ(DiskActivity::blockStorageStatistics(sys, &known)->readOperations, 120u) << "plugged in";
     write(QStringLiteral("proc/diskstats"), sda + loop);
     ASSERT_TRUE(QDir(root.filePath(QStringLiteral("sys/block/sdb"))).removeRecursively());
-    EXPECT_EQ(DiskMonitor::blockStorageStatistics(sys, &known)->readOperations, 100u) << "unplugged";
+    EXPECT_EQ(DiskActivity::blockStorageStatistics(sys, &known)->readOperations, 100u) << "unplugged";
     write(QStringLiteral("proc/diskstats"), sda + sdb + loop);
-    const auto back = DiskMonitor::blockStorageStatistics(sys, &known);
+    const auto back = DiskActivity::blockStorageStatistics(sys, &known);
     EXPECT_EQ(back->readOperations, 100u) << "the name came back as no hardware disk";
     EXPECT_EQ(back->drivers, 1);
 }
@@ -157,28 +157,28 @@ TEST(DiskStatistics, RootVolumeLabel)
     StorageSources sources;
     sources.root = SysRoot(TestSupport::fixturePath(QStringLiteral("disk-machine")));
     sources.devices = std::make_shared<SysfsBlockDevices>(sources.root);
-    EXPECT_EQ(DiskMonitor::rootVolumeLabel(sources), QStringLiteral("Orlicat Root"));
+    EXPECT_EQ(RootVolume::rootVolumeLabel(sources), QStringLiteral("Orlicat Root"));
 }
 
 TEST_F(DiskMonitorTest, FirstTickReadsEverythingButPublishesNoRate)
 {
     auto monitor = makeMonitor();
-    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
-    EXPECT_FALSE(monitor->availableBytes());
+    EXPECT_EQ(monitor->root().volumeName(), QStringLiteral("Disk"));
+    EXPECT_FALSE(monitor->root().availableBytes());
     monitor->start(1000);
     settle(*monitor);
 
-    EXPECT_EQ(monitor->readIOPS(), 0);
-    EXPECT_TRUE(monitor->readHistory().isEmpty());
-    EXPECT_EQ(monitor->openFileCount(), 1824);
-    EXPECT_EQ(monitor->availableBytes(), 400u);
-    EXPECT_EQ(monitor->totalBytes(), 1000u);
-    EXPECT_EQ(monitor->purgeableBytes(), 0u);
-    EXPECT_EQ(monitor->availableHistory().samples().size(), 1);
-    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk")); // no label anywhere
-    EXPECT_TRUE(monitor->externalVolumes().isEmpty());        // nobody wants them
-    EXPECT_TRUE(spinUntil([&] { return monitor->ssdHealth().has_value(); }));
-    EXPECT_EQ(monitor->ssdHealth(), health);
+    EXPECT_EQ(monitor->activity().readIOPS(), 0);
+    EXPECT_TRUE(monitor->activity().readHistory().isEmpty());
+    EXPECT_EQ(monitor->activity().openFileCount(), 1824);
+    EXPECT_EQ(monitor->root().availableBytes(), 400u);
+    EXPECT_EQ(monitor->root().totalBytes(), 1000u);
+    EXPECT_EQ(monitor->root().purgeableBytes(), 0u);
+    EXPECT_EQ(monitor->root().availableHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->root().volumeName(), QStringLiteral("Disk")); // no label anywhere
+    EXPECT_TRUE(monitor->externalVolumes().volumes().isEmpty());        // nobody wants them
+    EXPECT_TRUE(spinUntil([&] { return monitor->ssd().health().has_value(); }));
+    EXPECT_EQ(monitor->ssd().health(), health);
 
     const DiskReading reading(*monitor);
     EXPECT_EQ(reading.availableBytes, 400u);
@@ -215,11 +215,11 @@ TEST_F(DiskMonitorTest, RatesOnlyBetweenComparableTicks)
         settle(*monitor);
         if (step.rates) {
             ++samples;
-            EXPECT_DOUBLE_EQ(monitor->readIOPS(), step.rates->first) << step.what;
-            EXPECT_DOUBLE_EQ(monitor->writeIOPS(), step.rates->second) << step.what;
+            EXPECT_DOUBLE_EQ(monitor->activity().readIOPS(), step.rates->first) << step.what;
+            EXPECT_DOUBLE_EQ(monitor->activity().writeIOPS(), step.rates->second) << step.what;
         }
-        EXPECT_EQ(monitor->readHistory().samples().size(), samples) << step.what;
-        EXPECT_EQ(monitor->writeHistory().samples().size(), samples) << step.what;
+        EXPECT_EQ(monitor->activity().readHistory().samples().size(), samples) << step.what;
+        EXPECT_EQ(monitor->activity().writeHistory().samples().size(), samples) << step.what;
     }
 }
 
@@ -232,30 +232,30 @@ TEST_F(DiskMonitorTest, SpaceIsReadEveryTwentyNineAndAHalfSeconds)
     clock.advance(29.4);
     monitor->tick();
     settle(*monitor);
-    EXPECT_EQ(monitor->availableBytes(), 400u);
+    EXPECT_EQ(monitor->root().availableBytes(), 400u);
     clock.advance(0.1);
     monitor->tick();
     settle(*monitor);
-    EXPECT_EQ(monitor->availableBytes(), 300u);
-    EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->root().availableBytes(), 300u);
+    EXPECT_EQ(monitor->root().availableHistory().samples().size(), 2);
 
     // A failed read keeps the values and waits a whole period.
     machine.space->spaces.clear();
     clock.advance(29.5);
     monitor->tick();
     settle(*monitor);
-    EXPECT_EQ(monitor->availableBytes(), 300u);
-    EXPECT_EQ(monitor->availableHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->root().availableBytes(), 300u);
+    EXPECT_EQ(monitor->root().availableHistory().samples().size(), 2);
 }
 
 TEST_F(DiskMonitorTest, ExternalVolumeCadenceFollowsWhoWantsThem)
 {
     auto monitor = makeMonitor();
-    monitor->setWatchesExternalVolumes(true);
+    monitor->externalVolumes().setWatches(true);
     monitor->start(1000);
     settle(*monitor);
-    ASSERT_EQ(monitor->externalVolumes().size(), 1);
-    EXPECT_FALSE(monitor->externalVolumes().constFirst().isEjectable); // no list open
+    ASSERT_EQ(monitor->externalVolumes().volumes().size(), 1);
+    EXPECT_FALSE(monitor->externalVolumes().volumes().constFirst().isEjectable); // no list open
     EXPECT_EQ(stickReads(), 1);
 
     clock.advance(59.4);
@@ -268,23 +268,23 @@ TEST_F(DiskMonitorTest, ExternalVolumeCadenceFollowsWhoWantsThem)
     EXPECT_EQ(stickReads(), 2);
 
     // A list opens: read at once, with ejectability, then every 4.5 s.
-    monitor->beginListingVolumes();
+    monitor->externalVolumes().beginListing();
     settle(*monitor);
     EXPECT_EQ(stickReads(), 3);
-    EXPECT_TRUE(monitor->externalVolumes().constFirst().isEjectable);
-    monitor->beginListingVolumes();
-    monitor->endListingVolumes(false);
+    EXPECT_TRUE(monitor->externalVolumes().volumes().constFirst().isEjectable);
+    monitor->externalVolumes().beginListing();
+    monitor->externalVolumes().endListing(false);
     settle(*monitor);
-    EXPECT_EQ(monitor->volumeListViewers(), 1);
+    EXPECT_EQ(monitor->externalVolumes().listViewers(), 1);
     clock.advance(4.5);
     monitor->tick();
     settle(*monitor);
     EXPECT_EQ(stickReads(), 5); // the second begin read once more
 
     // Closing every list keeps the volumes while alerts watch them.
-    monitor->endListingVolumes(true);
-    EXPECT_EQ(monitor->volumeListViewers(), 0);
-    EXPECT_EQ(monitor->externalVolumes().size(), 1);
+    monitor->externalVolumes().endListing(true);
+    EXPECT_EQ(monitor->externalVolumes().listViewers(), 0);
+    EXPECT_EQ(monitor->externalVolumes().volumes().size(), 1);
     clock.advance(4.5);
     monitor->tick();
     settle(*monitor);
@@ -298,33 +298,33 @@ TEST_F(DiskMonitorTest, VolumesLiveOnlyWhileWanted)
     settle(*monitor);
     EXPECT_EQ(stickReads(), 0);
 
-    monitor->beginListingVolumes();
+    monitor->externalVolumes().beginListing();
     settle(*monitor);
-    EXPECT_EQ(monitor->externalVolumes().size(), 1);
+    EXPECT_EQ(monitor->externalVolumes().volumes().size(), 1);
     int changed = 0;
-    QObject::connect(monitor.get(), &DiskMonitor::externalVolumesChanged, [&changed] { ++changed; });
-    monitor->endListingVolumes(true);
-    EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+    QObject::connect(&monitor->externalVolumes(), &ExternalVolumeList::volumesChanged, [&changed] { ++changed; });
+    monitor->externalVolumes().endListing(true);
+    EXPECT_TRUE(monitor->externalVolumes().volumes().isEmpty());
     EXPECT_EQ(changed, 1);
-    monitor->endListingVolumes(false);
-    EXPECT_EQ(monitor->volumeListViewers(), 0);
+    monitor->externalVolumes().endListing(false);
+    EXPECT_EQ(monitor->externalVolumes().listViewers(), 0);
     EXPECT_EQ(changed, 1);
 
     // Switching watching on reads at the next refresh, whatever the last read.
-    monitor->setWatchesExternalVolumes(true);
+    monitor->externalVolumes().setWatches(true);
     clock.advance(1);
     monitor->tick();
     settle(*monitor);
-    EXPECT_EQ(monitor->externalVolumes().size(), 1);
-    monitor->setWatchesExternalVolumes(false);
-    EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+    EXPECT_EQ(monitor->externalVolumes().volumes().size(), 1);
+    monitor->externalVolumes().setWatches(false);
+    EXPECT_TRUE(monitor->externalVolumes().volumes().isEmpty());
 }
 
 TEST_F(DiskMonitorTest, HealthIsReadOncePerHourAndAnAbsentRecordReplacesTheOld)
 {
     auto monitor = makeMonitor();
     monitor->start(1000);
-    ASSERT_TRUE(spinUntil([&] { return monitor->ssdHealth().has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return monitor->ssd().health().has_value(); }));
 
     // No privileges: nothing, and no retry on every sample.
     health.reset();
@@ -336,7 +336,7 @@ TEST_F(DiskMonitorTest, HealthIsReadOncePerHourAndAnAbsentRecordReplacesTheOld)
     EXPECT_EQ(healthReads, 1);
     clock.advance(600);
     monitor->tick();
-    EXPECT_TRUE(spinUntil([&] { return !monitor->ssdHealth().has_value(); }));
+    EXPECT_TRUE(spinUntil([&] { return !monitor->ssd().health().has_value(); }));
     EXPECT_EQ(healthReads, 2);
 }
 
@@ -350,8 +350,8 @@ TEST_F(DiskMonitorTest, RestartKeepsGatesAndMeasuresOverThePause)
     clock.advance(10);
     monitor->start(1000);
     settle(*monitor);
-    EXPECT_DOUBLE_EQ(monitor->readIOPS(), 10.0);
-    EXPECT_EQ(monitor->availableHistory().samples().size(), 1); // space not due again
+    EXPECT_DOUBLE_EQ(monitor->activity().readIOPS(), 10.0);
+    EXPECT_EQ(monitor->root().availableHistory().samples().size(), 1); // space not due again
 }
 
 TEST(DiskMonitorOnThisMachine, SamplesTheRealDisks)
@@ -359,11 +359,11 @@ TEST(DiskMonitorOnThisMachine, SamplesTheRealDisks)
     DiskMonitor monitor(Clock::system(), StorageSources::system(), [] { return std::optional<SSDHealth>(); });
     monitor.start(1000);
     ASSERT_TRUE(spinUntil([&] { return !monitor.isReadingVolumes(); }, 10000));
-    EXPECT_GT(monitor.openFileCount(), 0);
-    ASSERT_TRUE(monitor.totalBytes());
-    EXPECT_GT(*monitor.totalBytes(), 0u);
-    EXPECT_TRUE(DiskMonitor::blockStorageStatistics(SysRoot()));
-    EXPECT_FALSE(monitor.volumeName().isEmpty());
+    EXPECT_GT(monitor.activity().openFileCount(), 0);
+    ASSERT_TRUE(monitor.root().totalBytes());
+    EXPECT_GT(*monitor.root().totalBytes(), 0u);
+    EXPECT_TRUE(DiskActivity::blockStorageStatistics(SysRoot()));
+    EXPECT_FALSE(monitor.root().volumeName().isEmpty());
 }
 
 TEST_F(DiskMonitorTest, DefaultVolumeNameFollowsTheLanguageInForce)
@@ -371,9 +371,9 @@ TEST_F(DiskMonitorTest, DefaultVolumeNameFollowsTheLanguageInForce)
     auto monitor = makeMonitor();
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disco"));
+        EXPECT_EQ(monitor->root().volumeName(), QStringLiteral("Disco"));
     }
-    EXPECT_EQ(monitor->volumeName(), QStringLiteral("Disk"));
+    EXPECT_EQ(monitor->root().volumeName(), QStringLiteral("Disk"));
 }
 
 // A block device source that does not answer until the test lets it, as a stalled UDisks2.
@@ -399,28 +399,28 @@ TEST_F(DiskMonitorTest, AStalledStorageServiceNeverHoldsTheEventLoop)
     sources.devices = stalled;
     {
         auto monitor = std::make_unique<DiskMonitor>(clock, sources, [] { return std::optional<SSDHealth>(); });
-        monitor->setWatchesExternalVolumes(true);
+        monitor->externalVolumes().setWatches(true);
         QElapsedTimer timer;
         timer.start();
         monitor->start(1000); // the root's name and the volumes both ask the service
-        monitor->beginListingVolumes();
+        monitor->externalVolumes().beginListing();
         monitor->tick();
         EXPECT_LT(timer.elapsed(), 500);
         ASSERT_TRUE(spinUntil([&] { return stalled->asked > 0; }));
         EXPECT_TRUE(monitor->isReadingVolumes());
-        EXPECT_TRUE(monitor->externalVolumes().isEmpty());
+        EXPECT_TRUE(monitor->externalVolumes().volumes().isEmpty());
 
         stalled->released = true;
         settle(*monitor);
-        ASSERT_EQ(monitor->externalVolumes().size(), 1);
-        EXPECT_TRUE(monitor->externalVolumes().constFirst().isEjectable);
-        EXPECT_EQ(monitor->volumeName(), QStringLiteral("Stick"));
+        ASSERT_EQ(monitor->externalVolumes().volumes().size(), 1);
+        EXPECT_TRUE(monitor->externalVolumes().volumes().constFirst().isEjectable);
+        EXPECT_EQ(monitor->root().volumeName(), QStringLiteral("Stick"));
         stalled->released = false;
 
         // Going away while the service still stalls abandons the read. The count is taken
         // first: the read may reach the service before this thread runs again.
         const int before = stalled->asked;
-        monitor->refreshExternalVolumes();
+        monitor->externalVolumes().refresh();
         ASSERT_TRUE(spinUntil([&] { return stalled->asked > before; }));
         timer.restart();
         monitor.reset();

@@ -52,7 +52,7 @@ struct MemoryMonitorTest : ::testing::Test
 TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
 {
     create(17'179'869'184, MemoryPressure::warning);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // taken at creation
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning); // taken at creation
     EXPECT_EQ(monitor->usedBytes(), 0u);
 
     source->next = memorySnapshot(1'310'720'000, 491'520'000, 163'840'000);
@@ -65,19 +65,19 @@ TEST_F(MemoryMonitorTest, FirstSampleFillsEveryValueAndOneSampleOfEachHistory)
     EXPECT_EQ(monitor->freeBytes(), 15'213'789'184u);
     EXPECT_EQ(monitor->swapUsedBytes(), GiB / 2);
     EXPECT_EQ(monitor->swapTotalBytes(), 2 * GiB);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::normal);
-    for (const TimeSeries *history : {&monitor->usedHistory(), &monitor->swapHistory(), &monitor->pressureHistory()}) {
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::normal);
+    for (const TimeSeries *history : {&monitor->histories().usedHistory(), &monitor->histories().swapHistory(), &monitor->histories().pressureHistory()}) {
         ASSERT_EQ(history->samples().size(), 1);
         EXPECT_EQ(history->samples()[0].date, clock.now());
     }
-    EXPECT_EQ(monitor->usedHistory().samples()[0].value, 1'966'080'000.0);
-    EXPECT_EQ(monitor->pressureHistory().samples()[0].value, 60.0);
+    EXPECT_EQ(monitor->histories().usedHistory().samples()[0].value, 1'966'080'000.0);
+    EXPECT_EQ(monitor->histories().pressureHistory().samples()[0].value, 60.0);
     EXPECT_EQ(used.count(), 1);
 
     // Equal values store without notifying; the histories still grow.
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(used.count(), 1);
-    EXPECT_EQ(monitor->usedHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->histories().usedHistory().samples().size(), 2);
 }
 
 TEST_F(MemoryMonitorTest, UsedAtOrAboveTotalLeavesNothingFree)
@@ -114,7 +114,7 @@ TEST_F(MemoryMonitorTest, PressurePercentageFromAvailableMemoryOrUsedShare)
         source->next = memorySnapshot(6 * GiB, 2 * GiB, 0);
         source->next.availablePercent = c.available;
         ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-        const auto &samples = monitor->pressureHistory().samples();
+        const auto &samples = monitor->histories().pressureHistory().samples();
         if (c.percentage) {
             ASSERT_EQ(samples.size(), 1);
             EXPECT_EQ(samples[0].value, *c.percentage);
@@ -136,9 +136,9 @@ TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
     source->next = broken;
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->usedBytes(), 2 * GiB);
-    EXPECT_EQ(monitor->usedHistory().samples().size(), 1);
-    EXPECT_EQ(monitor->pressureHistory().samples().size(), 1);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::normal);
+    EXPECT_EQ(monitor->histories().usedHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->histories().pressureHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::normal);
 
     MemorySnapshot noSwap = memorySnapshot(3 * GiB, GiB, 0);
     noSwap.swap.reset();
@@ -146,37 +146,37 @@ TEST_F(MemoryMonitorTest, FailedReadsSkipTheSampleOrOnlyTheSwap)
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->usedBytes(), 4 * GiB);
     EXPECT_EQ(monitor->swapUsedBytes(), GiB / 2);
-    EXPECT_EQ(monitor->swapHistory().samples().size(), 1);
-    EXPECT_EQ(monitor->usedHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->histories().swapHistory().samples().size(), 1);
+    EXPECT_EQ(monitor->histories().usedHistory().samples().size(), 2);
 }
 
 TEST_F(MemoryMonitorTest, KernelLevelWinsAndAnUnreadableOneKeepsTheEventsLevel)
 {
     create(16 * GiB, std::nullopt);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::normal); // nothing read, no event yet
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::normal); // nothing read, no event yet
 
     source->next = memorySnapshot(GiB, GiB, 0);
     source->next.pressure = MemoryPressure::warning;
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning);
 
     events->send(MemoryPressureEvent::critical);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::critical);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::critical);
     source->next.pressure.reset();
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::critical);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::critical);
 
     // The kernel's level replaces the event's whenever it can be read.
     source->next.pressure = MemoryPressure::normal;
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::normal);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::normal);
 }
 
 TEST_F(MemoryMonitorTest, EventsArriveFromCreationWithoutATimer)
 {
     create();
     ASSERT_FALSE(monitor->isRunning());
-    SignalCounter changed(monitor.get(), &MemoryMonitor::pressureChanged);
+    SignalCounter changed(&monitor->pressure(), &MemoryPressureState::levelChanged);
     struct Case
     {
         MemoryPressureEvents events;
@@ -191,7 +191,7 @@ TEST_F(MemoryMonitorTest, EventsArriveFromCreationWithoutATimer)
     };
     for (const Case &c : cases) {
         events->send(c.events);
-        EXPECT_EQ(monitor->pressure(), c.level);
+        EXPECT_EQ(monitor->pressure().level(), c.level);
     }
     EXPECT_EQ(changed.count(), 3); // warning, critical, normal
     EXPECT_EQ(source->reads.load(), 0);
@@ -214,9 +214,9 @@ TEST_F(MemoryMonitorTest, StartSamplesAtOnceAndStopLeavesEventsRunning)
 
     monitor->stop();
     EXPECT_FALSE(monitor->isRunning());
-    EXPECT_EQ(monitor->usedHistory().samples().size(), 2);
+    EXPECT_EQ(monitor->histories().usedHistory().samples().size(), 2);
     events->send(MemoryPressureEvent::warning);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning);
 }
 
 TEST_F(MemoryMonitorTest, SwapChangeNeedsNinetyPercentOfTheWindow)
@@ -244,7 +244,7 @@ TEST_F(MemoryMonitorTest, SwapChangeNeedsNinetyPercentOfTheWindow)
             source->next.swap = SwapUsage{4'000'000'000, 1'500'000'000};
             ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
         }
-        EXPECT_EQ(monitor->swapChange(300), c.change);
+        EXPECT_EQ(monitor->histories().swapChange(300), c.change);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(MemoryMonitorTest, SwapChangeMayBeNegative)
         clock.advance(1800);
     }
     clock.advance(-1800);
-    EXPECT_EQ(monitor->swapChange(3600), -2e9);
+    EXPECT_EQ(monitor->histories().swapChange(3600), -2e9);
 }
 
 TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
@@ -276,8 +276,8 @@ TEST_F(MemoryMonitorTest, ReadingCopiesTheMonitor)
     EXPECT_EQ(reading.usedBytes, 3 * GiB);
     EXPECT_EQ(reading.freeBytes, 13 * GiB);
     EXPECT_EQ(reading.swapUsedBytes, GiB / 2);
-    EXPECT_EQ(reading.usedHistory, monitor->usedHistory().samples());
-    EXPECT_EQ(reading.swapHistory, monitor->swapHistory().samples());
+    EXPECT_EQ(reading.usedHistory, monitor->histories().usedHistory().samples());
+    EXPECT_EQ(reading.swapHistory, monitor->histories().swapHistory().samples());
 }
 
 TEST(MemoryPressureLabel, NamesEachLevel)

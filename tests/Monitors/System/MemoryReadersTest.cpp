@@ -39,7 +39,7 @@ TEST(MemoryReaders, LaptopWithPressureStallInformation)
     FakeClock clock;
     const auto monitor = monitorOn(fixtureRoot(QStringLiteral("cpumem-laptop-psi")), clock);
     EXPECT_EQ(monitor->totalBytes(), 17'179'869'184u);
-    EXPECT_EQ(monitor->pressure(), MemoryPressure::warning); // some avg10 12.5 %
+    EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning); // some avg10 12.5 %
     ASSERT_TRUE(TestSupport::sampleOnce(*monitor));
     EXPECT_EQ(monitor->appBytes(), 1'310'720'000u);
     EXPECT_EQ(monitor->wiredBytes(), 491'520'000u);
@@ -49,7 +49,7 @@ TEST(MemoryReaders, LaptopWithPressureStallInformation)
     EXPECT_EQ(monitor->swapTotalBytes(), 8'388'604 * KiB);
     EXPECT_EQ(monitor->swapUsedBytes(), (8'388'604 - 7'340'028) * KiB);
     // MemAvailable 12 000 000 of 16 777 216 kB: 71 % available.
-    EXPECT_EQ(monitor->pressureHistory().lastValue(), 29.0);
+    EXPECT_EQ(monitor->histories().pressureHistory().lastValue(), 29.0);
 }
 
 TEST(MemoryReaders, OldKernelWithoutPressureStallInformation)
@@ -195,7 +195,7 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
     std::uint64_t used = monitor->usedBytes();
     const std::uint64_t swap = monitor->swapUsedBytes();
     ASSERT_EQ(used, 1'966'080'000u);
-    ASSERT_EQ(monitor->pressure(), MemoryPressure::warning);
+    ASSERT_EQ(monitor->pressure().level(), MemoryPressure::warning);
 
     std::mt19937 random(1214);
     for (int round = 0; round < 200; ++round) {
@@ -218,7 +218,7 @@ TEST(MemoryReaders, RandomCutsKeepTheLastValues)
             EXPECT_EQ(monitor->usedBytes(), used) << at;
         }
         EXPECT_EQ(monitor->swapUsedBytes(), swap) << at;
-        EXPECT_EQ(monitor->pressure(), MemoryPressure::warning);
+        EXPECT_EQ(monitor->pressure().level(), MemoryPressure::warning);
     }
 }
 
@@ -262,5 +262,5 @@ TEST(MemorySmoke, ReadsThisMachine)
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(monitor.totalBytes(), total);
     EXPECT_EQ(monitor.usedBytes(), monitor.appBytes() + monitor.wiredBytes() + monitor.compressedBytes());
-    EXPECT_EQ(monitor.usedHistory().samples().size(), 1);
+    EXPECT_EQ(monitor.histories().usedHistory().samples().size(), 1);
 }

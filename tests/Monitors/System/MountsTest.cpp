@@ -1,4 +1,4 @@
-#include "Monitors/System/DiskMonitor.h"
+#include "Monitors/System/ExternalVolumeList.h"
 
 #include "Platform/Storage/MountInfo.h"
 #include "fakes/Storage/FakeStorage.h"
@@ -51,7 +51,7 @@ const MountEntry *find(const QList<MountEntry> &mounts, const QString &path)
 TEST(Mounts, ReadsTheMountTableWithSpaceAndFlags)
 {
     auto space = fixtureSpace();
-    const QList<MountEntry> mounts = DiskMonitor::readMounts(fixtureSources(space));
+    const QList<MountEntry> mounts = ExternalVolumeList::readMounts(fixtureSources(space));
     ASSERT_EQ(mounts.size(), 16);
 
     const MountEntry *root = find(mounts, QStringLiteral("/"));
@@ -95,7 +95,7 @@ TEST(Mounts, StatsOnlyWhatCannotHang)
 
 TEST(Mounts, ChoosesLocalBrowsableWritableNonRootVolumesSortedByName)
 {
-    const QList<ExternalVolume> volumes = DiskMonitor::externalVolumes(DiskMonitor::readMounts(fixtureSources(fixtureSpace())));
+    const QList<ExternalVolume> volumes = ExternalVolumeList::externalVolumes(ExternalVolumeList::readMounts(fixtureSources(fixtureSpace())));
     ASSERT_EQ(volumes.size(), 2);
     EXPECT_EQ(volumes.at(0), (ExternalVolume{QStringLiteral("/run/media/alice/alpha"), QStringLiteral("alpha"),
                                              32'000'000'000, 31'000'000'000, QStringLiteral("/dev/mmcblk0p1"), false}));
@@ -127,7 +127,7 @@ TEST(Mounts, ExternalVolumeRules)
         {"hidden", with([](MountEntry &e) { e.isBrowsable = false; }), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DiskMonitor::externalVolumes({c.entry}).size(), c.external ? 1 : 0) << c.what;
+        EXPECT_EQ(ExternalVolumeList::externalVolumes({c.entry}).size(), c.external ? 1 : 0) << c.what;
 }
 
 TEST(Mounts, SortsCaseInsensitivelyAndKeepsTableOrderForEqualNames)
@@ -135,7 +135,7 @@ TEST(Mounts, SortsCaseInsensitivelyAndKeepsTableOrderForEqualNames)
     auto mount = [](const char *path, const char *device) {
         return MountEntry{QString::fromUtf8(path), 10, 5, QString::fromUtf8(device), true, true, false, false};
     };
-    const auto volumes = DiskMonitor::externalVolumes({mount("/media/a/beta", "/dev/sdb1"), mount("/media/a/Alpha", "/dev/sdc1"),
+    const auto volumes = ExternalVolumeList::externalVolumes({mount("/media/a/beta", "/dev/sdb1"), mount("/media/a/Alpha", "/dev/sdc1"),
                                                        mount("/media/b/beta", "/dev/sdd1")});
     ASSERT_EQ(volumes.size(), 3);
     EXPECT_EQ(volumes.at(0).name, QStringLiteral("Alpha"));
@@ -148,7 +148,7 @@ TEST(Mounts, BrowsableWhenTheStorageDaemonDoesNotHideTheDevice)
     auto devices = std::make_shared<FakeBlockDevices>();
     devices->devices[QStringLiteral("/dev/sda1")] = BlockDeviceFacts{false, false, false, true, {}};
     devices->devices[QStringLiteral("/dev/nvme0n1p1")] = BlockDeviceFacts{true, false, false, true, {}};
-    const auto mounts = DiskMonitor::readMounts(fixtureSources(fixtureSpace(), devices));
+    const auto mounts = ExternalVolumeList::readMounts(fixtureSources(fixtureSpace(), devices));
     EXPECT_TRUE(find(mounts, QStringLiteral("/home"))->isBrowsable);
     EXPECT_FALSE(find(mounts, QStringLiteral("/boot/efi"))->isBrowsable);
     // Network and pseudo file systems are never asked about.
@@ -178,7 +178,7 @@ TEST(Mounts, EjectableRules)
         if (c.facts)
             devices.devices[QStringLiteral("/dev/sdz1")] = *c.facts;
         const ExternalVolume volume{QStringLiteral("/media/z"), QStringLiteral("z"), 1, 1, QStringLiteral("/dev/sdz1"), false};
-        EXPECT_EQ(DiskMonitor::isEjectable(volume, devices), c.ejectable) << c.what;
+        EXPECT_EQ(ExternalVolumeList::isEjectable(volume, devices), c.ejectable) << c.what;
     }
 }
 
@@ -204,12 +204,12 @@ TEST(Mounts, SysfsTellsTheBusAndRemovableFlagOfTheDisk)
 
 TEST(Mounts, ReadsThisMachine)
 {
-    const QList<MountEntry> mounts = DiskMonitor::readMounts(StorageSources::system());
+    const QList<MountEntry> mounts = ExternalVolumeList::readMounts(StorageSources::system());
     const auto root = std::find_if(mounts.begin(), mounts.end(), [](const MountEntry &m) { return m.path == QLatin1String("/"); });
     ASSERT_NE(root, mounts.end());
     EXPECT_TRUE(root->isRoot);
     EXPECT_GT(root->totalBytes, 0u);
     EXPECT_LE(root->availableBytes, root->totalBytes);
-    for (const ExternalVolume &volume : DiskMonitor::externalVolumes(mounts))
+    for (const ExternalVolume &volume : ExternalVolumeList::externalVolumes(mounts))
         EXPECT_NE(volume.path, QStringLiteral("/"));
 }

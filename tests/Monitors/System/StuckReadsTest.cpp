@@ -217,7 +217,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              memory->start(3600);
              return started(nullptr, memory, [memory] {
                  return memory->totalBytes() == 17'179'869'184u && memory->usedBytes() == 1'966'080'000u
-                     && memory->pressure() == MemoryPressure::warning;
+                     && memory->pressure().level() == MemoryPressure::warning;
              });
          }},
         {"graphics",
@@ -235,7 +235,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
                  *supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); }, clock);
              battery->start(3600);
              return started(supplies, battery, [battery] {
-                 return battery->hasBattery() && battery->isCharging() && battery->percentHistory().samples().size() == 1;
+                 return battery->powerSource().hasBattery() && battery->powerSource().isCharging() && battery->histories().percentHistory().samples().size() == 1;
              });
          }},
         {"disk",
@@ -249,7 +249,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
              disk->start(3600);
              DiskMonitor *d = disk.get();
              return Started{nullptr, disk, [d] { return d->isReadingVolumes(); },
-                            [d] { return d->openFileCount() == 1824; }};
+                            [d] { return d->activity().openFileCount() == 1824; }};
          }},
         {"network counters",
          [](StuckReads &stuck, FakeClock &clock) {

@@ -121,8 +121,8 @@ TEST(ThermalMonitor, TakesTheHottestPlausibleValues)
     ASSERT_EQ(m.monitor.fans().size(), 1);
     EXPECT_EQ(m.monitor.fans().first(), (ThermalMonitor::Fan{0, 1200, 6000}));
     EXPECT_EQ(m.monitor.fanText(), QStringLiteral("Fan off"));
-    EXPECT_EQ(m.monitor.cpuHistory().lastValue(), 48.25);
-    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 0.0);
+    EXPECT_EQ(m.monitor.histories().cpuHistory().lastValue(), 48.25);
+    EXPECT_EQ(m.monitor.histories().fanHistory().lastValue(), 0.0);
 }
 
 TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
@@ -140,12 +140,12 @@ TEST(ThermalMonitor, DropsFailedAndImplausibleReadsForOnePassOnly)
     EXPECT_FALSE(m.monitor.hasCPUSensor());
     EXPECT_TRUE(m.monitor.hasSensors());
     EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{1500, std::nullopt, std::nullopt}}));
-    EXPECT_EQ(m.monitor.cpuHistory().samples().size(), 1);
+    EXPECT_EQ(m.monitor.histories().cpuHistory().samples().size(), 1);
 
     m.set({{"cpu", 50.0}, {"fan1", 2500}});
     pass(m.monitor);
     EXPECT_EQ(m.monitor.cpuTemperature(), 50.0);
-    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 2500.0);
+    EXPECT_EQ(m.monitor.histories().fanHistory().lastValue(), 2500.0);
 }
 
 TEST(ThermalMonitor, KeepsAnEmptySensorSetAndDoesNotDiscoverAgain)
@@ -167,7 +167,7 @@ TEST(ThermalMonitor, RetriesDiscoveryWhileTheSensorsCannotBeReached)
     pass(m.monitor);
     EXPECT_FALSE(m.monitor.hasSensors());
     EXPECT_FALSE(m.monitor.cpuTemperature());
-    EXPECT_TRUE(m.monitor.cpuHistory().isEmpty());
+    EXPECT_TRUE(m.monitor.histories().cpuHistory().isEmpty());
 
     m.source.set = ThermalSensorSet{{key("cpu")}, {}, {}, {}};
     pass(m.monitor);
@@ -196,10 +196,10 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     source.release.release();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.isReadingSensors(); }));
     EXPECT_EQ(source.discoveries, 1);
-    EXPECT_EQ(monitor.cpuHistory().samples().size(), 1);
+    EXPECT_EQ(monitor.histories().cpuHistory().samples().size(), 1);
 
     pass(monitor);
-    EXPECT_EQ(monitor.cpuHistory().samples().size(), 2);
+    EXPECT_EQ(monitor.histories().cpuHistory().samples().size(), 2);
 }
 
 // The zones are read on the monitor's queue, never on the main thread.
@@ -210,19 +210,19 @@ TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
     state.state = ThermalState::fair;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
-    EXPECT_EQ(monitor.thermalState(), ThermalState::nominal); // until the first look is back
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::fair; }));
+    EXPECT_EQ(monitor.state().thermalState(), ThermalState::nominal); // until the first look is back
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::fair; }));
     EXPECT_NE(state.readOn.load(), QThread::currentThread());
 
     int changes = 0;
-    QObject::connect(&monitor, &ThermalMonitor::thermalStateChanged, [&] { ++changes; });
+    QObject::connect(&monitor.state(), &ThermalStateWatch::thermalStateChanged, [&] { ++changes; });
     state.state = ThermalState::critical;
     const int before = state.reads;
-    monitor.refresh();
-    monitor.refresh(); // a look is under way: one more after it…
-    monitor.refresh(); // …whatever the number of asks
+    monitor.state().refresh();
+    monitor.state().refresh(); // a look is under way: one more after it…
+    monitor.state().refresh(); // …whatever the number of asks
     ASSERT_TRUE(TestSupport::spinUntil([&] { return state.reads == before + 2; }));
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::critical; }));
     ASSERT_TRUE(TestSupport::drainEvents());
     EXPECT_EQ(state.reads, before + 2);
     EXPECT_EQ(changes, 1);
@@ -247,9 +247,9 @@ TEST(ThermalMonitor, LabelsEveryState)
         state.state = c.state;
         FakeClock clock;
         ThermalMonitor monitor(source, state, clock);
-        ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == c.state; }));
-        EXPECT_EQ(monitor.thermalStateLabel(), QLatin1String(c.label));
-        EXPECT_FALSE(monitor.stateExplanation().isEmpty());
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == c.state; }));
+        EXPECT_EQ(monitor.state().thermalStateLabel(), QLatin1String(c.label));
+        EXPECT_FALSE(monitor.state().stateExplanation().isEmpty());
     }
 }
 
@@ -263,8 +263,8 @@ TEST(ThermalMonitor, ReadsIntelLaptopHwmon)
     EXPECT_FALSE(m.monitor.batteryTemperature()); // BAT0 has no temperature
     EXPECT_EQ(m.monitor.fans(), (QList<ThermalMonitor::Fan>{{2712, std::nullopt, std::nullopt},
                                                             {0, std::nullopt, std::nullopt}}));
-    EXPECT_EQ(m.monitor.fanHistory().lastValue(), 2712.0);
-    EXPECT_EQ(m.monitor.thermalState(), ThermalState::nominal);
+    EXPECT_EQ(m.monitor.histories().fanHistory().lastValue(), 2712.0);
+    EXPECT_EQ(m.monitor.state().thermalState(), ThermalState::nominal);
 }
 
 TEST(ThermalMonitor, ReadsAmdDesktopHwmon)
@@ -284,7 +284,7 @@ TEST(ThermalMonitor, FallsBackToThePackageThermalZone)
     pass(m.monitor);
     EXPECT_EQ(m.monitor.cpuTemperature(), 96.0);
     EXPECT_FALSE(m.monitor.fanText());
-    EXPECT_EQ(m.monitor.thermalState(), ThermalState::serious); // the disabled zone's critical trip is ignored
+    EXPECT_EQ(m.monitor.state().thermalState(), ThermalState::serious); // the disabled zone's critical trip is ignored
 }
 
 TEST(ThermalMonitor, FindsHwmonChipsThatComeLaterAndFollowsThemWhenRenumbered)
@@ -340,7 +340,7 @@ TEST(ThermalMonitor, ThisMachineHasNoSensors)
     EXPECT_FALSE(monitor.hasCPUSensor());
     EXPECT_FALSE(monitor.cpuTemperature());
     EXPECT_TRUE(monitor.fans().isEmpty());
-    EXPECT_EQ(monitor.thermalState(), ThermalState::nominal);
+    EXPECT_EQ(monitor.state().thermalState(), ThermalState::nominal);
 }
 
 TEST(ThermalState, FollowsTheZonesTripPoints)
@@ -413,14 +413,14 @@ TEST(ThermalMonitor, SpeaksTheUsersLanguage)
     state.state = ThermalState::critical;
     FakeClock clock;
     ThermalMonitor monitor(source, state, clock);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.thermalState() == ThermalState::critical; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::critical; }));
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        EXPECT_EQ(monitor.thermalStateLabel(), QStringLiteral("Crítico"));
+        EXPECT_EQ(monitor.state().thermalStateLabel(), QStringLiteral("Crítico"));
     }
     {
         TestSupport::ScopedLanguage spanish(QLocale(QLocale::Spanish, QLocale::Spain));
-        EXPECT_EQ(monitor.stateExplanation(),
+        EXPECT_EQ(monitor.state().stateExplanation(),
                   QStringLiteral("Tu ordenador está demasiado caliente y funciona a velocidad reducida. "
                                  "Guarda tu trabajo y deja que se enfríe."));
     }

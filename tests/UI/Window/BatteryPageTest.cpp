@@ -244,7 +244,7 @@ TEST(BatteryPage, DischargingBattery)
     f.defaults.setValue(QStringLiteral("batteryLowLimit"), 25.0);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(f.tickBattery());
-    ASSERT_LT(f.battery.wattsHistory().lastValue(), 0) << "the monitor keeps the sign";
+    ASSERT_LT(f.battery.histories().wattsHistory().lastValue(), 0) << "the monitor keeps the sign";
     Page p(f);
     BatteryPage &page = *p.page;
 

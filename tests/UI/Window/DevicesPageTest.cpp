@@ -152,7 +152,7 @@ TEST(DevicesPageTest, EmptyGroupsSayNoneConnectedAndTheInventoryRunsOnlyWhileSho
 
     page.show();
     EXPECT_EQ(fixture.devices.clientCount(DeviceMonitor::Scope::inventory), 1);
-    EXPECT_EQ(fixture.disk->volumeListViewers(), 1);
+    EXPECT_EQ(fixture.disk->externalVolumes().listViewers(), 1);
     EXPECT_EQ(made, 1);
 
     fixture.readers->set({{}, {{7, QStringLiteral("Keyboard"), std::nullopt, QStringLiteral("12 Mb/s")}}, {}, {}, {}});
@@ -167,7 +167,7 @@ TEST(DevicesPageTest, EmptyGroupsSayNoneConnectedAndTheInventoryRunsOnlyWhileSho
 
     page.hide();
     EXPECT_EQ(fixture.devices.clientCount(DeviceMonitor::Scope::inventory), 0);
-    EXPECT_EQ(fixture.disk->volumeListViewers(), 0);
+    EXPECT_EQ(fixture.disk->externalVolumes().listViewers(), 0);
     EXPECT_EQ(page.ejectControls(), nullptr);
 
     // Shown again: a fresh ejection state.

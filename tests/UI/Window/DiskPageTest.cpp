@@ -133,14 +133,14 @@ TEST(DiskPage, ListsExternalDisksWhileShownWithEjectLinksForEjectableOnes)
     frame->resize(900, 800);
     page->refreshNow();
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(f.disk->volumeListViewers(), 0);
+    EXPECT_EQ(f.disk->externalVolumes().listViewers(), 0);
     EXPECT_TRUE(page->volumesBlock()->rows().isEmpty());
     EXPECT_TRUE(page->healthBlock()->isHidden());
     EXPECT_EQ(page->processesBlock()->emptyLabel()->text(),
               QStringLiteral("No app is reading or writing to the disk right now."));
 
     frame->show();
-    EXPECT_EQ(f.disk->volumeListViewers(), 1);
+    EXPECT_EQ(f.disk->externalVolumes().listViewers(), 1);
     f.settle();
     page->refreshNow();
     ASSERT_EQ(page->volumesBlock()->rows().size(), 2);
@@ -148,7 +148,7 @@ TEST(DiskPage, ListsExternalDisksWhileShownWithEjectLinksForEjectableOnes)
     EXPECT_EQ(page->volumesBlock()->ejectButtons().size(), 1);
 
     frame.reset();
-    EXPECT_EQ(f.disk->volumeListViewers(), 0);
+    EXPECT_EQ(f.disk->externalVolumes().listViewers(), 0);
 }
 
 namespace {

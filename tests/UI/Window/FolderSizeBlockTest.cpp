@@ -152,15 +152,15 @@ TEST(FolderSizeBlock, WalksIntoFoldersAndBackAndRevealsFiles)
     dialogs.folderAnswer = root;
     block.chooseFolder();
     ASSERT_EQ(dialogs.folderRequests.size(), 1);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
     block.refreshNow();
 
     EXPECT_EQ(block.list().rows().size(), 15);
     EXPECT_EQ(block.list().rows().first()->model().entry.name, QStringLiteral("big"));
     EXPECT_TRUE(block.location().backButton()->isHidden());
     std::uint64_t restBytes = 0;
-    for (qsizetype i = 15; i < f.scanner->entries().size(); ++i)
-        restBytes += f.scanner->entries().at(i).bytes;
+    for (qsizetype i = 15; i < f.scanner->listing().entries().size(); ++i)
+        restBytes += f.scanner->listing().entries().at(i).bytes;
     EXPECT_EQ(block.list().notes(), QStringList{QStringLiteral("2 other items ") + Format::storage(restBytes)});
     EXPECT_EQ(block.model().progress.section(QStringLiteral(" in "), 1), QStringLiteral("18 items"));
 
@@ -169,21 +169,21 @@ TEST(FolderSizeBlock, WalksIntoFoldersAndBackAndRevealsFiles)
     ASSERT_FALSE(file->model().entry.isFolder);
     Q_EMIT file->activated(file->model().entry);
     EXPECT_EQ(revealed, QStringList{file->model().entry.path});
-    EXPECT_EQ(f.scanner->folder(), root);
+    EXPECT_EQ(f.scanner->listing().folder(), root);
 
     // A folder row walks in; the back button leads to the root again.
     DiskSpaceRow *folder = block.list().rows().first();
     Q_EMIT folder->activated(folder->model().entry);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
     block.refreshNow();
     EXPECT_EQ(block.model().pathLabel, QStringLiteral("tree \u203A big"));
     EXPECT_EQ(block.list().rows().size(), 2);
     EXPECT_TRUE(block.list().notes().isEmpty());
     ASSERT_FALSE(block.location().backButton()->isHidden());
     block.location().backButton()->click();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
     block.refreshNow();
-    EXPECT_EQ(f.scanner->folder(), root);
+    EXPECT_EQ(f.scanner->listing().folder(), root);
     EXPECT_TRUE(block.location().backButton()->isHidden());
     EXPECT_EQ(block.list().rows().size(), 15);
 }
@@ -203,7 +203,7 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     block.refreshNow();
     for (const DiskSpaceRow *row : block.list().rows())
         EXPECT_FALSE(row->model().canMoveToTrash);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
     block.refreshNow();
     const auto rowNamed = [&](const QString &name) -> DiskSpaceRow * {
         for (DiskSpaceRow *row : block.list().rows()) {
@@ -248,7 +248,7 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
     // Confirming moves it and its row goes.
     dialogs.confirmAnswer = true;
     trash->trigger();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !QFileInfo::exists(listed.path) && f.scanner->entries().size() < rows; }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !QFileInfo::exists(listed.path) && f.scanner->listing().entries().size() < rows; }));
     block.refreshNow();
     EXPECT_EQ(block.list().rows().size(), rows - 1);
     EXPECT_FALSE(rowNamed(QStringLiteral("old.iso")));
@@ -266,7 +266,7 @@ TEST(FolderSizeBlock, AQuestionOutlivedByItsPageMovesNothing)
     DialogPresenter::Scoped installed(dialogs);
     auto block = std::make_unique<DiskSpaceBlock>(*f.scanner, [](const QString &) {});
     f.scanner->analyze(FolderShortcut::home);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.scanner->listing().isScanning(); }));
     block->refreshNow();
     DiskSpaceRow *iso = nullptr;
     for (DiskSpaceRow *row : block->list().rows()) {
@@ -291,18 +291,18 @@ TEST(FolderSizeBlock, ClosingTheWindowStopsTheScan)
     MainWindowModel model;
     FolderScanner &scanner = model.folderScanner(f.defaults);
     EXPECT_EQ(&model.folderScanner(f.defaults), &scanner);
-    scanner.scan(f.home());
-    ASSERT_TRUE(scanner.isScanning());
+    scanner.listing().scan(f.home());
+    ASSERT_TRUE(scanner.listing().isScanning());
     Q_EMIT model.windowClosed();
-    EXPECT_FALSE(scanner.isScanning());
-    EXPECT_TRUE(scanner.isPartial());
+    EXPECT_FALSE(scanner.listing().isScanning());
+    EXPECT_TRUE(scanner.listing().isPartial());
 }
 
 TEST(FolderSizeBlock, OffersTheLastFolderAgainOrSaysItIsGone)
 {
     DiskPageFixture f;
     QDir().mkpath(f.home(QStringLiteral("Photos")));
-    f.defaults.setValue(FolderScanner::bookmarkKey, f.home(QStringLiteral("gone")));
+    f.defaults.setValue(FolderBookmark::bookmarkKey, f.home(QStringLiteral("gone")));
     DiskSpaceBlock block(*f.scanner, [](const QString &) {});
     block.show();
     block.refreshNow();
@@ -311,14 +311,14 @@ TEST(FolderSizeBlock, OffersTheLastFolderAgainOrSaysItIsGone)
     EXPECT_TRUE(block.rememberedButton()->isHidden());
     block.hide();
 
-    f.defaults.setValue(FolderScanner::bookmarkKey, f.home(QStringLiteral("Photos")));
+    f.defaults.setValue(FolderBookmark::bookmarkKey, f.home(QStringLiteral("Photos")));
     block.show();
     block.refreshNow();
     EXPECT_FALSE(block.model().unavailableNote);
     ASSERT_FALSE(block.rememberedButton()->isHidden());
     EXPECT_EQ(block.rememberedButton()->text(), QStringLiteral("Analyze “Photos” again"));
     block.rememberedButton()->click();
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->folder() && !f.scanner->isScanning(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return f.scanner->listing().folder() && !f.scanner->listing().isScanning(); }));
     block.refreshNow();
     EXPECT_EQ(block.model().pathLabel, QStringLiteral("Photos"));
     EXPECT_EQ(block.model().emptyNote, QStringLiteral("This folder is empty."));

@@ -103,7 +103,7 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     // What a process page and the devices and disk pages start.
     processes.tracking().pin(ProcessKey{4242, 77});
     stage.controller->model().devices().start(DeviceMonitor::Scope::inventory);
-    stage.delegate->monitors().disk->beginListingVolumes();
+    stage.delegate->monitors().disk->externalVolumes().beginListing();
     int closedSignals = 0;
     QObject::connect(&stage.controller->model(), &MainWindowModel::windowClosed, [&] { ++closedSignals; });
     window->resize(1000, 700);

@@ -168,7 +168,7 @@ TEST(ThermalPage, CriticalStatusShowsOnlyTheExplanation)
     const PageHeroModel &hero = page.hero()->model();
     EXPECT_EQ(hero.value, Format::temperature(96));
     EXPECT_EQ(hero.level, AlertLevel::critical);
-    EXPECT_EQ(hero.statusLine, f.thermal.stateExplanation());
+    EXPECT_EQ(hero.statusLine, f.thermal.state().stateExplanation());
     EXPECT_FALSE(hero.advice);
     EXPECT_FALSE(hero.action);
     EXPECT_FALSE(page.hero()->actionButton()->isVisibleTo(page.hero()));

@@ -22,7 +22,7 @@ namespace {
 
 const ExternalVolume *listed(const DiskMonitor &disk, const QString &name)
 {
-    for (const ExternalVolume &volume : disk.externalVolumes()) {
+    for (const ExternalVolume &volume : disk.externalVolumes().volumes()) {
         if (volume.name == name)
             return &volume;
     }
@@ -69,9 +69,9 @@ TEST(VolumeEjection, EjectsThroughTheStorageServiceAndTellsWhatBecameOfIt)
     const Mount stuck{"/media/a/Stuck", "/dev/sdd1", 8'000'000'000, 4'000'000'000, DiskPageFixture::usb()};
     const Mount three{"/media/a/Three", "/dev/sde1", 8'000'000'000, 4'000'000'000, DiskPageFixture::usb()};
     f.setMounts({one, two, held, stuck, three});
-    f.disk->beginListingVolumes();
+    f.disk->externalVolumes().beginListing();
     f.settle();
-    ASSERT_EQ(f.disk->externalVolumes().size(), 5);
+    ASSERT_EQ(f.disk->externalVolumes().volumes().size(), 5);
 
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(
@@ -169,7 +169,7 @@ TEST(VolumeEjection, EjectsThroughTheStorageServiceAndTellsWhatBecameOfIt)
     // Pruning with every volume still listed tells nobody; a volume gone takes its phase along.
     int changes = 0;
     QObject::connect(&ejection, &VolumeEjection::phasesChanged, [&changes] { ++changes; });
-    ejection.prune(f.disk->externalVolumes());
+    ejection.prune(f.disk->externalVolumes().volumes());
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(ejection.phases().size(), 2);
     ejection.prune({*listed(*f.disk, QStringLiteral("busy"))});
@@ -215,9 +215,9 @@ TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
     const Mount one{"/media/a/One", "/dev/sdb1", 64'000'000'000, 32'000'000'000, DiskPageFixture::usb()};
     const Mount two{"/media/a/Two", "/dev/sdb2", 64'000'000'000, 60'000'000'000, DiskPageFixture::usb()};
     f.setMounts({one, two});
-    f.disk->beginListingVolumes();
+    f.disk->externalVolumes().beginListing();
     f.settle();
-    ASSERT_EQ(f.disk->externalVolumes().size(), 2);
+    ASSERT_EQ(f.disk->externalVolumes().volumes().size(), 2);
 
     EjectionServices services;
     services.ejector = std::make_shared<VolumeEjector>(
@@ -254,7 +254,7 @@ TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
     QTest::mouseClick(button->button(), Qt::LeftButton);
     ASSERT_EQ(dialogs.openConfirmations(), 1);
     f.setMounts({two});
-    f.disk->refreshExternalVolumes();
+    f.disk->externalVolumes().refresh();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !listed(*f.disk, QStringLiteral("One")); }));
     dialogs.answerConfirmation(true);
     ASSERT_TRUE(TestSupport::drainEvents());
@@ -264,7 +264,7 @@ TEST(VolumeEjection, AQuestionOutlivedByItsPageOrItsVolumeEjectsNothing)
 
     // Still listed and still shown: the yes ejects.
     f.setMounts({one, two});
-    f.disk->refreshExternalVolumes();
+    f.disk->externalVolumes().refresh();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return listed(*f.disk, QStringLiteral("One")) != nullptr; }));
     QWidget again;
     button = qobject_cast<EjectButton *>(controls.makeButton(*listed(*f.disk, QStringLiteral("One")), &again));

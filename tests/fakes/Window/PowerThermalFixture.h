@@ -40,7 +40,7 @@ struct PowerThermalFixture
         clock.advance(seconds);
         battery.start(3600); // samples at once
         battery.stop();
-        return TestSupport::spinUntil([&] { return !battery.isReadingAccessories() && !battery.isSampling(); });
+        return TestSupport::spinUntil([&] { return !battery.accessories().isReading() && !battery.isSampling(); });
     }
 
     // Sensors: a processor and a graphics temperature and the given fans
@@ -69,10 +69,10 @@ struct PowerThermalFixture
     bool passThermal(double seconds = 2)
     {
         clock.advance(seconds);
-        thermal.refresh();
+        thermal.state().refresh();
         thermal.start(3600);
         const bool done = TestSupport::spinUntil([&] {
-            return !thermal.isReadingSensors() && thermal.thermalState() == state.state.load();
+            return !thermal.isReadingSensors() && thermal.state().thermalState() == state.state.load();
         });
         thermal.stop();
         return done;

@@ -11,8 +11,8 @@ void run(Input input)
 {
     static FuzzRoot root;
     root.write(input);
-    DiskMonitor::blockStorageStatistics(root.root());
-    DiskMonitor::openFiles(root.root());
+    DiskActivity::blockStorageStatistics(root.root());
+    DiskActivity::openFiles(root.root());
 }
 
 const Registration registration{"diskstats", run};

@@ -321,12 +321,12 @@ DevicesPage::DevicesPage(DeviceMonitor &devices, BatteryMonitor &battery, DiskMo
     for (auto signal : {&DeviceMonitor::usbChanged, &DeviceMonitor::bluetoothChanged, &DeviceMonitor::audioChanged,
              &DeviceMonitor::volumesChanged})
         connect(&devices, signal, this, schedule);
-    connect(&battery, &BatteryMonitor::accessoriesChanged, this, schedule);
+    connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
     connect(&drives, &USBDriveWatcher::drivesChanged, this, schedule);
     connect(&displays, &DisplayMonitor::displaysChanged, this, schedule);
-    connect(&disk, &DiskMonitor::externalVolumesChanged, this, [this] {
+    connect(&disk.externalVolumes(), &ExternalVolumeList::volumesChanged, this, [this] {
         if (m_ejection)
-            m_ejection->prune(m_disk.externalVolumes());
+            m_ejection->prune(m_disk.externalVolumes().volumes());
         m_refresh->schedule();
     });
     m_refresh->schedule();
@@ -339,8 +339,8 @@ DevicesPage::~DevicesPage()
 
 DeviceLists DevicesPage::lists() const
 {
-    return {m_devices.usb(), m_displays.displays(), m_devices.bluetooth(), m_battery.accessories(), m_devices.audio(),
-        m_devices.volumes(), m_drives.drives(), m_disk.externalVolumes()};
+    return {m_devices.usb(), m_displays.displays(), m_devices.bluetooth(), m_battery.accessories().batteries(), m_devices.audio(),
+        m_devices.volumes(), m_drives.drives(), m_disk.externalVolumes().volumes()};
 }
 
 void DevicesPage::refreshNow()
@@ -378,7 +378,7 @@ void DevicesPage::begin()
         });
     }
     m_devices.start(DeviceMonitor::Scope::inventory);
-    m_disk.beginListingVolumes();
+    m_disk.externalVolumes().beginListing();
 }
 
 void DevicesPage::end()
@@ -387,7 +387,7 @@ void DevicesPage::end()
         return;
     m_active = false;
     m_devices.stop(DeviceMonitor::Scope::inventory);
-    m_disk.endListingVolumes(false);
+    m_disk.externalVolumes().endListing(false);
     if (m_ejection) {
         m_view->setEjectWidgets({});
         m_ejection.reset();

@@ -236,16 +236,18 @@ MachinePage::MachinePage(MachinePageSources sources, TextClipboard &clipboard, Q
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
     if (auto *disk = m_sources.disk) {
-        for (auto signal : {&DiskMonitor::volumeNameChanged, &DiskMonitor::totalBytesChanged,
-                 &DiskMonitor::availableBytesChanged, &DiskMonitor::ssdHealthChanged})
-            connect(disk, signal, this, schedule);
+        for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::totalBytesChanged,
+                 &RootVolume::availableBytesChanged})
+            connect(&disk->root(), signal, this, schedule);
+        connect(&disk->ssd(), &SSDHealthWatch::healthChanged, this, schedule);
     }
     if (auto *battery = m_sources.battery) {
         for (auto signal :
-            {&BatteryMonitor::hasBatteryChanged, &BatteryMonitor::percentChanged, &BatteryMonitor::extrasChanged,
-                &BatteryMonitor::isChargingChanged, &BatteryMonitor::externalPowerChanged,
-                &BatteryMonitor::adapterWattsChanged, &BatteryMonitor::minutesRemainingChanged})
-            connect(battery, signal, this, schedule);
+            {&PowerSourceState::hasBatteryChanged, &PowerSourceState::percentChanged,
+                &PowerSourceState::isChargingChanged, &PowerSourceState::externalPowerChanged,
+                &PowerSourceState::adapterWattsChanged, &PowerSourceState::minutesRemainingChanged})
+            connect(&battery->powerSource(), signal, this, schedule);
+        connect(&battery->details(), &BatteryDetails::extrasChanged, this, schedule);
     }
     if (m_sources.gpu)
         connect(m_sources.gpu, &GPUMonitor::nameChanged, this, schedule);
@@ -385,7 +387,7 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
     const MachineSnapshot s = snapshot();
     QStringList volumeNames{s.storage.volumeName};
     if (m_sources.disk) {
-        for (const ExternalVolume &volume : m_sources.disk->externalVolumes())
+        for (const ExternalVolume &volume : m_sources.disk->externalVolumes().volumes())
             volumeNames.append(volume.name);
     }
     DiagnosticReport report = DiagnosticReporter::gather(MachineSummary::sections(s), m_sources.alerts,

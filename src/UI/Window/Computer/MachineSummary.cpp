@@ -46,13 +46,13 @@ QString whole(double value)
 
 StorageFacts StorageFacts::of(const DiskMonitor &disk)
 {
-    return {disk.volumeName(), disk.totalBytes(), disk.availableBytes(), disk.ssdHealth()};
+    return {disk.root().volumeName(), disk.root().totalBytes(), disk.root().availableBytes(), disk.ssd().health()};
 }
 
 BatteryFacts BatteryFacts::of(const BatteryMonitor &battery)
 {
-    return {battery.hasBattery(), battery.hasPercent(), battery.percent(), battery.extras(), battery.externalPower(),
-        battery.adapterWatts(), StatusTexts::batteryPowerText(battery)};
+    return {battery.powerSource().hasBattery(), battery.powerSource().hasPercent(), battery.powerSource().percent(), battery.details().extras(), battery.powerSource().externalPower(),
+        battery.powerSource().adapterWatts(), StatusTexts::batteryPowerText(battery)};
 }
 
 NetworkFacts NetworkFacts::of(const NetworkMonitor &network)

@@ -110,12 +110,17 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     connect(m_processes, &ActiveProcessesBlock::processSelected, &frame, &PillarPage::selectProcess);
 
     const auto schedule = [this] { m_refresh->schedule(); };
-    using B = BatteryMonitor;
-    for (auto change : {&B::percentChanged, &B::isChargingChanged, &B::externalPowerChanged, &B::minutesRemainingChanged,
-                        &B::extrasChanged, &B::isLowPowerModeChanged, &B::percentHistoryChanged,
-                        &B::accessoriesChanged, &B::wattsHistoryChanged, &B::systemWattsHistoryChanged,
-                        &B::sensorTemperatureChanged, &B::temperatureHistoryChanged})
-        connect(&battery, change, this, schedule);
+    using P = PowerSourceState;
+    for (auto change : {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged})
+        connect(&battery.powerSource(), change, this, schedule);
+    for (auto change : {&BatteryDetails::extrasChanged, &BatteryDetails::sensorTemperatureChanged})
+        connect(&battery.details(), change, this, schedule);
+    connect(&battery, &BatteryMonitor::isLowPowerModeChanged, this, schedule);
+    using H = BatteryHistories;
+    for (auto change : {&H::percentHistoryChanged, &H::wattsHistoryChanged, &H::systemWattsHistoryChanged,
+                        &H::temperatureHistoryChanged})
+        connect(&battery.histories(), change, this, schedule);
+    connect(&battery.accessories(), &AccessoryBatteryList::batteriesChanged, this, schedule);
     if (alerts) {
         PillarSlot *slot = alerts->slot(Pillar::battery);
         connect(slot, &PillarSlot::statusChanged, this, schedule);

@@ -30,25 +30,25 @@ BatteryPageInputs BatteryPageInputs::read(const BatteryMonitor &battery, const A
                                           const PillarPageInputs &frame, const QList<Sample> &healthDays)
 {
     BatteryPageInputs in;
-    in.percent = battery.percent();
+    in.percent = battery.powerSource().percent();
     in.powerText = StatusTexts::batteryPowerText(battery);
-    in.externalPower = battery.externalPower();
-    in.extras = battery.extras();
-    in.sensorTemperature = battery.sensorTemperature();
+    in.externalPower = battery.powerSource().externalPower();
+    in.extras = battery.details().extras();
+    in.sensorTemperature = battery.details().sensorTemperature();
     in.isPowerSaver = battery.isLowPowerMode();
-    in.accessories = battery.accessories();
+    in.accessories = battery.accessories().batteries();
     if (engine) {
         in.status = engine->status(Pillar::battery);
         in.level = engine->level(Pillar::battery);
     }
     in.lowLimit = frame.limits.batteryLow;
     in.range = frame.range;
-    in.percentSamples = chartSamples(history, QStringLiteral("battery"), battery.percentHistory(), frame.range, 1);
-    in.wattsSamples = chartSamples(history, QStringLiteral("batteryWatts"), battery.wattsHistory(), frame.range, 1);
+    in.percentSamples = chartSamples(history, QStringLiteral("battery"), battery.histories().percentHistory(), frame.range, 1);
+    in.wattsSamples = chartSamples(history, QStringLiteral("batteryWatts"), battery.histories().wattsHistory(), frame.range, 1);
     in.systemWattsSamples =
-        chartSamples(history, QStringLiteral("systemPower"), battery.systemWattsHistory(), frame.range, 1);
+        chartSamples(history, QStringLiteral("systemPower"), battery.histories().systemWattsHistory(), frame.range, 1);
     in.temperatureSamples =
-        chartSamples(history, QStringLiteral("batteryTemperature"), battery.temperatureHistory(), frame.range, 1);
+        chartSamples(history, QStringLiteral("batteryTemperature"), battery.histories().temperatureHistory(), frame.range, 1);
     in.healthDays = healthDays;
     if (processes) {
         in.topEnergy = processes->rankings().topEnergy();

@@ -44,16 +44,16 @@ QString percent(double value)
 DiskPageInputs DiskPageInputs::of(const DiskMonitor &disk, const AlertEngine &alerts)
 {
     DiskPageInputs in;
-    in.readIOPS = disk.readIOPS();
-    in.writeIOPS = disk.writeIOPS();
-    in.openFileCount = disk.openFileCount();
-    in.volumeName = disk.volumeName();
-    in.availableBytes = disk.availableBytes();
-    in.totalBytes = disk.totalBytes();
-    in.purgeableBytes = disk.purgeableBytes();
+    in.readIOPS = disk.activity().readIOPS();
+    in.writeIOPS = disk.activity().writeIOPS();
+    in.openFileCount = disk.activity().openFileCount();
+    in.volumeName = disk.root().volumeName();
+    in.availableBytes = disk.root().availableBytes();
+    in.totalBytes = disk.root().totalBytes();
+    in.purgeableBytes = disk.root().purgeableBytes();
     in.status = alerts.status(Pillar::disk);
-    in.ssdHealth = disk.ssdHealth();
-    in.externalVolumes = disk.externalVolumes();
+    in.ssdHealth = disk.ssd().health();
+    in.externalVolumes = disk.externalVolumes().volumes();
     for (const ExternalVolume &volume : in.externalVolumes)
         in.volumeLevels.append(alerts.disk().level(volume));
     return in;
@@ -304,15 +304,17 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
-    for (auto signal : {&DiskMonitor::readIOPSChanged, &DiskMonitor::writeIOPSChanged,
-                        &DiskMonitor::openFileCountChanged, &DiskMonitor::volumeNameChanged,
-                        &DiskMonitor::availableBytesChanged, &DiskMonitor::totalBytesChanged,
-                        &DiskMonitor::purgeableBytesChanged, &DiskMonitor::ssdHealthChanged,
-                        &DiskMonitor::readHistoryChanged, &DiskMonitor::writeHistoryChanged})
-        connect(&disk, signal, this, schedule);
-    connect(&disk, &DiskMonitor::externalVolumesChanged, this, [this] {
+    for (auto signal : {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged,
+                        &DiskActivity::openFileCountChanged, &DiskActivity::readHistoryChanged,
+                        &DiskActivity::writeHistoryChanged})
+        connect(&disk.activity(), signal, this, schedule);
+    for (auto signal : {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged,
+                        &RootVolume::totalBytesChanged, &RootVolume::purgeableBytesChanged})
+        connect(&disk.root(), signal, this, schedule);
+    connect(&disk.ssd(), &SSDHealthWatch::healthChanged, this, schedule);
+    connect(&disk.externalVolumes(), &ExternalVolumeList::volumesChanged, this, [this] {
         if (m_ejection)
-            m_ejection->prune(m_disk.externalVolumes());
+            m_ejection->prune(m_disk.externalVolumes().volumes());
         m_refresh->schedule();
     });
     connect(&alerts, &AlertEngine::pillarsChanged, this, schedule);
@@ -375,7 +377,7 @@ void DiskPage::begin()
     if (m_listing)
         return;
     m_listing = true;
-    m_disk.beginListingVolumes();
+    m_disk.externalVolumes().beginListing();
 }
 
 void DiskPage::end()
@@ -383,7 +385,7 @@ void DiskPage::end()
     if (!m_listing)
         return;
     m_listing = false;
-    m_disk.endListingVolumes(false);
+    m_disk.externalVolumes().endListing(false);
 }
 
 void DiskPage::refresh()
@@ -402,9 +404,9 @@ void DiskPage::refresh()
 
     const TimeRange range = m_frame.inputs().range;
     const QList<TrendSeries> series{
-        {QCoreApplication::translate("DiskPage", "Read"), chartSamples(m_history, QStringLiteral("diskRead"), m_disk.readHistory(), range, 1),
+        {QCoreApplication::translate("DiskPage", "Read"), chartSamples(m_history, QStringLiteral("diskRead"), m_disk.activity().readHistory(), range, 1),
          palette.accent},
-        {QCoreApplication::translate("DiskPage", "Write"), chartSamples(m_history, QStringLiteral("diskWrite"), m_disk.writeHistory(), range, 1),
+        {QCoreApplication::translate("DiskPage", "Write"), chartSamples(m_history, QStringLiteral("diskWrite"), m_disk.activity().writeHistory(), range, 1),
          palette.secondary},
     };
     m_chart->setSeries(series, range, 0);

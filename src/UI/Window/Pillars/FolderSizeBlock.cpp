@@ -86,19 +86,19 @@ QString count(qint64 n)
 DiskSpaceInputs DiskSpaceInputs::of(const FolderScanner &scanner)
 {
     DiskSpaceInputs in;
-    in.folder = scanner.folder();
-    in.remembered = scanner.remembered();
-    in.rememberedIsUnavailable = scanner.rememberedIsUnavailable();
+    in.folder = scanner.listing().folder();
+    in.remembered = scanner.bookmark().remembered();
+    in.rememberedIsUnavailable = scanner.bookmark().rememberedIsUnavailable();
     in.canGoUp = scanner.canGoUp();
     in.pathLabel = scanner.pathLabel();
-    in.isScanning = scanner.isScanning();
-    in.itemCount = scanner.itemCount();
-    in.entries = scanner.entries();
+    in.isScanning = scanner.listing().isScanning();
+    in.itemCount = scanner.listing().itemCount();
+    in.entries = scanner.listing().entries();
     for (qsizetype i = 0; i < std::min<qsizetype>(in.entries.size(), DiskSpaceModel::shownRows); ++i)
-        in.canMoveToTrash.append(scanner.canMoveToTrash(in.entries.at(i)));
-    in.trashError = scanner.trashError();
-    in.isPartial = scanner.isPartial();
-    in.unreadableCount = scanner.unreadableCount();
+        in.canMoveToTrash.append(scanner.listing().canMoveToTrash(in.entries.at(i)));
+    in.trashError = scanner.listing().trashError();
+    in.isPartial = scanner.listing().isPartial();
+    in.unreadableCount = scanner.listing().unreadableCount();
     return in;
 }
 
@@ -377,12 +377,14 @@ DiskSpaceBlock::DiskSpaceBlock(FolderScanner &scanner, Reveal reveal, QWidget *p
 
     m_refresh = new ViewRefresh(this, [this] { refresh(); });
     const auto schedule = [this] { m_refresh->schedule(); };
-    for (auto signal : {&FolderScanner::rootChanged, &FolderScanner::rememberedChanged,
-                        &FolderScanner::rememberedIsUnavailableChanged, &FolderScanner::folderChanged,
-                        &FolderScanner::entriesChanged, &FolderScanner::isScanningChanged,
-                        &FolderScanner::itemCountChanged, &FolderScanner::unreadableCountChanged,
-                        &FolderScanner::isPartialChanged, &FolderScanner::trashErrorChanged})
-        connect(&scanner, signal, this, schedule);
+    connect(&scanner, &FolderScanner::rootChanged, this, schedule);
+    for (auto signal : {&FolderBookmark::rememberedChanged, &FolderBookmark::rememberedIsUnavailableChanged})
+        connect(&scanner.bookmark(), signal, this, schedule);
+    for (auto signal : {&FolderListing::folderChanged, &FolderListing::entriesChanged,
+                        &FolderListing::isScanningChanged, &FolderListing::itemCountChanged,
+                        &FolderListing::unreadableCountChanged, &FolderListing::isPartialChanged,
+                        &FolderListing::trashErrorChanged})
+        connect(&scanner.listing(), signal, this, schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &DiskSpaceBlock::applyPalette);
     applyPalette();
     m_refresh->schedule();
@@ -396,7 +398,7 @@ void DiskSpaceBlock::refreshNow()
 void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
 {
     // A protected item is never offered; nothing to ask.
-    if (!m_scanner.canMoveToTrash(entry))
+    if (!m_scanner.listing().canMoveToTrash(entry))
         return;
     const QString title = QCoreApplication::translate("DiskSpaceBlock", "Move “%1” to the Trash?").arg(entry.name);
     const QString message = QCoreApplication::translate("DiskSpaceBlock", "It takes up %1. You can put it back from the Trash if you change your mind.")
@@ -405,7 +407,7 @@ void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
     // while this block still shows the item.
     Confirmation::ask({title, message, QCoreApplication::translate("DiskSpaceBlock", "Move to Trash")}, this, [this, entry](bool confirmed) {
         if (confirmed)
-            m_scanner.moveToTrash(entry);
+            m_scanner.listing().moveToTrash(entry);
     });
 }
 
@@ -429,7 +431,7 @@ void DiskSpaceBlock::showEvent(QShowEvent *event)
 void DiskSpaceBlock::open(const FolderEntry &entry)
 {
     if (entry.isFolder)
-        m_scanner.scan(entry.path);
+        m_scanner.listing().scan(entry.path);
     else
         m_reveal(entry.path);
 }
@@ -478,7 +480,7 @@ FolderLocationBar::FolderLocationBar(FolderScanner &scanner, QWidget *parent)
     m_back->setAccessibleName(QCoreApplication::translate("DiskSpaceBlock", "Back"));
     m_back->setToolTip(QCoreApplication::translate("DiskSpaceBlock", "Back"));
     connect(m_back, &IconButton::clicked, this, [&scanner] {
-        if (scanner.canGoUp() && scanner.folder())
+        if (scanner.canGoUp() && scanner.listing().folder())
             scanner.goUp();
     });
     location->addWidget(m_back);
@@ -488,7 +490,7 @@ FolderLocationBar::FolderLocationBar(FolderScanner &scanner, QWidget *parent)
     location->addWidget(m_progress);
     location->addSpacing(6);
     m_cancel->setFont(styledFont(TextStyle::subheadline));
-    connect(m_cancel, &TextLinkButton::clicked, this, [&scanner] { scanner.cancel(); });
+    connect(m_cancel, &TextLinkButton::clicked, this, [&scanner] { scanner.listing().cancel(); });
     location->addWidget(m_cancel);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, &FolderLocationBar::applyPalette);
     applyPalette();

@@ -51,10 +51,12 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
     for (const auto signal : {&MemoryMonitor::usedBytesChanged, &MemoryMonitor::appBytesChanged,
                               &MemoryMonitor::freeBytesChanged, &MemoryMonitor::wiredBytesChanged,
                               &MemoryMonitor::compressedBytesChanged, &MemoryMonitor::swapUsedBytesChanged,
-                              &MemoryMonitor::swapTotalBytesChanged, &MemoryMonitor::pressureChanged,
-                              &MemoryMonitor::pressureHistoryChanged, &MemoryMonitor::usedHistoryChanged,
-                              &MemoryMonitor::swapHistoryChanged})
+                              &MemoryMonitor::swapTotalBytesChanged})
         connect(&memory, signal, this, schedule);
+    connect(&memory.pressure(), &MemoryPressureState::levelChanged, this, schedule);
+    for (const auto signal : {&MemoryHistories::pressureHistoryChanged, &MemoryHistories::usedHistoryChanged,
+                              &MemoryHistories::swapHistoryChanged})
+        connect(&memory.histories(), signal, this, schedule);
     if (PillarSlot *slot = sources.alerts->slot(Pillar::memory)) {
         connect(slot, &PillarSlot::statusChanged, this, schedule);
         connect(slot, &PillarSlot::levelChanged, this, schedule);
@@ -93,11 +95,11 @@ void MemoryPage::refresh()
     const auto series = [&](const QString &name, const QString &metric, const TimeSeries &live) {
         return QList<TrendSeries>{{name, chartSamples(history, metric, live, range, 1), next.seriesColor}};
     };
-    m_used->setSeries(series(QCoreApplication::translate("MemoryPage", "Memory in use"), QStringLiteral("memoryUsed"), m_memory.usedHistory()), range, 0,
+    m_used->setSeries(series(QCoreApplication::translate("MemoryPage", "Memory in use"), QStringLiteral("memoryUsed"), m_memory.histories().usedHistory()), range, 0,
                       next.memoryTop, next.memoryThreshold, false, true, bytesFormat);
-    m_pressure->setSeries(series(QCoreApplication::translate("MemoryPage", "Pressure"), QStringLiteral("memoryPressure"), m_memory.pressureHistory()), range,
+    m_pressure->setSeries(series(QCoreApplication::translate("MemoryPage", "Pressure"), QStringLiteral("memoryPressure"), m_memory.histories().pressureHistory()), range,
                           0, 100, std::nullopt, false, false, percentFormat);
-    m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_memory.swapHistory()), range, 0,
+    m_swap->setSeries(series(QStringLiteral("Swap"), QStringLiteral("memorySwap"), m_memory.histories().swapHistory()), range, 0,
                       std::nullopt, next.swapThreshold, false, true, bytesFormat);
 }
 

@@ -37,7 +37,7 @@ MemoryPageInputs MemoryPageInputs::of(const MemoryMonitor &memory, const AlertEn
     in.freeBytes = memory.freeBytes();
     in.swapUsedBytes = memory.swapUsedBytes();
     in.swapTotalBytes = memory.swapTotalBytes();
-    in.pressure = memory.pressure();
+    in.pressure = memory.pressure().level();
     in.status = alerts.status(Pillar::memory);
     in.level = alerts.level(Pillar::memory);
     in.memoryLimit = limits.memory;

@@ -186,10 +186,12 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
 
     const auto schedule = [this] { m_refresh->schedule(); };
     using T = ThermalMonitor;
-    for (auto change : {&T::thermalStateChanged, &T::cpuTemperatureChanged, &T::gpuTemperatureChanged,
-                        &T::fansChanged, &T::hasSensorsChanged, &T::cpuHistoryChanged, &T::gpuHistoryChanged,
-                        &T::fanHistoryChanged})
+    for (auto change : {&T::cpuTemperatureChanged, &T::gpuTemperatureChanged, &T::fansChanged, &T::hasSensorsChanged})
         connect(&thermal, change, this, schedule);
+    connect(&thermal.state(), &ThermalStateWatch::thermalStateChanged, this, schedule);
+    for (auto change : {&ThermalHistories::cpuHistoryChanged, &ThermalHistories::gpuHistoryChanged,
+                        &ThermalHistories::fanHistoryChanged})
+        connect(&thermal.histories(), change, this, schedule);
     if (alerts) {
         PillarSlot *slot = alerts->slot(Pillar::thermal);
         connect(slot, &PillarSlot::statusChanged, this, schedule);

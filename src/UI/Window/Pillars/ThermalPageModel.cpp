@@ -66,9 +66,9 @@ ThermalPageInputs ThermalPageInputs::read(const ThermalMonitor &thermal, const A
                                           HistoryStore &history, const PillarPageInputs &frame)
 {
     ThermalPageInputs in;
-    in.state = thermal.thermalState();
-    in.stateLabel = thermal.thermalStateLabel();
-    in.explanation = thermal.stateExplanation();
+    in.state = thermal.state().thermalState();
+    in.stateLabel = thermal.state().thermalStateLabel();
+    in.explanation = thermal.state().stateExplanation();
     in.cpuTemperature = thermal.cpuTemperature();
     in.gpuTemperature = thermal.gpuTemperature();
     in.fans = thermal.fans();
@@ -79,10 +79,10 @@ ThermalPageInputs ThermalPageInputs::read(const ThermalMonitor &thermal, const A
     }
     in.range = frame.range;
     if (in.hasSensors) {
-        in.cpuSamples = chartSamples(history, QStringLiteral("cpuTemperature"), thermal.cpuHistory(), frame.range, 1);
-        in.gpuSamples = chartSamples(history, QStringLiteral("gpuTemperature"), thermal.gpuHistory(), frame.range, 1);
+        in.cpuSamples = chartSamples(history, QStringLiteral("cpuTemperature"), thermal.histories().cpuHistory(), frame.range, 1);
+        in.gpuSamples = chartSamples(history, QStringLiteral("gpuTemperature"), thermal.histories().gpuHistory(), frame.range, 1);
         if (!in.fans.isEmpty())
-            in.fanSamples = chartSamples(history, QStringLiteral("fanSpeed"), thermal.fanHistory(), frame.range, 1);
+            in.fanSamples = chartSamples(history, QStringLiteral("fanSpeed"), thermal.histories().fanHistory(), frame.range, 1);
     }
     return in;
 }

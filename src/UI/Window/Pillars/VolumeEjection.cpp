@@ -52,7 +52,7 @@ std::optional<EjectPhase> VolumeEjection::phase(const QString &path) const
 
 void VolumeEjection::eject(const ExternalVolume &volume, DiskMonitor &disk)
 {
-    const QList<ExternalVolume> listed = disk.externalVolumes();
+    const QList<ExternalVolume> listed = disk.externalVolumes().volumes();
     const auto current = std::find_if(listed.cbegin(), listed.cend(),
                                       [&volume](const ExternalVolume &v) { return v.path == volume.path; });
     if (current == listed.cend())
@@ -73,7 +73,7 @@ void VolumeEjection::eject(const ExternalVolume &volume, DiskMonitor &disk)
     Confirmation::ask(ejectAllRequest(target, others), this, [this, target, monitor](bool confirmed) {
         if (!confirmed)
             return;
-        const QList<ExternalVolume> now = monitor->externalVolumes();
+        const QList<ExternalVolume> now = monitor->externalVolumes().volumes();
         if (std::none_of(now.cbegin(), now.cend(), [&target](const ExternalVolume &v) { return v.path == target.path; }))
             return;
         if (const auto running = phase(target.path); running && running->kind == EjectPhase::Kind::ejecting)
@@ -105,7 +105,7 @@ void VolumeEjection::start(const ExternalVolume &target, DiskMonitor &disk)
             self->setPhases(std::move(next));
         }
         if (outcome.kind == EjectOutcome::Kind::ejected)
-            monitor->refreshExternalVolumes();
+            monitor->externalVolumes().refresh();
     });
 }
 

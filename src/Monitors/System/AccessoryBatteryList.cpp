@@ -1,0 +1,33 @@
+#include "Monitors/System/AccessoryBatteryList.h"
+
+#include "Core/Clock.h"
+#include "Core/Observable.h"
+#include "Core/SerialQueue.h"
+
+namespace Orlicat {
+
+AccessoryBatteryList::AccessoryBatteryList(const Clock &clock, Reader read, SerialQueue &queue, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_read(std::move(read))
+    , m_queue(queue)
+{
+}
+
+void AccessoryBatteryList::refreshIfDue()
+{
+    const double uptime = m_clock.monotonicSeconds();
+    if (m_reading || uptime - m_readAt < 60 || !m_read)
+        return;
+    m_reading = true;
+    m_readAt = uptime;
+    m_queue.async(
+        this, [read = m_read] { return read(); },
+        [this](const std::optional<QList<AccessoryBattery>> &list) {
+            m_reading = false;
+            if (list)
+                assignIfChanged(m_batteries, *list, [&] { Q_EMIT batteriesChanged(); });
+        });
+}
+
+} // namespace Orlicat

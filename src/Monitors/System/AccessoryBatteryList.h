@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Monitors/System/AccessoryBattery.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace Orlicat {
+
+class Clock;
+class SerialQueue;
+
+// The accessories' batteries, read at most once a minute on the queue it is
+// given; the results come back on the main thread.
+class AccessoryBatteryList final : public QObject
+{
+    Q_OBJECT
+public:
+    using Reader = std::function<std::optional<QList<AccessoryBattery>>()>;
+
+    // `read` runs on `queue`, which outlives the list.
+    AccessoryBatteryList(const Clock &clock, Reader read, SerialQueue &queue, QObject *parent = nullptr);
+
+    const QList<AccessoryBattery> &batteries() const { return m_batteries; }
+    // A read is under way.
+    bool isReading() const { return m_reading; }
+    // Reads the batteries when a minute has passed since the last read.
+    void refreshIfDue();
+
+Q_SIGNALS:
+    void batteriesChanged();
+
+private:
+    const Clock &m_clock;
+    Reader m_read;
+    SerialQueue &m_queue;
+    QList<AccessoryBattery> m_batteries;
+    double m_readAt = -std::numeric_limits<double>::infinity(); // monotonic seconds
+    bool m_reading = false;
+};
+
+} // namespace Orlicat

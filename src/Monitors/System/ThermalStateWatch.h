@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Thermal/ThermalState.h"
+
+#include <QObject>
+#include <QString>
+
+namespace Orlicat {
+
+class SerialQueue;
+
+// The machine's thermal state, looked at on the queue it is given (the zones'
+// files may be slow to read), with its label and explanation for people.
+class ThermalStateWatch final : public QObject
+{
+    Q_OBJECT
+public:
+    // `state` is used on `queue` only and must outlive its reads; `queue` outlives the watch.
+    ThermalStateWatch(ThermalStateSource &state, SerialQueue &queue, QObject *parent = nullptr);
+
+    // Nominal until the first look is back.
+    ThermalState thermalState() const { return m_thermalState; }
+    QString thermalStateLabel() const;
+    QString stateExplanation() const;
+
+    // Takes the current thermal state on the queue; reads no sensors. Asked
+    // while a look is under way, it looks once more after it.
+    void refresh();
+
+Q_SIGNALS:
+    void thermalStateChanged();
+
+private:
+    ThermalStateSource &m_source;
+    SerialQueue &m_queue;
+    ThermalState m_thermalState = ThermalState::nominal;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+};
+
+} // namespace Orlicat
