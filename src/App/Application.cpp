@@ -313,11 +313,11 @@ void Application::applicationDidFinishLaunching()
     });
     transitions.setOnProblem([this, self](const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at) {
         if (self)
-            m_historyStore->events().note(status, phase, at);
+            m_historyStore->events().problems().note(status, phase, at);
     });
     m_notificationManager->onOutcome = [this, self](Pillar pillar, NotificationKind kind, EventDelivery delivery) {
         if (self && kind != NotificationKind::recovery)
-            m_historyStore->events().noteDelivery(delivery, pillar);
+            m_historyStore->events().problems().noteDelivery(delivery, pillar);
     };
     m_notificationManager->onOpenDigest = [this, self] {
         if (self)

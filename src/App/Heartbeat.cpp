@@ -303,15 +303,15 @@ void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<Pr
 
 void Heartbeat::advanceEvents(const QDateTime &now)
 {
-    m_historyStore->events().advance(now);
+    m_historyStore->events().problems().advance(now);
 }
 
 std::optional<ProblemEvent> Heartbeat::lastEvent() const
 {
     const EventStore &events = m_historyStore->events();
-    if (!events.ongoing().isEmpty())
-        return events.ongoing().first();
-    return events.lastFinished();
+    if (!events.problems().ongoing().isEmpty())
+        return events.problems().ongoing().first();
+    return events.problems().lastFinished();
 }
 
 std::optional<QString> Heartbeat::weeklySummaryBody() const

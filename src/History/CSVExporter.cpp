@@ -198,7 +198,7 @@ Result exportEvents(const Sources &sources, std::optional<TimeRange> range, cons
     const Window w = window(range, now);
     QString text = QStringLiteral("start,end,seconds,area,level,title,message,process,notification\n");
     const auto failed =
-        EventStore::forEachEvent(sources.events, Sqlite::date(w.from), Sqlite::date(w.to), [&](const ProblemEvent &e) {
+        EventLogFile::forEachEvent(sources.events, Sqlite::date(w.from), Sqlite::date(w.to), [&](const ProblemEvent &e) {
             const double seconds = e.warningSeconds + e.criticalSeconds;
             const QStringList fields{
                 timestamp(e.startedAt),

@@ -259,7 +259,7 @@ QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
 
 StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifetime)
 {
-    QList<ProblemEvent> ongoing = m_events.ongoingSnapshot();
+    QList<ProblemEvent> ongoing = m_events.problems().ongoingSnapshot();
     return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue, [this, ongoing = std::move(ongoing)] {
         return readWeeklySummary(ongoing, m_clock.now());
     });

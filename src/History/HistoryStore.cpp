@@ -47,7 +47,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_queue(QStringLiteral("me.orlicat.history"))
     , m_rewrite(url, clock, m_status)
     , m_writer(url, m_status, m_rewrite)
-    , m_events(std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventStore::fileName())), clock))
+    , m_events(std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventLogFile::fileName())), clock))
     , m_reads(clock, defaults, m_queue, m_writer, *m_events)
     , m_processes(ProcessHistory::create(processesURL, m_reads.loads(), clock))
     , m_speedTests(std::make_unique<SpeedTestStore>(

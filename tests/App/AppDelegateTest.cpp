@@ -299,7 +299,7 @@ TEST(Application, LaunchWiresProblemsOutcomesAndPostedNotificationsThrough)
     EXPECT_TRUE(f.log.calls.contains("notify:cpu"));
     EventStore &events = delegate->historyStore().events();
     const auto cpuDelivery = [&]() -> std::optional<EventDelivery> {
-        for (const ProblemEvent &event : events.ongoing()) {
+        for (const ProblemEvent &event : events.problems().ongoing()) {
             if (event.pillar == Pillar::cpu)
                 return event.delivery;
         }

@@ -93,20 +93,20 @@ QString eventCounting(double jump)
     const QString path = dir.filePath(QStringLiteral("events.sqlite"));
     EventStore store(path, clock);
     HistoryTest::opened(store);
-    store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+    store.problems().note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
     const auto tick = [&](int seconds) {
         for (int i = 0; i < seconds; ++i) {
             clock.advance(1);
-            store.advance(clock.now());
+            store.problems().advance(clock.now());
         }
     };
     tick(10);
     clock.jump(jump);
-    tick(int(EventStore::saveInterval) - 5);
+    tick(int(OpenProblems::saveInterval) - 5);
     store.queue().waitUntilIdle();
     const auto saved = HistoryTest::queryInt(path, "SELECT warning_s FROM events WHERE id = 1");
-    store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
-    const ProblemEvent event = store.lastFinished().value_or(ProblemEvent());
+    store.problems().note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
+    const ProblemEvent event = store.problems().lastFinished().value_or(ProblemEvent());
     return QStringLiteral("saved %1 s, counted %2 s, ends after it began: %3")
         .arg(saved.value_or(-1))
         .arg(event.warningSeconds)
@@ -141,9 +141,9 @@ QString eventPrune(double jump)
     const QString path = dir.filePath(QStringLiteral("events.sqlite"));
     EventStore store(path, clock);
     HistoryTest::opened(store);
-    store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+    store.problems().note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
     clock.advance(10);
-    store.note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
+    store.problems().note(statusOf(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), clock.now());
     clock.advance(100);
     clock.jump(jump);
     store.prune(clock.now(), qint64(day));
@@ -161,18 +161,18 @@ QString eventLaunchClose(double jump)
     {
         EventStore store(path, clock);
         HistoryTest::opened(store);
-        store.note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
+        store.problems().note(statusOf(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(clock.now(), false), clock.now());
         clock.advance(10);
-        store.advance(clock.now());
+        store.problems().advance(clock.now());
         clock.jump(jump);
         clock.advance(60);
-        store.advance(clock.now());
+        store.problems().advance(clock.now());
         store.queue().waitUntilIdle();
     } // no flush: as after a kill
     EventStore relaunched(path, clock);
     HistoryTest::opened(relaunched);
     const auto ended = HistoryTest::queryInt(path, "SELECT ended >= started FROM events WHERE id = 1");
-    const ProblemEvent last = relaunched.lastFinished().value_or(ProblemEvent());
+    const ProblemEvent last = relaunched.problems().lastFinished().value_or(ProblemEvent());
     return QStringLiteral("stored end after start: %1, read end after start: %2")
         .arg(ended.value_or(-1) == 1 ? "yes" : "no")
         .arg(last.endedAt && *last.endedAt >= last.startedAt ? "yes" : "no");
@@ -534,8 +534,8 @@ TEST(ClockJump, TimedComponentsKeepTheirIntervalsWhenTheWallClockJumps)
         {"alert engine: VPN drop", vpnDrop, QStringLiteral("15 s: warning, 899 s: warning, 900 s: normal, recoveries: 0"), {}},
         {"event store: counting and saving", eventCounting,
          QStringLiteral("saved %1 s, counted %2 s, ends after it began: yes")
-             .arg(int(EventStore::saveInterval) + 1)
-             .arg(int(EventStore::saveInterval) + 5),
+             .arg(int(OpenProblems::saveInterval) + 1)
+             .arg(int(OpenProblems::saveInterval) + 5),
          {}},
         {"history store: retention", samplePrune, QStringLiteral("samples kept: 1"), {}},
         {"event store: retention", eventPrune, QStringLiteral("events kept: 1"), {}},

@@ -155,7 +155,7 @@ void Program::recordEvent(Pillar pillar, const QString &title)
     status.level = AlertLevel::warning;
     status.title = title;
     const QDateTime now = fixture.clock.now();
-    delegate->historyStore().events().note(status, ProblemPhase::began(now, false), now);
+    delegate->historyStore().events().problems().note(status, ProblemPhase::began(now, false), now);
     settle();
 }
 

@@ -81,7 +81,7 @@ protected:
     void storedEvent(qint64 id, qint64 started, QVariant ended, double warning, double critical, int level,
                      const QString &title, const QString &message, QVariant culprit)
     {
-        auto db = open(sources.events, EventStore::schema());
+        auto db = open(sources.events, EventLogFile::schema());
         run(db.get(),
             "INSERT INTO events(id, pillar, level, started, ended, seen, warning_s, critical_s, title, message, "
             "culprit, delivery) VALUES (?, 'disk', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'quietHours')",

@@ -66,7 +66,7 @@ protected:
     }
     void began(Pillar pillar, AlertLevel level, double since, double t, bool cooldown = false)
     {
-        store->note(status(pillar, level), ProblemPhase::began(at(since), cooldown), now(t));
+        store->problems().note(status(pillar, level), ProblemPhase::began(at(since), cooldown), now(t));
     }
     // The stored row of one event, through a connection of the test's own.
     std::optional<qint64> column(qint64 id, const char *name)
@@ -84,31 +84,31 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
     int changes = 0;
     store->setOnChange([&] { ++changes; });
 
-    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy")), ProblemPhase::began(at(-45), false),
+    store->problems().note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy")), ProblemPhase::began(at(-45), false),
                 now(0));
-    ASSERT_EQ(store->ongoing().size(), 1);
-    ProblemEvent event = store->ongoing().first();
+    ASSERT_EQ(store->problems().ongoing().size(), 1);
+    ProblemEvent event = store->problems().ongoing().first();
     EXPECT_EQ(event.id, 1);
     EXPECT_EQ(event.startedAt, at(-45));
     EXPECT_EQ(event.warningSeconds, 45);
     EXPECT_TRUE(event.isOngoing());
     EXPECT_EQ(column(1, "id"), std::nullopt); // nothing written before the next heartbeat
 
-    store->advance(now(1));
+    store->problems().advance(now(1));
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
 
     // Rising takes the new texts and culprit; falling keeps them but counts at the lower level.
-    store->note(status(Pillar::cpu, AlertLevel::critical, QStringLiteral("Very busy"), QStringLiteral("make")),
+    store->problems().note(status(Pillar::cpu, AlertLevel::critical, QStringLiteral("Very busy"), QStringLiteral("make")),
                 ProblemPhase::worsened(), now(11));
-    store->note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy again")), ProblemPhase::eased(), now(21));
-    store->advance(now(51)); // a 30-second gap still counts
-    store->advance(now(82)); // a 31-second gap does not
-    store->advance(now(92));
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100));
+    store->problems().note(status(Pillar::cpu, AlertLevel::warning, QStringLiteral("Busy again")), ProblemPhase::eased(), now(21));
+    store->problems().advance(now(51)); // a 30-second gap still counts
+    store->problems().advance(now(82)); // a 31-second gap does not
+    store->problems().advance(now(92));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100));
 
-    EXPECT_TRUE(store->ongoing().isEmpty());
-    ASSERT_TRUE(store->lastFinished());
-    event = *store->lastFinished();
+    EXPECT_TRUE(store->problems().ongoing().isEmpty());
+    ASSERT_TRUE(store->problems().lastFinished());
+    event = *store->problems().lastFinished();
     EXPECT_EQ(event.level, AlertLevel::critical);
     EXPECT_EQ(event.title, QLatin1String("Very busy"));
     EXPECT_EQ(event.culprit, QStringLiteral("make"));
@@ -121,7 +121,7 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
 
     // An ended without an open event does nothing.
     changes = 0;
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(200));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(200));
     EXPECT_EQ(changes, 0);
 
     const QList<ProblemEvent> read = store->readEvents(at(-3600), at(3600));
@@ -132,26 +132,26 @@ TEST_F(EventStoreTest, OpensUpdatesClosesAndCountsTime)
 TEST_F(EventStoreTest, ABeganForAnOpenPillarUpdatesItAndSinceLaterThanNowStartsNow)
 {
     began(Pillar::memory, AlertLevel::warning, 10, 0); // since after at: starts at at
-    EXPECT_EQ(store->ongoing().first().startedAt, at(0));
-    EXPECT_EQ(store->ongoing().first().warningSeconds, 0);
-    store->note(status(Pillar::memory, AlertLevel::critical, QStringLiteral("Full")),
+    EXPECT_EQ(store->problems().ongoing().first().startedAt, at(0));
+    EXPECT_EQ(store->problems().ongoing().first().warningSeconds, 0);
+    store->problems().note(status(Pillar::memory, AlertLevel::critical, QStringLiteral("Full")),
                 ProblemPhase::began(at(5), false), now(5));
-    EXPECT_EQ(store->ongoing().size(), 1);
-    EXPECT_EQ(store->ongoing().first().level, AlertLevel::warning); // not republished yet
-    store->noteDelivery(EventDelivery::off, Pillar::memory);
-    EXPECT_EQ(store->ongoing().first().level, AlertLevel::critical);
+    EXPECT_EQ(store->problems().ongoing().size(), 1);
+    EXPECT_EQ(store->problems().ongoing().first().level, AlertLevel::warning); // not republished yet
+    store->problems().noteDelivery(EventDelivery::off, Pillar::memory);
+    EXPECT_EQ(store->problems().ongoing().first().level, AlertLevel::critical);
 }
 
 TEST_F(EventStoreTest, SavesAnUnchangedOpenEventAtTheSaveInterval)
 {
-    constexpr int interval = int(EventStore::saveInterval);
+    constexpr int interval = int(OpenProblems::saveInterval);
     began(Pillar::disk, AlertLevel::warning, 0, 0);
-    store->advance(now(1));
+    store->problems().advance(now(1));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
     for (int t = 2; t <= interval; ++t)
-        store->advance(now(t));
+        store->problems().advance(now(t));
     EXPECT_EQ(column(1, "seen"), at(1).toSecsSinceEpoch());
-    store->advance(now(interval + 1)); // exactly the interval since the last save
+    store->problems().advance(now(interval + 1)); // exactly the interval since the last save
     EXPECT_EQ(column(1, "seen"), at(interval + 1).toSecsSinceEpoch());
 }
 
@@ -159,17 +159,17 @@ TEST_F(EventStoreTest, SavesAnUnchangedOpenEventAtTheSaveInterval)
 // one per event, whenever any of them is due.
 TEST_F(EventStoreTest, OpenEventsDueApartAreSavedTogether)
 {
-    constexpr int interval = int(EventStore::saveInterval);
+    constexpr int interval = int(OpenProblems::saveInterval);
     began(Pillar::disk, AlertLevel::warning, 0, 0);
-    store->advance(now(1));
+    store->problems().advance(now(1));
     began(Pillar::memory, AlertLevel::warning, 20, 20);
-    store->advance(now(21)); // the new event is due at once; the older one goes with it
+    store->problems().advance(now(21)); // the new event is due at once; the older one goes with it
     EXPECT_EQ(column(1, "seen"), at(21).toSecsSinceEpoch());
     EXPECT_EQ(column(2, "seen"), at(21).toSecsSinceEpoch());
     for (int t = 22; t <= interval + 20; ++t)
-        store->advance(now(t));
+        store->problems().advance(now(t));
     EXPECT_EQ(column(1, "seen"), at(21).toSecsSinceEpoch()) << "saved again within an interval";
-    store->advance(now(interval + 21));
+    store->problems().advance(now(interval + 21));
     EXPECT_EQ(column(1, "seen"), at(interval + 21).toSecsSinceEpoch());
     EXPECT_EQ(column(2, "seen"), at(interval + 21).toSecsSinceEpoch());
 }
@@ -195,15 +195,15 @@ TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
     for (const Case &c : cases) {
         began(Pillar::gpu, AlertLevel::warning, 0, 0);
         for (D outcome : c.outcomes)
-            store->noteDelivery(outcome, Pillar::gpu);
-        EXPECT_EQ(store->ongoing().first().delivery, c.expected) << qPrintable(rawValue(c.outcomes.last()));
-        store->note(status(Pillar::gpu, AlertLevel::normal), ProblemPhase::ended(), now(1));
+            store->problems().noteDelivery(outcome, Pillar::gpu);
+        EXPECT_EQ(store->problems().ongoing().first().delivery, c.expected) << qPrintable(rawValue(c.outcomes.last()));
+        store->problems().note(status(Pillar::gpu, AlertLevel::normal), ProblemPhase::ended(), now(1));
     }
-    store->noteDelivery(D::delivered, Pillar::gpu); // the event already ended: dropped
-    EXPECT_EQ(store->lastFinished()->delivery, cases.last().expected);
+    store->problems().noteDelivery(D::delivered, Pillar::gpu); // the event already ended: dropped
+    EXPECT_EQ(store->problems().lastFinished()->delivery, cases.last().expected);
 
     began(Pillar::gpu, AlertLevel::warning, 0, 0, true);
-    EXPECT_EQ(store->ongoing().first().delivery, D::cooldown);
+    EXPECT_EQ(store->problems().ongoing().first().delivery, D::cooldown);
 }
 
 // A run that stops with an open problem leaves its row closed at its last
@@ -211,23 +211,23 @@ TEST_F(EventStoreTest, DeliveryOutcomesFollowTheirRules)
 TEST_F(EventStoreTest, OpenEventsSurviveARestartAndContinueWithinFiveMinutes)
 {
     began(Pillar::network, AlertLevel::critical, 0, 0);
-    store->advance(now(10));
+    store->problems().advance(now(10));
     store->flushNow(now(20));
     EXPECT_EQ(column(1, "seen"), at(20).toSecsSinceEpoch());
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
 
     restart();
     EXPECT_EQ(column(1, "ended"), at(20).toSecsSinceEpoch());
-    ASSERT_TRUE(store->lastFinished());
-    EXPECT_EQ(store->lastFinished()->id, 1);
+    ASSERT_TRUE(store->problems().lastFinished());
+    EXPECT_EQ(store->problems().lastFinished()->id, 1);
 
     // 300 s after the last save exactly: the same event goes on with its totals.
-    store->note(status(Pillar::network, AlertLevel::critical), ProblemPhase::began(at(320), false), now(330));
-    ASSERT_EQ(store->ongoing().size(), 1);
-    EXPECT_EQ(store->ongoing().first().id, 1);
-    EXPECT_EQ(store->ongoing().first().criticalSeconds, 20 + 10);
-    EXPECT_EQ(store->ongoing().first().startedAt, at(0));
-    EXPECT_FALSE(store->lastFinished());
+    store->problems().note(status(Pillar::network, AlertLevel::critical), ProblemPhase::began(at(320), false), now(330));
+    ASSERT_EQ(store->problems().ongoing().size(), 1);
+    EXPECT_EQ(store->problems().ongoing().first().id, 1);
+    EXPECT_EQ(store->problems().ongoing().first().criticalSeconds, 20 + 10);
+    EXPECT_EQ(store->problems().ongoing().first().startedAt, at(0));
+    EXPECT_FALSE(store->problems().lastFinished());
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
 }
 
@@ -237,10 +237,10 @@ TEST_F(EventStoreTest, AProblemBackTooLateOrTooEarlyStartsANewEvent)
         began(Pillar::thermal, AlertLevel::warning, 0, 0);
         store->flushNow(now(20));
         restart();
-        const qint64 nextID = store->lastFinished()->id + 1;
+        const qint64 nextID = store->problems().lastFinished()->id + 1;
         began(Pillar::thermal, AlertLevel::warning, since, since);
-        EXPECT_EQ(store->ongoing().first().id, nextID) << since;
-        store->note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), now(since + 1));
+        EXPECT_EQ(store->problems().ongoing().first().id, nextID) << since;
+        store->problems().note(status(Pillar::thermal, AlertLevel::normal), ProblemPhase::ended(), now(since + 1));
         store->queue().waitUntilIdle();
         ASSERT_EQ(queryInt(path(), "DELETE FROM events"), std::nullopt);
         restart();
@@ -251,7 +251,7 @@ TEST_F(EventStoreTest, RecentListsOpenEventsFirstAndEachEventOnce)
 {
     for (int i = 0; i < 4; ++i) { // four finished events, one a minute
         began(Pillar::battery, AlertLevel::warning, i * 60, i * 60);
-        store->note(status(Pillar::battery, AlertLevel::normal), ProblemPhase::ended(), now(i * 60 + 10));
+        store->problems().note(status(Pillar::battery, AlertLevel::normal), ProblemPhase::ended(), now(i * 60 + 10));
     }
     began(Pillar::cpu, AlertLevel::warning, 300, 300);
     began(Pillar::memory, AlertLevel::warning, 400, 400);
@@ -271,11 +271,12 @@ TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
 {
     for (int i = 0; i < 3; ++i) {
         began(Pillar::cpu, AlertLevel::warning, i * 100, i * 100);
-        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(i * 100 + 10));
+        store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(i * 100 + 10));
     }
     EXPECT_EQ(store->readEvents(at(0), at(200)).size(), 2); // the start at `to` is excluded
     QList<qint64> streamed;
-    const auto error = store->forEachEvent(at(0), at(200), [&](const ProblemEvent &e) { streamed.append(e.id); });
+    const auto error =
+        EventLogFile::forEachEvent(store->url(), at(0), at(200), [&](const ProblemEvent &e) { streamed.append(e.id); });
     EXPECT_FALSE(error);
     EXPECT_EQ(streamed, (QList<qint64>{1, 2, 3})); // included here, oldest first
     EXPECT_EQ(store->readEvents(at(0), at(300), 1).first().id, 3);
@@ -285,9 +286,9 @@ TEST_F(EventStoreTest, ReadsAndStreamsByStartWithTheirOwnBounds)
 TEST_F(EventStoreTest, PrunesByEndOrLastSave)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100)); // ends at T
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(100)); // ends at T
     began(Pillar::memory, AlertLevel::warning, 0, 0);
-    store->advance(now(50)); // open, last saved before T
+    store->problems().advance(now(50)); // open, last saved before T
     store->prune(at(100), 0);
     store->queue().waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 1);
@@ -297,17 +298,17 @@ TEST_F(EventStoreTest, PrunesByEndOrLastSave)
 TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
     began(Pillar::disk, AlertLevel::critical, 20, 20);
-    store->advance(now(30));
+    store->problems().advance(now(30));
 
     store->deleteAll(now(40));
     store->queue().waitUntilIdle();
     EXPECT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 0);
     EXPECT_EQ(store->readLogStart(), at(40));
-    EXPECT_FALSE(store->lastFinished());
+    EXPECT_FALSE(store->problems().lastFinished());
 
-    store->advance(now(41));
+    store->problems().advance(now(41));
     EXPECT_EQ(column(2, "started"), at(40).toSecsSinceEpoch());
     EXPECT_EQ(column(2, "critical_s"), 1);
 }
@@ -317,11 +318,11 @@ TEST_F(EventStoreTest, DeleteAllRestartsOpenProblemsWithTheirIds)
 TEST_F(EventStoreTest, AFailedWriteIsRetried)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->advance(now(1));
+    store->problems().advance(now(1));
     store->queue().waitUntilIdle();
     auto locker = HistoryTest::openForReading(path());
     ASSERT_TRUE(Sqlite::exec(locker.get(), "BEGIN IMMEDIATE"));
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(10));
     EXPECT_EQ(store->unsavedCount(), 1);
     ASSERT_TRUE(Sqlite::exec(locker.get(), "ROLLBACK"));
     EXPECT_EQ(column(1, "ended IS NULL"), 1);
@@ -337,10 +338,10 @@ TEST_F(EventStoreTest, WithoutAConnectionEventsLiveInMemory)
     EventStore memoryOnly(other.filePath(QStringLiteral("events.sqlite")), clock);
     ASSERT_TRUE(HistoryTest::opened(memoryOnly));
     EXPECT_FALSE(memoryOnly.hasConnection());
-    memoryOnly.note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), now(0));
-    memoryOnly.advance(now(1));
-    EXPECT_EQ(memoryOnly.ongoing().size(), 1);
-    EXPECT_EQ(memoryOnly.ongoing().first().id, 1);
+    memoryOnly.problems().note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), now(0));
+    memoryOnly.problems().advance(now(1));
+    EXPECT_EQ(memoryOnly.problems().ongoing().size(), 1);
+    EXPECT_EQ(memoryOnly.problems().ongoing().first().id, 1);
     EXPECT_TRUE(memoryOnly.readEvents(at(-10), at(10)).isEmpty());
     EXPECT_FALSE(memoryOnly.readLogStart());
     memoryOnly.flushNow(now(2));
@@ -356,13 +357,13 @@ TEST_F(EventStoreTest, StoresTheLanguageOfTheTextsNotOfTheDesktop)
     qint64 id = 0;
     for (const auto &c : cases) {
         TestSupport::ScopedLanguage language(c.desktop);
-        store->note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
-        id = store->ongoing().first().id;
-        store->advance(at(1));
+        store->problems().note(status(Pillar::cpu, AlertLevel::warning), ProblemPhase::began(at(0), false), at(0));
+        id = store->problems().ongoing().first().id;
+        store->problems().advance(at(1));
         const QByteArray stored = QByteArray("language = '") + c.texts + "'";
         EXPECT_EQ(column(id, stored.constData()), 1) << c.texts;
-        store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(2));
-        store->advance(at(3));
+        store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), at(2));
+        store->problems().advance(at(3));
     }
 }
 
@@ -374,18 +375,18 @@ TEST_F(EventStoreTest, AnOpenEventKeepsTheLanguageOfItsTextsWhenTheLanguageChang
     qint64 id = 0;
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        store->note(status(Pillar::network, AlertLevel::warning, QStringLiteral("A internet caiu")),
+        store->problems().note(status(Pillar::network, AlertLevel::warning, QStringLiteral("A internet caiu")),
                     ProblemPhase::began(at(0), false), now(0));
-        id = store->ongoing().first().id;
-        store->advance(now(1));
+        id = store->problems().ongoing().first().id;
+        store->problems().advance(now(1));
     }
     TestSupport::ScopedLanguage spanish(QLocale(QLocale::Spanish, QLocale::Spain));
-    store->advance(now(70)); // the minute's save of an unchanged open event
+    store->problems().advance(now(70)); // the minute's save of an unchanged open event
     EXPECT_EQ(column(id, "language = 'pt' AND title = 'A internet caiu'"), 1);
 
-    store->note(status(Pillar::network, AlertLevel::critical, QStringLiteral("Sin conexión a internet")),
+    store->problems().note(status(Pillar::network, AlertLevel::critical, QStringLiteral("Sin conexión a internet")),
                 ProblemPhase::worsened(), now(80));
-    store->advance(now(81));
+    store->problems().advance(now(81));
     EXPECT_EQ(column(id, "language = 'es' AND title = 'Sin conexión a internet'"), 1);
 }
 
@@ -395,9 +396,9 @@ TEST_F(EventStoreTest, AnOpenEventKeepsTheLanguageOfItsTextsWhenTheLanguageChang
 TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
     began(Pillar::memory, AlertLevel::warning, 6, 6);
-    store->note(status(Pillar::memory, AlertLevel::normal), ProblemPhase::ended(), now(8));
+    store->problems().note(status(Pillar::memory, AlertLevel::normal), ProblemPhase::ended(), now(8));
     store.reset();
     ASSERT_EQ(queryInt(path(), "SELECT COUNT(*) FROM events"), 2);
 
@@ -408,8 +409,8 @@ TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
     store = makeStore();
     EXPECT_FALSE(store->hasConnection());
     began(Pillar::disk, AlertLevel::warning, 10, 10);
-    const qint64 inMemory = store->ongoing().first().id;
-    store->note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(20));
+    const qint64 inMemory = store->problems().ongoing().first().id;
+    store->problems().note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(20));
 
     holder.reset();
     store->flushNow(now(30));
@@ -427,7 +428,7 @@ TEST_F(EventStoreTest, AFileThatCouldNotBeOpenedIsOpenedDuringTheRun)
 TEST_F(EventStoreTest, EventsNotedBeforeTheOpenGoAfterTheStoredOnes)
 {
     began(Pillar::cpu, AlertLevel::warning, 0, 0);
-    store->note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
+    store->problems().note(status(Pillar::cpu, AlertLevel::normal), ProblemPhase::ended(), now(5));
     began(Pillar::memory, AlertLevel::warning, 6, 6);
     store->flushNow(now(7)); // left open, as by a run that crashed
     store.reset();
@@ -438,11 +439,11 @@ TEST_F(EventStoreTest, EventsNotedBeforeTheOpenGoAfterTheStoredOnes)
     QObject::connect(store.get(), &EventStore::ready, [&](const EventStore::Opened &opened) { found = opened; });
     EXPECT_FALSE(store->isReady());
     began(Pillar::disk, AlertLevel::warning, 10, 10);
-    store->note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(12));
+    store->problems().note(status(Pillar::disk, AlertLevel::normal), ProblemPhase::ended(), now(12));
     began(Pillar::network, AlertLevel::critical, 13, 13);
-    store->advance(now(14));
-    ASSERT_EQ(store->ongoing().size(), 1);
-    EXPECT_LT(store->ongoing().first().id, 0) << "provisional until the file is open";
+    store->problems().advance(now(14));
+    ASSERT_EQ(store->problems().ongoing().size(), 1);
+    EXPECT_LT(store->problems().ongoing().first().id, 0) << "provisional until the file is open";
 
     ASSERT_TRUE(HistoryTest::opened(*store));
     ASSERT_TRUE(found);
@@ -451,13 +452,13 @@ TEST_F(EventStoreTest, EventsNotedBeforeTheOpenGoAfterTheStoredOnes)
     ASSERT_EQ(found->interrupted.size(), 1);
     EXPECT_EQ(found->interrupted.first().pillar, Pillar::memory);
     EXPECT_EQ(found->interrupted.first().id, 2);
-    ASSERT_EQ(store->ongoing().size(), 1);
-    EXPECT_EQ(store->ongoing().first().id, 4);
-    ASSERT_TRUE(store->lastFinished());
-    EXPECT_EQ(store->lastFinished()->id, 3);
+    ASSERT_EQ(store->problems().ongoing().size(), 1);
+    EXPECT_EQ(store->problems().ongoing().first().id, 4);
+    ASSERT_TRUE(store->problems().lastFinished());
+    EXPECT_EQ(store->problems().lastFinished()->id, 3);
 
     // Written before and after the renumbering alike: one row each, after the stored ones.
-    store->note(status(Pillar::network, AlertLevel::normal), ProblemPhase::ended(), now(20));
+    store->problems().note(status(Pillar::network, AlertLevel::normal), ProblemPhase::ended(), now(20));
     began(Pillar::gpu, AlertLevel::warning, 21, 21);
     store->flushNow(now(22));
     const struct

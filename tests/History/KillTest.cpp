@@ -51,13 +51,13 @@ TEST(HistoryKill, DISABLED_ChildWriter)
     UserDefaults defaults(dir + QLatin1String("/settings.json"));
     HistoryStore store(dir + QLatin1String("/history.sqlite"), dir + QLatin1String("/processes.sqlite"), std::nullopt,
                        std::nullopt, defaults, clock);
-    store.events().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
+    store.events().problems().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
     for (int period = 0; period < periods; ++period) {
         for (int tick = 0; tick < 10; ++tick) {
             store.recorder().record(QStringLiteral("cpu"), period);
             store.recorder().record(QStringLiteral("memoryUsed"), period * 1000);
             clock.advance(1);
-            store.events().advance(clock.now());
+            store.events().problems().advance(clock.now());
         }
         store.recorder().flush();
     }
@@ -103,19 +103,19 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
 
     // The next launch closes the open row at its last save and continues it:
     // saved at the first heartbeat and at every save interval after it.
-    constexpr int saveInterval = int(EventStore::saveInterval);
+    constexpr int saveInterval = int(OpenProblems::saveInterval);
     constexpr int lastSave = (periods * 10 - 1) / saveInterval * saveInterval + 1;
     static_assert(lastSave > saveInterval && lastSave <= periods * 10);
     FakeClock clock(killStart.addSecs(lastSave + 139));
     EventStore events(dir.filePath(QStringLiteral("events.sqlite")), clock);
     ASSERT_TRUE(HistoryTest::opened(events));
-    ASSERT_TRUE(events.lastFinished());
-    EXPECT_EQ(events.lastFinished()->endedAt, killStart.addSecs(lastSave));
-    EXPECT_EQ(events.lastFinished()->warningSeconds, lastSave);
-    const qint64 id = events.lastFinished()->id;
-    events.note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
-    ASSERT_EQ(events.ongoing().size(), 1);
-    EXPECT_EQ(events.ongoing().first().id, id);
-    EXPECT_FALSE(events.lastFinished());
-    EXPECT_EQ(events.ongoing().first().startedAt, killStart);
+    ASSERT_TRUE(events.problems().lastFinished());
+    EXPECT_EQ(events.problems().lastFinished()->endedAt, killStart.addSecs(lastSave));
+    EXPECT_EQ(events.problems().lastFinished()->warningSeconds, lastSave);
+    const qint64 id = events.problems().lastFinished()->id;
+    events.problems().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
+    ASSERT_EQ(events.problems().ongoing().size(), 1);
+    EXPECT_EQ(events.problems().ongoing().first().id, id);
+    EXPECT_FALSE(events.problems().lastFinished());
+    EXPECT_EQ(events.problems().ongoing().first().startedAt, killStart);
 }

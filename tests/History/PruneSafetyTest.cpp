@@ -313,14 +313,14 @@ TEST_F(PruneSafetyTest, ThePruneLooksUpTheLastFinishedEventWithoutWaiting)
                      "INSERT OR REPLACE INTO meta(key, value) VALUES ('trustedTime', " + QByteArray::number(now) + ")");
     }
     auto store = launch();
-    ASSERT_TRUE(store->events().lastFinished());
-    ASSERT_GT(store->events().lastFinished()->startedAt, pruneStart);
+    ASSERT_TRUE(store->events().problems().lastFinished());
+    ASSERT_GT(store->events().problems().lastFinished()->startedAt, pruneStart);
     {
         const NoQueueWaits here;
         store->retention().pruneToRetention(clock.now());
     }
     EXPECT_TRUE(TestSupport::spinUntil([&] {
-        const std::optional<ProblemEvent> &last = store->events().lastFinished();
+        const std::optional<ProblemEvent> &last = store->events().problems().lastFinished();
         return last && last->startedAt <= pruneStart;
     }));
 }

@@ -175,7 +175,7 @@ TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
 TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
 {
     {
-        auto db = DatabaseFiles::openDatabase(file("events.sqlite"), EventStore::schema()).db;
+        auto db = DatabaseFiles::openDatabase(file("events.sqlite"), EventLogFile::schema()).db;
         ASSERT_TRUE(db);
         auto insert = Sqlite::prepare(db.get(), "INSERT INTO events(pillar, level, started, ended, seen, title, message) "
                                                 "VALUES ('cpu', 1, ?1, ?1 + 60, ?1 + 60, 'Busy', ?2)");
@@ -199,10 +199,10 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     busy.level = AlertLevel::warning;
     busy.title = QStringLiteral("Busy");
     busy.message = QStringLiteral("Busy message");
-    store->events().note(busy, ProblemPhase::began(clock.now().addSecs(-60), false), clock.now());
+    store->events().problems().note(busy, ProblemPhase::began(clock.now().addSecs(-60), false), clock.now());
     clock.advance(120);
     busy.level = AlertLevel::normal;
-    store->events().note(busy, ProblemPhase::ended(), clock.now());
+    store->events().problems().note(busy, ProblemPhase::ended(), clock.now());
     store->events().flushNow(clock.now());
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
     EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
@@ -225,7 +225,7 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     // Another store's database with its rows still in the log.
     QTemporaryDir other;
     const QString events = other.filePath(QStringLiteral("events.sqlite"));
-    auto foreign = logOnly(events, EventStore::schema());
+    auto foreign = logOnly(events, EventLogFile::schema());
     Sqlite::exec(foreign.get(), "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, 1, 2, 2)");
     ASSERT_TRUE(QFile::copy(events + QStringLiteral("-wal"), history + QStringLiteral("-wal")));
 

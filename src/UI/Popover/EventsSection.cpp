@@ -148,7 +148,7 @@ EventsSection::EventsSection(HistoryStore *history, const Clock &clock,
     columnLayout()->addWidget(m_summary);
 
     if (m_history)
-        connect(&m_history->events(), &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&m_history->events().problems(), &OpenProblems::ongoingChanged, m_refresh, &ViewRefresh::schedule);
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, m_refresh, &ViewRefresh::schedule);
     m_read = [this] { return read(); };
     refresh();

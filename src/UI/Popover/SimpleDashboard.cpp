@@ -532,7 +532,7 @@ SimpleDashboard::SimpleDashboard(PopoverSources sources, PopoverActions actions,
             connect(center, signal, m_refresh, &ViewRefresh::schedule);
     }
     if (EventStore *events = m_sources.events) {
-        connect(events, &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&events->problems(), &OpenProblems::ongoingChanged, m_refresh, &ViewRefresh::schedule);
         const EventStore::Recent recent = events->recent(3);
         if (recent.entry) {
             connect(recent.entry.get(), &StoredSeriesNotifier::valueChanged, m_refresh, &ViewRefresh::schedule);

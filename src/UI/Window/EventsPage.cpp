@@ -146,7 +146,7 @@ EventsPage::EventsPage(EventStore &events, MainWindowModel &model, const Clock &
             onSelect(WindowSection::ofPillar(pillar));
     });
     connect(m_view, &EventsView::showAllRequested, this, [this] { showAll(m_model); });
-    connect(&m_events, &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_events.problems(), &OpenProblems::ongoingChanged, m_refresh, &ViewRefresh::schedule);
     connect(&m_model, &MainWindowModel::eventPillarChanged, m_refresh, &ViewRefresh::schedule);
     connect(&m_model, &MainWindowModel::eventLevelChanged, m_refresh, &ViewRefresh::schedule);
     m_refresh->schedule();

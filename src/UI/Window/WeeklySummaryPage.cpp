@@ -272,7 +272,7 @@ SummaryPage::SummaryPage(HistoryStore &history, AlertEngine &alerts, const UserD
     root->setAutoFillBackground(false);
     m_content->hide();
 
-    connect(&m_history.events(), &EventStore::ongoingChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_history.events().problems(), &OpenProblems::ongoingChanged, m_refresh, &ViewRefresh::schedule);
     connect(&m_alerts, &AlertEngine::pillarsChanged, m_refresh, &ViewRefresh::schedule);
     if (m_defaults)
         connect(m_defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {

@@ -190,7 +190,7 @@ TEST(EventsPage, EmptyStatesAndShowAllOnAStore)
     status.pillar = Pillar::disk;
     status.level = AlertLevel::warning;
     status.title = QStringLiteral("Disk almost full");
-    store.note(status, ProblemPhase::began(eventsNow, false), eventsNow);
+    store.problems().note(status, ProblemPhase::began(eventsNow, false), eventsNow);
     model.setEventPillar(Pillar::cpu);
     model.setEventLevel(AlertLevel::warning);
     settle();

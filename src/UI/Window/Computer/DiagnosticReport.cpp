@@ -165,7 +165,7 @@ DiagnosticReport DiagnosticReporter::gather(QList<InfoSection> machine, const Al
     }
     report.processes = std::move(processes);
     if (events)
-        report.events = events->ongoingSnapshot();
+        report.events = events->problems().ongoingSnapshot();
     report.homePath = QDir::homePath();
     report.volumeNames = std::move(volumeNames);
     return report;
