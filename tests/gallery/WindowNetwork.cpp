@@ -50,7 +50,7 @@ public:
     UserDefaults defaults;
     std::unique_ptr<HistoryStore> history;
     DeviceMonitor devices{std::make_shared<FakeDeviceReaders>()};
-    MonitorSet monitors;
+    NetworkPage::Sources monitors;
 };
 
 PingTarget target(const NetworkStage &stage, const QString &host, double base, LatencyMethod method = LatencyMethod::icmp)

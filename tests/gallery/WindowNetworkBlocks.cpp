@@ -31,16 +31,12 @@ public:
         , engine(defaults, clock, std::nullopt, [](qint32) { return true; })
     {
         SettingsDefault::registerDefaults(defaults);
-        monitors.defaults = &defaults;
-        monitors.clock = &clock;
-        monitors.alerts = &engine;
     }
 
     QTemporaryDir dir;
     FakeClock clock{QDateTime(QDate(2026, 5, 14), QTime(12, 34, 56), Qt::UTC)};
     UserDefaults defaults;
     AlertEngine engine;
-    MonitorSet monitors;
 };
 
 // The views one under another, owning the stage.
@@ -55,15 +51,15 @@ QWidget *latencyStrips()
 {
     auto *stage = new NetworkBlocksStage;
     const QDateTime at = stage->clock.now().addSecs(-95);
-    // Each strip shows its own interval, not the stage's setting.
-    stage->monitors.defaults = nullptr;
+    // Each strip shows its own interval, not the stage's setting: the strips read no settings.
+    const LatencyControls::Sources readsNothing;
 
-    auto *onDemand = new LatencyControls(stage->monitors);
+    auto *onDemand = new LatencyControls(readsNothing);
     LatencyControlsInputs idle;
     idle.test = {true, false, at, 0};
     onDemand->setInputs(idle);
 
-    auto *running = new LatencyControls(stage->monitors);
+    auto *running = new LatencyControls(readsNothing);
     LatencyControlsInputs detailed;
     detailed.test = {true, false, at, 5};
     detailed.detailedProgress = 7;
@@ -73,7 +69,7 @@ QWidget *latencyStrips()
         LatencyTestResult{QStringLiteral("1.1.1.1"), 20, 20, 11.2, 13.9, 19.6, 1.8, at, LatencyMethod::icmp};
     running->setInputs(detailed);
 
-    auto *tcp = new LatencyControls(stage->monitors);
+    auto *tcp = new LatencyControls(readsNothing);
     LatencyControlsInputs result;
     result.test = {true, true, at, 1};
     result.latencyInterval = 1;
@@ -81,7 +77,7 @@ QWidget *latencyStrips()
         LatencyTestResult{QStringLiteral("example.org"), 20, 17, 38.2, 44.6, 97.1, 12.3, at, LatencyMethod::tcp};
     tcp->setInputs(result);
 
-    auto *offline = new LatencyControls(stage->monitors);
+    auto *offline = new LatencyControls(readsNothing);
     LatencyControlsInputs none;
     none.test = {false, false, std::nullopt, 0};
     none.latencyInterval = 30;
@@ -118,7 +114,7 @@ QWidget *traceroutes()
         hop(5, QStringLiteral("1.1.1.1"), 49.3, true, QStringLiteral("one.one.one.one")),
     };
     const auto block = [&](TracerouteRun::State state, QList<Traceroute::Hop> shown, const QString &target) {
-        auto *view = new TracerouteBlock(stage->monitors);
+        auto *view = new TracerouteBlock({nullptr, &stage->defaults, &stage->clock});
         view->setInputs({target, router, state, target, std::move(shown)});
         return view;
     };
@@ -149,9 +145,9 @@ QWidget *pingTargets()
     router.isBlocked = true;
     const QList<PingTarget> targets{target("1.1.1.1", 12.6, 0), target("9.9.9.9", 120, 0), tcp,
                                     target("8.8.8.8", 180, 5.0), router};
-    auto *full = new PingTargetTable(stage->monitors);
+    auto *full = new PingTargetTable({nullptr, &stage->engine});
     full->setTargets(targets);
-    auto *empty = new PingTargetTable(stage->monitors);
+    auto *empty = new PingTargetTable({nullptr, &stage->engine});
     return stageColumn(stage, {Gallery::captioned(QStringLiteral("Normal, warning, TCP, critical, not allowed"), full),
                           Gallery::captioned(QStringLiteral("No targets"), empty)});
 }

@@ -20,9 +20,11 @@ class ThermalMonitor;
 class USBDriveWatcher;
 class UserDefaults;
 
-// The long-lived objects the main window and its pages read, shared, never
-// owned: the twelve monitors and stores, and the settings, clock and centres
-// the pages act through. Copied freely into the controller, shell and pages.
+// The long-lived objects the main window's pages and the tray read between
+// them, shared, never owned: the twelve monitors and stores, and the settings,
+// clock and centres the pages act through. Only the composers hold it (the
+// tray, the window's controller and shell, and the page factories); each view
+// they make is handed just what it reads.
 struct MonitorSet
 {
     CPUMonitor *cpu = nullptr;

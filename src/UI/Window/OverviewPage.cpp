@@ -87,11 +87,11 @@ OverviewNetworkInputs networkInputs(const NetworkMonitor &network, const AlertEn
     return in;
 }
 
-TrendChart *makeTrendChart(const MonitorSet &monitors)
+TrendChart *makeTrendChart(const OverviewPage::Sources &sources)
 {
-    auto *chart = new TrendChart(*monitors.clock);
-    if (monitors.history)
-        chart->setChartLoads(&monitors.history->reads().loads());
+    auto *chart = new TrendChart(*sources.clock);
+    if (sources.history)
+        chart->setChartLoads(&sources.history->reads().loads());
     return chart;
 }
 
@@ -255,10 +255,9 @@ void OverviewCell::placeCorner()
     m_corner->raise();
 }
 
-OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const WindowSection &)> onSelect,
-                           QWidget *parent)
+OverviewPage::OverviewPage(Sources sources, std::function<void(const WindowSection &)> onSelect, QWidget *parent)
     : QScrollArea(parent)
-    , m_monitors(monitors)
+    , m_sources(sources)
     , m_onSelect(std::move(onSelect))
     , m_grid(new QWidget)
     , m_gridLayout(new QVBoxLayout(m_grid))
@@ -282,8 +281,8 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
         if (m_onSelect)
             m_onSelect(section);
     };
-    if (m_monitors.processes && m_monitors.alerts && m_monitors.defaults) {
-        m_processes = new ProcessTable(*m_monitors.processes, *m_monitors.alerts, *m_monitors.defaults, 5, true);
+    if (m_sources.processes && m_sources.alerts && m_sources.defaults) {
+        m_processes = new ProcessTable(*m_sources.processes, *m_sources.alerts, *m_sources.defaults, 5, true);
         auto *padded = new QWidget;
         auto *box = new QVBoxLayout(padded);
         box->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
@@ -299,12 +298,12 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 
-    if (AlertEngine *alerts = m_monitors.alerts) {
+    if (AlertEngine *alerts = m_sources.alerts) {
         watch(alerts, {&AlertEngine::pillarsChanged}, m_refresh);
         for (const Pillar pillar : allCases<Pillar>())
             watch(alerts->slot(pillar), {&PillarSlot::statusChanged, &PillarSlot::levelChanged}, m_refresh);
     }
-    if (NetworkMonitor *network = m_monitors.network) {
+    if (NetworkMonitor *network = m_sources.network) {
         watch(&network->pings(), {&PingRounds::targetsChanged}, m_refresh);
         watch(&network->link(), {&NetworkLink::isConnectedChanged, &NetworkLink::meteredKindChanged}, m_refresh);
         watch(&network->meteredSessions(), {&MeteredSessionKeeper::sessionChanged}, m_refresh);
@@ -313,39 +312,39 @@ OverviewPage::OverviewPage(const MonitorSet &monitors, std::function<void(const 
                &ThroughputMeter::downloadHistoryChanged},
               m_refresh);
     }
-    watch(m_monitors.cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
+    watch(m_sources.cpu, {&CPUMonitor::totalUsageChanged, &CPUMonitor::perCoreUsageChanged, &CPUMonitor::userHistoryChanged},
           m_refresh);
     using M = MemoryMonitor;
-    watch(m_monitors.memory,
+    watch(m_sources.memory,
           {&M::usedBytesChanged, &M::appBytesChanged, &M::freeBytesChanged, &M::swapUsedBytesChanged},
           m_refresh);
-    watch(m_monitors.memory ? &m_monitors.memory->pressure() : nullptr, {&MemoryPressureState::levelChanged},
+    watch(m_sources.memory ? &m_sources.memory->pressure() : nullptr, {&MemoryPressureState::levelChanged},
           m_refresh);
-    watch(m_monitors.memory ? &m_monitors.memory->histories() : nullptr, {&MemoryHistories::pressureHistoryChanged},
+    watch(m_sources.memory ? &m_sources.memory->histories() : nullptr, {&MemoryHistories::pressureHistoryChanged},
           m_refresh);
-    watch(m_monitors.disk ? &m_monitors.disk->activity() : nullptr,
+    watch(m_sources.disk ? &m_sources.disk->activity() : nullptr,
           {&DiskActivity::readIOPSChanged, &DiskActivity::writeIOPSChanged, &DiskActivity::readHistoryChanged,
            &DiskActivity::openFileCountChanged},
           m_refresh);
-    watch(m_monitors.disk ? &m_monitors.disk->root() : nullptr,
+    watch(m_sources.disk ? &m_sources.disk->root() : nullptr,
           {&RootVolume::volumeNameChanged, &RootVolume::availableBytesChanged}, m_refresh);
-    watch(m_monitors.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
+    watch(m_sources.gpu, {&GPUMonitor::usageChanged, &GPUMonitor::usedMemoryBytesChanged, &GPUMonitor::nameChanged},
           m_refresh);
     using P = PowerSourceState;
-    watch(m_monitors.battery ? &m_monitors.battery->powerSource() : nullptr,
+    watch(m_sources.battery ? &m_sources.battery->powerSource() : nullptr,
           {&P::percentChanged, &P::isChargingChanged, &P::externalPowerChanged, &P::minutesRemainingChanged},
           m_refresh);
-    watch(m_monitors.battery ? &m_monitors.battery->details() : nullptr, {&BatteryDetails::extrasChanged}, m_refresh);
-    watch(m_monitors.battery, {&BatteryMonitor::isLowPowerModeChanged}, m_refresh);
-    watch(m_monitors.battery ? &m_monitors.battery->histories() : nullptr, {&BatteryHistories::percentHistoryChanged},
+    watch(m_sources.battery ? &m_sources.battery->details() : nullptr, {&BatteryDetails::extrasChanged}, m_refresh);
+    watch(m_sources.battery, {&BatteryMonitor::isLowPowerModeChanged}, m_refresh);
+    watch(m_sources.battery ? &m_sources.battery->histories() : nullptr, {&BatteryHistories::percentHistoryChanged},
           m_refresh);
-    if (m_monitors.defaults)
-        connect(m_monitors.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
+    if (m_sources.defaults)
+        connect(m_sources.defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
             if (key == SettingsKey::timeRange || isPillarPageKey(key))
                 m_refresh->schedule();
         });
-    if (m_monitors.history)
-        connect(&m_monitors.history->reads().loads(), &ChartLoads::revisionChanged, m_refresh, &ViewRefresh::schedule);
+    if (m_sources.history)
+        connect(&m_sources.history->reads().loads(), &ChartLoads::revisionChanged, m_refresh, &ViewRefresh::schedule);
     m_refresh->schedule();
 }
 
@@ -353,9 +352,12 @@ OverviewPage::~OverviewPage() = default;
 
 OverviewPage *OverviewPage::make(const PageContext &context)
 {
-    if (!context.monitors.alerts || !context.monitors.clock)
+    const MonitorSet &m = context.monitors;
+    if (!m.alerts || !m.clock)
         return nullptr;
-    return new OverviewPage(context.monitors, [context](const WindowSection &section) { context.navigate(section); });
+    const Sources sources{m.cpu, m.memory, m.disk, m.network, m.processes, m.gpu, m.battery,
+                          m.alerts, m.history, m.defaults, m.clock};
+    return new OverviewPage(sources, [context](const WindowSection &section) { context.navigate(section); });
 }
 
 void OverviewPage::refreshNow()
@@ -369,11 +371,11 @@ void OverviewPage::refreshNow()
 void OverviewPage::refresh()
 {
     QList<Pillar> present;
-    for (const Pillar pillar : m_monitors.alerts->pillars()) {
+    for (const Pillar pillar : m_sources.alerts->pillars()) {
         // A pillar whose monitor the window was not given has no cell either.
-        const bool hasMonitor = (pillar == Pillar::network && m_monitors.network) || (pillar == Pillar::cpu && m_monitors.cpu)
-            || (pillar == Pillar::memory && m_monitors.memory) || (pillar == Pillar::disk && m_monitors.disk)
-            || (pillar == Pillar::gpu && m_monitors.gpu) || (pillar == Pillar::battery && m_monitors.battery);
+        const bool hasMonitor = (pillar == Pillar::network && m_sources.network) || (pillar == Pillar::cpu && m_sources.cpu)
+            || (pillar == Pillar::memory && m_sources.memory) || (pillar == Pillar::disk && m_sources.disk)
+            || (pillar == Pillar::gpu && m_sources.gpu) || (pillar == Pillar::battery && m_sources.battery);
         if (hasMonitor)
             present.append(pillar);
     }
@@ -382,7 +384,7 @@ void OverviewPage::refresh()
     if (rows != m_rows)
         rebuildGrid(rows);
 
-    SectionSeries series(m_monitors.history, m_monitors.clock->now());
+    SectionSeries series(m_sources.history, m_sources.clock->now());
     const Palette &palette = ThemeState::shared().palette();
     for (OverviewCell *cell : std::as_const(m_cells))
         applyCell(*cell, series, palette);
@@ -456,19 +458,19 @@ OverviewCell *OverviewPage::makeCell(Pillar pillar)
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(4);
         parts.composition = new MemoryCompositionBar;
-        parts.trend = makeTrendChart(m_monitors);
+        parts.trend = makeTrendChart(m_sources);
         stack->addWidget(parts.composition);
         stack->addWidget(parts.trend, 1);
         break;
     }
     case Pillar::disk:
-        parts.bars = new MirroredBarChart(*m_monitors.clock);
-        if (m_monitors.history)
-            parts.bars->setChartLoads(&m_monitors.history->reads().loads());
+        parts.bars = new MirroredBarChart(*m_sources.clock);
+        if (m_sources.history)
+            parts.bars->setChartLoads(&m_sources.history->reads().loads());
         chart = parts.bars;
         break;
     default:
-        parts.trend = makeTrendChart(m_monitors);
+        parts.trend = makeTrendChart(m_sources);
         chart = parts.trend;
         break;
     }
@@ -488,17 +490,17 @@ OverviewCell *OverviewPage::makeCell(Pillar pillar)
 void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette)
 {
     using namespace OverviewCells;
-    const AlertEngine &alerts = *m_monitors.alerts;
+    const AlertEngine &alerts = *m_sources.alerts;
     const Pillar pillar = cell.pillar();
     const AlertLevel level = alerts.level(pillar);
-    const TimeRange range = m_monitors.defaults ? chartRange(*m_monitors.defaults) : TimeRange::fiveMinutes;
-    const PillarLimits limits = m_monitors.defaults ? pillarLimits(*m_monitors.defaults) : PillarLimits{};
+    const TimeRange range = m_sources.defaults ? chartRange(*m_sources.defaults) : TimeRange::fiveMinutes;
+    const PillarLimits limits = m_sources.defaults ? pillarLimits(*m_sources.defaults) : PillarLimits{};
     const QColor color = Theme::levelColor(level, palette, palette.accent);
     const CellParts parts = m_parts.value(pillar);
     OverviewFigures figures;
     switch (pillar) {
     case Pillar::network: {
-        const NetworkMonitor &network = *m_monitors.network;
+        const NetworkMonitor &network = *m_sources.network;
         const QList<PingTarget> &targets = network.pings().targets();
         const bool tcp = !targets.isEmpty() && targets.first().method == LatencyMethod::tcp;
         const TimeSeries none(TimeSeries::monitorCapacity);
@@ -515,7 +517,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         break;
     }
     case Pillar::cpu: {
-        const CPUMonitor &cpu = *m_monitors.cpu;
+        const CPUMonitor &cpu = *m_sources.cpu;
         if (parts.trend)
             parts.trend->setSeries(cpuSeries(
                                           cpu,
@@ -530,7 +532,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         break;
     }
     case Pillar::memory: {
-        const MemoryMonitor &memory = *m_monitors.memory;
+        const MemoryMonitor &memory = *m_sources.memory;
         if (parts.composition)
             parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, 1024.0 * 1024.0 * 1024.0);
         showTrend(parts.trend,
@@ -543,7 +545,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         break;
     }
     case Pillar::disk: {
-        const DiskMonitor &disk = *m_monitors.disk;
+        const DiskMonitor &disk = *m_sources.disk;
         if (parts.bars)
             parts.bars->setRates(series.of(QStringLiteral("diskRead"), disk.activity().readHistory(), range, 1, OverviewCells::diskPoints),
                            series.of(QStringLiteral("diskWrite"), disk.activity().writeHistory(), range, 1, OverviewCells::diskPoints), range, 3);
@@ -552,7 +554,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         break;
     }
     case Pillar::gpu: {
-        const GPUMonitor &gpu = *m_monitors.gpu;
+        const GPUMonitor &gpu = *m_sources.gpu;
         showTrend(parts.trend,
                   percentChart(QStringLiteral("GPU"), series.of(QStringLiteral("gpu"), gpu.usageHistory(), range, 100, OverviewCells::chartPoints),
                                level, limits.gpu, palette),
@@ -561,7 +563,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
         break;
     }
     case Pillar::battery: {
-        const BatteryMonitor &battery = *m_monitors.battery;
+        const BatteryMonitor &battery = *m_sources.battery;
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Battery"),
                                series.of(QStringLiteral("battery"), battery.histories().percentHistory(), range, 1, OverviewCells::chartPoints),

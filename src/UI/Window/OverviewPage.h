@@ -2,7 +2,6 @@
 
 #include "Intents/WindowSection.h"
 #include "History/StoredSeries.h"
-#include "UI/Window/MonitorSet.h"
 #include "UI/Window/OverviewModel.h"
 
 #include <QAbstractButton>
@@ -18,14 +17,25 @@ class QVBoxLayout;
 
 namespace Orlicat {
 
+class AlertEngine;
+class BatteryMonitor;
+class CPUMonitor;
+class Clock;
 class CoreStrip;
+class DiskMonitor;
 class FitLabel;
+class GPUMonitor;
+class HistoryStore;
 class MemoryCompositionBar;
+class MemoryMonitor;
 class MirroredBarChart;
+class NetworkMonitor;
 class TrendChart;
+class ProcessMonitor;
 class ProcessTable;
 class SectionSeries;
 class SymbolView;
+class UserDefaults;
 class ViewRefresh;
 struct PageContext;
 
@@ -86,8 +96,25 @@ class OverviewPage final : public QScrollArea
     Q_OBJECT
 
 public:
-    OverviewPage(const MonitorSet &monitors, std::function<void(const WindowSection &)> onSelect,
-                 QWidget *parent = nullptr);
+    // What the cells and the process table read; a pillar whose monitor is
+    // none has no cell, and without processes, alerts and defaults there is
+    // no process table. `alerts` and `clock` are required.
+    struct Sources
+    {
+        CPUMonitor *cpu = nullptr;
+        MemoryMonitor *memory = nullptr;
+        DiskMonitor *disk = nullptr;
+        NetworkMonitor *network = nullptr;
+        ProcessMonitor *processes = nullptr;
+        GPUMonitor *gpu = nullptr;
+        BatteryMonitor *battery = nullptr;
+        AlertEngine *alerts = nullptr;
+        HistoryStore *history = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+    };
+
+    OverviewPage(Sources sources, std::function<void(const WindowSection &)> onSelect, QWidget *parent = nullptr);
     ~OverviewPage() override;
 
     static OverviewPage *make(const PageContext &context);
@@ -112,7 +139,7 @@ private:
     void applyCell(OverviewCell &cell, SectionSeries &series, const Palette &palette);
     void follow(const QList<std::shared_ptr<StoredSeriesNotifier>> &entries);
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     std::function<void(const WindowSection &)> m_onSelect;
     QWidget *m_grid;
     QVBoxLayout *m_gridLayout;

@@ -102,6 +102,11 @@ QWidget *devicesPage(const PageContext &context)
                            *monitors.displays, std::move(ejectControls));
 }
 
+NetworkPage::Sources networkSources(const MonitorSet &m)
+{
+    return {m.network, m.processes, m.alerts, m.history, m.battery, m.defaults, m.clock, m.speedTests, m.powerSaver};
+}
+
 QWidget *networkPage(const PageContext &context)
 {
     const MonitorSet &monitors = context.monitors;
@@ -109,7 +114,7 @@ QWidget *networkPage(const PageContext &context)
     DeviceMonitor *devices = model ? &model->devices() : nullptr;
     NetworkPage *page = nullptr;
     auto *frame = new PillarPage(Pillar::network, *monitors.defaults, [&](PillarPage &frame) {
-        page = new NetworkPage(monitors, devices, frame.inputs());
+        page = new NetworkPage(networkSources(monitors), devices, frame.inputs());
         return page;
     });
     QObject::connect(frame, &PillarPage::inputsChanged, page, [frame, page] { page->setInputs(frame->inputs()); });
@@ -117,7 +122,7 @@ QWidget *networkPage(const PageContext &context)
     QObject::connect(frame, &PillarPage::processSelected, frame,
                      [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
     if (context.toolbar)
-        context.toolbar->addItem(new SpeedTestToolbarButton(NetworkPage::speedTestSources(monitors)));
+        context.toolbar->addItem(new SpeedTestToolbarButton(NetworkPage::speedTestSources(networkSources(monitors))));
     if (model) {
         // A trace asked for before the page was made starts now; later ones as they come.
         const auto takeRequest = [model, page] {

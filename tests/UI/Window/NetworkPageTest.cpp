@@ -535,7 +535,7 @@ struct PageFixture
     UserDefaults defaults;
     std::shared_ptr<FakeDeviceReaders> readers = std::make_shared<FakeDeviceReaders>();
     DeviceMonitor devices{readers};
-    MonitorSet monitors;
+    NetworkPage::Sources monitors;
 };
 
 } // namespace

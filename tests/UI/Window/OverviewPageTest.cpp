@@ -36,6 +36,14 @@ QList<Sample> overviewSamples(int n)
     return list;
 }
 
+// What the page reads of the running program.
+OverviewPage::Sources overviewSources(Application &app)
+{
+    const Monitors &m = app.monitors();
+    return {m.cpu.get(),     m.memory.get(), m.disk.get(),        m.network.get(),  m.processes.get(), m.gpu.get(),
+            m.battery.get(), m.alerts.get(), &app.historyStore(), &app.defaults(), &app.clock()};
+}
+
 } // namespace
 
 TEST(OverviewCells, ThermalNeverHasACellAndAnOddCountLeavesTheLastCellAlone)
@@ -183,7 +191,7 @@ TEST(OverviewPage, CellsFollowTheEngineAndOpenTheirPages)
     WindowTest::Stage stage;
     Application &delegate = *stage.delegate;
     QList<WindowSection> opened;
-    OverviewPage page(monitorSet(delegate), [&](const WindowSection &section) { opened << section; });
+    OverviewPage page(overviewSources(delegate), [&](const WindowSection &section) { opened << section; });
     page.refreshNow();
     const QList<Pillar> before = delegate.monitors().alerts->pillars();
     EXPECT_EQ(page.rows(), OverviewCells::rows(before));
@@ -216,7 +224,7 @@ TEST(OverviewPage, ANarrowPageGivesEachCellARow)
 
     WindowTest::Stage stage;
     stage.delegate->heartbeat().tick();
-    OverviewPage page(monitorSet(*stage.delegate), [](const WindowSection &) {});
+    OverviewPage page(overviewSources(*stage.delegate), [](const WindowSection &) {});
     page.show();
     const QList<Pillar> present = stage.delegate->monitors().alerts->pillars();
     for (const auto &[width, perRow] : {std::pair{900, 2}, std::pair{540, 1}, std::pair{900, 2}}) {

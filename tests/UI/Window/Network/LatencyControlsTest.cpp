@@ -151,7 +151,6 @@ struct Strip
         monitors.network = probed.monitor.get();
         monitors.battery = &battery;
         monitors.defaults = &defaults;
-        monitors.clock = &probed.clock;
         controls = std::make_unique<LatencyControls>(monitors);
         controls->resize(900, 120);
         controls->show();
@@ -166,7 +165,7 @@ struct Strip
     BatteryMonitor battery{supplies, nullptr, &powerSaver,
                            [] { return std::optional<QList<AccessoryBattery>>(QList<AccessoryBattery>()); },
                            probed.clock};
-    MonitorSet monitors;
+    LatencyControls::Sources monitors;
     std::unique_ptr<LatencyControls> controls;
 };
 

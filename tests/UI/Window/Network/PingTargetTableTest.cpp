@@ -88,7 +88,7 @@ TEST(PingTargetTable, ColoursByTheEnginesLevelOfEachTarget)
     for (const auto &c : cases)
         targets.append(c.target);
 
-    MonitorSet monitors;
+    PingTargetTable::Sources monitors;
     monitors.alerts = fixture.engine.get();
     PingTargetTable table(monitors);
     table.setTargets(targets);

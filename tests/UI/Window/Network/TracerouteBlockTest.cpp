@@ -174,7 +174,7 @@ protected:
         network.gateway = gateway;
         probed->connect(network);
         probed->monitor->pings().setTargets({target});
-        MonitorSet monitors;
+        TracerouteBlock::Sources monitors;
         monitors.network = probed->monitor.get();
         monitors.clock = &probed->clock;
         const NetnsChain::InSource inside(chain);

@@ -147,9 +147,9 @@ LatencyControlsModel latencyControlsModel(const LatencyControlsInputs &inputs, c
     return model;
 }
 
-LatencyTestButton::LatencyTestButton(const MonitorSet &monitors, bool compact, QWidget *parent)
+LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact, QWidget *parent)
     : QWidget(parent)
-    , m_network(monitors.network)
+    , m_network(network)
     , m_compact(compact)
     , m_symbol(new SymbolView(QStringLiteral("speedometer"), compact ? 10 : 11))
     , m_button(new TextLinkButton(QString(), true))
@@ -188,7 +188,7 @@ LatencyTestButton::LatencyTestButton(const MonitorSet &monitors, bool compact, Q
     }
     // The effective interval changes when the settings are applied again, which the
     // application queues on this signal before the refresh below is queued.
-    if (UserDefaults *defaults = monitors.defaults)
+    if (defaults)
         connect(defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
     apply(latencyTestButtonModel(m_inputs, m_compact));
 }
@@ -210,10 +210,10 @@ void LatencyTestButton::apply(const LatencyTestButtonModel &model)
     m_measured->setVisible(model.measured.has_value());
 }
 
-LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
+LatencyControls::LatencyControls(Sources sources, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
-    , m_test(new LatencyTestButton(monitors, false))
+    , m_sources(sources)
+    , m_test(new LatencyTestButton(sources.network, sources.defaults, false))
     , m_detailedSymbol(new SymbolView(QStringLiteral("waveform.path.ecg"), 11))
     , m_detailed(new TextLinkButton(QString(), true))
     , m_interval(new MenuPicker(QCoreApplication::translate("LatencyControls", "Automatic test")))
@@ -274,32 +274,32 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
         apply(latencyControlsModel(m_inputs));
     });
     connect(m_detailed, &QAbstractButton::clicked, this, [this] {
-        if (!m_monitors.network)
+        if (!m_sources.network)
             return;
-        m_monitors.network->latencyTest().run(detailedPingCount);
+        m_sources.network->latencyTest().run(detailedPingCount);
         m_inputs = read();
         apply(latencyControlsModel(m_inputs));
     });
     connect(m_interval, &MenuPicker::activated, this, [this](int index) {
         const QList<ChoiceEntry> choices = PreferenceOptions::latencyInterval();
-        if (m_monitors.defaults && index >= 0 && index < choices.size())
-            m_monitors.defaults->setValue(SettingsKey::latencyInterval, choices.at(index).value.toDouble());
+        if (m_sources.defaults && index >= 0 && index < choices.size())
+            m_sources.defaults->setValue(SettingsKey::latencyInterval, choices.at(index).value.toDouble());
     });
-    if (NetworkMonitor *network = m_monitors.network) {
+    if (NetworkMonitor *network = m_sources.network) {
         connect(&network->link(), &NetworkLink::isConnectedChanged, m_refresh, &ViewRefresh::schedule);
         for (const auto signal : {&PingRounds::isMeasuringChanged, &PingRounds::lastMeasuredAtChanged})
             connect(&network->pings(), signal, m_refresh, &ViewRefresh::schedule);
         for (const auto signal : {&DetailedLatencyTest::progressChanged, &DetailedLatencyTest::resultChanged})
             connect(&network->latencyTest(), signal, m_refresh, &ViewRefresh::schedule);
     }
-    if (UserDefaults *defaults = m_monitors.defaults) {
+    if (UserDefaults *defaults = m_sources.defaults) {
         connect(defaults, &UserDefaults::changed, m_refresh, [this](const QString &key) {
             if (key == SettingsKey::latencyInterval)
                 m_refresh->schedule();
         });
     }
     // Power Saver is followed live: the note changes while the page stays open.
-    if (BatteryMonitor *battery = m_monitors.battery)
+    if (BatteryMonitor *battery = m_sources.battery)
         connect(battery, &BatteryMonitor::isLowPowerModeChanged, m_refresh, &ViewRefresh::schedule);
     apply(latencyControlsModel(m_inputs));
 }
@@ -307,14 +307,14 @@ LatencyControls::LatencyControls(const MonitorSet &monitors, QWidget *parent)
 LatencyControlsInputs LatencyControls::read() const
 {
     LatencyControlsInputs in = m_inputs;
-    if (const NetworkMonitor *network = m_monitors.network) {
+    if (const NetworkMonitor *network = m_sources.network) {
         in.test = latencyTestInputs(*network);
         in.detailedProgress = network->latencyTest().progress();
         in.detailedResult = network->latencyTest().result();
     }
-    if (const UserDefaults *defaults = m_monitors.defaults)
+    if (const UserDefaults *defaults = m_sources.defaults)
         in.latencyInterval = defaults->doubleValue(SettingsKey::latencyInterval); // 0 when unset
-    if (const BatteryMonitor *battery = m_monitors.battery)
+    if (const BatteryMonitor *battery = m_sources.battery)
         in.powerSaver = battery->isLowPowerMode();
     return in;
 }

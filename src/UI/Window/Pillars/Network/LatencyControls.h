@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Monitors/Network/NetworkMonitorTypes.h"
-#include "UI/Window/MonitorSet.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,11 +12,14 @@
 
 namespace Orlicat {
 
+class BatteryMonitor;
 class ClampedText;
 class FitLabel;
 class MenuPicker;
+class NetworkMonitor;
 class SymbolView;
 class TextLinkButton;
+class UserDefaults;
 class ViewRefresh;
 
 // The number of pings of a detailed test.
@@ -97,7 +99,8 @@ class LatencyTestButton final : public QWidget
     Q_OBJECT
 
 public:
-    LatencyTestButton(const MonitorSet &monitors, bool compact, QWidget *parent = nullptr);
+    // `network` none: the link does nothing; `defaults` none: no settings to follow.
+    LatencyTestButton(NetworkMonitor *network, UserDefaults *defaults, bool compact, QWidget *parent = nullptr);
 
     // Shows these inputs until the monitor next changes (gallery, tests).
     void setInputs(const LatencyTestInputs &inputs);
@@ -126,7 +129,15 @@ class LatencyControls final : public QWidget
     Q_OBJECT
 
 public:
-    explicit LatencyControls(const MonitorSet &monitors, QWidget *parent = nullptr);
+    // What the strip reads and acts on; any may be none.
+    struct Sources
+    {
+        NetworkMonitor *network = nullptr;
+        UserDefaults *defaults = nullptr;
+        BatteryMonitor *battery = nullptr;
+    };
+
+    explicit LatencyControls(Sources sources, QWidget *parent = nullptr);
 
     // Shows these inputs until the monitor or the settings next change (gallery, tests).
     void setInputs(const LatencyControlsInputs &inputs);
@@ -143,7 +154,7 @@ private:
     LatencyControlsInputs read() const;
     void apply(const LatencyControlsModel &model);
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     LatencyControlsInputs m_inputs;
     LatencyControlsModel m_model;
     LatencyTestButton *m_test;

@@ -43,13 +43,12 @@ QWidget *padded(QWidget *content, int top = 12, int bottom = 12)
 
 } // namespace
 
-NetworkPage::NetworkPage(const MonitorSet &monitors, DeviceMonitor *devices, const PillarPageInputs &inputs,
-                         QWidget *parent)
+NetworkPage::NetworkPage(Sources sources, DeviceMonitor *devices, const PillarPageInputs &inputs, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
+    , m_sources(sources)
     , m_devices(devices)
     , m_inputs(inputs)
-    , m_read([this] { return NetworkPageState::read(m_monitors, m_devices); })
+    , m_read([this] { return NetworkPageState::read({m_sources.network, m_sources.alerts, m_sources.processes, m_sources.history}, m_devices); })
     , m_refresh(new ViewRefresh(this, [this] { refresh(); }))
 {
     setObjectName(QStringLiteral("networkPage"));
@@ -64,12 +63,12 @@ NetworkPage::~NetworkPage()
     disappear();
 }
 
-SpeedTestSources NetworkPage::speedTestSources(const MonitorSet &monitors)
+SpeedTestSources NetworkPage::speedTestSources(const Sources &sources)
 {
-    SpeedTestSources sources{monitors.speedTests, monitors.network, monitors.powerSaver, monitors.clock, {}};
-    if (monitors.network && monitors.speedTests && monitors.defaults)
-        sources.begin = SpeedTestFlow::starter(*monitors.network, *monitors.speedTests, *monitors.defaults);
-    return sources;
+    SpeedTestSources speedTest{sources.speedTests, sources.network, sources.powerSaver, sources.clock, {}};
+    if (sources.network && sources.speedTests && sources.defaults)
+        speedTest.begin = SpeedTestFlow::starter(*sources.network, *sources.speedTests, *sources.defaults);
+    return speedTest;
 }
 
 void NetworkPage::build()
@@ -79,24 +78,24 @@ void NetworkPage::build()
     column->setSpacing(0);
     const auto divider = [column] { column->addWidget(new Divider); };
 
-    m_hero = new PageHero(ProcessActions::Environment::system(m_monitors.processes), *m_monitors.defaults);
+    m_hero = new PageHero(ProcessActions::Environment::system(m_sources.processes), *m_sources.defaults);
     column->addWidget(m_hero);
     divider();
     m_path = new ConnectionPathDiagram;
     column->addWidget(padded(m_path));
     divider();
-    column->addWidget(new LatencyControls(m_monitors));
+    column->addWidget(new LatencyControls({m_sources.network, m_sources.defaults, m_sources.battery}));
     divider();
-    m_speedTest = new SpeedTestBlock(speedTestSources(m_monitors));
+    m_speedTest = new SpeedTestBlock(speedTestSources(m_sources));
     column->addWidget(m_speedTest);
     divider();
     m_figures = new NetworkFigures;
     column->addWidget(m_figures);
 
-    m_charts = new NetworkCharts(m_monitors.history, m_monitors.clock ? *m_monitors.clock : Clock::system());
+    m_charts = new NetworkCharts(m_sources.history, m_sources.clock ? *m_sources.clock : Clock::system());
     column->addWidget(m_charts);
     divider();
-    m_traceroute = new TracerouteBlock(m_monitors);
+    m_traceroute = new TracerouteBlock({m_sources.network, m_sources.defaults, m_sources.clock});
     column->addWidget(m_traceroute);
     divider();
     m_apps = new NetworkAppsBlock;
@@ -104,11 +103,11 @@ void NetworkPage::build()
     column->addWidget(m_apps);
     divider();
 
-    m_daily = new DailyDataBlock(m_monitors.history ? &m_monitors.history->reads().loads() : nullptr);
+    m_daily = new DailyDataBlock(m_sources.history ? &m_sources.history->reads().loads() : nullptr);
     column->addWidget(m_daily);
     divider();
 
-    NetworkMonitor *network = m_monitors.network;
+    NetworkMonitor *network = m_sources.network;
     m_details = new ConnectionDetailsBlock([network] {
         if (network)
             network->detailsReader().refresh();
@@ -119,14 +118,14 @@ void NetworkPage::build()
     });
     column->addWidget(m_details);
     divider();
-    column->addWidget(new PingTargetTable(m_monitors));
+    column->addWidget(new PingTargetTable({m_sources.network, m_sources.alerts}));
     column->addStretch(1);
 }
 
 void NetworkPage::connectSources()
 {
     const auto schedule = [this] { m_refresh->schedule(); };
-    if (NetworkMonitor *network = m_monitors.network) {
+    if (NetworkMonitor *network = m_sources.network) {
         connect(&network->pings(), &PingRounds::targetsChanged, this, schedule);
         for (auto signal : {&NetworkLink::isConnectedChanged, &NetworkLink::interfaceNameChanged,
                             &NetworkLink::offlineReasonChanged, &NetworkLink::meteredKindChanged,
@@ -149,13 +148,13 @@ void NetworkPage::connectSources()
                 connect(lookup, signal, this, schedule);
         }
     }
-    if (AlertEngine *alerts = m_monitors.alerts)
+    if (AlertEngine *alerts = m_sources.alerts)
         connect(alerts, &AlertEngine::pillarsChanged, this, schedule);
     if (m_devices)
         connect(m_devices, &DeviceMonitor::wifiChanged, this, schedule);
-    if (ProcessMonitor *processes = m_monitors.processes)
+    if (ProcessMonitor *processes = m_sources.processes)
         connect(&processes->rankings(), &ProcessRankings::topNetworkChanged, this, schedule);
-    if (HistoryStore *history = m_monitors.history) {
+    if (HistoryStore *history = m_sources.history) {
         connect(&history->reads().loads(), &ChartLoads::revisionChanged, this, schedule);
         AppNetworkTotals &totals = history->processes().network().totals();
         connect(&totals, &AppNetworkTotals::topTodayChanged, this, schedule);
@@ -208,8 +207,8 @@ void NetworkPage::appear()
     m_appeared = true;
     if (m_devices)
         m_devices->start(DeviceMonitor::Scope::wifi);
-    if (m_monitors.network)
-        m_monitors.network->detailsReader().refresh();
+    if (m_sources.network)
+        m_sources.network->detailsReader().refresh();
 }
 
 void NetworkPage::disappear()

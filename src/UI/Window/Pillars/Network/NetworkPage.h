@@ -1,7 +1,6 @@
 #pragma once
 
 #include "UI/SpeedTest/SpeedTestModels.h"
-#include "UI/Window/MonitorSet.h"
 #include "UI/Window/Pillars/Network/NetworkPageModel.h"
 #include "UI/Window/Pillars/PageFrame.h"
 
@@ -12,16 +11,25 @@
 
 namespace Orlicat {
 
+class AlertEngine;
+class BatteryMonitor;
+class Clock;
 class ConnectionDetailsBlock;
 class ConnectionPathDiagram;
 class DailyDataBlock;
 class DeviceMonitor;
+class HistoryStore;
+class NetworkMonitor;
 class NetworkAppsBlock;
 class NetworkCharts;
 class NetworkFigures;
 class PageHero;
+class PowerSaverSource;
+class ProcessMonitor;
 class SpeedTestBlock;
+class SpeedTestCenter;
 class TracerouteBlock;
+class UserDefaults;
 class ViewRefresh;
 
 // The network pillar's page: the header, the connection path, the latency
@@ -34,13 +42,27 @@ class NetworkPage final : public QWidget
     Q_OBJECT
 
 public:
+    // What the page and its blocks read and act on. `defaults` is required;
+    // the others may be none.
+    struct Sources
+    {
+        NetworkMonitor *network = nullptr;
+        ProcessMonitor *processes = nullptr;
+        AlertEngine *alerts = nullptr;
+        HistoryStore *history = nullptr;
+        BatteryMonitor *battery = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+        SpeedTestCenter *speedTests = nullptr;  // none: no speed tests
+        PowerSaverSource *powerSaver = nullptr; // none: never in Power Saver
+    };
+
     // `devices` may be none (no Wi-Fi link details).
-    NetworkPage(const MonitorSet &monitors, DeviceMonitor *devices, const PillarPageInputs &inputs,
-                QWidget *parent = nullptr);
+    NetworkPage(Sources sources, DeviceMonitor *devices, const PillarPageInputs &inputs, QWidget *parent = nullptr);
     ~NetworkPage() override;
 
     // The speed-test views' sources for this window's objects.
-    static SpeedTestSources speedTestSources(const MonitorSet &monitors);
+    static SpeedTestSources speedTestSources(const Sources &sources);
 
     // The chart range and limits of the frame.
     void setInputs(const PillarPageInputs &inputs);
@@ -74,7 +96,7 @@ private:
     void appear();
     void disappear();
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     DeviceMonitor *m_devices;
     PillarPageInputs m_inputs;
     std::function<NetworkPageState()> m_read;

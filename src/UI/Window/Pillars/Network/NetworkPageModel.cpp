@@ -12,7 +12,6 @@
 #include "UI/Popover/StatusTexts.h"
 #include "Kit/Palette.h"
 #include "Kit/Theme.h"
-#include "UI/Window/MonitorSet.h"
 
 #include <QCoreApplication>
 
@@ -27,10 +26,10 @@ const QString dash = QStringLiteral("\u2014");
 
 } // namespace
 
-NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const DeviceMonitor *devices)
+NetworkPageState NetworkPageState::read(const Sources &sources, const DeviceMonitor *devices)
 {
     NetworkPageState s;
-    if (const NetworkMonitor *network = monitors.network) {
+    if (const NetworkMonitor *network = sources.network) {
         s.isConnected = network->link().isConnected();
         s.targets = network->pings().targets();
         s.offlineReason = network->link().offlineReason();
@@ -58,15 +57,15 @@ NetworkPageState NetworkPageState::read(const MonitorSet &monitors, const Device
             s.publicIP.waitingForRequest = lookup->waitingForRequest();
         }
     }
-    if (const AlertEngine *alerts = monitors.alerts) {
+    if (const AlertEngine *alerts = sources.alerts) {
         s.status = alerts->status(Pillar::network);
         s.pillarLevel = alerts->level(Pillar::network);
     }
     if (devices)
         s.wifi = devices->wifi();
-    if (const ProcessMonitor *processes = monitors.processes)
+    if (const ProcessMonitor *processes = sources.processes)
         s.topNetwork = processes->rankings().topNetwork();
-    if (HistoryStore *history = monitors.history) {
+    if (HistoryStore *history = sources.history) {
         s.dailyDownload = history->reads().dailyTotals(HistoryMetric::networkDown, 7)->value();
         s.dailyUpload = history->reads().dailyTotals(HistoryMetric::networkUp, 7)->value();
         const AppNetworkTotals &totals = history->processes().network().totals();

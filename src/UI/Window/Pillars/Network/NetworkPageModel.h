@@ -23,8 +23,11 @@
 
 namespace Orlicat {
 
+class AlertEngine;
 class DeviceMonitor;
-struct MonitorSet;
+class HistoryStore;
+class NetworkMonitor;
+class ProcessMonitor;
 struct Palette;
 
 // What the public-address lookup shows at one moment.
@@ -72,8 +75,17 @@ struct NetworkPageState
     QList<AppNetworkTotals::Usage> topToday;
     QList<AppNetworkTotals::Usage> topSession;
 
+    // The live objects the page's state is read from; any may be none.
+    struct Sources
+    {
+        const NetworkMonitor *network = nullptr;
+        const AlertEngine *alerts = nullptr;
+        const ProcessMonitor *processes = nullptr;
+        HistoryStore *history = nullptr;
+    };
+
     // The live objects' state; `devices` may be none.
-    static NetworkPageState read(const MonitorSet &monitors, const DeviceMonitor *devices);
+    static NetworkPageState read(const Sources &sources, const DeviceMonitor *devices);
 };
 
 // The hero's figure and unit.

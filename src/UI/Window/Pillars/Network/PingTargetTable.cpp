@@ -136,9 +136,9 @@ void PingTargetRowsView::paintEvent(QPaintEvent *)
     }
 }
 
-PingTargetTable::PingTargetTable(const MonitorSet &monitors, QWidget *parent)
+PingTargetTable::PingTargetTable(Sources sources, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
+    , m_sources(sources)
     , m_caption(new SectionLabel(QCoreApplication::translate("PingTargetTable", "Ping targets")))
     , m_rows(new PingTargetRowsView)
 {
@@ -152,15 +152,15 @@ PingTargetTable::PingTargetTable(const MonitorSet &monitors, QWidget *parent)
     column->addLayout(caption);
     column->addWidget(m_rows);
 
-    if (m_monitors.network)
-        m_targets = m_monitors.network->pings().targets();
+    if (m_sources.network)
+        m_targets = m_sources.network->pings().targets();
     m_refresh = new ViewRefresh(this, [this] {
-        if (m_monitors.network)
-            m_targets = m_monitors.network->pings().targets();
+        if (m_sources.network)
+            m_targets = m_sources.network->pings().targets();
         refresh();
     });
-    if (m_monitors.network)
-        connect(&m_monitors.network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
+    if (m_sources.network)
+        connect(&m_sources.network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
     refresh();
 }
 
@@ -173,7 +173,7 @@ void PingTargetTable::setTargets(const QList<PingTarget> &targets)
 void PingTargetTable::refresh()
 {
     // The limits behind the colours are read at each refresh, not followed.
-    AlertEngine *alerts = m_monitors.alerts;
+    AlertEngine *alerts = m_sources.alerts;
     const auto level = [alerts](const PingTarget &target) {
         return alerts ? alerts->network().level(target) : AlertLevel::normal;
     };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Settings/SettingsEnums.h"
-#include "UI/Window/MonitorSet.h"
 
 #include <QColor>
 #include <QList>
@@ -12,6 +11,8 @@
 
 namespace Orlicat {
 
+class AlertEngine;
+class NetworkMonitor;
 class SectionLabel;
 class ViewRefresh;
 struct Palette;
@@ -74,7 +75,15 @@ class PingTargetTable final : public QWidget
     Q_OBJECT
 
 public:
-    explicit PingTargetTable(const MonitorSet &monitors, QWidget *parent = nullptr);
+    // The targets come from `network` and their colours from `alerts`' limits;
+    // either may be none.
+    struct Sources
+    {
+        NetworkMonitor *network = nullptr;
+        AlertEngine *alerts = nullptr;
+    };
+
+    explicit PingTargetTable(Sources sources, QWidget *parent = nullptr);
 
     // Shows these targets until the monitor next changes (gallery, tests).
     void setTargets(const QList<PingTarget> &targets);
@@ -83,7 +92,7 @@ public:
 private:
     void refresh();
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     QList<PingTarget> m_targets;
     SectionLabel *m_caption;
     PingTargetRowsView *m_rows;

@@ -148,13 +148,13 @@ TracerouteModel tracerouteModel(const TracerouteInputs &inputs)
     return model;
 }
 
-TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
+TracerouteBlock::TracerouteBlock(Sources sources, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
-    , m_run(monitors.network
-                ? std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system(),
-                                                  monitors.network->probes())
-                : std::make_unique<TracerouteRun>(monitors.clock ? *monitors.clock : Clock::system()))
+    , m_sources(sources)
+    , m_run(sources.network
+                ? std::make_unique<TracerouteRun>(sources.clock ? *sources.clock : Clock::system(),
+                                                  sources.network->probes())
+                : std::make_unique<TracerouteRun>(sources.clock ? *sources.clock : Clock::system()))
     , m_description(new ClampedText(0))
     , m_runningRow(new QWidget)
     , m_cancel(new TextLinkButton(QCoreApplication::translate("TracerouteBlock", "Cancel"), true))
@@ -203,7 +203,7 @@ TracerouteBlock::TracerouteBlock(const MonitorSet &monitors, QWidget *parent)
     connect(m_cancel, &QAbstractButton::clicked, this, &TracerouteBlock::cancel);
     for (const auto signal : {&TracerouteRun::stateChanged, &TracerouteRun::targetChanged, &TracerouteRun::hopsChanged})
         connect(m_run.get(), signal, m_refresh, &ViewRefresh::schedule);
-    if (NetworkMonitor *network = m_monitors.network) {
+    if (NetworkMonitor *network = m_sources.network) {
         connect(&network->pings(), &PingRounds::targetsChanged, m_refresh, &ViewRefresh::schedule);
         connect(&network->detailsReader(), &NetworkDetailsReader::detailsChanged, m_refresh, &ViewRefresh::schedule);
     }
@@ -215,9 +215,9 @@ TracerouteBlock::~TracerouteBlock() = default;
 TracerouteInputs TracerouteBlock::read() const
 {
     TracerouteInputs in = m_inputs;
-    if (const NetworkMonitor *network = m_monitors.network) {
-        in.target = tracerouteTarget(network->pings().targets(), m_monitors.defaults
-                                                             ? SettingsDefault::currentPingTargets(*m_monitors.defaults)
+    if (const NetworkMonitor *network = m_sources.network) {
+        in.target = tracerouteTarget(network->pings().targets(), m_sources.defaults
+                                                             ? SettingsDefault::currentPingTargets(*m_sources.defaults)
                                                              : QStringList());
         in.gateway = network->detailsReader().details().gateway;
     }

@@ -3,7 +3,6 @@
 #include "Monitors/Network/Traceroute.h"
 #include "Monitors/Network/TracerouteRun.h"
 #include "UI/Theme/PaintedTable.h"
-#include "UI/Window/MonitorSet.h"
 
 #include <QList>
 #include <QString>
@@ -16,9 +15,12 @@
 namespace Orlicat {
 
 class ClampedText;
+class Clock;
+class NetworkMonitor;
 struct PingTarget;
 class SectionLabel;
 class TextLinkButton;
+class UserDefaults;
 class ViewRefresh;
 struct Palette;
 
@@ -70,7 +72,16 @@ class TracerouteBlock final : public QWidget
     Q_OBJECT
 
 public:
-    explicit TracerouteBlock(const MonitorSet &monitors, QWidget *parent = nullptr);
+    // What the block reads: the ping targets and gateway, the configured
+    // targets, and the clock of the run; any may be none.
+    struct Sources
+    {
+        NetworkMonitor *network = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+    };
+
+    explicit TracerouteBlock(Sources sources, QWidget *parent = nullptr);
     ~TracerouteBlock() override;
 
     // Starts a trace to the target; a start while a trace runs does nothing.
@@ -93,7 +104,7 @@ private:
     TracerouteInputs read() const;
     void apply();
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     std::unique_ptr<TracerouteRun> m_run;
     TracerouteInputs m_inputs;
     TracerouteModel m_model;
