@@ -10,10 +10,24 @@
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Monitors/System/BatteryMonitor.h"
+#include "Monitors/System/CPUMonitor.h"
+#include "Monitors/System/DiskMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
+#include "Monitors/System/MemoryMonitor.h"
 #include "Platform/Desktop/AutostartEntry.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Platform/Desktop/Relaunch.h"
+#include "UI/SpeedTest/SpeedTestFlow.h"
+#include "UI/Window/EventsPage.h"
+#include "UI/Window/OverviewPage.h"
+#include "UI/Window/Pillars/BatteryPage.h"
+#include "UI/Window/Pillars/CPUPage.h"
+#include "UI/Window/Pillars/DiskPage.h"
+#include "UI/Window/Pillars/GPUPage.h"
+#include "UI/Window/Pillars/MemoryPage.h"
+#include "UI/Window/Pillars/ThermalPage.h"
+#include "UI/Window/StandardPages.h"
+#include "UI/Window/WeeklySummaryPage.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -21,27 +35,75 @@
 
 namespace Orlicat {
 
-MonitorSet monitorSet(Application &app)
+MainWindowController::Sources windowSources(Application &app)
 {
-    MonitorSet set;
-    set.cpu = app.monitors().cpu.get();
-    set.memory = app.monitors().memory.get();
-    set.disk = app.monitors().disk.get();
-    set.network = app.monitors().network.get();
-    set.processes = app.monitors().processes.get();
-    set.gpu = app.monitors().gpu.get();
-    set.battery = app.monitors().battery.get();
-    set.thermal = app.monitors().thermal.get();
-    set.alerts = app.monitors().alerts.get();
-    set.history = &app.historyStore();
-    set.usbDrives = app.monitors().usbDrives.get();
-    set.displays = app.monitors().displays.get();
-    set.defaults = &app.defaults();
-    set.clock = &app.clock();
-    set.silence = app.monitors().silence.get();
-    set.speedTests = app.monitors().speedTests.get();
-    set.powerSaver = app.powerSaver();
-    return set;
+    const Monitors &m = app.monitors();
+    MainWindowController::Sources sources;
+    sources.window.shell.sidebar = {m.alerts.get(), m.network.get(), m.cpu.get(), &app.clock()};
+    sources.window.shell.header = {m.alerts.get(), &app.historyStore(), m.silence.get(), &app.defaults(), &app.clock()};
+    sources.window.alerts = m.alerts.get();
+    sources.processes = m.processes.get();
+    sources.disk = m.disk.get();
+    sources.network = m.network.get();
+    sources.defaults = &app.defaults();
+    sources.silence = m.silence.get();
+    sources.clock = &app.clock();
+    return sources;
+}
+
+WindowPages standardWindowPages(Application &app, const PreferencesContext &preferences)
+{
+    using Kind = WindowSection::Kind;
+    const Monitors &m = app.monitors();
+    HistoryStore *history = &app.historyStore();
+    UserDefaults *defaults = &app.defaults();
+    const Clock *clock = &app.clock();
+    const std::optional<PillarPageSources> pillar
+        = PillarPageSources::of(m.alerts.get(), history, clock, defaults, m.processes.get());
+
+    MachinePageSources machine;
+    machine.disk = m.disk.get();
+    machine.battery = m.battery.get();
+    machine.gpu = m.gpu.get();
+    machine.network = m.network.get();
+    machine.alerts = m.alerts.get();
+    machine.processes = m.processes.get();
+    machine.events = &history->events();
+    machine.clock = clock;
+
+    const NetworkPage::Sources network{m.network.get(), m.processes.get(), m.alerts.get(), history, m.battery.get(),
+                                       defaults, clock, m.speedTests.get(), app.powerSaver()};
+    const BatteryPage::Sources battery{m.battery.get(), history, defaults, clock, m.alerts.get(), m.processes.get()};
+    const ThermalPage::Sources thermal{m.thermal.get(), history, defaults, clock, m.alerts.get()};
+    const DiskPage::Sources disk{m.disk.get(), m.alerts.get(), history, m.processes.get(), defaults, clock};
+    const OverviewPage::Sources overview{m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(),
+                                         m.processes.get(), m.gpu.get(), m.battery.get(), m.alerts.get(),
+                                         history, defaults, clock};
+    const SummaryPage::Sources summary{history, m.alerts.get(), clock, defaults};
+
+    WindowPages pages;
+    pages.set(Kind::preferences, StandardPages::preferences(preferences));
+    pages.set(Kind::processes, StandardPages::processes(m.processes.get(), m.alerts.get(), defaults));
+    pages.set(Kind::process, StandardPages::process({m.processes.get(), history, m.memory.get(), defaults, clock}));
+    pages.set(Kind::machine, StandardPages::machine(machine));
+    pages.set(Kind::devices, StandardPages::devices({m.battery.get(), m.disk.get(), m.usbDrives.get(),
+                                                     m.displays.get(), m.processes.get(), defaults}));
+    pages.set(Kind::pillar,
+              StandardPages::pillars({
+                  {Pillar::network, StandardPages::network(network)},
+                  {Pillar::cpu, [cpu = m.cpu.get(), pillar](const PageContext &c) { return CPUPage::make(cpu, pillar, c); }},
+                  {Pillar::memory, [memory = m.memory.get(), pillar](const PageContext &c) {
+                       return MemoryPage::make(memory, pillar, c);
+                   }},
+                  {Pillar::disk, [disk](const PageContext &c) { return DiskPage::make(disk, c); }},
+                  {Pillar::gpu, [gpu = m.gpu.get(), pillar](const PageContext &c) { return GPUPage::make(gpu, pillar, c); }},
+                  {Pillar::battery, [battery](const PageContext &c) { return BatteryPage::make(battery, c); }},
+                  {Pillar::thermal, [thermal](const PageContext &c) { return ThermalPage::make(thermal, c); }},
+              }));
+    pages.set(Kind::overview, [overview](const PageContext &c) { return OverviewPage::make(overview, c); });
+    pages.set(Kind::summary, [summary](const PageContext &c) { return SummaryPage::make(summary, c); });
+    pages.set(Kind::events, [history, clock](const PageContext &c) { return EventsPage::make(history, clock, c); });
+    return pages;
 }
 
 namespace {
@@ -137,7 +199,27 @@ PreferencesContext preferencesContext(Application &app)
 TrayContext trayContext(Application &app)
 {
     TrayContext context;
-    context.monitors = monitorSet(app);
+    const Monitors &m = app.monitors();
+    UserDefaults &defaults = app.defaults();
+    const Clock *clock = &app.clock();
+    context.icon = {m.cpu.get(), m.memory.get(), m.network.get(), m.disk.get(), m.gpu.get(), m.battery.get(),
+                    m.thermal.get(), m.alerts.get(), &defaults};
+    PopoverSources &popover = context.popover;
+    popover.engine = m.alerts.get();
+    popover.network = m.network.get();
+    popover.cpu = m.cpu.get();
+    popover.events = &app.historyStore().events();
+    popover.sparklines = {m.cpu.get(), m.memory.get(), m.disk.get(), m.network.get(), m.gpu.get()};
+    popover.silence = {&defaults, m.silence.get(), clock};
+    popover.defaults = &defaults;
+    popover.clock = clock;
+    popover.processActions = ProcessActions::Environment::system(m.processes.get());
+    SpeedTestCenter *speedTests = m.speedTests.get();
+    popover.speedTestRunning = [speedTests] { return !speedTests->isIdle(); };
+    popover.speedTests = {speedTests, m.network.get(), app.powerSaver(), clock,
+                          SpeedTestFlow::starter(*m.network, *speedTests, defaults)};
+    context.advanced = {m.memory.get(), m.disk.get(), m.gpu.get(), m.battery.get(),
+                        m.thermal.get(), m.processes.get(), &app.historyStore()};
     context.notifications = &app.notificationManager();
     context.openSection = [&app](const WindowSection &section) { app.openSection(section); };
     context.mainWindow = [&app]() -> AbstractMainWindow & { return app.mainWindow(); };

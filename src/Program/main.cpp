@@ -28,7 +28,6 @@
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/ShellTray.h"
 #include "UI/Window/MainWindowController.h"
-#include "UI/Window/StandardPages.h"
 #include "Program/ViewWiring.h"
 
 #include <QApplication>
@@ -283,8 +282,8 @@ int run(int argc, char *argv[])
         LinkOpener::openSystemMonitor(std::move(showProcesses));
     };
     platform.makeMainWindow = [](Application &delegate) {
-        return std::make_unique<MainWindowController>(monitorSet(delegate),
-                                                      standardWindowPages(preferencesContext(delegate)));
+        return std::make_unique<MainWindowController>(windowSources(delegate),
+                                                      standardWindowPages(delegate, preferencesContext(delegate)));
     };
     readMachineFactsAhead();
     Application delegate(std::move(platform));

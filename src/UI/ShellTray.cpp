@@ -2,11 +2,8 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
-#include "Alerts/SilenceCenter.h"
 #include "App/NotificationManager.h"
 #include "Monitors/Network/NetworkMonitor.h"
-#include "Monitors/Processes/ProcessMonitor.h"
-#include "Monitors/SpeedTest/SpeedTestCenter.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/System/BatteryMonitor.h"
 #include "Monitors/System/CPUMonitor.h"
@@ -15,7 +12,6 @@
 #include "Monitors/System/MemoryMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "UI/ContextMenu.h"
-#include "History/HistoryStore.h"
 #include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Popover/OnboardingView.h"
 #include "Platform/Notifications/NotificationPermission.h"
@@ -25,7 +21,6 @@
 #include "UI/Platform/LinkOpener.h"
 #include "UI/Popover/PopoverWindow.h"
 #include "UI/Preferences/PreferencesForm.h"
-#include "UI/SpeedTest/SpeedTestFlow.h"
 #include "Kit/ColorDifferentiation.h"
 #include "UI/TrayItem/TrayStatusItem.h"
 #include "UI/Window/NoTrayBanner.h"
@@ -93,7 +88,7 @@ ShellTray::~ShellTray()
 std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext &context)
 {
     m_context = context;
-    const MonitorSet &m = m_context.monitors;
+    const TrayIconSources &m = m_context.icon;
     m_contrast = std::make_unique<PortalHighContrast>(QDBusConnection::sessionBus());
     PortalHighContrast *contrast = m_contrast.get();
     auto item = std::make_unique<TrayStatusItem>(TrayStatusItem::Inputs::from(
@@ -112,42 +107,15 @@ std::unique_ptr<AbstractStatusItem> ShellTray::makeStatusItem(const TrayContext 
     return std::make_unique<StatusItemAdapter>(std::move(item));
 }
 
-SilenceControls ShellTray::silenceControls() const
-{
-    const MonitorSet &m = m_context.monitors;
-    return {m.defaults, m.silence, m.clock};
-}
-
-PopoverSources ShellTray::popoverSources() const
-{
-    const MonitorSet &m = m_context.monitors;
-    PopoverSources sources;
-    sources.engine = m.alerts;
-    sources.network = m.network;
-    sources.cpu = m.cpu;
-    sources.events = &m.history->events();
-    sources.sparklines = {m.cpu, m.memory, m.disk, m.network, m.gpu};
-    sources.silence = silenceControls();
-    sources.defaults = m.defaults;
-    sources.clock = m.clock;
-    sources.processActions = ProcessActions::Environment::system(m.processes);
-    SpeedTestCenter *speedTests = m.speedTests;
-    sources.speedTestRunning = [speedTests] { return !speedTests->isIdle(); };
-    sources.speedTests = {speedTests, m.network, m.powerSaver, m.clock,
-                          SpeedTestFlow::starter(*m.network, *speedTests, *m.defaults)};
-    return sources;
-}
-
 PopoverActions ShellTray::popoverActions()
 {
-    const MonitorSet &m = m_context.monitors;
     PopoverActions actions;
     actions.openWindow = [this] {
         if (m_popover)
             m_popover->openMainWindow();
     };
     actions.openSection = m_context.openSection;
-    actions.startSpeedTest = SpeedTestFlow::starter(*m.network, *m.speedTests, *m.defaults);
+    actions.startSpeedTest = m_context.popover.speedTests.begin;
     actions.quit = m_quit;
     actions.traceRoute = [openSection = m_context.openSection, mainWindow = m_context.mainWindow,
                           owner = m_context.owner] {
@@ -179,8 +147,8 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished, bool inTray)
         // The alerts held while the guide was open go out now, unless the program is going.
         QTimer::singleShot(0, m_context.owner, [this] {
             if (m_openGuides == 0)
-                m_context.notifications->deliverPending(m_context.monitors.alerts->statuses(),
-                                                        m_context.monitors.clock->now());
+                m_context.notifications->deliverPending(m_context.popover.engine->statuses(),
+                                                        m_context.popover.clock->now());
         });
     });
     return guide;
@@ -196,7 +164,7 @@ void ShellTray::showTrayAdvice()
     case Launch::window: // the page asked for is shown, or about to be: it stays
         break;
     }
-    UserDefaults &defaults = *m_context.monitors.defaults;
+    UserDefaults &defaults = *m_context.popover.defaults;
     NoTrayNotice &notice = NoTrayNotice::shared();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Once per machine state: not again at every launch on the same desktop,
@@ -226,8 +194,8 @@ void ShellTray::trayAppeared()
         qCInfo(lcApp) << "Orlicat: a tray shows the icon now; the advice goes";
     NoTrayNotice::shared().setAdvice(QString());
     // Should the tray go again, the advice is given again.
-    if (m_context.monitors.defaults)
-        m_context.monitors.defaults->remove(trayAdviceKey);
+    if (m_context.popover.defaults)
+        m_context.popover.defaults->remove(trayAdviceKey);
 }
 
 std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &context)
@@ -249,24 +217,23 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &conte
         screens.preferences = [preferences = m_context.preferences](std::function<void()> back) -> QWidget * {
             return new PreferencesView(preferences(), std::move(back));
         };
-        screens.advanced = [m = m_context.monitors](const PopoverSources &sources,
-                                                    const PopoverActions &actions) -> QWidget * {
-            return new AdvancedDashboard(sources, actions,
-                                         {m.memory, m.disk, m.gpu, m.battery, m.thermal, m.processes, m.history});
+        screens.advanced = [monitors = m_context.advanced](const PopoverSources &sources,
+                                                           const PopoverActions &actions) -> QWidget * {
+            return new AdvancedDashboard(sources, actions, monitors);
         };
-        return new PopoverRoot(popoverSources(), popoverActions(), std::move(screens), forcesAdvanced);
+        return new PopoverRoot(m_context.popover, popoverActions(), std::move(screens), forcesAdvanced);
     };
     hooks.showMainWindow = [mainWindow = m_context.mainWindow] { mainWindow().show(std::nullopt); };
     hooks.showTrayAdvice = [this] { showTrayAdvice(); };
     // A tray shows the icon: should it go again, the advice is given again.
-    hooks.trayFound = [defaults = m_context.monitors.defaults] { defaults->remove(trayAdviceKey); };
+    hooks.trayFound = [defaults = m_context.popover.defaults] { defaults->remove(trayAdviceKey); };
     hooks.popUpContextMenu = [this, item] {
         if (m_menu)
             m_menu->popUpBelow(item ? item->geometry() : QRect());
     };
     // Nothing covers the first-run guide: alerts wait while it is open.
     m_context.notifications->isHeld = [this] { return m_openGuides > 0; };
-    auto host = std::make_unique<PopoverHost>(*m_context.monitors.alerts, *m_context.monitors.defaults,
+    auto host = std::make_unique<PopoverHost>(*m_context.popover.engine, *m_context.popover.defaults,
                                               std::move(hooks));
     PopoverHost *popover = host.get();
     m_popover = popover;
@@ -275,7 +242,7 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &conte
     actions.openPopover = [popover] { popover->openFromMenu(); };
     actions.openWindow = [popover] { popover->openMainWindow(); };
     actions.quit = m_quit;
-    const SilenceControls silence = silenceControls();
+    const SilenceControls silence = m_context.popover.silence;
     actions.silenceItems = [silence](QMenu *menu) { return SilenceMenu::items(silence, menu); };
     m_menu = std::make_unique<ContextMenu>(std::move(actions));
     // However the menu opens (a host of StatusNotifierItems shows it itself,

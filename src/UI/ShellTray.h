@@ -2,9 +2,9 @@
 
 #include "App/Seams/MainWindowSeam.h"
 #include "App/Seams/StatusItemSeam.h"
+#include "UI/Popover/AdvancedDashboard.h"
 #include "UI/Popover/SimpleDashboard.h"
 #include "UI/Preferences/PreferencesForm.h"
-#include "UI/Window/MonitorSet.h"
 
 #include <functional>
 #include <memory>
@@ -12,16 +12,45 @@
 namespace Orlicat {
 
 class AbstractNotificationManager;
+class AlertEngine;
+class BatteryMonitor;
+class CPUMonitor;
+class DiskMonitor;
+class GPUMonitor;
+class MemoryMonitor;
+class NetworkMonitor;
+class ThermalMonitor;
+class UserDefaults;
 class ContextMenu;
 class PopoverHost;
 class PortalHighContrast;
 class TrayStatusItem;
 
+// What the tray icon draws, read live.
+struct TrayIconSources
+{
+    CPUMonitor *cpu = nullptr;
+    MemoryMonitor *memory = nullptr;
+    NetworkMonitor *network = nullptr;
+    DiskMonitor *disk = nullptr;
+    GPUMonitor *gpu = nullptr;
+    BatteryMonitor *battery = nullptr;
+    ThermalMonitor *thermal = nullptr;
+    AlertEngine *alerts = nullptr;
+    UserDefaults *defaults = nullptr;
+};
+
 // What the tray, its menu and the popover read and ask of the running
 // program; the composition fills it, so the views never see who owns what.
 struct TrayContext
 {
-    MonitorSet monitors;
+    TrayIconSources icon;
+    // The popover's; the tray reads its engine, settings, clock and silence
+    // too (the menu's silence items, the alerts held behind the first-run
+    // guide, the no-tray advice).
+    PopoverSources popover;
+    // What the Advanced dashboard reads besides.
+    AdvancedMonitors advanced;
     AbstractNotificationManager *notifications = nullptr;
     // Closes the popover and shows the main window at `section`.
     std::function<void(const WindowSection &)> openSection;
@@ -60,8 +89,6 @@ public:
     ContextMenu *contextMenu() const { return m_menu.get(); }
 
 private:
-    SilenceControls silenceControls() const;
-    PopoverSources popoverSources() const;
     PopoverActions popoverActions();
     // No tray showed the icon by the end of the launch.
     void showTrayAdvice();

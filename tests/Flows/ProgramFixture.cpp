@@ -15,7 +15,6 @@
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/TrayItem/TrayStatusItem.h"
 #include "UI/Theme/PaintedTable.h"
-#include "UI/Window/StandardPages.h"
 #include "UI/Window/WindowShell.h"
 #include "UI/Window/WindowSidebar.h"
 #include "support/TestSupport.h"
@@ -67,8 +66,8 @@ Program::Program(const std::function<void(Application::Platform &)> &adjust)
             hooks.quit = [this] { ++quits; };
             hooks.about = [this](QWidget *) { ++abouts; };
             hooks.machine = &machine;
-            auto made = std::make_unique<MainWindowController>(monitorSet(d),
-                                                               standardWindowPages(preferences), hooks,
+            auto made = std::make_unique<MainWindowController>(windowSources(d),
+                                                               standardWindowPages(d, preferences), hooks,
                                                                std::make_unique<DeviceMonitor>(devices));
             controller = made.get();
             return made;

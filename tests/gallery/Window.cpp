@@ -11,7 +11,6 @@
 #include "UI/Preferences/PreferencesForm.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/NoTrayBanner.h"
-#include "UI/Window/StandardPages.h"
 #include "UI/Window/WindowGeometry.h"
 #include "UI/Window/WindowSections.h"
 #include "UI/Window/WindowTestFixture.h"
@@ -45,12 +44,12 @@ public:
         preferences.historyStore = &delegate.historyStore();
         preferences.thermal = delegate.monitors().thermal.get();
         preferences.silenceCenter = delegate.monitors().silence.get();
-        m_pages = standardWindowPages(preferences);
+        m_pages = standardWindowPages(delegate, preferences);
         m_model = std::make_unique<MainWindowModel>(std::make_unique<DeviceMonitor>(m_stage->devices));
         m_model->setSection(section);
         MainMenu::Actions menu;
         menu.showSection = [](const WindowSection &) {};
-        m_window = new MainWindow(monitorSet(delegate), *m_model, m_pages, m_stage->machine, menu, this);
+        m_window = new MainWindow(windowSources(delegate).window, *m_model, m_pages, m_stage->machine, menu, this);
         m_window->setWindowFlags(Qt::Widget); // drawn inside the stage, not as a window of its own
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

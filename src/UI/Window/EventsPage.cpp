@@ -152,11 +152,11 @@ EventsPage::EventsPage(EventStore &events, MainWindowModel &model, const Clock &
     m_refresh->schedule();
 }
 
-EventsPage *EventsPage::make(const PageContext &context)
+EventsPage *EventsPage::make(HistoryStore *history, const Clock *clock, const PageContext &context)
 {
-    if (!context.monitors.history || !context.model || !context.monitors.clock)
+    if (!history || !context.model || !clock)
         return nullptr;
-    return new EventsPage(context.monitors.history->events(), *context.model, *context.monitors.clock,
+    return new EventsPage(history->events(), *context.model, *clock,
                           [context](const WindowSection &section) { context.navigate(section); });
 }
 

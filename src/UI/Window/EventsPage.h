@@ -15,6 +15,7 @@ class QStackedLayout;
 namespace Orlicat {
 
 class Clock;
+class HistoryStore;
 class EventList;
 class MainWindowModel;
 class SymbolView;
@@ -83,7 +84,8 @@ public:
     EventsPage(EventStore &events, MainWindowModel &model, const Clock &clock,
                std::function<void(const WindowSection &)> onSelect, QWidget *parent = nullptr);
 
-    static EventsPage *make(const PageContext &context);
+    // None without the history store or a clock.
+    static EventsPage *make(HistoryStore *history, const Clock *clock, const PageContext &context);
 
     // Clears both filters, touching each only when it is set.
     static void showAll(MainWindowModel &model);

@@ -39,16 +39,16 @@ bool placesItself()
 
 } // namespace
 
-MainWindow::MainWindow(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages,
+MainWindow::MainWindow(const Sources &sources, MainWindowModel &model, const WindowPages &pages,
                        const MachineInfo &machine, const MainMenu::Actions &menu, QWidget *parent)
     : QMainWindow(parent)
-    , m_shell(new WindowShell(monitors, model, pages, machine))
+    , m_shell(new WindowShell(sources.shell, model, pages, machine))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setCentralWidget(m_shell);
     if (menu.showSection) {
         MainMenu::install(menuBar(), menu);
-        if (AlertEngine *alerts = monitors.alerts) {
+        if (AlertEngine *alerts = sources.alerts) {
             const auto available = menu.isAvailable;
             connect(alerts, &AlertEngine::pillarsChanged, this,
                     [this, available] { MainMenu::validate(menuBar(), available); });
@@ -65,10 +65,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-MainWindowController::MainWindowController(MonitorSet monitors, WindowPages pages, Hooks hooks,
+MainWindowController::MainWindowController(Sources sources, WindowPages pages, Hooks hooks,
                                            std::unique_ptr<DeviceMonitor> devices, QObject *parent)
     : QObject(parent)
-    , m_monitors(monitors)
+    , m_sources(sources)
     , m_pages(std::move(pages))
     , m_hooks(std::move(hooks))
     , m_model(std::move(devices))
@@ -100,7 +100,7 @@ void MainWindowController::show(std::optional<WindowSection> section)
         m_model.setSection(*section);
     if (!m_window)
         m_window = makeWindow();
-    if (ProcessMonitor *processes = m_monitors.processes; processes && processes->rankings().limit() != openRows)
+    if (ProcessMonitor *processes = m_sources.processes; processes && processes->rankings().limit() != openRows)
         processes->rankings().setLimit(openRows);
     if (m_window->isMinimized())
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
@@ -119,7 +119,7 @@ void MainWindowController::requestTraceroute()
 QRect MainWindowController::initialFrame() const
 {
     std::optional<QRect> saved;
-    if (const UserDefaults *defaults = m_monitors.defaults)
+    if (const UserDefaults *defaults = m_sources.defaults)
         if (const std::optional<QString> text = defaults->stringValue(WindowGeometry::frameKey))
             saved = WindowGeometry::parse(*text);
     return WindowGeometry::initialFrame(saved, availableGeometry());
@@ -128,7 +128,7 @@ QRect MainWindowController::initialFrame() const
 MainWindow *MainWindowController::makeWindow()
 {
     const MachineInfo &machine = m_hooks.machine ? *m_hooks.machine : MachineInfo::shared();
-    auto *window = new MainWindow(m_monitors, m_model, m_pages, machine,
+    auto *window = new MainWindow(m_sources.window, m_model, m_pages, machine,
                                   m_menuInstalled ? menuActions() : MainMenu::Actions{});
     window->setMinimumSize(WindowGeometry::minimumSize(availableGeometry()));
     const QRect frame = initialFrame();
@@ -145,14 +145,14 @@ void MainWindowController::windowWillClose()
     if (!m_window)
         return;
     saveFrame();
-    if (ProcessMonitor *processes = m_monitors.processes) {
+    if (ProcessMonitor *processes = m_sources.processes) {
         if (processes->rankings().limit() != closedRows)
             processes->rankings().setLimit(closedRows);
         processes->tracking().pin(std::nullopt);
     }
     Q_EMIT m_model.windowClosed();
     m_model.devices().stopAll();
-    if (DiskMonitor *disk = m_monitors.disk)
+    if (DiskMonitor *disk = m_sources.disk)
         disk->externalVolumes().endListing(true);
     // Dropped once the close has been handled; the next show makes a new one.
     MainWindow *closing = m_window;
@@ -162,10 +162,10 @@ void MainWindowController::windowWillClose()
 
 void MainWindowController::saveFrame()
 {
-    if (!m_window || !m_monitors.defaults || m_window->isMinimized() || m_window->isMaximized()
+    if (!m_window || !m_sources.defaults || m_window->isMinimized() || m_window->isMaximized()
         || m_window->isFullScreen())
         return;
-    m_monitors.defaults->setValue(WindowGeometry::frameKey, WindowGeometry::format(m_window->geometry()));
+    m_sources.defaults->setValue(WindowGeometry::frameKey, WindowGeometry::format(m_window->geometry()));
 }
 
 std::optional<QRect> MainWindowController::availableGeometry() const
@@ -182,7 +182,7 @@ MainMenu::Actions MainWindowController::menuActions()
     MainMenu::Actions actions;
     actions.showSection = [this](const WindowSection &section) { show(section); };
     actions.testNow = [this] {
-        if (NetworkMonitor *network = m_monitors.network)
+        if (NetworkMonitor *network = m_sources.network)
             network->pings().send(3, true);
     };
     actions.preferences = [this] { show(WindowSection::of(WindowSection::Kind::preferences)); };
@@ -235,10 +235,10 @@ MainMenu::Actions MainWindowController::menuActions()
     actions.isAvailable = [this](const WindowSection &section) {
         if (section.kind != WindowSection::Kind::pillar || !section.pillar)
             return true;
-        return m_monitors.alerts && m_monitors.alerts->pillars().contains(*section.pillar);
+        return m_sources.window.alerts && m_sources.window.alerts->pillars().contains(*section.pillar);
     };
-    if (m_monitors.silence && m_monitors.defaults && m_monitors.clock) {
-        const SilenceControls controls{m_monitors.defaults, m_monitors.silence, m_monitors.clock};
+    if (m_sources.silence && m_sources.defaults && m_sources.clock) {
+        const SilenceControls controls{m_sources.defaults, m_sources.silence, m_sources.clock};
         actions.silence = [controls] { return controls; };
     }
     return actions;

@@ -3,8 +3,8 @@
 #include "App/Seams/MainWindowSeam.h"
 #include "UI/Window/MainMenu.h"
 #include "UI/Window/MainWindowModel.h"
-#include "UI/Window/MonitorSet.h"
 #include "UI/Window/WindowPages.h"
+#include "UI/Window/WindowShell.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,8 +18,14 @@ class QUrl;
 
 namespace Orlicat {
 
+class AlertEngine;
+class Clock;
 class DeviceMonitor;
-class WindowShell;
+class DiskMonitor;
+class NetworkMonitor;
+class ProcessMonitor;
+class SilenceCenter;
+class UserDefaults;
 struct MachineInfo;
 
 // The application's one main window: the shell under its menu bar. It tells
@@ -29,7 +35,15 @@ class MainWindow final : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
+    // What the window reads: its shell's, and the engine whose pillars the
+    // menu offers (none: every pillar's item stays as it is).
+    struct Sources
+    {
+        WindowShell::Sources shell;
+        AlertEngine *alerts = nullptr;
+    };
+
+    MainWindow(const Sources &sources, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
                const MainMenu::Actions &menu, QWidget *parent = nullptr);
 
     WindowShell *shell() const { return m_shell; }
@@ -74,8 +88,21 @@ class MainWindowController final : public QObject, public AbstractMainWindow
 public:
     using Hooks = MainWindowHooks;
 
+    // What the window and the controller itself read; any but the window's
+    // may be none, and what needs it is skipped.
+    struct Sources
+    {
+        MainWindow::Sources window;
+        ProcessMonitor *processes = nullptr; // its rankings' length, the pinned process
+        DiskMonitor *disk = nullptr;         // the listing of external volumes
+        NetworkMonitor *network = nullptr;   // the menu's ping now
+        UserDefaults *defaults = nullptr;    // the window's frame, the silence menu
+        SilenceCenter *silence = nullptr;    // none: no silence menu
+        const Clock *clock = nullptr;
+    };
+
     // `devices` none: this machine's device monitor.
-    MainWindowController(MonitorSet monitors, WindowPages pages, Hooks hooks = {},
+    MainWindowController(Sources sources, WindowPages pages, Hooks hooks = {},
                          std::unique_ptr<DeviceMonitor> devices = nullptr, QObject *parent = nullptr);
     ~MainWindowController() override;
 
@@ -99,7 +126,7 @@ private:
     MainMenu::Actions menuActions();
     std::optional<QRect> availableGeometry() const;
 
-    MonitorSet m_monitors;
+    Sources m_sources;
     WindowPages m_pages;
     Hooks m_hooks;
     MainWindowModel m_model;

@@ -350,13 +350,10 @@ OverviewPage::OverviewPage(Sources sources, std::function<void(const WindowSecti
 
 OverviewPage::~OverviewPage() = default;
 
-OverviewPage *OverviewPage::make(const PageContext &context)
+OverviewPage *OverviewPage::make(const Sources &sources, const PageContext &context)
 {
-    const MonitorSet &m = context.monitors;
-    if (!m.alerts || !m.clock)
+    if (!sources.alerts || !sources.clock)
         return nullptr;
-    const Sources sources{m.cpu, m.memory, m.disk, m.network, m.processes, m.gpu, m.battery,
-                          m.alerts, m.history, m.defaults, m.clock};
     return new OverviewPage(sources, [context](const WindowSection &section) { context.navigate(section); });
 }
 

@@ -117,7 +117,8 @@ public:
     OverviewPage(Sources sources, std::function<void(const WindowSection &)> onSelect, QWidget *parent = nullptr);
     ~OverviewPage() override;
 
-    static OverviewPage *make(const PageContext &context);
+    // None without alerts or a clock.
+    static OverviewPage *make(const Sources &sources, const PageContext &context);
 
     // Below this width a cell has a row of its own.
     static constexpr int twoCellWidth = 600;

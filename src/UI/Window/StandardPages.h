@@ -1,13 +1,67 @@
 #pragma once
 
+#include "Alerts/Pillar.h"
+#include "UI/Window/Computer/MachinePage.h"
+#include "UI/Window/Pillars/Network/NetworkPage.h"
 #include "UI/Window/WindowPages.h"
+
+#include <map>
 
 namespace Orlicat {
 
+class AlertEngine;
+class BatteryMonitor;
+class Clock;
+class DiskMonitor;
+class DisplayMonitor;
+class HistoryStore;
+class MemoryMonitor;
+class ProcessMonitor;
+class USBDriveWatcher;
+class UserDefaults;
 struct PreferencesContext;
 
-// The program's page for each section: one line per page below; the
-// sections without a line show the placeholder.
-WindowPages standardWindowPages(const PreferencesContext &preferences);
+// The program's pages that are more than one line, each over what it reads;
+// the composition registers them, with the sources it owns, in WindowPages.
+namespace StandardPages {
+
+WindowPages::Factory preferences(const PreferencesContext &preferences);
+
+// The process table; a process picked opens its page.
+WindowPages::Factory processes(ProcessMonitor *processes, AlertEngine *alerts, UserDefaults *defaults);
+
+// One process's page, with its toolbar items.
+struct ProcessSources
+{
+    ProcessMonitor *processes = nullptr;
+    HistoryStore *history = nullptr;
+    MemoryMonitor *memory = nullptr; // none: the share of memory is unknown
+    UserDefaults *defaults = nullptr;
+    const Clock *clock = nullptr;
+};
+WindowPages::Factory process(ProcessSources sources);
+
+// The computer's page; the screens and the live facts are the page's own.
+WindowPages::Factory machine(MachinePageSources sources);
+
+// The devices page; without settings its volumes have no eject link.
+struct DevicesSources
+{
+    BatteryMonitor *battery = nullptr;
+    DiskMonitor *disk = nullptr;
+    USBDriveWatcher *usbDrives = nullptr;
+    DisplayMonitor *displays = nullptr;
+    ProcessMonitor *processes = nullptr;
+    UserDefaults *defaults = nullptr;
+};
+WindowPages::Factory devices(DevicesSources sources);
+
+// The network page in its frame, with the speed test's toolbar button.
+WindowPages::Factory network(NetworkPage::Sources sources);
+
+// Each pillar's own page; a pillar without one shows the placeholder.
+WindowPages::Factory pillars(std::map<Pillar, WindowPages::Factory> pages);
+
+} // namespace StandardPages
 
 } // namespace Orlicat

@@ -284,13 +284,12 @@ SummaryPage::SummaryPage(HistoryStore &history, AlertEngine &alerts, const UserD
     m_refresh->schedule();
 }
 
-SummaryPage *SummaryPage::make(const PageContext &context)
+SummaryPage *SummaryPage::make(const Sources &sources, const PageContext &context)
 {
-    const MonitorSet &monitors = context.monitors;
-    if (!monitors.history || !monitors.alerts || !monitors.clock || !context.model)
+    if (!sources.history || !sources.alerts || !sources.clock || !context.model)
         return nullptr;
     MainWindowModel *model = context.model;
-    return new SummaryPage(*monitors.history, *monitors.alerts, monitors.defaults, *monitors.clock,
+    return new SummaryPage(*sources.history, *sources.alerts, sources.defaults, *sources.clock,
                            [model](Pillar pillar) { model->showEvents(pillar); });
 }
 

@@ -86,7 +86,16 @@ public:
     SummaryPage(HistoryStore &history, AlertEngine &alerts, const UserDefaults *defaults, const Clock &clock,
                 std::function<void(Pillar)> onShowEvents, QWidget *parent = nullptr);
 
-    static SummaryPage *make(const PageContext &context);
+    // What the window's summary section reads; none of the first three: no page.
+    struct Sources
+    {
+        HistoryStore *history = nullptr;
+        AlertEngine *alerts = nullptr;
+        const Clock *clock = nullptr;
+        const UserDefaults *defaults = nullptr;
+    };
+
+    static SummaryPage *make(const Sources &sources, const PageContext &context);
 
     const WeeklySummaryViewModel &shown() const { return m_shown; }
     QLabel *headlineLabel() const { return m_headline; }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "Intents/WindowSection.h"
-#include "UI/Window/MonitorSet.h"
-
 
 #include <functional>
 #include <map>
@@ -23,10 +21,10 @@ public:
     virtual void addItem(QWidget *item) = 0;
 };
 
-// What a page is given when the window makes it.
+// What a page is given when the window makes it; the sources a page reads
+// are bound where its factory is registered.
 struct PageContext
 {
-    MonitorSet monitors;
     MainWindowModel *model = nullptr;
     WindowSection section;          // the section shown, with its pillar or process
     PageToolbar *toolbar = nullptr; // the page's own toolbar items
@@ -39,9 +37,9 @@ struct PageContext
 // Which page each kind of section shows. The window makes a fresh page, with
 // fresh view state, at every change of section and deletes the one before;
 // a page stops its timers and releases what it holds when it is destroyed.
-// Plain widgets plug in with one line:
+// Plain widgets plug in with one line, capturing what they read:
 //
-//     pages.set(WindowSection::Kind::devices, [](const PageContext &c) { return new DevicesPage(...); });
+//     pages.set(WindowSection::Kind::devices, [disk](const PageContext &c) { return new DevicesPage(...); });
 class WindowPages
 {
 public:

@@ -13,16 +13,14 @@
 
 namespace Orlicat {
 
-WindowShell::WindowShell(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages,
+WindowShell::WindowShell(const Sources &sources, MainWindowModel &model, const WindowPages &pages,
                          const MachineInfo &machine, QWidget *parent)
     : QWidget(parent)
-    , m_monitors(monitors)
     , m_model(model)
     , m_pages(pages)
     , m_splitter(new QSplitter(Qt::Horizontal))
-    , m_sidebar(new WindowSidebar({monitors.alerts, monitors.network, monitors.cpu, monitors.clock}, model, machine))
-    , m_header(new WindowHeader(
-          {monitors.alerts, monitors.history, monitors.silence, monitors.defaults, monitors.clock}, model))
+    , m_sidebar(new WindowSidebar(sources.sidebar, model, machine))
+    , m_header(new WindowHeader(sources.header, model))
     , m_pageHost(new QWidget)
     , m_pageLayout(new QVBoxLayout)
 {
@@ -127,7 +125,7 @@ void WindowShell::showSection()
         old->deleteLater();
         m_retired.append(old);
     }
-    PageContext context{m_monitors, &m_model, section, m_header};
+    PageContext context{&m_model, section, m_header};
     m_page = m_pages.make(context);
     m_page->setParent(m_pageHost);
     m_pageLayout->addWidget(m_page);

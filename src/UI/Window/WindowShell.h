@@ -1,7 +1,8 @@
 #pragma once
 
-#include "UI/Window/MonitorSet.h"
+#include "UI/Window/WindowHeader.h"
 #include "UI/Window/WindowPages.h"
+#include "UI/Window/WindowSidebar.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,7 +34,14 @@ public:
     static constexpr int sidebarMaximum = 300;
     static constexpr int foldBelow = 900;
 
-    WindowShell(MonitorSet monitors, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
+    // What the shell's own views read; the pages bring their own.
+    struct Sources
+    {
+        WindowSidebar::Sources sidebar;
+        WindowHeader::Sources header;
+    };
+
+    WindowShell(const Sources &sources, MainWindowModel &model, const WindowPages &pages, const MachineInfo &machine,
                 QWidget *parent = nullptr);
     ~WindowShell() override;
 
@@ -52,7 +60,6 @@ private:
     void showSection();
     void foldSidebar(bool folded);
 
-    MonitorSet m_monitors;
     MainWindowModel &m_model;
     const WindowPages &m_pages;
     QSplitter *m_splitter;

@@ -301,15 +301,16 @@ TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
     ASSERT_TRUE(f.tickBattery());
     MainWindowModel model;
     PageContext context;
-    context.monitors.battery = &f.battery;
-    context.monitors.alerts = &f.engine;
-    context.monitors.history = &f.history;
-    context.monitors.defaults = &f.defaults;
-    context.monitors.clock = &f.clock;
+    BatteryPage::Sources sources;
+    sources.battery = &f.battery;
+    sources.alerts = &f.engine;
+    sources.history = &f.history;
+    sources.defaults = &f.defaults;
+    sources.clock = &f.clock;
     context.model = &model;
     context.section = WindowSection{WindowSection::Kind::pillar, Pillar::battery, {}};
 
-    const std::unique_ptr<QWidget> shown(BatteryPage::make(context));
+    const std::unique_ptr<QWidget> shown(BatteryPage::make(sources, context));
     auto *frame = qobject_cast<PillarPage *>(shown.get());
     ASSERT_TRUE(frame);
     auto *page = qobject_cast<BatteryPage *>(frame->page());
@@ -322,7 +323,7 @@ TEST(BatteryPage, WindowSectionOpensTheChosenProcess)
     EXPECT_EQ(model.section(), WindowSection::ofProcess(usage));
 
     // Without the monitor the section keeps its placeholder.
-    context.monitors.battery = nullptr;
-    const std::unique_ptr<QWidget> placeholder(BatteryPage::make(context));
+    sources.battery = nullptr;
+    const std::unique_ptr<QWidget> placeholder(BatteryPage::make(sources, context));
     EXPECT_FALSE(qobject_cast<PillarPage *>(placeholder.get()));
 }

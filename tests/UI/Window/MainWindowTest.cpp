@@ -13,7 +13,7 @@
 #include "UI/Window/Pillars/Network/NetworkPage.h"
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 #include "UI/Preferences/PreferencesForm.h"
-#include "UI/Window/StandardPages.h"
+#include "Program/ViewWiring.h"
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "UI/Theme/StatusDot.h"
@@ -322,7 +322,7 @@ TEST(MainWindow, PagesPlugInAndAddToolbarItems)
 
 TEST(MainWindow, TracerouteRequestOpensTheNetworkPageAndStartsATrace)
 {
-    WindowTest::Stage stage(standardWindowPages({}));
+    WindowTest::Stage stage({}, QRect(0, 0, 1920, 1080), [](Application &d) { return standardWindowPages(d, {}); });
     // The trace goes to the first target: keep it on this machine.
     stage.delegate->defaults().setValue(SettingsKey::pingTargets, QStringList{QStringLiteral("127.0.0.1")});
     ASSERT_TRUE(TestSupport::spinUntil([&stage] {

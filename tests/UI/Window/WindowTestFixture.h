@@ -20,22 +20,24 @@ namespace Orlicat::WindowTest {
 // the given pages, on a screen of a chosen size, for a sample user.
 struct Stage
 {
-    explicit Stage(WindowPages pages = {}, QRect screen = QRect(0, 0, 1920, 1080))
+    // `makePages`, when given, makes the pages over the launched program instead.
+    explicit Stage(WindowPages pages = {}, QRect screen = QRect(0, 0, 1920, 1080),
+                   std::function<WindowPages(Application &)> makePages = {})
         : available(screen)
     {
         machine.chassisType = 10;
         machine.userFullName = QStringLiteral("Ana Beatriz Souza");
         machine.userShortName = QStringLiteral("ana");
         machine.computerName = QStringLiteral("ana-laptop");
-        delegate = fixture.make([this, pages](Application::Platform &p) {
-            p.makeMainWindow = [this, pages](Application &d) {
+        delegate = fixture.make([this, pages, makePages](Application::Platform &p) {
+            p.makeMainWindow = [this, pages, makePages](Application &d) {
                 MainWindowController::Hooks hooks;
                 hooks.availableGeometry = [this] { return available; };
                 hooks.machine = &machine;
                 hooks.openURL = [this](const QUrl &url) { opened.append(url); };
                 hooks.quit = [this] { ++quits; };
                 hooks.about = [this](QWidget *) { ++abouts; };
-                auto made = std::make_unique<MainWindowController>(monitorSet(d), pages, hooks,
+                auto made = std::make_unique<MainWindowController>(windowSources(d), makePages ? makePages(d) : pages, hooks,
                                                                    std::make_unique<DeviceMonitor>(devices));
                 controller = made.get();
                 return made;

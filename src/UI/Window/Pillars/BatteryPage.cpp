@@ -142,9 +142,8 @@ BatteryPage::BatteryPage(PillarPage &frame, BatteryMonitor &battery, AlertEngine
     m_refresh->schedule();
 }
 
-QWidget *BatteryPage::make(const PageContext &context)
+QWidget *BatteryPage::make(const Sources &m, const PageContext &context)
 {
-    const MonitorSet &m = context.monitors;
     if (!m.battery || !m.history || !m.defaults || !m.clock)
         return WindowPages::placeholder(context);
     auto *frame = new PillarPage(Pillar::battery, *m.defaults, [m](PillarPage &frame) {

@@ -35,8 +35,20 @@ public:
                 ProcessMonitor *processes, UserDefaults &defaults, const Clock &clock,
                 ProcessActions::Environment actions, QWidget *parent = nullptr);
 
+    // What the window's battery section reads; without the first four it
+    // shows the placeholder.
+    struct Sources
+    {
+        BatteryMonitor *battery = nullptr;
+        HistoryStore *history = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+        AlertEngine *alerts = nullptr;
+        ProcessMonitor *processes = nullptr;
+    };
+
     // The frame with this page for the window's battery section.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(const Sources &sources, const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
     void refreshNow();

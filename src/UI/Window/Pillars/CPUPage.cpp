@@ -49,13 +49,11 @@ CPUPage::CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &
     m_refresh->schedule();
 }
 
-QWidget *CPUPage::make(const PageContext &context)
+QWidget *CPUPage::make(CPUMonitor *cpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    const auto sources = PillarPageSources::of(context);
-    CPUMonitor *cpu = context.monitors.cpu;
     if (!sources || !cpu)
         return nullptr;
-    return PillarPageParts::framed(context, [cpu, sources](PillarPage &frame) {
+    return PillarPageParts::framed(sources->defaults, context, [cpu, sources](PillarPage &frame) {
         return new CPUPage(*cpu, *sources, frame);
     });
 }

@@ -25,7 +25,7 @@ public:
     CPUPage(CPUMonitor &cpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a processor monitor.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(CPUMonitor *cpu, const std::optional<PillarPageSources> &sources, const PageContext &context);
 
     const CPUPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }

@@ -335,9 +335,8 @@ DiskPage::~DiskPage()
     end();
 }
 
-QWidget *DiskPage::make(const PageContext &context)
+QWidget *DiskPage::make(const Sources &m, const PageContext &context)
 {
-    const MonitorSet &m = context.monitors;
     if (!m.disk || !m.alerts || !m.history || !m.processes || !m.defaults || !m.clock || !context.model)
         return nullptr;
     FolderScanner &scanner = context.model->folderScanner(*m.defaults);

@@ -150,8 +150,19 @@ public:
              DiskPageServices services, QWidget *parent = nullptr);
     ~DiskPage() override;
 
+    // What the window's disk section reads; without any of them, no page.
+    struct Sources
+    {
+        DiskMonitor *disk = nullptr;
+        AlertEngine *alerts = nullptr;
+        HistoryStore *history = nullptr;
+        ProcessMonitor *processes = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+    };
+
     // The page for the window's disk section.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(const Sources &sources, const PageContext &context);
 
     const DiskPageModel &model() const { return m_model; }
     void refreshNow();

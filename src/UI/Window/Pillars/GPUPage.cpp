@@ -47,13 +47,11 @@ GPUPage::GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &
     m_refresh->schedule();
 }
 
-QWidget *GPUPage::make(const PageContext &context)
+QWidget *GPUPage::make(GPUMonitor *gpu, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    const auto sources = PillarPageSources::of(context);
-    GPUMonitor *gpu = context.monitors.gpu;
     if (!sources || !gpu)
         return nullptr;
-    return PillarPageParts::framed(context, [gpu, sources](PillarPage &frame) {
+    return PillarPageParts::framed(sources->defaults, context, [gpu, sources](PillarPage &frame) {
         return new GPUPage(*gpu, *sources, frame);
     });
 }

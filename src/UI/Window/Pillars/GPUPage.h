@@ -24,7 +24,7 @@ public:
     GPUPage(GPUMonitor &gpu, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a graphics monitor.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(GPUMonitor *gpu, const std::optional<PillarPageSources> &sources, const PageContext &context);
 
     const GPUPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }

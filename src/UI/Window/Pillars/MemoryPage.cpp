@@ -66,13 +66,11 @@ MemoryPage::MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, 
     m_refresh->schedule();
 }
 
-QWidget *MemoryPage::make(const PageContext &context)
+QWidget *MemoryPage::make(MemoryMonitor *memory, const std::optional<PillarPageSources> &sources, const PageContext &context)
 {
-    const auto sources = PillarPageSources::of(context);
-    MemoryMonitor *memory = context.monitors.memory;
     if (!sources || !memory)
         return nullptr;
-    return PillarPageParts::framed(context, [memory, sources](PillarPage &frame) {
+    return PillarPageParts::framed(sources->defaults, context, [memory, sources](PillarPage &frame) {
         return new MemoryPage(*memory, *sources, frame);
     });
 }

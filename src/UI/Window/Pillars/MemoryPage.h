@@ -25,7 +25,7 @@ public:
     MemoryPage(MemoryMonitor &memory, const PillarPageSources &sources, PillarPage &frame, QWidget *parent = nullptr);
 
     // The page for the window's table of pages; none without a memory monitor.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(MemoryMonitor *memory, const std::optional<PillarPageSources> &sources, const PageContext &context);
 
     const MemoryPageModel &model() const { return m_model; }
     PageHero *hero() const { return m_hero; }

@@ -12,13 +12,12 @@
 
 namespace Orlicat {
 
-std::optional<PillarPageSources> PillarPageSources::of(const PageContext &context)
+std::optional<PillarPageSources> PillarPageSources::of(AlertEngine *alerts, HistoryStore *history, const Clock *clock,
+                                                       UserDefaults *defaults, ProcessMonitor *processes)
 {
-    const MonitorSet &monitors = context.monitors;
-    if (!monitors.alerts || !monitors.history || !monitors.clock || !monitors.defaults)
+    if (!alerts || !history || !clock || !defaults)
         return std::nullopt;
-    return PillarPageSources{monitors.alerts, monitors.history, monitors.clock, monitors.defaults,
-                             ProcessActions::Environment::system(monitors.processes)};
+    return PillarPageSources{alerts, history, clock, defaults, ProcessActions::Environment::system(processes)};
 }
 
 namespace PillarPageParts {
@@ -45,11 +44,11 @@ void stack(QVBoxLayout *column, const QList<QWidget *> &blocks)
     }
 }
 
-QWidget *framed(const PageContext &context, const PillarPage::Builder &build)
+QWidget *framed(UserDefaults *defaults, const PageContext &context, const PillarPage::Builder &build)
 {
-    if (!context.section.pillar || !context.monitors.defaults)
+    if (!context.section.pillar || !defaults)
         return nullptr;
-    auto *frame = new PillarPage(*context.section.pillar, *context.monitors.defaults, build);
+    auto *frame = new PillarPage(*context.section.pillar, *defaults, build);
     QObject::connect(frame, &PillarPage::processSelected, frame,
                      [context](const ProcessUsage &process) { context.navigate(WindowSection::ofProcess(process)); });
     return frame;

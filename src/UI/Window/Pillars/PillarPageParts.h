@@ -31,9 +31,9 @@ struct PillarPageSources
     UserDefaults *defaults = nullptr;
     ProcessActions::Environment actions; // the hero's advice button
 
-    // The window's, from what a page is made with; none without an engine,
-    // a history store, a clock or settings.
-    static std::optional<PillarPageSources> of(const PageContext &context);
+    // None without an engine, a history store, a clock or settings.
+    static std::optional<PillarPageSources> of(AlertEngine *alerts, HistoryStore *history, const Clock *clock,
+                                               UserDefaults *defaults, ProcessMonitor *processes);
 };
 
 namespace PillarPageParts {
@@ -48,7 +48,7 @@ void stack(QVBoxLayout *column, const QList<QWidget *> &blocks);
 
 // A pillar page in its frame, for the window's table of pages; a process
 // picked on the page opens that process's page.
-QWidget *framed(const PageContext &context, const PillarPage::Builder &build);
+QWidget *framed(UserDefaults *defaults, const PageContext &context, const PillarPage::Builder &build);
 
 } // namespace PillarPageParts
 

@@ -202,9 +202,8 @@ ThermalPage::ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine
     m_refresh->schedule();
 }
 
-QWidget *ThermalPage::make(const PageContext &context)
+QWidget *ThermalPage::make(const Sources &m, const PageContext &context)
 {
-    const MonitorSet &m = context.monitors;
     if (!m.thermal || !m.history || !m.defaults || !m.clock)
         return WindowPages::placeholder(context);
     return new PillarPage(Pillar::thermal, *m.defaults, [m](PillarPage &frame) {

@@ -50,8 +50,19 @@ public:
     ThermalPage(PillarPage &frame, ThermalMonitor &thermal, AlertEngine *alerts, HistoryStore &history,
                 UserDefaults &defaults, const Clock &clock, QWidget *parent = nullptr);
 
+    // What the window's thermal section reads; without the first four it
+    // shows the placeholder.
+    struct Sources
+    {
+        ThermalMonitor *thermal = nullptr;
+        HistoryStore *history = nullptr;
+        UserDefaults *defaults = nullptr;
+        const Clock *clock = nullptr;
+        AlertEngine *alerts = nullptr;
+    };
+
     // The frame with this page for the window's thermal section.
-    static QWidget *make(const PageContext &context);
+    static QWidget *make(const Sources &sources, const PageContext &context);
 
     // Runs a pending refresh now (tests, rendering to images).
     void refreshNow();
