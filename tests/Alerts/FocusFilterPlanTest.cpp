@@ -102,7 +102,7 @@ TEST(FocusFilterStore, AppliesRequestsToTheStoreAndTheSilence)
     EXPECT_EQ(silences.active()->kind, Silence::Kind::focus);
 
     // Orlicat quits during the filter; the filter is gone at the next launch.
-    defaults->sync();
+    defaults->saver().sync();
     defaults = std::make_unique<UserDefaults>(path);
     SettingsDefault::registerDefaults(*defaults);
     SilenceCenter next(*defaults, now);

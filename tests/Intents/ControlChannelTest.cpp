@@ -403,7 +403,7 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     FakeClock clock;
     const QString path = disk.filePath(QStringLiteral("settings.json"));
     UserDefaults defaults(path, clock);
-    defaults.setRetryInterval(50);
+    defaults.saver().setRetryInterval(50);
     SettingsDefault::registerDefaults(defaults);
     SilenceCenter silences(defaults, clock.now());
     AlertEngine engine(defaults, clock);

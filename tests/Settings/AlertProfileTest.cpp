@@ -31,7 +31,7 @@ struct ProfileSettings
     // The same file read by a second store, as the next launch would.
     std::unique_ptr<UserDefaults> reopened()
     {
-        defaults.sync();
+        defaults.saver().sync();
         auto next = std::make_unique<UserDefaults>(path);
         SettingsDefault::registerDefaults(*next);
         return next;
@@ -312,7 +312,7 @@ TEST(ProfileStore, CorruptListIsSetAsideAndTheBuiltInsServe)
         EXPECT_EQ(findProfile(defaults, AlertProfile::defaultID).limits.value(K::cpuLimit), 90);
 
         // Kept aside by the store's queue, before the save that replaces the value.
-        ASSERT_TRUE(defaults.sync());
+        ASSERT_TRUE(defaults.saver().sync());
         const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("settings.json.alertProfiles.bad-*")});
         ASSERT_EQ(aside.size(), 1);
         QFile kept(dir.filePath(aside.first()));

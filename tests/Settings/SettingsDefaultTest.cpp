@@ -144,7 +144,7 @@ TEST(SettingsDefault, FreshStoreReadsEveryDefaultAndStoresOnlyTheProfiles)
     SettingsDefault::registerDefaults(store.defaults);
     expectAllDefaults(store.defaults);
     QCoreApplication::sendPostedEvents();
-    store.defaults.sync();
+    store.defaults.saver().sync();
 
     QFile file(store.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

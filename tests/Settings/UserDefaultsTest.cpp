@@ -125,7 +125,7 @@ TEST(UserDefaults, RegisteredDefaultsAreNeverWritten)
         EXPECT_EQ(defaults->doubleValue(QStringLiteral("limit")), 80.0);
         EXPECT_FALSE(defaults->persistentValue(QStringLiteral("limit")).isValid());
         endTurn();
-        EXPECT_TRUE(defaults->sync());
+        EXPECT_TRUE(defaults->saver().sync());
         EXPECT_FALSE(QFile::exists(store.path));
 
         defaults->setValue(QStringLiteral("limit"), 70.0);
@@ -321,7 +321,7 @@ TEST(UserDefaults, LeavesAnUnreadableFileAlone)
     defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
     EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 75.0);
     endTurn();
-    EXPECT_FALSE(defaults->sync());
+    EXPECT_FALSE(defaults->saver().sync());
     EXPECT_TRUE(QFileInfo(store.path).isDir());
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
 }
@@ -358,26 +358,26 @@ TEST(UserDefaults, AFullDiskKeepsTheFileAndTheChangeUntilTheSaveSucceeds)
         GTEST_SKIP() << disk.skipReason().toStdString();
     const QString path = disk.filePath(QStringLiteral("settings.json"));
     UserDefaults defaults(path);
-    defaults.setRetryInterval(100);
+    defaults.saver().setRetryInterval(100);
     int errorChanges = 0;
-    QObject::connect(&defaults, &UserDefaults::saveErrorChanged, [&] { ++errorChanges; });
+    QObject::connect(&defaults.saver(), &SettingsSaver::saveErrorChanged, [&] { ++errorChanges; });
     defaults.setValue(QStringLiteral("activeProfile"), QStringLiteral("Balanced"));
-    ASSERT_TRUE(defaults.sync());
+    ASSERT_TRUE(defaults.saver().sync());
     const QByteArray saved = readFile(path);
     ASSERT_FALSE(saved.isEmpty());
 
     disk.fill();
     defaults.setValue(QStringLiteral("activeProfile"), QStringLiteral("Gaming"));
     endTurn();
-    EXPECT_FALSE(defaults.sync());
+    EXPECT_FALSE(defaults.saver().sync());
     EXPECT_EQ(readFile(path), saved);
-    ASSERT_TRUE(defaults.saveError());
+    ASSERT_TRUE(defaults.saver().saveError());
     EXPECT_EQ(errorChanges, 1) << "a failing retry is not announced again";
     EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Balanced"));
 
     disk.free();
     // Nothing else is written: the retry alone saves the change.
-    EXPECT_TRUE(TestSupport::spinUntil([&] { return !defaults.saveError(); }));
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !defaults.saver().saveError(); }));
     EXPECT_EQ(errorChanges, 2);
     EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Gaming"));
 }
@@ -398,7 +398,7 @@ TEST(UserDefaults, SetsAsideWhatIsNoSettingsFileWithoutReadingIt)
          [](const QString &path) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             ASSERT_TRUE(file.resize(UserDefaults::maximumFileBytes + 1));
+             ASSERT_TRUE(file.resize(SettingsFile::maximumFileBytes + 1));
          }},
     };
     for (const auto &c : cases) {
@@ -410,7 +410,7 @@ TEST(UserDefaults, SetsAsideWhatIsNoSettingsFileWithoutReadingIt)
         EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
         EXPECT_EQ(store.setAsideFiles().size(), 1);
         defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
-        EXPECT_TRUE(defaults->sync());
+        EXPECT_TRUE(defaults->saver().sync());
         EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
     }
 }
@@ -425,6 +425,6 @@ TEST(UserDefaults, AReadOnlyStoreChangesNoFile)
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
     EXPECT_EQ(readFile(store.path), "{ not json");
     defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
-    EXPECT_FALSE(defaults->sync());
+    EXPECT_FALSE(defaults->saver().sync());
     EXPECT_EQ(readFile(store.path), "{ not json");
 }

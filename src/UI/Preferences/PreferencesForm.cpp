@@ -227,13 +227,13 @@ PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)
     row()->addWidget(version, 0, Qt::AlignVCenter);
     // Settings that cannot be saved take the version's place until a save succeeds.
     const auto showSaveState = [version, &defaults] {
-        const std::optional<QString> error = defaults.saveError();
+        const std::optional<QString> error = defaults.saver().saveError();
         //: Shown at the bottom of the settings while the settings file cannot be written.
         version->setText(error ? tr("Settings can't be saved") : versionLine());
         version->setToolTip(error.value_or(QString()));
     };
     showSaveState();
-    connect(&defaults, &UserDefaults::saveErrorChanged, version, showSaveState);
+    connect(&defaults.saver(), &SettingsSaver::saveErrorChanged, version, showSaveState);
     row()->addStretch(1);
     m_restore->setFont(styledFont(TextStyle::caption));
     row()->addWidget(m_restore, 0, Qt::AlignVCenter);

@@ -52,7 +52,7 @@ TEST(SettingBinding, SwitchRoundTrip)
     toggle.click();
     EXPECT_TRUE(f.defaults->boolValue(K::showPublicIP));
     EXPECT_EQ(changes, 1);
-    ASSERT_TRUE(f.defaults->sync());
+    ASSERT_TRUE(f.defaults->saver().sync());
     EXPECT_TRUE(UserDefaults(f.settingsPath()).boolValue(K::showPublicIP));
 
     // Elsewhere (a profile switch, another window): followed, nothing echoed.
