@@ -391,7 +391,7 @@ void Application::applicationDidFinishLaunching()
     });
 
     m_settingsApplier->applySettings();
-    connect(&m_defaults, &UserDefaults::settingsChanged, m_settingsApplier.get(), &SettingsApplier::settingsChanged);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::settingsChanged, m_settingsApplier.get(), &SettingsApplier::settingsChanged);
     connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, m_settingsApplier.get(),
             &SettingsApplier::settingsChanged);
 

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <limits>
 
 namespace Orlicat::SettingsFile {
 
@@ -161,6 +162,45 @@ Contents read(const QString &path, const Clock &clock, bool readOnly)
         }
     }
     return loaded;
+}
+
+QVariant normalized(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (!std::isfinite(value.toDouble()))
+            return {};
+        return QVariant(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return QVariant(value.toLongLong());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return {};
+        return QVariant(value.toLongLong());
+    case QMetaType::Bool:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::QVariantList: {
+        QStringList list;
+        for (const QVariant &item : value.toList()) {
+            if (item.typeId() != QMetaType::QString)
+                return {};
+            list.append(item.toString());
+        }
+        return QVariant(list);
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace Orlicat::SettingsFile

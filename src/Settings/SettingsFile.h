@@ -38,6 +38,10 @@ struct Contents
 // Reads `path`; a file that cannot be parsed is set aside beside it unless `readOnly`.
 Contents read(const QString &path, const Clock &clock, bool readOnly);
 
+// `value` in the store's canonical type (qint64 for every integer,
+// QStringList for a list of strings); invalid when it is not storable.
+QVariant normalized(const QVariant &value);
+
 // One stored value in the file's own form; undefined for a type the store refuses.
 QJsonValue encode(const QVariant &value);
 

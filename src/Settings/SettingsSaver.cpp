@@ -1,5 +1,7 @@
 #include "Settings/SettingsSaver.h"
 
+#include "Core/Clock.h"
+#include "Core/FileAside.h"
 #include "Core/LeftWork.h"
 #include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
@@ -10,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
@@ -71,11 +75,12 @@ struct SettingsSaver::Writer
     }
 };
 
-SettingsSaver::SettingsSaver(UserDefaults &store, const QString &path, SerialQueue *queue,
+SettingsSaver::SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, SerialQueue *queue,
                              std::optional<QString> refusal)
     : QObject(&store)
     , m_store(store)
     , m_path(path)
+    , m_clock(clock)
     , m_queue(queue)
     , m_saveError(std::move(refusal))
     , m_writer(queue ? std::make_shared<Writer>(path) : nullptr)
@@ -293,6 +298,33 @@ void SettingsSaver::scheduleRetry()
 bool SettingsSaver::sync(std::chrono::milliseconds deadline)
 {
     return waitForSave(deadline, false);
+}
+
+void SettingsSaver::keepValueAside(const QString &key)
+{
+    const QVariant stored = m_store.persistentValue(key);
+    if (!stored.isValid())
+        return;
+    const QByteArray data = stored.typeId() == QMetaType::QByteArray
+        ? stored.toByteArray()
+        : QJsonDocument(QJsonObject{{key, SettingsFile::encode(stored)}}).toJson(QJsonDocument::Indented);
+    if (!m_queue)
+        return;
+    const QString base = m_path + QLatin1Char('.') + key;
+    const QDateTime now = m_clock.now();
+    // Written by the store's queue, before any later save of the settings: the folder may not answer.
+    LeftWork::begin();
+    m_queue->async([base, now, key, data] {
+        const QString aside = unusedAsidePath(base, now);
+        PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
+        if (const std::optional<QString> error = SafeFile::write(aside, data))
+            qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
+                                            << *error;
+        else
+            qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
+                                            << QFileInfo(aside).fileName();
+        LeftWork::end();
+    });
 }
 
 } // namespace Orlicat

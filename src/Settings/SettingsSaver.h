@@ -13,6 +13,7 @@
 
 namespace Orlicat {
 
+class Clock;
 class SerialQueue;
 class UserDefaults;
 
@@ -27,7 +28,7 @@ class SettingsSaver : public QObject
 public:
     // Without a queue nothing is ever written (a read-only or refused store);
     // `refusal` is then the save error from the start.
-    SettingsSaver(UserDefaults &store, const QString &path, SerialQueue *queue,
+    SettingsSaver(UserDefaults &store, const QString &path, const Clock &clock, SerialQueue *queue,
                   std::optional<QString> refusal = std::nullopt);
     ~SettingsSaver() override;
 
@@ -53,6 +54,11 @@ public:
     // The last save, when the program quits: waits at most `deadline`, and
     // says in the log when the changes are lost. Whether they were saved.
     bool finishSaving(std::chrono::milliseconds deadline = quitDeadline);
+    // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
+    // the file (bytes as they are, other values in the file's own form), for a
+    // reader that is about to replace a value it cannot read. Written by the
+    // queue before any later save; nothing for a read-only store.
+    void keepValueAside(const QString &key);
     // Drops what is not written yet and reports no more writes: the store is going.
     void stop();
 
@@ -84,6 +90,7 @@ private:
 
     UserDefaults &m_store;
     const QString m_path;
+    const Clock &m_clock;
     SerialQueue *const m_queue;
 
     mutable QMutex m_mutex;

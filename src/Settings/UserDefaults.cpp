@@ -35,6 +35,9 @@ namespace Orlicat {
 
 namespace {
 
+// How long the launch waits for the program's settings file.
+constexpr std::chrono::milliseconds launchReadDeadline{2000};
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     // Strict: an Int 1 and a Double 1 are different stored values.
@@ -54,7 +57,8 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, QObject *par
     , m_clock(clock)
     , m_owner(std::make_shared<Owner>())
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
-    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_queue.get()))
+    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, m_queue.get()))
+    , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
     m_owner->store = this;
     load();
@@ -68,7 +72,8 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, Unread)
     , m_fileState(FileState::unreadable)
     , m_owner(std::make_shared<Owner>())
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.settings")))
-    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_queue.get()))
+    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, m_queue.get()))
+    , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
     m_owner->store = this;
 }
@@ -171,7 +176,7 @@ void UserDefaults::adopt(SettingsFile::Contents loaded, bool late)
     if (loaded.writable)
         m_saver->setSaveError(std::nullopt);
     if (!changedKeys.isEmpty() || dirty)
-        scheduleFlush(!changedKeys.isEmpty());
+        m_announcer->scheduleFlush(!changedKeys.isEmpty());
     for (const QString &key : std::as_const(changedKeys))
         Q_EMIT changed(key);
 }
@@ -181,7 +186,8 @@ UserDefaults::UserDefaults(const QString &path, const Clock &clock, ReadOnly)
     , m_path(path)
     , m_clock(clock)
     , m_readOnly(true)
-    , m_saver(std::make_unique<SettingsSaver>(*this, path, nullptr))
+    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, nullptr))
+    , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
     load();
     m_writable = false;
@@ -199,7 +205,8 @@ UserDefaults::UserDefaults(const QString &path, const QString &why)
     , m_writable(false)
     , m_readOnly(true) // nothing is ever written to a refused folder
     , m_fileState(FileState::unreadable)
-    , m_saver(std::make_unique<SettingsSaver>(*this, path, nullptr, why))
+    , m_saver(std::make_unique<SettingsSaver>(*this, path, m_clock, nullptr, why))
+    , m_announcer(std::make_unique<SettingsAnnouncer>(*this, *m_saver))
 {
     qCWarning(lcSettings).noquote() << why;
 }
@@ -246,44 +253,6 @@ UserDefaults &UserDefaults::standard()
     return *shared;
 }
 
-QVariant UserDefaults::normalized(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        if (!std::isfinite(value.toDouble()))
-            return {};
-        return QVariant(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-        return QVariant(value.toLongLong());
-    case QMetaType::ULongLong:
-        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return {};
-        return QVariant(value.toLongLong());
-    case QMetaType::Bool:
-    case QMetaType::QString:
-    case QMetaType::QStringList:
-    case QMetaType::QByteArray:
-        return value;
-    case QMetaType::QVariantList: {
-        QStringList list;
-        for (const QVariant &item : value.toList()) {
-            if (item.typeId() != QMetaType::QString)
-                return {};
-            list.append(item.toString());
-        }
-        return QVariant(list);
-    }
-    default:
-        return {};
-    }
-}
 
 QVariant UserDefaults::effectiveLocked(const QString &key) const
 {
@@ -313,7 +282,7 @@ bool UserDefaults::hasUnreadableValue(const QString &key) const
 
 bool UserDefaults::setValue(const QString &key, const QVariant &value)
 {
-    const QVariant stored = normalized(value);
+    const QVariant stored = SettingsFile::normalized(value);
     if (!stored.isValid()) {
         qCWarning(lcSettings).noquote() << "settings: refused a value of type" << value.typeName() << "for" << key;
         return false;
@@ -330,7 +299,7 @@ bool UserDefaults::setValue(const QString &key, const QVariant &value)
         m_dirty = true;
         changed = !sameValue(before, stored);
     }
-    scheduleFlush(changed);
+    m_announcer->scheduleFlush(changed);
     if (changed)
         Q_EMIT this->changed(key);
     return true;
@@ -352,7 +321,7 @@ void UserDefaults::remove(const QString &key)
         }
         m_dirty = true;
     }
-    scheduleFlush(changed);
+    m_announcer->scheduleFlush(changed);
     if (changed)
         Q_EMIT this->changed(key);
 }
@@ -363,7 +332,7 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
     {
         QMutexLocker lock(&m_mutex);
         for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
-            const QVariant stored = normalized(it.value());
+            const QVariant stored = SettingsFile::normalized(it.value());
             if (!stored.isValid()) {
                         qCWarning(lcSettings).noquote()
                     << "settings: refused a default of type" << it.value().typeName() << "for" << it.key();
@@ -377,43 +346,9 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
     }
     if (changedKeys.isEmpty())
         return;
-    scheduleFlush(true);
+    m_announcer->scheduleFlush(true);
     for (const QString &key : std::as_const(changedKeys))
         Q_EMIT changed(key);
-}
-
-double UserDefaults::doubleValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return v.toDouble();
-    default:
-        return 0;
-    }
-}
-
-qint64 UserDefaults::intValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    switch (v.typeId()) {
-    case QMetaType::Double: {
-        // Truncated like a C conversion, but never out of range.
-        const double d = v.toDouble();
-        if (d >= 9.2e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return v.toLongLong();
-    default:
-        return 0;
-    }
 }
 
 bool UserDefaults::boolValue(const QString &key) const
@@ -429,30 +364,6 @@ bool UserDefaults::boolValue(const QString &key) const
     default:
         return false;
     }
-}
-
-std::optional<QString> UserDefaults::stringValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return v.toString();
-}
-
-std::optional<QStringList> UserDefaults::stringListValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.typeId() != QMetaType::QStringList)
-        return std::nullopt;
-    return v.toStringList();
-}
-
-std::optional<QByteArray> UserDefaults::bytesValue(const QString &key) const
-{
-    const QVariant v = value(key);
-    if (v.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    return v.toByteArray();
 }
 
 bool UserDefaults::isWritable() const
@@ -484,66 +395,10 @@ bool UserDefaults::hasUnsaved() const
     return m_dirty;
 }
 
-void UserDefaults::postPreferencesDidReset()
-{
-    Q_EMIT preferencesDidReset();
-}
-
 void UserDefaults::load()
 {
     adopt(SettingsFile::read(m_path, m_clock, m_readOnly), false);
 }
 
-void UserDefaults::keepValueAside(const QString &key)
-{
-    const QVariant stored = persistentValue(key);
-    if (!stored.isValid())
-        return;
-    const QByteArray data = stored.typeId() == QMetaType::QByteArray
-        ? stored.toByteArray()
-        : QJsonDocument(QJsonObject{{key, SettingsFile::encode(stored)}}).toJson(QJsonDocument::Indented);
-    if (m_readOnly || !m_queue)
-        return;
-    const QString base = m_path + QLatin1Char('.') + key;
-    const QDateTime now = m_clock.now();
-    // Written by the store's queue, before any later save of the settings: the folder may not answer.
-    LeftWork::begin();
-    m_queue->async([base, now, key, data] {
-        const QString aside = unusedAsidePath(base, now);
-        PrivateFiles::makeFolder(QFileInfo(aside).absolutePath());
-        if (const std::optional<QString> error = SafeFile::write(aside, data))
-            qCWarning(lcSettings).noquote() << "settings: cannot keep the unreadable value of" << key << "aside -"
-                                            << *error;
-        else
-            qCWarning(lcSettings).noquote() << "settings: kept the unreadable value of" << key << "as"
-                                            << QFileInfo(aside).fileName();
-        LeftWork::end();
-    });
-}
-
-void UserDefaults::scheduleFlush(bool notify)
-{
-    {
-        QMutexLocker lock(&m_mutex);
-        m_notifyPending = m_notifyPending || notify;
-        if (m_flushScheduled)
-            return;
-        m_flushScheduled = true;
-    }
-    QMetaObject::invokeMethod(this, &UserDefaults::flush, Qt::QueuedConnection);
-}
-
-void UserDefaults::flush()
-{
-    bool notify = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_flushScheduled = false;
-        notify = std::exchange(m_notifyPending, false);
-    }
-    m_saver->save();
-    if (notify)
-        Q_EMIT settingsChanged();
-}
 
 } // namespace Orlicat

@@ -11,7 +11,9 @@
 #include <QVariantMap>
 
 #include "Settings/SettingsFile.h"
+#include "Settings/SettingsAnnouncer.h"
 #include "Settings/SettingsSaver.h"
+#include "Settings/TypedReads.h"
 
 #include <chrono>
 #include <functional>
@@ -32,9 +34,9 @@ class SerialQueue;
 //
 // Reading and writing are safe from any thread. `changed(key)` is emitted in
 // the writing thread, and only when the value a reader sees really changes.
-// `settingsChanged()` is emitted once per event-loop turn of the store's
-// thread, after the last write of that turn, and is where settings are
-// re-applied. Saves are asked for at the same moment: the file is written by
+// announcer().settingsChanged() is emitted once per event-loop turn of the
+// store's thread, after the last write of that turn, and is where settings
+// are re-applied. saver() saves at the same moment: the file is written by
 // a queue of the store's own (the newest state wins), never by the store's
 // thread, which a settings folder that stops answering would otherwise stop.
 class UserDefaults : public QObject
@@ -58,11 +60,9 @@ public:
     // The program's store, ~/.config/orlicat/settings.json. Created on first
     // use, lives in the main thread and is saved when the application quits
     // (for at most `quitDeadline`). Its file is read on the store's queue for
-    // at most `launchReadDeadline`: a folder that answers later leaves the
-    // defaults in force until then, and nothing is written before the file
-    // was read.
+    // at most 2 s: a folder that answers later leaves the defaults in force
+    // until then, and nothing is written before the file was read.
     static UserDefaults &standard();
-    static constexpr std::chrono::milliseconds launchReadDeadline{2000};
     static QString standardPath();
 
     QString path() const { return m_path; }
@@ -84,19 +84,15 @@ public:
     // Merges `defaults` into the registration domain. Nothing is written.
     void registerDefaults(const QVariantMap &defaults);
 
-    // Typed readers of value(). Numbers convert to each other and Bools count
-    // as 0 or 1; anything else (or nothing) reads 0 / false.
-    double doubleValue(const QString &key) const;
-    qint64 intValue(const QString &key) const;
+    // Bools as they are, numbers as whether they are not 0; anything else (or
+    // nothing) reads false. The other types: typed().
     bool boolValue(const QString &key) const;
-    // Present only when the value has exactly that type.
-    std::optional<QString> stringValue(const QString &key) const;
-    std::optional<QStringList> stringListValue(const QString &key) const;
-    std::optional<QByteArray> bytesValue(const QString &key) const;
+    TypedReads typed() const { return TypedReads(*this); }
 
     // Saving the file, waiting for it and why the last save failed.
-    SettingsSaver &saver() { return *m_saver; }
-    const SettingsSaver &saver() const { return *m_saver; }
+    SettingsSaver &saver() const { return *m_saver; }
+    // settingsChanged() once per turn, and the reset to the defaults.
+    SettingsAnnouncer &announcer() const { return *m_announcer; }
 
     // False when the file could neither be read nor set aside: the store then
     // keeps its changes in memory and never overwrites the file.
@@ -104,20 +100,6 @@ public:
 
     using FileState = SettingsFile::State;
     FileState fileState() const { return m_fileState; }
-
-    // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
-    // the file (bytes as they are, other values in the file's own form), for a
-    // reader that is about to replace a value it cannot read. Written by the
-    // store's queue before any later save; nothing for a read-only store.
-    void keepValueAside(const QString &key);
-
-    // Announces that the settings were reset to their defaults, so that open
-    // settings forms reload their controls.
-    void postPreferencesDidReset();
-
-    // `value` in the store's canonical type (qint64 for every integer,
-    // QStringList for a list of strings); invalid when it is not storable.
-    static QVariant normalized(const QVariant &value);
 
     // A store made without its file, which read() then brings in: the
     // defaults are in force and nothing is written until it does. For the
@@ -133,8 +115,6 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &key);
-    void settingsChanged();
-    void preferencesDidReset();
 
 private:
     friend class SettingsSaver;
@@ -163,8 +143,6 @@ private:
     UserDefaults(const QString &path, const QString &why);
     void adopt(SettingsFile::Contents loaded, bool late);
     void load();
-    void scheduleFlush(bool notify);
-    void flush();
     QVariant effectiveLocked(const QString &key) const;
 
     const QString m_path;
@@ -178,8 +156,6 @@ private:
     QHash<QString, QJsonValue> m_unreadable;
     bool m_dirty = false;
     bool m_writable = true;
-    bool m_flushScheduled = false;
-    bool m_notifyPending = false;
     bool m_readOnly = false;
     FileState m_fileState = FileState::missing;
 
@@ -187,6 +163,7 @@ private:
     // The store's queue: reads the file at launch, keeps values aside and writes the file.
     std::unique_ptr<SerialQueue> m_queue;
     std::unique_ptr<SettingsSaver> m_saver;
+    std::unique_ptr<SettingsAnnouncer> m_announcer;
 };
 
 } // namespace Orlicat

@@ -61,8 +61,8 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     buildGroups();
     placeGroups();
 
-    connect(&m_defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
-    connect(&m_defaults, &UserDefaults::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::settingsChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
     if (m_context.powerSaver) {
         connect(m_context.powerSaver, &PowerSaverSource::changed, this, [this] {
             const bool on = m_context.powerSaver->isPowerSaver();
