@@ -1,31 +1,17 @@
 #include "Settings/UserDefaults.h"
 
 #include "Core/Clock.h"
-#include "Core/FileAside.h"
 #include "Core/LeftWork.h"
-#include "Core/PrivateFiles.h"
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
 #include "Settings/SettingsFolder.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QStandardPaths>
-#include <QThread>
-#include <QTimer>
-#include <QWaitCondition>
 
-#include <cmath>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -244,7 +230,8 @@ UserDefaults &UserDefaults::standard()
         auto *defaults = new UserDefaults(standardPath(), Clock::system(), Unread{});
         if (auto *app = QCoreApplication::instance()) {
             defaults->moveToThread(app->thread());
-            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults, [defaults] { defaults->saver().finishSaving(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit, defaults,
+                             [defaults] { defaults->saver().finishSaving(); });
         }
         // The folder may sit on a home that does not answer: the launch goes on without it.
         defaults->read(launchReadDeadline);
@@ -252,7 +239,6 @@ UserDefaults &UserDefaults::standard()
     }();
     return *shared;
 }
-
 
 QVariant UserDefaults::effectiveLocked(const QString &key) const
 {
@@ -334,7 +320,7 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
         for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
             const QVariant stored = SettingsFile::normalized(it.value());
             if (!stored.isValid()) {
-                        qCWarning(lcSettings).noquote()
+                qCWarning(lcSettings).noquote()
                     << "settings: refused a default of type" << it.value().typeName() << "for" << it.key();
                 continue;
             }
@@ -399,6 +385,5 @@ void UserDefaults::load()
 {
     adopt(SettingsFile::read(m_path, m_clock, m_readOnly), false);
 }
-
 
 } // namespace Orlicat

@@ -4,9 +4,7 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -16,10 +14,8 @@
 #include "Settings/TypedReads.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace Orlicat {
 
