@@ -50,7 +50,7 @@ PillarStatus limitBase(AlertLevel level)
 std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<MeteredSession> &session,
                                                            AlertLevel above) const
 {
-    const double limit = m_defaults.doubleValue(SettingsKey::meteredDataLimit) * mib;
+    const double limit = m_defaults.typed().doubleValue(SettingsKey::meteredDataLimit) * mib;
     if (!(limit > 0) || !session)
         return std::nullopt;
     // Summed as doubles, so two large counters cannot wrap.
@@ -73,7 +73,7 @@ std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<M
 
 std::optional<PillarStatus> DataLimits::dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const
 {
-    const double limit = m_defaults.doubleValue(SettingsKey::dataLimit) * gib;
+    const double limit = m_defaults.typed().doubleValue(SettingsKey::dataLimit) * gib;
     if (!(limit > 0) || !bytesToday)
         return std::nullopt;
     const std::optional<AlertLevel> level = limitLevel(*bytesToday, limit, above);

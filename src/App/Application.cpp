@@ -369,8 +369,8 @@ void Application::applicationDidFinishLaunching()
     m_settingsApplier->setPopover(m_popover.get());
     mainWindow().installMainMenu();
 
-    connect(&m_defaults, &UserDefaults::saveErrorChanged, this, [this] {
-        if (const std::optional<QString> error = m_defaults.saveError())
+    connect(&m_defaults.saver(), &SettingsSaver::saveErrorChanged, this, [this] {
+        if (const std::optional<QString> error = m_defaults.saver().saveError())
             noticeOnce(*m_notificationManager, m_toldSettingsUnsaved, tr("Settings can't be saved"),
                        //: %1 is the system's reason, such as "No space left on device".
                        tr("Orlicat keeps your changes and saves them as soon as it can (%1).").arg(*error));
@@ -391,7 +391,7 @@ void Application::applicationDidFinishLaunching()
     });
 
     m_settingsApplier->applySettings();
-    connect(&m_defaults, &UserDefaults::settingsChanged, m_settingsApplier.get(), &SettingsApplier::settingsChanged);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::settingsChanged, m_settingsApplier.get(), &SettingsApplier::settingsChanged);
     connect(m_platform.powerSaver.get(), &PowerSaverSource::changed, m_settingsApplier.get(),
             &SettingsApplier::settingsChanged);
 

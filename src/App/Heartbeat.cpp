@@ -76,7 +76,7 @@ void Heartbeat::tick()
 std::optional<double> Heartbeat::dataTodayForLimit() const
 {
     // The store's total is read only when a daily limit asks for it.
-    if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
+    if (m_defaults.typed().doubleValue(SettingsKey::dataLimit) > 0)
         return historyDataToday();
     return std::nullopt;
 }
@@ -140,7 +140,7 @@ void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralRead
     statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
                                                                 processes->unresponsive().rows(), canTerminate));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
-        const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
+        const QStringList muted = m_defaults.typed().stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
         PeripheralTips::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
     }
 }

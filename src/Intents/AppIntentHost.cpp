@@ -140,13 +140,13 @@ void AppIntentHost::saveSettings(QObject *context,
                                  std::function<void(const std::optional<QString> &failure)> done)
 {
     UserDefaults *defaults = &m_defaults;
-    defaults->whenSaved(context, [defaults, done = std::move(done)](bool saved) {
+    defaults->saver().whenSaved(context, [defaults, done = std::move(done)](bool saved) {
         if (saved)
             return done(std::nullopt);
         // A store that failed to save, or has not yet, keeps the change and
         // tries again; one that cannot write at all (its file could not be
         // set aside) keeps it only until quit.
-        if (const std::optional<QString> error = defaults->saveError())
+        if (const std::optional<QString> error = defaults->saver().saveError())
             return done(IntentReport::notSavedYet(*error));
         done(IntentReport::notSaved(QStringLiteral("read-only")));
     });

@@ -4,17 +4,18 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include "Settings/SettingsFile.h"
+#include "Settings/SettingsAnnouncer.h"
+#include "Settings/SettingsSaver.h"
+#include "Settings/TypedReads.h"
+
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace Orlicat {
 
@@ -29,9 +30,9 @@ class SerialQueue;
 //
 // Reading and writing are safe from any thread. `changed(key)` is emitted in
 // the writing thread, and only when the value a reader sees really changes.
-// `settingsChanged()` is emitted once per event-loop turn of the store's
-// thread, after the last write of that turn, and is where settings are
-// re-applied. Saves are asked for at the same moment: the file is written by
+// announcer().settingsChanged() is emitted once per event-loop turn of the
+// store's thread, after the last write of that turn, and is where settings
+// are re-applied. saver() saves at the same moment: the file is written by
 // a queue of the store's own (the newest state wins), never by the store's
 // thread, which a settings folder that stops answering would otherwise stop.
 class UserDefaults : public QObject
@@ -55,11 +56,9 @@ public:
     // The program's store, ~/.config/orlicat/settings.json. Created on first
     // use, lives in the main thread and is saved when the application quits
     // (for at most `quitDeadline`). Its file is read on the store's queue for
-    // at most `launchReadDeadline`: a folder that answers later leaves the
-    // defaults in force until then, and nothing is written before the file
-    // was read.
+    // at most 2 s: a folder that answers later leaves the defaults in force
+    // until then, and nothing is written before the file was read.
     static UserDefaults &standard();
-    static constexpr std::chrono::milliseconds launchReadDeadline{2000};
     static QString standardPath();
 
     QString path() const { return m_path; }
@@ -81,65 +80,22 @@ public:
     // Merges `defaults` into the registration domain. Nothing is written.
     void registerDefaults(const QVariantMap &defaults);
 
-    // Typed readers of value(). Numbers convert to each other and Bools count
-    // as 0 or 1; anything else (or nothing) reads 0 / false.
-    double doubleValue(const QString &key) const;
-    qint64 intValue(const QString &key) const;
+    // Bools as they are, numbers as whether they are not 0; anything else (or
+    // nothing) reads false. The other types: typed().
     bool boolValue(const QString &key) const;
-    // Present only when the value has exactly that type.
-    std::optional<QString> stringValue(const QString &key) const;
-    std::optional<QStringList> stringListValue(const QString &key) const;
-    std::optional<QByteArray> bytesValue(const QString &key) const;
+    TypedReads typed() const { return TypedReads(*this); }
 
-    // A write that has not ended by then is a failure (saveError() says the
-    // folder does not answer); it goes on, and ends the failure when it is done.
-    static constexpr std::chrono::milliseconds stallDeadline{2000};
-    // Whoever waits for a write is told it failed by then, if it has not ended.
-    static constexpr std::chrono::milliseconds answerDeadline{3500};
-    static constexpr std::chrono::milliseconds quitDeadline{2000};
-
-    // Saves now if anything is unsaved and waits for the write, at most until
-    // `deadline`. Returns false when the save failed, did not end in time or
-    // the store is read-only for this run.
-    bool sync(std::chrono::milliseconds deadline = stallDeadline);
-    // Saves what has changed so far and hands `done` whether it reached the
-    // file, in the store's thread and unless `context` went meanwhile: false
-    // when the write failed or has not ended within `answerDeadline` (then
-    // saveError() says why). Call it in the store's thread.
-    void whenSaved(QObject *context, std::function<void(bool saved)> done);
-    // The last save, when the program quits: waits at most `deadline`, and
-    // says in the log when the changes are lost. Whether they were saved.
-    bool finishSaving(std::chrono::milliseconds deadline = quitDeadline);
+    // Saving the file, waiting for it and why the last save failed.
+    SettingsSaver &saver() const { return *m_saver; }
+    // settingsChanged() once per turn, and the reset to the defaults.
+    SettingsAnnouncer &announcer() const { return *m_announcer; }
 
     // False when the file could neither be read nor set aside: the store then
     // keeps its changes in memory and never overwrites the file.
     bool isWritable() const;
 
-    // What the store found at its path when it was made (unreadable also
-    // while a read at launch has not ended).
-    enum class FileState { read, missing, setAside, unreadable };
+    using FileState = SettingsFile::State;
     FileState fileState() const { return m_fileState; }
-
-    // Why the last save failed; none once a save succeeds. Unsaved changes
-    // are kept and the save is tried again after the retry interval (30 s).
-    std::optional<QString> saveError() const;
-    void setRetryInterval(int milliseconds) { m_retryMs = milliseconds; }
-    // Larger files are not settings: they are set aside unread.
-    static constexpr qint64 maximumFileBytes = 4 * 1024 * 1024;
-
-    // Copies the stored value of `key` into `<path>.<key>.bad-<UTC time>` beside
-    // the file (bytes as they are, other values in the file's own form), for a
-    // reader that is about to replace a value it cannot read. Written by the
-    // store's queue before any later save; nothing for a read-only store.
-    void keepValueAside(const QString &key);
-
-    // Announces that the settings were reset to their defaults, so that open
-    // settings forms reload their controls.
-    void postPreferencesDidReset();
-
-    // `value` in the store's canonical type (qint64 for every integer,
-    // QStringList for a list of strings); invalid when it is not storable.
-    static QVariant normalized(const QVariant &value);
 
     // A store made without its file, which read() then brings in: the
     // defaults are in force and nothing is written until it does. For the
@@ -155,49 +111,34 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &key);
-    void settingsChanged();
-    void preferencesDidReset();
-    // A save failed where the last one had not, or a save succeeded after a failure.
-    void saveErrorChanged();
 
 private:
+    friend class SettingsSaver;
     struct ReadOnly
     {
     };
-    // What a read of the file found.
-    struct Loaded
+    // What the saver writes: nothing when the store may not write, no values when nothing changed.
+    struct Unsaved
     {
-        std::optional<QString> refusal; // the folder is not the user's alone
-        FileState state = FileState::missing;
-        QVariantMap persistent;
+        bool writable = false;
+        std::optional<QVariantMap> values;
         QHash<QString, QJsonValue> unreadable;
-        bool writable = true;
     };
-    static Loaded readFile(const QString &path, const Clock &clock, bool readOnly);
-    static void setAside(Loaded &loaded, const QString &path, const Clock &clock, bool readOnly,
-                         const QString &reason);
-    void adopt(Loaded loaded, bool late);
-    struct Writer;
-    struct Waiter
+    // Takes the state to save (it counts as saved from now on); for the saver.
+    Unsaved takeUnsaved();
+    // A write failed and nothing newer is on its way: the state is unsaved again.
+    void markUnsaved();
+    bool hasUnsaved() const;
+    // The store as a read that ends late finds it: cleared before the store goes.
+    struct Owner
     {
-        quint64 generation;
-        QPointer<QObject> context;
-        std::function<void(bool)> done;
+        QMutex lock;
+        UserDefaults *store = nullptr;
     };
     UserDefaults(const QString &path, const Clock &clock, ReadOnly);
     UserDefaults(const QString &path, const QString &why);
-    void setSaveError(const std::optional<QString> &error);
-    void scheduleRetry();
+    void adopt(SettingsFile::Contents loaded, bool late);
     void load();
-    // Hands the unsaved state to the writer; the generation that holds it
-    // (none when nothing can be written).
-    std::optional<quint64> save();
-    void written(quint64 generation, const std::optional<QString> &error);
-    void checkStalled(quint64 generation);
-    void settleWaiters(quint64 generation, bool saved);
-    bool waitForSave(std::chrono::milliseconds deadline, bool quitting);
-    void scheduleFlush(bool notify);
-    void flush();
     QVariant effectiveLocked(const QString &key) const;
 
     const QString m_path;
@@ -211,21 +152,14 @@ private:
     QHash<QString, QJsonValue> m_unreadable;
     bool m_dirty = false;
     bool m_writable = true;
-    bool m_flushScheduled = false;
-    bool m_notifyPending = false;
     bool m_readOnly = false;
-    bool m_retryScheduled = false;
-    int m_retryMs = 30'000;
     FileState m_fileState = FileState::missing;
-    std::optional<QString> m_saveError;
-    quint64 m_generation = 0; // of the newest state handed to the writer
-    quint64 m_settled = 0;    // of the newest state whose write ended
-    bool m_lastWriteFailed = false;
 
-    // Shared with the queue's work, which a stalled write keeps past the store.
-    std::shared_ptr<Writer> m_writer;
+    std::shared_ptr<Owner> m_owner;
+    // The store's queue: reads the file at launch, keeps values aside and writes the file.
     std::unique_ptr<SerialQueue> m_queue;
-    std::vector<Waiter> m_waiters; // the store's thread only
+    std::unique_ptr<SettingsSaver> m_saver;
+    std::unique_ptr<SettingsAnnouncer> m_announcer;
 };
 
 } // namespace Orlicat

@@ -170,7 +170,7 @@ void ShellTray::showTrayAdvice()
     // Once per machine state: not again at every launch on the same desktop,
     // counted once a window has shown it.
     const QString state = NoTrayAdvice::machineState(environment);
-    if (defaults.stringValue(trayAdviceKey).value_or(QString()) != state) {
+    if (defaults.typed().stringValue(trayAdviceKey).value_or(QString()) != state) {
         notice.setAdvice(NoTrayAdvice::text(NoTrayAdvice::desktop(environment)), [&defaults, state] {
             qCInfo(lcApp) << "Orlicat: the window tells why no tray shows the icon";
             defaults.setValue(trayAdviceKey, state);

@@ -330,7 +330,7 @@ TEST(Application, FaultsOfItsOwnAreToldOnce)
     for (const double limit : {70.0, 71.0, 72.0}) {
         f.defaults.setValue(SettingsKey::cpuLimit, limit);
         QCoreApplication::sendPostedEvents();
-        EXPECT_FALSE(f.defaults.sync());
+        EXPECT_FALSE(f.defaults.saver().sync());
     }
     EXPECT_EQ(f.log.count(QStringLiteral("notice:Settings can't be saved")), 1);
 

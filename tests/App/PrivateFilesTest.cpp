@@ -55,7 +55,7 @@ TEST(PrivateFiles, WhatOrlicatWritesIsPrivateWhateverTheUmask)
     {
         UserDefaults defaults(config + "/settings.json", clock);
         defaults.setValue(QStringLiteral("launchAtLogin"), true);
-        ASSERT_TRUE(defaults.sync());
+        ASSERT_TRUE(defaults.saver().sync());
         HistoryStore store(data + "/history.sqlite", data + "/processes.sqlite", std::nullopt, std::nullopt, defaults,
                            clock);
         store.queue().waitUntilIdle();

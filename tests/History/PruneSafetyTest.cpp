@@ -331,7 +331,7 @@ TEST_F(PruneSafetyTest, ThePruneLooksUpTheLastFinishedEventWithoutWaiting)
 TEST_F(PruneSafetyTest, UnreadableSettingsPruneNothingUntilTheRetentionIsSetAgain)
 {
     defaults->setValue(SettingsKey::historyRetentionDays, 30);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     const qint64 now = pruneStart.toSecsSinceEpoch();
     seed(now, 20, 600);
     const Counts recorded = rows(now);
@@ -352,13 +352,13 @@ TEST_F(PruneSafetyTest, UnreadableSettingsPruneNothingUntilTheRetentionIsSetAgai
     EXPECT_EQ(rows(now), recorded);
 
     defaults->setValue(SettingsKey::cpuLimit, 90.0);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     relaunch();
     EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::read);
     EXPECT_EQ(rows(now), recorded);
 
     defaults->setValue(SettingsKey::historyRetentionDays, 7);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     relaunch();
     const Counts pruned = rows(now);
     EXPECT_LT(pruned.samples, recorded.samples);
@@ -426,7 +426,7 @@ TEST_F(PruneSafetyTest, AnUnreadableRetentionPrunesNothingAndIsNeverReplaced)
         }
         defaults = std::make_unique<UserDefaults>(settingsPath, clock);
         defaults->setValue(SettingsKey::historyRetentionDays, 30);
-        ASSERT_TRUE(defaults->sync());
+        ASSERT_TRUE(defaults->saver().sync());
         seed(now, 25, 600);
         const Counts recorded = rows(now);
         run(); // prunes with 30 days: keeps all 25
@@ -440,7 +440,7 @@ TEST_F(PruneSafetyTest, AnUnreadableRetentionPrunesNothingAndIsNeverReplaced)
         run();
         clock.advance(pruneDay);
         run();
-        ASSERT_TRUE(defaults->sync());
+        ASSERT_TRUE(defaults->saver().sync());
         EXPECT_EQ(rows(now), recorded);
         EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT value FROM meta WHERE key = 'retentionDays'"), 30)
             << "the last known retention stays";
@@ -457,7 +457,7 @@ TEST_F(PruneSafetyTest, AnUnreadableRetentionPrunesNothingAndIsNeverReplaced)
 TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
 {
     defaults->setValue(SettingsKey::historyRetentionDays, 30);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     const qint64 now = pruneStart.toSecsSinceEpoch();
     seed(now, 40, 600);
     run();
@@ -474,7 +474,7 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     };
     defaults->remove(SettingsKey::historyRetentionDays);
     defaults->setValue(SettingsKey::cpuLimit, 90.0);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     HistoryNotes notes = relaunch();
     EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::read);
     EXPECT_EQ(rows(now), thirtyDays);
@@ -487,7 +487,7 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     EXPECT_TRUE(notes.noSettingsRead);
 
     defaults->setValue(SettingsKey::historyRetentionDays, 7);
-    ASSERT_TRUE(defaults->sync());
+    ASSERT_TRUE(defaults->saver().sync());
     notes = relaunch();
     EXPECT_LT(rows(now).samples, thirtyDays.samples);
     EXPECT_EQ(notes, HistoryNotes{});

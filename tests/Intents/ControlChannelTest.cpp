@@ -308,7 +308,7 @@ TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)
 {
     HostFixture f;
     const QString muted = f.host.setNotificationsMuted(true);
-    EXPECT_DOUBLE_EQ(f.defaults.doubleValue(SettingsKey::notificationsSnoozedUntil),
+    EXPECT_DOUBLE_EQ(f.defaults.typed().doubleValue(SettingsKey::notificationsSnoozedUntil),
                      double(f.clock.now().toSecsSinceEpoch()) + 3600.0);
     ASSERT_TRUE(f.silences.active());
     EXPECT_EQ(muted, SilenceCenter::label(*f.silences.active()));
@@ -403,7 +403,7 @@ TEST(ControlChannel, AVerbAnswersOnlyOnceItsChangeIsSaved)
     FakeClock clock;
     const QString path = disk.filePath(QStringLiteral("settings.json"));
     UserDefaults defaults(path, clock);
-    defaults.setRetryInterval(50);
+    defaults.saver().setRetryInterval(50);
     SettingsDefault::registerDefaults(defaults);
     SilenceCenter silences(defaults, clock.now());
     AlertEngine engine(defaults, clock);

@@ -61,8 +61,8 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     buildGroups();
     placeGroups();
 
-    connect(&m_defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
-    connect(&m_defaults, &UserDefaults::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::settingsChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_defaults.announcer(), &SettingsAnnouncer::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
     if (m_context.powerSaver) {
         connect(m_context.powerSaver, &PowerSaverSource::changed, this, [this] {
             const bool on = m_context.powerSaver->isPowerSaver();
@@ -227,13 +227,13 @@ PreferencesFooter::PreferencesFooter(UserDefaults &defaults, QWidget *parent)
     row()->addWidget(version, 0, Qt::AlignVCenter);
     // Settings that cannot be saved take the version's place until a save succeeds.
     const auto showSaveState = [version, &defaults] {
-        const std::optional<QString> error = defaults.saveError();
+        const std::optional<QString> error = defaults.saver().saveError();
         //: Shown at the bottom of the settings while the settings file cannot be written.
         version->setText(error ? tr("Settings can't be saved") : versionLine());
         version->setToolTip(error.value_or(QString()));
     };
     showSaveState();
-    connect(&defaults, &UserDefaults::saveErrorChanged, version, showSaveState);
+    connect(&defaults.saver(), &SettingsSaver::saveErrorChanged, version, showSaveState);
     row()->addStretch(1);
     m_restore->setFont(styledFont(TextStyle::caption));
     row()->addWidget(m_restore, 0, Qt::AlignVCenter);

@@ -189,7 +189,7 @@ LatencyTestButton::LatencyTestButton(NetworkMonitor *network, UserDefaults *defa
     // The effective interval changes when the settings are applied again, which the
     // application queues on this signal before the refresh below is queued.
     if (defaults)
-        connect(defaults, &UserDefaults::settingsChanged, m_refresh, &ViewRefresh::schedule);
+        connect(&defaults->announcer(), &SettingsAnnouncer::settingsChanged, m_refresh, &ViewRefresh::schedule);
     apply(latencyTestButtonModel(m_inputs, m_compact));
 }
 
@@ -313,7 +313,7 @@ LatencyControlsInputs LatencyControls::read() const
         in.detailedResult = network->latencyTest().result();
     }
     if (const UserDefaults *defaults = m_sources.defaults)
-        in.latencyInterval = defaults->doubleValue(SettingsKey::latencyInterval); // 0 when unset
+        in.latencyInterval = defaults->typed().doubleValue(SettingsKey::latencyInterval); // 0 when unset
     if (const BatteryMonitor *battery = m_sources.battery)
         in.powerSaver = battery->isLowPowerMode();
     return in;
