@@ -56,25 +56,14 @@ void stopProcess(QProcess &process)
 class WestonOnXvfb
 {
 public:
-    explicit WestonOnXvfb(const QString &runtimeDir) : m_runtimeDir(runtimeDir)
+    explicit WestonOnXvfb(const QString &runtimeDir) : m_runtimeDir(runtimeDir), m_xvfb(QSize(1400, 1000))
     {
-        int number = 300 + int(QCoreApplication::applicationPid() % 200);
-        while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-               || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            ++number;
-        m_display = QStringLiteral(":%1").arg(number);
-        m_xvfb.setProcessChannelMode(QProcess::MergedChannels);
-        m_xvfb.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                     {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1400x1000x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        const QString xSocket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (!TestSupport::spinUntil([&] { return QFile::exists(xSocket) || m_xvfb.state() == QProcess::NotRunning; })
-            || m_xvfb.state() == QProcess::NotRunning) {
-            m_why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_xvfb.readAll());
+        if (!m_xvfb.isRunning()) {
+            m_why = QStringLiteral("Xvfb did not start");
             return;
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_xvfb.display());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_weston.setProcessEnvironment(env);
@@ -93,7 +82,6 @@ public:
     ~WestonOnXvfb()
     {
         stopProcess(m_weston);
-        stopProcess(m_xvfb);
     }
     WestonOnXvfb(const WestonOnXvfb &) = delete;
     WestonOnXvfb &operator=(const WestonOnXvfb &) = delete;
@@ -101,7 +89,7 @@ public:
     static QString socket() { return QStringLiteral("orlicat-test"); }
     // Where the X pointer is outside weston's window.
     static QPoint outside() { return {1350, 950}; }
-    QString display() const { return m_display; }
+    QString display() const { return m_xvfb.display(); }
     // Why it is not running; empty when it is.
     QString whyNot() const { return m_why; }
 
@@ -131,8 +119,7 @@ public:
 
 private:
     QString m_runtimeDir;
-    QString m_display;
-    QProcess m_xvfb;
+    TestSupport::XvfbServer m_xvfb;
     QProcess m_weston;
     QString m_why;
 };

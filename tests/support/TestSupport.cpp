@@ -203,23 +203,30 @@ ScopedTimeZone::~ScopedTimeZone()
     ::tzset();
 }
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(QSize screen)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return;
-    // A display number no X server holds now.
-    int number = 90 + int(QCoreApplication::applicationPid() % 200);
-    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
-           || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-        ++number;
-    m_display = QStringLiteral(":%1").arg(number);
+    // The server picks a display number it could take and tells it on its
+    // standard output once it accepts clients: a number picked here could be
+    // taken by another test's server between the pick and the start, and that
+    // server's socket would pass for this one's.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x600x24"),
+    m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"),
+                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-    m_running = spinUntil([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; })
-        && m_process.state() != QProcess::NotRunning;
+    spinUntil([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
+              10000 * slowdown);
+    if (m_process.state() == QProcess::NotRunning || !m_process.canReadLine())
+        return;
+    bool isNumber = false;
+    const int number = QString::fromLatin1(m_process.readLine()).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        return;
+    m_display = QStringLiteral(":%1").arg(number);
+    m_running = true;
 }
 
 XvfbServer::~XvfbServer()

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QLocale>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -119,7 +120,7 @@ private:
 class XvfbServer
 {
 public:
-    XvfbServer();
+    explicit XvfbServer(QSize screen = {1024, 600});
     ~XvfbServer();
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;
@@ -127,6 +128,7 @@ public:
     bool isRunning() const { return m_running; }
     // ":<number>", as DISPLAY takes it.
     QString display() const { return m_display; }
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QProcess m_process;
