@@ -23,18 +23,6 @@ SerialQueue &digestQueue()
     return *queue;
 }
 
-template <typename Work, typename Done>
-void onDigestQueue(QObject *context, Work work, Done done)
-{
-    // Nor does such a call hold the program's end.
-    LeftWork::begin();
-    digestQueue().async(context, [work = std::move(work)] {
-        auto result = work();
-        LeftWork::end();
-        return result;
-    }, std::move(done));
-}
-
 // The date a file holds; none when it is missing or holds no date.
 std::optional<QDateTime> readDate(const QString &path)
 {
@@ -53,16 +41,15 @@ void DigestDateFile::store(const std::optional<QDateTime> &date) const
 {
     if (m_path.isEmpty())
         return;
-    onDigestQueue(nullptr, [path = m_path, date] {
+    LeftWork::runOn(digestQueue(), nullptr, [path = m_path, date] {
         if (!date) {
             QFile::remove(path);
-            return 0;
+            return;
         }
         PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
         if (const std::optional<QString> error = SafeFile::write(path, date->toUTC().toString(Qt::ISODate).toUtf8()))
             qCWarning(lcNotifications, "digest date not stored: %s", qPrintable(*error));
-        return 0;
-    }, [](int) {});
+    }, [] {});
 }
 
 void DigestDateFile::read(QObject *context)
@@ -71,8 +58,8 @@ void DigestDateFile::read(QObject *context)
         m_stored.emplace();
         return;
     }
-    onDigestQueue(context, [path = m_path] { return readDate(path); },
-                  [this](const std::optional<QDateTime> &stored) { m_stored = stored; });
+    LeftWork::runOn(digestQueue(), context, [path = m_path] { return readDate(path); },
+                    [this](const std::optional<QDateTime> &stored) { m_stored = stored; });
 }
 
 } // namespace Orlicat

@@ -44,15 +44,7 @@ void SystemMonitorLookup::lookUp(QObject *context, std::function<void(QString)> 
     if (!find)
         find = [] { return SystemMonitorLookup::find(); };
     // A scan that never returns must not hold the program's end.
-    LeftWork::begin();
-    queue->async(
-        context,
-        [find = std::move(find)] {
-            QString found = find();
-            LeftWork::end();
-            return found;
-        },
-        std::move(done));
+    LeftWork::runOn(*queue, context, std::move(find), std::move(done));
 }
 
 } // namespace Orlicat

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Core/SerialQueue.h"
+
 #include <chrono>
+#include <type_traits>
+#include <utility>
 
 namespace Orlicat::LeftWork {
 
@@ -16,5 +20,24 @@ void end();
 int count();
 // Waits until none is left or `wait` has passed; whether none is left.
 bool waitUntilNone(std::chrono::milliseconds wait);
+
+// SerialQueue::async(context, work, done) for a call that a folder or a
+// process may never answer: `work` counts as left work from now until it
+// returns, so that such a call does not hold the program's end.
+template <typename Work, typename Done>
+void runOn(SerialQueue &queue, QObject *context, Work work, Done done)
+{
+    begin();
+    queue.async(context, [work = std::move(work)]() mutable {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
+            work();
+            end();
+        } else {
+            auto result = work();
+            end();
+            return result;
+        }
+    }, std::move(done));
+}
 
 } // namespace Orlicat::LeftWork

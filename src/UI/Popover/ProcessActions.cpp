@@ -45,14 +45,7 @@ Environment Environment::system(ProcessMonitor *processes)
         // Never destroyed: a read of a process stuck in the kernel may outlive every view.
         static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.process-control"));
         // A read that never returns must not hold the program's end.
-        LeftWork::begin();
-        queue->async(
-            context,
-            [read = std::move(read)] {
-                read();
-                LeftWork::end();
-            },
-            std::move(then));
+        LeftWork::runOn(*queue, context, std::move(read), std::move(then));
     };
     return e;
 }

@@ -33,18 +33,6 @@ SerialQueue &autostartQueue()
     return *queue;
 }
 
-template <typename Work, typename Done>
-void onAutostartQueue(QObject *context, Work work, Done done)
-{
-    // Nor does such a call hold the program's end.
-    LeftWork::begin();
-    autostartQueue().async(context, [work = std::move(work)] {
-        auto result = work();
-        LeftWork::end();
-        return result;
-    }, std::move(done));
-}
-
 } // namespace
 
 PingTargetList::PingTargetList(UserDefaults &defaults, QObject *parent)
@@ -178,12 +166,7 @@ void HistoryFiles::refresh()
     static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.history-size"));
     const quint64 asked = ++m_asked;
     // A stat that never returns must not hold the program's end.
-    LeftWork::begin();
-    queue->async(this, [read = std::move(read)] {
-        const quint64 size = read();
-        LeftWork::end();
-        return size;
-    }, [this, asked](quint64 size) {
+    LeftWork::runOn(*queue, this, std::move(read), [this, asked](quint64 size) {
         if (asked == m_asked)
             setSize(size);
     });
@@ -224,7 +207,7 @@ void LaunchAtLogin::read()
 {
     if (!m_entry)
         return;
-    onAutostartQueue(this, [entry = m_entry] { return entry->isEnabled(); }, [this](bool enabled) {
+    LeftWork::runOn(autostartQueue(), this, [entry = m_entry] { return entry->isEnabled(); }, [this](bool enabled) {
         if (enabled == m_enabled)
             return;
         m_enabled = enabled;
@@ -242,7 +225,7 @@ void LaunchAtLogin::set(bool enabled)
         std::optional<QString> error;
         bool enabled = false;
     };
-    onAutostartQueue(this, [entry = m_entry, enabled] {
+    LeftWork::runOn(autostartQueue(), this, [entry = m_entry, enabled] {
         Outcome outcome;
         if (entry->isEnabled() != enabled) {
             outcome.tried = true;
