@@ -131,7 +131,9 @@ TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0) << qPrintable(path);
 
     HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
+    // Each database is opened on a queue of its own.
     store.queue().waitUntilIdle();
+    store.processes().queue().waitUntilIdle();
     store.events().queue().waitUntilIdle();
     QDirIterator all(data, QDir::Files | QDir::Hidden | QDir::System);
     while (all.hasNext()) {
