@@ -20,9 +20,12 @@ constexpr double signalMaxAge = 75;
 constexpr double strongFloor = -60;
 constexpr double slowDNSMs = 500;
 constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
-// The router clears itself of a target's losses only by answering all through
-// them: this many rounds at least, with this many of them lost by the target.
-constexpr int routerEvidenceRounds = 10;
+// The router clears itself of a target's losses only by answering every round
+// since the target's first loss, over this many rounds (a whole window), with
+// this many of them lost by the target. Answers from before the first loss say
+// nothing; and a third lost before the router still leaves ten answers in a row
+// once in forty tries, twenty once in a thousand.
+constexpr int routerEvidenceRounds = 20;
 constexpr int targetEvidenceLosses = 3;
 // Heavy random loss has calm spells of a few seconds (twenty rounds with one
 // loss at most); trouble within this time of calm is the same fault, same place.
@@ -95,8 +98,8 @@ bool routerAnsweredThroughLosses(const RouterProbe &router, const PingTarget &ta
     const qsizetype firstLoss = target.recentResults.indexOf(false);
     if (firstLoss < 0 || target.lostPings() < targetEvidenceLosses)
         return false;
-    const qsizetype rounds = std::max<qsizetype>(target.recentResults.size() - firstLoss, routerEvidenceRounds);
-    if (router.recentResults.size() < rounds)
+    const qsizetype rounds = target.recentResults.size() - firstLoss;
+    if (rounds < routerEvidenceRounds || router.recentResults.size() < rounds)
         return false;
     return !router.recentResults.sliced(router.recentResults.size() - rounds).contains(false);
 }

@@ -22,14 +22,15 @@ const QString routerGone = QStringLiteral(
     "Your router stopped answering. Check the Wi-Fi or the cable, and restart the router if it continues.");
 
 // A target answering in `latency` ms, with a steady history at that latency and
-// `lost` losses early in its ten results (three at the end would be an outage).
+// `lost` losses early in its window of twenty results (three at the end would be
+// an outage).
 PingTarget target(const Clock &clock, std::optional<double> latency, double loss = 0, int lost = 0,
                   const QString &host = QStringLiteral("1.1.1.1"))
 {
     PingTarget t(host);
     t.latencyMs = latency;
     t.lossPercent = loss;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         t.recentResults.append(i >= lost);
     if (latency) {
         for (int ago = 40; ago >= 0; ago -= 10)
@@ -49,7 +50,7 @@ PingTarget silent(int lost, const QString &host)
     return t;
 }
 
-RouterProbe router(const Clock &clock, double latency, QList<bool> results = QList<bool>(10, true))
+RouterProbe router(const Clock &clock, double latency, QList<bool> results = QList<bool>(20, true))
 {
     RouterProbe r;
     r.latencyMs = latency;
@@ -153,28 +154,38 @@ TEST(NetworkStatus, PacketLossLevelsAndMessages)
 
 // Loss puts the trouble beyond the router only when both sides have evidence:
 // the target lost at least three rounds and the router answered every probe
-// of those rounds and of ten at least; otherwise the place stays open.
+// since the target's first loss, over a whole window of twenty rounds;
+// otherwise the place stays open.
 TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
 {
-    NetworkFixture f;
     const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
+    // Ten answers, then a third lost: loss that began ten rounds ago.
+    const QList<bool> lateLosses = QList<bool>(10, true)
+        << false << true << true << false << true << true << false << true << true << true;
     struct Case
     {
         const char *name;
+        std::optional<QList<bool>> targetResults; // else three lost early in the window
         int targetLost;
         QList<bool> router;
         std::optional<F> fault;
     };
     const Case cases[] = {
-        {"router answered ten probes through three losses", 3, QList<bool>(10, true), F::provider},
-        {"router answered through the losses but only four probes", 3, QList<bool>(4, true), std::nullopt},
-        {"target lost only two", 2, QList<bool>(20, true), std::nullopt},
-        {"router lost one probe meanwhile", 3, QList<bool>(9, true) << false << true, std::nullopt},
-        {"router lossy itself", 3, lossy, F::local},
+        {"router answered twenty probes through three losses", {}, 3, QList<bool>(20, true), F::provider},
+        {"router answered through the losses but only four probes", {}, 3, QList<bool>(4, true), std::nullopt},
+        {"target lost only two", {}, 2, QList<bool>(20, true), std::nullopt},
+        {"router lost one probe meanwhile", {}, 3, QList<bool>(18, true) << false << true, std::nullopt},
+        {"router lossy itself", {}, 3, lossy, F::local},
+        // The router's answers from before the target's first loss say nothing
+        // of the ten rounds since: a third lost before the router passes ten.
+        {"the target's losses began only ten rounds ago", lateLosses, 3, QList<bool>(20, true), std::nullopt},
     };
     for (const Case &c : cases) {
         NetworkFixture fresh; // no place named before
-        NetworkReading reading = connected({target(fresh.clock, 40, double(c.targetLost) * 10, c.targetLost)});
+        PingTarget lossyTarget = target(fresh.clock, 40, double(c.targetLost) * 5, c.targetLost);
+        if (c.targetResults)
+            lossyTarget.recentResults = *c.targetResults;
+        NetworkReading reading = connected({lossyTarget});
         reading.router = router(fresh.clock, 4, c.router);
         EXPECT_EQ(fresh.evaluate(reading).fault, c.fault) << c.name;
     }
@@ -187,7 +198,7 @@ TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
 {
     NetworkFixture f;
     const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
-    const QList<bool> answering(10, true);
+    const QList<bool> answering(20, true);
     struct Step
     {
         const char *name;
@@ -222,7 +233,7 @@ TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
 TEST(NetworkStatus, ThePlaceIsForgottenAfterCalmRoundsWhileTheNameServerFails)
 {
     NetworkFixture f;
-    const QList<bool> answering(10, true);
+    const QList<bool> answering(20, true);
     NetworkReading slow = connected({target(f.clock, 40, 30, 3)});
     slow.router = router(f.clock, 4, answering);
     ASSERT_EQ(f.evaluate(slow).fault, F::provider);
