@@ -215,7 +215,7 @@ const char *ProcessHistory::schema()
                           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
                           "name TEXT NOT NULL);\n"
                           "CREATE TABLE IF NOT EXISTS samples")
-        + samplesColumnsSQL;
+        + samplesColumnsSQL + QByteArrayLiteral("\n") + networkTableSQL;
     return sql.constData();
 }
 
@@ -274,7 +274,6 @@ std::optional<QString> ProcessHistoryFile::open()
         db.reset();
         return error;
     }
-    Sqlite::exec(db.get(), networkTableSQL);
     return std::nullopt;
 }
 
@@ -380,13 +379,8 @@ void ProcessHistoryFile::writeUnwritten()
     flushesSinceWrite = 0;
     if (!db && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty())) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        db = reopen.attempt(true, [](sqlite3 *db) {
-            // A file left in an earlier layout would refuse absent figures.
-            const std::optional<QString> error = migrate(db);
-            if (!error)
-                Sqlite::exec(db, networkTableSQL);
-            return error;
-        });
+        // A file left in an earlier layout would refuse absent figures.
+        db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
         if (db)
             qCInfo(lcProcessHistory) << "process history is on again";
     }
