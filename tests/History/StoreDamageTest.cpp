@@ -17,13 +17,16 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace Orlicat;
 using HistoryTest::queryInt;
@@ -252,6 +255,87 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     ASSERT_TRUE(opened.db) << qPrintable(opened.error);
     EXPECT_FALSE(opened.setAside);
     EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880 + 480);
+}
+
+// A log another copy of the same store left (a synced folder, a file copied
+// in beside the other machine's log) would replace every row: it goes aside,
+// and the database opens untouched, for all three stores, whether the other
+// copy is new or was checkpointed before its last writes.
+TEST_F(StoreDamage, AJournalOfAnotherCopyOfTheStoreIsSetAside)
+{
+    struct Case
+    {
+        const char *name;
+        const char *schema;
+        const char *insert; // one row per bound number
+        const char *count;
+    };
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(),
+         "INSERT INTO samples(metric, ts, seq, value) SELECT id, ?, 0, 1 FROM metrics WHERE name = 'cpu'",
+         "SELECT COUNT(*) FROM samples"},
+        {"processes.sqlite", ProcessHistory::schema(),
+         "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?, 1, 2)", "SELECT COUNT(*) FROM samples"},
+        {"events.sqlite", EventLogFile::schema(),
+         "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?1, ?1, ?1)",
+         "SELECT COUNT(*) FROM events"},
+    };
+    const auto insert = [](sqlite3 *db, const char *sql, qint64 from, int count) {
+        Sqlite::exec(db, "INSERT OR IGNORE INTO metrics(name) VALUES ('cpu')");
+        Sqlite::exec(db, "BEGIN");
+        auto statement = Sqlite::prepare(db, sql);
+        ASSERT_TRUE(statement) << qPrintable(Sqlite::errorMessage(db));
+        for (int i = 0; i < count; ++i) {
+            sqlite3_reset(statement.get());
+            sqlite3_bind_int64(statement.get(), 1, from + i);
+            ASSERT_EQ(sqlite3_step(statement.get()), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db));
+        }
+        Sqlite::exec(db, "COMMIT");
+    };
+    for (const Case &c : cases) {
+        for (const bool otherCheckpointed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (otherCheckpointed ? ", checkpointed other" : ", new other"));
+            QTemporaryDir here;
+            QTemporaryDir there;
+            const QString own = here.filePath(QLatin1String(c.name));
+            const QString other = there.filePath(QLatin1String(c.name));
+            {
+                auto db = DatabaseFiles::openDatabase(own, c.schema).db;
+                ASSERT_TRUE(db);
+                insert(db.get(), c.insert, 0, 2000);
+            }
+            ASSERT_FALSE(QFileInfo::exists(own + QStringLiteral("-wal")));
+            const QByteArray before = [&] {
+                QFile f(own);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            auto db = logOnly(other, c.schema);
+            if (otherCheckpointed) {
+                insert(db.get(), c.insert, 0, 50);
+                ASSERT_TRUE(Sqlite::checkpoint(db.get()));
+            }
+            insert(db.get(), c.insert, 100'000, 300);
+            ASSERT_TRUE(QFile::copy(other + QStringLiteral("-wal"), own + QStringLiteral("-wal")));
+
+            const std::optional<QString> foreign = JournalCheck::foreignJournal(own, c.schema);
+            ASSERT_TRUE(foreign);
+            EXPECT_TRUE(foreign->contains(QLatin1String("another copy"))) << qPrintable(*foreign);
+            {
+                QFile f(own);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), before) << "the check writes nothing";
+            }
+            auto opened = DatabaseFiles::openDatabase(own, c.schema);
+            ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+            EXPECT_EQ(queryInt(opened.db.get(), c.count), 2000);
+            ASSERT_TRUE(opened.setAside);
+            EXPECT_TRUE(opened.setAside->startsWith(own + QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
+            QFile aside(*opened.setAside);
+            QFile original(other + QStringLiteral("-wal"));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), original.readAll()) << "kept as it came";
+        }
+    }
 }
 
 // A backup restored over a log the database wrote after a checkpoint (the
