@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -34,8 +35,8 @@ public:
     // stored value cannot be read as a number of days.
     static std::optional<int> retentionDays(const UserDefaults &defaults);
 
-    HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
-                     HistoryReads &reads, HistoryStatus &status, ProcessHistory &processes, EventStore &events);
+    HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
+                     std::shared_ptr<HistoryWriter> writer, HistoryReads &reads, HistoryStatus &status, ProcessHistory &processes, EventStore &events);
 
     // What the opens found: the newest time stored before this run (by each
     // store) and the facts the event log keeps.
@@ -74,7 +75,7 @@ private:
     const Clock &m_clock;
     UserDefaults &m_defaults;
     SerialQueue &m_queue;
-    HistoryWriter &m_writer;
+    const std::shared_ptr<HistoryWriter> m_writer;
     HistoryReads &m_reads;
     HistoryStatus &m_status;
     ProcessHistory &m_processes;

@@ -41,7 +41,7 @@ TEST(WakeHandler, RestartsHoldsRemountsAndReadsTheThermalStateInOrder)
     EngineFixture f;
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
-    auto thermal = std::make_unique<ThermalMonitor>(sensors, state, f.clock);
+    auto thermal = std::make_unique<ThermalMonitor>(TestSupport::borrowed(sensors), TestSupport::borrowed(state), f.clock);
     FakeSleepWatcher watcher;
     QStringList steps;
     int readsBefore = 0;

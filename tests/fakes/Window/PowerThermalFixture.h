@@ -94,7 +94,7 @@ struct PowerThermalFixture
                            [this] { return std::optional<QList<AccessoryBattery>>(accessories); }, clock};
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
-    ThermalMonitor thermal{sensors, state, clock};
+    ThermalMonitor thermal{TestSupport::borrowed(sensors), TestSupport::borrowed(state), clock};
 };
 
 } // namespace Orlicat
