@@ -24,6 +24,16 @@ QDate localToday(const Clock &clock)
     return clock.now().toLocalTime().date();
 }
 
+// Damage a read finds goes aside as a write's does: `step` is the read's last result.
+void mendIfDamaged(HistoryWriter &writer, SqliteStatement &statement, int step)
+{
+    if (step == SQLITE_ROW || step == SQLITE_DONE)
+        return;
+    const int failure = sqlite3_extended_errcode(writer.connection());
+    statement.reset();
+    writer.mendDamage(failure);
+}
+
 } // namespace
 
 HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue,
@@ -72,8 +82,10 @@ void HistoryReads::query(const char *sql, const QString &metric, const QDateTime
         Sqlite::bindText(s, 1, metric);
         sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
         sqlite3_bind_int64(s, 3, Sqlite::seconds(to));
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        const int step = sqlite3_step(s);
+        if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
             row(s);
+        mendIfDamaged(*m_writer, statement, step);
     });
 }
 
@@ -139,8 +151,10 @@ QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMet
         Sqlite::bindText(s, 1, rawValue(metric));
         sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
         sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
-        if (sqlite3_step(s) != SQLITE_ROW)
+        if (const int step = sqlite3_step(s); step != SQLITE_ROW) {
+            mendIfDamaged(writer, statement, step);
             break;
+        }
         // Today's amount counts what waits for the next write as well.
         const double sum = sqlite3_column_double(s, 0)
             + writer.unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
@@ -256,7 +270,8 @@ QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer
     if (!statement)
         return days;
     sqlite3_stmt *s = statement.get();
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
         const auto day = Sqlite::columnOptionalText(s, 0);
         if (!day)
             continue;
@@ -265,6 +280,7 @@ QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer
             design = sqlite3_column_double(s, 3);
         days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
     }
+    mendIfDamaged(writer, statement, step);
     return days;
 }
 
@@ -356,11 +372,7 @@ QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString 
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
     }
-    if (step != SQLITE_DONE) {
-        const int failure = sqlite3_extended_errcode(writer.connection());
-        statement.reset();
-        writer.mendDamage(failure);
-    }
+    mendIfDamaged(writer, statement, step);
     return samples;
 }
 

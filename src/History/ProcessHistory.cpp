@@ -438,15 +438,24 @@ void ProcessHistoryFile::writeUnwritten()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure)) {
-        if (onSetAside)
-            onSetAside(*aside);
+    if (mendDamage(failure)) {
         writeUnwritten();
         return;
     }
     qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
     if (unwritten.size() > unwrittenCap)
         unwritten.remove(0, unwritten.size() - unwrittenCap);
+}
+
+bool ProcessHistoryFile::mendDamage(int failure)
+{
+    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
+    if (!aside)
+        return false;
+    if (onSetAside)
+        onSetAside(*aside);
+    // The next write makes the new file (writeUnwritten opens it).
+    return true;
 }
 
 qint64 ProcessHistory::bucketSeconds(TimeRange range, int maxPoints)
@@ -507,7 +516,8 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
         sqlite3_bind_int64(s, 1, bucket);
         Sqlite::bindText(s, 2, key);
         sqlite3_bind_int64(s, 3, from);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
             ProcessHistory::Sums &sums = buckets[sqlite3_column_int64(s, 0)];
             const qint64 rows = sqlite3_column_int64(s, 1);
             for (int measure = 0; measure < 4; ++measure)
@@ -516,6 +526,12 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
                 const int column = 6 + 2 * (measure - 4);
                 sums.add(measure, sqlite3_column_double(s, column), sqlite3_column_int64(s, column + 1));
             }
+        }
+        if (step != SQLITE_DONE) {
+            // Damage a read finds goes aside as a write's does.
+            const int failure = sqlite3_extended_errcode(db.get());
+            statement.reset();
+            mendDamage(failure);
         }
     }
 
@@ -536,13 +552,19 @@ QList<AppNetworkTotals::Usage> ProcessHistoryFile::readNetworkTotals(const QStri
         return usages;
     sqlite3_stmt *s = statement.get();
     Sqlite::bindText(s, 1, day);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
         const auto key = Sqlite::columnOptionalText(s, 0);
         const auto name = Sqlite::columnOptionalText(s, 1);
         if (!key || !name)
             continue;
         usages.append({*key, *name, std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 2), 0)),
                        std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 3), 0))});
+    }
+    if (step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(db.get());
+        statement.reset();
+        mendDamage(failure);
     }
     return usages;
 }

@@ -44,6 +44,10 @@ struct ProcessHistoryFile
     QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
     ProcessHistory::Series readSeries(const QString &key, qint64 from, qint64 bucket);
     void pruneNetworkTotals(const QString &cutoffDay);
+    // After a statement (a write or a read) failed with `failure`: a file the
+    // quick check finds damaged is set aside, said, and a new one opened;
+    // whether it was set aside.
+    bool mendDamage(int failure);
 
     const QString url;
     DatabaseReopen reopen;
