@@ -205,9 +205,23 @@ void HistoryRetention::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     m_processes.prune(now, retentionSeconds);
     const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
-    m_queue.async(m_writer, [](HistoryWriter &writer, qint64 cutoff, qint64 retentionSeconds) {
-        writer.prune(cutoff, retentionSeconds);
-    }, cutoff, retentionSeconds);
+    pruneSamples(cutoff, retentionSeconds);
+}
+
+void HistoryRetention::pruneSamples(qint64 cutoff, qint64 retentionSeconds)
+{
+    // One step per item, the next queued from here: what is queued meanwhile
+    // (the quit's write) runs between two steps.
+    m_queue.async(
+        &m_pruneTimer, m_writer,
+        [](HistoryWriter &writer, qint64 cutoff, qint64 retentionSeconds) {
+            return writer.pruneStep(cutoff, retentionSeconds);
+        },
+        [this, cutoff, retentionSeconds](bool more) {
+            if (more)
+                pruneSamples(cutoff, retentionSeconds);
+        },
+        cutoff, retentionSeconds);
 }
 
 void HistoryRetention::compact()

@@ -69,6 +69,8 @@ private:
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;
+    // Prunes history.sqlite in steps, each its own item on the queue.
+    void pruneSamples(qint64 cutoff, qint64 retentionSeconds);
     // Whether `days` (none: the stored value cannot be read) is the user's retention.
     bool retentionKnown(std::optional<int> days);
 

@@ -608,22 +608,48 @@ void ProcessHistoryFile::writeNetworkTotals()
 
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
 {
-    const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
-    m_queue.async([disk = m_disk, cutoff, retentionSeconds] {
-        sqlite3 *db = disk->db.get();
-        // A clock far ahead must not empty the store: the newest row bounds the cut.
-        qint64 bounded = cutoff;
-        if (const std::optional<qint64> newest = Sqlite::singleInteger(db, newestSample))
-            bounded = std::min(bounded, *newest - retentionSeconds);
-        auto statement = Sqlite::prepare(db, "DELETE FROM samples WHERE ts < ?");
-        if (!statement)
-            return;
-        sqlite3_bind_int64(statement.get(), 1, bounded);
-        sqlite3_step(statement.get());
-        statement.reset();
-        Sqlite::exec(db, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-        disk->pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
-    });
+    pruneSteps(Sqlite::seconds(now) - retentionSeconds, retentionSeconds);
+}
+
+void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
+{
+    // One step per item, the next queued from here: what is queued meanwhile
+    // (the quit's write) runs between two steps.
+    m_queue.async(
+        m_flushTimer.get(), m_disk,
+        [](ProcessHistoryFile &disk, qint64 cutoff, qint64 retentionSeconds) {
+            return disk.pruneStep(cutoff, retentionSeconds);
+        },
+        [this, cutoff, retentionSeconds](bool more) {
+            if (more)
+                pruneSteps(cutoff, retentionSeconds);
+        },
+        cutoff, retentionSeconds);
+}
+
+bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
+{
+    sqlite3 *connection = db.get();
+    if (!connection)
+        return false;
+    // A clock far ahead must not empty the store: the newest row bounds the cut.
+    qint64 bounded = cutoff;
+    if (const std::optional<qint64> newest = Sqlite::singleInteger(connection, newestSample))
+        bounded = std::min(bounded, *newest - retentionSeconds);
+    // Found through the key (process, then time): each process's oldest rows first.
+    auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts) IN (\n"
+                                                 "    SELECT process, ts FROM samples\n"
+                                                 "    WHERE process IN (SELECT id FROM processes) AND ts < ? LIMIT ?)");
+    if (!statement)
+        return false;
+    sqlite3_bind_int64(statement.get(), 1, bounded);
+    sqlite3_bind_int(statement.get(), 2, pruneBatch);
+    if (sqlite3_step(statement.get()) == SQLITE_DONE && sqlite3_changes(connection) >= pruneBatch)
+        return true;
+    statement.reset();
+    Sqlite::exec(connection, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+    pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
+    return false;
 }
 
 void ProcessHistory::dropAfter(qint64 limit)
