@@ -5,6 +5,7 @@
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Power/PrivateBus.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -12,19 +12,10 @@
 #include <QString>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace Orlicat::TestSupport {
-
-// A share of an object the test owns and keeps longer than whoever takes the
-// share (a fake source on the test's stack handed to a monitor).
-template <typename T>
-std::shared_ptr<T> borrowed(T &object)
-{
-    return std::shared_ptr<T>(&object, [](T *) {});
-}
 
 // A fixture file or folder below tests/fixtures.
 QString fixturePath(const QString &relative);

@@ -4,6 +4,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
 #include "support/SystemSampling.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

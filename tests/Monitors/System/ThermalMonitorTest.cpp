@@ -3,6 +3,7 @@
 #include "Platform/Thermal/ThermalSensorEvents.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

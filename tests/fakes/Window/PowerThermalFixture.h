@@ -11,6 +11,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Power/FakePowerSources.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
