@@ -210,10 +210,10 @@ Application::Application(Platform platform, QObject *parent)
     m_monitors.responsiveness =
         services.responsiveness ? std::move(services.responsiveness) : std::make_unique<NoResponsivenessProbe>();
 
-    m_monitors.gpu = std::make_unique<GPUMonitor>(*p.gpu, m_clock);
+    m_monitors.gpu = std::make_unique<GPUMonitor>(p.gpu, m_clock);
     m_monitors.battery = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
-    m_monitors.thermal = std::make_unique<ThermalMonitor>(*p.thermalSensors, *p.thermalState, m_clock,
+    m_monitors.thermal = std::make_unique<ThermalMonitor>(p.thermalSensors, p.thermalState, m_clock,
                                                         p.thermalSensorEvents.get());
 
     m_monitors.usbDrives = std::make_unique<USBDriveWatcher>(std::move(p.usbEvents), p.root);

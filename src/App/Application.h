@@ -111,14 +111,14 @@ public:
         DiskMonitor::HealthReader readSSDHealth;
         NetworkMonitor::Platform network;
         ProcessMonitor::Dependencies processes;
-        std::unique_ptr<GPUStatisticsSource> gpu;
+        std::shared_ptr<GPUStatisticsSource> gpu;
         std::unique_ptr<PowerSupplyReader> powerSupplies;
         std::unique_ptr<PowerSupplyEvents> powerSupplyEvents;
         std::unique_ptr<PowerSaverSource> powerSaver;
         BatteryMonitor::AccessoryReader readAccessories;
-        std::unique_ptr<ThermalSensorSource> thermalSensors;
+        std::shared_ptr<ThermalSensorSource> thermalSensors;
         std::unique_ptr<ThermalSensorEvents> thermalSensorEvents; // may stay empty
-        std::unique_ptr<ThermalStateSource> thermalState;
+        std::shared_ptr<ThermalStateSource> thermalState;
         // The speed-test engines; none: M-Lab's service and the system's tool.
         std::optional<SpeedTestCenter::Engines> speedTestEngines;
         std::unique_ptr<UsbEventSource> usbEvents;

@@ -3,6 +3,7 @@
 #include "Core/SerialQueue.h"
 
 #include <chrono>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -23,18 +24,21 @@ bool waitUntilNone(std::chrono::milliseconds wait);
 
 // SerialQueue::async(context, work, done) for a call that a folder or a
 // process may never answer: `work` counts as left work from now until it
-// returns, so that such a call does not hold the program's end.
+// returns, or until the queue drops it unrun (abandoned), so that such a call
+// does not hold the program's end and one never run is not waited for.
 template <typename Work, typename Done>
 void runOn(SerialQueue &queue, QObject *context, Work work, Done done)
 {
     begin();
-    queue.async(context, [work = std::move(work)]() mutable {
+    // Ends the count once: when the call returns, or when the item is dropped.
+    std::shared_ptr<void> counted(nullptr, [](void *) { end(); });
+    queue.async(context, [work = std::move(work), counted = std::move(counted)]() mutable {
         if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
             work();
-            end();
+            counted.reset();
         } else {
             auto result = work();
-            end();
+            counted.reset();
             return result;
         }
     }, std::move(done));

@@ -80,6 +80,34 @@ public:
         });
     }
 
+    // The form for every queue that may be abandoned. Queues
+    // `work(*shared, values...)`: the item holds its own share of `shared` and
+    // copies of `values`, and `work` holds nothing (a lambda that captures
+    // nothing), so an item an abandoned queue leaves running still has all it
+    // touches, whatever its owner destroys meanwhile. Raw pointers are refused
+    // among the values for the same reason.
+    template <typename Shared, typename Work, typename... Values>
+    void async(std::shared_ptr<Shared> shared, Work work, Values... values)
+    {
+        requireOwnedWork<Work, Values...>();
+        async([shared = std::move(shared), work, ... values = std::move(values)]() mutable {
+            work(*shared, std::move(values)...);
+        });
+    }
+    // The same with a result: `work(*shared, values...)` runs on the queue,
+    // `done(result)` on the main thread, unless `context` was destroyed
+    // meanwhile (`done` may touch the owner: it runs only while it lives).
+    template <typename Shared, typename Work, typename Done, typename... Values>
+    void async(QObject *context, std::shared_ptr<Shared> shared, Work work, Done done, Values... values)
+    {
+        requireOwnedWork<Work, Values...>();
+        async(context,
+              [shared = std::move(shared), work, ... values = std::move(values)]() mutable {
+                  return work(*shared, std::move(values)...);
+              },
+              std::move(done));
+    }
+
     // Runs `work` on the queue and waits for it. Runs it directly when called
     // from the queue itself. Never call it from a thread the queue waits on.
     void sync(const std::function<void()> &work);
@@ -102,7 +130,7 @@ public:
     // that looks at `abandoned()` between its steps stops early, and the
     // queue ends after the running item. Later async() and sync() calls do
     // nothing. Work that may outlive its owner this way must own (or share)
-    // everything it touches.
+    // everything it touches: post it with async(shared, work, values...).
     void abandon();
     // Waits until an abandoned queue's running item has ended, at most until
     // `deadline`; whether it ended. An item still running then is left to end
@@ -132,6 +160,13 @@ public:
     struct State;
 
 private:
+    template <typename Work, typename... Values>
+    static constexpr void requireOwnedWork()
+    {
+        static_assert(std::is_empty_v<Work>, "queued work captures nothing: it gets the shared state and values");
+        static_assert((!std::is_pointer_v<Values> && ...), "a raw pointer may outlive what it points to");
+    }
+
     void post(std::function<void()> item);
 
     QString m_label;

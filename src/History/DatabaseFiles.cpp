@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -59,6 +60,21 @@ std::optional<QString> setJournalAside(const QString &path)
     if (QFileInfo::exists(path + QStringLiteral("-shm")))
         QFile::rename(path + QStringLiteral("-shm"), path + QStringLiteral("-shm") + aside.mid(journal.size()));
     return aside;
+}
+
+// Marks a file that has no identity yet with a random one; copies made of it
+// later share it, stores made apart never do.
+void markIdentity(sqlite3 *db)
+{
+    if (Sqlite::singleInteger(db, "PRAGMA application_id").value_or(1) != 0)
+        return;
+    qint32 identity = 0;
+    while (identity == 0)
+        identity = qint32(QRandomGenerator::system()->generate());
+    // A number of our own making: PRAGMA takes no bound value.
+    const QByteArray sql = "PRAGMA application_id = " + QByteArray::number(identity);
+    if (!Sqlite::exec(db, sql.constData()))
+        qCWarning(lcHistory).noquote() << "a database could not be marked as its store's:" << Sqlite::errorMessage(db);
 }
 
 } // namespace
@@ -136,8 +152,10 @@ Opened openDatabase(const QString &path, const char *schema)
         }
         if (result == SQLITE_OK)
             result = sqlite3_exec(raw, schema, nullptr, nullptr, nullptr);
-        if (result == SQLITE_OK)
+        if (result == SQLITE_OK) {
+            markIdentity(raw);
             return {SqliteConnection(raw), {}, setAside};
+        }
 
         // The message belongs to the failed call: take it before closing.
         message = raw ? Sqlite::errorMessage(raw) : QStringLiteral("out of memory");

@@ -29,7 +29,10 @@ constexpr int busyTimeoutMs = 2000;
 // Opens (creating) the database at `path` and runs `schema`; a file that is
 // corrupt or not a database is set aside as "<path>.bad-<UTC time>" with
 // its -wal and -shm files and a new one is made. Nothing is ever deleted:
-// a file that cannot be set aside is left as it is and not opened.
+// a file that cannot be set aside is left as it is and not opened. A new
+// file is marked with a random identity (the header's application id), so
+// that a log another copy of the store left beside it is told apart and
+// set aside unread.
 Opened openDatabase(const QString &path, const char *schema);
 // After a statement failed with `failure`: when the code says the file is
 // damaged and SQLite's quick check agrees, the file and its journals are

@@ -182,12 +182,19 @@ void EventLogFile::writeUnsaved()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the events go into a new one.
-    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure)) {
-        if (onSetAside)
-            onSetAside(*aside);
-        if (reopenDatabase(true))
-            writeUnsaved();
-    }
+    if (mendDamage(failure) && db)
+        writeUnsaved();
+}
+
+bool EventLogFile::mendDamage(int failure)
+{
+    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
+    if (!aside)
+        return false;
+    if (onSetAside)
+        onSetAside(*aside);
+    reopenDatabase(true);
+    return true;
 }
 
 bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
@@ -236,9 +243,16 @@ QList<ProblemEvent> EventLogFile::readEvents(const QDateTime &from, const QDateT
     sqlite3_bind_int64(statement.get(), 1, Sqlite::seconds(from));
     sqlite3_bind_int64(statement.get(), 2, Sqlite::seconds(to));
     sqlite3_bind_int64(statement.get(), 3, limit ? *limit : -1);
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
         if (auto event = EventLogFile::event(statement.get()))
             events.append(*event);
+    }
+    if (step != SQLITE_DONE) {
+        // Damage a read finds goes aside as a write's does.
+        const int failure = sqlite3_extended_errcode(db.get());
+        statement.reset();
+        mendDamage(failure);
     }
     return events;
 }

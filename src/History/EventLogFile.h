@@ -61,6 +61,10 @@ struct EventLogFile
     // transaction, once the file is open (tried at once when `reopenNow`).
     void save(const QList<ProblemEvent> &events, const QDateTime &seen, bool reopenNow);
     void writeUnsaved();
+    // After a statement (a write or a read) failed with `failure`: a file the
+    // quick check finds damaged is set aside, said, and a new one opened;
+    // whether it was set aside.
+    bool mendDamage(int failure);
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
     // Finished events that started in [from, to), newest first.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit);

@@ -17,7 +17,7 @@ namespace Orlicat {
 
 EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_file(url, clock)
+    , m_file(std::make_shared<EventLogFile>(url, clock))
     , m_queue(QStringLiteral("me.orlicat.events"))
     , m_loads(clock)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
@@ -27,8 +27,7 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     })
 {
     // Called on the queue: the main thread learns it there.
-    m_file.onReopened = [this] {
-        QPointer<EventStore> self(this);
+    m_file->onReopened = [self = QPointer<EventStore>(this)] {
         SerialQueue::postToMainThread([self] {
             if (self)
                 self->m_hasConnection = true;
@@ -36,8 +35,8 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     };
     // The queue's first item: everything the store queues later finds the file open.
     m_queue.async(
-        this, [this, now = clock.now()] { return m_file.open(now); },
-        [this](Opened opened) { becomeReady(std::move(opened)); });
+        this, m_file, [](EventLogFile &file, const QDateTime &now) { return file.open(now); },
+        [this](Opened opened) { becomeReady(std::move(opened)); }, clock.now());
 }
 
 EventStore::~EventStore()
@@ -45,15 +44,22 @@ EventStore::~EventStore()
     // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
     auto written = std::make_shared<std::promise<void>>();
     std::future<void> done = written->get_future();
-    m_queue.async([this, written] {
-        m_file.writeUnsaved();
-        m_file.db.reset();
+    m_queue.async(m_file, [](EventLogFile &file, const std::shared_ptr<std::promise<void>> &written) {
+        file.writeUnsaved();
+        file.db.reset();
         written->set_value();
-    });
+    }, written);
     if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
         qCWarning(lcEvents) << "the event log's last write did not end; left behind";
         m_queue.abandon();
     }
+}
+
+void EventStore::setOnSetAside(std::function<void(const QString &)> onSetAside)
+{
+    m_queue.async(m_file, [](EventLogFile &file, std::function<void(const QString &)> &&onSetAside) {
+        file.onSetAside = std::move(onSetAside);
+    }, std::move(onSetAside));
 }
 
 void EventStore::becomeReady(Opened opened)
@@ -71,7 +77,7 @@ void EventStore::becomeReady(Opened opened)
 qsizetype EventStore::unsavedCount()
 {
     qsizetype count = 0;
-    m_queue.sync([&] { count = m_file.unsaved.size(); });
+    m_queue.sync([&] { count = m_file->unsaved.size(); });
     return count;
 }
 
@@ -89,17 +95,18 @@ bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
     m_problems.advance(now);
-    m_queue.async([this, events = m_problems.ongoingSnapshot(), now, written = std::move(written)] {
-        m_file.save(events, now, true);
+    m_queue.async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &events, const QDateTime &now,
+                             const std::function<void()> &written) {
+        file.save(events, now, true);
         written();
-    });
+    }, m_problems.ongoingSnapshot(), now, std::move(written));
 }
 
 EventStore::Recent EventStore::recent(int limit)
 {
     const QString key = QStringLiteral("recent|") + QString::number(limit);
-    auto entry = m_stored.series(key, cacheLifetime, 0, m_queue, [this, limit] {
-        return m_file.readNewest(limit);
+    auto entry = m_stored.series(key, cacheLifetime, 0, m_queue, [file = m_file, limit] {
+        return file->readNewest(limit);
     });
     Recent result;
     const QList<ProblemEvent> &ongoing = m_problems.ongoing();
@@ -120,7 +127,7 @@ EventStore::Recent EventStore::recent(int limit)
 QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
 {
     QList<ProblemEvent> events;
-    m_queue.sync([&] { events = m_file.readEvents(from, to, limit); });
+    m_queue.sync([&] { events = m_file->readEvents(from, to, limit); });
     return events;
 }
 
@@ -128,7 +135,7 @@ std::optional<QDateTime> EventStore::readLogStart()
 {
     std::optional<QDateTime> since;
     m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_file.db.get(), "SELECT value FROM meta WHERE key = 'since'");
+        auto statement = Sqlite::prepare(m_file->db.get(), "SELECT value FROM meta WHERE key = 'since'");
         if (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
             since = Sqlite::date(sqlite3_column_int64(statement.get(), 0));
     });
@@ -138,24 +145,24 @@ std::optional<QDateTime> EventStore::readLogStart()
 void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const QDateTime cutoff = now.addSecs(-retentionSeconds);
-    m_queue.async([this, requested = Sqlite::seconds(cutoff), retentionSeconds] {
+    m_queue.async(m_file, [](EventLogFile &file, qint64 requested, qint64 retentionSeconds) {
         const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
             return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
         };
-        std::optional<qint64> newest = Sqlite::singleInteger(m_file.db.get(), EventLogFile::newestEvent);
-        for (const auto &unsaved : std::as_const(m_file.unsaved))
+        std::optional<qint64> newest = Sqlite::singleInteger(file.db.get(), EventLogFile::newestEvent);
+        for (const auto &unsaved : std::as_const(file.unsaved))
             newest = std::max(newest.value_or(lastSeen(unsaved)), lastSeen(unsaved));
         if (!newest)
             return;
         const qint64 seconds = std::min(requested, *newest - retentionSeconds);
-        m_file.unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
-        if (auto statement = Sqlite::prepare(m_file.db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
+        file.unsaved.removeIf([&](const auto &unsaved) { return lastSeen(unsaved.value()) < seconds; });
+        if (auto statement = Sqlite::prepare(file.db.get(), "DELETE FROM events WHERE COALESCE(ended, seen) < ?")) {
             sqlite3_bind_int64(statement.get(), 1, seconds);
             sqlite3_step(statement.get());
         }
         // The hourly prune also keeps the write-ahead log from growing without bound.
-        Sqlite::exec(m_file.db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
-    });
+        Sqlite::exec(file.db.get(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    }, Sqlite::seconds(cutoff), retentionSeconds);
     m_stored.invalidate(unusedAfter);
     const std::optional<ProblemEvent> &lastFinished = m_problems.lastFinished();
     if (lastFinished && lastFinished->endedAt && *lastFinished->endedAt < cutoff)
@@ -166,23 +173,23 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 
 void EventStore::compact()
 {
-    m_queue.async([this] { Sqlite::exec(m_file.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue.async(m_file, [](EventLogFile &file) { Sqlite::exec(file.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void EventStore::deleteAll(const QDateTime &now)
 {
     m_problems.restart(now);
     const qint64 seconds = Sqlite::seconds(now);
-    m_queue.async([this, seconds] {
-        sqlite3 *db = m_file.db.get();
-        m_file.unsaved.clear();
+    m_queue.async(m_file, [](EventLogFile &file, qint64 seconds) {
+        sqlite3 *db = file.db.get();
+        file.unsaved.clear();
         Sqlite::exec(db, "DELETE FROM events");
         if (auto since = Sqlite::prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES ('since', ?)")) {
             sqlite3_bind_int64(since.get(), 1, seconds);
             sqlite3_step(since.get());
         }
         Sqlite::exec(db, "VACUUM");
-    });
+    }, seconds);
     m_stored.removeAll();
     m_problems.showRestarted();
     if (m_onChange)
@@ -191,17 +198,17 @@ void EventStore::deleteAll(const QDateTime &now)
 
 void EventStore::dropAfter(qint64 limit)
 {
-    m_queue.async([this, limit] {
-        if (auto drop = Sqlite::prepare(m_file.db.get(), "DELETE FROM events WHERE started > ?")) {
+    m_queue.async(m_file, [](EventLogFile &file, qint64 limit) {
+        if (auto drop = Sqlite::prepare(file.db.get(), "DELETE FROM events WHERE started > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
         }
-        if (auto clamp = Sqlite::prepare(m_file.db.get(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
+        if (auto clamp = Sqlite::prepare(file.db.get(), "UPDATE events SET ended = ?1 WHERE ended > ?1")) {
             sqlite3_bind_int64(clamp.get(), 1, limit);
             sqlite3_step(clamp.get());
         }
-        m_file.unsaved.removeIf([limit](const auto &unsaved) { return Sqlite::seconds(unsaved.value().first.startedAt) > limit; });
-    });
+        file.unsaved.removeIf([limit](const auto &unsaved) { return Sqlite::seconds(unsaved.value().first.startedAt) > limit; });
+    }, limit);
     m_stored.invalidate(unusedAfter);
     const std::optional<ProblemEvent> &lastFinished = m_problems.lastFinished();
     if (lastFinished && Sqlite::seconds(lastFinished->startedAt) > limit)
@@ -213,7 +220,7 @@ void EventStore::dropAfter(qint64 limit)
 std::optional<qint64> EventStore::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] { newest = Sqlite::singleInteger(m_file.db.get(), EventLogFile::newestEvent); });
+    m_queue.sync([&] { newest = Sqlite::singleInteger(m_file->db.get(), EventLogFile::newestEvent); });
     return newest;
 }
 
@@ -221,7 +228,7 @@ std::optional<qint64> EventStore::fact(const QString &key)
 {
     std::optional<qint64> value;
     m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_file.db.get(), "SELECT value FROM meta WHERE key = ?");
+        auto statement = Sqlite::prepare(m_file->db.get(), "SELECT value FROM meta WHERE key = ?");
         if (!statement)
             return;
         Sqlite::bindText(statement.get(), 1, key);
@@ -233,18 +240,18 @@ std::optional<qint64> EventStore::fact(const QString &key)
 
 void EventStore::setFact(const QString &key, qint64 value)
 {
-    m_queue.async([this, key, value] {
-        if (auto statement = Sqlite::prepare(m_file.db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
+    m_queue.async(m_file, [](EventLogFile &file, const QString &key, qint64 value) {
+        if (auto statement = Sqlite::prepare(file.db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
             Sqlite::bindText(statement.get(), 1, key);
             sqlite3_bind_int64(statement.get(), 2, value);
             sqlite3_step(statement.get());
         }
-    });
+    }, key, value);
 }
 
 quint64 EventStore::fileSizeBytes() const
 {
-    const QFileInfo info(m_file.url);
+    const QFileInfo info(m_file->url);
     return info.exists() ? quint64(info.size()) : 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -93,9 +94,9 @@ public:
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
     // Called on the store's queue with the new path when a file found damaged
     // during the run was set aside (the store goes on in a new file).
-    void setOnSetAside(std::function<void(const QString &)> onSetAside) { m_file.onSetAside = std::move(onSetAside); }
+    void setOnSetAside(std::function<void(const QString &)> onSetAside);
 
-    QString url() const { return m_file.url; }
+    QString url() const { return m_file->url; }
     bool hasConnection() const { return m_hasConnection; }
     // Where a damaged file was set aside when the store opened.
     const std::optional<QString> &setAside() const { return m_setAside; }
@@ -110,8 +111,9 @@ Q_SIGNALS:
 private:
     void becomeReady(Opened opened);
 
-    // Queue only, but for its url.
-    EventLogFile m_file;
+    // Queue only, but for its url; shared with the queue's items, which an
+    // abandoned queue may leave running after the store is gone.
+    const std::shared_ptr<EventLogFile> m_file;
     SerialQueue m_queue;
     ChartLoads m_loads; // the cache counts its first loads here; no chart waits on them
     StoredSeriesCache<QList<ProblemEvent>> m_stored;

@@ -24,14 +24,24 @@ QDate localToday(const Clock &clock)
     return clock.now().toLocalTime().date();
 }
 
+// Damage a read finds goes aside as a write's does: `step` is the read's last result.
+void mendIfDamaged(HistoryWriter &writer, SqliteStatement &statement, int step)
+{
+    if (step == SQLITE_ROW || step == SQLITE_DONE)
+        return;
+    const int failure = sqlite3_extended_errcode(writer.connection());
+    statement.reset();
+    writer.mendDamage(failure);
+}
+
 } // namespace
 
-HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
-                           EventStore &events)
+HistoryReads::HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue,
+                           std::shared_ptr<HistoryWriter> writer, EventStore &events)
     : m_clock(clock)
     , m_defaults(defaults)
     , m_queue(queue)
-    , m_writer(writer)
+    , m_writer(std::move(writer))
     , m_events(events)
     , m_loads(clock)
     , m_stored(QList<Sample>{}, m_loads, clock)
@@ -65,15 +75,17 @@ void HistoryReads::query(const char *sql, const QString &metric, const QDateTime
                          const std::function<void(sqlite3_stmt *)> &row)
 {
     m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_writer.connection(), sql);
+        auto statement = Sqlite::prepare(m_writer->connection(), sql);
         if (!statement)
             return;
         sqlite3_stmt *s = statement.get();
         Sqlite::bindText(s, 1, metric);
         sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
         sqlite3_bind_int64(s, 3, Sqlite::seconds(to));
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        const int step = sqlite3_step(s);
+        if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
             row(s);
+        mendIfDamaged(*m_writer, statement, step);
     });
 }
 
@@ -104,43 +116,51 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::dailyTotals(HistoryMetric 
 {
     const QString key = QStringLiteral("daily|") + rawValue(metric) + QLatin1Char('|') + QString::number(days);
     return m_stored.series(key, 60, startOfTodayStamp(), m_queue,
-                           [this, metric, days] { return readDailyTotals(metric, days); });
+                           [writer = m_writer, metric, days, today = localToday(m_clock)] {
+                               return dailyTotalsOnQueue(*writer, metric, days, today);
+                           });
 }
 
 QList<Sample> HistoryReads::readDailyTotals(HistoryMetric metric, int days)
 {
     QList<Sample> samples;
+    m_queue.sync([&] { samples = dailyTotalsOnQueue(*m_writer, metric, days, localToday(m_clock)); });
+    return samples;
+}
+
+QList<Sample> HistoryReads::dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today)
+{
+    QList<Sample> samples;
     if (days <= 0)
         return samples;
-    const QDate today = localToday(m_clock);
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_writer.connection(), "SELECT SUM(value) FROM samples\n"
-                                                     "WHERE metric = (SELECT id FROM metrics WHERE name = ?) "
-                                                     "AND ts >= ? AND ts < ?");
-        if (!statement)
-            return;
-        sqlite3_stmt *s = statement.get();
-        int id = 0;
-        for (int k = -(days - 1); k <= 0; ++k) {
-            ++id;
-            // Calendar days: a daylight-saving day has its real 23 or 25 hours.
-            const QDate day = today.addDays(k);
-            const QDateTime start = day.startOfDay();
-            const QDateTime next = day.addDays(1).startOfDay();
-            if (!start.isValid() || !next.isValid())
-                continue;
-            Sqlite::bindText(s, 1, rawValue(metric));
-            sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
-            sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
-            if (sqlite3_step(s) != SQLITE_ROW)
-                break;
-            // Today's amount counts what waits for the next write as well.
-            const double sum = sqlite3_column_double(s, 0)
-                + m_writer.unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
-            samples.append(Sample{id, start.toUTC(), sum * rowSeconds});
-            sqlite3_reset(s);
+    auto statement = Sqlite::prepare(writer.connection(), "SELECT SUM(value) FROM samples\n"
+                                                          "WHERE metric = (SELECT id FROM metrics WHERE name = ?) "
+                                                          "AND ts >= ? AND ts < ?");
+    if (!statement)
+        return samples;
+    sqlite3_stmt *s = statement.get();
+    int id = 0;
+    for (int k = -(days - 1); k <= 0; ++k) {
+        ++id;
+        // Calendar days: a daylight-saving day has its real 23 or 25 hours.
+        const QDate day = today.addDays(k);
+        const QDateTime start = day.startOfDay();
+        const QDateTime next = day.addDays(1).startOfDay();
+        if (!start.isValid() || !next.isValid())
+            continue;
+        Sqlite::bindText(s, 1, rawValue(metric));
+        sqlite3_bind_int64(s, 2, Sqlite::seconds(start));
+        sqlite3_bind_int64(s, 3, Sqlite::seconds(next));
+        if (const int step = sqlite3_step(s); step != SQLITE_ROW) {
+            mendIfDamaged(writer, statement, step);
+            break;
         }
-    });
+        // Today's amount counts what waits for the next write as well.
+        const double sum = sqlite3_column_double(s, 0)
+            + writer.unwrittenSum(rawValue(metric), Sqlite::seconds(start), Sqlite::seconds(next));
+        samples.append(Sample{id, start.toUTC(), sum * rowSeconds});
+        sqlite3_reset(s);
+    }
     return samples;
 }
 
@@ -160,7 +180,7 @@ double HistoryReads::readTotal(HistoryMetric metric, const QDateTime &from, cons
           "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
           rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
     m_queue.sync([&] {
-        total += m_writer.unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
+        total += m_writer->unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
     });
     return total;
 }
@@ -194,7 +214,7 @@ std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &
     const QString metric = rawValue(HistoryMetric::batteryWatts);
     std::optional<double> drain;
     m_queue.sync([&] {
-        sqlite3 *db = m_writer.connection();
+        sqlite3 *db = m_writer->connection();
         const auto bindWindow = [&](sqlite3_stmt *s) {
             Sqlite::bindText(s, 1, metric);
             sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
@@ -225,9 +245,9 @@ std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
 {
-    return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue, [this] {
+    return m_stored.series(QStringLiteral("batteryHealthDaily"), 3600, startOfTodayStamp(), m_queue, [writer = m_writer] {
         QList<Sample> samples;
-        for (const BatteryHealthDay &day : readBatteryHealth()) {
+        for (const BatteryHealthDay &day : batteryHealthOnQueue(*writer)) {
             if (const auto date = day.date())
                 samples.append(Sample{int(Sqlite::seconds(*date)), *date, day.healthPercent});
         }
@@ -238,22 +258,29 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()
 QList<BatteryHealthDay> HistoryReads::readBatteryHealth()
 {
     QList<BatteryHealthDay> days;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(
-            m_writer.connection(), "SELECT day, health_percent, cycle_count, design_capacity FROM battery_health_daily ORDER BY day");
-        if (!statement)
-            return;
-        sqlite3_stmt *s = statement.get();
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const auto day = Sqlite::columnOptionalText(s, 0);
-            if (!day)
-                continue;
-            std::optional<double> design;
-            if (sqlite3_column_type(s, 3) != SQLITE_NULL)
-                design = sqlite3_column_double(s, 3);
-            days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
-        }
-    });
+    m_queue.sync([&] { days = batteryHealthOnQueue(*m_writer); });
+    return days;
+}
+
+QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer)
+{
+    QList<BatteryHealthDay> days;
+    auto statement = Sqlite::prepare(
+        writer.connection(), "SELECT day, health_percent, cycle_count, design_capacity FROM battery_health_daily ORDER BY day");
+    if (!statement)
+        return days;
+    sqlite3_stmt *s = statement.get();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto day = Sqlite::columnOptionalText(s, 0);
+        if (!day)
+            continue;
+        std::optional<double> design;
+        if (sqlite3_column_type(s, 3) != SQLITE_NULL)
+            design = sqlite3_column_double(s, 3);
+        days.append({*day, sqlite3_column_double(s, 1), sqlite3_column_int64(s, 2), design});
+    }
+    mendIfDamaged(writer, statement, step);
     return days;
 }
 
@@ -307,24 +334,27 @@ StoredSeriesCache<QList<Sample>>::Entry HistoryReads::storedSeries(const QString
     const qint64 bucket = std::max<qint64>(span(range) / std::max(maxPoints, 1), 10);
     const double lifetime = std::max(double(bucket) / 8.0, 60.0);
     return m_stored.series(key, lifetime, 0, m_queue,
-                           [this, metric, range, maxPoints] { return readSamplesOnQueue(metric, range, maxPoints); });
+                           [writer = m_writer, metric, now = m_clock.now(), range, maxPoints] {
+                               return samplesOnQueue(*writer, metric, now, range, maxPoints);
+                           });
 }
 
 QList<Sample> HistoryReads::readSamples(const QString &metric, TimeRange range, int maxPoints)
 {
     QList<Sample> samples;
-    m_queue.sync([&] { samples = readSamplesOnQueue(metric, range, maxPoints); });
+    m_queue.sync([&] { samples = samplesOnQueue(*m_writer, metric, m_clock.now(), range, maxPoints); });
     return samples;
 }
 
-QList<Sample> HistoryReads::readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints)
+QList<Sample> HistoryReads::samplesOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &date,
+                                           TimeRange range, int maxPoints)
 {
     QList<Sample> samples;
     const qint64 spanSeconds = span(range);
-    const qint64 now = Sqlite::seconds(m_clock.now());
+    const qint64 now = Sqlite::seconds(date);
     const qint64 bucket = std::max<qint64>(spanSeconds / std::max(maxPoints, 1), 10);
     // A chart shows the periods closed up to now, not those of the last write.
-    auto statement = Sqlite::prepare(m_writer.readConnection(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
+    auto statement = Sqlite::prepare(writer.readConnection(), "SELECT (ts / ?) * ?, AVG(value) FROM samples\n"
                                                  "WHERE metric = (SELECT id FROM metrics WHERE name = ?)\n"
                                                  "AND ts >= ? AND ts <= ?\n"
                                                  "GROUP BY ts / ? ORDER BY 1");
@@ -342,11 +372,7 @@ QList<Sample> HistoryReads::readSamplesOnQueue(const QString &metric, TimeRange 
         const qint64 start = sqlite3_column_int64(s, 0);
         samples.append(Sample{int(start), Sqlite::date(start), sqlite3_column_double(s, 1)});
     }
-    if (step != SQLITE_DONE) {
-        const int failure = sqlite3_extended_errcode(m_writer.connection());
-        statement.reset();
-        m_writer.mendDamage(failure);
-    }
+    mendIfDamaged(writer, statement, step);
     return samples;
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -34,8 +35,8 @@ struct ProblemEvent;
 class HistoryReads final
 {
 public:
-    HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
-                 EventStore &events);
+    HistoryReads(const Clock &clock, const UserDefaults &defaults, SerialQueue &queue,
+                 std::shared_ptr<HistoryWriter> writer, EventStore &events);
 
     // The first loads of the charts in flight (the process history's too).
     ChartLoads &loads() { return m_loads; }
@@ -89,7 +90,12 @@ private:
         QList<Sample> samples;
     };
 
-    QList<Sample> readSamplesOnQueue(const QString &metric, TimeRange range, int maxPoints);
+    // The reads the cached entries queue: they hold the writer they read from,
+    // as a store that goes away may leave them running.
+    static QList<Sample> samplesOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &now,
+                                        TimeRange range, int maxPoints);
+    static QList<Sample> dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today);
+    static QList<BatteryHealthDay> batteryHealthOnQueue(HistoryWriter &writer);
     qint64 startOfTodayStamp() const;
     void query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
                const std::function<void(sqlite3_stmt *)> &row);
@@ -97,7 +103,7 @@ private:
     const Clock &m_clock;
     const UserDefaults &m_defaults;
     SerialQueue &m_queue;
-    HistoryWriter &m_writer;
+    const std::shared_ptr<HistoryWriter> m_writer;
     EventStore &m_events;
     ChartLoads m_loads;
     StoredSeriesCache<QList<Sample>> m_stored;

@@ -33,12 +33,12 @@ constexpr qint64 aheadTolerance = HistoryRetention::daySeconds;
 } // namespace
 
 HistoryRetention::HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
-                                   HistoryWriter &writer, HistoryReads &reads, HistoryStatus &status,
+                                   std::shared_ptr<HistoryWriter> writer, HistoryReads &reads, HistoryStatus &status,
                                    ProcessHistory &processes, EventStore &events)
     : m_clock(clock)
     , m_defaults(defaults)
     , m_queue(queue)
-    , m_writer(writer)
+    , m_writer(std::move(writer))
     , m_reads(reads)
     , m_status(status)
     , m_processes(processes)
@@ -186,7 +186,7 @@ void HistoryRetention::pruneToRetention(const QDateTime &now)
         const qint64 limit = std::max(Sqlite::seconds(now), m_anchor.value_or(0)) + aheadTolerance;
         m_processes.dropAfter(limit);
         m_events.dropAfter(limit);
-        m_queue.async([&writer = m_writer, limit] { writer.dropAfter(limit); });
+        m_queue.async(m_writer, [](HistoryWriter &writer, qint64 limit) { writer.dropAfter(limit); }, limit);
         m_reads.invalidateStored();
     }
     // Neither pruned by nor noted as the last retention: the default must never stand in for the user's value.
@@ -205,14 +205,30 @@ void HistoryRetention::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     m_processes.prune(now, retentionSeconds);
     const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
-    m_queue.async([&writer = m_writer, cutoff, retentionSeconds] { writer.prune(cutoff, retentionSeconds); });
+    pruneSamples(cutoff, retentionSeconds);
+}
+
+void HistoryRetention::pruneSamples(qint64 cutoff, qint64 retentionSeconds)
+{
+    // One step per item, the next queued from here: what is queued meanwhile
+    // (the quit's write) runs between two steps.
+    m_queue.async(
+        &m_pruneTimer, m_writer,
+        [](HistoryWriter &writer, qint64 cutoff, qint64 retentionSeconds) {
+            return writer.pruneStep(cutoff, retentionSeconds);
+        },
+        [this, cutoff, retentionSeconds](bool more) {
+            if (more)
+                pruneSamples(cutoff, retentionSeconds);
+        },
+        cutoff, retentionSeconds);
 }
 
 void HistoryRetention::compact()
 {
     m_processes.compact();
     m_events.compact();
-    m_queue.async([&writer = m_writer] { writer.compact(); });
+    m_queue.async(m_writer, [](HistoryWriter &writer) { writer.compact(); });
 }
 
 } // namespace Orlicat

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -34,8 +35,8 @@ public:
     // stored value cannot be read as a number of days.
     static std::optional<int> retentionDays(const UserDefaults &defaults);
 
-    HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue, HistoryWriter &writer,
-                     HistoryReads &reads, HistoryStatus &status, ProcessHistory &processes, EventStore &events);
+    HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
+                     std::shared_ptr<HistoryWriter> writer, HistoryReads &reads, HistoryStatus &status, ProcessHistory &processes, EventStore &events);
 
     // What the opens found: the newest time stored before this run (by each
     // store) and the facts the event log keeps.
@@ -68,13 +69,15 @@ private:
     // Now as far as it can be trusted: none while this run's clock is ahead of
     // everything stored and has not yet kept time for a day.
     std::optional<QDateTime> trustedNow(const QDateTime &now) const;
+    // Prunes history.sqlite in steps, each its own item on the queue.
+    void pruneSamples(qint64 cutoff, qint64 retentionSeconds);
     // Whether `days` (none: the stored value cannot be read) is the user's retention.
     bool retentionKnown(std::optional<int> days);
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
     SerialQueue &m_queue;
-    HistoryWriter &m_writer;
+    const std::shared_ptr<HistoryWriter> m_writer;
     HistoryReads &m_reads;
     HistoryStatus &m_status;
     ProcessHistory &m_processes;

@@ -46,7 +46,7 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
     , m_url(url)
     , m_queue(QStringLiteral("me.orlicat.history"))
     , m_rewrite(url, clock, m_status)
-    , m_writer(url, m_status, m_rewrite)
+    , m_writer(std::make_shared<HistoryWriter>(url, m_status, m_rewrite))
     , m_events(std::make_unique<EventStore>(eventsURL.value_or(besideDatabase(url, EventLogFile::fileName())), clock))
     , m_reads(clock, defaults, m_queue, m_writer, *m_events)
     , m_processes(ProcessHistory::create(processesURL, m_reads.loads(), clock))
@@ -75,12 +75,12 @@ HistoryStore::HistoryStore(const QString &url, const QString &processesURL, std:
         partReady();
     });
     m_queue.async(
-        this, [&writer = m_writer] { return writer.open(); },
+        this, m_writer, [](HistoryWriter &writer) { return writer.open(); },
         [this](const HistoryWriter::Opened &found) { opened(found); });
 
     // Once rewritten, the file is opened here again and what waited is written.
     connect(&m_rewrite, &RewriteSchedule::finished, this, [this] {
-        m_queue.async([&writer = m_writer] { writer.reopenAfterRewrite(); });
+        m_queue.async(m_writer, [](HistoryWriter &writer) { writer.reopenAfterRewrite(); });
         m_reads.invalidateStored();
     });
 }
@@ -128,10 +128,10 @@ HistoryStore::~HistoryStore()
     // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
     auto written = std::make_shared<std::promise<void>>();
     std::future<void> done = written->get_future();
-    m_queue.async([&writer = m_writer, written] {
+    m_queue.async(m_writer, [](HistoryWriter &writer, const std::shared_ptr<std::promise<void>> &written) {
         writer.close();
         written->set_value();
-    });
+    }, written);
     if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
         qCWarning(lcHistory) << "history's last write did not end; left behind";
         m_queue.abandon();
@@ -144,7 +144,7 @@ void HistoryStore::deleteAll()
     m_events->deleteAll(m_clock.now());
     m_speedTests->deleteAll();
     m_recorder.clear();
-    m_queue.async([&writer = m_writer] { writer.deleteAll(); });
+    m_queue.async(m_writer, [](HistoryWriter &writer) { writer.deleteAll(); });
     // The samples still wait for their rewrite: emptied where they are.
     if (m_status.pause())
         m_rewrite.emptyWaiting();
@@ -176,10 +176,10 @@ bool HistoryStore::flushNow(std::chrono::steady_clock::time_point deadline)
     auto processes = std::make_shared<std::promise<void>>();
     std::future<void> ownWritten = own->get_future();
     std::future<void> processesWritten = processes->get_future();
-    m_queue.async([&writer = m_writer, own] {
+    m_queue.async(m_writer, [](HistoryWriter &writer, const std::shared_ptr<std::promise<void>> &own) {
         writer.writeUnwritten();
         own->set_value();
-    });
+    }, own);
     m_processes->flushSoon([processes] { processes->set_value(); });
     bool written = m_events->flushNow(m_clock.now(), deadline);
     if (!writtenBy(ownWritten, deadline)) {
@@ -208,10 +208,10 @@ void HistoryStore::flushSoon(QObject *context, std::function<void()> done)
                 done();
         });
     };
-    m_queue.async([&writer = m_writer, written] {
+    m_queue.async(m_writer, [](HistoryWriter &writer, const std::function<void()> &written) {
         writer.writeUnwritten();
         written();
-    });
+    }, written);
     m_processes->flushSoon(written);
     m_events->flushSoon(m_clock.now(), written);
 }

@@ -94,8 +94,9 @@ private:
     SerialQueue m_queue;
     HistoryStatus m_status;
     RewriteSchedule m_rewrite;
-    // Queue only.
-    HistoryWriter m_writer;
+    // Queue only; shared with the queue's items, which an abandoned queue may
+    // leave running after the store is gone.
+    const std::shared_ptr<HistoryWriter> m_writer;
     std::unique_ptr<EventStore> m_events;
     HistoryReads m_reads;
     std::unique_ptr<ProcessHistory> m_processes;

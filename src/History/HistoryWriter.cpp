@@ -331,19 +331,27 @@ void HistoryWriter::dropAfter(qint64 limit)
     }
 }
 
-void HistoryWriter::prune(qint64 cutoff, qint64 retentionSeconds)
+bool HistoryWriter::pruneStep(qint64 cutoff, qint64 retentionSeconds)
 {
-    const std::string sql = std::string("DELETE FROM samples\n"
-                                        "WHERE metric IN (SELECT id FROM metrics) AND ts < MIN(?, (")
-        + newestSample + ") - ?)";
+    if (!m_db)
+        return false;
+    // Found through the key (metric, then time): each metric's oldest rows first.
+    const std::string sql = std::string("DELETE FROM samples WHERE (metric, ts, seq) IN (\n"
+                                        "    SELECT metric, ts, seq FROM samples\n"
+                                        "    WHERE metric IN (SELECT id FROM metrics) AND ts < MIN(?1, (")
+        + newestSample + ") - ?2)\n"
+                         "    LIMIT ?3)";
     if (auto statement = Sqlite::prepare(m_db.get(), sql.c_str())) {
         sqlite3_bind_int64(statement.get(), 1, cutoff);
         sqlite3_bind_int64(statement.get(), 2, retentionSeconds);
+        sqlite3_bind_int(statement.get(), 3, pruneBatch);
         if (sqlite3_step(statement.get()) != SQLITE_DONE) {
             const int failure = sqlite3_extended_errcode(m_db.get());
             statement.reset();
             if (mendDamage(failure))
-                return; // a new file: nothing to prune
+                return false; // a new file: nothing to prune
+        } else if (sqlite3_changes(m_db.get()) >= pruneBatch) {
+            return true;
         }
     }
     // Names with no samples left go too (old ping targets' host names).
@@ -352,6 +360,7 @@ void HistoryWriter::prune(qint64 cutoff, qint64 retentionSeconds)
     // The hourly prune also keeps the write-ahead log from growing without bound.
     Sqlite::checkpoint(m_db.get());
     noteSyncFailure();
+    return false;
 }
 
 void HistoryWriter::compact()

@@ -84,9 +84,14 @@ public:
                             std::optional<double> designCapacity);
     // Deletes the samples stamped after `limit`.
     void dropAfter(qint64 limit);
-    // Deletes the samples before `cutoff`, but none newer than the newest
-    // stored sample minus `retentionSeconds`; checkpoints the log.
-    void prune(qint64 cutoff, qint64 retentionSeconds);
+    // The samples one prune step deletes at most: a step takes a fraction
+    // of a second, so that a write queued meanwhile (the quit's) runs soon.
+    static constexpr int pruneBatch = 10000;
+    // One step of a prune: deletes up to pruneBatch of the samples before
+    // `cutoff`, but none newer than the newest stored sample minus
+    // `retentionSeconds`; whether some may be left. Once none is, the names
+    // without samples go and the log is checkpointed.
+    bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
     void compact();
     void deleteAll();
 

@@ -52,6 +52,7 @@ struct View
     bool readable = false;
     QSet<QString> tables;
     bool sound = false;
+    qint64 identity = 0; // the store's mark, see DatabaseFiles::openDatabase
 };
 
 // The database as a connection opened with `uri` sees it: read only, and
@@ -71,6 +72,7 @@ View look(const QByteArray &uri)
     while ((step = sqlite3_step(names.get())) == SQLITE_ROW)
         view.tables.insert(Sqlite::columnText(names.get(), 0));
     view.readable = step == SQLITE_DONE;
+    view.identity = Sqlite::singleInteger(raw, "PRAGMA application_id").value_or(0);
     view.sound = view.readable && Sqlite::passesQuickCheck(raw);
     return view;
 }
@@ -110,6 +112,11 @@ std::optional<QString> foreignJournal(const QString &path, const char *schema)
     const View alone = look(file + "?immutable=1");
     if (!alone.readable)
         return std::nullopt;
+    // The file's mark sits on its first page, which a log carries whenever the
+    // file grew or freed pages since its last checkpoint: another copy's log
+    // shows the other copy's mark. A file not yet marked (new) takes any.
+    if (alone.identity != 0 && with.readable && with.identity != alone.identity)
+        return QStringLiteral("it belongs to another copy of the store");
     const QSet<QString> own = alone.tables + schemaTables(schema);
     for (const QString &table : with.tables) {
         // A rewrite's table, the samples a paused run kept and SQLite's own come and go with the data.

@@ -20,11 +20,11 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 } // namespace
 
-OpenProblems::OpenProblems(const Clock &clock, SerialQueue &queue, EventLogFile &file,
+OpenProblems::OpenProblems(const Clock &clock, SerialQueue &queue, std::shared_ptr<EventLogFile> file,
                            StoredSeriesCache<QList<ProblemEvent>> &finished, std::function<void()> changed)
     : m_clock(clock)
     , m_queue(queue)
-    , m_file(file)
+    , m_file(std::move(file))
     , m_finished(finished)
     , m_changed(std::move(changed))
 {
@@ -267,12 +267,16 @@ void OpenProblems::advance(const QDateTime &now)
         open.lastSaved = uptime;
         due.append(open.event);
     }
-    m_queue.async([&file = m_file, due, now] { file.save(due, now, false); });
+    m_queue.async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &due, const QDateTime &now) {
+        file.save(due, now, false);
+    }, due, now);
 }
 
 void OpenProblems::write(const ProblemEvent &event, const QDateTime &seen)
 {
-    m_queue.async([&file = m_file, event, seen] { file.save({event}, seen, false); });
+    m_queue.async(m_file, [](EventLogFile &file, const ProblemEvent &event, const QDateTime &seen) {
+        file.save({event}, seen, false);
+    }, event, seen);
 }
 
 void OpenProblems::publish()
@@ -317,7 +321,7 @@ void OpenProblems::findLastFinished()
         return event ? std::optional(event->id) : std::nullopt;
     };
     m_queue.async(
-        this, [&file = m_file] { return file.readNewest(1); },
+        this, m_file, [](EventLogFile &file) { return file.readNewest(1); },
         [this, idOf, asked = idOf(m_lastFinished)](const QList<ProblemEvent> &last) {
             if (idOf(m_lastFinished) != asked)
                 return;

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Orlicat {
@@ -34,7 +35,7 @@ public:
     static constexpr double continuationWindow = 300; // a problem back this soon continues its old event
 
     // `finished` is the cache of stored events, `changed` runs after each change.
-    OpenProblems(const Clock &clock, SerialQueue &queue, EventLogFile &file,
+    OpenProblems(const Clock &clock, SerialQueue &queue, std::shared_ptr<EventLogFile> file,
                  StoredSeriesCache<QList<ProblemEvent>> &finished, std::function<void()> changed);
 
     void note(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &at);
@@ -86,7 +87,7 @@ private:
 
     const Clock &m_clock;
     SerialQueue &m_queue;
-    EventLogFile &m_file; // queue only
+    const std::shared_ptr<EventLogFile> m_file; // queue only
     StoredSeriesCache<QList<ProblemEvent>> &m_finished;
     std::function<void()> m_changed;
 

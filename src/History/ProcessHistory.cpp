@@ -215,7 +215,7 @@ const char *ProcessHistory::schema()
                           "CREATE TABLE IF NOT EXISTS processes (id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, "
                           "name TEXT NOT NULL);\n"
                           "CREATE TABLE IF NOT EXISTS samples")
-        + samplesColumnsSQL;
+        + samplesColumnsSQL + QByteArrayLiteral("\n") + networkTableSQL;
     return sql.constData();
 }
 
@@ -274,7 +274,6 @@ std::optional<QString> ProcessHistoryFile::open()
         db.reset();
         return error;
     }
-    Sqlite::exec(db.get(), networkTableSQL);
     return std::nullopt;
 }
 
@@ -380,13 +379,8 @@ void ProcessHistoryFile::writeUnwritten()
     flushesSinceWrite = 0;
     if (!db && (!unwritten.isEmpty() || !unwrittenNetwork.isEmpty())) {
         // A file that was locked or on a full disk at launch is tried again at each write.
-        db = reopen.attempt(true, [](sqlite3 *db) {
-            // A file left in an earlier layout would refuse absent figures.
-            const std::optional<QString> error = migrate(db);
-            if (!error)
-                Sqlite::exec(db, networkTableSQL);
-            return error;
-        });
+        // A file left in an earlier layout would refuse absent figures.
+        db = reopen.attempt(true, [](sqlite3 *db) { return migrate(db); });
         if (db)
             qCInfo(lcProcessHistory) << "process history is on again";
     }
@@ -444,15 +438,24 @@ void ProcessHistoryFile::writeUnwritten()
         return;
     }
     // Damage SQLite found only now: the file goes aside as at the open, and the rows go into a new one.
-    if (const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure)) {
-        if (onSetAside)
-            onSetAside(*aside);
+    if (mendDamage(failure)) {
         writeUnwritten();
         return;
     }
     qCWarning(lcProcessHistory) << "process samples kept for the next write:" << *error;
     if (unwritten.size() > unwrittenCap)
         unwritten.remove(0, unwritten.size() - unwrittenCap);
+}
+
+bool ProcessHistoryFile::mendDamage(int failure)
+{
+    const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
+    if (!aside)
+        return false;
+    if (onSetAside)
+        onSetAside(*aside);
+    // The next write makes the new file (writeUnwritten opens it).
+    return true;
 }
 
 qint64 ProcessHistory::bucketSeconds(TimeRange range, int maxPoints)
@@ -513,7 +516,8 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
         sqlite3_bind_int64(s, 1, bucket);
         Sqlite::bindText(s, 2, key);
         sqlite3_bind_int64(s, 3, from);
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
             ProcessHistory::Sums &sums = buckets[sqlite3_column_int64(s, 0)];
             const qint64 rows = sqlite3_column_int64(s, 1);
             for (int measure = 0; measure < 4; ++measure)
@@ -522,6 +526,12 @@ ProcessHistory::Series ProcessHistoryFile::readSeries(const QString &key, qint64
                 const int column = 6 + 2 * (measure - 4);
                 sums.add(measure, sqlite3_column_double(s, column), sqlite3_column_int64(s, column + 1));
             }
+        }
+        if (step != SQLITE_DONE) {
+            // Damage a read finds goes aside as a write's does.
+            const int failure = sqlite3_extended_errcode(db.get());
+            statement.reset();
+            mendDamage(failure);
         }
     }
 
@@ -542,13 +552,19 @@ QList<AppNetworkTotals::Usage> ProcessHistoryFile::readNetworkTotals(const QStri
         return usages;
     sqlite3_stmt *s = statement.get();
     Sqlite::bindText(s, 1, day);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) {
         const auto key = Sqlite::columnOptionalText(s, 0);
         const auto name = Sqlite::columnOptionalText(s, 1);
         if (!key || !name)
             continue;
         usages.append({*key, *name, std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 2), 0)),
                        std::uint64_t(std::max<qint64>(sqlite3_column_int64(s, 3), 0))});
+    }
+    if (step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(db.get());
+        statement.reset();
+        mendDamage(failure);
     }
     return usages;
 }
@@ -592,22 +608,48 @@ void ProcessHistoryFile::writeNetworkTotals()
 
 void ProcessHistory::prune(const QDateTime &now, qint64 retentionSeconds)
 {
-    const qint64 cutoff = Sqlite::seconds(now) - retentionSeconds;
-    m_queue.async([disk = m_disk, cutoff, retentionSeconds] {
-        sqlite3 *db = disk->db.get();
-        // A clock far ahead must not empty the store: the newest row bounds the cut.
-        qint64 bounded = cutoff;
-        if (const std::optional<qint64> newest = Sqlite::singleInteger(db, newestSample))
-            bounded = std::min(bounded, *newest - retentionSeconds);
-        auto statement = Sqlite::prepare(db, "DELETE FROM samples WHERE ts < ?");
-        if (!statement)
-            return;
-        sqlite3_bind_int64(statement.get(), 1, bounded);
-        sqlite3_step(statement.get());
-        statement.reset();
-        Sqlite::exec(db, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
-        disk->pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
-    });
+    pruneSteps(Sqlite::seconds(now) - retentionSeconds, retentionSeconds);
+}
+
+void ProcessHistory::pruneSteps(qint64 cutoff, qint64 retentionSeconds)
+{
+    // One step per item, the next queued from here: what is queued meanwhile
+    // (the quit's write) runs between two steps.
+    m_queue.async(
+        m_flushTimer.get(), m_disk,
+        [](ProcessHistoryFile &disk, qint64 cutoff, qint64 retentionSeconds) {
+            return disk.pruneStep(cutoff, retentionSeconds);
+        },
+        [this, cutoff, retentionSeconds](bool more) {
+            if (more)
+                pruneSteps(cutoff, retentionSeconds);
+        },
+        cutoff, retentionSeconds);
+}
+
+bool ProcessHistoryFile::pruneStep(qint64 cutoff, qint64 retentionSeconds)
+{
+    sqlite3 *connection = db.get();
+    if (!connection)
+        return false;
+    // A clock far ahead must not empty the store: the newest row bounds the cut.
+    qint64 bounded = cutoff;
+    if (const std::optional<qint64> newest = Sqlite::singleInteger(connection, newestSample))
+        bounded = std::min(bounded, *newest - retentionSeconds);
+    // Found through the key (process, then time): each process's oldest rows first.
+    auto statement = Sqlite::prepare(connection, "DELETE FROM samples WHERE (process, ts) IN (\n"
+                                                 "    SELECT process, ts FROM samples\n"
+                                                 "    WHERE process IN (SELECT id FROM processes) AND ts < ? LIMIT ?)");
+    if (!statement)
+        return false;
+    sqlite3_bind_int64(statement.get(), 1, bounded);
+    sqlite3_bind_int(statement.get(), 2, pruneBatch);
+    if (sqlite3_step(statement.get()) == SQLITE_DONE && sqlite3_changes(connection) >= pruneBatch)
+        return true;
+    statement.reset();
+    Sqlite::exec(connection, "DELETE FROM processes WHERE id NOT IN (SELECT DISTINCT process FROM samples)");
+    pruneNetworkTotals(AppNetworkTotals::dayKey(QDateTime::fromSecsSinceEpoch(bounded, Qt::UTC)));
+    return false;
 }
 
 void ProcessHistory::dropAfter(qint64 limit)

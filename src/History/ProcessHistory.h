@@ -177,6 +177,9 @@ public:
     static qint64 bucketSeconds(TimeRange range, int maxPoints);
 
 private:
+    // Prunes in steps, each its own item on the queue.
+    void pruneSteps(qint64 cutoff, qint64 retentionSeconds);
+
     struct PendingEntry
     {
         QString name;

@@ -44,6 +44,17 @@ struct ProcessHistoryFile
     QList<AppNetworkTotals::Usage> readNetworkTotals(const QString &day);
     ProcessHistory::Series readSeries(const QString &key, qint64 from, qint64 bucket);
     void pruneNetworkTotals(const QString &cutoffDay);
+    // The samples one prune step deletes at most (see HistoryWriter::pruneBatch).
+    static constexpr int pruneBatch = 10000;
+    // One step of a prune: deletes up to pruneBatch of the samples before
+    // `cutoff`, but none newer than the newest stored one minus
+    // `retentionSeconds`; whether some may be left. The last step drops the
+    // processes without samples and the days before the cut.
+    bool pruneStep(qint64 cutoff, qint64 retentionSeconds);
+    // After a statement (a write or a read) failed with `failure`: a file the
+    // quick check finds damaged is set aside, said, and a new one opened;
+    // whether it was set aside.
+    bool mendDamage(int failure);
 
     const QString url;
     DatabaseReopen reopen;

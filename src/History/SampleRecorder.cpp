@@ -10,10 +10,11 @@
 
 namespace Orlicat {
 
-SampleRecorder::SampleRecorder(const Clock &clock, SerialQueue &queue, HistoryWriter &writer, HistoryReads &reads)
+SampleRecorder::SampleRecorder(const Clock &clock, SerialQueue &queue, std::shared_ptr<HistoryWriter> writer,
+                               HistoryReads &reads)
     : m_clock(clock)
     , m_queue(queue)
-    , m_writer(writer)
+    , m_writer(std::move(writer))
     , m_reads(reads)
 {
     m_flushTimer.setTimerType(Qt::CoarseTimer);
@@ -38,7 +39,9 @@ void SampleRecorder::flush()
     const qint64 timestamp = Sqlite::seconds(m_clock.now());
     QHash<QString, HistoryWriter::Pending> taken;
     taken.swap(m_pending);
-    m_queue.async([&writer = m_writer, taken = std::move(taken), timestamp] { writer.addPeriod(taken, timestamp); });
+    m_queue.async(m_writer, [](HistoryWriter &writer, const QHash<QString, HistoryWriter::Pending> &taken,
+                               qint64 timestamp) { writer.addPeriod(taken, timestamp); },
+                  std::move(taken), timestamp);
 }
 
 void SampleRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount, std::optional<double> designCapacity,
@@ -50,9 +53,10 @@ void SampleRecorder::recordBatteryHealth(double healthPercent, qint64 cycleCount
     if (!std::isfinite(healthPercent))
         return;
     m_batteryHealthDay = day;
-    m_queue.async([&writer = m_writer, day, healthPercent, cycleCount, designCapacity] {
+    m_queue.async(m_writer, [](HistoryWriter &writer, const QString &day, double healthPercent, qint64 cycleCount,
+                               std::optional<double> designCapacity) {
         writer.writeBatteryHealth(day, healthPercent, cycleCount, designCapacity);
-    });
+    }, day, healthPercent, cycleCount, designCapacity);
     m_reads.invalidateStored();
 }
 

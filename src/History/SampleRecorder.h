@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class QDateTime;
@@ -25,7 +26,7 @@ class SampleRecorder final
 public:
     static constexpr int flushSeconds = 10;
 
-    SampleRecorder(const Clock &clock, SerialQueue &queue, HistoryWriter &writer, HistoryReads &reads);
+    SampleRecorder(const Clock &clock, SerialQueue &queue, std::shared_ptr<HistoryWriter> writer, HistoryReads &reads);
 
     // Adds one value of a metric key; values that are not finite are dropped.
     void record(const QString &metric, double value);
@@ -41,7 +42,7 @@ public:
 private:
     const Clock &m_clock;
     SerialQueue &m_queue;
-    HistoryWriter &m_writer;
+    const std::shared_ptr<HistoryWriter> m_writer;
     HistoryReads &m_reads;
     QHash<QString, HistoryWriter::Pending> m_pending;
     std::optional<QString> m_batteryHealthDay;

@@ -61,3 +61,32 @@ TEST(LeftWork, AnAnswerForAGoneCallerIsDroppedAndTheCountStillEnds)
     EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == before; }))
         << LeftWork::count() - before << " still counted";
 }
+
+// A call an abandoned queue never runs (refused, or dropped unstarted behind
+// a stalled item) is no work left running: the count ends with it, so the
+// program's end does not wait for it.
+TEST(LeftWork, ACallAnAbandonedQueueNeverRunsIsNotCounted)
+{
+    const int before = LeftWork::count();
+    bool ran = false;
+    {
+        SerialQueue queue(QStringLiteral("me.orlicat.test.left-work"));
+        queue.abandon();
+        LeftWork::runOn(queue, nullptr, [&ran] { ran = true; }, [] {});
+        EXPECT_EQ(LeftWork::count(), before);
+    }
+
+    TestSupport::Gate stalled(10s);
+    {
+        SerialQueue queue(QStringLiteral("me.orlicat.test.left-work"));
+        queue.async([&stalled] { stalled.hold(); });
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return stalled.entered() == 1; }));
+        LeftWork::runOn(queue, nullptr, [&ran] { ran = true; }, [] {});
+        EXPECT_EQ(LeftWork::count(), before + 1);
+        queue.abandon();
+    }
+    stalled.open();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return LeftWork::count() == before; }))
+        << LeftWork::count() - before << " still counted";
+    EXPECT_FALSE(ran);
+}

@@ -6,8 +6,11 @@
 #include "HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
 #include "support/Slowdown.h"
+#include "Monitors/Processes/ProcessRecords.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -28,6 +32,39 @@ constexpr const char *dirVariable = "ORLICAT_HISTORY_WRITER_DIR";
 const QDateTime killStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 constexpr int batch = HistoryWriter::flushesPerWrite;
 constexpr int periods = batch + 2; // a batch reaches the database, two periods stay in memory
+
+// Runs the disabled child test `name` with its files in `dir`, waits for its
+// "ready" and kills it there.
+void killWhenReady(const char *name, const QString &dir)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(dirVariable), dir);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=HistoryKill.") + QLatin1String(name)});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("ready\n") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(30'000 * TestSupport::slowdown);
+        output += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("ready\n")) << output.constData();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
+// Says "ready" to the parent and waits for its kill.
+[[noreturn]] void waitForKill()
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
 
 PillarStatus cpuWarning()
 {
@@ -63,10 +100,7 @@ TEST(HistoryKill, DISABLED_ChildWriter)
     }
     store.queue().waitUntilIdle();
     store.events().queue().waitUntilIdle();
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    for (;;)
-        ::pause(); // until the parent's kill
+    waitForKill();
 }
 
 // A writer killed between flushes loses only what it had not written: the
@@ -75,24 +109,9 @@ TEST(HistoryKill, DISABLED_ChildWriter)
 TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
 {
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(dirVariable), dir.path());
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=HistoryKill.DISABLED_ChildWriter")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray output;
-    while (!output.contains("ready\n") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(30'000 * TestSupport::slowdown);
-        output += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(output.contains("ready\n")) << output.constData();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    killWhenReady("DISABLED_ChildWriter", dir.path());
+    if (HasFatalFailure())
+        return;
 
     const QString history = dir.filePath(QStringLiteral("history.sqlite"));
     EXPECT_EQ(queryInt(history, "SELECT COUNT(*) FROM samples"), 2 * batch);
@@ -118,4 +137,69 @@ TEST(HistoryKill, AKilledWriterLosesOnlyUnwrittenSamples)
     EXPECT_EQ(events.problems().ongoing().first().id, id);
     EXPECT_FALSE(events.problems().lastFinished());
     EXPECT_EQ(events.problems().ongoing().first().startedAt, killStart);
+}
+
+namespace {
+constexpr int newInstallMinutes = 12;
+constexpr int newInstallProcesses = 3;
+} // namespace
+
+// A first run that writes every store and is killed before any file was
+// checkpointed: its schema and rows live only in the logs.
+TEST(HistoryKill, DISABLED_ChildNewInstall)
+{
+    const QString dir = qEnvironmentVariable(dirVariable);
+    ASSERT_FALSE(dir.isEmpty());
+    FakeClock clock(killStart);
+    UserDefaults defaults(dir + QLatin1String("/settings.json"));
+    auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(
+        dir + QLatin1String("/history.sqlite"), dir + QLatin1String("/processes.sqlite"), std::nullopt, std::nullopt,
+        defaults, clock));
+    store->events().problems().note(cpuWarning(), ProblemPhase::began(clock.now(), false), clock.now());
+    for (int minute = 0; minute < newInstallMinutes; ++minute) {
+        QList<ProcessUsage> tracked;
+        for (int p = 0; p < newInstallProcesses; ++p) {
+            ProcessUsage usage;
+            usage.historyKey = QStringLiteral("app%1").arg(p);
+            usage.name = usage.historyKey;
+            usage.cpuPercent = minute + p;
+            tracked.append(usage);
+        }
+        for (int tick = 0; tick < 6; ++tick) {
+            store->recorder().record(QStringLiteral("cpu"), minute);
+            store->processes().record(tracked);
+            clock.advance(10);
+            store->recorder().flush();
+            store->events().problems().advance(clock.now());
+        }
+        store->processes().flush();
+    }
+    ASSERT_TRUE(store->flushNow());
+    waitForKill();
+}
+
+// Every store of a new install killed before its first checkpoint keeps
+// every written row: its own log is replayed at the next launch, none is set aside.
+TEST(HistoryKill, ANewInstallKilledBeforeItsFirstCheckpointKeepsEveryRow)
+{
+    QTemporaryDir dir;
+    killWhenReady("DISABLED_ChildNewInstall", dir.path());
+    if (HasFatalFailure())
+        return;
+    for (const char *store : {"history.sqlite", "processes.sqlite", "events.sqlite"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QLatin1String(store) + QLatin1String("-wal")))) << store;
+
+    FakeClock clock(killStart.addSecs(newInstallMinutes * 60 + 30));
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(dir.filePath(QStringLiteral("history.sqlite")),
+                                                                        dir.filePath(QStringLiteral("processes.sqlite")),
+                                                                        std::nullopt, std::nullopt, defaults, clock));
+    EXPECT_TRUE(store->status().setAsideFiles().isEmpty()) << qPrintable(store->status().setAsideFiles().join(u' '));
+    store.reset();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bad-*")}, QDir::Files), QStringList());
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("processes.sqlite")), "SELECT COUNT(*) FROM samples"),
+              newInstallMinutes * newInstallProcesses);
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples"),
+              newInstallMinutes * 6);
+    EXPECT_EQ(queryInt(dir.filePath(QStringLiteral("events.sqlite")), "SELECT COUNT(*) FROM events"), 1);
 }

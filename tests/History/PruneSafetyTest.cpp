@@ -2,7 +2,9 @@
 // believed: nothing the user still wants is ever lost.
 
 #include "Core/SerialQueue.h"
+#include "History/DatabaseFiles.h"
 #include "History/HistoryStore.h"
+#include "History/HistoryWriter.h"
 #include "HistoryTestSupport.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace Orlicat;
@@ -491,4 +494,50 @@ TEST_F(PruneSafetyTest, ARetentionThatDisappearsKeepsTheOneLastApplied)
     notes = relaunch();
     EXPECT_LT(rows(now).samples, thirtyDays.samples);
     EXPECT_EQ(notes, HistoryNotes{});
+}
+
+// A quit during the prune of a large history writes the run's samples: the
+// prune goes in steps, and the quit's write runs between two of them, long
+// before the prune is over.
+TEST_F(PruneSafetyTest, AQuitDuringALongPruneKeepsTheRunsSamples)
+{
+    defaults->setValue(SettingsKey::historyRetentionDays, 7);
+    const qint64 now = pruneStart.toSecsSinceEpoch();
+    constexpr int oldRows = 12 * HistoryWriter::pruneBatch;
+    {
+        // Many steps' worth of rows past the retention and one recent row, in one transaction.
+        auto db = DatabaseFiles::openDatabase(file("history.sqlite"), HistoryWriter::schema()).db;
+        ASSERT_TRUE(db);
+        auto fill = Sqlite::prepare(db.get(), "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?1)\n"
+                                              "INSERT INTO samples(metric, ts, seq, value)\n"
+                                              "SELECT 1 + i % 2, ?2 + i / 2, 0, i FROM n");
+        ASSERT_TRUE(Sqlite::exec(db.get(), "BEGIN; INSERT INTO metrics(id, name) VALUES (1, 'memoryUsed'), (2, 'networkIn')"));
+        sqlite3_bind_int(fill.get(), 1, oldRows);
+        sqlite3_bind_int64(fill.get(), 2, now - 30 * pruneDay);
+        ASSERT_EQ(sqlite3_step(fill.get()), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db.get()));
+        fill.reset();
+        ASSERT_TRUE(HistoryTest::addSample(db.get(), QStringLiteral("memoryUsed"), now - 60, 1));
+        ASSERT_TRUE(Sqlite::exec(db.get(), "COMMIT"));
+    }
+
+    auto store = launch();
+    store->retention().pruneToRetention(clock.now());
+    constexpr int periods = 30;
+    for (int p = 0; p < periods; ++p) {
+        store->recorder().record(QStringLiteral("cpu"), p);
+        clock.advance(10);
+        store->recorder().flush();
+    }
+    // The quit: nothing on this thread queues the prune's next step meanwhile.
+    EXPECT_TRUE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::seconds(60) * TestSupport::slowdown));
+    const std::optional<qint64> left =
+        queryInt(file("history.sqlite"), "SELECT COUNT(*) FROM samples WHERE ts < " + QByteArray::number(now - 7 * pruneDay));
+    EXPECT_GT(left.value_or(0), oldRows / 2) << "the write waited for the whole prune";
+    EXPECT_EQ(queryInt(file("history.sqlite"),
+                       "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')"),
+              periods);
+    store.reset();
+    EXPECT_EQ(queryInt(file("history.sqlite"),
+                       "SELECT COUNT(*) FROM samples WHERE metric = (SELECT id FROM metrics WHERE name = 'cpu')"),
+              periods);
 }

@@ -17,13 +17,16 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace Orlicat;
 using HistoryTest::queryInt;
@@ -210,6 +213,104 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
 }
 
+namespace {
+
+// The leaf page in the middle of `table`'s pages (numbered from 1).
+std::optional<qint64> middleLeaf(const QString &path, const char *table)
+{
+    auto db = HistoryTest::openForReading(path);
+    auto statement = Sqlite::prepare(db.get(), "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf'\n"
+                                               "ORDER BY pageno LIMIT 1 OFFSET\n"
+                                               "(SELECT COUNT(*) / 2 FROM dbstat WHERE name = ?1 AND pagetype = 'leaf')");
+    if (!statement)
+        return std::nullopt;
+    sqlite3_bind_text(statement.get(), 1, table, -1, SQLITE_STATIC);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Writes zeros over one page, as a failing disk would.
+void zeroPage(const QString &path, qint64 page)
+{
+    constexpr qint64 pageSize = 1024; // Sqlite::pageSizePragma
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GE(file.size(), page * pageSize);
+    file.seek((page - 1) * pageSize);
+    file.write(QByteArray(pageSize, '\0'));
+}
+
+} // namespace
+
+// A page in the middle of a store damaged (on the disk, or while it ran) is
+// found by the first read that reaches it: the file goes aside as a write
+// would set it, said in the status, and the store goes on in a new file,
+// for each of the three stores.
+TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
+{
+    const qint64 day = damageStart.toSecsSinceEpoch() - 86400;
+    struct Case
+    {
+        const char *name;
+        const char *schema;
+        const char *table;
+        const char *fill; // ?1: the first time
+        std::function<void(HistoryStore &)> read;
+    };
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(), "samples",
+         "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8000)\n"
+         "INSERT INTO samples(metric, ts, seq, value) SELECT 1, ?1 + 10 * i, 0, i FROM n",
+         [](HistoryStore &store) { store.reads().readSamples(QStringLiteral("cpu"), TimeRange::day, 100); }},
+        {"processes.sqlite", ProcessHistory::schema(), "samples",
+         "INSERT INTO processes(id, key, name) VALUES (1, 'app', 'app');\n"
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+         "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
+         [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }},
+        {"events.sqlite", EventLogFile::schema(), "events",
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
+         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n",
+         [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QLatin1String(c.name));
+        {
+            auto db = DatabaseFiles::openDatabase(path, c.schema).db;
+            ASSERT_TRUE(db);
+            const char *tail = c.fill;
+            while (tail && *tail) {
+                sqlite3_stmt *raw = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(db.get(), tail, -1, &raw, &tail), SQLITE_OK) << qPrintable(Sqlite::errorMessage(db.get()));
+                SqliteStatement statement(raw);
+                if (!raw)
+                    break;
+                if (sqlite3_bind_parameter_count(raw) > 0)
+                    sqlite3_bind_int64(raw, 1, day);
+                ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db.get()));
+            }
+        }
+        const std::optional<qint64> page = middleLeaf(path, c.table);
+        ASSERT_TRUE(page);
+        zeroPage(path, *page);
+
+        const auto at = [&](const char *name) { return folder.filePath(QLatin1String(name)); };
+        auto store = HistoryTest::whenOpened(std::make_unique<HistoryStore>(at("history.sqlite"), at("processes.sqlite"),
+                                                                             at("events.sqlite"), std::nullopt, defaults, clock));
+        c.read(*store);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }))
+            << "the damage was found and left in place";
+        const QString aside = store->status().setAsideFiles().first();
+        EXPECT_TRUE(aside.startsWith(path + QStringLiteral(".bad-"))) << qPrintable(aside);
+        EXPECT_TRUE(QFileInfo::exists(aside));
+        EXPECT_FALSE(store->status().lastError());
+    }
+}
+
 // A log of another database beside the file (a copied folder, a restored
 // backup) is set aside and the file's own rows stay; the log of this
 // database's killed run is replayed.
@@ -252,6 +353,87 @@ TEST_F(StoreDamage, OnlyTheDatabasesOwnJournalIsReplayed)
     ASSERT_TRUE(opened.db) << qPrintable(opened.error);
     EXPECT_FALSE(opened.setAside);
     EXPECT_EQ(queryInt(opened.db.get(), "SELECT COUNT(*) FROM samples"), 2880 + 480);
+}
+
+// A log another copy of the same store left (a synced folder, a file copied
+// in beside the other machine's log) would replace every row: it goes aside,
+// and the database opens untouched, for all three stores, whether the other
+// copy is new or was checkpointed before its last writes.
+TEST_F(StoreDamage, AJournalOfAnotherCopyOfTheStoreIsSetAside)
+{
+    struct Case
+    {
+        const char *name;
+        const char *schema;
+        const char *insert; // one row per bound number
+        const char *count;
+    };
+    const Case cases[] = {
+        {"history.sqlite", HistoryWriter::schema(),
+         "INSERT INTO samples(metric, ts, seq, value) SELECT id, ?, 0, 1 FROM metrics WHERE name = 'cpu'",
+         "SELECT COUNT(*) FROM samples"},
+        {"processes.sqlite", ProcessHistory::schema(),
+         "INSERT INTO samples(process, ts, cpu, memory) VALUES (1, ?, 1, 2)", "SELECT COUNT(*) FROM samples"},
+        {"events.sqlite", EventLogFile::schema(),
+         "INSERT INTO events(pillar, level, started, ended, seen) VALUES ('cpu', 1, ?1, ?1, ?1)",
+         "SELECT COUNT(*) FROM events"},
+    };
+    const auto insert = [](sqlite3 *db, const char *sql, qint64 from, int count) {
+        Sqlite::exec(db, "INSERT OR IGNORE INTO metrics(name) VALUES ('cpu')");
+        Sqlite::exec(db, "BEGIN");
+        auto statement = Sqlite::prepare(db, sql);
+        ASSERT_TRUE(statement) << qPrintable(Sqlite::errorMessage(db));
+        for (int i = 0; i < count; ++i) {
+            sqlite3_reset(statement.get());
+            sqlite3_bind_int64(statement.get(), 1, from + i);
+            ASSERT_EQ(sqlite3_step(statement.get()), SQLITE_DONE) << qPrintable(Sqlite::errorMessage(db));
+        }
+        Sqlite::exec(db, "COMMIT");
+    };
+    for (const Case &c : cases) {
+        for (const bool otherCheckpointed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (otherCheckpointed ? ", checkpointed other" : ", new other"));
+            QTemporaryDir here;
+            QTemporaryDir there;
+            const QString own = here.filePath(QLatin1String(c.name));
+            const QString other = there.filePath(QLatin1String(c.name));
+            {
+                auto db = DatabaseFiles::openDatabase(own, c.schema).db;
+                ASSERT_TRUE(db);
+                insert(db.get(), c.insert, 0, 2000);
+            }
+            ASSERT_FALSE(QFileInfo::exists(own + QStringLiteral("-wal")));
+            const QByteArray before = [&] {
+                QFile f(own);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            auto db = logOnly(other, c.schema);
+            if (otherCheckpointed) {
+                insert(db.get(), c.insert, 0, 50);
+                ASSERT_TRUE(Sqlite::checkpoint(db.get()));
+            }
+            insert(db.get(), c.insert, 100'000, 300);
+            ASSERT_TRUE(QFile::copy(other + QStringLiteral("-wal"), own + QStringLiteral("-wal")));
+
+            const std::optional<QString> foreign = JournalCheck::foreignJournal(own, c.schema);
+            ASSERT_TRUE(foreign);
+            EXPECT_TRUE(foreign->contains(QLatin1String("another copy"))) << qPrintable(*foreign);
+            {
+                QFile f(own);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), before) << "the check writes nothing";
+            }
+            auto opened = DatabaseFiles::openDatabase(own, c.schema);
+            ASSERT_TRUE(opened.db) << qPrintable(opened.error);
+            EXPECT_EQ(queryInt(opened.db.get(), c.count), 2000);
+            ASSERT_TRUE(opened.setAside);
+            EXPECT_TRUE(opened.setAside->startsWith(own + QStringLiteral("-wal.bad-"))) << qPrintable(*opened.setAside);
+            QFile aside(*opened.setAside);
+            QFile original(other + QStringLiteral("-wal"));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), original.readAll()) << "kept as it came";
+        }
+    }
 }
 
 // A backup restored over a log the database wrote after a checkpoint (the

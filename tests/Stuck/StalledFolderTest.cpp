@@ -1,6 +1,9 @@
+#include "Core/LeftWork.h"
 #include "Core/UniqueFd.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
+#include "Settings/UserDefaults.h"
+#include "fakes/FakeClock.h"
 #include "Shared/AppBus.h"
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
@@ -16,11 +19,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -28,6 +33,7 @@
 #include <future>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -536,4 +542,57 @@ TEST_F(StalledFolderTest, SettingsFolderThatDoesNotAnswerAtLaunch)
     }, 10'000)) << folder->stored(QStringLiteral("settings.json")).constData();
     quit(*orlicat, figures);
     figures.print("settings at launch");
+}
+
+// The history store on a data folder whose server stops answering during its
+// last write and answers again once the store has left that write behind
+// (inside the quit's watchdog): the store goes without waiting for the
+// folder or touching what the write still uses, and the write, ending by
+// itself, stores every sample.
+TEST(StalledDataFolder, AStoreLeftBehindAtItsCloseEndsItOnceTheFolderAnswers)
+{
+    QTemporaryDir home;
+    StalledFolder folder(home.filePath(QStringLiteral("data")));
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (!folder.whyNot().isEmpty())
+        GTEST_SKIP() << folder.whyNot().toStdString();
+    const auto at = [&](const char *name) { return home.filePath(QStringLiteral("data/") + QLatin1String(name)); };
+    FakeClock clock(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
+    UserDefaults defaults(home.filePath(QStringLiteral("settings.json")), clock);
+    auto store = std::make_unique<HistoryStore>(at("history.sqlite"), at("processes.sqlite"), at("events.sqlite"),
+                                                at("speedtests.json"), defaults, clock);
+    ASSERT_TRUE(spinUntil([&] { return store->isReady(); }));
+    constexpr int periods = 12;
+    for (int p = 0; p < periods; ++p) {
+        store->recorder().record(QStringLiteral("cpu"), p);
+        clock.advance(10);
+        store->recorder().flush();
+    }
+    store->queue().waitUntilIdle();
+    const int leftBefore = LeftWork::count();
+
+    // Answers again once the store has given its last write up, or after a
+    // limit that only a store waiting for the folder reaches.
+    folder.stop();
+    std::atomic<bool> gone = false;
+    const std::shared_ptr<const std::atomic_bool> givenUp = store->queue().abandoned();
+    bool waitedForTheFolder = false;
+    std::thread answerAgain([&] {
+        QDeadlineTimer limit(60'000 * TestSupport::slowdown);
+        while (!(*givenUp && gone) && !limit.hasExpired())
+            QThread::msleep(10);
+        waitedForTheFolder = !gone;
+        folder.resume();
+    });
+    store.reset();
+    gone = true;
+    answerAgain.join();
+    EXPECT_TRUE(*givenUp);
+    EXPECT_FALSE(waitedForTheFolder) << "the store's end waited for the folder";
+
+    // The writes left behind end once the folder answers, on what they hold.
+    EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(60 * TestSupport::slowdown)))
+        << LeftWork::count() - leftBefore << " left running";
+    EXPECT_EQ(folder.query(QStringLiteral("history.sqlite"), "SELECT COUNT(*) FROM samples"), periods);
 }

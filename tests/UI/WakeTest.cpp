@@ -5,6 +5,7 @@
 #include "fakes/Alerts/EngineFixture.h"
 #include "fakes/Power/PrivateBus.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ TEST(WakeHandler, RestartsHoldsRemountsAndReadsTheThermalStateInOrder)
     EngineFixture f;
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
-    auto thermal = std::make_unique<ThermalMonitor>(sensors, state, f.clock);
+    auto thermal = std::make_unique<ThermalMonitor>(TestSupport::borrowed(sensors), TestSupport::borrowed(state), f.clock);
     FakeSleepWatcher watcher;
     QStringList steps;
     int readsBefore = 0;

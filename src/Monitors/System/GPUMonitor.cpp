@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orlicat {
 
@@ -40,9 +41,9 @@ QString trimmedControls(const QString &text)
 
 } // namespace
 
-GPUMonitor::GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QObject *parent)
+GPUMonitor::GPUMonitor(std::shared_ptr<const GPUStatisticsSource> source, const Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_source(source)
+    , m_source(std::move(source))
     , m_clock(clock)
 {
 }
@@ -80,7 +81,7 @@ void GPUMonitor::refresh()
     }
     m_sampling = true;
     m_queue.async(
-        this, [source = &m_source] { return measure(*source); },
+        this, m_source, [](const GPUStatisticsSource &source) { return measure(source); },
         [this](const std::optional<Measurement> &measurement) {
             m_sampling = false;
             apply(measurement);

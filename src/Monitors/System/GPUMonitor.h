@@ -29,8 +29,9 @@ public:
     // How long a read that found no figures holds before the next look.
     static constexpr qint64 absentRecheckSeconds = 60;
 
-    // `source` is used on the monitor's queue only and must outlive it.
-    GPUMonitor(const GPUStatisticsSource &source, const Clock &clock, QObject *parent = nullptr);
+    // `source` is used on the monitor's queue only; a read the monitor leaves
+    // running when it goes keeps its share.
+    GPUMonitor(std::shared_ptr<const GPUStatisticsSource> source, const Clock &clock, QObject *parent = nullptr);
     ~GPUMonitor() override;
 
     double usage() const { return m_usage; }
@@ -77,7 +78,7 @@ private:
     static std::optional<Measurement> measure(const GPUStatisticsSource &source);
     void apply(const std::optional<Measurement> &measurement);
 
-    const GPUStatisticsSource &m_source;
+    const std::shared_ptr<const GPUStatisticsSource> m_source;
     const Clock &m_clock;
     double m_usage = 0;
     std::uint64_t m_usedMemoryBytes = 0;

@@ -29,12 +29,12 @@ std::optional<double> hottest(ThermalSensorSource &source, const QList<SensorKey
 
 } // namespace
 
-ThermalMonitor::ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
-                               ThermalSensorEvents *events, QObject *parent)
+ThermalMonitor::ThermalMonitor(std::shared_ptr<ThermalSensorSource> sensors, std::shared_ptr<ThermalStateSource> state,
+                               const Clock &clock, ThermalSensorEvents *events, QObject *parent)
     : QObject(parent)
-    , m_source(sensors)
     , m_clock(clock)
-    , m_state(state, m_queue)
+    , m_discovery(std::make_shared<Discovery>(std::move(sensors)))
+    , m_state(std::move(state), m_queue)
 {
     if (events)
         connect(events, &ThermalSensorEvents::changed, this, [this] { m_discovery->rediscover = true; });
@@ -75,12 +75,13 @@ void ThermalMonitor::readSensors()
         return;
     m_reading = true;
     m_queue.async(
-        this,
-        [&source = m_source, discovery = m_discovery] {
+        this, m_discovery,
+        [](Discovery &discovery) {
             Outcome outcome;
-            std::optional<ThermalSensorSet> &sensors = discovery->sensors;
+            ThermalSensorSource &source = *discovery.source;
+            std::optional<ThermalSensorSet> &sensors = discovery.sensors;
             // A chip came or went: what was found before may be gone or incomplete.
-            if (discovery->rediscover.exchange(false) || !sensors)
+            if (discovery.rediscover.exchange(false) || !sensors)
                 sensors = source.discover();
             if (!sensors)
                 return outcome;

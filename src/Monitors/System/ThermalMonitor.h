@@ -49,11 +49,12 @@ public:
         QList<Fan> fans;
     };
 
-    // `sensors` and `state` are used on the monitor's queue only and must
-    // outlive its reads, which the monitor leaves running when it goes; the sensors are looked for again after each of `events`'
-    // changes. The state is nominal until the first look at it is back.
-    ThermalMonitor(ThermalSensorSource &sensors, ThermalStateSource &state, const Clock &clock,
-                   ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
+    // `sensors` and `state` are used on the monitor's queue only; a read the
+    // monitor leaves running when it goes keeps its share. The sensors are
+    // looked for again after each of `events`' changes. The state is nominal
+    // until the first look at it is back.
+    ThermalMonitor(std::shared_ptr<ThermalSensorSource> sensors, std::shared_ptr<ThermalStateSource> state,
+                   const Clock &clock, ThermalSensorEvents *events = nullptr, QObject *parent = nullptr);
     ~ThermalMonitor() override;
 
     ThermalStateWatch &state() { return m_state; }
@@ -97,6 +98,7 @@ private:
     // What the queue keeps between passes; shared with a pass that outlives the monitor.
     struct Discovery
     {
+        const std::shared_ptr<ThermalSensorSource> source;
         std::optional<ThermalSensorSet> sensors; // touched on m_queue only
         std::atomic<bool> rediscover = false;    // set on the main thread, taken on m_queue
     };
@@ -104,7 +106,6 @@ private:
     void readSensors();
     void apply(const Outcome &outcome);
 
-    ThermalSensorSource &m_source;
     const Clock &m_clock;
     std::optional<double> m_cpuTemperature;
     std::optional<double> m_gpuTemperature;
@@ -115,7 +116,7 @@ private:
     ThermalHistories m_histories;
     QPointer<QTimer> m_timer;
     bool m_reading = false;
-    const std::shared_ptr<Discovery> m_discovery = std::make_shared<Discovery>();
+    const std::shared_ptr<Discovery> m_discovery;
     SerialQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
     // Declared after the queue it looks on.
     ThermalStateWatch m_state;

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace Orlicat {
 
-ThermalStateWatch::ThermalStateWatch(ThermalStateSource &state, SerialQueue &queue, QObject *parent)
-    : QObject(parent), m_source(state), m_queue(queue)
+ThermalStateWatch::ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent)
+    : QObject(parent), m_source(std::move(state)), m_queue(queue)
 {
 }
 
@@ -21,7 +23,7 @@ void ThermalStateWatch::refresh()
     m_refreshing = true;
     m_refreshAgain = false;
     m_queue.async(
-        this, [&state = m_source] { return state.current(); },
+        this, m_source, [](ThermalStateSource &state) { return state.current(); },
         [this](ThermalState state) {
             m_refreshing = false;
             assignIfChanged(m_thermalState, state, [&] { Q_EMIT thermalStateChanged(); });

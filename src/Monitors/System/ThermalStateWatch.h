@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace Orlicat {
 
 class SerialQueue;
@@ -15,8 +17,8 @@ class ThermalStateWatch final : public QObject
 {
     Q_OBJECT
 public:
-    // `state` is used on `queue` only and must outlive its reads; `queue` outlives the watch.
-    ThermalStateWatch(ThermalStateSource &state, SerialQueue &queue, QObject *parent = nullptr);
+    // `state` is used on `queue` only; a look left running keeps its share. `queue` outlives the watch.
+    ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent = nullptr);
 
     // Nominal until the first look is back.
     ThermalState thermalState() const { return m_thermalState; }
@@ -31,7 +33,7 @@ Q_SIGNALS:
     void thermalStateChanged();
 
 private:
-    ThermalStateSource &m_source;
+    const std::shared_ptr<ThermalStateSource> m_source;
     SerialQueue &m_queue;
     ThermalState m_thermalState = ThermalState::nominal;
     bool m_refreshing = false;

@@ -4,6 +4,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
 #include "support/SystemSampling.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ TEST(GPUMonitor, AveragesUtilisationAndSumsMemoryOverDevices)
                                            device(QStringLiteral("b"), 50, 200, 2000)};
     source.models[QStringLiteral("a")] = QByteArray("Radeon\0", 7);
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
 
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_EQ(monitor.usage(), 0);
@@ -59,7 +60,7 @@ TEST(GPUMonitor, ClampsUsage)
         FakeGPUStatisticsSource source;
         source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), c.percent, 0, 0)};
         FakeClock clock;
-        GPUMonitor monitor(source, clock);
+        GPUMonitor monitor(TestSupport::borrowed(source), clock);
         ASSERT_TRUE(TestSupport::sampleOnce(monitor));
         EXPECT_DOUBLE_EQ(monitor.usage(), c.usage) << c.percent;
     }
@@ -70,7 +71,7 @@ TEST(GPUMonitor, WithoutUtilisationTurnsUnavailableAndKeepsLastValues)
     FakeGPUStatisticsSource source;
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 20, 10, 20)};
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     int usedChanges = 0;
     QObject::connect(&monitor, &GPUMonitor::usedMemoryBytesChanged, [&] { ++usedChanges; });
@@ -105,7 +106,7 @@ TEST(GPUMonitor, AbsentHardwareIsLookedForOnceAMinute)
     FakeGPUStatisticsSource source;
     source.devices = std::nullopt;
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(source.lookups.load(), 1);
     for (int second = 1; second < GPUMonitor::absentRecheckSeconds; ++second) {
@@ -144,7 +145,7 @@ TEST(GPUMonitor, TakesTheNameFromTheFirstDeviceThatGivesOne)
     source.models[QStringLiteral("b")] = QStringLiteral("\tNavi 21\n");
     source.models[QStringLiteral("c")] = QStringLiteral("Other");
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_EQ(monitor.name(), QStringLiteral("Navi 21"));
     EXPECT_EQ(source.modelRequests, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
@@ -155,7 +156,7 @@ TEST(GPUMonitor, StartSamplesAtOnce)
     FakeGPUStatisticsSource source;
     source.devices = QList<GPUAccelerator>{device(QStringLiteral("a"), 10, 0, 0)};
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     monitor.start(3600);
     ASSERT_TRUE(TestSupport::sampled(monitor));
     EXPECT_EQ(monitor.usageHistory().samples().size(), 1);
@@ -182,7 +183,7 @@ TEST(DrmGPUStatisticsSource, ReadsAmdgpuBusyPercentAndMemory)
     EXPECT_EQ(std::get<QString>(source.model(intel.id)), QStringLiteral("TigerLake-LP GT2 [Iris Xe Graphics]"));
 
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_TRUE(monitor.isAvailable());
     EXPECT_DOUBLE_EQ(monitor.usage(), 0.37);
@@ -234,7 +235,7 @@ TEST(DrmGPUStatisticsSource, ThisMachineHasNoGraphicsFigures)
 {
     const DrmGPUStatisticsSource source;
     FakeClock clock;
-    GPUMonitor monitor(source, clock);
+    GPUMonitor monitor(TestSupport::borrowed(source), clock);
     ASSERT_TRUE(TestSupport::sampleOnce(monitor));
     EXPECT_FALSE(monitor.isAvailable());
 }

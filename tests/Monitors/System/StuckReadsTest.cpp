@@ -153,23 +153,57 @@ private:
     StuckReads &m_stuck;
 };
 
-// Thermal sensors whose discovery is held; says when a pass is over with them.
-class HeldSensors final : public ThermalSensorSource
+// What a source whose read is left running by the monitor that went away
+// sees: whether it was destroyed before its read ended (nothing else than
+// the read holds it then).
+struct LeftRead
+{
+    std::atomic<bool> destroyed = false;
+    std::atomic<bool> ended = false;
+    std::atomic<bool> usedAfterDestruction = false;
+
+    void end()
+    {
+        usedAfterDestruction = destroyed.load();
+        ended = true;
+    }
+};
+
+// Graphics and sensors whose first read does not answer until released.
+class LeftGPU final : public GPUStatisticsSource
 {
 public:
-    explicit HeldSensors(StuckReads &stuck) : m_stuck(stuck) {}
+    LeftGPU(StuckReads &stuck, std::shared_ptr<LeftRead> trace) : m_stuck(stuck), m_trace(std::move(trace)) {}
+    ~LeftGPU() override { m_trace->destroyed = true; }
+    std::optional<QList<GPUAccelerator>> accelerators() const override
+    {
+        m_stuck.wait();
+        m_trace->end();
+        return std::nullopt;
+    }
+    GPUModelValue model(const QString &) const override { return {}; }
+
+private:
+    StuckReads &m_stuck;
+    std::shared_ptr<LeftRead> m_trace;
+};
+
+class LeftSensors final : public ThermalSensorSource
+{
+public:
+    LeftSensors(StuckReads &stuck, std::shared_ptr<LeftRead> trace) : m_stuck(stuck), m_trace(std::move(trace)) {}
+    ~LeftSensors() override { m_trace->destroyed = true; }
     std::optional<ThermalSensorSet> discover() override
     {
         m_stuck.wait();
-        ++done;
+        m_trace->end();
         return std::nullopt;
     }
     std::optional<double> read(const SensorKey &) override { return std::nullopt; }
 
-    std::atomic<int> done = 0;
-
 private:
     StuckReads &m_stuck;
+    std::shared_ptr<LeftRead> m_trace;
 };
 
 // A started monitor over held readers, and what it shows once they answer.
@@ -224,7 +258,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
          [](StuckReads &stuck, const Clock &clock) {
              auto source = std::make_shared<HeldGPU>(
                  fixture("sensors-drm"), TestSupport::fixturePath(QStringLiteral("sensors-drm/pci.ids")), stuck);
-             auto gpu = std::make_shared<GPUMonitor>(*source, clock);
+             auto gpu = std::make_shared<GPUMonitor>(source, clock);
              gpu->start(3600);
              return started(source, gpu, [gpu] { return gpu->isAvailable() && gpu->usage() > 0; });
          }},
@@ -312,18 +346,24 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
         std::function<std::shared_ptr<QObject>(StuckReads &, FakeClock &, std::function<bool()> &done)> make;
     };
     const Leaving cases[] = {
+        // The sources are the monitors' alone, as the application's are: a
+        // read left running keeps its own share and ends on a source still there.
         {"thermal sensors",
          [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
-             // Kept for the program's life: a pass left running may still use them.
-             static std::vector<std::shared_ptr<void>> kept;
-             auto sensors = std::make_shared<HeldSensors>(stuck);
-             auto state = std::make_shared<FakeThermalStateSource>();
-             kept.push_back(sensors);
-             kept.push_back(state);
-             auto thermal = std::make_shared<ThermalMonitor>(*sensors, *state, clock);
+             auto trace = std::make_shared<LeftRead>();
+             auto thermal = std::make_shared<ThermalMonitor>(std::make_shared<LeftSensors>(stuck, trace),
+                                                             std::make_shared<FakeThermalStateSource>(), clock);
              thermal->start(3600);
-             done = [held = sensors.get()] { return held->done > 0; };
+             done = [trace] { return trace->ended && !trace->usedAfterDestruction; };
              return std::shared_ptr<QObject>(thermal);
+         }},
+        {"graphics",
+         [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
+             auto trace = std::make_shared<LeftRead>();
+             auto gpu = std::make_shared<GPUMonitor>(std::make_shared<LeftGPU>(stuck, trace), clock);
+             gpu->start(3600);
+             done = [trace] { return trace->ended && !trace->usedAfterDestruction; };
+             return std::shared_ptr<QObject>(gpu);
          }},
         {"drive health",
          [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {

@@ -3,6 +3,7 @@
 #include "Platform/Thermal/ThermalSensorEvents.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ struct FakeMachine
     FakeThermalSensorSource source;
     FakeThermalStateSource state;
     FakeClock clock;
-    ThermalMonitor monitor{source, state, clock};
+    ThermalMonitor monitor{TestSupport::borrowed(source), TestSupport::borrowed(state), clock};
 
     void set(QList<std::pair<const char *, std::optional<double>>> values)
     {
@@ -56,7 +57,7 @@ struct LinuxMachine
     HwmonSensorSource source{root};
     ThermalZoneStateSource state{root};
     FakeClock clock;
-    ThermalMonitor monitor{source, state, clock};
+    ThermalMonitor monitor{TestSupport::borrowed(source), TestSupport::borrowed(state), clock};
 };
 
 // An hwmon tree laid out as the kernel does it, empty at first: each chip's
@@ -183,7 +184,7 @@ TEST(ThermalMonitor, DropsTicksWhileAPassIsUnderWay)
     source.holdPasses = true;
     FakeThermalStateSource state;
     FakeClock clock;
-    ThermalMonitor monitor(source, state, clock);
+    ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
 
     monitor.start(3600);
     // The pass goes to the pool at the event loop's next turn, with the other reads of its tick.
@@ -209,7 +210,7 @@ TEST(ThermalMonitor, RefreshTakesTheStateOffTheMainThreadWithoutReadingSensors)
     FakeThermalStateSource state;
     state.state = ThermalState::fair;
     FakeClock clock;
-    ThermalMonitor monitor(source, state, clock);
+    ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
     EXPECT_EQ(monitor.state().thermalState(), ThermalState::nominal); // until the first look is back
     ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::fair; }));
     EXPECT_NE(state.readOn.load(), QThread::currentThread());
@@ -246,7 +247,7 @@ TEST(ThermalMonitor, LabelsEveryState)
         FakeThermalStateSource state;
         state.state = c.state;
         FakeClock clock;
-        ThermalMonitor monitor(source, state, clock);
+        ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
         ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == c.state; }));
         EXPECT_EQ(monitor.state().thermalStateLabel(), QLatin1String(c.label));
         EXPECT_FALSE(monitor.state().stateExplanation().isEmpty());
@@ -294,7 +295,7 @@ TEST(ThermalMonitor, FindsHwmonChipsThatComeLaterAndFollowsThemWhenRenumbered)
     FakeThermalStateSource state;
     FakeClock clock;
     ThermalSensorEvents events;
-    ThermalMonitor monitor(source, state, clock, &events);
+    ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock, &events);
     pass(monitor);
     EXPECT_FALSE(monitor.hasSensors());
 
@@ -334,7 +335,7 @@ TEST(ThermalMonitor, ThisMachineHasNoSensors)
     HwmonSensorSource source;
     ThermalZoneStateSource state;
     FakeClock clock;
-    ThermalMonitor monitor(source, state, clock);
+    ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
     pass(monitor);
     EXPECT_FALSE(monitor.hasSensors());
     EXPECT_FALSE(monitor.hasCPUSensor());
@@ -412,7 +413,7 @@ TEST(ThermalMonitor, SpeaksTheUsersLanguage)
     FakeThermalStateSource state;
     state.state = ThermalState::critical;
     FakeClock clock;
-    ThermalMonitor monitor(source, state, clock);
+    ThermalMonitor monitor(TestSupport::borrowed(source), TestSupport::borrowed(state), clock);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return monitor.state().thermalState() == ThermalState::critical; }));
     {
         TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -11,6 +11,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/Power/FakePowerSources.h"
 #include "fakes/Thermal/FakeThermalSources.h"
+#include "support/Borrowed.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ struct PowerThermalFixture
                            [this] { return std::optional<QList<AccessoryBattery>>(accessories); }, clock};
     FakeThermalSensorSource sensors;
     FakeThermalStateSource state;
-    ThermalMonitor thermal{sensors, state, clock};
+    ThermalMonitor thermal{TestSupport::borrowed(sensors), TestSupport::borrowed(state), clock};
 };
 
 } // namespace Orlicat
