@@ -1,4 +1,5 @@
 #include "History/HistoryTestSupport.h"
+#include "support/HeadlessWeston.h"
 #include "support/RunningOrlicat.h"
 #include "support/TestSupport.h"
 
@@ -51,9 +52,45 @@ struct SessionEnd
 // program does, and the end comes within the quit's deadline.
 TEST(SessionEnd, EveryWayASessionEndsWritesWhatWaits)
 {
+    std::unique_ptr<TestSupport::XvfbServer> x11;
+    std::unique_ptr<TestSupport::HeadlessWeston> wayland;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QList<SessionEnd> ways{
         {"a hang-up", [](QProcessEnvironment &) { return QString(); },
          [](RunningOrlicat &orlicat) { return orlicat.signal(SIGHUP, 10000); }, 0},
+        {"the X server going away",
+         [&](QProcessEnvironment &env) {
+             x11 = std::make_unique<TestSupport::XvfbServer>();
+             if (!x11->isRunning())
+                 return QStringLiteral("no Xvfb");
+             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+             env.insert(QStringLiteral("DISPLAY"), x11->display());
+             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+             return QString();
+         },
+         [&](RunningOrlicat &orlicat) {
+             ::kill(pid_t(x11->processId()), SIGKILL);
+             return orlicat.waitForEnd(10000);
+         },
+         1},
+        {"the Wayland compositor going away",
+         [&](QProcessEnvironment &env) {
+             wayland = std::make_unique<TestSupport::HeadlessWeston>(runtime.path());
+             if (!wayland->whyNot().isEmpty())
+                 return wayland->whyNot();
+             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+             env.insert(QStringLiteral("WAYLAND_DISPLAY"), TestSupport::HeadlessWeston::socket());
+             env.remove(QStringLiteral("DISPLAY"));
+             return QString();
+         },
+         [&](RunningOrlicat &orlicat) {
+             ::kill(pid_t(wayland->processId()), SIGKILL);
+             return orlicat.waitForEnd(10000);
+         },
+         1},
     };
     for (const SessionEnd &way : ways) {
         SCOPED_TRACE(way.way);
