@@ -5245,6 +5245,11 @@
         <source>the settings folder is not answering</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your settings file couldn&apos;t be read, so every setting is back to its default. The file is kept as %1.</source>
+        <extracomment>%1 is the path of the kept file.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VolumeEjection</name>

@@ -5245,6 +5245,11 @@
         <source>the settings folder is not answering</source>
         <translation>la carpeta de la configuración no responde</translation>
     </message>
+    <message>
+        <source>Your settings file couldn&apos;t be read, so every setting is back to its default. The file is kept as %1.</source>
+        <extracomment>%1 is the path of the kept file.</extracomment>
+        <translation>No se pudo leer tu archivo de configuración, así que toda la configuración volvió a los valores predeterminados. El archivo se guardó como %1.</translation>
+    </message>
 </context>
 <context>
     <name>VolumeEjection</name>

@@ -6,7 +6,7 @@
 namespace Orlicat {
 
 // The program's last steps, run once and strictly in order whatever ended it
-// (the menu's Quit, SIGTERM, SIGINT, the session's end). The only waits are
+// (the menu's Quit, SIGTERM, SIGINT, SIGHUP, the session's end). The only waits are
 // the bounded wait for the weekly digest to be planned and the steps' own
 // synchronous drains; nothing waits for work queued to the main thread.
 //

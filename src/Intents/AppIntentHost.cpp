@@ -32,6 +32,8 @@ namespace IntentReport {
 QString status(const StatusReport &report)
 {
     QStringList lines{report.overview};
+    if (report.settingsReset)
+        lines.append(*report.settingsReset);
     if (report.silence)
         lines.append(*report.silence);
     for (const PillarStatus &status : report.statuses)
@@ -221,7 +223,10 @@ void AppIntentHost::testLatency(QObject *context, std::function<void(const QStri
 
 StatusReport AppIntentHost::statusReport() const
 {
-    StatusReport report{m_alerts.overviewSentence(), {}, std::nullopt};
+    StatusReport report{m_alerts.overviewSentence(), {}, std::nullopt, std::nullopt};
+    // Once: the window's settings keep saying it.
+    if (const std::optional<QString> kept = m_defaults.setAsideFile(); kept && !std::exchange(m_toldSettingsReset, true))
+        report.settingsReset = UserDefaults::setAsideNotice(*kept);
     if (const std::optional<Silence> active = m_silences.active())
         report.silence = IntentReport::silence(*active);
     for (const Pillar pillar : m_alerts.pillars()) {

@@ -85,6 +85,7 @@ private:
     const Clock &m_clock;
     std::function<void(const WindowSection &)> m_openSection;
     std::function<void()> m_openPopover;
+    mutable bool m_toldSettingsReset = false;
 };
 
 } // namespace Orlicat

@@ -23,6 +23,8 @@ struct StatusReport
     QList<PillarStatus> statuses;
     // Why notifications are held back now, and until when; none while they are delivered.
     std::optional<QString> silence;
+    // Settings that could not be read and were reset, said once.
+    std::optional<QString> settingsReset;
 };
 
 // What the command-line verbs ask of the running application beyond the

@@ -8,7 +8,7 @@ class QSocketNotifier;
 
 namespace Orlicat {
 
-// Turns SIGINT and SIGTERM into a Qt signal on the main thread (through a
+// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the main thread (through a
 // signalfd), so that quitting runs the normal, orderly shutdown.
 class UnixSignals final : public QObject
 {

@@ -17,6 +17,7 @@
 #include "Platform/Desktop/Relaunch.h"
 #include "Platform/Machine/ProcessHeap.h"
 #include "Platform/OpenFileLimit.h"
+#include "Platform/DisplayLoss.h"
 #include "Platform/UnixSignals.h"
 #include "Settings/AppLanguage.h"
 #include "Settings/SettingsFolder.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QDBusMessage>
+#include <QMetaMethod>
 
 #include <unistd.h>
 
@@ -321,6 +323,14 @@ int run(int argc, char *argv[])
         openPageAtLaunch(delegate, line.page);
     if (line.popover)
         delegate.openPopover();
+
+    // A display that goes away ends the process inside Qt: what quitting
+    // writes is written first, within the quit's deadline.
+    const DisplayLoss displayLoss(quitDeadline, [&app] {
+        qCWarning(lcApp) << "Orlicat: the display went away; writing what waits";
+        exitStatus = 1;
+        QMetaMethod::fromSignal(&QCoreApplication::aboutToQuit).invoke(&app, Qt::DirectConnection);
+    });
 
     qCInfo(lcApp) << "Orlicat: running, version" << ORLICAT_VERSION;
     const int status = QApplication::exec();

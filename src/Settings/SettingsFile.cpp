@@ -92,6 +92,7 @@ void setAside(Contents &loaded, const QString &path, const Clock &clock, bool re
         return;
     }
     if (const std::optional<QString> aside = setFileAside(path, clock.now())) {
+        loaded.keptAs = aside;
         qCWarning(lcSettings).noquote() << "settings: cannot parse" << path << "(" + reason + ") - kept as"
                                         << QFileInfo(*aside).fileName() << "and using the defaults";
     } else {

@@ -33,6 +33,7 @@ struct Contents
     QVariantMap persistent;
     QHash<QString, QJsonValue> unreadable;
     bool writable = true;
+    std::optional<QString> keptAs; // where a file that could not be parsed was set aside
 };
 
 // Reads `path`; a file that cannot be parsed is set aside beside it unless `readOnly`.

@@ -154,8 +154,12 @@ void UserDefaults::adopt(SettingsFile::Contents loaded, bool late)
         }
         m_fileState = loaded.state;
         m_writable = loaded.writable;
+        if (loaded.keptAs)
+            m_setAsideFile = loaded.keptAs;
         dirty = m_dirty;
     }
+    if (loaded.keptAs)
+        Q_EMIT fileSetAside();
     if (!late)
         return;
     qCInfo(lcSettings).noquote() << "settings: read" << m_path << "late; its values are in force now";
@@ -258,6 +262,20 @@ QVariant UserDefaults::persistentValue(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
     return m_persistent.value(key);
+}
+
+std::optional<QString> UserDefaults::setAsideFile() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_setAsideFile;
+}
+
+QString UserDefaults::setAsideNotice(const QString &keptAs)
+{
+    //: %1 is the path of the kept file.
+    return QCoreApplication::translate("UserDefaults", "Your settings file couldn't be read, so every setting is back "
+                                                       "to its default. The file is kept as %1.")
+        .arg(keptAs);
 }
 
 bool UserDefaults::hasUnreadableValue(const QString &key) const

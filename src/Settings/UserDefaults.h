@@ -96,6 +96,11 @@ public:
 
     using FileState = SettingsFile::State;
     FileState fileState() const { return m_fileState; }
+    // Where this run set aside the file it could not parse, its values
+    // replaced by the defaults; none when it did not.
+    std::optional<QString> setAsideFile() const;
+    // What the user is told of that, naming the kept file.
+    static QString setAsideNotice(const QString &keptAs);
 
     // A store made without its file, which read() then brings in: the
     // defaults are in force and nothing is written until it does. For the
@@ -111,6 +116,8 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &key);
+    // The file could not be parsed and was set aside (at launch, or by a read that ended late).
+    void fileSetAside();
 
 private:
     friend class SettingsSaver;
@@ -154,6 +161,7 @@ private:
     bool m_writable = true;
     bool m_readOnly = false;
     FileState m_fileState = FileState::missing;
+    std::optional<QString> m_setAsideFile;
 
     std::shared_ptr<Owner> m_owner;
     // The store's queue: reads the file at launch, keeps values aside and writes the file.

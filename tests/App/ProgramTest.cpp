@@ -1,4 +1,5 @@
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -195,6 +196,42 @@ TEST(Program, ReadOnlyCommandsChangeNoFileAndAreNeverHeld)
             EXPECT_EQ(file.readAll(), "{ not settings");
         }
     }
+}
+
+// A save killed midway leaves its temporary file beside the settings: the
+// launch removes it before anything is saved again, and keeps the settings.
+TEST(Program, TheLaunchRemovesWhatAStoppedSaveLeft)
+{
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir config(QDir::homePath() + QStringLiteral("/config-XXXXXX"));
+    ASSERT_TRUE(config.isValid());
+    const QString folder = config.filePath(QStringLiteral("orlicat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray settings = R"({"format": 1, "values": {}})";
+    const QString stale = folder + QStringLiteral("/settings.json.k3Xq9Z");
+    for (const QString &path : {folder + QStringLiteral("/settings.json"), stale}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    QProcessEnvironment env = programEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    Orlicat::TestSupport::startsInOwnNetwork(program);
+    program.start(QStringLiteral(ORLICAT_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    QByteArray output;
+    ASSERT_TRUE(waitForOutput(program, output, "Orlicat: running, version")) << output.constData();
+    // The settings are read, and the folder cleared, before the launch goes on.
+    EXPECT_FALSE(QFile::exists(stale)) << output.constData();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/settings.json")));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
 }
 
 // Settings in a folder another user made (in the shared temporary folder, as

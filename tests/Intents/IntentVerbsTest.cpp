@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -124,6 +126,40 @@ TEST(IntentVerbs, EachVerbAnswersFromTheRunningOrlicat)
     EXPECT_TRUE(endFocus.output.endsWith(". Notifications are on.\n")) << endFocus.output.toStdString();
     EXPECT_TRUE(orlicat.waitForLog("Orlicat: Focus filter off, muted: false"));
     EXPECT_TRUE(orlicat.isRunning());
+}
+
+// Settings whose file could not be read were reset at launch: the first
+// status says so, naming the kept file, and the next ones do not repeat it.
+TEST(IntentVerbs, TheStatusSaysOnceThatUnreadableSettingsWereReset)
+{
+    QTemporaryDir config(QDir::homePath() + QStringLiteral("/config-XXXXXX"));
+    ASSERT_TRUE(config.isValid());
+    const QString folder = config.filePath(QStringLiteral("orlicat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile file(folder + QStringLiteral("/settings.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": 1, "values": {},})"); // a trailing comma
+    }
+    RunningOrlicat orlicat({}, [&](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    });
+    if (!orlicat.whyNot().isEmpty())
+        GTEST_SKIP() << orlicat.whyNot().toStdString();
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("settings.json.bad-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+
+    const VerbRun first = runVerb(orlicat.env(), {"status"});
+    EXPECT_EQ(first.exitStatus, 0) << first.error.toStdString();
+    const QStringList lines = first.output.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << first.output.toStdString();
+    EXPECT_EQ(lines.at(1), QStringLiteral("Your settings file couldn't be read, so every setting is back to its "
+                                          "default. The file is kept as %1.")
+                               .arg(folder + u'/' + kept.constFirst()));
+    const VerbRun second = runVerb(orlicat.env(), {"status"});
+    EXPECT_EQ(second.exitStatus, 0) << second.error.toStdString();
+    EXPECT_FALSE(second.output.contains(QStringLiteral("couldn't be read"))) << second.output.toStdString();
 }
 
 // A latency test whose caller goes away leaves Orlicat free for the next verb.

@@ -298,6 +298,7 @@ TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
         ASSERT_EQ(store.setAsideFiles(), QStringList{QStringLiteral("settings.json.bad-20261214-130509")});
         const QString aside = QFileInfo(store.path).absolutePath() + QStringLiteral("/settings.json.bad-20261214-130509");
         EXPECT_EQ(readFile(aside), content);
+        EXPECT_EQ(defaults->setAsideFile(), aside) << "the user is told where it is kept";
         EXPECT_FALSE(QFile::exists(store.path));
 
         defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
@@ -324,6 +325,7 @@ TEST(UserDefaults, LeavesAnUnreadableFileAlone)
     EXPECT_FALSE(defaults->saver().sync());
     EXPECT_TRUE(QFileInfo(store.path).isDir());
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
+    EXPECT_FALSE(defaults->setAsideFile());
 }
 
 // Two bad files within the same second do not overwrite each other.
@@ -408,7 +410,8 @@ TEST(UserDefaults, SetsAsideWhatIsNoSettingsFileWithoutReadingIt)
         c.make(store.path);
         auto defaults = store.open();
         EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
-        EXPECT_EQ(store.setAsideFiles().size(), 1);
+        ASSERT_EQ(store.setAsideFiles().size(), 1);
+        EXPECT_EQ(defaults->setAsideFile(), QFileInfo(store.path).absolutePath() + u'/' + store.setAsideFiles().constFirst());
         defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
         EXPECT_TRUE(defaults->saver().sync());
         EXPECT_EQ(UserDefaults(store.path).typed().doubleValue(QStringLiteral("cpuLimit")), 75.0);
@@ -423,6 +426,7 @@ TEST(UserDefaults, AReadOnlyStoreChangesNoFile)
     const auto defaults = UserDefaults::readOnly(store.path);
     EXPECT_EQ(defaults->fileState(), UserDefaults::FileState::setAside);
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
+    EXPECT_FALSE(defaults->setAsideFile());
     EXPECT_EQ(readFile(store.path), "{ not json");
     defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
     EXPECT_FALSE(defaults->saver().sync());

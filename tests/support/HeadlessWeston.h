@@ -44,6 +44,7 @@ public:
     HeadlessWeston &operator=(const HeadlessWeston &) = delete;
 
     static QString socket() { return QStringLiteral("orlicat-test"); }
+    qint64 processId() const { return m_process.processId(); }
     // Why it is not running; empty when it is.
     QString whyNot() const { return m_why; }
 

@@ -88,8 +88,12 @@ QProcessEnvironment environmentOn(const QString &busAddress)
     return env;
 }
 
-RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart)
+RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart,
+                               const std::function<void(QProcessEnvironment &)> &adjust)
+    : m_env(environmentOn(m_bus.address()))
 {
+    if (adjust)
+        adjust(m_env);
     if (!m_bus.isRunning()) {
         m_why = QStringLiteral("no private bus: ") + m_bus.error();
         return;
@@ -100,7 +104,7 @@ RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeSt
         m_why = why;
         return;
     }
-    m_app.setProcessEnvironment(env());
+    m_app.setProcessEnvironment(m_env);
     m_app.setProcessChannelMode(QProcess::MergedChannels);
     startsInOwnNetwork(m_app);
     m_app.start(QStringLiteral(ORLICAT_PROGRAM), {});
@@ -136,14 +140,24 @@ QByteArray RunningOrlicat::log()
     return m_log;
 }
 
-bool RunningOrlicat::terminate(int ms)
+bool RunningOrlicat::signal(int signalNumber, int ms)
 {
     if (m_app.state() == QProcess::NotRunning)
         return true;
-    ::kill(pid_t(m_app.processId()), SIGTERM);
-    const bool ended = m_app.waitForFinished(ms);
+    ::kill(pid_t(m_app.processId()), signalNumber);
+    return waitForEnd(ms);
+}
+
+bool RunningOrlicat::waitForEnd(int ms)
+{
+    const bool ended = m_app.state() == QProcess::NotRunning || m_app.waitForFinished(ms);
     m_log += m_app.readAll();
     return ended;
+}
+
+int RunningOrlicat::exitCode() const
+{
+    return m_app.exitStatus() == QProcess::NormalExit ? m_app.exitCode() : -1;
 }
 
 } // namespace Orlicat::TestSupport

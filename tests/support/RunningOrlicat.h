@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <csignal>
+
 namespace Orlicat::TestSupport {
 
 // The program's environment on a test's own session bus, offscreen; without
@@ -28,15 +30,17 @@ QString whyNoOwnNetwork();
 class RunningOrlicat
 {
 public:
-    // `beforeStart` readies the bus (services the program looks for at launch).
-    explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {});
+    // `beforeStart` readies the bus (services the program looks for at launch);
+    // `adjust` changes the program's environment (its folders, its display).
+    explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {},
+                            const std::function<void(QProcessEnvironment &)> &adjust = {});
     ~RunningOrlicat();
     RunningOrlicat(const RunningOrlicat &) = delete;
     RunningOrlicat &operator=(const RunningOrlicat &) = delete;
 
     // Why it is not running; empty when it is.
     QString whyNot() const { return m_why; }
-    QProcessEnvironment env() const { return environmentOn(m_bus.address()); }
+    QProcessEnvironment env() const { return m_env; }
     bool isRunning() const { return m_app.state() == QProcess::Running; }
     const PrivateBus &bus() const { return m_bus; }
     qint64 pid() const { return m_app.processId(); }
@@ -46,10 +50,17 @@ public:
     // The log so far.
     QByteArray log();
     // Asks it to quit (SIGTERM); whether it has ended within `ms` milliseconds.
-    bool terminate(int ms);
+    bool terminate(int ms) { return signal(SIGTERM, ms); }
+    // Sends it `signalNumber`; whether it has ended within `ms` milliseconds.
+    bool signal(int signalNumber, int ms);
+    // Whether it has ended by itself within `ms` milliseconds.
+    bool waitForEnd(int ms);
+    // How it ended: its exit code, -1 when a signal ended it.
+    int exitCode() const;
 
 private:
     PrivateBus m_bus;
+    QProcessEnvironment m_env;
     QProcess m_app;
     QByteArray m_log;
     QString m_why;

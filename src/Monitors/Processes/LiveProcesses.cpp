@@ -3,6 +3,7 @@
 #include "Monitors/Processes/ProcessIdentity.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orlicat {
 
@@ -26,7 +27,8 @@ LiveProcesses::LiveProcesses(uid_t sessionUid)
 {
 }
 
-std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample> samples, qint32 ownPid)
+std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample> samples, qint32 ownPid,
+                                             bool complete)
 {
     const double elapsed =
         m_previousTimestamp && now > *m_previousTimestamp ? double(now - *m_previousTimestamp) / 1e9 : 0.0;
@@ -99,10 +101,14 @@ std::optional<double> LiveProcesses::measure(quint64 now, std::vector<ProcSample
 
     // More than three visible processes gone since the last cycle: their time
     // is missing from the sum, which would understate it, so there is none.
+    // A process first seen now counts with all its time, which is right only
+    // when the last walk saw every process: after one that read some, the
+    // others would count their whole lives.
     const qsizetype visibleBefore = std::count_if(m_previousLive.cbegin(), m_previousLive.cend(),
                                                   [](const LiveProcess &live) { return !live.system; });
+    const bool bothComplete = std::exchange(m_previousComplete, complete) && complete;
     m_previousTimestamp = now;
-    return elapsed > 0 && visibleBefore - visibleKept <= 3
+    return elapsed > 0 && bothComplete && visibleBefore - visibleKept <= 3
         ? std::optional<double>(visibleSum / (elapsed * 1e9) * 100.0)
         : std::nullopt;
 }

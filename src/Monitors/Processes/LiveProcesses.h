@@ -61,9 +61,11 @@ public:
     explicit LiveProcesses(uid_t sessionUid);
 
     // Takes a walk's samples (ascending by pid), read at `now` (monotonic
-    // nanoseconds). Returns the processor use of the processes the user sees,
-    // none on the first cycle or when more than three of them have gone.
-    std::optional<double> measure(quint64 now, std::vector<ProcSample> samples, qint32 ownPid);
+    // nanoseconds); `complete` is false for a walk that read only some
+    // processes. Returns the processor use of the processes the user sees,
+    // none on the first cycle, when more than three of them have gone, or when
+    // this walk or the last was not complete.
+    std::optional<double> measure(quint64 now, std::vector<ProcSample> samples, qint32 ownPid, bool complete = true);
 
     const std::vector<LiveProcess> &entries() const { return m_live; }
     // The current cycle's entry of a process; null when it is not live.
@@ -85,6 +87,7 @@ private:
     std::vector<LiveProcess> m_previousLive;
     std::vector<ProcSample> m_samples;
     std::optional<quint64> m_previousTimestamp;
+    bool m_previousComplete = false;
     qint32 m_ownPid = 0;
     uid_t m_sessionUid;
 };

@@ -139,7 +139,7 @@ void ProcessMonitor::apply(quint64 now, ProcessWalk walk)
 void ProcessMonitor::measure(quint64 now, ProcessWalk &walk)
 {
     m_identities.takeExecutables(walk.executables);
-    m_rankings.setVisibleCPUSum(m_live.measure(now, std::move(walk.samples), walk.ownPid));
+    m_rankings.setVisibleCPUSum(m_live.measure(now, std::move(walk.samples), walk.ownPid, walk.complete));
 }
 
 // Which application each process belongs to, with the applications the walk

@@ -26,6 +26,7 @@ ProcessWalk ProcessWalker::walk(const ProcessWalkRequest &request)
     // A list that cannot be read (a passing EMFILE, say): meanwhile the running
     // applications and this program are read by pid; everything else waits.
     if (!m_source->sampleAll(walk.samples)) {
+        walk.complete = false;
         std::vector<qint32> pids{walk.ownPid};
         pids.insert(pids.end(), request.applicationPids.begin(), request.applicationPids.end());
         if (!m_source->samplePids(pids, walk.samples))

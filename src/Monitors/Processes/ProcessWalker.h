@@ -39,6 +39,7 @@ struct ProcessWalk
     QHash<ProcessKey, ProcessExecutable> executables; // new or read again since the last walk
     QSet<ProcessKey> gone;                            // unresponsive processes that have ended
     qint32 ownPid = 0;
+    bool complete = true; // false: the list could not be read, only some processes were
 };
 
 // The reading half of a process cycle, on the process monitor's queue only:

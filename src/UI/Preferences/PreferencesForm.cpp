@@ -35,6 +35,7 @@
 #include "UI/Theme/WheelGuard.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,12 +57,14 @@ PreferencesForm::PreferencesForm(const PreferencesContext &context, bool wide, Q
     , m_language(new LanguageChoice(*context.defaults, context.startNewInstance, context.quit, this))
     , m_launchAtLogin(new LaunchAtLogin(context.loginItem, this))
     , m_lowPowerMode(context.powerSaver && context.powerSaver->isPowerSaver())
+    , m_resetNote(new SettingsNote(SettingsNote::Arrangement::stacked, this))
 {
     setProperty("preferencesWideLayout", wide);
     buildGroups();
     placeGroups();
 
     connect(&m_defaults.announcer(), &SettingsAnnouncer::settingsChanged, m_refresh, &ViewRefresh::schedule);
+    connect(&m_defaults, &UserDefaults::fileSetAside, m_refresh, &ViewRefresh::schedule);
     connect(&m_defaults.announcer(), &SettingsAnnouncer::preferencesDidReset, m_pingTargets, &PingTargetList::discardEdits);
     if (m_context.powerSaver) {
         connect(m_context.powerSaver, &PowerSaverSource::changed, this, [this] {
@@ -149,6 +152,8 @@ void PreferencesForm::fillGroup(GroupSlot slot, PreferenceGroup &group)
 
 void PreferencesForm::placeGroups()
 {
+    // Above everything: settings the user made are gone.
+    m_layout->addWidget(m_resetNote);
     bool first = true;
     for (const GroupSlot slot : groupSlots()) {
         if (!first) {
@@ -168,9 +173,11 @@ void PreferencesForm::applyLayout(bool wide)
     if (wide) {
         m_layout->setContentsMargins(20, 16, 20, 20);
         m_layout->setSpacing(18);
+        m_resetNote->setContentsMargins(0, 0, 0, 0);
     } else {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
+        m_resetNote->setContentsMargins(14, 10, 14, 10);
     }
     // A group is present once it has rows (updates only when an updater can
     // check). A separator parts two present groups in the popover.
@@ -194,6 +201,8 @@ void PreferencesForm::flush()
 
 void PreferencesForm::refreshNotes()
 {
+    const std::optional<QString> kept = m_defaults.setAsideFile();
+    m_resetNote->setText(kept ? UserDefaults::setAsideNotice(QDir::toNativeSeparators(*kept)) : QString());
     m_monitoring->refreshNotes(m_lowPowerMode);
     m_notifications->refreshNotes();
     m_general->refreshNotes();

@@ -101,6 +101,8 @@ public:
     LanguageChoice &language() const { return *m_language; }
     LaunchAtLogin &launchAtLogin() const { return *m_launchAtLogin; }
     bool lowPowerMode() const { return m_lowPowerMode; }
+    // Says that the settings were reset because their file could not be read.
+    SettingsNote *settingsResetNote() const { return m_resetNote; }
 
     // The sections whose notes follow the form's state.
     const MonitoringSection &monitoring() const { return *m_monitoring; }
@@ -137,6 +139,7 @@ private:
     LanguageChoice *m_language;
     LaunchAtLogin *m_launchAtLogin;
     bool m_lowPowerMode = false;
+    SettingsNote *m_resetNote; // the settings file could not be read and was set aside
 
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<MonitoringSection> m_monitoring;

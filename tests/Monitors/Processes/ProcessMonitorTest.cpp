@@ -191,6 +191,36 @@ TEST(ProcessMonitor, AFailedProcessListStillSamplesTheApplications)
     EXPECT_DOUBLE_EQ(h.monitor->rankings().heaviestCPU()->cpuPercent, 50.0);
 }
 
+// After a walk that read only the applications, the processes it missed are
+// not new: their whole lives' processor time is no part of the next beat's sum.
+TEST(ProcessMonitor, APartialWalkLeavesNoSumUntilTwoFullWalks)
+{
+    Harness h;
+    for (const qint32 pid : {10, 11, 12, 13, 14})
+        h.source->add(pid, 1, 1, QStringLiteral("busy"), 1000);
+    h.source->add(20, 2, 1, QStringLiteral("editor"), 1000);
+    RunningApplication editor;
+    editor.pid = 20;
+    editor.startTime = 2;
+    editor.desktopId = QStringLiteral("org.example.Editor");
+    editor.name = QStringLiteral("Editor");
+    h.apps->snapshot.applications = {editor};
+    const auto beat = [&h] {
+        h.source->addCpu(10, 1);
+        h.source->addCpu(20, 1);
+        h.cycle(2);
+        return h.monitor->rankings().visibleCPUSum();
+    };
+    h.cycle();
+    EXPECT_EQ(beat(), 100.0);
+
+    h.source->listFails = true;
+    EXPECT_EQ(beat(), std::nullopt) << "only the editor was read";
+    h.source->listFails = false;
+    EXPECT_EQ(beat(), std::nullopt) << "the busy processes are not new";
+    EXPECT_EQ(beat(), 100.0);
+}
+
 TEST(ProcessMonitor, RankingsAndLimit)
 {
     Harness h;

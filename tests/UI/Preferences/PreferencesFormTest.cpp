@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +384,45 @@ TEST(PreferencesForm, TheFooterSaysWhySettingsAreNotRead)
     }
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->toolTip(), why);
+}
+
+// Settings whose file could not be read are back to their defaults: the form
+// says so above everything, naming the kept file, also when the read ends
+// after the form was made; settings that were read say nothing.
+TEST(PreferencesForm, SaysThatUnreadableSettingsWereReset)
+{
+    PreferencesFixture f;
+    const QString path = QDir(f.folder.path()).filePath(QStringLiteral("reset/settings.json"));
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "the window" : "the popover");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": 1, "values": {},})"); // a trailing comma
+        file.close();
+        UserDefaults reset(path, f.clock, UserDefaults::Unread{});
+        SettingsDefault::registerDefaults(reset);
+        PreferencesContext context = f.context();
+        context.defaults = &reset;
+        PreferencesForm form(context, wide);
+        form.show();
+        form.flush();
+        EXPECT_FALSE(form.settingsResetNote()->isVisible());
+
+        reset.read(std::chrono::seconds(10));
+        const std::optional<QString> kept = reset.setAsideFile();
+        ASSERT_TRUE(kept);
+        form.flush();
+        EXPECT_TRUE(form.settingsResetNote()->isVisible());
+        EXPECT_EQ(form.settingsResetNote()->note().text, UserDefaults::setAsideNotice(*kept));
+        EXPECT_TRUE(form.settingsResetNote()->note().text.contains(QFileInfo(*kept).fileName()));
+        EXPECT_EQ(form.layout()->indexOf(form.settingsResetNote()), 0);
+    }
+
+    PreferencesForm usual(f.context(), true);
+    usual.show();
+    usual.flush();
+    EXPECT_FALSE(usual.settingsResetNote()->isVisible());
 }
 
 // The history's size is asked when the form shows, off the GUI thread: a data
