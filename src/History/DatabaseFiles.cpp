@@ -3,6 +3,7 @@
 #include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
 #include "History/JournalCheck.h"
+#include "Core/UserHomes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -66,7 +67,7 @@ std::optional<QString> setJournalAside(const QString &path)
 QString directory()
 {
     static const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+        UserHomes::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
     return folder;
 }
 

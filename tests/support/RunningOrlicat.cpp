@@ -88,7 +88,8 @@ QProcessEnvironment environmentOn(const QString &busAddress)
     return env;
 }
 
-RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart)
+RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart, const QString &busServices)
+    : m_bus(busServices)
 {
     if (!m_bus.isRunning()) {
         m_why = QStringLiteral("no private bus: ") + m_bus.error();

@@ -28,8 +28,10 @@ QString whyNoOwnNetwork();
 class RunningOrlicat
 {
 public:
-    // `beforeStart` readies the bus (services the program looks for at launch).
-    explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {});
+    // `beforeStart` readies the bus (services the program looks for at launch);
+    // `busServices` is where the bus finds the services it may start.
+    explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {},
+                            const QString &busServices = {});
     ~RunningOrlicat();
     RunningOrlicat(const RunningOrlicat &) = delete;
     RunningOrlicat &operator=(const RunningOrlicat &) = delete;
