@@ -611,8 +611,7 @@ TEST_F(StalledFolderTest, DataHomeThatDoesNotAnswerAtLaunch)
 // session bus finding the services it may start there as a desktop's does:
 // the window opens and the bus stays free (a portal that is not running is
 // asked without being started: the bus would look for it in that home), the
-// command line answers, and SIGTERM ends it: quitting leaves the history's
-// last writes behind (the parts' own deadlines would take longer).
+// command line answers, and SIGTERM ends it.
 TEST_F(StalledFolderTest, DataHomeThatStopsAnswering)
 {
     if (const QString why = start(dataHome(), {}, busServicesIn(dataHome())); !why.isEmpty())
