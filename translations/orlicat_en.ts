@@ -168,6 +168,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The folder %1 is not answering.</source>
+        <extracomment>%1 is a folder of the user&apos;s home, such as /home/ana/.config</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -168,6 +168,11 @@
         <translation>Este ordenador no tiene la página %1: Orlicat no encuentra nada que mostrar en ella.</translation>
     </message>
     <message>
+        <source>The folder %1 is not answering.</source>
+        <extracomment>%1 is a folder of the user&apos;s home, such as /home/ana/.config</extracomment>
+        <translation>La carpeta %1 no responde.</translation>
+    </message>
+    <message>
         <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
         <translation>Ningún perfil de alerta se llama &quot;%1&quot;. &quot;orlicat profiles&quot; los enumera.</translation>
     </message>

@@ -168,6 +168,11 @@
         <translation>Este computador não tem a página %1: o Orlicat não encontra nada para mostrar nela.</translation>
     </message>
     <message>
+        <source>The folder %1 is not answering.</source>
+        <extracomment>%1 is a folder of the user&apos;s home, such as /home/ana/.config</extracomment>
+        <translation>A pasta %1 não está respondendo.</translation>
+    </message>
+    <message>
         <source>No alert profile is called &quot;%1&quot;. &quot;orlicat profiles&quot; lists them.</source>
         <translation>Nenhum perfil de alerta se chama &quot;%1&quot;. &quot;orlicat profiles&quot; lista os perfis.</translation>
     </message>

@@ -9,6 +9,7 @@
 #include "History/HistoryStore.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
+#include "Core/UserHomes.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,9 +120,9 @@ std::optional<bool> runScript(const AlertScriptRunner::Setup &setup, const QStri
     // An interpreter's $0 is the descriptor: the script finds itself (and its
     // folder) by the real path of the file that was checked.
     QList<QByteArray> environment;
-    for (char **entry = environ; *entry; ++entry) {
-        if (!QByteArray(*entry).startsWith(scriptPathVariable))
-            environment.append(*entry);
+    for (const QByteArray &entry : UserHomes::environmentForChildren()) {
+        if (!entry.startsWith(scriptPathVariable))
+            environment.append(entry);
     }
     environment.append(scriptPathVariable + realPath(script.get()));
     std::vector<char *> envp;
@@ -189,7 +190,7 @@ AlertScriptRunner::Setup AlertScriptRunner::Setup::user()
 {
     Setup setup;
     setup.scriptsFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat/shortcuts");
+        UserHomes::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat/shortcuts");
     setup.home = QDir::homePath();
     setup.inputFolder = DatabaseFiles::directory();
     return setup;

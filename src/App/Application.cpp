@@ -38,6 +38,7 @@
 #include "Platform/Thermal/ThermalState.h"
 #include "Platform/Power/SleepWatcher.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "Core/UserHomes.h"
 #include "App/AlertScriptRunner.h"
 #include "App/DoNotDisturbFilter.h"
 #include "App/NotificationManager.h"
@@ -141,7 +142,7 @@ Application::Platform Application::Platform::system(std::unique_ptr<ScreenSource
     platform.clock = &Clock::system();
     platform.defaults = &UserDefaults::standard();
     platform.dataDirectory =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+        UserHomes::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     platform.processorCount = online > 0 ? int(online) : 1;
     platform.root = SysRoot::system();

@@ -2,6 +2,7 @@
 
 #include "Core/LeftWork.h"
 #include "Core/SerialQueue.h"
+#include "Core/UserHomes.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +10,21 @@
 #include <QStandardPaths>
 
 namespace Orlicat {
+
+namespace {
+
+// The first applications folder that holds `entry`, the user's own first.
+QString locate(const QString &entry)
+{
+    for (const QString &folder : UserHomes::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QString file = folder + QLatin1Char('/') + entry;
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
+
+} // namespace
 
 QString SystemMonitorLookup::find()
 {
@@ -20,7 +36,7 @@ QString SystemMonitorLookup::find()
         QStringLiteral("lxtask.desktop"),
     };
     for (const QString &entry : entries) {
-        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+        const QString file = locate(entry);
         if (file.isEmpty())
             continue;
         QSettings desktop(file, QSettings::IniFormat);

@@ -3,6 +3,7 @@
 #include "Core/FileAside.h"
 #include "Core/PrivateFiles.h"
 #include "History/JournalCheck.h"
+#include "Core/UserHomes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -82,7 +83,7 @@ void markIdentity(sqlite3 *db)
 QString directory()
 {
     static const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+        UserHomes::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
     return folder;
 }
 

@@ -89,6 +89,12 @@ QString pageUnavailable(const QString &page)
         .arg(page);
 }
 
+QString silentFolder(const QString &folder)
+{
+    //: %1 is a folder of the user's home, such as /home/ana/.config
+    return QCoreApplication::translate("AppIntentHost", "The folder %1 is not answering.").arg(folder);
+}
+
 QString profileUnknown(const QString &given)
 {
     return QCoreApplication::translate("AppIntentHost", "No alert profile is called \"%1\". \"orlicat profiles\" lists them.")

@@ -46,6 +46,8 @@ QString profileUnknown(const QString &given);
 QString silence(const Silence &silence);
 // A page whose part this computer does not have (no battery, no graphics processor).
 QString pageUnavailable(const QString &page);
+// One of the user's homes that does not answer (a home on a server that stopped).
+QString silentFolder(const QString &folder);
 } // namespace IntentReport
 
 // The running application's side of the verbs and the widget's controls.

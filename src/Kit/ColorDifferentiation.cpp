@@ -26,8 +26,12 @@ PortalHighContrast::PortalHighContrast(QDBusConnection bus, QObject *parent)
         return;
     m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QDBusMessage)));
-    read(appearance, contrastKey);
-    read(gnomeA11y, highContrastKey);
+    const auto readBoth = [this] {
+        read(appearance, contrastKey);
+        read(gnomeA11y, highContrastKey);
+    };
+    readWhenStarted(m_bus, this, readBoth);
+    readBoth();
 }
 
 bool PortalHighContrast::asksForContrast(const QVariant &wrapped)
@@ -42,9 +46,7 @@ bool PortalHighContrast::asksForContrast(const QVariant &wrapped)
 
 void PortalHighContrast::read(const QString &group, const QString &key)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settingsInterface, QStringLiteral("Read"));
-    call << group << key;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(group, key), callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *finished;

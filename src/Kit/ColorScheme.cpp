@@ -25,6 +25,7 @@ PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject *parent)
         return;
     m_bus.connect(service, path, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(settingChanged(QDBusMessage)));
+    readWhenStarted(m_bus, this, [this] { read(); });
     read();
 }
 
@@ -47,9 +48,7 @@ std::optional<ColorScheme> PortalColorScheme::fromPortalValue(const QVariant &va
 void PortalColorScheme::read()
 {
     // Read() is what every portal version answers; ReadOne() came later.
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, settingsInterface, QStringLiteral("Read"));
-    call << appearance << colorSchemeKey;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(appearance, colorSchemeKey), callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *finished;

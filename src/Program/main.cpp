@@ -4,6 +4,7 @@
 #include "Core/SerialQueue.h"
 #include "Core/Logging.h"
 #include "Core/Translations.h"
+#include "Core/UserHomes.h"
 #include "App/SingleInstance.h"
 #include "History/SandboxMigration.h"
 #include "Intents/AppIntentHost.h"
@@ -118,12 +119,15 @@ AppLanguage chosenLanguage(std::chrono::milliseconds deadline)
 
 // Reads the command line before any display is needed, so that
 // `orlicat --help` answers on a console too. The texts follow the language
-// the user chose, read from the settings file without keeping it open.
-CommandLine readCommandLine(int &argc, char **argv)
+// the user chose, read from the settings file without keeping it open (not
+// at all from a settings home that did not answer).
+CommandLine readCommandLine(int &argc, char **argv, const QList<UserHomes::Home> &silentHomes)
 {
     QCoreApplication console(argc, argv);
     setApplicationFacts();
-    installTranslations(locale(chosenLanguage(std::chrono::milliseconds(300))));
+    installTranslations(locale(silentHomes.contains(UserHomes::Home::config)
+                                   ? AppLanguage::system
+                                   : chosenLanguage(std::chrono::milliseconds(300))));
     CommandLine line = CommandLine::parse(QCoreApplication::arguments());
     const auto verb = line.command ? std::optional(line.command->verb()) : std::nullopt;
     if ((verb == IntentCommand::Verb::open || verb == IntentCommand::Verb::popover) && !orlicatIsRunning()) {
@@ -141,6 +145,10 @@ CommandLine readCommandLine(int &argc, char **argv)
         line.exitStatus = outcome.exitStatus;
         line.output = outcome.output;
         line.error = outcome.error;
+        if (verb == IntentCommand::Verb::status && outcome.exitStatus == 0) {
+            for (const UserHomes::Home home : silentHomes)
+                line.output += IntentReport::silentFolder(UserHomes::folder(home)) + QLatin1Char('\n');
+        }
         // Run from the desktop's menu, nobody reads the output: the answer comes as a notification.
         if (line.notify && bus)
             notifyAnswer(*bus, (outcome.exitStatus == 0 ? outcome.output : outcome.error).trimmed());
@@ -188,6 +196,10 @@ void openPageAtLaunch(Application &delegate, const QString &page)
     });
 }
 
+// How long the user's homes may take to answer before Qt starts: one that
+// has not by then is left out of this run's lookups.
+constexpr std::chrono::milliseconds homesDeadline{500};
+
 // Quitting waits for the last writes with deadlines, the settings' first;
 // a wait the kernel does not end (a folder whose server stopped answering)
 // must not keep the process. Past this long after quitting began, whatever
@@ -213,10 +225,16 @@ int run(int argc, char *argv[])
     // Made first, the registry outlives that thread, so a message dispatched
     // during the exit can still name its argument types.
     qRegisterMetaType<QDBusMessage>();
+    // Before Qt and the libraries it loads look in the user's homes on this
+    // thread (the log rules, the fonts) and before the first log line.
+    const QList<UserHomes::Home> silentHomes = UserHomes::standInForSilentHomes(homesDeadline);
+    for (const UserHomes::Home home : silentHomes)
+        qCWarning(lcApp).noquote() << "Orlicat: the folder" << UserHomes::folder(home)
+                                   << "does not answer; Qt and its libraries look in a private folder instead";
 
     CommandLine line;
     if (argc > 1) {
-        line = readCommandLine(argc, argv);
+        line = readCommandLine(argc, argv, silentHomes);
         if (line.exitStatus) {
             std::fputs(line.output.toLocal8Bit().constData(), stdout);
             std::fputs(line.error.toLocal8Bit().constData(), stderr);

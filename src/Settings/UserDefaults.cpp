@@ -5,6 +5,7 @@
 #include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
 #include "Settings/SettingsFolder.h"
+#include "Core/UserHomes.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -222,7 +223,7 @@ UserDefaults::~UserDefaults()
 
 QString UserDefaults::standardPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+    return UserHomes::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/orlicat/settings.json");
 }
 

@@ -1,5 +1,6 @@
 #include "Core/LeftWork.h"
 #include "Core/UniqueFd.h"
+#include "Core/UserHomes.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
 #include "Settings/UserDefaults.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -154,6 +157,18 @@ private:
     QString m_why;
 };
 
+// The limits of a program that answers while a home does not, each its own
+// deadlines with room for a loaded machine: past them it hangs. The command
+// line asks the homes for half a second before Qt starts and leaves what
+// still waits on them for 300 ms at its end; a change answers "not saved
+// yet" after 3.5 s; quitting leaves the rest behind after 2.5 s.
+constexpr int statusLimitMs = 2000 * TestSupport::slowdown;
+constexpr int changeLimitMs = 6000 * TestSupport::slowdown;
+constexpr int launchLimitMs = 5000 * TestSupport::slowdown;
+constexpr int quitLimitMs = 4000 * TestSupport::slowdown;
+// What the running program takes to answer its bus: at once, whatever the homes do.
+constexpr int busLimitMs = 1000 * TestSupport::slowdown;
+
 struct Answer
 {
     std::optional<qint64> ms; // none when it had not answered within the limit
@@ -178,11 +193,24 @@ Answer runVerb(const QProcessEnvironment &env, const QStringList &arguments, int
     return answer;
 }
 
+bool within(const std::optional<qint64> &ms, int limitMs)
+{
+    return ms && *ms < limitMs;
+}
+
+// The test's connection to a case's bus, named by the bus's address: each
+// case has a bus of its own, gone with the case, and a connection of the
+// same name would be handed back connected to that dead bus.
+QDBusConnection connectionTo(const QString &busAddress)
+{
+    return QDBusConnection::connectToBus(busAddress, QStringLiteral("stalled-folder-test ") + busAddress);
+}
+
 // How long the running program takes to answer `call` on its bus; none when
 // it has not within `limitMs` or answered with an error.
 std::optional<qint64> busReplyMs(const QString &busAddress, QDBusMessage call, int limitMs)
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("stalled-folder-test"));
+    QDBusConnection bus = connectionTo(busAddress);
     QElapsedTimer timer;
     timer.start();
     const QDBusMessage reply = bus.call(call, QDBus::Block, limitMs);
@@ -203,7 +231,7 @@ std::optional<qint64> statusMs(const QString &busAddress, int limitMs)
 // The tray item's properties, as a panel asks for them.
 std::optional<qint64> trayPropertiesMs(const QString &busAddress, int limitMs)
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("stalled-folder-test"));
+    QDBusConnection bus = connectionTo(busAddress);
     QString item;
     for (const QString &name : bus.interface()->registeredServiceNames().value()) {
         if (name.startsWith(QLatin1String("org.kde.StatusNotifierItem-")))
@@ -230,19 +258,28 @@ void offerTray(PrivateBus &bus)
     bus.startMock({watcher, QStringLiteral("/StatusNotifierWatcher"), watcher}, watcher);
 }
 
-QString configFolder()
+// The whole homes, as a dead NFS or sshfs home stalls them: not only
+// Orlicat's folders but every lookup of Qt and its libraries there.
+QString configHome()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orlicat");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-QString dataFolder()
+QString dataHome()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/orlicat");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-// What the program answered while the folder did not.
+// Where a desktop's session bus finds the services it may start.
+QString busServicesIn(const QString &home)
+{
+    return home + QStringLiteral("/dbus-1/services");
+}
+
+// What the program answered while the home did not.
 struct Figures
 {
+    qint64 launchMs = 0;
     Answer mute;
     std::optional<qint64> statuses[2];
     std::optional<qint64> verbs[2];
@@ -250,40 +287,46 @@ struct Figures
     qint64 quitMs = 0;
     bool quit = false;
 
-    void print(const char *folder) const
+    void print(const char *home) const
     {
-        std::cout << "[ figures  ] " << folder << " folder stalled: orlicat mute " << shown(mute.ms).toStdString()
-                  << "; at 10 s status " << shown(statuses[0]).toStdString() << " (orlicat status "
-                  << shown(verbs[0]).toStdString() << "), tray " << shown(tray).toStdString()
-                  << "; at 30 s status " << shown(statuses[1]).toStdString() << " (orlicat status "
-                  << shown(verbs[1]).toStdString() << "); quit in " << quitMs << " ms"
+        std::cout << "[ figures  ] " << home << " home stalled: running and answering in " << launchMs
+                  << " ms; orlicat mute " << shown(mute.ms).toStdString() << "; at 10 s status "
+                  << shown(statuses[0]).toStdString() << " (orlicat status " << shown(verbs[0]).toStdString()
+                  << "), tray " << shown(tray).toStdString() << "; at 30 s status " << shown(statuses[1]).toStdString()
+                  << " (orlicat status " << shown(verbs[1]).toStdString() << "); quit in " << quitMs << " ms"
                   << (quit ? "" : " (not ended: killed)") << std::endl;
     }
 };
 
-// Stops the folder and asks the program what a person and a panel would for
-// 30 s: every answer comes, and in time.
-void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &figures)
+// Stops the home (unless stopped already), does `meanwhile` and asks the
+// program what a person and a panel would for 30 s: every answer comes, and
+// in time, and `orlicat status` tells that the home does not answer.
+void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &figures,
+                     const std::function<void()> &meanwhile = {})
 {
     folder.stop();
     QElapsedTimer sinceStop;
     sinceStop.start();
+    if (meanwhile)
+        meanwhile();
 
-    figures.mute = runVerb(orlicat.env(), {QStringLiteral("mute")}, 10'000);
+    figures.mute = runVerb(orlicat.env(), {QStringLiteral("mute")}, 2 * changeLimitMs);
     ASSERT_TRUE(orlicat.isRunning()) << orlicat.log().constData();
-    EXPECT_TRUE(figures.mute.ms && *figures.mute.ms < 5000) << "orlicat mute: " << shown(figures.mute.ms).toStdString();
+    EXPECT_TRUE(within(figures.mute.ms, changeLimitMs)) << "orlicat mute: " << shown(figures.mute.ms).toStdString();
 
     for (int i = 0; i < 2; ++i) {
         const qint64 at = i == 0 ? 10'000 : 30'000;
         spinUntil([&] { return sinceStop.elapsed() >= at || !orlicat.isRunning(); }, int(at + 5000));
         ASSERT_TRUE(orlicat.isRunning()) << orlicat.log().constData();
-        figures.statuses[i] = statusMs(orlicat.bus().address(), 1000);
+        figures.statuses[i] = statusMs(orlicat.bus().address(), busLimitMs);
         EXPECT_TRUE(figures.statuses[i]) << "the bus's status at " << at / 1000 << " s";
-        const Answer verb = runVerb(orlicat.env(), {QStringLiteral("status")}, 1000);
+        const Answer verb = runVerb(orlicat.env(), {QStringLiteral("status")}, 2 * statusLimitMs);
         figures.verbs[i] = verb.ms;
-        EXPECT_TRUE(figures.verbs[i]) << "orlicat status at " << at / 1000 << " s: " << verb.output.constData();
+        EXPECT_TRUE(within(verb.ms, statusLimitMs))
+            << "orlicat status at " << at / 1000 << " s: " << shown(verb.ms).toStdString() << verb.output.constData();
+        EXPECT_TRUE(verb.output.contains("is not answering")) << verb.output.constData();
         if (i == 0) {
-            figures.tray = trayPropertiesMs(orlicat.bus().address(), 1000);
+            figures.tray = trayPropertiesMs(orlicat.bus().address(), busLimitMs);
             EXPECT_TRUE(figures.tray) << "the tray item's properties";
         }
     }
@@ -293,33 +336,76 @@ void quit(RunningOrlicat &orlicat, Figures &figures)
 {
     QElapsedTimer quitting;
     quitting.start();
-    figures.quit = orlicat.terminate(10'000);
+    figures.quit = orlicat.terminate(3 * quitLimitMs);
     figures.quitMs = quitting.elapsed();
-    EXPECT_TRUE(figures.quit && figures.quitMs < 3000)
+    EXPECT_TRUE(figures.quit && figures.quitMs < quitLimitMs)
         << "quit in " << figures.quitMs << " ms: " << orlicat.log().right(4000).constData();
+}
+
+// Quitting while files of the stopped home are open: the kernel's flush at
+// their close waits for the server whatever the program does (no signal ends
+// that wait), so the program's end is its last word, in time; the process
+// then ends once the server answers.
+void quitWithHomeFilesOpen(RunningOrlicat &orlicat, StalledFolder &folder, Figures &figures)
+{
+    QElapsedTimer quitting;
+    quitting.start();
+    const auto ended = [&orlicat] {
+        const QByteArray log = orlicat.log();
+        return log.contains("Orlicat: stopped") || log.contains("left the rest behind");
+    };
+    figures.quit = orlicat.terminate(1) || spinUntil(ended, 3 * quitLimitMs);
+    figures.quitMs = quitting.elapsed();
+    EXPECT_TRUE(figures.quit && figures.quitMs < quitLimitMs)
+        << "the program ended in " << figures.quitMs << " ms: " << orlicat.log().right(4000).constData();
+    folder.resume();
+    EXPECT_TRUE(orlicat.terminate(10'000)) << "the process did not end once the home answered";
 }
 
 class StalledFolderTest : public ::testing::Test
 {
 protected:
-    // Mounts `path` and starts Orlicat with a panel on its bus; why the test
-    // cannot run here, empty when it can.
-    // `beforeStart` readies the mounted folder before Orlicat starts.
-    QString start(const QString &path, const std::function<void(StalledFolder &)> &beforeStart = {})
+    // Mounts `home` and starts Orlicat with a panel on its bus, the bus
+    // finding the services it may start in `busServices` (made in the home);
+    // why the test cannot run here, empty when it can. `beforeStart` readies
+    // the mounted home once the bus runs, before Orlicat starts. How long
+    // Orlicat took to run and answer its bus goes to `figures`.
+    QString start(const QString &home, const std::function<void(StalledFolder &)> &beforeStart = {},
+                  const QString &busServices = {})
     {
         if (QString why = whyNoPassThrough(); !why.isEmpty())
             return why;
         if (QString why = TestSupport::whyNoOwnNetwork(); !why.isEmpty())
             return why;
-        folder.emplace(path);
+        folder.emplace(home);
         if (!folder->whyNot().isEmpty())
             return folder->whyNot();
-        if (beforeStart)
-            beforeStart(*folder);
-        orlicat.emplace(offerTray);
+        if (!busServices.isEmpty())
+            QDir().mkpath(busServices);
+        QElapsedTimer launch;
+        orlicat.emplace(
+            [&](PrivateBus &bus) {
+                offerTray(bus);
+                if (beforeStart)
+                    beforeStart(*folder);
+                launch.start();
+            },
+            {}, busServices);
         if (!orlicat->isRunning() && !orlicat->whyNot().isEmpty())
             return orlicat->whyNot();
+        if (orlicat->whyNot().isEmpty())
+            spinUntil([&] { return statusMs(orlicat->bus().address(), busLimitMs).has_value(); }, 2 * launchLimitMs);
+        figures.launchMs = launch.elapsed();
         return {};
+    }
+
+    // It reached running and answers its bus, in time.
+    void expectLaunched()
+    {
+        ASSERT_TRUE(orlicat->whyNot().isEmpty()) << "it did not reach running: " << orlicat->whyNot().toStdString();
+        EXPECT_LT(figures.launchMs, launchLimitMs) << orlicat->log().constData();
+        ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), busLimitMs).has_value(); }))
+            << "no tray item on the bus";
     }
 
     void TearDown() override
@@ -336,6 +422,7 @@ protected:
 
     std::optional<StalledFolder> folder;
     std::optional<RunningOrlicat> orlicat;
+    Figures figures;
 };
 
 } // namespace
@@ -437,19 +524,51 @@ TEST(StalledFolderServer, AStopAndAGoRightAfterTheMountLeaveTheFolderAnswering)
 #endif
 }
 
-// The settings folder on a home whose server stops answering while Orlicat
-// runs: it goes on answering the bus, the tray and the command line, a
-// change answers "not saved yet" and reaches the file once the server is
-// back, and quitting leaves a save that does not end behind.
-TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
+// A home that does not answer as the process starts: its variable names a
+// private folder, where Qt's lookups answer at once; the program's own files
+// and the programs it starts keep the user's home. A home that answers stays.
+TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
 {
-    if (const QString why = start(configFolder()); !why.isEmpty())
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
-    ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), 1000).has_value(); }))
-        << "no tray item on the bus";
+    const QString config = configHome();
+    const QString data = dataHome();
+    const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
+    StalledFolder home(config);
+    ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
+    home.stop();
 
-    Figures figures;
+    EXPECT_EQ(UserHomes::standInForSilentHomes(std::chrono::milliseconds(500)), QList{UserHomes::Home::config});
+    const QString standIn = qEnvironmentVariable("XDG_CONFIG_HOME");
+    EXPECT_NE(standIn, config);
+    EXPECT_EQ(QFileInfo(standIn).permissions() & 0x0077, 0) << "open to others: " << standIn.toStdString();
+    auto lookup = std::async(std::launch::async, [] {
+        return QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("QtProject/qtlogging.ini"));
+    });
+    EXPECT_EQ(lookup.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "Qt's lookup waits on the home";
+
+    EXPECT_EQ(UserHomes::writableLocation(QStandardPaths::GenericConfigLocation), config);
+    EXPECT_EQ(UserHomes::standardLocations(QStandardPaths::GenericConfigLocation).value(0), config);
+    EXPECT_EQ(UserHomes::writableLocation(QStandardPaths::GenericDataLocation), data);
+    EXPECT_EQ(qEnvironmentVariable("XDG_DATA_HOME"), data);
+    EXPECT_EQ(UserHomes::forChildren(QProcessEnvironment::systemEnvironment()).value(QStringLiteral("XDG_CONFIG_HOME")),
+              config);
+    EXPECT_TRUE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(config)));
+    EXPECT_FALSE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(standIn)));
+    home.resume();
+}
+
+// The settings home on a server that stops answering while Orlicat runs: it
+// goes on answering the bus, the tray and the command line (whose Qt looks
+// for its log rules there), a change answers "not saved yet" and reaches the
+// file once the server is back, and quitting leaves a save that does not end
+// behind.
+TEST_F(StalledFolderTest, SettingsHomeThatStopsAnswering)
+{
+    if (const QString why = start(configHome()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    expectLaunched();
+
     askWhileStalled(*folder, *orlicat, figures);
     // The change is in effect at once; the answer says it is not saved yet.
     EXPECT_TRUE(figures.mute.output.contains("can't be saved yet")) << figures.mute.output.constData();
@@ -457,44 +576,72 @@ TEST_F(StalledFolderTest, SettingsFolderThatStopsAnswering)
     // Once the server answers again, the change reaches the file.
     folder->resume();
     EXPECT_TRUE(spinUntil(
-        [&] { return folder->stored(QStringLiteral("settings.json")).contains("notificationsSnoozedUntil"); }, 10'000))
-        << folder->stored(QStringLiteral("settings.json")).constData();
+        [&] {
+            return folder->stored(QStringLiteral("orlicat/settings.json")).contains("notificationsSnoozedUntil");
+        },
+        10'000))
+        << folder->stored(QStringLiteral("orlicat/settings.json")).constData();
 
     // A change whose save does not end by the deadline is left behind when quitting.
     folder->stop();
-    const Answer unmute = runVerb(orlicat->env(), {QStringLiteral("unmute")}, 10'000);
-    EXPECT_TRUE(unmute.ms && *unmute.ms < 5000) << "orlicat unmute: " << shown(unmute.ms).toStdString();
+    const Answer unmute = runVerb(orlicat->env(), {QStringLiteral("unmute")}, 2 * changeLimitMs);
+    EXPECT_TRUE(within(unmute.ms, changeLimitMs)) << "orlicat unmute: " << shown(unmute.ms).toStdString();
     quit(*orlicat, figures);
     EXPECT_TRUE(orlicat->log().contains("settings: the last changes are lost")) << orlicat->log().constData();
     figures.print("settings");
 }
 
-// The data folder on a home whose server answers no more when Orlicat starts:
-// it starts and answers all the same, and SIGTERM ends it; the samples it
-// records meanwhile wait and reach the file once the server is back. (The end
-// is checked while nothing of the folder is open: once a file on a FUSE mount
-// is open, the kernel's flush at its close waits for the server, and no signal
-// ends that wait.)
-TEST_F(StalledFolderTest, DataFolderThatDoesNotAnswerAtLaunch)
+// The data home on a server that answers no more when Orlicat starts (where
+// fontconfig looks for the user's fonts as the program sets its figures'
+// font, and the session bus for the services it may start): it starts and
+// answers all the same, the bus stays free, and SIGTERM ends it. (The end
+// is checked while nothing of the home is open: once a file on a FUSE mount
+// is open, the kernel's flush at its close waits for the server, and no
+// signal ends that wait.)
+TEST_F(StalledFolderTest, DataHomeThatDoesNotAnswerAtLaunch)
 {
-    if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
+    if (const QString why = start(
+            dataHome(), [](StalledFolder &stalled) { stalled.stop(); }, busServicesIn(dataHome()));
+        !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
+    expectLaunched();
+    EXPECT_TRUE(orlicat->log().contains("Qt and its libraries look in a private folder instead"))
+        << orlicat->log().constData();
 
-    Figures figures;
     askWhileStalled(*folder, *orlicat, figures);
     quit(*orlicat, figures);
+    figures.print("data at launch");
+}
+
+// The data home on a server that stops answering while Orlicat runs, the
+// session bus finding the services it may start there as a desktop's does:
+// the window opens and the bus stays free (a portal that is not running is
+// asked without being started: the bus would look for it in that home), the
+// command line answers, and SIGTERM ends it.
+TEST_F(StalledFolderTest, DataHomeThatStopsAnswering)
+{
+    if (const QString why = start(dataHome(), {}, busServicesIn(dataHome())); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    expectLaunched();
+
+    askWhileStalled(*folder, *orlicat, figures, [&] {
+        const Answer open = runVerb(orlicat->env(), {QStringLiteral("open")}, 2 * statusLimitMs);
+        // Answered once the window is made, its colours asked for.
+        EXPECT_TRUE(within(open.ms, statusLimitMs)) << "orlicat open: " << shown(open.ms).toStdString();
+    });
+    quitWithHomeFilesOpen(*orlicat, *folder, figures);
     figures.print("data");
 }
 
-TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
+TEST_F(StalledFolderTest, SamplesOfAStalledDataHomeReachItOnceItAnswers)
 {
     const TestSupport::ScopedEnv pace(HistoryWriter::writeSecondsVariable, "60");
-    if (const QString why = start(dataFolder(), [](StalledFolder &stalled) { stalled.stop(); }); !why.isEmpty())
+    if (const QString why = start(
+            dataHome(), [](StalledFolder &stalled) { stalled.stop(); }, busServicesIn(dataHome()));
+        !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << orlicat->whyNot().toStdString();
+    expectLaunched();
     const qint64 launched = QDateTime::currentSecsSinceEpoch();
-    Figures figures;
     askWhileStalled(*folder, *orlicat, figures);
     const QByteArray stalledSamples =
         "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
@@ -502,21 +649,25 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
     folder->resume();
     // The samples are written once a minute at the pace asked above.
     EXPECT_TRUE(spinUntil(
-        [&] { return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0; },
+        [&] {
+            return folder->query(QStringLiteral("orlicat/history.sqlite"), stalledSamples.constData()).value_or(0) > 0;
+        },
         90'000 * TestSupport::slowdown))
         << "no sample recorded while the folder was stopped reached the file: " << orlicat->log().right(4000).constData();
 }
 
-// The settings folder on a home whose server does not answer when Orlicat
-// starts: it reaches "running" on the defaults and answers the bus, the tray
-// and the command line; nothing is written over the file it could not read;
-// once the server answers, the file's values are in force and a change made
-// meanwhile reaches the file beside them.
-TEST_F(StalledFolderTest, SettingsFolderThatDoesNotAnswerAtLaunch)
+// The settings home on a server that does not answer when Orlicat starts
+// (where Qt looks for its log rules as it starts): it reaches "running" on
+// the defaults and answers the bus, the tray and the command line; nothing is
+// written over the file it could not read; once the server answers, the
+// file's values are in force and a change made meanwhile reaches the file
+// beside them.
+TEST_F(StalledFolderTest, SettingsHomeThatDoesNotAnswerAtLaunch)
 {
     const QByteArray chosen = "\"pingTargets\": {\"strings\": [\"192.0.2.7\"]}";
-    const QString why = start(configFolder(), [&](StalledFolder &stalled) {
-        QFile file(configFolder() + QStringLiteral("/settings.json"));
+    const QString why = start(configHome(), [&](StalledFolder &stalled) {
+        QDir().mkpath(configHome() + QStringLiteral("/orlicat"));
+        QFile file(configHome() + QStringLiteral("/orlicat/settings.json"));
         if (file.open(QIODevice::WriteOnly))
             file.write("{\"format\": 1, \"values\": {" + chosen + "}}\n");
         file.close();
@@ -524,22 +675,21 @@ TEST_F(StalledFolderTest, SettingsFolderThatDoesNotAnswerAtLaunch)
     });
     if (!why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    ASSERT_TRUE(orlicat->whyNot().isEmpty()) << "it did not reach running: " << orlicat->whyNot().toStdString();
-    ASSERT_TRUE(spinUntil([&] { return trayPropertiesMs(orlicat->bus().address(), 1000).has_value(); }))
-        << "no tray item on the bus";
+    expectLaunched();
     EXPECT_TRUE(orlicat->log().contains("the settings folder does not answer")) << orlicat->log().constData();
+    EXPECT_TRUE(orlicat->log().contains("Qt and its libraries look in a private folder instead"))
+        << orlicat->log().constData();
 
-    Figures figures;
     askWhileStalled(*folder, *orlicat, figures);
     EXPECT_FALSE(figures.mute.output.isEmpty());
-    EXPECT_TRUE(folder->stored(QStringLiteral("settings.json")).contains(chosen)) << "the file is as it was";
+    EXPECT_TRUE(folder->stored(QStringLiteral("orlicat/settings.json")).contains(chosen)) << "the file is as it was";
 
     folder->resume();
     EXPECT_TRUE(orlicat->waitForLog("late; its values are in force now")) << orlicat->log().constData();
     EXPECT_TRUE(spinUntil([&] {
-        const QByteArray stored = folder->stored(QStringLiteral("settings.json"));
+        const QByteArray stored = folder->stored(QStringLiteral("orlicat/settings.json"));
         return stored.contains("notificationsSnoozedUntil") && stored.contains("192.0.2.7");
-    }, 10'000)) << folder->stored(QStringLiteral("settings.json")).constData();
+    }, 10'000)) << folder->stored(QStringLiteral("orlicat/settings.json")).constData();
     quit(*orlicat, figures);
     figures.print("settings at launch");
 }

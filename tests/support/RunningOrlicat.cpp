@@ -89,8 +89,9 @@ QProcessEnvironment environmentOn(const QString &busAddress)
 }
 
 RunningOrlicat::RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart,
-                               const std::function<void(QProcessEnvironment &)> &adjust)
-    : m_env(environmentOn(m_bus.address()))
+                               const std::function<void(QProcessEnvironment &)> &adjust, const QString &busServices)
+    : m_bus(busServices)
+    , m_env(environmentOn(m_bus.address()))
 {
     if (adjust)
         adjust(m_env);

@@ -31,9 +31,11 @@ class RunningOrlicat
 {
 public:
     // `beforeStart` readies the bus (services the program looks for at launch);
-    // `adjust` changes the program's environment (its folders, its display).
+    // `adjust` changes the program's environment (its folders, its display);
+    // `busServices` is where the bus finds the services it may start.
     explicit RunningOrlicat(const std::function<void(PrivateBus &)> &beforeStart = {},
-                            const std::function<void(QProcessEnvironment &)> &adjust = {});
+                            const std::function<void(QProcessEnvironment &)> &adjust = {},
+                            const QString &busServices = {});
     ~RunningOrlicat();
     RunningOrlicat(const RunningOrlicat &) = delete;
     RunningOrlicat &operator=(const RunningOrlicat &) = delete;

@@ -2,6 +2,7 @@
 
 #include "Platform/KeyFile.h"
 #include "Platform/Proc/AppRegistry.h"
+#include "Core/UserHomes.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,14 +182,14 @@ BackgroundItemIndex &BackgroundItemIndex::shared()
 
 QList<BackgroundItemIndex::Directory> BackgroundItemIndex::standardDirectories()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString config = UserHomes::writableLocation(QStandardPaths::GenericConfigLocation);
     QList<Directory> directories{
         {config + QStringLiteral("/systemd/user"), Kind::Units},
         {QStringLiteral("/etc/systemd/user"), Kind::Units},
         {QStringLiteral("/usr/lib/systemd/user"), Kind::Units},
     };
     // The user's folder first, then each of XDG_CONFIG_DIRS (default /etc/xdg).
-    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+    for (const QString &folder : UserHomes::standardLocations(QStandardPaths::GenericConfigLocation))
         directories.append({folder + QStringLiteral("/autostart"), Kind::Autostart});
     return directories;
 }

@@ -4,6 +4,7 @@
 #include "Core/SafeFile.h"
 
 #include "Platform/KeyFile.h"
+#include "Core/UserHomes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +59,7 @@ AutostartEntry::AutostartEntry(QString folder, QString program)
 
 QString AutostartEntry::userFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    return UserHomes::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
 AutostartEntry AutostartEntry::user()

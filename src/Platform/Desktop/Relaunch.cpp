@@ -1,5 +1,7 @@
 #include "Platform/Desktop/Relaunch.h"
 
+#include "Core/UserHomes.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -10,7 +12,7 @@ bool startNewInstance(const QString &program)
 {
     QProcess process;
     process.setProgram(program);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = UserHomes::forChildren(QProcessEnvironment::systemEnvironment());
     environment.insert(QLatin1String(replacesVariable), QString::number(QCoreApplication::applicationPid()));
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());

@@ -52,6 +52,7 @@ PortalDoNotDisturb::PortalDoNotDisturb(QDBusConnection bus, QObject *parent)
     }
     m_bus.connect(DesktopPortal::service, DesktopPortal::path, DesktopPortal::settingsInterface,
                   QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
+    DesktopPortal::readWhenStarted(m_bus, this, [this] { read(); });
     read();
 }
 
@@ -65,10 +66,9 @@ std::optional<bool> PortalDoNotDisturb::fromShowBanners(const QVariant &value)
 
 void PortalDoNotDisturb::read()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(DesktopPortal::service, DesktopPortal::path,
-                                                       DesktopPortal::settingsInterface, QStringLiteral("Read"));
-    call << notificationsNamespace << showBannersKey;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, DesktopPortal::callTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(
+        m_bus.asyncCall(DesktopPortal::readCall(notificationsNamespace, showBannersKey), DesktopPortal::callTimeoutMs),
+        this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *finished;

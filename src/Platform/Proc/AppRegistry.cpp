@@ -3,6 +3,7 @@
 #include "Platform/KeyFile.h"
 #include "Platform/Proc/DeadlineReader.h"
 #include "Platform/Proc/ProcReader.h"
+#include "Core/UserHomes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -67,7 +68,7 @@ LinuxAppRegistry::LinuxAppRegistry(SysRoot root, QStringList applicationDirs, ui
 
 QStringList LinuxAppRegistry::defaultApplicationDirs()
 {
-    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    return UserHomes::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
 std::optional<DesktopEntry> LinuxAppRegistry::parseDesktopEntry(const QString &id, const QByteArray &text)

@@ -3,6 +3,7 @@
 #include "App/NotificationManager.h"
 #include "App/SystemMonitorLookup.h"
 #include "Core/Logging.h"
+#include "Core/UserHomes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,10 +41,23 @@ void tellCannotOpen(const QString &message, const QUrl &url, const Offer &offer)
     box->open();
 }
 
+namespace {
+
+// Programs Orlicat starts get the user's homes, also where this run looks elsewhere.
+bool startDetached(const QString &program)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setProcessEnvironment(UserHomes::forChildren(QProcessEnvironment::systemEnvironment()));
+    return process.startDetached();
+}
+
+} // namespace
+
 void openSystemMonitor(std::function<void()> showProcesses, std::function<QString()> find)
 {
     const auto start = [showProcesses = std::move(showProcesses)](const QString &monitor) {
-        if (!monitor.isEmpty() && QProcess::startDetached(monitor, {}))
+        if (!monitor.isEmpty() && startDetached(monitor))
             return;
         if (!showProcesses) {
             tellCannotOpen(QCoreApplication::translate("LinkOpener", "Orlicat found no system monitor to open. Your "
@@ -75,6 +89,7 @@ void open(const QUrl &url)
     auto *process = new QProcess(qApp);
     process->setProgram(opener);
     process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setProcessEnvironment(UserHomes::forChildren(QProcessEnvironment::systemEnvironment()));
     // Whatever the opener says stays out of Orlicat's own log.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

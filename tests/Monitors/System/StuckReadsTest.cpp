@@ -335,6 +335,28 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
     }
 }
 
+// The root's space on a network file system whose server does not answer:
+// the disk's counters, read with it, come on the space's own deadline while
+// its read still waits, and the space stays unknown.
+TEST(SystemMonitors, TheRootsSpaceThatDoesNotAnswerHoldsUpNotTheDisksCounters)
+{
+    FakeClock clock;
+    StuckReads stuck;
+    StorageSources sources;
+    sources.root = fixture("disk-machine");
+    sources.space = std::make_shared<HeldSpace>(stuck);
+    {
+        DiskMonitor disk(clock, sources, [] { return std::optional<SSDHealth>(); });
+        disk.start(3600);
+        // Well before the held read gives up by itself.
+        EXPECT_TRUE(TestSupport::spinUntil([&] { return disk.activity().openFileCount() == 1824; }, 8000));
+        EXPECT_TRUE(stuck.isHolding()) << "the counters came only once the root's space had answered";
+        EXPECT_EQ(disk.root().availableBytes(), std::nullopt);
+    }
+    stuck.release();
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !stuck.isHolding(); }));
+}
+
 // A monitor that goes away while one of its reads does not answer leaves the
 // read to end by itself: the read still waits once the destructor has returned.
 TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace Orlicat {
+
+// The user's settings, data and cache homes ($XDG_CONFIG_HOME, …). A home on
+// a server that stopped answering (a dead NFS or sshfs home) stalls every
+// lookup in it, and Qt and the libraries it loads look there on the GUI
+// thread (Qt's log rules, fontconfig's fonts, configuration and caches). A
+// home that does not answer as the process starts is replaced, for this
+// process's variables, by a private folder of its own; the program's own
+// files stay in the user's real homes, found through this namespace.
+namespace UserHomes {
+
+enum class Home { config, data, cache };
+
+// Which of `folders` answer within `deadline`, each asked on a thread of its
+// own. A folder that does not keeps its thread until the kernel lets it go,
+// counted as left work.
+QList<bool> answering(const QStringList &folders, std::chrono::milliseconds deadline);
+
+// Before Qt starts and before the first log line: asks each home within
+// `deadline` and points the variable of each that does not answer at a
+// private folder that stands in for it. The homes replaced.
+QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline);
+
+// The user's real folder, also for a home this process replaced:
+// QStandardPaths's answers with each stand-in turned back into the home.
+QString writableLocation(QStandardPaths::StandardLocation location);
+QStringList standardLocations(QStandardPaths::StandardLocation location);
+// Where `home` lies for the user.
+QString folder(Home home);
+
+// `environment` with the user's homes in place of this process's stand-ins:
+// what the programs Orlicat starts are given.
+QProcessEnvironment forChildren(QProcessEnvironment environment);
+// This process's environment as "NAME=value" entries, so restored, for a
+// child started without Qt.
+QList<QByteArray> environmentForChildren();
+
+} // namespace UserHomes
+
+} // namespace Orlicat
