@@ -2,8 +2,11 @@
 
 #include "UI/Platform/WindowActivation.h"
 
+#include "Kit/FocusRing.h"
+
 #include "Alerts/Pillar.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -104,6 +107,7 @@ PopoverWindow::PopoverWindow(QWidget *parent)
     // window by itself, from a top a compositor will not move.
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopoverWindow::focusWindowChanged);
+    FocusRing::ensureInstalled();
 }
 
 PopoverWindow::~PopoverWindow() = default;
@@ -286,6 +290,15 @@ void PopoverWindow::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;
+    }
+    // A row or button takes only Space by itself; Return and Enter reach the
+    // window unhandled, and activate what has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+        if (button && button->isVisible() && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
