@@ -1,5 +1,6 @@
 #include "UI/Popover/PopoverWindow.h"
 
+#include "UI/Platform/TaskListHints.h"
 #include "UI/Platform/WindowActivation.h"
 
 #include "Kit/FocusRing.h"
@@ -219,6 +220,8 @@ void PopoverWindow::popUp(const QRect &anchor)
     m_onScreen = false;
     m_remapped = false;
     place(fittedSize());
+    // A popover is no task: no taskbar button, no pager entry.
+    TaskListHints::skipTaskLists(windowHandle());
     // Wayland compositors tell windows apart by app id, read when the surface
     // takes its role at each show: the popover's own, then the program's again.
     const QString programId = QGuiApplication::desktopFileName();
