@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -206,6 +207,8 @@ bool PopoverWindow::event(QEvent *event)
 
 void PopoverWindow::popUp(const QRect &anchor)
 {
+    // The tray icon's tooltip would stay over the header until the pointer moves.
+    QToolTip::hideText();
     const TitleAlone alone(windowTitle());
     ensurePolished();
     if (layout())
