@@ -1,6 +1,7 @@
 #include "Kit/ThemeState.h"
 
 #include "Core/Observable.h"
+#include "Kit/SurfacePalette.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,8 +26,15 @@ ThemeState::~ThemeState() = default;
 
 ThemeState &ThemeState::shared()
 {
-    static auto *state = new ThemeState(std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus()),
-                                        QCoreApplication::instance());
+    static auto *state = [] {
+        auto *made = new ThemeState(
+            std::make_unique<StandInScheme>(std::make_unique<PortalColorScheme>(QDBusConnection::sessionBus())),
+            QCoreApplication::instance());
+        // Made before any view connects: the windows' palettes change first,
+        // so that views copying a palette on a change copy the new one.
+        new SurfacePalette(*made);
+        return made;
+    }();
     return *state;
 }
 

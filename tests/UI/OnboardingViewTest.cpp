@@ -26,7 +26,7 @@ namespace {
 void pressReturn(OnboardingView &view)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(view.dismissButton(), &press);
+    QApplication::sendEvent(view.advanceButton(), &press);
 }
 
 } // namespace
@@ -63,7 +63,8 @@ TEST(OnboardingView, WalksThroughAndFinishes)
     view.show();
     view.activateWindow();
     QApplication::setActiveWindow(&view);
-    view.dismissButton()->setFocus();
+    // Return takes the focused button (PopoverKeyboard tests Back and Skip): here Next.
+    view.advanceButton()->setFocus();
     EXPECT_FALSE(qobject_cast<AppIcon *>(view.picture())) << "no installed icon: the gauge";
     EXPECT_FALSE(view.backButton()->isVisibleTo(&view));
 

@@ -1,5 +1,6 @@
 #include "UI/TrayItem/StatusItemModel.h"
 #include "UI/TrayItem/TrayStatusItem.h"
+#include "UI/Popover/PopoverWindow.h"
 #include "UI/TrayItem/TrayPlace.h"
 
 #include "TestArtifacts.h"
@@ -421,6 +422,30 @@ TEST(TrayStatusItem, AClickPointOnAPanelStandsForThePanelsStrip)
         EXPECT_EQ(TrayPlace::onPanel(c.point, screen), c.place) << c.point.x() << "," << c.point.y();
     // On a second screen beside the first.
     EXPECT_EQ(TrayPlace::onPanel({1500, 10}, QRect(1024, 0, 1280, 800)), QRect(1500, 0, 1, 21));
+}
+
+// Before any click a host of StatusNotifierItems tells no place: the guide that
+// opens by itself goes to the far end of the panel the work area leaves out,
+// under the tray, not below a pointer in the middle of the screen.
+TEST(TrayStatusItem, BeforeAClickThePanelsFarEndStandsForTheItem)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const struct
+    {
+        QRect available;
+        QRect place;
+    } cases[] = {
+        {QRect(0, 27, 1280, 773), QRect(1253, 0, 27, 27)},   // xfce4-panel along the top
+        {QRect(0, 0, 1280, 768), QRect(1248, 768, 32, 32)},  // lxqt-panel along the bottom
+        {QRect(0, 0, 1280, 800), QRect()},                    // no panel takes an edge: the pointer
+        {QRect(48, 0, 1232, 800), QRect()},                   // a side panel only
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TrayPlace::panelCorner(screen, c.available), c.place) << c.available.y() << "," << c.available.height();
+    // The popover's corner then lies under that end, flush with the screen's edge.
+    const QSize guide(340, 270);
+    EXPECT_EQ(popoverOrigin(QRect(1253, 0, 27, 27), guide, QRect(0, 27, 1280, 773), QPoint(640, 400)), QPoint(940, 27));
+    EXPECT_EQ(popoverOrigin(QRect(1248, 768, 32, 32), guide, QRect(0, 0, 1280, 768), QPoint(640, 400)), QPoint(940, 498));
 }
 
 // The kind of tray is asked without waiting: without a watcher the embedded

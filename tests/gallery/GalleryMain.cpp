@@ -14,6 +14,7 @@
 #include "support/TextLookups.h"
 #include "Kit/ColorScheme.h"
 #include "Kit/Fonts.h"
+#include "Kit/SurfacePalette.h"
 #include "Kit/Theme.h"
 #include "Kit/ThemeState.h"
 
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Orlicat;
 
@@ -64,12 +66,21 @@ void countWarnings(QtMsgType type, const QMessageLogContext &context, const QStr
 
 const QList<int> scales{1, 2};
 
+// A desktop: the lightness of its Qt palette, and the colour scheme its
+// portal states (none: the palette decides). The mixed ones are a dark desktop
+// without a Qt theme plugin, and the reverse.
 struct Scheme
 {
-    ColorScheme scheme;
+    ColorScheme qtPalette;
+    std::optional<ColorScheme> preferred;
     QString name;
+
+    bool mixed() const { return preferred && *preferred != qtPalette; }
 };
-const QList<Scheme> schemes{{ColorScheme::light, QStringLiteral("light")}, {ColorScheme::dark, QStringLiteral("dark")}};
+const QList<Scheme> schemes{{ColorScheme::light, std::nullopt, QStringLiteral("light")},
+                            {ColorScheme::dark, std::nullopt, QStringLiteral("dark")},
+                            {ColorScheme::light, ColorScheme::dark, QStringLiteral("dark-over-light-qt")},
+                            {ColorScheme::dark, ColorScheme::light, QStringLiteral("light-over-dark-qt")}};
 
 // English for every view; the window and the popover in the two translations
 // too, since their longest texts are where clipping hides.
@@ -87,6 +98,21 @@ bool drawnIn(const Gallery::Area &area, const Language &language)
     static const QStringList translated{QStringLiteral("window"), QStringLiteral("window-about"),
                                         QStringLiteral("advanced"), QStringLiteral("onboarding")};
     return language.suffix.isEmpty() || translated.contains(area.id) || area.id.startsWith(QLatin1String("popover"));
+}
+
+// The mixed desktops for the surfaces a person meets first, in English: the
+// popover, the guide, and the window at a few pages with Qt-drawn buttons.
+bool drawnIn(const Gallery::Area &area, const Gallery::View &view, const Language &language, const Scheme &scheme)
+{
+    if (!drawnIn(area, language))
+        return false;
+    if (!scheme.mixed())
+        return true;
+    static const QStringList windowViews{QStringLiteral("overview"), QStringLiteral("machine"),
+                                         QStringLiteral("preferences"), QStringLiteral("preferences-no-tray")};
+    return language.suffix.isEmpty()
+           && (area.id == QLatin1String("popover") || area.id == QLatin1String("onboarding")
+               || (area.id == QLatin1String("window") && windowViews.contains(view.name)));
 }
 
 QString fileName(const Gallery::Area &area, const Gallery::View &view, const Language &language, const QString &scheme,
@@ -175,10 +201,10 @@ QPixmap draw(const Gallery::View &view)
     } else {
         shown = std::make_unique<QWidget>();
         const Palette &palette = ThemeState::shared().palette();
-        QPalette surface = shown->palette();
-        surface.setColor(QPalette::Window, view.surface == Gallery::Surface::window
-                                               ? Theme::content(palette)
-                                               : QApplication::palette().color(QPalette::Window));
+        // The popover's window as the application gives it its palette.
+        QPalette surface = surfacePalette(palette, QApplication::palette());
+        if (view.surface == Gallery::Surface::window)
+            surface.setColor(QPalette::Window, Theme::content(palette));
         shown->setPalette(surface);
         shown->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(shown.get());
@@ -207,13 +233,14 @@ int drawAll(const QDir &out, int scale, const QString &only)
     for (const Language &language : galleryLanguages) {
         const TestSupport::ScopedLanguage texts(language.locale);
         for (const Scheme &scheme : schemes) {
-            QApplication::setPalette(desktopPalette(scheme.scheme));
+            QApplication::setPalette(desktopPalette(scheme.qtPalette));
+            StandInScheme::state(scheme.preferred);
             settle();
             for (const Gallery::Area *area : Gallery::areas()) {
                 if (!drawnIn(*area, language))
                     continue;
                 for (const Gallery::View &view : area->views) {
-                    if (!selected(*area, view, only))
+                    if (!selected(*area, view, only) || !drawnIn(*area, view, language, scheme))
                         continue;
                     const QString name = fileName(*area, view, language, scheme.name, scale);
                     const QPixmap pixmap = draw(view);
@@ -259,6 +286,8 @@ bool writeIndex(const QDir &out, const QString &only)
                 if (!drawnIn(*area, language))
                     continue;
                 for (const Scheme &scheme : schemes) {
+                    if (!drawnIn(*area, view, language, scheme))
+                        continue;
                     for (const int scale : scales) {
                         const QString name = fileName(*area, view, language, scheme.name, scale);
                         const QSize size = QImageReader(out.filePath(name)).size();

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QApplication>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -169,7 +170,7 @@ OnboardingView::OnboardingView(RequestNotifications requestNotifications, std::f
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &OnboardingView::advance);
+        connect(shortcut, &QShortcut::activated, this, &OnboardingView::returnPressed);
     }
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, [this] {
         m_body->setColor(ThemeState::shared().palette().secondary);
@@ -208,6 +209,17 @@ void OnboardingView::advance()
         if (self)
             self->finish();
     });
+}
+
+void OnboardingView::returnPressed()
+{
+    // The focused button (Back, Skip) when the keyboard went to one, else Next.
+    auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (focused && focused != m_advance && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    advance();
 }
 
 void OnboardingView::finish()

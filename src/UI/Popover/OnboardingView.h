@@ -79,6 +79,8 @@ public:
 private:
     void refresh();
     void finish();
+    // Return and Enter: what has the focus, else advance().
+    void returnPressed();
 
     RequestNotifications m_request;
     std::function<void()> m_onFinish;

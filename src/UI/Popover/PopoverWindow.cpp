@@ -1,9 +1,13 @@
 #include "UI/Popover/PopoverWindow.h"
 
+#include "UI/Platform/TaskListHints.h"
 #include "UI/Platform/WindowActivation.h"
+
+#include "Kit/FocusRing.h"
 
 #include "Alerts/Pillar.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -12,6 +16,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -104,6 +109,7 @@ PopoverWindow::PopoverWindow(QWidget *parent)
     // window by itself, from a top a compositor will not move.
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &PopoverWindow::focusWindowChanged);
+    FocusRing::ensureInstalled();
 }
 
 PopoverWindow::~PopoverWindow() = default;
@@ -201,6 +207,8 @@ bool PopoverWindow::event(QEvent *event)
 
 void PopoverWindow::popUp(const QRect &anchor)
 {
+    // The tray icon's tooltip would stay over the header until the pointer moves.
+    QToolTip::hideText();
     const TitleAlone alone(windowTitle());
     ensurePolished();
     if (layout())
@@ -215,6 +223,8 @@ void PopoverWindow::popUp(const QRect &anchor)
     m_onScreen = false;
     m_remapped = false;
     place(fittedSize());
+    // A popover is no task: no taskbar button, no pager entry.
+    TaskListHints::skipTaskLists(windowHandle());
     // Wayland compositors tell windows apart by app id, read when the surface
     // takes its role at each show: the popover's own, then the program's again.
     const QString programId = QGuiApplication::desktopFileName();
@@ -286,6 +296,15 @@ void PopoverWindow::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;
+    }
+    // A row or button takes only Space by itself; Return and Enter reach the
+    // window unhandled, and activate what has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QAbstractButton *>(focusWidget());
+        if (button && button->isVisible() && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

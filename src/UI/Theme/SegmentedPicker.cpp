@@ -36,6 +36,8 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        // Its ring sits inside the segment, between its neighbours.
+        setProperty("drawsOwnFocus", true);
         setFont(styledFont(TextStyle::subheadline));
     }
 

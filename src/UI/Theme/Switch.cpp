@@ -3,7 +3,6 @@
 #include "Kit/Theme.h"
 #include "Kit/ThemeState.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,20 +67,6 @@ void Switch::checkStateSet()
     }
 }
 
-void Switch::focusInEvent(QFocusEvent *event)
-{
-    // The ring shows where the keyboard is, not where the pointer clicked.
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-                      || event->reason() == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void Switch::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-}
-
 bool Switch::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
@@ -102,13 +87,6 @@ void Switch::paintEvent(QPaintEvent *)
     painter.setBrush(mixed(off.track, on.track, m_position));
     painter.drawRoundedRect(track, radius, radius);
 
-    if (hasFocus() && m_keyboardFocus) {
-        QColor ring = palette.accent;
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
 
     const qreal diameter = track.height() - 2 * knobInset;
     const qreal travel = track.width() - 2 * knobInset - diameter;

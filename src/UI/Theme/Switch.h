@@ -45,12 +45,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void checkStateSet() override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     qreal m_position = 0;
-    bool m_keyboardFocus = false;
     QVariantAnimation m_slide;
 };
 

@@ -1,11 +1,45 @@
 #include "UI/TrayItem/EmbeddedTrayIcon.h"
 
 #include "Core/Logging.h"
+#include "Platform/Display/Xcb.h"
 #include "UI/TrayItem/TrayPlace.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
 
 namespace Orlicat {
+
+namespace {
+
+// Qt reports an embedded icon's place from the window it last knew it in:
+// a tray that wraps each icon in a window of its own (lxqt-panel) leaves it
+// at that window's origin, no place on screen. The X server knows the place.
+QRect placeOnScreen(const QRect &reported)
+{
+    auto *x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || reported.isEmpty())
+        return reported;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto icon = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->inherits("QSystemTrayIconSys") && window->testAttribute(Qt::WA_WState_Created);
+    });
+    if (icon == windows.cend())
+        return reported;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto place = Xcb::owned(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t((*icon)->winId()), root, 0, 0), nullptr));
+    if (!place)
+        return reported;
+    return QRect(TrayPlace::logical(QPoint(place->dst_x, place->dst_y)), reported.size());
+}
+
+} // namespace
 
 EmbeddedTrayIcon::EmbeddedTrayIcon(const QIcon &icon, const QString &toolTip, QObject *parent)
     : QObject(parent)
@@ -40,7 +74,7 @@ QSystemTrayIcon &EmbeddedTrayIcon::trayIcon()
 
 QRect EmbeddedTrayIcon::geometry() const
 {
-    return m_tray ? TrayPlace::onScreen(m_tray->geometry()) : QRect();
+    return m_tray ? TrayPlace::onScreen(placeOnScreen(m_tray->geometry())) : QRect();
 }
 
 void EmbeddedTrayIcon::use(bool shown)

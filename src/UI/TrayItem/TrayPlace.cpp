@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace Orlicat::TrayPlace {
 
 QRect onScreen(const QRect &reported)
@@ -23,6 +25,19 @@ QRect onPanel(const QPoint &point, const QRect &screen)
     if (fromBottom < fromTop && fromBottom <= farthest)
         return QRect(point.x(), point.y() - fromBottom, 1, 2 * fromBottom + 1);
     return QRect(point, QSize(1, 1));
+}
+
+QRect panelCorner(const QRect &screen, const QRect &available)
+{
+    if (!screen.isValid() || !available.isValid())
+        return {};
+    const int top = available.top() - screen.top();
+    const int bottom = screen.bottom() - available.bottom();
+    const int thickness = std::max(top, bottom);
+    if (thickness <= 0)
+        return {};
+    const int y = top >= bottom ? screen.top() : available.bottom() + 1;
+    return QRect(screen.right() + 1 - thickness, y, thickness, thickness);
 }
 
 QPoint logical(const QPoint &native)

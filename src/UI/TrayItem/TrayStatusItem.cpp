@@ -118,8 +118,12 @@ QRect TrayStatusItem::geometry() const
         return m_embedded->geometry();
     case Host::statusNotifier: {
         const std::optional<QPoint> place = m_clicks->place();
-        if (!place)
-            return {};
+        // Hosts of StatusNotifierItems tell no place: until a click does,
+        // the end of the panel is nearer the icon than the pointer.
+        if (!place) {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            return screen ? TrayPlace::panelCorner(screen->geometry(), screen->availableGeometry()) : QRect();
+        }
         if (const QScreen *screen = QGuiApplication::screenAt(*place))
             return TrayPlace::onPanel(*place, screen->geometry());
         return QRect(*place, QSize(1, 1));

@@ -2,6 +2,7 @@
 
 #include "Monitors/System/MachineInfo.h"
 #include "Kit/Theme.h"
+#include "Kit/FocusRing.h"
 #include "Kit/ThemeState.h"
 #include "UI/Window/MainWindowModel.h"
 #include "UI/Window/NoTrayBanner.h"
@@ -74,6 +75,7 @@ WindowShell::WindowShell(const Sources &sources, MainWindowModel &model, const W
     };
     applyPalette();
     connect(&ThemeState::shared(), &ThemeState::paletteChanged, this, applyPalette);
+    FocusRing::ensureInstalled();
     connect(&m_model, &MainWindowModel::sectionChanged, this, &WindowShell::showSection);
     showSection();
 }
