@@ -94,6 +94,12 @@ EventLogFile::Opened EventLogFile::open(const QDateTime &now)
 
     const QList<ProblemEvent> last = readNewest(1);
     found.lastFinished = last.isEmpty() ? std::nullopt : std::optional(last.first());
+    // The read may have found the file damaged and set it aside: the rest is read from the new one.
+    if (setAsideByRead) {
+        found.setAside = std::exchange(setAsideByRead, std::nullopt);
+        found.hasConnection = db != nullptr;
+        handle = db.get();
+    }
     idBase = Sqlite::singleInteger(handle, "SELECT COALESCE(MAX(id), 0) FROM events");
     found.idBase = idBase;
     found.newestStamp = Sqlite::singleInteger(handle, newestEvent);
@@ -191,8 +197,11 @@ bool EventLogFile::mendDamage(int failure)
     const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
     if (!aside)
         return false;
+    // Said by the open when it is the open's read that found it.
     if (onSetAside)
         onSetAside(*aside);
+    else
+        setAsideByRead = aside;
     reopenDatabase(true);
     return true;
 }

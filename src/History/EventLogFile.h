@@ -81,6 +81,8 @@ struct EventLogFile
     const Clock &clock;
     SqliteConnection db;
     std::function<void(const QString &)> onSetAside;
+    // Set aside by a read before onSetAside was given (the open's).
+    std::optional<QString> setAsideByRead;
     // Called here when a file that could not be opened at launch opened during the run.
     std::function<void()> onReopened;
     // Rows whose write failed, newest version per event id, written again

@@ -452,8 +452,11 @@ bool ProcessHistoryFile::mendDamage(int failure)
     const std::optional<QString> aside = DatabaseFiles::setAsideIfDamaged(db, url, failure);
     if (!aside)
         return false;
+    // Found by a read before onSetAside was given: said with the open.
     if (onSetAside)
         onSetAside(*aside);
+    else
+        setAside = aside;
     // The next write makes the new file (writeUnwritten opens it).
     return true;
 }

@@ -165,11 +165,11 @@ TEST_F(StoreDamage, DamageInTheProcessHistoryIsSetAsideToo)
     ASSERT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 960);
     spoil(file("processes.sqlite"), 1024, '\x5a');
 
+    // Found by the launch's first read or by the first write.
     auto store = launch();
-    QStringList announced;
-    QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     minutes(*store, 3);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
+    const QStringList announced = store->status().setAsideFiles();
     EXPECT_TRUE(announced.first().startsWith(file("processes.sqlite.bad-"))) << qPrintable(announced.first());
     EXPECT_EQ(queryInt(file("processes.sqlite"), "SELECT COUNT(*) FROM samples"), 24);
 }
@@ -194,9 +194,8 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     ASSERT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 70);
     spoil(file("events.sqlite"), 1024, '\x5a');
 
+    // Found by the open's read or by the first write.
     auto store = launch();
-    QStringList announced;
-    QObject::connect(&store->status(), &HistoryStatus::lastErrorChanged, [&] { announced = store->status().setAsideFiles(); });
     PillarStatus busy;
     busy.pillar = Pillar::cpu;
     busy.level = AlertLevel::warning;
@@ -207,7 +206,8 @@ TEST_F(StoreDamage, DamageInTheEventLogIsSetAsideToo)
     busy.level = AlertLevel::normal;
     store->events().problems().note(busy, ProblemPhase::ended(), clock.now());
     store->events().flushNow(clock.now());
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return !announced.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().setAsideFiles().isEmpty(); }));
+    const QStringList announced = store->status().setAsideFiles();
     EXPECT_TRUE(announced.first().startsWith(file("events.sqlite.bad-"))) << qPrintable(announced.first());
     EXPECT_EQ(store->events().unsavedCount(), 0);
     EXPECT_EQ(queryInt(file("events.sqlite"), "SELECT COUNT(*) FROM events"), 1);
