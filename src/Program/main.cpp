@@ -199,6 +199,8 @@ void openPageAtLaunch(Application &delegate, const QString &page)
 // How long the user's homes may take to answer before Qt starts: one that
 // has not by then is left out of this run's lookups.
 constexpr std::chrono::milliseconds homesDeadline{500};
+// False once a home did not: what waits on it is not waited for again at the end.
+bool homesAnswered = true;
 
 // Quitting waits for the last writes with deadlines, the settings' first;
 // a wait the kernel does not end (a folder whose server stopped answering)
@@ -228,6 +230,7 @@ int run(int argc, char *argv[])
     // Before Qt and the libraries it loads look in the user's homes on this
     // thread (the log rules, the fonts) and before the first log line.
     const QList<UserHomes::Home> silentHomes = UserHomes::standInForSilentHomes(homesDeadline);
+    homesAnswered = silentHomes.isEmpty();
     for (const UserHomes::Home home : silentHomes)
         qCWarning(lcApp).noquote() << "Orlicat: the folder" << UserHomes::folder(home)
                                    << "does not answer; Qt and its libraries look in a private folder instead";
@@ -370,7 +373,7 @@ int main(int argc, char *argv[])
     // does not answer) may never return. The handlers that run at exit would
     // wait with it (a leak check stops every thread first): everything of
     // ours has been closed in order by now, so the process leaves without them.
-    if (!LeftWork::waitUntilNone(leftWorkWait)) {
+    if (!homesAnswered || !LeftWork::waitUntilNone(leftWorkWait)) {
         qCInfo(lcApp) << "Orlicat: left" << LeftWork::count() << "reads waiting in the kernel";
         std::fflush(nullptr);
         std::_Exit(status);

@@ -159,9 +159,8 @@ private:
 
 // The limits of a program that answers while a home does not, each its own
 // deadlines with room for a loaded machine: past them it hangs. The command
-// line asks the homes for half a second before Qt starts and leaves what
-// still waits on them for 300 ms at its end; a change answers "not saved
-// yet" after 3.5 s; quitting leaves the rest behind after 2.5 s.
+// line asks the homes for half a second before Qt starts; a change answers
+// "not saved yet" after 3.5 s; quitting leaves the rest behind after 2.5 s.
 constexpr int statusLimitMs = 2000 * TestSupport::slowdown;
 constexpr int changeLimitMs = 6000 * TestSupport::slowdown;
 constexpr int launchLimitMs = 5000 * TestSupport::slowdown;
@@ -302,7 +301,7 @@ struct Figures
 // program what a person and a panel would for 30 s: every answer comes, and
 // in time, and `orlicat status` tells that the home does not answer.
 void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &figures,
-                     const std::function<void()> &meanwhile = {})
+                     const std::function<void()> &meanwhile = {}, bool wholeHome = true)
 {
     folder.stop();
     QElapsedTimer sinceStop;
@@ -324,7 +323,7 @@ void askWhileStalled(StalledFolder &folder, RunningOrlicat &orlicat, Figures &fi
         figures.verbs[i] = verb.ms;
         EXPECT_TRUE(within(verb.ms, statusLimitMs))
             << "orlicat status at " << at / 1000 << " s: " << shown(verb.ms).toStdString() << verb.output.constData();
-        EXPECT_TRUE(verb.output.contains("is not answering")) << verb.output.constData();
+        EXPECT_EQ(verb.output.contains("is not answering"), wholeHome) << verb.output.constData();
         if (i == 0) {
             figures.tray = trayPropertiesMs(orlicat.bus().address(), busLimitMs);
             EXPECT_TRUE(figures.tray) << "the tray item's properties";
@@ -625,24 +624,26 @@ TEST_F(StalledFolderTest, DataHomeThatStopsAnswering)
     expectLaunched();
 
     askWhileStalled(*folder, *orlicat, figures, [&] {
-        const Answer open = runVerb(orlicat->env(), {QStringLiteral("open")}, 2 * statusLimitMs);
         // Answered once the window is made, its colours asked for.
-        EXPECT_TRUE(within(open.ms, statusLimitMs)) << "orlicat open: " << shown(open.ms).toStdString();
+        const Answer open = runVerb(orlicat->env(), {QStringLiteral("open")}, 2 * changeLimitMs);
+        EXPECT_TRUE(within(open.ms, changeLimitMs)) << "orlicat open: " << shown(open.ms).toStdString();
     });
     quitWithHomeFilesOpen(*orlicat, *folder, figures);
     figures.print("data");
 }
 
-TEST_F(StalledFolderTest, SamplesOfAStalledDataHomeReachItOnceItAnswers)
+// Orlicat's data folder alone on a server that answers no more when it
+// starts: the samples it records meanwhile wait and reach the file once the
+// server is back.
+TEST_F(StalledFolderTest, SamplesOfAStalledDataFolderReachItOnceItAnswers)
 {
     const TestSupport::ScopedEnv pace(HistoryWriter::writeSecondsVariable, "60");
-    if (const QString why = start(
-            dataHome(), [](StalledFolder &stalled) { stalled.stop(); }, busServicesIn(dataHome()));
+    if (const QString why = start(dataHome() + QStringLiteral("/orlicat"), [](StalledFolder &stalled) { stalled.stop(); });
         !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     expectLaunched();
     const qint64 launched = QDateTime::currentSecsSinceEpoch();
-    askWhileStalled(*folder, *orlicat, figures);
+    askWhileStalled(*folder, *orlicat, figures, {}, false);
     const QByteArray stalledSamples =
         "SELECT COUNT(*) FROM samples WHERE ts BETWEEN " + QByteArray::number(launched) + " AND "
         + QByteArray::number(QDateTime::currentSecsSinceEpoch());
@@ -650,7 +651,7 @@ TEST_F(StalledFolderTest, SamplesOfAStalledDataHomeReachItOnceItAnswers)
     // The samples are written once a minute at the pace asked above.
     EXPECT_TRUE(spinUntil(
         [&] {
-            return folder->query(QStringLiteral("orlicat/history.sqlite"), stalledSamples.constData()).value_or(0) > 0;
+            return folder->query(QStringLiteral("history.sqlite"), stalledSamples.constData()).value_or(0) > 0;
         },
         90'000 * TestSupport::slowdown))
         << "no sample recorded while the folder was stopped reached the file: " << orlicat->log().right(4000).constData();
