@@ -8,7 +8,6 @@
 #include "Kit/ClampedText.h"
 #include "Program/ViewWiring.h"
 #include "UI/Window/InfoViews.h"
-#include "UI/Window/MainWindow.h"
 #include "UI/Window/MainWindowController.h"
 #include "UI/Window/WindowHeader.h"
 #include "UI/Window/WindowShell.h"
