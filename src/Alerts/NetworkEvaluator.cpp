@@ -4,13 +4,17 @@
 
 #include "Alerts/NetworkCulprits.h"
 #include "Alerts/OfflineAndDNS.h"
+#include "Alerts/TransitionDetector.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "Monitors/Network/NetworkMonitor.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 
 namespace Orlicat {
 
@@ -20,16 +24,26 @@ constexpr double signalMaxAge = 75;
 constexpr double strongFloor = -60;
 constexpr double slowDNSMs = 500;
 constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
-// The router clears itself of a target's losses only by answering every round
-// since the target's first loss, over this many rounds (a whole window), with
-// this many of them lost by the target. Answers from before the first loss say
-// nothing; and a third lost before the router still leaves ten answers in a row
-// once in forty tries, twenty once in a thousand.
-constexpr int routerEvidenceRounds = 20;
+// Loss is placed beyond the router when, over the rounds both sides were asked
+// since the target's first loss, the router's record rules out a tenth lost on
+// the home network (it would lose more, so rarely) and the target lost far more
+// than the router, which under loss at home would lose as often as the target.
+// Tested each poll over a growing run of rounds: ten percent lost at home passes
+// both in about one three-minute spell in a thousand, twenty percent never seen.
 constexpr int targetEvidenceLosses = 3;
-// Heavy random loss has calm spells of a few seconds (twenty rounds with one
-// loss at most); trouble within this time of calm is the same fault, same place.
-constexpr qint64 placeHoldAfterCalmMs = 30'000;
+constexpr double homeLossRuledOut = 0.10;
+constexpr double homeLossChance = 0.05;
+constexpr double evenLossChance = 0.0003;
+// Rounds the router must answer, none lost, to rule out the home loss: the trail holds them twice over.
+constexpr int routerEvidenceRounds = 29;
+static_assert(RoundTrail::capacity >= 2 * routerEvidenceRounds, "the trail must hold the evidence");
+// Answers in a row, this many over this long since the last loss: the loss the window
+// still holds is over (a blip), not a spell of random loss.
+constexpr qint64 pastLossMs = 5'000;
+constexpr int pastLossAnswers = 3;
+// Heavy random loss has calm spells of a few seconds; trouble within this time
+// of calm is the same fault (one event, one bubble), in the same place.
+constexpr qint64 placeHoldAfterCalmMs = qint64(TransitionDetector::calmEndsSpells * 1000);
 
 const QString separator = QStringLiteral(" \u00B7 ");
 
@@ -90,18 +104,71 @@ RouterVerdict routerVerdict(const std::optional<RouterProbe> &router, double los
     return RouterVerdict::fine;
 }
 
-// Whether the router answered every probe since the target's first loss in its
-// window, over enough rounds and target losses that loss before the router
-// would have shown on the router too.
-bool routerAnsweredThroughLosses(const RouterProbe &router, const PingTarget &target)
+// The chance of `k` or fewer successes in `n` tries of chance `p`.
+double binomialAtMost(int k, int n, double p)
 {
-    const qsizetype firstLoss = target.recentResults.indexOf(false);
-    if (firstLoss < 0 || target.lostPings() < targetEvidenceLosses)
+    double term = std::pow(1 - p, n); // k = 0
+    double sum = term;
+    for (int i = 1; i <= k && i <= n; ++i) {
+        term *= double(n - i + 1) / double(i) * p / (1 - p);
+        sum += term;
+    }
+    return std::min(sum, 1.0);
+}
+
+// The rounds the target and the router were both asked in, since the target's
+// first loss in its trail, and what each lost of them.
+struct SharedRounds
+{
+    int rounds = 0;
+    int targetLost = 0;
+    int routerLost = 0;
+};
+
+SharedRounds sharedSinceFirstLoss(const RoundTrail &target, const RoundTrail &router)
+{
+    QHash<std::uint16_t, bool> routerAnswered;
+    for (const TaggedRound &round : router.rounds()) {
+        if (round.sequence)
+            routerAnswered.insert(*round.sequence, round.answered);
+    }
+    SharedRounds shared;
+    bool sinceLoss = false;
+    for (const TaggedRound &round : target.rounds()) {
+        sinceLoss = sinceLoss || !round.answered;
+        if (!sinceLoss || !round.sequence)
+            continue;
+        const auto routerRound = routerAnswered.constFind(*round.sequence);
+        if (routerRound == routerAnswered.cend())
+            continue;
+        ++shared.rounds;
+        shared.targetLost += !round.answered;
+        shared.routerLost += !*routerRound;
+    }
+    return shared;
+}
+
+// Whether the rounds both sides were asked in show the target's losses
+// beyond the router.
+bool lossIsBeyondRouter(const RouterProbe &router, const PingTarget &target)
+{
+    const SharedRounds shared = sharedSinceFirstLoss(target.trail, router.trail);
+    if (shared.targetLost < targetEvidenceLosses)
         return false;
-    const qsizetype rounds = target.recentResults.size() - firstLoss;
-    if (rounds < routerEvidenceRounds || router.recentResults.size() < rounds)
+    if (binomialAtMost(shared.routerLost, shared.rounds, homeLossRuledOut) > homeLossChance)
         return false;
-    return !router.recentResults.sliced(router.recentResults.size() - rounds).contains(false);
+    return binomialAtMost(shared.routerLost, shared.routerLost + shared.targetLost, 0.5) <= evenLossChance;
+}
+
+// Whether the target has answered every round since its last loss, over long
+// enough that the loss its window holds is over.
+bool lossIsPast(const PingTarget &target)
+{
+    const QList<TaggedRound> &rounds = target.trail.rounds();
+    const auto lastLoss = std::find_if(rounds.crbegin(), rounds.crend(), [](const TaggedRound &r) { return !r.answered; });
+    if (lastLoss == rounds.crend() || std::distance(rounds.crbegin(), lastLoss) < pastLossAnswers)
+        return false;
+    return lastLoss->at.msecsTo(rounds.constLast().at) >= pastLossMs;
 }
 
 QString latencyTextOf(const PingTarget &target)
@@ -236,6 +303,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
 
     if (PingRounds::allDown(reading.targets)) {
         m_calmSince.reset();
+        m_troubledAt = now;
         const bool unresolved = std::all_of(reading.targets.begin(), reading.targets.end(), [](const PingTarget &t) {
             return t.recentResults.isEmpty() || t.isUnresolved;
         });
@@ -312,7 +380,12 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
         forgetPlaceAfterCalm(now);
         const bool anyLatency = std::any_of(reading.targets.begin(), reading.targets.end(),
                                             [](const PingTarget &target) { return target.latencyMs.has_value(); });
-        if (reading.dns && anyLatency) {
+        // A check begun while the rounds were still troubled measured the troubled
+        // line, not the name server: it says nothing once the trouble is over.
+        const bool dnsOfCalm = reading.dns
+            && (!m_troubledAt
+                || reading.dns->measuredAt.addMSecs(-qint64(reading.dns->outcome.milliseconds)) > *m_troubledAt);
+        if (dnsOfCalm && anyLatency) {
             const DNSProbe::Outcome &outcome = reading.dns->outcome;
             if (outcome.kind == DNSProbe::Outcome::Kind::noAnswer)
                 return OfflineAndDNS::dnsStatus(AlertLevel::warning, std::nullopt);
@@ -329,6 +402,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     // Slow or lossy: does the trouble start before or beyond the router? Only
     // evidence on both sides decides; until then the place stays open.
     m_calmSince.reset();
+    m_troubledAt = now;
     std::optional<NetworkFault> fault;
     const RouterVerdict verdict = routerVerdict(reading.router, lossLimit);
     if (verdict == RouterVerdict::local) {
@@ -336,7 +410,7 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     } else if (verdict == RouterVerdict::open) {
         fault = std::nullopt;
     } else if (byLoss >= byLatency) {
-        if (routerAnsweredThroughLosses(*reading.router, *primary))
+        if (lossIsBeyondRouter(*reading.router, *primary))
             fault = NetworkFault::provider;
     } else {
         // A baseline where there is one, else the latest latency.
@@ -374,6 +448,8 @@ PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, s
     status.level = level;
     status.fault = fault;
     status.suspectsSignal = suspectsSignal;
+    status.comesInSpells = true;
+    status.isPast = byLatency == AlertLevel::normal && lossIsPast(*primary);
     return status;
 }
 

@@ -69,6 +69,8 @@ private:
     bool m_vpnWarningLapsed = false;
     std::optional<NetworkFault> m_place;
     std::optional<QDateTime> m_calmSince;
+    // The latest evaluation that found the rounds troubled (slow, lossy or down).
+    std::optional<QDateTime> m_troubledAt;
 };
 
 } // namespace Orlicat

@@ -19,7 +19,8 @@ bool PillarStatus::operator==(const PillarStatus &other) const
         && message == other.message && headerLine == other.headerLine
         && sameCulprit(culprit, other.culprit) && advice == other.advice
         && action == other.action && fault == other.fault && signal == other.signal
-        && suspectsSignal == other.suspectsSignal && swapLevel == other.swapLevel;
+        && suspectsSignal == other.suspectsSignal && comesInSpells == other.comesInSpells && isPast == other.isPast
+        && swapLevel == other.swapLevel;
 }
 
 } // namespace Orlicat

@@ -30,6 +30,12 @@ struct PillarStatus
     std::optional<NetworkFault> fault;   // network only
     std::optional<WiFiQuality> signal;   // network only
     bool suspectsSignal = false;         // network only
+    // Network only: trouble that comes in spells (loss, latency), whose calm of
+    // a few seconds is no end: it ends after a minute of calm.
+    bool comesInSpells = false;
+    // Network only: the rounds still show the trouble, but the line has
+    // answered steadily since: a fault already over, never posted.
+    bool isPast = false;
     AlertLevel swapLevel = AlertLevel::normal; // memory only
 
     Pillar id() const { return pillar; }

@@ -95,11 +95,15 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
         m_criticalSince.remove(pillar);
         problem(placeholder(pillar), ProblemPhase::ended(), now);
     }
+    if (!statuses.contains(Pillar::network))
+        m_connectionFault.reset();
 
     for (auto it = statuses.constBegin(); it != statuses.constEnd(); ++it) {
         const PillarStatus &status = it.value();
         const Pillar pillar = it.key();
         const AlertLevel level = status.level;
+        if (pillar == Pillar::network && followConnectionCalm(status, now, networkRecoveryWithheld))
+            continue;
 
         if (level == AlertLevel::normal) {
             m_aboveNormalSince.remove(pillar);
@@ -134,7 +138,7 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
         }
 
         const auto quiet = m_quietUntil.constFind(pillar);
-        if (quiet != m_quietUntil.constEnd() && now < *quiet)
+        if ((quiet != m_quietUntil.constEnd() && now < *quiet) || status.isPast)
             continue;
         const QHash<Pillar, QDateTime> &starts =
             notifiedLevel == AlertLevel::warning ? m_criticalSince : m_aboveNormalSince;
@@ -154,6 +158,51 @@ void TransitionDetector::detectTransitions(const PillarStatuses &statuses, const
             transition(status, NotificationKind::alert);
         }
     }
+}
+
+bool TransitionDetector::followConnectionCalm(const PillarStatus &status, const QDateTime &now,
+                                              bool recoveryWithheld)
+{
+    if (status.level != AlertLevel::normal) {
+        if (!m_connectionFault)
+            m_connectionFault = ConnectionFault{now, std::nullopt, false, AlertLevel::normal, status};
+        ConnectionFault &fault = *m_connectionFault;
+        fault.calmSince.reset();
+        fault.comesInSpells = status.comesInSpells;
+        fault.worst = std::max(fault.worst, status.level);
+        fault.last = status;
+        return false;
+    }
+    if (!m_connectionFault)
+        return false;
+    ConnectionFault &fault = *m_connectionFault;
+    if (!fault.calmSince)
+        fault.calmSince = now;
+    // Loss and latency calm for a few seconds and come back: the fault holds,
+    // and its hold too. An outage ends when the line is back.
+    if (fault.comesInSpells && secondsBetween(*fault.calmSince, now) < calmEndsSpells)
+        return true;
+
+    const ConnectionFault ended = fault;
+    m_connectionFault.reset();
+    const Pillar pillar = Pillar::network;
+    m_aboveNormalSince.remove(pillar);
+    m_criticalSince.remove(pillar);
+    if (m_notifiedLevels.value(pillar, AlertLevel::normal) == AlertLevel::normal) {
+        // Over before its alert was due: a critical fault is kept in the history.
+        if (ended.worst == AlertLevel::critical) {
+            PillarStatus worst = ended.last;
+            worst.level = ended.worst;
+            problem(worst, ProblemPhase::began(ended.since, false), *ended.calmSince);
+            problem(status, ProblemPhase::ended(), *ended.calmSince);
+        }
+        return true;
+    }
+    m_notifiedLevels.insert(pillar, AlertLevel::normal);
+    problem(status, ProblemPhase::ended(), *ended.calmSince);
+    if (!recoveryWithheld)
+        transition(status, NotificationKind::recovery);
+    return true;
 }
 
 void TransitionDetector::remindIfDue(const PillarStatus &status, const QDateTime &now)

@@ -15,7 +15,9 @@ class UserDefaults;
 
 // Reports the problems and transitions of each heartbeat's statuses after
 // their pillars' hold times, reminds of problems that last, and keeps the
-// network quiet for a moment after a wake. Reads `alertDelay`,
+// network quiet for a moment after a wake. A connection fault that comes in
+// spells is one fault through calms shorter than a minute; one that ends
+// before its alert is due is recorded, never posted. Reads `alertDelay`,
 // `remindersEnabled` and `reminderHours` at every use.
 class TransitionDetector
 {
@@ -39,7 +41,24 @@ public:
     // Whether the network is still in its quiet time after a wake at `now`.
     bool networkQuiet(const QDateTime &now) const;
 
+    // A connection fault that comes back within this many seconds of calm is the same fault.
+    static constexpr double calmEndsSpells = 60;
+
 private:
+    // The connection's fault under way: when it began, since when it is calm,
+    // whether it comes in spells, its worst level and its latest troubled status.
+    struct ConnectionFault
+    {
+        QDateTime since;
+        std::optional<QDateTime> calmSince;
+        bool comesInSpells = false;
+        AlertLevel worst = AlertLevel::normal;
+        PillarStatus last;
+    };
+
+    // Follows the connection's fault through its calm; whether the tick's
+    // normal status is taken care of (a calm too short to end the fault, or its end).
+    bool followConnectionCalm(const PillarStatus &status, const QDateTime &now, bool recoveryWithheld);
     void remindIfDue(const PillarStatus &status, const QDateTime &now);
     double holdSeconds(Pillar pillar) const;
     void problem(const PillarStatus &status, const ProblemPhase &phase, const QDateTime &now) const;
@@ -55,6 +74,7 @@ private:
     std::optional<QDateTime> m_lastEvaluation;
     QHash<Pillar, QDateTime> m_lastNotified;
     QHash<Pillar, QDateTime> m_quietUntil;
+    std::optional<ConnectionFault> m_connectionFault;
 };
 
 } // namespace Orlicat

@@ -291,7 +291,9 @@ void NotificationManager::revise(const PillarStatuses &statuses)
     // texts follow their readings and stand until the next transition.
     const Pillar p = Pillar::network;
     const auto status = statuses.constFind(p);
-    if (status == statuses.constEnd() || status->level == AlertLevel::normal || !m_alerted.contains(p))
+    // Trouble that is over, though the rounds still show it, revises nothing.
+    if (status == statuses.constEnd() || status->level == AlertLevel::normal || status->isPast
+        || !m_alerted.contains(p))
         return;
     // Closed by the person, or a post under way: nothing settled to correct yet.
     const auto id = m_ids.constFind(p);

@@ -2,12 +2,15 @@
 #include "Alerts/GPUEvaluator.h"
 #include "Alerts/NetworkEvaluator.h"
 #include "Core/Format.h"
+#include "Monitors/Network/PingRounds.h"
 #include "Settings/SettingsKey.h"
 
 #include "fakes/Alerts/EngineFixture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Orlicat;
 
@@ -59,6 +62,25 @@ RouterProbe router(const Clock &clock, double latency, QList<bool> results = QLi
     for (int ago = 40; ago >= 0; ago -= 10)
         r.history.append(latency, clock.now().addSecs(-ago));
     return r;
+}
+
+// Fills a trail with `results`, one round a second up to now, tagged 1, 2, …
+// (shifted by `shift`).
+void tagRounds(RoundTrail &trail, const Clock &clock, const QList<bool> &results, int shift = 0)
+{
+    for (qsizetype i = 0; i < results.size(); ++i)
+        trail.record(std::uint16_t(i + 1 + shift), clock.now().addSecs(i - results.size() + 1), results[i]);
+}
+
+// Rounds on both sides that place the target's loss beyond the router: a
+// quarter lost over a minute, the router answering every one.
+void provenBeyond(NetworkReading &reading, const Clock &clock)
+{
+    QList<bool> quarterLost;
+    for (int i = 0; i < 60; ++i)
+        quarterLost.append(i % 4 != 0);
+    tagRounds(reading.targets.first().trail, clock, quarterLost);
+    tagRounds(reading.router->trail, clock, QList<bool>(60, true));
 }
 
 NetworkReading connected(QList<PingTarget> targets = {})
@@ -152,43 +174,300 @@ TEST(NetworkStatus, PacketLossLevelsAndMessages)
     }
 }
 
-// Loss puts the trouble beyond the router only when both sides have evidence:
-// the target lost at least three rounds and the router answered every probe
-// since the target's first loss, over a whole window of twenty rounds;
-// otherwise the place stays open.
+// Loss puts the trouble beyond the router only on the rounds both sides were
+// asked in since the target's first loss: enough of them that the router's
+// record rules out a tenth lost at home, and the target losing far more than
+// the router; otherwise the place stays open.
 TEST(NetworkStatus, LossIsPlacedOnlyWithEvidenceOnBothSides)
 {
     const QList<bool> lossy = {true, true, true, false, true, true, false, true, false, true};
-    // Ten answers, then a third lost: loss that began ten rounds ago.
-    const QList<bool> lateLosses = QList<bool>(10, true)
-        << false << true << true << false << true << true << false << true << true << true;
+    const auto every = [](int rounds, int step) {
+        QList<bool> results;
+        for (int i = 0; i < rounds; ++i)
+            results.append(i % step != 0);
+        return results;
+    };
+    const auto lostAt = [](int rounds, QList<int> lost) {
+        QList<bool> results(rounds, true);
+        for (const int i : lost)
+            results[i] = false;
+        return results;
+    };
     struct Case
     {
         const char *name;
-        std::optional<QList<bool>> targetResults; // else three lost early in the window
-        int targetLost;
+        QList<bool> target;
         QList<bool> router;
         std::optional<F> fault;
+        int routerSequenceShift = 0;
+        QList<bool> routerWindow = QList<bool>(20, true);
     };
     const Case cases[] = {
-        {"router answered twenty probes through three losses", {}, 3, QList<bool>(20, true), F::provider},
-        {"router answered through the losses but only four probes", {}, 3, QList<bool>(4, true), std::nullopt},
-        {"target lost only two", {}, 2, QList<bool>(20, true), std::nullopt},
-        {"router lost one probe meanwhile", {}, 3, QList<bool>(18, true) << false << true, std::nullopt},
-        {"router lossy itself", {}, 3, lossy, F::local},
-        // The router's answers from before the target's first loss say nothing
-        // of the ten rounds since: a third lost before the router passes ten.
-        {"the target's losses began only ten rounds ago", lateLosses, 3, QList<bool>(20, true), std::nullopt},
+        {"router answered sixty rounds through fifteen losses", every(60, 4), QList<bool>(60, true), F::provider},
+        {"twenty rounds cannot rule out a tenth lost at home", every(20, 4), QList<bool>(20, true), std::nullopt},
+        {"target lost only two", lostAt(60, {0, 30}), QList<bool>(60, true), std::nullopt},
+        // A third lost at home: the router loses about as often, if not lately.
+        {"router lost as often as the target, earlier", every(60, 3), every(60, 3), std::nullopt},
+        {"router lost one in sixty to the target's fifteen", every(60, 4), lostAt(60, {7}), F::provider},
+        // Answers from before the target's first loss say nothing of the rounds since.
+        {"the target's losses began only ten rounds ago", QList<bool>(50, true) << every(10, 3),
+         QList<bool>(60, true), std::nullopt},
+        // Rounds are matched by their sequence, not by their place in the list.
+        {"the router was asked in other rounds", every(60, 4), QList<bool>(60, true), std::nullopt, 1000},
+        {"router lossy itself", every(60, 4), QList<bool>(60, true), F::local, 0, lossy},
     };
     for (const Case &c : cases) {
         NetworkFixture fresh; // no place named before
-        PingTarget lossyTarget = target(fresh.clock, 40, double(c.targetLost) * 5, c.targetLost);
-        if (c.targetResults)
-            lossyTarget.recentResults = *c.targetResults;
+        PingTarget lossyTarget = target(fresh.clock, 40, 25, 5);
+        tagRounds(lossyTarget.trail, fresh.clock, c.target);
         NetworkReading reading = connected({lossyTarget});
-        reading.router = router(fresh.clock, 4, c.router);
+        reading.router = router(fresh.clock, 4, c.routerWindow);
+        tagRounds(reading.router->trail, fresh.clock, c.router, c.routerSequenceShift);
         EXPECT_EQ(fresh.evaluate(reading).fault, c.fault) << c.name;
     }
+}
+
+namespace {
+
+// Rounds of the target and the router at a fixed interval, each probe lost
+// independently: `home` for both sides' probes, `beyond` for the target's only.
+// The monitor's tick ages the windows every second between rounds, and each
+// second's status goes through the engine's transitions, as the heartbeat's.
+class SimulatedLine
+{
+public:
+    SimulatedLine(NetworkFixture &f, unsigned seed, double interval = 1) : m_f(f), m_random(seed), m_interval(interval)
+    {
+        m_router.address = QStringLiteral("192.168.1.1");
+    }
+
+    // Runs `seconds` of rounds; the faults named on each poll (one a second).
+    QList<std::optional<F>> run(double seconds, double home, double beyond)
+    {
+        QList<std::optional<F>> faults;
+        for (double elapsed = 0; elapsed < seconds; elapsed += 1) {
+            m_f.clock.advance(1);
+            m_sinceRound += 1;
+            if (m_sinceRound + 1e-9 >= m_interval) {
+                m_sinceRound = 0;
+                round(home, beyond);
+            }
+            m_target.ageWindow(m_f.clock.now());
+            m_router.ageWindow(m_f.clock.now());
+            NetworkReading reading = connected({m_target});
+            reading.router = m_router;
+            const PillarStatus status = m_f.evaluate(reading);
+            faults.append(status.level == L::normal ? std::nullopt : std::optional(status.fault.value_or(F::dns)));
+            levels.append(status.level);
+            m_f.tick({{Pillar::network, status}});
+        }
+        return faults;
+    }
+
+    QList<L> levels;
+
+private:
+    void round(double home, double beyond)
+    {
+        ++m_sequence;
+        const bool routerAnswers = m_chance(m_random) >= home;
+        const auto targetAnswers = [&] { return m_chance(m_random) >= home && m_chance(m_random) >= beyond; };
+        m_router.record(routerAnswers ? ICMPPing::Outcome::reply(3) : ICMPPing::Outcome::timeout(), m_f.clock.now(),
+                        m_sequence);
+        ProbeOutcome outcome;
+        outcome.icmpAnswered = targetAnswers();
+        if (*outcome.icmpAnswered)
+            outcome.latencyMs = 20;
+        else
+            outcome.heard = targetAnswers(); // the round's second ask
+        const bool wasDown = PingRounds::allDown({m_target});
+        m_target.record(outcome, m_f.clock.now(), true, m_sequence);
+        // The line is back: the monitor judges loss afresh.
+        if (wasDown && !PingRounds::allDown({m_target})) {
+            m_target.restartWindow();
+            m_router.restartWindow();
+        }
+    }
+
+    NetworkFixture &m_f;
+    std::mt19937 m_random;
+    std::uniform_real_distribution<double> m_chance{0.0, 1.0};
+    double m_interval;
+    double m_sinceRound = 0;
+    std::uint16_t m_sequence = 0;
+    PingTarget m_target{QStringLiteral("1.1.1.1")};
+    RouterProbe m_router;
+};
+
+} // namespace
+
+// Three-minute spells of random loss at 1-s pings, after half a minute of calm:
+// loss on the home network is put beyond the router in one spell in three
+// hundred at 10 % at most, never at 20 % (the rule of a twenty-answer run did so
+// in about half the spells at 10 %, a fifth at 20 %), and loss at the provider
+// still is, within the spell.
+TEST(NetworkStatus, RandomLossAtHomeIsNotPlacedBeyondTheRouter)
+{
+    struct Case
+    {
+        const char *name;
+        double home;
+        double beyond;
+        int mostBeyond; // spells of 300 that may name the provider
+        int leastBeyond;
+    };
+    const Case cases[] = {
+        // The rule's rate at 10 %: about one spell in a thousand.
+        {"10 % lost at home", 0.10, 0, 1, 0},
+        {"20 % lost at home", 0.20, 0, 0, 0},
+        {"30 % lost at home", 0.30, 0, 0, 0},
+        {"30 % lost at the provider", 0, 0.30, 300, 300},
+        {"10 % lost at the provider", 0, 0.10, 300, 200},
+    };
+    constexpr int spells = 300;
+    for (const Case &c : cases) {
+        int beyond = 0;
+        for (int spell = 0; spell < spells; ++spell) {
+            NetworkFixture f;
+            SimulatedLine line(f, unsigned(spell) + 1);
+            line.run(30, 0, 0);
+            const QList<std::optional<F>> faults = line.run(180, c.home, c.beyond);
+            beyond += faults.contains(F::provider);
+        }
+        std::printf("%s: beyond the router in %d of %d spells\n", c.name, beyond, spells);
+        EXPECT_LE(beyond, c.mostBeyond) << c.name;
+        EXPECT_GE(beyond, c.leastBeyond) << c.name;
+    }
+}
+
+// The end of a fault shows within seconds at any interval: after three minutes
+// of 30 % loss, the level is normal again within 20 s at 5-s pings (the window
+// of twenty rounds held it 100 s) and within 17 s at 1-s pings, and loss at
+// home is never placed beyond the router, during the fault or after it.
+TEST(NetworkStatus, TheEndOfALossyFaultShowsWithinSecondsAtAnyInterval)
+{
+    struct Case
+    {
+        const char *name;
+        double interval;
+        double home;
+        double beyond;
+        int normalWithin;
+    };
+    const Case cases[] = {
+        {"5-s pings, 30 % lost at home", 5, 0.3, 0, 20},
+        {"5-s pings, 30 % lost at the provider", 5, 0, 0.3, 20},
+        {"1-s pings, 30 % lost at home", 1, 0.3, 0, 17},
+        {"1-s pings, 30 % lost at the provider", 1, 0, 0.3, 17},
+    };
+    for (const Case &c : cases) {
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            NetworkFixture f;
+            SimulatedLine line(f, seed, c.interval);
+            line.run(30, 0, 0);
+            const QList<std::optional<F>> during = line.run(180, c.home, c.beyond);
+            // The fault's last two rounds are lost, the worst end for the window.
+            line.run(2 * c.interval, c.home > 0 ? 1 : 0, c.beyond > 0 ? 1 : 0);
+            line.levels.clear();
+            const QList<std::optional<F>> after = line.run(60, 0, 0);
+            const qsizetype firstNormal = line.levels.indexOf(L::normal);
+            ASSERT_GE(firstNormal, 0) << c.name << ", seed " << seed;
+            EXPECT_LE(firstNormal + 1, c.normalWithin) << c.name << ", seed " << seed;
+            EXPECT_EQ(line.levels.sliced(firstNormal).count(L::normal), line.levels.size() - firstNormal)
+                << c.name << ", seed " << seed;
+            if (c.home > 0) {
+                EXPECT_FALSE(during.contains(F::provider) || after.contains(F::provider))
+                    << c.name << ": beyond the router, seed " << seed;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The engine's calls for the connection, as "began", "alert", "ended", ….
+QStringList connectionCalls(const EngineFixture &f)
+{
+    QStringList calls;
+    for (const EngineCall &call : f.callsOf(Pillar::network)) {
+        if (call.kind == EngineCall::Kind::transition)
+            calls.append(*call.notification == NotificationKind::alert      ? QStringLiteral("alert")
+                         : *call.notification == NotificationKind::recovery ? QStringLiteral("recovery")
+                                                                            : QStringLiteral("reminder"));
+        else if (call.phase->kind == ProblemPhase::Kind::began || call.phase->kind == ProblemPhase::Kind::ended)
+            calls.append(call.phase->kind == ProblemPhase::Kind::began ? QStringLiteral("began")
+                                                                       : QStringLiteral("ended"));
+    }
+    return calls;
+}
+
+} // namespace
+
+// Random loss at the provider for three minutes, and a provider that drops
+// everything 5 s out of every 10: the level calms for a few seconds now and
+// then, yet it is one fault, one event and one bubble (each calm used to end
+// the event and withdraw the bubble, and the next loss began anew).
+TEST(NetworkStatus, LossThatComesBackWithinAMinuteIsOneFault)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        NetworkFixture f;
+        SimulatedLine line(f, seed);
+        line.run(30, 0, 0);
+        line.run(180, 0, 0.3);
+        line.run(90, 0, 0);
+        const QStringList calls = connectionCalls(f);
+        EXPECT_EQ(calls.count(QStringLiteral("began")), 1) << "seed " << seed << ": " << calls.join(u' ').toStdString();
+        EXPECT_EQ(calls.count(QStringLiteral("ended")), 1) << "seed " << seed << ": " << calls.join(u' ').toStdString();
+        EXPECT_EQ(calls.count(QStringLiteral("recovery")), 1) << "seed " << seed;
+        EXPECT_EQ(calls.last(), QStringLiteral("recovery")) << "seed " << seed;
+    }
+    NetworkFixture f;
+    SimulatedLine line(f, 1);
+    line.run(30, 0, 0);
+    for (int flap = 0; flap < 12; ++flap) {
+        line.run(5, 0, 1);
+        line.run(5, 0, 0);
+    }
+    line.run(90, 0, 0);
+    EXPECT_EQ(connectionCalls(f), (QStringList{"began", "alert", "ended", "recovery"}));
+}
+
+// A line that stops answering for a few seconds and comes back: the fault
+// ended before its alert was due (15 s) and is kept in the history, never
+// posted, whether it was short enough to read as loss (4 s: the loss it left
+// in the window used to be posted after the line was back) or long enough to
+// be named an outage (8 s: it used to leave no event at all).
+TEST(NetworkStatus, ABlipIsRecordedNeverPosted)
+{
+    for (const int seconds : {4, 6, 8, 10}) {
+        NetworkFixture f;
+        SimulatedLine line(f, 1);
+        line.run(30, 0, 0);
+        line.run(seconds, 0, 1);
+        line.run(120, 0, 0);
+        EXPECT_EQ(connectionCalls(f), (QStringList{"began", "ended"})) << seconds << "-s blip";
+    }
+}
+
+// A check of the name server made during a slow spell measured the slow line:
+// once the rounds are calm it is no fault of its own (it used to replace the
+// spell's bubble with "Websites are slow to open" seconds after the spell);
+// a check made after the spell still speaks.
+TEST(NetworkStatus, ANameServerCheckOfASlowSpellSaysNothingAfterIt)
+{
+    NetworkFixture f;
+    NetworkReading slow = connected({target(f.clock, 600)});
+    ASSERT_EQ(f.evaluate(slow).level, L::critical);
+    DNSCheck during = dnsAnswer(580);
+    during.measuredAt = f.clock.now();
+    f.clock.advance(3.5);
+    NetworkReading calm = connected({target(f.clock, 40)});
+    calm.dns = during;
+    EXPECT_EQ(f.evaluate(calm).summary, QStringLiteral("Stable · 40 ms"));
+    f.clock.advance(30);
+    calm.dns = dnsAnswer(580);
+    calm.dns->measuredAt = f.clock.now();
+    EXPECT_EQ(f.evaluate(calm).level, L::warning);
 }
 
 // Once named, the place holds while the router only just lost a probe or two,
@@ -206,24 +485,27 @@ TEST(NetworkStatus, ThePlaceNamedHoldsUntilEvidencePointsElsewhere)
         bool targetLossy;
         QList<bool> router;
         std::optional<F> fault;
+        bool provenBeyond = false; // the rounds both sides were asked in place the loss beyond
     };
     const Step steps[] = {
         {"the router loses probes itself", 0, true, lossy, F::local},
         {"the router just lost one", 1, true, QList<bool>(answering) << false, F::local},
         {"the router lost two in a row", 1, true, QList<bool>(answering) << false << false, F::local},
-        {"the router answered through the losses", 1, true, answering, F::provider},
+        {"the router answered through the losses", 1, true, answering, F::provider, true},
         {"the router just lost one again", 1, true, QList<bool>(answering) << false, F::provider},
         {"a calm spell", 1, false, answering, std::nullopt},
         {"still calm", 10, false, answering, std::nullopt},
         {"loss again within seconds: the same fault", 5, true, QList<bool>(answering) << false, F::provider},
         {"the fault is over", 1, false, answering, std::nullopt},
-        {"calm for half a minute", 30, false, answering, std::nullopt},
+        {"calm for a minute", 60, false, answering, std::nullopt},
         {"a new fault, nothing known yet", 1, true, QList<bool>(answering) << false, std::nullopt},
     };
     for (const Step &step : steps) {
         f.clock.advance(step.after);
         NetworkReading reading = connected({step.targetLossy ? target(f.clock, 40, 30, 3) : target(f.clock, 40)});
         reading.router = router(f.clock, 4, step.router);
+        if (step.provenBeyond)
+            provenBeyond(reading, f.clock);
         EXPECT_EQ(f.evaluate(reading).fault, step.fault) << step.name;
     }
 }
@@ -236,12 +518,14 @@ TEST(NetworkStatus, ThePlaceIsForgottenAfterCalmRoundsWhileTheNameServerFails)
     const QList<bool> answering(20, true);
     NetworkReading slow = connected({target(f.clock, 40, 30, 3)});
     slow.router = router(f.clock, 4, answering);
+    provenBeyond(slow, f.clock);
     ASSERT_EQ(f.evaluate(slow).fault, F::provider);
-    for (int i = 0; i < 40; i += 10) {
+    for (int i = 0; i < 70; i += 10) {
         f.clock.advance(10);
         NetworkReading calm = connected({target(f.clock, 40)});
         calm.router = router(f.clock, 4, answering);
         calm.dns = dnsSilent();
+        calm.dns->measuredAt = f.clock.now();
         ASSERT_EQ(f.evaluate(calm).summary, QStringLiteral("Connected, but websites may not open"));
     }
     f.clock.advance(1);

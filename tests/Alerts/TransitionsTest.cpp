@@ -244,3 +244,65 @@ TEST(Transitions, StateChangesWithoutCallbacks)
     ASSERT_EQ(f.calls.size(), 1);
     EXPECT_EQ(f.calls[0].phase, ProblemPhase::ended());
 }
+
+// The connection's fault through its calms: loss and latency come in spells,
+// and a calm shorter than a minute does not end them (one event, one alert, and
+// the end dated from the calm's start); an outage ends as soon as the line is
+// back; a fault over before its alert was due is recorded if it was critical,
+// and a status whose trouble is past is never posted.
+TEST(Transitions, AConnectionFaultLastsThroughShortCalms)
+{
+    enum Kind { spell, outage, past };
+    struct Span
+    {
+        double from;
+        double to;
+        L level;
+        Kind kind = spell;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Span> spans;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"loss with calms of a few seconds is one fault",
+         {{0, 20, L::warning}, {21, 25, L::normal}, {26, 45, L::critical}, {46, 50, L::normal}, {51, 70, L::warning},
+          {71, 140, L::normal}},
+         {"15:began@0", "alert", "41:worsened", "alert critical", "51:eased", "71:ended", "recovery"}},
+        {"a calm of a minute ends it, and the next loss is a new fault",
+         {{0, 20, L::warning}, {21, 81, L::normal}, {82, 100, L::warning}},
+         {"15:began@0", "alert", "21:ended", "recovery", "97:began@82 cooldown"}},
+        {"an outage ends when the line is back", {{0, 20, L::critical, outage}, {21, 25, L::normal}},
+         {"15:began@0 critical", "alert critical", "21:ended", "recovery"}},
+        {"a critical spell over before its alert is recorded", {{0, 8, L::critical}, {9, 80, L::normal}},
+         {"9:began@0 critical", "9:ended"}},
+        {"an outage over before its alert is recorded", {{0, 8, L::critical, outage}, {9, 10, L::normal}},
+         {"9:began@0 critical", "9:ended"}},
+        {"a warning over before its alert is not", {{0, 8, L::warning}, {9, 80, L::normal}}, {}},
+        {"trouble that is past is not posted", {{0, 4, L::critical}, {5, 20, L::critical, past}, {21, 90, L::normal}},
+         {"21:began@0 critical", "21:ended"}},
+        {"a spell that resumes is posted once its hold is over",
+         {{0, 4, L::critical}, {5, 20, L::critical, past}, {21, 22, L::critical}, {23, 90, L::normal}},
+         {"21:began@0 critical", "alert critical", "23:ended", "recovery"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFixture f;
+        const QDateTime start = f.clock.now();
+        for (const Span &span : c.spans) {
+            for (double at = span.from; at <= span.to; at += 1) {
+                f.clock.set(start.addMSecs(qint64(at * 1000)));
+                PillarStatus status = statusOf(Pillar::network, span.level);
+                status.comesInSpells = span.kind != outage;
+                status.isPast = span.kind == past;
+                f.tick({{Pillar::network, status}});
+            }
+        }
+        QStringList calls;
+        for (const EngineCall &call : f.calls)
+            calls.append(describe(call, start));
+        EXPECT_EQ(calls, c.expected);
+    }
+}

@@ -648,7 +648,8 @@ QList<quint32> closeCalls(MockServer &server)
 
 // One fault, one bubble: a shown connection alert is replaced when its level
 // rises, or for a new place with evidence at most once a minute; the same or a
-// lower level, a place no longer known, and new wording post nothing. When the
+// lower level, a place no longer known, new wording and trouble that is past
+// post nothing. When the
 // fault ends the bubble is withdrawn, or replaced by the recovery notice where
 // the person asked for one.
 TEST(NotificationManager, OneConnectionFaultShowsOneBubble)
@@ -659,6 +660,10 @@ TEST(NotificationManager, OneConnectionFaultShowsOneBubble)
     rig.defaults->setValue(SettingsKey::notificationsEnabled, true);
     const QString slow = QStringLiteral("Internet is slow");
     const QString down = QStringLiteral("Internet isn't responding");
+    const auto past = [](PillarStatus status) {
+        status.isPast = true;
+        return status;
+    };
 
     // Each step: what the transitions hand over (or a revision with `revise`), and
     // how many Notify calls the server has seen once a later processor alert is in.
@@ -679,6 +684,8 @@ TEST(NotificationManager, OneConnectionFaultShowsOneBubble)
         {"a new place within the minute", connection(AlertLevel::critical, NetworkFault::provider, slow), false, 5, 2},
         {"a new place after a minute", connection(AlertLevel::critical, NetworkFault::provider, slow), false, 60, 3},
         {"revised within the minute", connection(AlertLevel::critical, NetworkFault::local, slow), true, 5, 3},
+        {"a new place once the trouble is past", past(connection(AlertLevel::critical, NetworkFault::provider, down)),
+         true, 60, 3},
     };
     int processorAlerts = 0;
     for (const Step &step : steps) {

@@ -46,11 +46,12 @@ QString program()
     return qEnvironmentVariable("ORLICAT_LAB_PROGRAM", QStringLiteral(ORLICAT_PROGRAM));
 }
 
-// Orlicat on a bus of the test's own, in the lab's computer, pinging every second.
+// Orlicat on a bus of the test's own, in the lab's computer, pinging every
+// `pingInterval` seconds (every second unless told).
 class LabOrlicat
 {
 public:
-    LabOrlicat(const TestNet::ConnectionLab &lab, const PrivateBus &bus)
+    LabOrlicat(const TestNet::ConnectionLab &lab, const PrivateBus &bus, int pingInterval = 1)
     {
         QDir().mkpath(m_home.filePath(".config/orlicat"));
         const QString runtime = m_home.filePath("run");
@@ -58,8 +59,10 @@ public:
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile settings(m_home.filePath(".config/orlicat/settings.json"));
         if (!settings.open(QIODevice::WriteOnly)
-            || settings.write(R"({"values": {"latencyInterval": {"double": 1}, "refreshInterval": {"double": 1},)"
-                              R"( "hasCompletedOnboarding": {"bool": true}}})")
+            || settings.write(QStringLiteral(R"({"values": {"latencyInterval": {"double": %1}, )"
+                                             R"("refreshInterval": {"double": 1}, "hasCompletedOnboarding": {"bool": true}}})")
+                                  .arg(pingInterval)
+                                  .toUtf8())
                    < 0) {
             m_why = QStringLiteral("cannot write the settings");
             return;
@@ -444,10 +447,12 @@ protected:
             GTEST_SKIP() << "no private bus: " << m_bus.error().toStdString();
         if (!m_bus.startTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications")))
             GTEST_SKIP() << "no notification server: " << m_bus.error().toStdString();
-        m_orlicat = std::make_unique<LabOrlicat>(m_lab, m_bus);
+        m_orlicat = std::make_unique<LabOrlicat>(m_lab, m_bus, pingInterval());
         ASSERT_TRUE(m_orlicat->whyNot().isEmpty()) << m_orlicat->whyNot().toStdString();
         waitUntilStable();
     }
+
+    virtual int pingInterval() const { return 1; }
 
     void waitUntilStable()
     {
@@ -476,12 +481,36 @@ protected:
     std::unique_ptr<LabOrlicat> m_orlicat;
 };
 
+// The same lab with Orlicat pinging every 5 s.
+class LabCaseAtFiveSeconds : public LabCase
+{
+protected:
+    int pingInterval() const override { return 5; }
+};
+
 // How long random loss runs; the default shows the faults of old, a longer run
-// (the 3 minutes of the field report) is one variable away.
+// (the 3 minutes of the field report) is one variable away. Loss at the provider
+// is named once the rounds rule out loss at home: after 40 s at a third lost,
+// later now and then, so the default leaves room for it.
 int lossSeconds()
 {
     const int seconds = qEnvironmentVariableIntValue("ORLICAT_LAB_LOSS_SECONDS");
-    return seconds > 0 ? seconds : 60;
+    return seconds > 0 ? seconds : 90;
+}
+
+// Drops a share of what enters `place` on `interface`, at random.
+std::optional<QString> randomLoss(const TestNet::ConnectionLab &lab, Place place, const char *interface,
+                                  double probability)
+{
+    return lab.iptables(place, {"-t", "raw", "-A", "PREROUTING", "-i", interface, "-m", "statistic", "--mode",
+                                "random", "--probability", QString::number(probability), "-j", "DROP"});
+}
+
+// The connection's bubbles withdrawn since `from` (seconds since 1970).
+qsizetype closedSince(const PrivateBus &bus, qint64 from)
+{
+    const QList<ServerCall> closes = serverCalls(bus, QStringLiteral("CloseNotification"));
+    return std::count_if(closes.cbegin(), closes.cend(), [from](const ServerCall &call) { return call.at >= from; });
 }
 
 } // namespace
@@ -572,12 +601,13 @@ TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
     };
     for (const Loss &loss : losses) {
         const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
-        ASSERT_EQ(m_lab.iptables(loss.place, {"-t", "raw", "-A", "PREROUTING", "-i", loss.interface, "-m", "statistic",
-                                              "--mode", "random", "--probability", "0.3", "-j", "DROP"}),
-                  std::nullopt);
+        const qint64 began = QDateTime::currentSecsSinceEpoch();
+        ASSERT_EQ(randomLoss(m_lab, loss.place, loss.interface, 0.3), std::nullopt);
         Watch watch;
         watchFor(*m_orlicat, watch, lossSeconds() * 1000);
         const qsizetype notes = serverCalls(m_bus, QStringLiteral("Notify"), true).size() - notesBefore;
+        // One fault, one bubble: its calms of a few seconds withdraw nothing.
+        const qsizetype withdrawn = closedSince(m_bus, began);
         m_lab.clearFaults();
 
         std::optional<double> named;
@@ -591,20 +621,22 @@ TEST_F(LabCase, RandomLossOfAThirdIsNoOutage)
                 ++dropped;
         }
         report(loss.name, loss.placeText, named);
-        std::printf("[lab] %s: %d outage verdicts, place dropped %d times, %lld notification(s) in %d s\n", loss.name,
-                    outageWords, dropped, qlonglong(notes), lossSeconds());
+        std::printf("[lab] %s: %d outage verdicts, place dropped %d times, %lld notification(s), %lld withdrawn in "
+                    "%d s\n",
+                    loss.name, outageWords, dropped, qlonglong(notes), qlonglong(withdrawn), lossSeconds());
         EXPECT_EQ(outageWords, 0) << trail(watch);
         EXPECT_TRUE(named) << trail(watch);
         EXPECT_EQ(dropped, 0) << trail(watch);
         EXPECT_LE(notes, 2);
+        EXPECT_EQ(withdrawn, 0) << trail(watch);
         waitUntilStable();
     }
 }
 
 // A line that comes and goes every 5 s, at the provider or as a home link that
 // drops, is stored as the share of rounds lost in time: as ping counts it at the
-// provider; for the link, half, the time it was down (ping's echoes sent while it
-// is down wait for the link and come back late, so ping reads less).
+// provider; for the link, the share of time it was down (ping's echoes sent while
+// it is down wait for the link and come back late, so ping reads less).
 TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
 {
     struct Flap
@@ -627,22 +659,72 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
     };
     constexpr int flapSeconds = 60;
     for (const Flap &flap : flaps) {
+        // When each change took effect: a loaded machine makes the halves longer
+        // or shorter than 5 s (a status poll may take a second or more), so the
+        // link's share of time down is measured, not assumed to be half.
+        QList<double> changes;
         const std::optional<double> reference = pingedLoss(flapSeconds, [&](Watch &watch) {
             // Up first: ping has sent its first echo before the line goes.
             for (int half = 0; half < flapSeconds / 5; ++half) {
                 ASSERT_EQ(flap.set(half % 2 == 1), std::nullopt);
+                changes.append(watch.seconds());
                 watchFor(*m_orlicat, watch, (half + 1) * 5000);
             }
             ASSERT_EQ(flap.set(false), std::nullopt);
+            changes.append(watch.seconds());
         });
+        ASSERT_EQ(changes.size(), flapSeconds / 5 + 1);
+        // The halves from 10 s on, as the stored rows below.
+        double down = 0;
+        for (qsizetype half = 3; half + 1 < changes.size(); half += 2)
+            down += changes[half + 1] - changes[half];
+        const double downShare = down / (changes.last() - changes[2]) * 100;
         // History rows hold 10 s each: those stored from 10 s into the flapping on
         // hold its rounds alone.
         const qint64 end = QDateTime::currentSecsSinceEpoch();
         const std::optional<double> stored = m_orlicat->storedLoss(flapSeconds - 10, end);
-        std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%\n", flap.name, stored.value_or(-1),
-                    reference.value_or(-1));
+        std::printf("[lab] %s: stored loss %.1f %% against ping's %.1f %%, down %.1f %% of the time\n", flap.name,
+                    stored.value_or(-1), reference.value_or(-1), downShare);
         ASSERT_TRUE(reference && stored);
-        EXPECT_NEAR(*stored, flap.againstPing ? *reference : 50.0, 5.0) << flap.name;
+        EXPECT_NEAR(*stored, flap.againstPing ? *reference : downShare, 5.0) << flap.name;
         waitUntilStable();
     }
+}
+
+// Light random loss on the home network, where the router loses as much as
+// the target: never put beyond the router (the rule of a twenty-answer run
+// did so in 3 of 16 spells of the field report, and told the user to call the
+// provider).
+TEST_F(LabCase, LightLossAtHomeIsNeverPlacedBeyondTheRouter)
+{
+    for (const double share : {0.1, 0.2}) {
+        ASSERT_EQ(randomLoss(m_lab, Place::router, "lan", share), std::nullopt);
+        Watch watch;
+        watchFor(*m_orlicat, watch, lossSeconds() * 1000);
+        m_lab.clearFaults();
+        const qsizetype beyond = std::count_if(watch.changes.cbegin(), watch.changes.cend(), [](const auto &change) {
+            return says(change.second, "beyond your router");
+        });
+        std::printf("[lab] %.0f %% lost on the home network: %lld verdict(s) beyond the router in %d s\n",
+                    share * 100, qlonglong(beyond), lossSeconds());
+        EXPECT_EQ(beyond, 0) << trail(watch);
+        waitUntilStable();
+    }
+}
+
+// At 5-s pings the end of a fault shows as soon as at 1-s pings: "Stable"
+// within 20 s of the loss's end (a window of twenty rounds held the verdict
+// 100 s), and the place is not named anew after the end.
+TEST_F(LabCaseAtFiveSeconds, TheEndOfLossShowsWithinSeconds)
+{
+    ASSERT_EQ(randomLoss(m_lab, Place::router, "lan", 0.3), std::nullopt);
+    Watch watch;
+    watchFor(*m_orlicat, watch, 60'000);
+    m_lab.clearFaults();
+    Watch back;
+    const auto stable = waitForVerdict(*m_orlicat, back, isStable, 60'000);
+    report("5-s pings, 30 % lost on the home network: loss ended", "Stable", stable);
+    EXPECT_LE(stable.value_or(1e9), 20.0 * TestSupport::slowdown) << trail(watch) << "\nafter:\n" << trail(back);
+    for (const QString &line : std::as_const(back.seen))
+        EXPECT_FALSE(line.contains("beyond your router")) << trail(back);
 }

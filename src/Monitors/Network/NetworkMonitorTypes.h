@@ -3,6 +3,7 @@
 #include "Core/TimeSeries.h"
 #include "Monitors/Network/DNSProbe.h"
 #include "Monitors/Network/ICMPPing.h"
+#include "Monitors/Network/RoundTrail.h"
 #include "Monitors/Network/TCPProbe.h"
 
 #include <QDateTime>
@@ -26,7 +27,9 @@ struct PingTarget
     std::optional<double> latencyMs;
     std::optional<double> lossPercent;
     TimeSeries history{TimeSeries::monitorCapacity};
-    QList<bool> recentResults; // oldest first, at most 20, true for an answer
+    QList<bool> recentResults; // oldest first, at most 20 within `lossWindowSeconds`, true for an answer
+    // The counted rounds, tagged; `recentResults` are its latest.
+    RoundTrail trail;
     LatencyMethod method = LatencyMethod::icmp;
     int icmpMisses = 0;
     std::optional<QDateTime> lastICMPAttempt;
@@ -56,6 +59,8 @@ struct PingTarget
     static constexpr int downRounds = 6;
     static constexpr int slowDownRounds = 3;
     static constexpr double slowDownSeconds = 10;
+    // The loss window's span: the end of a fault shows within it at any interval.
+    static constexpr double lossWindowSeconds = 15;
     // Starts the loss window afresh from the latest round, or empty when that
     // round was heard without an answer: the line changed state.
     void restartWindow();
@@ -66,7 +71,10 @@ struct PingTarget
     // Records one cycle's outcome measured at `at`: whether the round answered,
     // none for a round the system refused. A loss outside the window
     // (`lossCounts` false) still counts for silence.
-    std::optional<bool> record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts = true);
+    std::optional<bool> record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts = true,
+                               std::optional<std::uint16_t> sequence = std::nullopt);
+    // Drops the window's rounds older than `lossWindowSeconds` before `now`.
+    void ageWindow(const QDateTime &now);
     // "12 ms", or "12 ms over TCP"; none without a latency.
     std::optional<QString> latencyText() const;
     // Mean change between successive latencies of the last ten samples.
@@ -80,7 +88,9 @@ struct RouterProbe
 {
     QString address;
     std::optional<double> latencyMs;
-    QList<bool> recentResults;
+    QList<bool> recentResults; // at most 20 within `PingTarget::lossWindowSeconds`
+    // The counted probes, tagged with their cycle's sequence; `recentResults` are its latest.
+    RoundTrail trail;
     TimeSeries history{TimeSeries::monitorCapacity};
     bool isBlocked = false;
     bool hasAnswered = false;
@@ -90,8 +100,11 @@ struct RouterProbe
     // Keeps only the answers since the last loss: the line changed state.
     void restartWindow();
 
-    // Records one echo's outcome measured at `at`.
-    void record(const ICMPPing::Outcome &outcome, const QDateTime &at);
+    // Records the echo of cycle `sequence`, measured at `at`.
+    void record(const ICMPPing::Outcome &outcome, const QDateTime &at,
+                std::optional<std::uint16_t> sequence = std::nullopt);
+    // Drops the window's probes older than `PingTarget::lossWindowSeconds` before `now`.
+    void ageWindow(const QDateTime &now);
 };
 
 // The result of the last DNS check.

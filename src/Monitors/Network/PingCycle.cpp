@@ -157,7 +157,8 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
 
 // MARK: Ping targets
 
-std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts)
+std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateTime &at, bool lossCounts,
+                                       std::optional<std::uint16_t> sequence)
 {
     isUnresolved = outcome.unresolved;
     isBlocked = outcome.blocked;
@@ -198,9 +199,11 @@ std::optional<bool> PingTarget::record(const ProbeOutcome &outcome, const QDateT
     if (!answered && !lossCounts)
         return answered;
     recentResults.append(answered);
+    trail.record(sequence, at, answered);
     while (recentResults.size() > recentResultsLimit)
         recentResults.removeFirst();
     lossPercent = double(lostPings()) / double(recentResults.size()) * 100.0;
+    ageWindow(at);
     recentLatencies.append(latencyMs);
     while (recentLatencies.size() > latencyHoldRounds)
         recentLatencies.removeFirst();
@@ -221,14 +224,34 @@ void PingTarget::restartWindow()
         return;
     // A round heard by its second ask is the outage's last, not the line's first.
     recentResults = recentResults.last() ? QList<bool>{true} : QList<bool>{};
+    trail.keepLast(recentResults.size());
     lossPercent = 0.0;
+}
+
+void PingTarget::ageWindow(const QDateTime &now)
+{
+    const qsizetype old =
+        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(lossWindowSeconds * 1000)));
+    if (old == 0)
+        return;
+    recentResults.remove(0, old);
+    lossPercent = recentResults.isEmpty() ? 0.0 : double(lostPings()) / double(recentResults.size()) * 100.0;
 }
 
 void RouterProbe::restartWindow()
 {
     const qsizetype lastLoss = recentResults.lastIndexOf(false);
-    if (lastLoss >= 0)
+    if (lastLoss >= 0) {
         recentResults = recentResults.sliced(lastLoss + 1);
+        trail.keepLast(recentResults.size());
+    }
+}
+
+void RouterProbe::ageWindow(const QDateTime &now)
+{
+    const qsizetype old =
+        trail.olderThan(recentResults.size(), now.addMSecs(-qint64(PingTarget::lossWindowSeconds * 1000)));
+    recentResults.remove(0, old);
 }
 
 int PingTarget::trailingLosses() const

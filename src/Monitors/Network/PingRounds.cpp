@@ -138,12 +138,13 @@ void PingRounds::runCycle(int remaining, bool ofRun)
             }
             return results;
         },
-        [this, remaining, ofRun](const QList<CycleResult> &results, quint64 round) {
-            applyCycle(results, remaining, ofRun, round);
+        [this, remaining, ofRun, sequence](const QList<CycleResult> &results, quint64 round) {
+            applyCycle(results, remaining, ofRun, round, sequence);
         });
 }
 
-void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round)
+void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
+                            std::uint16_t sequence)
 {
     const QDateTime now = m_clock.now();
     assignIfChanged(m_lastMeasuredAt, std::optional<QDateTime>(now), [&] { Q_EMIT lastMeasuredAtChanged(); });
@@ -155,7 +156,7 @@ void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bo
     for (const CycleResult &result : results) {
         for (PingTarget &target : m_targets) {
             if (target.host == result.host) {
-                const std::optional<bool> counted = target.record(result.outcome, now, round >= m_outageTailEnd);
+                const std::optional<bool> counted = target.record(result.outcome, now, round >= m_outageTailEnd, sequence);
                 if (&target == &m_targets.first())
                     firstTargetRound = counted;
                 break;
@@ -188,9 +189,12 @@ void PingRounds::applyCycle(const QList<CycleResult> &results, int remaining, bo
 
 void PingRounds::expireStaleResults()
 {
-    // Automatic pings keep the results fresh.
-    if (m_parts.schedule.interval() > 0)
+    // Automatic pings keep the results fresh; their windows age between rounds,
+    // so that a long interval sees the end of a fault as soon as a short one.
+    if (m_parts.schedule.interval() > 0) {
+        ageWindows();
         return;
+    }
     if (!m_lastMeasuredAt || !m_lastMeasuredUptime || m_clock.monotonicSeconds() - *m_lastMeasuredUptime <= staleSeconds)
         return;
 
@@ -212,6 +216,20 @@ void PingRounds::expireStaleResults()
 
     m_parts.router.expire();
     m_parts.dns.clear();
+}
+
+void PingRounds::ageWindows()
+{
+    const QDateTime now = m_clock.now();
+    bool changed = false;
+    for (PingTarget &target : m_targets) {
+        const qsizetype before = target.recentResults.size();
+        target.ageWindow(now);
+        changed = changed || target.recentResults.size() != before;
+    }
+    m_parts.router.ageWindow(now);
+    if (changed)
+        Q_EMIT targetsChanged();
 }
 
 } // namespace Orlicat

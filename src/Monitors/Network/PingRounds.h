@@ -76,7 +76,9 @@ Q_SIGNALS:
 
 private:
     void runCycle(int remaining, bool ofRun);
-    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round);
+    void applyCycle(const QList<CycleResult> &results, int remaining, bool ofRun, quint64 round,
+                    std::uint16_t sequence);
+    void ageWindows();
 
     const Clock &m_clock;
     Parts m_parts;

@@ -9,7 +9,7 @@ constexpr int recentResultsLimit = 20;
 
 } // namespace
 
-void RouterProbe::record(const ICMPPing::Outcome &outcome, const QDateTime &at)
+void RouterProbe::record(const ICMPPing::Outcome &outcome, const QDateTime &at, std::optional<std::uint16_t> sequence)
 {
     measuredAt = at;
     if (outcome.kind == ICMPPing::Outcome::Kind::reply) {
@@ -18,6 +18,7 @@ void RouterProbe::record(const ICMPPing::Outcome &outcome, const QDateTime &at)
         hasAnswered = true;
         history.append(outcome.milliseconds, at);
         recentResults.append(true);
+        trail.record(sequence, at, true);
     } else {
         latencyMs.reset();
         // A refusal by the system is no loss; an unreachable router is.
@@ -27,9 +28,11 @@ void RouterProbe::record(const ICMPPing::Outcome &outcome, const QDateTime &at)
         }
         isBlocked = false;
         recentResults.append(false);
+        trail.record(sequence, at, false);
     }
     while (recentResults.size() > recentResultsLimit)
         recentResults.removeFirst();
+    ageWindow(at);
 }
 
 } // namespace Orlicat

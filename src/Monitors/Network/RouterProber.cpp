@@ -59,16 +59,16 @@ void RouterProber::probe(std::uint16_t sequence)
         [probes = m_probes, target = *address, host = *gateway, routerSequence, quiet] {
             return probes->echo(target, host, routerSequence, routerTimeout, quiet);
         },
-        [this, host = *gateway](const ICMPPing::Outcome &outcome) { apply(host, outcome); });
+        [this, host = *gateway, sequence](const ICMPPing::Outcome &outcome) { apply(host, outcome, sequence); });
 }
 
-void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome)
+void RouterProber::apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence)
 {
     --m_probesInFlight;
     // The record was cleared or replaced for another gateway meanwhile.
     if (!m_router || m_router->address != gateway)
         return;
-    m_router->record(outcome, m_clock.now());
+    m_router->record(outcome, m_clock.now(), sequence);
     Q_EMIT routerChanged();
 }
 
@@ -77,6 +77,16 @@ void RouterProber::forget()
     // The router record has no equality: every write notifies.
     m_router.reset();
     Q_EMIT routerChanged();
+}
+
+void RouterProber::ageWindow(const QDateTime &now)
+{
+    if (!m_router)
+        return;
+    const qsizetype before = m_router->recentResults.size();
+    m_router->ageWindow(now);
+    if (m_router->recentResults.size() != before)
+        Q_EMIT routerChanged();
 }
 
 void RouterProber::restartWindow()

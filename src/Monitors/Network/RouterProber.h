@@ -37,6 +37,8 @@ public:
     void forget();
     // The line came back: loss is judged afresh.
     void restartWindow();
+    // Drops the window's probes that have grown too old by `now`.
+    void ageWindow(const QDateTime &now);
     // Results gone stale: the record starts over, keeping the address and whether it ever answered.
     void expire();
     const std::vector<std::unique_ptr<SerialQueue>> &queues() const { return m_queues; }
@@ -45,7 +47,7 @@ Q_SIGNALS:
     void routerChanged();
 
 private:
-    void apply(const QString &gateway, const ICMPPing::Outcome &outcome);
+    void apply(const QString &gateway, const ICMPPing::Outcome &outcome, std::uint16_t sequence);
 
     const Clock &m_clock;
     const NetworkDetailsReader &m_details;

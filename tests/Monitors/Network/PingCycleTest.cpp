@@ -99,13 +99,38 @@ TEST(PingTargetTest, LatencyTextIsReadInTheUsersLanguage)
 TEST(PingTargetTest, KeepsTheLastTwentyResults)
 {
     PingTarget target("192.0.2.1");
-    // 25 cycles: the first five lost, then five losses among the last twenty.
+    // 25 cycles half a second apart: the first five lost, then five losses among the last twenty.
     for (int i = 0; i < 25; ++i)
-        target.record(i < 5 || i % 4 == 0 ? lost() : answered(10), start.addSecs(i));
+        target.record(i < 5 || i % 4 == 0 ? lost() : answered(10), start.addMSecs(i * 500));
     EXPECT_EQ(target.recentResults.size(), 20);
     EXPECT_EQ(target.lostPings(), 5);
     EXPECT_EQ(target.lossPercent, 25);
     EXPECT_EQ(target.icmpMisses, 1); // the last cycle missed
+}
+
+// The window holds the rounds of the last 15 s at most, whatever the interval,
+// and ages between rounds: at 5-s rounds the losses of a fault are out of it
+// 15 s after them, not twenty rounds (100 s) later.
+TEST(PingTargetTest, TheWindowHoldsFifteenSecondsAtAnyInterval)
+{
+    PingTarget target("192.0.2.1");
+    RouterProbe router;
+    for (int i = 0; i < 12; ++i) {
+        target.record(i % 3 == 0 ? lost() : answered(10), start.addSecs(5 * i), true, std::uint16_t(i));
+        router.record(ICMPPing::Outcome::timeout(), start.addSecs(5 * i), std::uint16_t(i));
+    }
+    EXPECT_EQ(target.recentResults.size(), 4); // 40 to 55 s
+    EXPECT_EQ(router.recentResults.size(), 4);
+    EXPECT_EQ(target.trail.rounds().size(), 12); // the tagged trail keeps them all
+    EXPECT_EQ(target.trail.rounds().last().sequence, std::uint16_t(11));
+    const QDateTime last = start.addSecs(55);
+    target.ageWindow(last.addSecs(14));
+    EXPECT_EQ(target.recentResults.size(), 1);
+    target.ageWindow(last.addSecs(16));
+    router.ageWindow(last.addSecs(16));
+    EXPECT_TRUE(target.recentResults.isEmpty());
+    EXPECT_TRUE(router.recentResults.isEmpty());
+    EXPECT_EQ(target.lossPercent, 0);
 }
 
 TEST(PingTargetTest, JitterAndTypicalLatency)

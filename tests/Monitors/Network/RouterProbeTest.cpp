@@ -58,7 +58,7 @@ TEST(RouterProbeTest, RecordsRepliesLossesAndRefusals)
     EXPECT_FALSE(router.isBlocked);
 
     for (int i = 0; i < 30; ++i)
-        router.record(ICMPPing::Outcome::timeout(), probeStart.addSecs(10 + i));
+        router.record(ICMPPing::Outcome::timeout(), probeStart.addMSecs(10'000 + i * 200));
     EXPECT_EQ(router.recentResults.size(), 20);
 }
 
