@@ -4033,6 +4033,13 @@
     </message>
 </context>
 <context>
+    <name>PillarStatus</name>
+    <message>
+        <source>Measuring…</source>
+        <translation>Midiendo…</translation>
+    </message>
+</context>
+<context>
     <name>PingTarget</name>
     <message>
         <source>%1 ms over TCP</source>
