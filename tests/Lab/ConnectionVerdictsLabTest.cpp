@@ -289,16 +289,20 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         EXPECT_GE(stored.value_or(0), 90.0);
     }
 
-    // The name server answers every query with SERVFAIL, then with REFUSED.
+    // The name server answers every query with SERVFAIL, then with REFUSED, then
+    // says that no name exists, not even the root.
     for (const auto behaviour : {TestNet::FakeNameServer::Behaviour::serverFailure,
-                                 TestNet::FakeNameServer::Behaviour::refused}) {
+                                 TestNet::FakeNameServer::Behaviour::refused,
+                                 TestNet::FakeNameServer::Behaviour::deniesAll}) {
         lab.names().setBehaviour(behaviour);
         Watch watch;
         const auto named = waitForVerdict(orlicat, watch, [](const QString &line) {
             return says(line, "Connected, but websites may not open");
         });
-        report(behaviour == TestNet::FakeNameServer::Behaviour::serverFailure ? "SERVFAIL" : "REFUSED",
-               "Connected, but websites may not open", named);
+        const char *fault = behaviour == TestNet::FakeNameServer::Behaviour::serverFailure ? "SERVFAIL"
+            : behaviour == TestNet::FakeNameServer::Behaviour::refused                  ? "REFUSED"
+                                                                                         : "NXDOMAIN for every name";
+        report(fault, "Connected, but websites may not open", named);
         // Checked every 30 s: named at the next check.
         EXPECT_LE(named.value_or(1e9), 40.0 * TestSupport::slowdown) << trail(watch);
         lab.names().setBehaviour(TestNet::FakeNameServer::Behaviour::nameError);
