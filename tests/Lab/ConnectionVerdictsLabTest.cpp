@@ -650,3 +650,35 @@ TEST_F(LabCase, FlappingIsStoredAsPingCountsIt)
         waitUntilStable();
     }
 }
+
+// A home link down 5 s of every 10 s: each drop is shorter than the hold, but
+// together they are one fault, named and posted once with the count of drops,
+// and the line is stable again a calm minute after the last drop.
+TEST_F(LabCase, ALinkThatKeepsDroppingIsOneFault)
+{
+    const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
+    constexpr int flapSeconds = 60;
+    Watch watch;
+    for (int half = 0; half < flapSeconds / 5; ++half) {
+        ASSERT_EQ(m_lab.setHomeLink(half % 2 == 1), std::nullopt);
+        watchFor(*m_orlicat, watch, (half + 1) * 5000);
+    }
+    ASSERT_EQ(m_lab.setHomeLink(true), std::nullopt);
+    const auto named = std::find_if(watch.changes.cbegin(), watch.changes.cend(),
+                                    [](const auto &change) { return says(change.second, "Connection keeps dropping"); });
+    report("home link down 5 s of every 10 s", "Connection keeps dropping",
+           named == watch.changes.cend() ? std::nullopt : std::optional(named->first));
+    EXPECT_NE(named, watch.changes.cend()) << trail(watch);
+
+    Watch back;
+    const auto stable = waitForVerdict(*m_orlicat, back, isStable);
+    report("home link steady again", "Stable", stable);
+    EXPECT_TRUE(stable) << trail(back);
+    const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
+    QStringList summaries;
+    for (const ServerCall &note : notes)
+        summaries.append(note.summary);
+    std::printf("[lab] home link dropping: %lld notification(s): %s\n", qlonglong(notes.size()),
+                qPrintable(summaries.join(QStringLiteral(" | "))));
+    EXPECT_EQ(summaries.count(QStringLiteral("Internet keeps dropping")), 1) << summaries.join(" | ").toStdString();
+}
