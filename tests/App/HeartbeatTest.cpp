@@ -212,12 +212,14 @@ TEST(Heartbeat, APillarWithoutItsFirstReadingIsMeasuring)
     EXPECT_FALSE(first.contains("Connected")) << first.toStdString();
     QStringList widget;
     for (const WidgetValue &value : f.widgets->lastValues)
-        widget.append(value.id + ' ' + value.value);
+        widget.append(value.id + ' ' + value.text);
     EXPECT_EQ(widget.join(", "), "cpu Measuring\u2026, memory Measuring\u2026");
 
     // The links, the memory and two looks at the processor's counters later, every pillar has its value.
     ASSERT_TRUE(f.sampled(*delegate));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return delegate->monitors().network->link().hasPath(); }));
+    f.memory->next.composition = MemoryComposition{2ull << 30, 1ull << 30, 0, 1ull << 30};
+    ASSERT_TRUE(TestSupport::sampleOnce(*delegate->monitors().memory));
     CpuTicks ticks;
     ticks.columns[CpuTicks::user] = 100;
     ticks.columns[CpuTicks::idle] = 300;
