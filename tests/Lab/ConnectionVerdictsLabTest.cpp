@@ -682,3 +682,35 @@ TEST_F(LabCase, ALinkThatKeepsDroppingIsOneFault)
                 qPrintable(summaries.join(QStringLiteral(" | "))));
     EXPECT_EQ(summaries.count(QStringLiteral("Internet keeps dropping")), 1) << summaries.join(" | ").toStdString();
 }
+
+// On a network of IPv6 alone the default target is asked by its IPv6 address
+// and the router by its IPv6 one: the line reads "Stable", never "nothing gets
+// through"; and a provider that forwards nothing is placed beyond the router,
+// which answers.
+TEST(ConnectionLabIPv6, AnIPv6OnlyNetworkIsMeasuredOverIPv6)
+{
+    TestNet::ConnectionLab lab(TestNet::ConnectionLab::Addressing::ipv6Only);
+    if (const std::optional<QString> why = lab.setUp())
+        GTEST_SKIP() << "no network lab: " << why->toStdString();
+    const PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    const LabOrlicat orlicat(lab, bus);
+    ASSERT_TRUE(orlicat.whyNot().isEmpty()) << orlicat.whyNot().toStdString();
+
+    Watch watch;
+    const auto stable = waitForVerdict(orlicat, watch, isStable);
+    report("IPv6 only", "Stable", stable);
+    ASSERT_TRUE(stable) << trail(watch);
+    watchFor(orlicat, watch, int(*stable * 1000) + 10'000);
+    for (const QString &line : std::as_const(watch.seen))
+        EXPECT_FALSE(line.contains("nothing gets through") || line.contains("Critical")) << trail(watch);
+
+    ASSERT_EQ(lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
+    Watch fault;
+    const auto named = waitForVerdict(orlicat, fault, [](const QString &line) {
+        return says(line, "Router fine, internet not responding");
+    });
+    report("IPv6 only, provider forwards nothing", "Router fine, internet not responding", named);
+    EXPECT_TRUE(named) << trail(fault);
+}
