@@ -703,8 +703,11 @@ TEST(ConnectionLabIPv6, AnIPv6OnlyNetworkIsMeasuredOverIPv6)
     report("IPv6 only", "Stable", stable);
     ASSERT_TRUE(stable) << trail(watch);
     watchFor(orlicat, watch, int(*stable * 1000) + 10'000);
-    for (const QString &line : std::as_const(watch.seen))
-        EXPECT_FALSE(line.contains("nothing gets through") || line.contains("Critical")) << trail(watch);
+    // The first rounds may wait for neighbour discovery; once stable, the line stays so.
+    for (const auto &[at, line] : std::as_const(watch.changes)) {
+        EXPECT_FALSE(line.contains("nothing gets through")) << trail(watch);
+        EXPECT_FALSE(at > *stable && !isStable(line)) << trail(watch);
+    }
 
     ASSERT_EQ(lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
     Watch fault;
