@@ -2977,6 +2977,25 @@
         <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connection keeps dropping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The connection dropped %n times, each time for a few seconds.</source>
+        <translation>
+            <numerusform>The connection dropped %n time, each time for a few seconds.</numerusform>
+            <numerusform>The connection dropped %n times, each time for a few seconds.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Calls and downloads break at every drop. Check the cable or the Wi-Fi signal, and restart the router if it continues.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internet keeps dropping</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::AlertShortcutRows</name>
@@ -4046,6 +4065,13 @@
     </message>
     <message>
         <source>Above %1 just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PillarStatus</name>
+    <message>
+        <source>Measuring…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

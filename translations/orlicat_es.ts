@@ -2977,6 +2977,25 @@
         <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
         <translation>Las páginas esperan a esta búsqueda (DNS) antes de empezar a cargar. Otro servidor DNS, en Configuración → Red, puede ser más rápido.</translation>
     </message>
+    <message>
+        <source>Connection keeps dropping</source>
+        <translation>La conexión se corta una y otra vez</translation>
+    </message>
+    <message numerus="yes">
+        <source>The connection dropped %n times, each time for a few seconds.</source>
+        <translation>
+            <numerusform>La conexión se cortó %n vez, cada vez durante unos segundos.</numerusform>
+            <numerusform>La conexión se cortó %n veces, cada vez durante unos segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Calls and downloads break at every drop. Check the cable or the Wi-Fi signal, and restart the router if it continues.</source>
+        <translation>Las llamadas y las descargas se interrumpen en cada corte. Revisa el cable o la señal Wi-Fi y reinicia el router si continúa.</translation>
+    </message>
+    <message>
+        <source>Internet keeps dropping</source>
+        <translation>Internet se corta una y otra vez</translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::AlertShortcutRows</name>
@@ -4047,6 +4066,13 @@
     <message>
         <source>Above %1 just now</source>
         <translation>Por encima del %1 ahora mismo</translation>
+    </message>
+</context>
+<context>
+    <name>PillarStatus</name>
+    <message>
+        <source>Measuring…</source>
+        <translation>Midiendo…</translation>
     </message>
 </context>
 <context>

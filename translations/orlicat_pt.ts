@@ -2977,6 +2977,25 @@
         <source>Pages wait for this lookup (DNS) before they start loading. Another DNS server, in Settings → Network, may be faster.</source>
         <translation>As páginas esperam por essa busca (DNS) antes de começar a carregar. Outro servidor DNS, em Configurações → Rede, pode ser mais rápido.</translation>
     </message>
+    <message>
+        <source>Connection keeps dropping</source>
+        <translation>A conexão cai repetidamente</translation>
+    </message>
+    <message numerus="yes">
+        <source>The connection dropped %n times, each time for a few seconds.</source>
+        <translation>
+            <numerusform>A conexão caiu %n vez, cada vez por alguns segundos.</numerusform>
+            <numerusform>A conexão caiu %n vezes, cada vez por alguns segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Calls and downloads break at every drop. Check the cable or the Wi-Fi signal, and restart the router if it continues.</source>
+        <translation>Chamadas e downloads são interrompidos a cada queda. Verifique o cabo ou o sinal do Wi-Fi e reinicie o roteador se continuar.</translation>
+    </message>
+    <message>
+        <source>Internet keeps dropping</source>
+        <translation>A internet cai repetidamente</translation>
+    </message>
 </context>
 <context>
     <name>Orlicat::AlertShortcutRows</name>
@@ -4047,6 +4066,13 @@
     <message>
         <source>Above %1 just now</source>
         <translation>Acima de %1 neste momento</translation>
+    </message>
+</context>
+<context>
+    <name>PillarStatus</name>
+    <message>
+        <source>Measuring…</source>
+        <translation>Medindo…</translation>
     </message>
 </context>
 <context>

@@ -23,8 +23,8 @@ QList<PillarStatus> activeOf(const QList<PillarStatus> &statuses)
     return result;
 }
 
-// The overview's one line about the active statuses.
-QString sentence(AlertLevel worst, const QList<PillarStatus> &active)
+// The overview's one line about the active statuses; all clear only once every pillar has its reading.
+QString sentence(AlertLevel worst, const QList<PillarStatus> &active, bool measuring = false)
 {
     QStringList names;
     for (const PillarStatus &status : active)
@@ -38,6 +38,8 @@ QString sentence(AlertLevel worst, const QList<PillarStatus> &active)
     case AlertLevel::critical:
         return QCoreApplication::translate("Orlicat::AlertEngine", "Needs attention: %1.").arg(joined);
     }
+    if (measuring)
+        return PillarStatus::measuringText();
     return QCoreApplication::translate("Orlicat::AlertEngine", "Everything looks fine.");
 }
 
@@ -125,6 +127,7 @@ void AlertEngine::publish(const PillarStatuses &statuses)
     QList<Pillar> present;
     QList<PillarStatus> presentStatuses;
     AlertLevel worst = AlertLevel::normal;
+    bool measuring = false;
     for (const Pillar pillar : allCases<Pillar>()) {
         const auto found = statuses.constFind(pillar);
         if (found == statuses.constEnd())
@@ -132,10 +135,11 @@ void AlertEngine::publish(const PillarStatuses &statuses)
         present.append(pillar);
         presentStatuses.append(*found);
         worst = std::max(worst, found->level);
+        measuring = measuring || found->measuring;
     }
     assignIfChanged(m_pillars, present, [&] { Q_EMIT pillarsChanged(); });
     assignIfChanged(m_worstLevel, worst, [&] { Q_EMIT worstLevelChanged(); });
-    assignIfChanged(m_overviewSentence, sentence(worst, activeOf(presentStatuses)),
+    assignIfChanged(m_overviewSentence, sentence(worst, activeOf(presentStatuses), measuring),
                     [&] { Q_EMIT overviewSentenceChanged(); });
 }
 

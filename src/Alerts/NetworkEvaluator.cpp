@@ -239,6 +239,15 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         result = OfflineAndDNS::offlineStatus(reading.offlineReason);
     }
 
+    // Drops each shorter than the hold, with the link up only a moment between
+    // them, are one fault: raised and recorded like one drop as long as they all.
+    m_drops.follow(!reading.isConnected, now);
+    if (m_drops.keepsDropping()) {
+        const std::optional<WiFiQuality> signal = result.signal;
+        result = keepsDroppingStatus(m_drops.count());
+        result.signal = signal;
+    }
+
     if (drop == VPNDropDetector::VPNDrop::warn && result.level == AlertLevel::normal) {
         const std::optional<WiFiQuality> signal = result.signal;
         result = PillarStatus();
@@ -254,6 +263,19 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
         m_vpnWarningLapsed = true;
     }
     return result;
+}
+
+PillarStatus NetworkEvaluator::keepsDroppingStatus(int drops)
+{
+    PillarStatus status;
+    status.pillar = Pillar::network;
+    status.level = AlertLevel::critical;
+    status.summary = tr("Connection keeps dropping");
+    status.title = tr("Internet keeps dropping");
+    status.message = tr("The connection dropped %n times, each time for a few seconds.", nullptr, drops);
+    status.advice = tr("Calls and downloads break at every drop. Check the cable or the Wi-Fi signal, and restart "
+                       "the router if it continues.");
+    return status;
 }
 
 std::optional<WiFiQuality> NetworkEvaluator::signalQuality(const QList<Sample> &samples, double limit,

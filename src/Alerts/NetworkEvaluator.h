@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Alerts/DataLimits.h"
+#include "Alerts/LinkDrops.h"
 #include "Alerts/NetworkReading.h"
 #include "Alerts/PillarStatus.h"
 #include "Alerts/VPNDropDetector.h"
@@ -55,6 +56,8 @@ public:
 
 private:
     PillarStatus connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality);
+    // A link that keeps dropping, one fault for as long as the drops go on.
+    static PillarStatus keepsDroppingStatus(int drops);
     // The place of the fault: once named it holds until evidence points elsewhere.
     std::optional<NetworkFault> heldPlace(std::optional<NetworkFault> evidence);
     // Forgets the place once the connection has been calm long enough that
@@ -71,6 +74,7 @@ private:
     std::optional<QDateTime> m_calmSince;
     // The latest evaluation that found the rounds troubled (slow, lossy or down).
     std::optional<QDateTime> m_troubledAt;
+    LinkDrops m_drops;
 };
 
 } // namespace Orlicat

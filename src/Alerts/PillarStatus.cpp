@@ -1,5 +1,7 @@
 #include "Alerts/PillarStatus.h"
 
+#include <QCoreApplication>
+
 namespace Orlicat {
 
 namespace {
@@ -20,7 +22,23 @@ bool PillarStatus::operator==(const PillarStatus &other) const
         && sameCulprit(culprit, other.culprit) && advice == other.advice
         && action == other.action && fault == other.fault && signal == other.signal
         && suspectsSignal == other.suspectsSignal && comesInSpells == other.comesInSpells && isPast == other.isPast
-        && swapLevel == other.swapLevel;
+        && swapLevel == other.swapLevel && measuring == other.measuring;
+}
+
+PillarStatus PillarStatus::measuringStatus(Pillar pillar)
+{
+    PillarStatus status;
+    status.pillar = pillar;
+    status.summary = measuringText();
+    status.title = casualName(pillar);
+    status.message = measuringText();
+    status.measuring = true;
+    return status;
+}
+
+QString PillarStatus::measuringText()
+{
+    return QCoreApplication::translate("PillarStatus", "Measuring\u2026");
 }
 
 } // namespace Orlicat

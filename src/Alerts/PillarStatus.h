@@ -37,8 +37,15 @@ struct PillarStatus
     // answered steadily since: a fault already over, never posted.
     bool isPast = false;
     AlertLevel swapLevel = AlertLevel::normal; // memory only
+    // No reading taken yet: the level is no verdict and the summary says so.
+    bool measuring = false;
 
     Pillar id() const { return pillar; }
+
+    // A pillar whose first reading has not come in yet.
+    static PillarStatus measuringStatus(Pillar pillar);
+    // "Measuring…", what a reading not taken yet reads.
+    static QString measuringText();
 
     // The culprit counts by identity (pid and name) only, so that a status
     // whose only change is the culprit's current usage is unchanged.

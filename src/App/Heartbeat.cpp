@@ -107,19 +107,26 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
     const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->rankings().heaviestCPU();
     const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
-    // The pillars, in their order.
+    // The pillars, in their order; one whose first reading is not in yet is measuring, not a value.
     PillarStatuses statuses;
-    evaluateNetwork(statuses, dataToday);
+    if (m_monitors.network->link().hasPath())
+        evaluateNetwork(statuses, dataToday);
+    else
+        statuses.insert(Pillar::network, PillarStatus::measuringStatus(Pillar::network));
     // An alert names one process while it lasts, not whichever is heaviest at each beat.
     const auto culprit = [this](Pillar pillar, const std::optional<ProcessUsage> &heaviest) {
         return alertCulprit(m_monitors.alerts->slot(pillar)->status(), heaviest, m_monitors.processes->tracking().tracked());
     };
     const AlertEngine &alerts = *m_monitors.alerts;
-    statuses.insert(Pillar::cpu, alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated));
+    statuses.insert(Pillar::cpu, m_monitors.cpu->hasReading()
+                                     ? alerts.cpu().cpuStatus(cpu, culprit(Pillar::cpu, heaviestCPU), systemDominated)
+                                     : PillarStatus::measuringStatus(Pillar::cpu));
     const ProcessMonitor &processes = *m_monitors.processes;
-    statuses.insert(Pillar::memory, alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
-                                                                 culprit(Pillar::memory, processes.rankings().heaviestMemory()),
-                                                                 systemDisk.level));
+    statuses.insert(Pillar::memory, m_monitors.memory->hasReading()
+                                        ? alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
+                                                                       culprit(Pillar::memory, processes.rankings().heaviestMemory()),
+                                                                       systemDisk.level)
+                                        : PillarStatus::measuringStatus(Pillar::memory));
     evaluateDisk(statuses, systemDisk, disk);
     if (m_monitors.gpu->isAvailable() && m_monitors.gpu->hasReading())
         evaluateGPU(statuses);
@@ -221,7 +228,13 @@ QList<WidgetValue> Heartbeat::widgetValues() const
                        Format::number(*targets.first().latencyMs, 0) + QStringLiteral(" ms")});
     }
     values.append({QStringLiteral("cpu"), QCoreApplication::translate("Orlicat::Heartbeat", "Processor"),
-                   Format::number(m_monitors.cpu->totalUsage() * 100, 0) + QStringLiteral("%")});
+                   m_monitors.cpu->hasReading() ? Format::number(m_monitors.cpu->totalUsage() * 100, 0) + QStringLiteral("%")
+                                                : PillarStatus::measuringText()});
+    if (!m_monitors.memory->hasReading()) {
+        values.append({QStringLiteral("memory"), QCoreApplication::translate("Orlicat::Heartbeat", "Memory"),
+                       PillarStatus::measuringText()});
+        return values;
+    }
 
     constexpr double gib = 1024.0 * 1024 * 1024;
     constexpr double mib = 1024.0 * 1024;

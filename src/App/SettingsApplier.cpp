@@ -80,7 +80,9 @@ void SettingsApplier::applySettings()
     if (m_popover)
         m_popover->setTransient(m_defaults.boolValue(SettingsKey::hasCompletedOnboarding));
 
-    m_monitors.network->pings().setTargets(SettingsDefault::currentPingTargets(m_defaults));
+    const QStringList targets = SettingsDefault::currentPingTargets(m_defaults);
+    m_monitors.network->pings().setTargets(targets);
+    m_monitors.network->pings().setIPv6Twins(SettingsDefault::ipv6Twins(targets));
     m_monitors.network->pingSchedule().setPausesOnMetered(m_defaults.boolValue(SettingsKey::pauseOnMetered));
     applyWiFiName();
     m_monitors.network->detailsReader().setShowsPublicIP(m_defaults.boolValue(SettingsKey::showPublicIP));

@@ -36,9 +36,11 @@ QString status(const StatusReport &report)
         lines.append(*report.settingsReset);
     if (report.silence)
         lines.append(*report.silence);
-    for (const PillarStatus &status : report.statuses)
-        lines.append(casualName(status.pillar) + QLatin1String(" (") + label(status.level) + QLatin1String("): ")
-                     + status.summary);
+    for (const PillarStatus &status : report.statuses) {
+        // A pillar still measuring has no level to tell.
+        const QString level = status.measuring ? QString() : QLatin1String(" (") + label(status.level) + QLatin1Char(')');
+        lines.append(casualName(status.pillar) + level + QLatin1String(": ") + status.summary);
+    }
     // Summaries name volumes and processes: a line break in a name must not make a line of its own.
     for (QString &line : lines)
         line = displayText(line);

@@ -138,6 +138,13 @@ QStringList defaultPingTargets()
     return {QString::fromLatin1(defaultPingTarget)};
 }
 
+QHash<QString, QString> ipv6Twins(const QStringList &targets)
+{
+    if (targets != defaultPingTargets())
+        return {};
+    return {{QString::fromLatin1(defaultPingTarget), QString::fromLatin1(defaultPingTargetIPv6)}};
+}
+
 void registerDefaults(UserDefaults &defaults)
 {
     QVariantMap table = defaultsTable();

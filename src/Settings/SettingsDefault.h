@@ -2,6 +2,7 @@
 
 #include "Settings/UserDefaults.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,14 @@ namespace Orlicat::SettingsDefault {
 // The one ping target a fresh installation uses: a public DNS resolver's
 // IPv4 address. A build setting; change it here only.
 inline constexpr char defaultPingTarget[] = "1.1.1.1";
+// The same resolver's IPv6 address, which the default target is asked by on a
+// link that reaches the internet by IPv6 only.
+inline constexpr char defaultPingTargetIPv6[] = "2606:4700:4700::1111";
 
 // The list of just the default ping target.
 QStringList defaultPingTargets();
+// The IPv6 address of each target of `targets` that is a default one; none for a list the user set.
+QHash<QString, QString> ipv6Twins(const QStringList &targets);
 
 // Registers the defaults (in memory only), then migrates keys of earlier
 // versions and the alert profiles. Runs at every launch and after a reset.

@@ -868,3 +868,65 @@ TEST(NetworkStatus, ASlowLevelHoldsThroughALostRound)
         EXPECT_EQ(f.evaluate(connected({slow})).level, rounds[i].second) << "round " << i;
     }
 }
+
+// A link that drops again and again, each drop shorter than the hold, is one
+// fault: one event and one alert that count the drops, and the recovery once
+// the link has stayed up a calm minute. Lone drops and a drop a calm spell
+// after another are blips as before; a long drop is an outage of its own.
+TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
+{
+    struct Case
+    {
+        const char *name;
+        int downSeconds;
+        int upSeconds;
+        int drops;
+        QStringList expected; // the network's problems and notifications, seconds after the first drop
+        QString message;      // of the status at the last drop
+    };
+    const QString dropped = QStringLiteral("The connection dropped %1 times, each time for a few seconds.");
+    const Case cases[] = {
+        {"5 s down in every 10 s for 2 min", 5, 5, 12,
+         {"25:began@10 critical", "alert critical", "175:ended", "recovery"}, dropped.arg(12)},
+        {"2 s down in every 30 s", 2, 28, 4, {"45:began@30 critical", "alert critical", "152:ended", "recovery"},
+         dropped.arg(4)},
+        {"one drop of 5 s", 5, 60, 1, {}, QStringLiteral("Your computer has no network connection.")},
+        {"drops a calm spell apart", 5, 70, 3, {}, QStringLiteral("Your computer has no network connection.")},
+        {"one drop of 20 s", 20, 60, 1, {"15:began@0 critical", "alert critical", "20:ended", "recovery"},
+         QStringLiteral("Your computer has no network connection.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkFixture f;
+        const QDateTime start = f.clock.now();
+        const NetworkReading up = connected({target(f.clock, 20)});
+        NetworkReading down;
+        down.isConnected = false;
+        QString lastDropMessage;
+        const int period = c.downSeconds + c.upSeconds;
+        for (int second = 0; second <= period * (c.drops - 1) + c.downSeconds + 90; ++second) {
+            f.clock.set(start.addSecs(second));
+            const bool isDown = second < period * c.drops && second % period < c.downSeconds;
+            const PillarStatus status = f.evaluate(isDown ? down : up);
+            if (isDown)
+                lastDropMessage = status.message;
+            f.tick({{Pillar::network, status}});
+        }
+        QStringList seen;
+        for (const EngineCall &call : f.callsOf(Pillar::network)) {
+            const QString level = call.level == L::critical ? QStringLiteral(" critical") : QString();
+            if (call.kind == EngineCall::Kind::transition)
+                seen.append((*call.notification == NotificationKind::alert ? QStringLiteral("alert")
+                             : *call.notification == NotificationKind::recovery ? QStringLiteral("recovery")
+                                                                                 : QStringLiteral("reminder"))
+                            + level);
+            else if (call.phase->kind == ProblemPhase::Kind::began)
+                seen.append(QString::number(start.secsTo(call.date)) + QStringLiteral(":began@")
+                            + QString::number(start.secsTo(call.phase->since)) + level);
+            else if (call.phase->kind == ProblemPhase::Kind::ended)
+                seen.append(QString::number(start.secsTo(call.date)) + QStringLiteral(":ended"));
+        }
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(lastDropMessage, c.message);
+    }
+}

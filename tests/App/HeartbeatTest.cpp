@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Alerts/Pillar.h"
+#include "Intents/AppIntentHost.h"
+#include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/SettingsKey.h"
 #include "support/TestSupport.h"
 
@@ -189,4 +191,47 @@ TEST(Heartbeat, RecordsEachNetworkMeasurementOnce)
     EXPECT_EQ(f.storedValues(QStringLiteral("dnsTime")), (QList<double>{30}));
     EXPECT_EQ(f.storedValues(QStringLiteral("wifiSignal")), (QList<double>{-58}));
     EXPECT_TRUE(f.storedValues(QStringLiteral("latencyTCP")).isEmpty());
+}
+
+// Until a monitor's first reading is in, its pillar is measuring: the status
+// the command line gives says so, never "Everything looks fine" nor a figure
+// of nothing (0 MB free, 0 %, connected without a look at the links). Each
+// pillar reads its value from its first reading on.
+TEST(Heartbeat, APillarWithoutItsFirstReadingIsMeasuring)
+{
+    DelegateFixture f;
+    auto delegate = f.make();
+    delegate->applicationDidFinishLaunching(); // its first beat comes before any reading
+    const auto report = [] { return IntentReport::status(IntentEnvironment::actions()->statusReport()); };
+    const QString first = report();
+    EXPECT_TRUE(first.startsWith("Measuring\u2026\n")) << first.toStdString();
+    for (const char *line : {"\nInternet: Measuring\u2026", "\nProcessor: Measuring\u2026", "\nMemory: Measuring\u2026"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(line))) << line << " in " << first.toStdString();
+    EXPECT_FALSE(first.contains("Everything looks fine")) << first.toStdString();
+    EXPECT_FALSE(first.contains("MB")) << first.toStdString();
+    EXPECT_FALSE(first.contains("Connected")) << first.toStdString();
+    QStringList widget;
+    for (const WidgetValue &value : f.widgets->lastValues)
+        widget.append(value.id + ' ' + value.text);
+    EXPECT_EQ(widget.join(", "), "cpu Measuring\u2026, memory Measuring\u2026");
+
+    // The links, the memory and two looks at the processor's counters later, every pillar has its value.
+    ASSERT_TRUE(f.sampled(*delegate));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return delegate->monitors().network->link().hasPath(); }));
+    f.memory->next.composition = MemoryComposition{2ull << 30, 1ull << 30, 0, 1ull << 30};
+    ASSERT_TRUE(TestSupport::sampleOnce(*delegate->monitors().memory));
+    CpuTicks ticks;
+    ticks.columns[CpuTicks::user] = 100;
+    ticks.columns[CpuTicks::idle] = 300;
+    f.cpu->next.machine = ticks;
+    ASSERT_TRUE(TestSupport::sampleOnce(*delegate->monitors().cpu));
+    ticks.columns[CpuTicks::user] = 200;
+    ticks.columns[CpuTicks::idle] = 600;
+    f.cpu->next.machine = ticks;
+    ASSERT_TRUE(TestSupport::sampleOnce(*delegate->monitors().cpu));
+    delegate->heartbeat().tick();
+    const QString later = report();
+    EXPECT_FALSE(later.contains("Measuring")) << later.toStdString();
+    EXPECT_TRUE(later.contains("\nMemory (Normal): ")) << later.toStdString();
+    EXPECT_TRUE(later.contains("\nProcessor (Normal): ")) << later.toStdString();
 }

@@ -292,16 +292,20 @@ TEST(ConnectionLab, VerdictsFollowTheFaultsWithinSeconds)
         EXPECT_GE(stored.value_or(0), 90.0);
     }
 
-    // The name server answers every query with SERVFAIL, then with REFUSED.
+    // The name server answers every query with SERVFAIL, then with REFUSED, then
+    // says that no name exists, not even the root.
     for (const auto behaviour : {TestNet::FakeNameServer::Behaviour::serverFailure,
-                                 TestNet::FakeNameServer::Behaviour::refused}) {
+                                 TestNet::FakeNameServer::Behaviour::refused,
+                                 TestNet::FakeNameServer::Behaviour::deniesAll}) {
         lab.names().setBehaviour(behaviour);
         Watch watch;
         const auto named = waitForVerdict(orlicat, watch, [](const QString &line) {
             return says(line, "Connected, but websites may not open");
         });
-        report(behaviour == TestNet::FakeNameServer::Behaviour::serverFailure ? "SERVFAIL" : "REFUSED",
-               "Connected, but websites may not open", named);
+        const char *fault = behaviour == TestNet::FakeNameServer::Behaviour::serverFailure ? "SERVFAIL"
+            : behaviour == TestNet::FakeNameServer::Behaviour::refused                  ? "REFUSED"
+                                                                                         : "NXDOMAIN for every name";
+        report(fault, "Connected, but websites may not open", named);
         // Checked every 30 s: named at the next check.
         EXPECT_LE(named.value_or(1e9), 40.0 * TestSupport::slowdown) << trail(watch);
         lab.names().setBehaviour(TestNet::FakeNameServer::Behaviour::nameError);
@@ -727,4 +731,71 @@ TEST_F(LabCaseAtFiveSeconds, TheEndOfLossShowsWithinSeconds)
     EXPECT_LE(stable.value_or(1e9), 20.0 * TestSupport::slowdown) << trail(watch) << "\nafter:\n" << trail(back);
     for (const QString &line : std::as_const(back.seen))
         EXPECT_FALSE(line.contains("beyond your router")) << trail(back);
+}
+
+// A home link down 5 s of every 10 s: each drop is shorter than the hold, but
+// together they are one fault, named and posted once with the count of drops,
+// and the line is stable again a calm minute after the last drop.
+TEST_F(LabCase, ALinkThatKeepsDroppingIsOneFault)
+{
+    const qsizetype notesBefore = serverCalls(m_bus, QStringLiteral("Notify"), true).size();
+    constexpr int flapSeconds = 60;
+    Watch watch;
+    for (int half = 0; half < flapSeconds / 5; ++half) {
+        ASSERT_EQ(m_lab.setHomeLink(half % 2 == 1), std::nullopt);
+        watchFor(*m_orlicat, watch, (half + 1) * 5000);
+    }
+    ASSERT_EQ(m_lab.setHomeLink(true), std::nullopt);
+    const auto named = std::find_if(watch.changes.cbegin(), watch.changes.cend(),
+                                    [](const auto &change) { return says(change.second, "Connection keeps dropping"); });
+    report("home link down 5 s of every 10 s", "Connection keeps dropping",
+           named == watch.changes.cend() ? std::nullopt : std::optional(named->first));
+    EXPECT_NE(named, watch.changes.cend()) << trail(watch);
+
+    Watch back;
+    const auto stable = waitForVerdict(*m_orlicat, back, isStable);
+    report("home link steady again", "Stable", stable);
+    EXPECT_TRUE(stable) << trail(back);
+    const QList<ServerCall> notes = serverCalls(m_bus, QStringLiteral("Notify"), true).mid(notesBefore);
+    QStringList summaries;
+    for (const ServerCall &note : notes)
+        summaries.append(note.summary);
+    std::printf("[lab] home link dropping: %lld notification(s): %s\n", qlonglong(notes.size()),
+                qPrintable(summaries.join(QStringLiteral(" | "))));
+    EXPECT_EQ(summaries.count(QStringLiteral("Internet keeps dropping")), 1) << summaries.join(" | ").toStdString();
+}
+
+// On a network of IPv6 alone the default target is asked by its IPv6 address
+// and the router by its IPv6 one: the line reads "Stable", never "nothing gets
+// through"; and a provider that forwards nothing is placed beyond the router,
+// which answers.
+TEST(ConnectionLabIPv6, AnIPv6OnlyNetworkIsMeasuredOverIPv6)
+{
+    TestNet::ConnectionLab lab(TestNet::ConnectionLab::Addressing::ipv6Only);
+    if (const std::optional<QString> why = lab.setUp())
+        GTEST_SKIP() << "no network lab: " << why->toStdString();
+    const PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    const LabOrlicat orlicat(lab, bus);
+    ASSERT_TRUE(orlicat.whyNot().isEmpty()) << orlicat.whyNot().toStdString();
+
+    Watch watch;
+    const auto stable = waitForVerdict(orlicat, watch, isStable);
+    report("IPv6 only", "Stable", stable);
+    ASSERT_TRUE(stable) << trail(watch);
+    watchFor(orlicat, watch, int(*stable * 1000) + 10'000);
+    // The first rounds may wait for neighbour discovery; once stable, the line stays so.
+    for (const auto &[at, line] : std::as_const(watch.changes)) {
+        EXPECT_FALSE(line.contains("nothing gets through")) << trail(watch);
+        EXPECT_FALSE(at > *stable && !isStable(line)) << trail(watch);
+    }
+
+    ASSERT_EQ(lab.iptables(Place::provider, {"-A", "FORWARD", "-j", "DROP"}), std::nullopt);
+    Watch fault;
+    const auto named = waitForVerdict(orlicat, fault, [](const QString &line) {
+        return says(line, "Router fine, internet not responding");
+    });
+    report("IPv6 only, provider forwards nothing", "Router fine, internet not responding", named);
+    EXPECT_TRUE(named) << trail(fault);
 }

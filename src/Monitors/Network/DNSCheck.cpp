@@ -24,10 +24,18 @@ std::optional<DNSProbe::Outcome> measureDNS(const NetworkProbes &probes, const Q
                                             const std::atomic_bool *abandoned)
 {
     const std::optional<DNSProbe::Outcome> first = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
-    if ((isAnswer(first) && first->milliseconds < slowAnswerMilliseconds) || (abandoned && *abandoned))
-        return first;
-    const std::optional<DNSProbe::Outcome> second = probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers);
-    return DNSChecker::better(first, second);
+    std::optional<DNSProbe::Outcome> timed = first;
+    if (!(isAnswer(first) && first->milliseconds < slowAnswerMilliseconds) && !(abandoned && *abandoned))
+        timed = DNSChecker::better(first, probes.lookup(DNSProbe::uniqueName(), lookupTimeout, servers));
+    if (!isAnswer(timed) || (abandoned && *abandoned))
+        return timed;
+    // "No such name" is the answer for a made-up name, and also what a resolver
+    // gives that denies every name: a name that must exist tells them apart.
+    const std::optional<DNSProbe::Outcome> known =
+        probes.lookup(QString::fromLatin1(DNSProbe::rootName), lookupTimeout, servers);
+    if (known && known->kind == DNSProbe::Outcome::Kind::noAnswer)
+        return DNSProbe::Outcome::noAnswer();
+    return timed;
 }
 
 } // namespace Orlicat

@@ -30,6 +30,7 @@ using ProbeClock::timeoutNanoseconds;
 constexpr int headerSize = 12;
 constexpr int receiveBufferSize = 4096;
 constexpr std::uint16_t typeA = 1;
+constexpr std::uint16_t typeNS = 2;
 constexpr std::uint16_t classIN = 1;
 constexpr int rcodeNoError = 0;
 constexpr int rcodeNameError = 3; // NXDOMAIN: the expected answer for a made-up name
@@ -48,14 +49,19 @@ void appendBigEndian16(QByteArray &bytes, std::uint16_t value)
     bytes.append(char(value & 0xFF));
 }
 
-// A standard query with recursion desired for the A record of `name`; no value
-// when the name cannot be written as DNS labels.
+bool isRoot(const QString &name)
+{
+    return name == QLatin1String(rootName);
+}
+
+// A standard query with recursion desired for the A record of `name`, or the
+// root's name servers; no value when the name cannot be written as DNS labels.
 std::optional<QByteArray> queryMessage(const QString &name, std::uint16_t id)
 {
     QByteArray ascii = name.toUtf8();
     if (ascii.endsWith('.'))
         ascii.chop(1);
-    if (ascii.isEmpty() || ascii.size() > 253 || ascii.contains('\0'))
+    if ((ascii.isEmpty() && !isRoot(name)) || ascii.size() > 253 || ascii.contains('\0'))
         return std::nullopt;
 
     QByteArray message;
@@ -65,14 +71,14 @@ std::optional<QByteArray> queryMessage(const QString &name, std::uint16_t id)
     appendBigEndian16(message, 0);
     appendBigEndian16(message, 0);
     appendBigEndian16(message, 0);
-    for (const QByteArray &label : ascii.split('.')) {
+    for (const QByteArray &label : ascii.isEmpty() ? QByteArrayList() : ascii.split('.')) {
         if (label.isEmpty() || label.size() > 63)
             return std::nullopt;
         message.append(char(label.size()));
         message.append(label);
     }
     message.append('\0');
-    appendBigEndian16(message, typeA);
+    appendBigEndian16(message, isRoot(name) ? typeNS : typeA);
     appendBigEndian16(message, classIN);
     return message;
 }
@@ -109,7 +115,7 @@ int pollMilliseconds(std::int64_t remainingNanoseconds)
     return int(std::min<std::int64_t>(milliseconds, INT_MAX - 1)) + 1;
 }
 
-ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id)
+ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id, bool nameMustExist)
 {
     if (datagram.size() < headerSize)
         return ReplyKind::unrelated;
@@ -119,7 +125,8 @@ ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id)
     if (replyId != id || !isResponse)
         return ReplyKind::unrelated;
     const int rcode = byte(3) & 0x0F;
-    return rcode == rcodeNoError || rcode == rcodeNameError ? ReplyKind::answer : ReplyKind::error;
+    const bool answered = rcode == rcodeNoError || (rcode == rcodeNameError && !nameMustExist);
+    return answered ? ReplyKind::answer : ReplyKind::error;
 }
 
 std::optional<SocketAddress> systemNameServer()
@@ -206,12 +213,13 @@ std::optional<Outcome> lookup(const QString &name, double timeout, const SocketA
         }
         const std::int64_t answeredAt = uptimeNanoseconds();
 
-        switch (replyKind(QByteArrayView(reinterpret_cast<const char *>(reply), received), id)) {
+        switch (replyKind(QByteArrayView(reinterpret_cast<const char *>(reply), received), id, isRoot(name))) {
         case ReplyKind::unrelated:
             continue;
         case ReplyKind::error:
-            // SERVFAIL, REFUSED and the like: the server is there, but names are
-            // not being looked up, which is what a person sees as DNS down.
+            // SERVFAIL, REFUSED, "no such name" for the root and the like: the server
+            // is there, but names are not being looked up, which is what a person
+            // sees as DNS down.
             return Outcome::noAnswer();
         case ReplyKind::answer:
             return Outcome::answered(double(answeredAt - start) / 1e6);

@@ -31,11 +31,17 @@ struct Outcome
 // 16 random lower-case letters and digits followed by ".invalid".
 QString uniqueName();
 
+// The root zone, a name every working resolver knows. Asked for its name
+// servers, it tells a resolver that says "no such name" to everything from one
+// that looks names up: for the root that answer is a failed lookup.
+inline constexpr char rootName[] = ".";
+
 // Asks the name server chosen from `servers` (see nameServer()) for the A record
-// of `name`, waiting up to `timeout` seconds. No value when the attempt gives no
-// usable measurement: no server to ask or the query cannot be sent. A "no such
-// name" answer is an answer; an error reply (SERVFAIL, REFUSED) is a failed
-// lookup, reported as no answer. Blocks the calling thread.
+// of `name` (the name servers of `rootName`), waiting up to `timeout` seconds. No
+// value when the attempt gives no usable measurement: no server to ask or the
+// query cannot be sent. A "no such name" answer is an answer, except for the
+// root; an error reply (SERVFAIL, REFUSED) is a failed lookup, reported as no
+// answer. Blocks the calling thread.
 std::optional<Outcome> lookup(const QString &name, double timeout, const QStringList &servers);
 
 // The same, asking `server` (address and port).
@@ -57,10 +63,10 @@ int pollMilliseconds(std::int64_t remainingNanoseconds);
 // What a datagram from the server says about the query numbered `id`.
 enum class ReplyKind {
     unrelated, // too short, another query's or not a response: keep waiting
-    answer,    // an answer, "no such name" included
-    error,     // the server failed or refused
+    answer,    // an answer, "no such name" included unless the name must exist
+    error,     // the server failed or refused, or denied a name that must exist
 };
-ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id);
+ReplyKind replyKind(QByteArrayView datagram, std::uint16_t id, bool nameMustExist = false);
 
 } // namespace DNSProbe
 

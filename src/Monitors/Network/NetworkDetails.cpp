@@ -74,6 +74,13 @@ QStringList activeProxies(const NetworkDetailsSource &source)
 
 } // namespace
 
+bool NetworkDetails::isIPv6Only() const
+{
+    if (gateway)
+        return gateway->contains(QLatin1Char(':'));
+    return !ipv4 && ipv6.has_value();
+}
+
 bool NetworkDetails::isTunnel(const QString &interface)
 {
     static const char *const prefixes[] = {"utun", "ipsec", "ppp", "tun", "tap", "wg"};

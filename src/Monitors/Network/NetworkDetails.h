@@ -39,6 +39,9 @@ struct NetworkDetails
     static NetworkDetails read(const std::optional<QString> &interface, const NetworkDetailsSource &source);
 
     QList<Row> rows() const;
+    // The link reaches the internet by IPv6 only: its router is an IPv6 one, or
+    // without a router it has an IPv6 address and no IPv4 one.
+    bool isIPv6Only() const;
     QStringList vpnNames() const;
 
     bool operator==(const NetworkDetails &) const = default;

@@ -47,6 +47,7 @@ bool NetworkLink::takeWiFiInterface(const ConnectionPath &path)
 
 void NetworkLink::publish(const ConnectionPath &path)
 {
+    m_hasPath = true;
     assignIfChanged(m_isConnected, path.isConnected, [&] { Q_EMIT isConnectedChanged(); });
     assignIfChanged(m_isWired, path.isWired, [&] { Q_EMIT isWiredChanged(); });
     assignIfChanged(m_interfaceName, path.interfaceName, [&] { Q_EMIT interfaceNameChanged(); });

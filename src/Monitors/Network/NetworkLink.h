@@ -21,6 +21,8 @@ public:
     explicit NetworkLink(QObject *parent = nullptr);
 
     bool isConnected() const { return m_isConnected; }
+    // The first path has been read: until then `isConnected` is a guess.
+    bool hasPath() const { return m_hasPath; }
     std::optional<QString> interfaceName() const { return m_interfaceName; }
     // The Wi-Fi interface in use; none on any other link.
     std::optional<QString> wifiInterface() const { return m_wifiInterface; }
@@ -54,6 +56,7 @@ private:
     void updateOfflineReason();
 
     bool m_isConnected = true;
+    bool m_hasPath = false;
     std::optional<QString> m_interfaceName;
     std::optional<QString> m_wifiInterface;
     QString m_interfaceType;

@@ -92,7 +92,8 @@ ProbeOutcome probeTarget(const CyclePlanEntry &entry, std::uint16_t sequence,
                          const std::atomic_bool *abandoned)
 {
     ProbeOutcome outcome;
-    const std::optional<SocketAddress> address = probes.resolve(entry.host, resolveTimeout);
+    const std::optional<SocketAddress> address =
+        probes.resolve(entry.address.isEmpty() ? entry.host : entry.address, resolveTimeout);
     if (!address) {
         outcome.unresolved = true;
         return outcome;

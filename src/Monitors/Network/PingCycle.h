@@ -53,6 +53,8 @@ struct CyclePlanEntry
     // before it counts as silent: at a short interval, lost echoes run six in a
     // row every few minutes under heavy loss, and with a second ask practically never.
     bool asksOnceMore = false;
+    // What is resolved and asked in the host's stead; empty: the host itself.
+    QString address{};
 };
 
 // Whether an error number is the system refusing the traffic (a permission

@@ -118,12 +118,14 @@ void PingRounds::runCycle(int remaining, bool ofRun)
     m_parts.router.probe(sequence);
 
     const double interval = m_parts.schedule.interval();
+    const NetworkDetails &details = m_parts.details.details();
+    const bool ipv6Only = details.isIPv6Only();
     QList<CyclePlanEntry> plan;
     plan.reserve(m_targets.size());
     for (const PingTarget &target : std::as_const(m_targets))
         plan.append({target.host, probePlan(target, now), target.method == LatencyMethod::tcp,
-                     target.icmpMisses > 0, interval >= confirmIntervalSeconds, interval < confirmIntervalSeconds});
-    const NetworkDetails &details = m_parts.details.details();
+                     target.icmpMisses > 0, interval >= confirmIntervalSeconds, interval < confirmIntervalSeconds,
+                     askedAddress(target.host, m_ipv6Twins, ipv6Only)});
     const std::optional<IPv4Subnet> subnet = IPv4Subnet::create(details.ipv4, details.subnetMask);
 
     // Rounds overlap, each on a queue of its own, and are applied in the order they started.

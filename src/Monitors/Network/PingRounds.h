@@ -5,6 +5,7 @@
 #include "Monitors/Network/RoundQueues.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -49,6 +50,9 @@ public:
 
     const QList<PingTarget> &targets() const { return m_targets; }
     void setTargets(const QStringList &hosts);
+    // The IPv6 address each target is asked by where the link reaches the
+    // internet by IPv6 only: the default targets' own; a target the user set has none.
+    void setIPv6Twins(const QHash<QString, QString> &twins) { m_ipv6Twins = twins; }
     bool isMeasuring() const { return m_isMeasuring; }
     std::optional<QDateTime> lastMeasuredAt() const { return m_lastMeasuredAt; }
     RoundLog &log() { return m_log; }
@@ -66,6 +70,9 @@ public:
     void expireStaleResults();
 
     static QList<LatencyMethod> probePlan(const PingTarget &target, const QDateTime &now);
+    // The address `host` is asked by: its IPv6 twin on a link that reaches the
+    // internet by IPv6 only (an IPv4 address leads nowhere there), else the host.
+    static QString askedAddress(const QString &host, const QHash<QString, QString> &ipv6Twins, bool ipv6Only);
     // Every target with results has been silent long enough (PingTarget::isSilent).
     static bool allDown(const QList<PingTarget> &targets);
 
@@ -86,6 +93,7 @@ private:
     std::function<bool()> m_speedTestIsIdle;
     std::shared_ptr<std::atomic_bool> m_abandoned;
     QList<PingTarget> m_targets;
+    QHash<QString, QString> m_ipv6Twins;
     bool m_isMeasuring = false;
     std::optional<QDateTime> m_lastMeasuredAt;
     std::optional<double> m_lastMeasuredUptime; // the age of the results

@@ -28,4 +28,9 @@ QList<LatencyMethod> PingRounds::probePlan(const PingTarget &target, const QDate
     return {LatencyMethod::icmp};
 }
 
+QString PingRounds::askedAddress(const QString &host, const QHash<QString, QString> &ipv6Twins, bool ipv6Only)
+{
+    return ipv6Only ? ipv6Twins.value(host, host) : host;
+}
+
 } // namespace Orlicat

@@ -5,6 +5,8 @@
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/PingCycle.h"
 
+#include <QHostAddress>
+
 namespace Orlicat {
 namespace {
 
@@ -36,8 +38,12 @@ void RouterProber::probe(std::uint16_t sequence)
     if (m_probesInFlight >= int(m_queues.size()))
         return;
     const std::optional<QString> gateway = m_details.details().gateway;
-    const std::optional<SocketAddress> address = gateway ? SocketAddress::fromLiteral(*gateway) : std::nullopt;
-    if (!address || address->isIPv6()) {
+    const std::optional<SocketAddress> address = gateway ? SocketAddress::fromScopedLiteral(*gateway) : std::nullopt;
+    // An IPv6 router is asked too: on a link of IPv6 alone it is the only one. A
+    // link-local one is reached only with its interface.
+    const bool unreachable =
+        !address || (address->isIPv6() && !gateway->contains(QLatin1Char('%')) && QHostAddress(*gateway).isLinkLocal());
+    if (unreachable) {
         if (m_router) {
             m_router.reset();
             Q_EMIT routerChanged();

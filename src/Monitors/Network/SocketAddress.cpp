@@ -1,6 +1,7 @@
 #include "Monitors/Network/SocketAddress.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
 
 #include <cstring>
 
@@ -38,6 +39,23 @@ std::optional<SocketAddress> SocketAddress::fromLiteral(const QString &text)
         return SocketAddress(in6);
 
     return std::nullopt;
+}
+
+std::optional<SocketAddress> SocketAddress::fromScopedLiteral(const QString &text)
+{
+    const qsizetype percent = text.indexOf(QLatin1Char('%'));
+    if (percent < 0)
+        return fromLiteral(text);
+    const std::optional<SocketAddress> address = fromLiteral(text.left(percent));
+    const QByteArray zone = text.mid(percent + 1).toUtf8();
+    if (!address || !address->isIPv6() || zone.isEmpty() || zone.contains('\0'))
+        return std::nullopt;
+    const unsigned index = ::if_nametoindex(zone.constData());
+    if (index == 0)
+        return std::nullopt;
+    sockaddr_in6 in6 = std::get<sockaddr_in6>(address->m_address);
+    in6.sin6_scope_id = index;
+    return SocketAddress(in6);
 }
 
 const sockaddr *SocketAddress::data() const

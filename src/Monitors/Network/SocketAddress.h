@@ -20,6 +20,9 @@ public:
 
     // A numeric IPv4 or IPv6 address; names and zone suffixes are no literals.
     static std::optional<SocketAddress> fromLiteral(const QString &text);
+    // The same, or an IPv6 literal with the interface of its zone ("fe80::1%eth0"),
+    // as a link-local router is written; none for a zone that names no interface.
+    static std::optional<SocketAddress> fromScopedLiteral(const QString &text);
 
     bool isIPv6() const { return std::holds_alternative<sockaddr_in6>(m_address); }
     int family() const { return isIPv6() ? AF_INET6 : AF_INET; }

@@ -72,6 +72,7 @@ void CPUMonitor::refreshTotal(const std::optional<CpuTicks> &current)
             assignIfChanged(m_userUsage, (d.user + d.nice) / total, [&] { Q_EMIT userUsageChanged(); });
             assignIfChanged(m_systemUsage, d.system / total, [&] { Q_EMIT systemUsageChanged(); });
             assignIfChanged(m_totalUsage, m_userUsage + m_systemUsage, [&] { Q_EMIT totalUsageChanged(); });
+            m_hasReading = true;
             const QDateTime now = m_clock.now();
             m_userHistory.append(m_userUsage, now);
             Q_EMIT userHistoryChanged();

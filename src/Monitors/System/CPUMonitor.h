@@ -51,6 +51,8 @@ public:
     void refresh();
     // A read of the counters is under way.
     bool isSampling() const { return m_sampling; }
+    // A load has been published: two samples of the counters were taken.
+    bool hasReading() const { return m_hasReading; }
 
 Q_SIGNALS:
     void totalUsageChanged();
@@ -79,6 +81,7 @@ private:
     std::optional<CpuTicks> m_previousInfo;
     QList<CoreTicks> m_previousCoreTicks;
     bool m_sampling = false;
+    bool m_hasReading = false;
     SerialQueue m_queue{QStringLiteral("me.orlicat.cpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 

@@ -75,6 +75,7 @@ void MemoryMonitor::apply(const MemorySnapshot &snapshot)
     if (!snapshot.composition)
         return;
     const MemoryComposition &c = *snapshot.composition;
+    m_hasReading = true;
     assignIfChanged(m_appBytes, c.appBytes, [&] { Q_EMIT appBytesChanged(); });
     assignIfChanged(m_wiredBytes, c.wiredBytes, [&] { Q_EMIT wiredBytesChanged(); });
     assignIfChanged(m_compressedBytes, c.compressedBytes, [&] { Q_EMIT compressedBytesChanged(); });

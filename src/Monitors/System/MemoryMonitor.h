@@ -66,6 +66,8 @@ public:
     void refresh();
     // The first look or a sample is under way.
     bool isSampling() const { return m_looking || m_sampling; }
+    // A sample has been published.
+    bool hasReading() const { return m_hasReading; }
 
 Q_SIGNALS:
     void usedBytesChanged();
@@ -102,6 +104,7 @@ private:
     QTimer *m_timer = nullptr;
     bool m_looking = false;
     bool m_sampling = false;
+    bool m_hasReading = false;
     SerialQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 

@@ -167,7 +167,16 @@ QList<DefaultRoute> ipv6DefaultRoutes(const SysRoot &root)
         // The kernel keeps unreachable default routes on lo; they lead nowhere.
         if (interface == QLatin1String("lo") || !(flags & RTF_UP) || (flags & RTF_REJECT))
             continue;
-        routes.append({interface, std::nullopt, row[5].toUInt(nullptr, 16)});
+        DefaultRoute route{interface, std::nullopt, row[5].toUInt(nullptr, 16)};
+        const QByteArray nexthop = QByteArray::fromHex(row[4]);
+        if ((flags & RTF_GATEWAY) && nexthop.size() == 16 && nexthop != QByteArray(16, '\0')) {
+            Q_IPV6ADDR bytes;
+            std::copy(nexthop.cbegin(), nexthop.cend(), bytes.c);
+            const QHostAddress gateway(bytes);
+            // A link-local router is reached only through its interface.
+            route.gateway = gateway.toString() + (gateway.isLinkLocal() ? QLatin1Char('%') + interface : QString());
+        }
+        routes.append(route);
     }
     sortByMetric(routes);
     return routes;

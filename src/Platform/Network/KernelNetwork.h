@@ -18,7 +18,7 @@ namespace Orlicat::KernelNetwork {
 struct DefaultRoute
 {
     QString interface;
-    std::optional<QString> gateway; // IPv4 routes with a gateway only
+    std::optional<QString> gateway; // routes with a gateway only; a link-local one with its zone ("fe80::1%eth0")
     std::uint32_t metric = 0;
 
     bool operator==(const DefaultRoute &) const = default;

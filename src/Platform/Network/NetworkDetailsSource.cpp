@@ -142,7 +142,15 @@ std::optional<int> LinuxNetworkDetailsSource::mtu(const QString &interface) cons
 
 std::optional<QString> LinuxNetworkDetailsSource::gateway(const QString &interface) const
 {
-    for (const KernelNetwork::DefaultRoute &route : KernelNetwork::ipv4DefaultRoutes(m_root)) {
+    const QList<KernelNetwork::DefaultRoute> ipv4 = KernelNetwork::ipv4DefaultRoutes(m_root);
+    for (const KernelNetwork::DefaultRoute &route : ipv4) {
+        if (route.interface == interface && route.gateway)
+            return route.gateway;
+    }
+    // With no IPv4 route at all the router is the IPv6 one.
+    if (!ipv4.isEmpty())
+        return std::nullopt;
+    for (const KernelNetwork::DefaultRoute &route : KernelNetwork::ipv6DefaultRoutes(m_root)) {
         if (route.interface == interface && route.gateway)
             return route.gateway;
     }

@@ -64,7 +64,7 @@ public:
     // None when the list cannot be read.
     virtual std::optional<QList<InterfaceAddress>> interfaceAddresses() const = 0;
     virtual std::optional<int> mtu(const QString &interface) const = 0;
-    // The IPv4 default gateway reached through `interface`.
+    // The default gateway reached through `interface`: the IPv4 one, or the IPv6 one where no IPv4 route exists.
     virtual std::optional<QString> gateway(const QString &interface) const = 0;
     // The resolver configuration for `interface`, else the system-wide one.
     virtual std::optional<DnsConfiguration> dns(const QString &interface) const = 0;

@@ -56,6 +56,30 @@ TEST(DNSCheckTest, KeepsTheBetterOfTwoLookupsWhenTheFirstIsSlowOrMissing)
         EXPECT_EQ(probes.lookups(), c.lookupsMade) << c.name;
     }
 
+    // An answered check asks for the root too: a server that denies it denies every name.
+    struct RootCase
+    {
+        const char *name;
+        DNSOutcome root;
+        DNSOutcome expected;
+    };
+    const RootCase rootCases[] = {
+        {"root known", dnsAnswer(30), dnsAnswer(12)},
+        {"root denied or unanswered", noAnswer, noAnswer},
+        {"root not asked", none, dnsAnswer(12)},
+    };
+    for (const RootCase &c : rootCases) {
+        TestNet::FakeProbes probes;
+        probes.queueLookups({dnsAnswer(12)});
+        probes.queueRootLookups({c.root});
+        EXPECT_EQ(measureDNS(probes, {"192.0.2.53"}), c.expected) << c.name;
+        EXPECT_EQ(probes.rootLookups(), 1) << c.name;
+    }
+    // Made-up names unanswered: the root is not asked.
+    TestNet::FakeProbes silent;
+    EXPECT_EQ(measureDNS(silent, {"192.0.2.53"}), noAnswer);
+    EXPECT_EQ(silent.rootLookups(), 0);
+
     // A monitor going away makes no second lookup.
     TestNet::FakeProbes probes;
     probes.queueLookups({noAnswer, dnsAnswer(80)});
@@ -156,7 +180,13 @@ TEST(DNSCheckTest, TimesARealNameServerOnLoopback)
     probed.monitor->dnsChecker().check(true);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.monitor->dnsChecker().dns().has_value(); }));
     EXPECT_EQ(probed.monitor->dnsChecker().dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
-    EXPECT_EQ(answering.queries(), 1);
+    EXPECT_EQ(answering.queries(), 2); // a made-up name and the root
+
+    // A server that says "no such name" to every name, the root too, is a DNS failure.
+    TestNet::FakeNameServer denying(TestNet::FakeNameServer::Behaviour::deniesAll);
+    ASSERT_TRUE(denying.address());
+    EXPECT_EQ(measureDNS(ProbesAskingServer(*denying.address()), {"127.0.0.1"}), DNSProbe::Outcome::noAnswer());
+    EXPECT_EQ(denying.queries(), 2);
 
     // A server that fails every query is a DNS failure, after a second try.
     TestNet::FakeNameServer failing(TestNet::FakeNameServer::Behaviour::serverFailure);

@@ -102,6 +102,22 @@ TEST(DNSProbe, AnErrorReplyIsAFailureAndAnUnsendableQueryNoMeasurement)
     EXPECT_EQ(server.queries(), 0);
 }
 
+// "No such name" answers a made-up name, but for the root, which every resolver
+// knows, it is a failed lookup: the server denies every name.
+TEST(DNSProbe, NoSuchNameForTheRootIsAFailure)
+{
+    const QString root = QString::fromLatin1(DNSProbe::rootName);
+    const FakeNameServer working(FakeNameServer::Behaviour::nameError);
+    const FakeNameServer denying(FakeNameServer::Behaviour::deniesAll);
+    ASSERT_TRUE(working.address() && denying.address());
+    EXPECT_EQ(DNSProbe::lookup(root, 2.5, *working.address()).value_or(DNSProbe::Outcome::noAnswer()).kind,
+              DNSProbe::Outcome::Kind::answered);
+    EXPECT_EQ(DNSProbe::lookup(DNSProbe::uniqueName(), 2.5, *denying.address()).value_or(DNSProbe::Outcome::noAnswer()).kind,
+              DNSProbe::Outcome::Kind::answered);
+    EXPECT_EQ(DNSProbe::lookup(root, 2.5, *denying.address()), DNSProbe::Outcome::noAnswer());
+    EXPECT_EQ(working.queries() + denying.queries(), 3);
+}
+
 TEST(DNSProbe, TheSystemResolversServerIsRead)
 {
     // Only reads the configuration; nothing is sent.

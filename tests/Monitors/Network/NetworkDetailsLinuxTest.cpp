@@ -19,7 +19,7 @@ TEST(NetworkDetailsLinuxTest, RoutesMtuAndResolverFromFixtureTree)
     // The unreachable default route the kernel keeps on lo is no way out.
     const QList<KernelNetwork::DefaultRoute> routes6 = KernelNetwork::ipv6DefaultRoutes(root);
     ASSERT_EQ(routes6.size(), 1);
-    EXPECT_EQ(routes6[0].interface, QString("eth0"));
+    EXPECT_EQ(routes6[0], (KernelNetwork::DefaultRoute{"eth0", QString("fe80::1%eth0"), 0x400}));
 
     const LinuxNetworkDetailsSource source(root, {}, QProcessEnvironment());
     EXPECT_EQ(source.gateway("eth0"), QString("192.0.2.1"));
@@ -30,6 +30,21 @@ TEST(NetworkDetailsLinuxTest, RoutesMtuAndResolverFromFixtureTree)
     EXPECT_FALSE(KernelNetwork::wideCounters(root, "lo"));
     EXPECT_EQ(KernelNetwork::wideCounters(root, "eth0"),
               (KernelNetwork::Counters{18446744073709551000ull, 4096}));
+}
+
+// With no IPv4 default route the router is the IPv6 one, a link-local one with
+// its interface; with an IPv4 route it stays the IPv4 one (above).
+TEST(NetworkDetailsLinuxTest, TheRouterOfAnIPv6OnlyLinkIsItsIPv6Gateway)
+{
+    const SysRoot root = fixtureRoot("net-ipv6-only");
+    EXPECT_TRUE(KernelNetwork::ipv4DefaultRoutes(root).isEmpty());
+    EXPECT_EQ(KernelNetwork::ipv6DefaultRoutes(root),
+              (QList<KernelNetwork::DefaultRoute>{{"wlan0", QString("2001:db8:0:1::1"), 0x258},
+                                                  {"eth0", QString("fe80::1%eth0"), 0x400}}));
+    const LinuxNetworkDetailsSource source(root, {}, QProcessEnvironment());
+    EXPECT_EQ(source.gateway("eth0"), QString("fe80::1%eth0"));
+    EXPECT_EQ(source.gateway("wlan0"), QString("2001:db8:0:1::1"));
+    EXPECT_FALSE(source.gateway("tun0"));
 }
 
 TEST(NetworkDetailsLinuxTest, ResolvedStubLeadsToItsUpstreamServers)

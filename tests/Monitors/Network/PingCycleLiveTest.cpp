@@ -63,7 +63,7 @@ TEST(PingCycleLiveTest, MeasuresLoopbackByEchoInAPrivateNetwork)
     ASSERT_TRUE(monitor.routerProber().router()->latencyMs);
     EXPECT_TRUE(monitor.routerProber().router()->hasAnswered);
     EXPECT_EQ(monitor.dnsChecker().dns()->outcome.kind, DNSProbe::Outcome::Kind::answered);
-    EXPECT_EQ(server->queries(), 1);
+    EXPECT_EQ(server->queries(), 2); // a made-up name and the root
 
     // A short detailed test over the same echo sockets.
     monitor.latencyTest().run(3);

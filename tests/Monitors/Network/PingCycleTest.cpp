@@ -1,5 +1,6 @@
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Network/PingCycle.h"
+#include "Settings/SettingsDefault.h"
 
 #include "fakes/Net/ProbedMonitor.h"
 #include "support/TestSupport.h"
@@ -749,4 +750,65 @@ TEST(PingCycleTest, RoundsOfTheOutageThatEndAfterItStayOutOfTheNewWindow)
     for (const RoundLog::Round &r : monitor.pings().log().rounds())
         answered.append(r.answered);
     EXPECT_EQ(answered.sliced(answered.size() - 3), QList<bool>({false, false, true}));
+}
+
+// Where the link reaches the internet by IPv6 only, the default target is asked
+// by its IPv6 address and the router by its IPv6 gateway; targets the user set
+// are asked as they are, and a link with IPv4 asks the default target by IPv4.
+TEST(PingCycleTest, AnIPv6OnlyLinkAsksTheDefaultTargetByItsIPv6Address)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> ipv4;
+        std::optional<QString> gateway;
+        QStringList targets;
+        QStringList asked; // sorted
+    };
+    const QStringList defaults = SettingsDefault::defaultPingTargets();
+    const Case cases[] = {
+        {"IPv6 only, link-local router", std::nullopt, QString("fe80::1%lo"), defaults,
+         {"2606:4700:4700::1111", "fe80::1"}},
+        {"IPv6 only, no router", std::nullopt, std::nullopt, defaults, {"2606:4700:4700::1111"}},
+        {"IPv6 only, targets the user set", std::nullopt, QString("fe80::1%lo"), {"1.1.1.1", "192.0.2.7"},
+         {"1.1.1.1", "192.0.2.7", "fe80::1"}},
+        {"IPv4 and IPv6", QString("192.168.1.20"), QString("192.168.1.1"), defaults, {"1.1.1.1", "192.168.1.1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbedMonitor probed;
+        NetworkMonitor &monitor = *probed.monitor;
+        QList<InterfaceAddress> addresses;
+        for (const auto &[family, address] : {std::pair{InterfaceAddress::Family::ipv6, std::optional<QString>("2001:db8::20")},
+                                              std::pair{InterfaceAddress::Family::ipv4, c.ipv4}}) {
+            if (!address)
+                continue;
+            InterfaceAddress entry;
+            entry.name = "eth0";
+            entry.family = family;
+            entry.address = *address;
+            entry.netmask = family == InterfaceAddress::Family::ipv4 ? QString("255.255.255.0") : QString();
+            entry.isUpAndRunning = true;
+            addresses.append(entry);
+        }
+        probed.fakes.details->addresses = addresses;
+        if (c.gateway)
+            probed.fakes.details->gateways.insert("eth0", *c.gateway);
+        probed.report(true);
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return !monitor.detailsReader().isReading(); }));
+        monitor.pings().setTargets(c.targets);
+        monitor.pings().setIPv6Twins(SettingsDefault::ipv6Twins(c.targets));
+
+        monitor.pings().send(1, false);
+        ASSERT_TRUE(probed.settle());
+        ASSERT_TRUE(TestSupport::spinUntil([&] { return probed.fakes.probes->echoes().size() >= c.asked.size(); }));
+        QStringList asked;
+        for (const auto &echo : probed.fakes.probes->echoes())
+            if (!asked.contains(echo.address))
+                asked.append(echo.address);
+        asked.sort();
+        EXPECT_EQ(asked, c.asked);
+        // The target keeps its name whatever address it is asked by.
+        EXPECT_EQ(monitor.pings().targets().first().host, c.targets.first());
+    }
 }

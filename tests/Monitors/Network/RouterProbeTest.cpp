@@ -94,7 +94,8 @@ TEST(RouterProbeTest, ProbesTheIPv4GatewayWithItsOwnSequence)
     EXPECT_FALSE(probed.monitor->routerProber().router()->hasAnswered);
 }
 
-TEST(RouterProbeTest, NoRecordWithoutAnIPv4Gateway)
+// No gateway, one that is no address, or a link-local one without its interface: nothing to ask.
+TEST(RouterProbeTest, NoRecordWithoutAGatewayItCanReach)
 {
     for (const std::optional<QString> &gateway :
          {std::optional<QString>(), std::optional<QString>("fe80::1"), std::optional<QString>("not an address")}) {

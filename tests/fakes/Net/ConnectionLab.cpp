@@ -69,7 +69,9 @@ std::optional<QString> ConnectionLab::setUp()
     if (::geteuid() != 0)
         return QStringLiteral("network namespaces need root");
     m_ipProgram = QStandardPaths::findExecutable(QStringLiteral("ip"), systemFolders);
-    m_iptablesProgram = QStandardPaths::findExecutable(QStringLiteral("iptables"), systemFolders);
+    // Faults of an IPv6 lab are rules of IPv6's tables.
+    m_iptablesProgram = QStandardPaths::findExecutable(
+        m_addressing == Addressing::ipv6Only ? QStringLiteral("ip6tables") : QStringLiteral("iptables"), systemFolders);
     if (m_ipProgram.isEmpty())
         return QStringLiteral("iproute2's ip is not installed");
     if (m_iptablesProgram.isEmpty())
@@ -116,42 +118,9 @@ std::optional<QString> ConnectionLab::build()
             return failure;
     }
 
-    struct Link
-    {
-        QString left, leftDevice, leftAddress, right, rightDevice, rightAddress;
-    };
-    const Link links[] = {
-        { computer, "eth0", "192.168.77.2/24", router, "lan", "192.168.77.1/24" },
-        { router, "wan", "100.64.7.1/24", provider, "cpe", "100.64.7.2/24" },
-        { provider, "core", "10.77.0.1/24", internet, "edge", "10.77.0.2/24" },
-    };
-    for (const Link &link : links) {
-        if (auto failure = ip({ "-n", link.left, "link", "add", link.leftDevice, "type", "veth", "peer", "name",
-                                link.rightDevice, "netns", link.right }))
-            return failure;
-        for (const auto &[netns, device, address] : { std::tuple(link.left, link.leftDevice, link.leftAddress),
-                                                      std::tuple(link.right, link.rightDevice, link.rightAddress) }) {
-            if (auto failure = ip({ "-n", netns, "address", "add", address, "dev", device }))
-                return failure;
-            if (auto failure = ip({ "-n", netns, "link", "set", device, "up" }))
-                return failure;
-        }
-    }
-
-    const QList<QStringList> commands = {
-        { "-n", internet, "address", "add", "1.1.1.1/32", "dev", "lo" },
-        { "-n", internet, "address", "add", "10.77.53.53/32", "dev", "lo" },
-        { "-n", computer, "route", "add", "default", "via", "192.168.77.1" },
-        { "-n", router, "route", "add", "default", "via", "100.64.7.2" },
-        { "-n", provider, "route", "add", "default", "via", "10.77.0.2" },
-        { "-n", provider, "route", "add", "192.168.77.0/24", "via", "100.64.7.1" },
-        { "-n", internet, "route", "add", "192.168.77.0/24", "via", "10.77.0.1" },
-        { "-n", internet, "route", "add", "100.64.7.0/24", "via", "10.77.0.1" },
-    };
-    for (const QStringList &command : commands) {
-        if (auto failure = ip(command))
-            return failure;
-    }
+    if (auto failure = m_addressing == Addressing::ipv6Only ? buildIPv6Only(computer, router, provider, internet)
+                                                            : buildIPv4(computer, router, provider, internet))
+        return failure;
 
     // The computer may open echo sockets; the routers forward and answer without rate limits.
     const QList<std::tuple<Place, const char *, QByteArray>> settings = {
@@ -160,6 +129,11 @@ std::optional<QString> ConnectionLab::build()
         { Place::router, "ipv4/icmp_ratelimit", "0" },
         { Place::provider, "ipv4/ip_forward", "1" },
         { Place::provider, "ipv4/icmp_ratelimit", "0" },
+        { Place::router, "ipv6/conf/all/forwarding", "1" },
+        { Place::router, "ipv6/icmp/ratelimit", "0" },
+        { Place::provider, "ipv6/conf/all/forwarding", "1" },
+        { Place::provider, "ipv6/icmp/ratelimit", "0" },
+        { Place::internet, "ipv6/icmp/ratelimit", "0" },
     };
     for (const auto &setting : settings) {
         const QString key = QLatin1String(std::get<1>(setting));
@@ -179,25 +153,91 @@ std::optional<QString> ConnectionLab::build()
     if (!QDir().mkpath(m_etcFolder))
         return QStringLiteral("cannot make %1").arg(m_etcFolder);
     QFile resolver(m_etcFolder + QStringLiteral("/resolv.conf"));
-    if (!resolver.open(QIODevice::WriteOnly) || resolver.write("nameserver 10.77.53.53\n") < 0 || !resolver.flush())
+    const QByteArray server = m_addressing == Addressing::ipv6Only ? nameServerIPv6 : nameServer;
+    if (!resolver.open(QIODevice::WriteOnly) || resolver.write("nameserver " + server + '\n') < 0 || !resolver.flush())
         return QStringLiteral("cannot write the lab's resolv.conf: %1").arg(resolver.errorString());
     return std::nullopt;
+}
+
+std::optional<QString> ConnectionLab::join(const QList<Link> &links, const QList<QStringList> &commands) const
+{
+    for (const Link &link : links) {
+        if (auto failure = ip({ "-n", link.left, "link", "add", link.leftDevice, "type", "veth", "peer", "name",
+                                link.rightDevice, "netns", link.right }))
+            return failure;
+        for (const auto &[netns, device, address] : { std::tuple(link.left, link.leftDevice, link.leftAddress),
+                                                      std::tuple(link.right, link.rightDevice, link.rightAddress) }) {
+            // No duplicate detection on IPv6: the address is usable at once.
+            const QStringList noDuplicateCheck = address.contains(u':') ? QStringList { "nodad" } : QStringList();
+            if (auto failure = ip(QStringList { "-n", netns, "address", "add", address, "dev", device } + noDuplicateCheck))
+                return failure;
+            if (auto failure = ip({ "-n", netns, "link", "set", device, "up" }))
+                return failure;
+        }
+    }
+    for (const QStringList &command : commands) {
+        if (auto failure = ip(command))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ConnectionLab::buildIPv4(const QString &computer, const QString &router,
+                                               const QString &provider, const QString &internet)
+{
+    const QList<Link> links = {
+        { computer, "eth0", "192.168.77.2/24", router, "lan", "192.168.77.1/24" },
+        { router, "wan", "100.64.7.1/24", provider, "cpe", "100.64.7.2/24" },
+        { provider, "core", "10.77.0.1/24", internet, "edge", "10.77.0.2/24" },
+    };
+    const QList<QStringList> commands = {
+        { "-n", internet, "address", "add", "1.1.1.1/32", "dev", "lo" },
+        { "-n", internet, "address", "add", "10.77.53.53/32", "dev", "lo" },
+        { "-n", computer, "route", "add", "default", "via", "192.168.77.1" },
+        { "-n", router, "route", "add", "default", "via", "100.64.7.2" },
+        { "-n", provider, "route", "add", "default", "via", "10.77.0.2" },
+        { "-n", provider, "route", "add", "192.168.77.0/24", "via", "100.64.7.1" },
+        { "-n", internet, "route", "add", "192.168.77.0/24", "via", "10.77.0.1" },
+        { "-n", internet, "route", "add", "100.64.7.0/24", "via", "10.77.0.1" },
+    };
+    return join(links, commands);
+}
+
+std::optional<QString> ConnectionLab::buildIPv6Only(const QString &computer, const QString &router,
+                                                   const QString &provider, const QString &internet)
+{
+    const QList<Link> links = {
+        { computer, "eth0", "fd77:77::2/64", router, "lan", "fd77:77::1/64" },
+        { router, "wan", "fd64:7::1/64", provider, "cpe", "fd64:7::2/64" },
+        { provider, "core", "fd77::1/64", internet, "edge", "fd77::2/64" },
+    };
+    const QList<QStringList> commands = {
+        { "-n", internet, "address", "add", QString::fromLatin1(targetIPv6) + "/128", "dev", "lo" },
+        { "-n", internet, "address", "add", QString::fromLatin1(nameServerIPv6) + "/128", "dev", "lo" },
+        { "-n", computer, "-6", "route", "add", "default", "via", "fd77:77::1", "dev", "eth0" },
+        { "-n", router, "-6", "route", "add", "default", "via", "fd64:7::2", "dev", "wan" },
+        { "-n", provider, "-6", "route", "add", "default", "via", "fd77::2", "dev", "core" },
+        { "-n", provider, "-6", "route", "add", "fd77:77::/64", "via", "fd64:7::1", "dev", "cpe" },
+        { "-n", internet, "-6", "route", "add", "fd77:77::/64", "via", "fd77::1", "dev", "edge" },
+        { "-n", internet, "-6", "route", "add", "fd64:7::/64", "via", "fd77::1", "dev", "edge" },
+    };
+    return join(links, commands);
 }
 
 std::optional<QString> ConnectionLab::startServers()
 {
     std::optional<QString> failure;
+    const bool v6 = m_addressing == Addressing::ipv6Only;
     const auto entered = inside(Place::internet, [&] {
-        m_names = std::make_unique<FakeNameServer>(FakeNameServer::Behaviour::nameError,
-                                                   SocketAddress::fromLiteral(QString::fromLatin1(nameServer))->withPort(53));
-        m_listener = UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(443);
-        ::inet_pton(AF_INET, target, &address.sin_addr);
-        if (!m_listener || ::bind(m_listener.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        m_names = std::make_unique<FakeNameServer>(
+            FakeNameServer::Behaviour::nameError,
+            SocketAddress::fromLiteral(QString::fromLatin1(v6 ? nameServerIPv6 : nameServer))->withPort(53));
+        const SocketAddress address =
+            SocketAddress::fromLiteral(QString::fromLatin1(v6 ? targetIPv6 : target))->withPort(443);
+        m_listener = UniqueFd(::socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!m_listener || ::bind(m_listener.get(), address.data(), address.size()) != 0
             || ::listen(m_listener.get(), 64) != 0)
-            failure = errnoText(QStringLiteral("listening at 1.1.1.1:443"));
+            failure = errnoText(QStringLiteral("listening at the target's port 443"));
     });
     if (entered)
         return entered;

@@ -23,15 +23,22 @@ namespace Orlicat::TestNet {
 // server; the internet answers echoes at 1.1.1.1, accepts TCP on its port 443 and has no
 // route out, so nothing sent in the lab leaves it. Faults are iptables rules in a namespace.
 // Every namespace, file and server goes away with the lab.
+//
+// An IPv6-only lab has the same places on IPv6 alone: computer fd77:77::2 | fd77:77::1
+// router fd64:7::1 | fd64:7::2 provider fd77::1 | fd77::2 internet (2606:4700:4700::1111,
+// the default target's IPv6 address, and the name server fd77:53::53); no IPv4 but loopback.
 class ConnectionLab
 {
 public:
     enum class Place { computer, router, provider, internet };
+    enum class Addressing { ipv4, ipv6Only };
 
     static constexpr const char *target = "1.1.1.1";
     static constexpr const char *nameServer = "10.77.53.53";
+    static constexpr const char *targetIPv6 = "2606:4700:4700::1111";
+    static constexpr const char *nameServerIPv6 = "fd77:53::53";
 
-    ConnectionLab() = default;
+    explicit ConnectionLab(Addressing addressing = Addressing::ipv4) : m_addressing(addressing) {}
     ~ConnectionLab();
     ConnectionLab(const ConnectionLab &) = delete;
     ConnectionLab &operator=(const ConnectionLab &) = delete;
@@ -39,7 +46,8 @@ public:
     // Builds the lab; on failure, why (and whatever was made is removed again).
     std::optional<QString> setUp();
 
-    // Adds one iptables rule in `place` (the arguments after `iptables`); on failure, why.
+    // Adds one iptables rule (ip6tables in an IPv6-only lab) in `place` (the arguments after
+    // `iptables`); on failure, why.
     std::optional<QString> iptables(Place place, const QStringList &arguments) const;
     // Removes every rule added in every place.
     void clearFaults() const;
@@ -63,6 +71,19 @@ private:
     std::optional<QString> inside(Place place, const std::function<void()> &work) const;
     void tearDown();
 
+    // Two places joined by a veth pair, each end with its address.
+    struct Link
+    {
+        QString left, leftDevice, leftAddress, right, rightDevice, rightAddress;
+    };
+    // Makes `links`, then runs each `ip` command.
+    std::optional<QString> join(const QList<Link> &links, const QList<QStringList> &commands) const;
+    std::optional<QString> buildIPv4(const QString &computer, const QString &router, const QString &provider,
+                                     const QString &internet);
+    std::optional<QString> buildIPv6Only(const QString &computer, const QString &router, const QString &provider,
+                                         const QString &internet);
+
+    const Addressing m_addressing;
     QString m_ipProgram;
     QString m_iptablesProgram;
     QString m_prefix;

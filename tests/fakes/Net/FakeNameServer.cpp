@@ -94,12 +94,17 @@ void FakeNameServer::serve()
             ::sendto(m_socket.get(), answer, size_t(received), 0, reinterpret_cast<sockaddr *>(&peer), peerLength);
         };
         const std::uint16_t id = std::uint16_t((message[0] << 8) | message[1]);
+        // The question's name starts right after the header: an empty first label is the root.
+        const int rcodeForName = received > 12 && message[12] == 0 ? 0 : 3;
         switch (behaviour) {
         case Behaviour::nameError:
-            reply(id, 3);
+            reply(id, rcodeForName);
             break;
         case Behaviour::slowNameError:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            reply(id, rcodeForName);
+            break;
+        case Behaviour::deniesAll:
             reply(id, 3);
             break;
         case Behaviour::serverFailure:
@@ -112,7 +117,7 @@ void FakeNameServer::serve()
             reply(std::uint16_t(id ^ 0x5A5A), 2);
             const unsigned char runt[4] = { message[0], message[1], 0x80, 0x02 };
             ::sendto(m_socket.get(), runt, sizeof runt, 0, reinterpret_cast<sockaddr *>(&peer), peerLength);
-            reply(id, 3);
+            reply(id, rcodeForName);
             break;
         }
         case Behaviour::silent:

@@ -14,12 +14,14 @@ class FakeNameServer
 {
 public:
     enum class Behaviour {
+        // The working ones answer the root's name servers, and NXDOMAIN for every other name.
         nameError,     // answers NXDOMAIN
         slowNameError, // answers NXDOMAIN after 100 ms
+        deniesAll,     // answers NXDOMAIN for every name, the root too
         serverFailure, // answers SERVFAIL
         refused,       // answers REFUSED
         silent,        // reads queries and never answers
-        strayFirst,    // sends a datagram with the wrong id and a runt before the NXDOMAIN answer
+        strayFirst,    // sends a datagram with the wrong id and a runt before the answer
     };
 
     // On 127.0.0.1, or ::1 when `ipv6`, at a free port.

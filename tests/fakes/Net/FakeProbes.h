@@ -49,6 +49,17 @@ public:
         const std::lock_guard locker(m_lock);
         m_lookups += outcomes;
     }
+    // Outcomes of the lookups of the root, in order; answered once they run out.
+    void queueRootLookups(QList<std::optional<DNSProbe::Outcome>> outcomes)
+    {
+        const std::lock_guard locker(m_lock);
+        m_rootLookups += outcomes;
+    }
+    int rootLookups() const
+    {
+        const std::lock_guard locker(m_lock);
+        return m_rootLookupCalls;
+    }
     void setUnresolved(const QString &host)
     {
         const std::lock_guard locker(m_lock);
@@ -113,9 +124,14 @@ public:
         QList<TCPProbe::Outcome> &queued = m_connects[target.addressText()];
         return queued.isEmpty() ? TCPProbe::Outcome::timeout() : queued.takeFirst();
     }
-    std::optional<DNSProbe::Outcome> lookup(const QString &, double, const QStringList &servers) const override
+    std::optional<DNSProbe::Outcome> lookup(const QString &name, double, const QStringList &servers) const override
     {
         const std::lock_guard locker(m_lock);
+        // The root, the name that must exist, is known unless told otherwise.
+        if (name == QLatin1String(DNSProbe::rootName)) {
+            ++m_rootLookupCalls;
+            return m_rootLookups.isEmpty() ? std::optional(DNSProbe::Outcome::answered(1)) : m_rootLookups.takeFirst();
+        }
         ++m_lookupCalls;
         m_lookupServers.append(servers);
         return m_lookups.isEmpty() ? std::optional(DNSProbe::Outcome::noAnswer()) : m_lookups.takeFirst();
@@ -158,6 +174,8 @@ private:
     mutable QHash<QString, QList<ICMPPing::Outcome>> m_echoes;
     mutable QHash<QString, QList<TCPProbe::Outcome>> m_connects;
     mutable QList<std::optional<DNSProbe::Outcome>> m_lookups;
+    mutable QList<std::optional<DNSProbe::Outcome>> m_rootLookups;
+    mutable int m_rootLookupCalls = 0;
     QSet<QString> m_unresolved;
     mutable QList<EchoCall> m_echoCalls;
     mutable QList<ConnectCall> m_connectCalls;
