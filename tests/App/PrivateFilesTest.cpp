@@ -136,8 +136,9 @@ TEST(PrivateFiles, AFolderNotMadeYetIsJudgedByTheFoldersItWouldBeMadeIn)
     for (const bool made : {false, true}) {
         SCOPED_TRACE(made ? "made" : "not made yet");
         for (const QString &folder : {shared + "/config/orlicat", shared + "/orlicat"}) {
-            if (made)
+            if (made) {
                 ASSERT_TRUE(QDir().mkpath(folder));
+            }
             const auto refused = PrivateFiles::refuseFolder(folder, temp.path());
             ASSERT_TRUE(refused) << qPrintable(folder);
             EXPECT_EQ(refused->first, PrivateFiles::Refusal::openToOthers);
