@@ -112,9 +112,22 @@ std::pair<Refusal, QString> checkFolderChain(const QString &folder, const QStrin
 
 std::optional<std::pair<Refusal, QString>> refuseFolder(const QString &folder, const QString &top)
 {
-    const auto refused = checkFolderChain(folder, top);
-    if (refused.first == Refusal::none
-        || (refused.first == Refusal::missing && refused.second == QDir::cleanPath(QDir(folder).absolutePath())))
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString last = QDir::cleanPath(top);
+    std::pair<Refusal, QString> refused = checkFolderChain(clean, top);
+    // A folder not made yet holds nothing to read, but is judged by the
+    // folders it would be made in, as it will be once made: the same answer
+    // before the first run and after it.
+    QString missing = clean;
+    while (refused.first == Refusal::missing && refused.second == missing && missing != QLatin1String("/")) {
+        // Within `top`, the walk stops at `top`.
+        if (lies(clean, last) && !lies(parentOf(missing), last))
+            return std::nullopt;
+        missing = parentOf(missing);
+        int links = 0;
+        refused = walkChain(missing, last, false, links);
+    }
+    if (refused.first == Refusal::none || refused.first == Refusal::missing)
         return std::nullopt;
     return refused;
 }
@@ -191,9 +204,11 @@ bool makeFolder(const QString &path, bool closeToOthers)
     struct stat info {};
     if (::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
         return false;
-    if ((info.st_mode & 077) != 0 && closeToOthers && ::fchmod(folder.get(), 0700) != 0)
+    // One that others may write is refused, as a settings folder is: what
+    // they may have put there is not taken over by closing it now.
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return false;
-    return closeToOthers || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return (info.st_mode & 077) == 0 || !closeToOthers || ::fchmod(folder.get(), 0700) == 0;
 }
 
 bool prepareFile(const QString &path)

@@ -52,8 +52,9 @@ std::optional<std::pair<Refusal, QString>> refuseFolder(const QString &folder, c
 QString describe(Refusal refusal);
 
 // Creates `path` with every missing parent as 0700. Then `path` must be a
-// real folder of the user's own; when `closeToOthers`, one that others may
-// enter is made 0700. False when it cannot be made or is refused.
+// real folder of the user's own that others may not write (the rule for
+// settings folders too); when `closeToOthers`, one that others may enter is
+// made 0700. False when it cannot be made or is refused.
 bool makeFolder(const QString &path, bool closeToOthers = true);
 
 // Creates `path` empty as 0600 when missing, and makes an own file 0600,

@@ -75,38 +75,67 @@ std::optional<QString> writeAll(int fd, const QByteArray &bytes)
 std::optional<QString> write(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions,
                              Flush flush)
 {
-    const QString target = finalPath(path);
-    const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
-    QByteArray temporary = QFile::encodeName(targetInfo.absoluteFilePath()) + ".XXXXXX";
-    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!file)
-        return systemError(errno);
+    Replacement file(finalPath(path), permissions, flush);
+    file.append(bytes);
+    return file.commit();
+}
 
-    // Until the rename, the old file is untouched: any failure removes the
-    // temporary file and leaves the old one as it was.
-    const auto abandon = [&](const QString &error) {
-        file.reset();
-        ::unlink(temporary.constData());
-        return error;
-    };
-    if (::fchmod(file.get(), modeOf(permissions)) != 0)
-        return abandon(systemError(errno));
-    if (const std::optional<QString> error = writeAll(file.get(), bytes))
-        return abandon(*error);
+Replacement::Replacement(const QString &path, QFileDevice::Permissions permissions, Flush flush)
+    : m_path(QFile::encodeName(QFileInfo(path).absoluteFilePath()))
+    , m_temporary(m_path + ".XXXXXX")
+    , m_flush(flush)
+    , m_file(::mkostemp(m_temporary.data(), O_CLOEXEC))
+{
+    if (!m_file) {
+        m_error = systemError(errno);
+        m_temporary.clear();
+        return;
+    }
+    if (::fchmod(m_file.get(), modeOf(permissions)) != 0)
+        fail(systemError(errno));
+}
+
+Replacement::~Replacement()
+{
+    // Until the rename, the old file is untouched: the temporary file goes.
+    m_file.reset();
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+}
+
+void Replacement::fail(const QString &error)
+{
+    if (!m_error)
+        m_error = error;
+}
+
+void Replacement::append(const QByteArray &bytes)
+{
+    if (m_error)
+        return;
+    if (const std::optional<QString> error = writeAll(m_file.get(), bytes))
+        fail(*error);
+}
+
+std::optional<QString> Replacement::commit()
+{
+    if (m_error)
+        return m_error;
     // The rename must not reach the disk before the bytes do; a failed sync
     // (EIO, ENOSPC on NFS or a thin volume) means the bytes may never be there.
-    if (flush == Flush::toDisk && ::fdatasync(file.get()) != 0)
-        return abandon(systemError(errno));
-    if (::close(file.release()) != 0)
-        return abandon(systemError(errno));
-    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
-        return abandon(systemError(errno));
-    if (flush == Flush::none)
+    if (m_flush == Flush::toDisk && ::fdatasync(m_file.get()) != 0)
+        return *(m_error = systemError(errno));
+    if (::close(m_file.release()) != 0)
+        return *(m_error = systemError(errno));
+    if (::rename(m_temporary.constData(), m_path.constData()) != 0)
+        return *(m_error = systemError(errno));
+    m_temporary.clear();
+    if (m_flush == Flush::none)
         return std::nullopt;
 
     // The rename itself lives in the folder: without this sync a power cut
     // can bring the old file back.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_path)).absolutePath());
     UniqueFd directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory)
         return systemError(errno);

@@ -5,6 +5,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include "Core/UniqueFd.h"
+
 #include <optional>
 
 namespace Orlicat {
@@ -28,6 +30,35 @@ enum class Flush { toDisk, none };
 // With Flush::none nothing is synced: the rename still replaces the file whole.
 std::optional<QString> write(const QString &path, const QByteArray &bytes,
                              QFileDevice::Permissions permissions = ownerOnly, Flush flush = Flush::toDisk);
+
+// A new file that takes the place of `path` once it is whole: written to a
+// temporary file beside it, then renamed over the name itself, so that a link
+// in its place is replaced, never written through. Abandoned (the temporary
+// file removed, `path` as it was) unless committed.
+class Replacement
+{
+public:
+    explicit Replacement(const QString &path, QFileDevice::Permissions permissions = ownerOnly,
+                         Flush flush = Flush::toDisk);
+    ~Replacement();
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    // Appends `bytes`; after a failure nothing more is written and the first error is kept.
+    void append(const QByteArray &bytes);
+    // Syncs the file, renames it over `path` and syncs the folder. The first
+    // error on the way, or none when the file is in place.
+    std::optional<QString> commit();
+
+private:
+    void fail(const QString &error);
+
+    QByteArray m_path;
+    QByteArray m_temporary;
+    Flush m_flush;
+    UniqueFd m_file;
+    std::optional<QString> m_error;
+};
 
 // Removes the temporary files write() leaves beside `path` when the process
 // is killed mid-write ("<name>.XXXXXX"): only regular files of this user,

@@ -1,6 +1,8 @@
 #include "History/CSVExporter.h"
 
+#include "Core/DisplayText.h"
 #include "Core/MachineFormat.h"
+#include "Core/SafeFile.h"
 #include "Core/SerialQueue.h"
 #include "History/EventStore.h"
 #include "History/HistoryStore.h"
@@ -8,7 +10,6 @@
 #include "History/Sqlite.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QThreadPool>
@@ -51,21 +52,22 @@ QString cannotWrite(const QString &path, const QString &reason)
         .arg(QFileInfo(path).fileName(), reason);
 }
 
-// Collects rows and writes them out in chunks; after a failed write later
-// rows are dropped and the first error is kept.
+// Collects rows and writes them out in chunks to a new file, which takes the
+// file's name once whole: a link in its place is replaced, never written
+// through to what it points at. After a failed write later rows are dropped
+// and the first error is kept.
 class ChunkedWriter
 {
 public:
-    explicit ChunkedWriter(QFile &file)
-        : m_file(file)
+    explicit ChunkedWriter(const QString &path)
+        : m_path(path)
+        , m_file(path)
     {
         m_buffer.reserve(chunkBytes + 4096);
     }
 
     void append(const QString &text)
     {
-        if (m_error)
-            return;
         m_buffer += text.toUtf8();
         if (m_buffer.size() >= chunkBytes)
             writeOut();
@@ -73,22 +75,22 @@ public:
 
     Result finish()
     {
-        if (!m_error)
-            writeOut();
-        return m_error;
+        writeOut();
+        if (const std::optional<QString> error = m_file.commit())
+            return cannotWrite(m_path, *error);
+        return std::nullopt;
     }
 
 private:
     void writeOut()
     {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            m_error = cannotWrite(m_file.fileName(), m_file.errorString());
+        m_file.append(m_buffer);
         m_buffer.resize(0); // keeps the capacity
     }
 
-    QFile &m_file;
+    QString m_path;
+    SafeFile::Replacement m_file;
     QByteArray m_buffer;
-    Result m_error;
 };
 
 } // namespace
@@ -102,13 +104,15 @@ Sources Sources::of(HistoryStore &store)
 
 QString field(const QString &text)
 {
-    QString result = text;
+    // Names come from outside: cleaned as on screen, so that a file shown in
+    // a terminal or read line by line holds no escapes and no rows of their own.
+    QString result = displayText(text);
     if (!result.isEmpty()) {
         const QChar first = result.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
             result.prepend(u'\'');
     }
-    if (result.contains(u',') || result.contains(u'"') || result.contains(u'\n') || result.contains(u'\r')) {
+    if (result.contains(u',') || result.contains(u'"')) {
         result.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         return u'"' + result + u'"';
     }
@@ -135,10 +139,7 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
                           const QDateTime &now)
 {
     const Window w = window(range, now);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return cannotWrite(path, file.errorString());
-    ChunkedWriter out(file);
+    ChunkedWriter out(path);
     out.append(QStringLiteral("timestamp,metric,value,process\n"));
 
     {
@@ -216,13 +217,9 @@ Result exportEvents(const Sources &sources, std::optional<TimeRange> range, cons
     if (failed)
         return failed; // the file is left as it was
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return cannotWrite(path, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return cannotWrite(path, file.errorString());
-    return std::nullopt;
+    ChunkedWriter out(path);
+    out.append(text);
+    return out.finish();
 }
 
 void exportWithPanel(HistoryStore &store, std::optional<TimeRange> range, Content content,

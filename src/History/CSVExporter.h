@@ -65,8 +65,9 @@ Result exportMeasurements(const Sources &sources, std::optional<TimeRange> range
 // once everything has been read.
 Result exportEvents(const Sources &sources, std::optional<TimeRange> range, const QString &path, const QDateTime &now);
 
-// One free-text field: a leading formula character is defused with an
-// apostrophe, and a field with a separator, quote or line break is quoted.
+// One free-text field: cleaned as a name on screen is (displayText: one line,
+// no control or format characters), then a leading formula character is
+// defused with an apostrophe, and a field with a separator or quote is quoted.
 QString field(const QString &text);
 
 // A stored double as the shortest text that reads back the same, whole

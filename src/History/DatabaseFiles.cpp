@@ -116,7 +116,7 @@ Opened openDatabase(const QString &path, const char *schema)
     // journals the database's mode.
     const QString folder = QFileInfo(path).absolutePath();
     if (!PrivateFiles::makeFolder(folder))
-        return {{}, QStringLiteral("the folder %1 is missing, a link or not yours").arg(folder), {}};
+        return {{}, QStringLiteral("the folder %1 is missing, a link, not yours, or others may write in it").arg(folder), {}};
 
     QString message;
     std::optional<QString> setAside;

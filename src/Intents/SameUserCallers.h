@@ -47,6 +47,12 @@ public:
     // most recent; some may have left since).
     QStringList admitted() const;
 
+    // How many callers it remembers, waiting ones included: never more than
+    // the two lists hold and the callers whose user is being asked.
+    qsizetype remembered() const { return m_allowed.size() + m_refused.size() + m_waiting.size(); }
+    static constexpr qsizetype allowedKept = 64;
+    static constexpr qsizetype refusedKept = 256;
+
     void answer(const QDBusMessage &call, const QVariantList &values = {});
     void refuse(const QDBusMessage &call, const QString &errorName, const QString &text);
 
@@ -73,8 +79,8 @@ private:
     QDBusConnection m_bus;
     UidLookup m_lookup;
     // Kept apart, so that another user's callers cannot push this user's out.
-    RecentNames m_allowed{64};
-    RecentNames m_refused{256};
+    RecentNames m_allowed{allowedKept};
+    RecentNames m_refused{refusedKept};
     QHash<QString, QList<std::pair<QDBusMessage, std::function<void(const QDBusMessage &)>>>> m_waiting;
 };
 

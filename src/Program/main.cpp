@@ -14,6 +14,7 @@
 #include "Intents/WidgetBridge.h"
 #include "Intents/WidgetReloader.h"
 #include "Monitors/System/MachineInfo.h"
+#include "Shared/AppBus.h"
 #include "Shared/SharedContainer.h"
 #include "Platform/Desktop/Relaunch.h"
 #include "Platform/Machine/ProcessHeap.h"
@@ -58,19 +59,39 @@ void setApplicationFacts()
 }
 
 // Shows a verb's answer as a desktop notification; waits at most two seconds
-// for each of the server's answers. The answer names volumes and processes,
-// texts from outside: a server that reads markup gets them escaped.
+// for each of the bus's and the server's answers. The answer names volumes
+// and processes, texts from outside: a server that reads markup gets them
+// escaped. Only a server of this user gets it: on a bus that lets others in,
+// another user may hold the server's name.
 void notifyAnswer(QDBusConnection bus, const QString &answer)
 {
     if (answer.isEmpty())
         return;
     const QString service = QStringLiteral("org.freedesktop.Notifications");
     const QString path = QStringLiteral("/org/freedesktop/Notifications");
-    const QDBusMessage capabilities = bus.call(
-        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities")), QDBus::Block, 2000);
+    AppBus::Owner server = AppBus::owner(bus, 2000, service);
+    if (server.kind == AppBus::Owner::Kind::absent) {
+        // A server the bus starts is judged like one already there.
+        QDBusMessage start = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                            QStringLiteral("/org/freedesktop/DBus"),
+                                                            QStringLiteral("org.freedesktop.DBus"),
+                                                            QStringLiteral("StartServiceByName"));
+        start << service << uint(0);
+        bus.call(start, QDBus::Block, 2000);
+        server = AppBus::owner(bus, 2000, service);
+    }
+    if (server.kind != AppBus::Owner::Kind::sameUser) {
+        if (server.kind == AppBus::Owner::Kind::stranger)
+            qCWarning(lcApp) << "Orlicat: another user holds the notification server's name on the bus; the answer "
+                                "was not sent to it";
+        return;
+    }
+    const QDBusMessage capabilities =
+        bus.call(QDBusMessage::createMethodCall(server.uniqueName, path, service, QStringLiteral("GetCapabilities")),
+                 QDBus::Block, 2000);
     const bool markup = capabilities.type() == QDBusMessage::ReplyMessage && !capabilities.arguments().isEmpty()
         && capabilities.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
-    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    QDBusMessage notify = QDBusMessage::createMethodCall(server.uniqueName, path, service, QStringLiteral("Notify"));
     notify << QStringLiteral("Orlicat") << quint32(0) << QStringLiteral("orlicat") << QStringLiteral("Orlicat")
            << (markup ? answer.toHtmlEscaped() : answer) << QStringList() << QVariantMap() << qint32(-1);
     bus.call(notify, QDBus::Block, 2000);

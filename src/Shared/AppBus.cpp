@@ -61,10 +61,9 @@ AppBus::Owner judge(const QString &uniqueName, const QDBusMessage &uid)
 
 } // namespace
 
-AppBus::Owner AppBus::owner(const QDBusConnection &bus, int timeoutMs)
+AppBus::Owner AppBus::owner(const QDBusConnection &bus, int timeoutMs, const QString &wellKnownName)
 {
-    const QDBusMessage name = bus.call(busCall(QStringLiteral("GetNameOwner"), QString::fromLatin1(serviceName)),
-                                       QDBus::Block, timeoutMs);
+    const QDBusMessage name = bus.call(busCall(QStringLiteral("GetNameOwner"), wellKnownName), QDBus::Block, timeoutMs);
     if (name.type() != QDBusMessage::ReplyMessage || name.arguments().isEmpty())
         return {isNoOwner(name) ? Owner::Kind::absent : Owner::Kind::stranger, {}};
     const QString unique = name.arguments().constFirst().toString();

@@ -62,7 +62,9 @@ struct Owner
     QString uniqueName;
 };
 // Asks the bus, waiting up to `timeoutMs` for each of its two answers.
-Owner owner(const QDBusConnection &bus, int timeoutMs = callTimeoutMs);
+// `name`: another well-known name to ask about (a desktop service).
+Owner owner(const QDBusConnection &bus, int timeoutMs = callTimeoutMs,
+            const QString &name = QString::fromLatin1(serviceName));
 // The same without waiting: `done` runs on `context`'s thread, unless it went
 // first. `name`: another well-known name to ask about (a desktop service).
 void findOwner(const QDBusConnection &bus, QObject *context, std::function<void(const Owner &)> done,

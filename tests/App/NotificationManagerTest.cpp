@@ -11,6 +11,8 @@
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Notifications/MockNotificationDaemon.h"
+#include "fakes/Power/PrivateBus.h"
+#include "support/SecondUser.h"
 #include "support/TestSupport.h"
 
 #include <QDBusArgument>
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -369,6 +372,80 @@ TEST(NotificationManager, AskingForTheServerNeverWaitsForTheBus)
     ::kill(pid_t(daemon), SIGCONT);
     ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 2; }));
     EXPECT_EQ(rig.outcomes, QStringList({"cpu delivered", "memory delivered"}));
+}
+
+// On a bus that lets other users in, another user's notification server
+// gets no notification, and its signals are not obeyed: not even for a
+// notification the user's own server showed before it left the name.
+TEST(NotificationManager, AnotherUsersServerGetsNothingAndIsNotObeyed)
+{
+    QString why;
+    const std::optional<TestSupport::SecondUser> other = TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << qPrintable(why);
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << qPrintable(bus.error());
+    ASSERT_TRUE(other->reach(bus.address()));
+    const QString name = MockServer::interfaceName;
+    const QString capabilities = QStringLiteral(R"({"capabilities": "body actions"})");
+    if (!bus.startTemplate(QStringLiteral("notification_daemon"), name, capabilities))
+        GTEST_SKIP() << qPrintable(bus.error());
+    Rig rig(bus.connection());
+    int actions = 0;
+    int closings = 0;
+    QObject::connect(rig.server.get(), &NotificationServer::actionInvoked, [&] { ++actions; });
+    QObject::connect(rig.server.get(), &NotificationServer::closed, [&] { ++closings; });
+    rig.manager->handle(status(Pillar::cpu, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.posted.size() == 1; }));
+
+    // The user's server leaves; another user's takes its name.
+    bus.stopServices();
+    ASSERT_TRUE(bus.startTemplate(QStringLiteral("notification_daemon"), name, capabilities, other->wrap({})))
+        << qPrintable(bus.error());
+    const auto mock = [&](const QString &method, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(name, MockServer::path,
+                                                           QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = bus.connection().call(call, QDBus::Block, 5000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        return reply.arguments().value(0);
+    };
+
+    rig.manager->handle(status(Pillar::memory, AlertLevel::critical), NotificationKind::alert, rig.clock.now());
+    ASSERT_TRUE(spinUntil([&] { return rig.outcomes.size() == 2; }));
+    EXPECT_EQ(rig.outcomes, QStringList({"cpu delivered", "memory unavailable"}));
+    EXPECT_EQ(rig.posted, QStringList({"cpu"}));
+    const QDBusArgument received = mock(QStringLiteral("GetCalls"), {}).value<QDBusArgument>();
+    QStringList methods;
+    received.beginArray();
+    while (!received.atEnd()) {
+        quint64 time = 0;
+        QString method;
+        QVariantList arguments;
+        received.beginStructure();
+        received >> time >> method >> arguments;
+        received.endStructure();
+        methods.append(method);
+    }
+    received.endArray();
+    EXPECT_TRUE(methods.isEmpty()) << qPrintable(methods.join(QLatin1Char(' ')));
+
+    // Its signals reach this process (seen here) but not the manager.
+    QPointer<QObject> seen = new QObject;
+    bus.connection().connect(QString(), MockServer::path, MockServer::interfaceName,
+                             QStringLiteral("NotificationClosed"), seen.data(), SLOT(deleteLater()));
+    const auto variant = [](const QVariant &value) { return QVariant::fromValue(QDBusVariant(value)); };
+    mock(QStringLiteral("EmitSignal"), {name, QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                                        QVariantList{variant(1u), variant(QStringLiteral("snoozeHour"))}});
+    mock(QStringLiteral("EmitSignal"), {name, QStringLiteral("NotificationClosed"), QStringLiteral("uu"),
+                                        QVariantList{variant(1u), variant(2u)}});
+    ASSERT_TRUE(spinUntil([&] { return seen.isNull(); }));
+    TestSupport::drainEvents();
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(closings, 0);
+    EXPECT_FALSE(rig.manager->snoozedUntil().has_value());
+    EXPECT_FALSE(rig.silences->active().has_value());
 }
 
 // The weekly summary goes out when its time has come, once; one missed while

@@ -85,16 +85,27 @@ TEST(PrivateFiles, WhatOrlicatWritesIsPrivateWhateverTheUmask)
         EXPECT_TRUE(checked.contains(QLatin1String(expected))) << expected << ": " << qPrintable(checked.join(' '));
 }
 
-// A folder of Orlicat's own that an earlier run left open is closed again;
+// A folder of Orlicat's own that an earlier run left readable by others is
+// closed again; one that others may write, as a settings folder would be,
 // one that another user owns, or a link in its place, is refused.
 TEST(PrivateFiles, FoldersAreMadePrivateOrRefused)
 {
     QTemporaryDir temp;
     const QString own = temp.filePath("own");
     ASSERT_TRUE(QDir().mkpath(own));
-    ::chmod(QFile::encodeName(own).constData(), 0777);
-    EXPECT_TRUE(PrivateFiles::makeFolder(own));
-    EXPECT_EQ(modeOf(own), 0700u);
+    for (const mode_t mode : {0755u, 0711u, 0700u}) {
+        ::chmod(QFile::encodeName(own).constData(), mode);
+        EXPECT_TRUE(PrivateFiles::makeFolder(own)) << std::oct << mode;
+        EXPECT_EQ(modeOf(own), 0700u) << std::oct << mode;
+    }
+    for (const mode_t mode : {0777u, 0775u, 0757u, 01777u}) {
+        ::chmod(QFile::encodeName(own).constData(), mode);
+        EXPECT_FALSE(PrivateFiles::makeFolder(own)) << std::oct << mode;
+        EXPECT_FALSE(PrivateFiles::makeFolder(own, false)) << std::oct << mode;
+        EXPECT_EQ(modeOf(own), mode) << std::oct << mode << ": left as it was";
+        EXPECT_TRUE(PrivateFiles::refuseFolder(own, temp.path())) << std::oct << mode;
+    }
+    ::chmod(QFile::encodeName(own).constData(), 0700);
 
     ASSERT_TRUE(QFile::link(own, temp.filePath("link")));
     EXPECT_FALSE(PrivateFiles::makeFolder(temp.filePath("link")));
@@ -110,6 +121,35 @@ TEST(PrivateFiles, FoldersAreMadePrivateOrRefused)
     ASSERT_TRUE(other->give(theirs));
     EXPECT_FALSE(PrivateFiles::makeFolder(theirs));
     EXPECT_EQ(PrivateFiles::checkFolder(theirs), PrivateFiles::Refusal::notOwn);
+}
+
+// A settings folder in a folder others may write is refused before it is
+// made as after: the answer does not change once a run has made it.
+TEST(PrivateFiles, AFolderNotMadeYetIsJudgedByTheFoldersItWouldBeMadeIn)
+{
+    QTemporaryDir temp;
+    const QString shared = temp.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString trusted = temp.filePath("trusted");
+    ASSERT_TRUE(QDir().mkpath(trusted));
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made" : "not made yet");
+        for (const QString &folder : {shared + "/config/orlicat", shared + "/orlicat"}) {
+            if (made) {
+                ASSERT_TRUE(QDir().mkpath(folder));
+            }
+            const auto refused = PrivateFiles::refuseFolder(folder, temp.path());
+            ASSERT_TRUE(refused) << qPrintable(folder);
+            EXPECT_EQ(refused->first, PrivateFiles::Refusal::openToOthers);
+            EXPECT_EQ(refused->second, shared);
+        }
+        EXPECT_FALSE(PrivateFiles::refuseFolder(trusted + "/config/orlicat", temp.path()));
+        if (!made)
+            continue;
+        ASSERT_TRUE(QDir().mkpath(trusted + "/config/orlicat"));
+        EXPECT_FALSE(PrivateFiles::refuseFolder(trusted + "/config/orlicat", temp.path()));
+    }
 }
 
 // Databases an earlier version left readable by others are closed to them

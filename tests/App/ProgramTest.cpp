@@ -1,4 +1,6 @@
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -288,6 +290,40 @@ TEST(Program, ObeysOnlySettingsInTheUsersOwnFolder)
     EXPECT_TRUE(error.contains("belongs to another user")) << error.constData();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"settings.json"});
+
+    // The running program: a mute planted in the other user's folder is not
+    // obeyed; the same in the user's own folder is.
+    const QByteArray snooze = QByteArrayLiteral(R"({"format": 1, "values": {"notificationsSnoozedUntil": {"double": )")
+        + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}}}";
+    for (const QString &home : {own.path(), config}) {
+        const bool planted = home != own.path();
+        SCOPED_TRACE(planted ? "the folder another user made" : "the user's own folder");
+        {
+            QFile file(home + QStringLiteral("/orlicat/settings.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(snooze);
+        }
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+        Orlicat::TestSupport::RunningOrlicat app;
+        qputenv("XDG_CONFIG_HOME", previous);
+        if (!app.whyNot().isEmpty())
+            GTEST_SKIP() << app.whyNot().toStdString();
+        QProcess status;
+        QProcessEnvironment env = app.env();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        status.setProcessEnvironment(env);
+        status.setProcessChannelMode(QProcess::MergedChannels);
+        Orlicat::TestSupport::startsInOwnNetwork(status);
+        status.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("status")});
+        ASSERT_TRUE(status.waitForFinished(15000));
+        const QByteArray answer = status.readAll();
+        EXPECT_EQ(status.exitCode(), 0) << answer.constData();
+        EXPECT_EQ(answer.contains("Notifications muted until"), !planted) << answer.constData();
+        if (planted) {
+            EXPECT_TRUE(app.log().contains("belongs to another user")) << app.log().constData();
+        }
+    }
 }
 
 // With Orlicat's bus service file installed and Orlicat not running: a verb
@@ -347,4 +383,66 @@ TEST(Program, VerbsWithTheBusServiceFileInstalled)
             [&] { return !bus.connection().interface()->isServiceRegistered(QStringLiteral("me.orlicat.Orlicat")); }));
     }
     EXPECT_FALSE(QFile::exists(started)) << "the bus was asked to start Orlicat";
+}
+
+// `orlicat --notify status` shows its answer through the user's own
+// notification server, and sends nothing to one another user runs on a bus
+// that lets others in.
+TEST(Program, NotifiesOnlyTheUsersOwnNotificationServer)
+{
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QString why;
+    const std::optional<Orlicat::TestSupport::SecondUser> other = Orlicat::TestSupport::SecondUser::make(&why);
+    if (!other)
+        GTEST_SKIP() << why.toStdString();
+    Orlicat::PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private bus: " << bus.error().toStdString();
+    ASSERT_TRUE(other->reach(bus.address()));
+    const QString name = QStringLiteral("org.freedesktop.Notifications");
+    // The methods the server was called with so far.
+    const auto called = [&] {
+        QDBusMessage ask = QDBusMessage::createMethodCall(name, QStringLiteral("/org/freedesktop/Notifications"),
+                                                          QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                          QStringLiteral("GetCalls"));
+        const QDBusMessage reply = bus.connection().call(ask, QDBus::Block, 5000);
+        QStringList methods;
+        const QDBusArgument calls = reply.arguments().value(0).value<QDBusArgument>();
+        calls.beginArray();
+        while (!calls.atEnd()) {
+            quint64 time = 0;
+            QString method;
+            QVariantList arguments;
+            calls.beginStructure();
+            calls >> time >> method >> arguments;
+            calls.endStructure();
+            methods.append(method);
+        }
+        calls.endArray();
+        return methods;
+    };
+    const auto notifyStatus = [&] {
+        QProcess program;
+        program.setProcessEnvironment(Orlicat::TestSupport::environmentOn(bus.address()));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        Orlicat::TestSupport::startsInOwnNetwork(program);
+        program.start(QStringLiteral(ORLICAT_PROGRAM), {QStringLiteral("--notify"), QStringLiteral("status")});
+        EXPECT_TRUE(program.waitForFinished(10000));
+        return program.readAll();
+    };
+
+    for (const bool ownUser : {true, false}) {
+        SCOPED_TRACE(ownUser ? "the user's server" : "another user's server");
+        bus.stopServices();
+        if (!bus.startTemplate(QStringLiteral("notification_daemon"), name, {},
+                               ownUser ? QStringList() : other->wrap({})))
+            GTEST_SKIP() << bus.error().toStdString();
+        const QByteArray output = notifyStatus();
+        if (ownUser) {
+            EXPECT_TRUE(called().contains(QStringLiteral("Notify"))) << output.constData();
+        } else {
+            EXPECT_EQ(called(), QStringList()) << output.constData();
+        }
+    }
 }

@@ -9,7 +9,9 @@
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,14 +126,19 @@ TEST(CSVFieldTest, QuotesAndDefusesFormulas)
         {"", ""},
         {"a,b", "\"a,b\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\rhere", "\"cr\rhere\""},
+        // Names are cleaned as on screen: no line of their own, no escapes, no reordering.
+        {"two\nlines", "two\\nlines"},
+        {"cr\rhere", "cr\\rhere"},
+        {"a\x1b]0;owned\x07\x1b[2Jb", "a]0;owned[2Jb"},
+        {"abc\u202Efdp.exe", "abcfdp.exe"},
+        {"\u202E=1+2", "'=1+2"},
+        {"\x1b=cmd", "'=cmd"},
         {"=1+2", "'=1+2"},
         {"+1", "'+1"},
         {"-rm", "'-rm"},
         {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tx", "'\tx"},
-        {"\rx", "\"'\rx\""},
+        {"\tx", "\\tx"},
+        {"\rx", "\\rx"},
         {"=HYPERLINK(\"x\"),1", "\"'=HYPERLINK(\"\"x\"\"),1\""},
         {"a=b", "a=b"},
     };
@@ -220,6 +227,71 @@ TEST_F(CSVExporterTest, EventsRoundTheirTimeAndKeepOpenEventsOpen)
                              "2026-12-13T18:35:32Z,2026-12-13T18:37:12Z,3,disk,critical,"
                              "\"'=HYPERLINK(\"\"x\"\"),1\",\"full, really\",'-rm,quietHours\n"
                              "2026-12-13T18:43:52Z,,0,disk,warning,Disk almost full,ok,,quietHours\n"));
+}
+
+// Names from outside reach the file cleaned as on screen: every row one line,
+// no control or format characters.
+TEST_F(CSVExporterTest, NamesFromOutsideAreCleanedAsOnScreen)
+{
+    const qint64 t = Sqlite::seconds(exportNow);
+    open(sources.history, HistoryWriter::schema());
+    const QString hostile = QStringLiteral("evil\x1b]0;owned\x07\x1b[2J\n2026-01-01T00:00:00Z,cpu,1.0,\u202Eexe\r");
+    processSample(1, hostile, hostile, t - 60, 3);
+    storedEvent(1, t - 600, t - 500, 2.0, 0.5, 2, hostile, hostile, hostile);
+    const auto clean = [](const QString &text) {
+        for (const QChar c : text) {
+            if ((c.category() == QChar::Other_Control && c != u'\n') || c.category() == QChar::Other_Format)
+                return false;
+        }
+        return true;
+    };
+
+    ASSERT_EQ(Csv::exportMeasurements(sources, std::nullopt, out, exportNow), std::nullopt);
+    QString text = readAll(out);
+    EXPECT_TRUE(clean(text)) << text.toStdString();
+    EXPECT_EQ(text.count(u'\n'), 1 + 7) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",processCPU,3.0,\"evil]0;owned[2J\\n2026-01-01T00:00:00Z,cpu,1.0,exe\\r\"\n")))
+        << text.toStdString();
+
+    ASSERT_EQ(Csv::exportEvents(sources, std::nullopt, out, exportNow), std::nullopt);
+    text = readAll(out);
+    EXPECT_TRUE(clean(text)) << text.toStdString();
+    EXPECT_EQ(text.count(u'\n'), 1 + 1) << text.toStdString();
+}
+
+// The file chosen is replaced by a new one: a link in its place (a name
+// planted in a shared folder) is replaced, and what it pointed at is left as
+// it was, or never made.
+TEST_F(CSVExporterTest, ALinkAtTheChosenNameIsReplacedNeverWrittenThrough)
+{
+    open(sources.history, HistoryWriter::schema());
+    sample(QStringLiteral("cpu"), Sqlite::seconds(exportNow) - 10, 12.5);
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    const QString absent = dir.filePath(QStringLiteral("absent.txt"));
+    for (const bool events : {false, true}) {
+        for (const QString &target : {victim, absent}) {
+            SCOPED_TRACE((events ? "events, " : "measurements, ") + target.toStdString());
+            QFile::remove(out);
+            QFile::remove(absent);
+            QFile kept(victim);
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            kept.write("the victim's own");
+            kept.close();
+            ASSERT_TRUE(QFile::link(target, out));
+
+            const auto error = events ? Csv::exportEvents(sources, std::nullopt, out, exportNow)
+                                      : Csv::exportMeasurements(sources, std::nullopt, out, exportNow);
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_EQ(readAll(victim), QStringLiteral("the victim's own"));
+            EXPECT_FALSE(QFileInfo::exists(absent));
+            const QFileInfo written(out);
+            EXPECT_FALSE(written.isSymLink());
+            EXPECT_TRUE(written.isFile());
+            EXPECT_TRUE(readAll(out).startsWith(events ? QStringLiteral("start,") : QStringLiteral("timestamp,")));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.csv.*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file is left";
 }
 
 TEST_F(CSVExporterTest, AFailedReadLeavesTheEventsFileAloneAndAnUnwritableFileIsAnError)

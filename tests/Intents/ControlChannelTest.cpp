@@ -569,6 +569,10 @@ TEST(ControlChannel, AFloodOfShortLivedCallersLeavesNothingBehind)
     std::printf("match rules %u -> %u, resident memory %lld -> %lld kB after %d callers\n", rulesBefore, rulesAfter,
                 static_cast<long long>(memoryBefore), static_cast<long long>(memoryAfter), callers);
     EXPECT_LE(rulesAfter, rulesBefore + 1);
+    const auto *remembering = service.findChild<SameUserCallers *>();
+    ASSERT_NE(remembering, nullptr);
+    EXPECT_GE(remembering->remembered(), 1);
+    EXPECT_LE(remembering->remembered(), SameUserCallers::allowedKept + SameUserCallers::refusedKept);
 }
 
 namespace {

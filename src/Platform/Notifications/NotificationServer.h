@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,8 @@ struct DesktopNotification
 
 // The desktop's notification server (org.freedesktop.Notifications) on one
 // session bus. Every call is asynchronous; answers arrive on the main thread.
+// Only a server of this user is one: a bus that lets others in lets them take
+// the name, and such a holder is sent nothing and not listened to.
 class NotificationServer final : public QObject
 {
     Q_OBJECT
@@ -39,7 +42,7 @@ public:
     // Never waits for the bus.
     void checkAvailable(QObject *context, std::function<void(bool)> done);
     // Whether the bus has told, so that checkAvailable() answers at once.
-    bool hasAnswered() const { return m_registered && m_activatable; }
+    bool hasAnswered() const { return m_holder != Holder::asking && m_activatable; }
 
     // The server's capabilities; none when it did not answer.
     void capabilities(std::function<void(std::optional<QStringList>)> done);
@@ -57,20 +60,41 @@ Q_SIGNALS:
     void closed(quint32 id, quint32 reason);
 
 private Q_SLOTS:
-    void onActionInvoked(quint32 id, const QString &key);
-    void onClosed(quint32 id, quint32 reason);
+    void onActionInvoked(quint32 id, const QString &key, const QDBusMessage &signal);
+    void onClosed(quint32 id, quint32 reason, const QDBusMessage &signal);
 
 private:
+    // Who holds the server's name, as far as the bus has told.
+    enum class Holder { asking, nobody, ownUser, otherUser };
+
     void askActivatable();
+    void askHolder();
+    void judgeHolder(const QString &uniqueName);
     void settleIfKnown();
-    bool isAvailable() const { return m_registered.value_or(false) || m_activatable.value_or(false); }
+    bool isAvailable() const
+    {
+        return m_holder == Holder::ownUser || (m_holder == Holder::nobody && m_activatable.value_or(false));
+    }
+    bool fromHolder(const QDBusMessage &signal) const;
+    // `done` gets the unique name of a server of this user, started by the bus
+    // when nobody holds the name; none when there is no such server.
+    void reachServer(std::function<void(std::optional<QString> server)> done);
+    void startServer();
+    void settleReaching();
 
     QDBusConnection m_bus;
-    // What the bus last told; none until it has answered.
-    std::optional<bool> m_registered;
+    Holder m_holder = Holder::asking;
+    // The holder's unique name: calls go there, so that a name that changes
+    // hands meanwhile gets none, and only its signals count.
+    QString m_holderName;
+    // Counts questions about the holder: an answer to an earlier one is stale.
+    quint64 m_holderAsked = 0;
+    bool m_starting = false;
+    // None until the bus has told.
     std::optional<bool> m_activatable;
     bool m_askingActivatable = false;
     QList<std::pair<QPointer<QObject>, std::function<void(bool)>>> m_waiting;
+    QList<std::function<void(std::optional<QString>)>> m_reaching;
 };
 
 } // namespace Orlicat

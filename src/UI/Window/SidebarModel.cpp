@@ -1,5 +1,6 @@
 #include "UI/Window/SidebarModel.h"
 
+#include "Core/DisplayText.h"
 #include "Monitors/System/MachineInfo.h"
 #include "UI/Window/WindowSections.h"
 
@@ -63,9 +64,11 @@ bool SidebarModel::sameRows(const SidebarModel &other) const
 SidebarFooter SidebarFooter::user(const MachineInfo &machine)
 {
     SidebarFooter footer;
-    footer.userName = machine.userFullName.isEmpty() ? machine.userShortName : machine.userFullName;
-    footer.userDetail = machine.computerName && !machine.computerName->isEmpty() ? *machine.computerName
-                                                                             : machine.userShortName;
+    // The full name (GECOS) and the host's pretty name are the user's or an
+    // administrator's text: shown as any name from outside.
+    footer.userName = outsideName(machine.userFullName.isEmpty() ? machine.userShortName : machine.userFullName);
+    footer.userDetail = outsideName(machine.computerName && !machine.computerName->isEmpty() ? *machine.computerName
+                                                                                         : machine.userShortName);
     footer.initials = machine.userInitials();
     footer.imagePath = machine.userImagePath.value_or(QString());
     return footer;

@@ -132,6 +132,55 @@ TEST(DiagnosticReportTest, WithoutIdentifiersInterfaceNamesLoseTheirMAC)
     }
 }
 
+// Without identifiers, those that live inside other names go as well: the
+// user's and the computer's names, addresses and the home folder, wherever a
+// process, an interface, a status or an event carries them. A name that only
+// contains one of them inside a longer word, and figures that only look like
+// addresses, stay.
+TEST(DiagnosticReportTest, WithoutIdentifiersNamesLoseTheIdentifiersInside)
+{
+    const struct
+    {
+        QString name;
+        QString redacted;
+    } cases[] = {
+        {QStringLiteral("ssh-user@192.168.7.7-aa:bb:cc:dd:ee:ff-SN4711"),
+         QStringLiteral("ssh-\u2026@x.x.x.x-xx:xx:xx:xx:xx:xx-\u2026")},
+        {QStringLiteral("secA-home"), QStringLiteral("\u2026-home")},
+        {QStringLiteral("SECA.lan"), QStringLiteral("\u2026.lan")},
+        {QStringLiteral("Marta Quintela's agent"), QStringLiteral("\u2026's agent")},
+        {QStringLiteral("tun-2001:db8:1::23"), QStringLiteral("tun-x:x::x")},
+        {QStringLiteral("fe80::3e22:fbff:fea1:b2c3%wlan0"), QStringLiteral("x:x::x")},
+        {QStringLiteral("2001:0db8:0000:0000:0000:ff00:0042:8329"), QStringLiteral("x:x::x")},
+        {QStringLiteral("nat64-::ffff:10.0.0.9"), QStringLiteral("nat64-x:x::x")},
+        {QStringLiteral("AA-BB-CC-DD-EE-FF"), QStringLiteral("xx:xx:xx:xx:xx:xx")},
+        {QStringLiteral("relay 10.1.2.3:8080"), QStringLiteral("relay x.x.x.x:8080")},
+        {QStringLiteral("/home/marta/bin/sync"), QStringLiteral("~/bin/sync")},
+        {QStringLiteral("superuser"), QStringLiteral("superuser")},
+        {QStringLiteral("backup 12:34:56"), QStringLiteral("backup 12:34:56")},
+        {QStringLiteral("python3.11.4"), QStringLiteral("python3.11.4")},
+        {QStringLiteral("gcc-12.2.0"), QStringLiteral("gcc-12.2.0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        MachineSnapshot snapshot = MachineFixture::snapshot();
+        snapshot.network.connection.interfaceName = c.name;
+        DiagnosticReport report = MachineFixture::report();
+        report.machine = MachineSummary::sections(snapshot);
+        report.identifyingNames = {QStringLiteral("user"), QStringLiteral("secA"), QStringLiteral("SN4711"),
+                                   QStringLiteral("Marta Quintela"), QString()};
+        report.processes[1].name = c.name;
+        report.statuses[0].summary = QStringLiteral("Slow on ") + c.name;
+        report.events[1].culprit = c.name;
+        const QString text = report.text(true);
+        for (const QString &line : {QStringLiteral("Connection: Wi-Fi \u00B7 ") + c.redacted + u'\n',
+                                    c.redacted + QStringLiteral(": 30.2%"), QStringLiteral("Slow on ") + c.redacted,
+                                    QStringLiteral("(") + c.redacted + u')'})
+            EXPECT_TRUE(text.contains(line)) << qPrintable(line) << "\n" << qPrintable(text);
+        EXPECT_TRUE(report.text(false).contains(QStringLiteral("Slow on ") + c.name));
+    }
+}
+
 TEST(DiagnosticReportTest, EmptyBlocksAndRedactionEdges)
 {
     DiagnosticReport report;

@@ -14,6 +14,7 @@
 #include "UI/Window/Pillars/Network/NetworkPageModel.h"
 #include "UI/Window/Pillars/Network/TracerouteBlock.h"
 #include "UI/Window/Pillars/VolumeEjection.h"
+#include "UI/Window/SidebarModel.h"
 
 #include <QTimeZone>
 
@@ -103,6 +104,25 @@ TEST(OutsideNames, EveryViewShowsThemAsOneCutLineWithoutControlOrReorderingChara
          [](const QString &name) {
              return OverviewCells::gpu(name, 0.5, 0).caption.value_or(QString()) + QLatin1Char('|')
                  + OverviewCells::disk(0, 0, name, std::nullopt, 0).details;
+         }},
+        {"sidebar footer's user and computer names",
+         [](const QString &name) {
+             MachineInfo machine;
+             machine.computerName = name;
+             machine.userFullName = name;
+             const SidebarFooter footer = SidebarFooter::user(machine);
+             return footer.userName + QLatin1Char('|') + footer.userDetail;
+         }},
+        {"machine page computer and user names",
+         [](const QString &name) {
+             MachineInfo machine;
+             machine.computerName = name;
+             machine.userFullName = name;
+             machine.userShortName = QStringLiteral("ana");
+             QStringList values;
+             for (const InfoItem &item : MachineSummary::system(machine, std::nullopt, QDateTime()))
+                 values.append(item.value);
+             return values.join(QLatin1Char('|'));
          }},
         {"event row's culprit, also the weekly summary's worst event",
          [now](const QString &name) {

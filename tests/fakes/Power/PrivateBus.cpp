@@ -112,19 +112,20 @@ QDBusConnection PrivateBus::connection() const
     return QDBusConnection::connectToBus(m_address, m_connectionName);
 }
 
-bool PrivateBus::startTemplate(const QString &templateName, const QString &busName, const QString &parameters)
+bool PrivateBus::startTemplate(const QString &templateName, const QString &busName, const QString &parameters,
+                               const QStringList &runAs)
 {
     QStringList arguments = {QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty())
         arguments << QStringLiteral("--parameters") << parameters;
-    if (startMock(arguments, busName))
+    if (startMock(arguments, busName, runAs))
         return true;
     if (isRunning() || m_error.startsWith(QLatin1String("dbusmock's")))
         m_error = QStringLiteral("dbusmock's %1 template never appeared on the bus").arg(templateName);
     return false;
 }
 
-bool PrivateBus::startMock(const QStringList &mockArguments, const QString &busName)
+bool PrivateBus::startMock(const QStringList &mockArguments, const QString &busName, const QStringList &runAs)
 {
     if (!isRunning())
         return false;
@@ -138,10 +139,11 @@ bool PrivateBus::startMock(const QStringList &mockArguments, const QString &busN
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     process->setProcessEnvironment(environment);
-    const QStringList arguments = QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + mockArguments;
+    const QStringList command =
+        runAs + QStringList{python, QStringLiteral("-m"), QStringLiteral("dbusmock")} + mockArguments;
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(python, arguments);
+    process->start(command.first(), command.mid(1));
     if (!process->waitForStarted(5000)) {
         m_error = QStringLiteral("dbusmock did not start: ") + process->errorString();
         return false;

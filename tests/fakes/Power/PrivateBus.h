@@ -30,10 +30,12 @@ public:
     QDBusConnection connection() const;
 
     // Starts `python3 -m dbusmock --template <name>` and waits until it owns
-    // `busName`. `parameters` is the template's JSON parameter object.
-    bool startTemplate(const QString &templateName, const QString &busName, const QString &parameters = {});
+    // `busName`. `parameters` is the template's JSON parameter object; `runAs`:
+    // the command that runs it as another user (SecondUser::wrap), if any.
+    bool startTemplate(const QString &templateName, const QString &busName, const QString &parameters = {},
+                       const QStringList &runAs = {});
     // Starts `python3 -m dbusmock <arguments>` (no template) and waits until it owns `busName`.
-    bool startMock(const QStringList &arguments, const QString &busName);
+    bool startMock(const QStringList &arguments, const QString &busName, const QStringList &runAs = {});
     // Stops the services started so far (their names leave the bus).
     void stopServices();
     // Freezes (SIGSTOP) or thaws the services started so far: their names stay

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace Orlicat {
 
@@ -37,6 +39,62 @@ QString dateText(const QDateTime &date, const QTimeZone &zone)
     return Format::dateWithSkeleton(date, QStringLiteral("yMMMdjm"), zone);
 }
 
+// Replaces each match of `pattern` that `holds` accepts with `replacement`.
+QString replaced(const QString &text, const QRegularExpression &pattern, const QString &replacement,
+                 const std::function<bool(QStringView)> &holds = {})
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : pattern.globalMatch(text)) {
+        if (holds && !holds(match.capturedView()))
+            continue;
+        result += QStringView(text).mid(from, match.capturedStart() - from);
+        result += replacement;
+        from = match.capturedEnd();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+// Six pairs of hex digits, apart by the same colon or hyphen.
+const QRegularExpression &macAddress()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![0-9A-Za-z])[0-9A-Fa-f]{2}([:-])[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4}(?![0-9A-Za-z])"));
+    return pattern;
+}
+
+// Groups of hex digits apart by colons, perhaps ending in an IPv4 address;
+// an address only when it has "::" or all eight groups (a time of day has neither).
+const QRegularExpression &ipv6Candidate()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "(?<![0-9A-Za-z:.])(?:[0-9A-Fa-f]{0,4}:){2,7}(?:\\d{1,3}(?:\\.\\d{1,3}){3}|[0-9A-Fa-f]{1,4})?(?:%[0-9A-Za-z_-]+)?"
+        "(?![0-9A-Za-z:]|\\.[0-9])"));
+    return pattern;
+}
+
+bool isIPv6(QStringView candidate)
+{
+    const QStringView address = candidate.left(candidate.indexOf(u'%') < 0 ? candidate.size() : candidate.indexOf(u'%'));
+    return address.contains(QStringLiteral("::")) || address.count(u':') == 7;
+}
+
+const QRegularExpression &ipv4Address()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<![0-9.])(?:25[0-5]|2[0-4]\\d|1?\\d?\\d)(?:\\.(?:25[0-5]|2[0-4]\\d|1?\\d?\\d)){3}(?![0-9]|\\.[0-9])"));
+    return pattern;
+}
+
+// `name` as a word of its own: not inside a longer run of letters and digits.
+QRegularExpression wholeName(const QString &name)
+{
+    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(name)
+                                  + QStringLiteral("(?![\\p{L}\\p{N}])"),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
 } // namespace
 
 QString DiagnosticReport::text(bool redact) const
@@ -47,11 +105,14 @@ QString DiagnosticReport::text(bool redact) const
     // Names from outside (processes, volumes, networks) run through the report:
     // every fact stays one line of bounded length, without terminal escapes or
     // reordering. Wider than a name's cut, so that a list of addresses stays whole.
+    // Without identifiers, a name loses those inside it before it is cut, so
+    // that no piece of one is left at the cut.
+    const auto uncut = [this, redact](const QString &name) { return redact ? withoutIdentifiers(name) : name; };
     QList<InfoSection> facts = machine;
     for (InfoSection &section : facts) {
         for (InfoItem &item : section.items) {
             item.label = outsideName(item.label, machineLineLength);
-            item.value = outsideName(item.value, machineLineLength);
+            item.value = outsideName(item.isIdentifier ? item.value : uncut(item.value), machineLineLength);
             if (item.redacted)
                 item.redacted = outsideName(*item.redacted, machineLineLength);
         }
@@ -77,7 +138,7 @@ QString DiagnosticReport::text(bool redact) const
         QList<ProcessUsage> sorted = processes;
         std::stable_sort(sorted.begin(), sorted.end(), greater);
         for (qsizetype i = 0; i < std::min<qsizetype>(processLines, sorted.size()); ++i)
-            lines.append(outsideName(sorted[i].name) + QStringLiteral(": ") + figure(sorted[i]));
+            lines.append(outsideName(uncut(sorted[i].name)) + QStringLiteral(": ") + figure(sorted[i]));
         if (processes.isEmpty())
             lines.append(noReadings);
         blocks.append(lines.join(QLatin1Char('\n')));
@@ -93,20 +154,40 @@ QString DiagnosticReport::text(bool redact) const
 
     QStringList eventBlock{QCoreApplication::translate("DiagnosticReport", "Recent events").toUpper()};
     for (qsizetype i = 0; i < std::min<qsizetype>(eventLines, events.size()); ++i) {
-        const QString eventLine = line(events[i]);
-        eventBlock.append(redact && events[i].pillar == Pillar::disk ? withoutVolumeNames(eventLine) : eventLine);
+        ProblemEvent event = events[i];
+        if (event.culprit)
+            event.culprit = uncut(*event.culprit);
+        const QString eventLine = line(event);
+        eventBlock.append(redact && event.pillar == Pillar::disk ? withoutVolumeNames(eventLine) : eventLine);
     }
     if (events.isEmpty())
         eventBlock.append(QCoreApplication::translate("DiagnosticReport", "No problems recorded."));
     blocks.append(eventBlock.join(QLatin1Char('\n')));
 
-    QString result = blocks.join(QStringLiteral("\n\n"));
-    if (redact && homePath.size() >= 2)
+    const QString result = blocks.join(QStringLiteral("\n\n"));
+    return redact ? withoutIdentifiers(result) : result;
+}
+
+QString DiagnosticReport::withoutIdentifiers(const QString &text) const
+{
+    QString result = text;
+    if (homePath.size() >= 2)
         result.replace(homePath, QStringLiteral("~"));
+    QStringList names;
+    for (const QString &name : identifyingNames) {
+        if (!name.trimmed().isEmpty())
+            names.append(name.trimmed());
+    }
+    // The longer of two overlapping names goes whole.
+    std::stable_sort(
+        names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &name : std::as_const(names))
+        result.replace(wholeName(name), QStringLiteral("\u2026"));
     // Interface names that carry a MAC address, wherever a status or an event names one.
-    if (redact)
-        result = StatusTexts::withoutMACNames(result);
-    return result;
+    result = StatusTexts::withoutMACNames(result);
+    result = replaced(result, macAddress(), QStringLiteral("xx:xx:xx:xx:xx:xx"));
+    result = replaced(result, ipv6Candidate(), QStringLiteral("x:x::x"), isIPv6);
+    return replaced(result, ipv4Address(), QStringLiteral("x.x.x.x"));
 }
 
 QString DiagnosticReport::line(const ProblemEvent &event) const

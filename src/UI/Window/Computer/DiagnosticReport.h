@@ -35,17 +35,25 @@ struct DiagnosticReport
     QList<ProblemEvent> events; // the ongoing ones, then finished ones, newest first
     QString homePath;
     QStringList volumeNames; // the internal volume's, then each external volume's
+    // The user's and the computer's names (account, full name, host name,
+    // serial number, network name): without identifiers each is replaced
+    // wherever it stands as a word of its own, inside other names too.
+    QStringList identifyingNames;
     QTimeZone zone = QTimeZone::systemTimeZone();
 
     // The report as text; without identifiers the machine block leaves them
-    // out or redacts them, disk lines lose volume names and the home folder
-    // reads "~".
+    // out or redacts them, disk lines lose volume names, and every line loses
+    // the identifiers inside names (withoutIdentifiers).
     QString text(bool redactIdentifiers) const;
 
     // One event: "<start> · <pillar> · <level> · <duration> · <title> (<culprit>)".
     QString line(const ProblemEvent &event) const;
     // `text` with every volume name replaced by the word for a disk, longest first.
     QString withoutVolumeNames(const QString &text) const;
+    // `text` without the identifiers that live inside other names: the home
+    // folder, the identifying names, IPv4, IPv6 and MAC addresses, and
+    // interface names built from a MAC.
+    QString withoutIdentifiers(const QString &text) const;
 };
 
 // Builds diagnostic reports: the database read and the rendering run on a

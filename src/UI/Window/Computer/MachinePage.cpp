@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -393,6 +394,9 @@ void MachinePage::copyDiagnostic(bool redactIdentifiers)
     DiagnosticReport report = DiagnosticReporter::gather(MachineSummary::sections(s), m_sources.alerts,
         m_sources.processes ? m_sources.processes->tracking().tracked() : QList<ProcessUsage>(), m_sources.events, volumeNames,
         s.now);
+    report.identifyingNames = {s.info.computerName.value_or(QString()), QSysInfo::machineHostName(),
+        s.info.userShortName, s.info.userFullName, s.info.serialNumber.value_or(QString()),
+        s.network.connection.wifiName.value_or(QString())};
     m_reporter->request(std::move(report), DiagnosticReporter::finishedEvents(m_sources.events), redactIdentifiers,
         [this](const QString &text) {
             putOnClipboard(text);

@@ -116,12 +116,12 @@ QList<InfoItem> system(const MachineInfo &info, const std::optional<QDateTime> &
 {
     QList<InfoItem> items;
     add(items, QStringLiteral("Linux"), info.systemVersion);
-    add(items, QCoreApplication::translate("MachineSummary", "Computer name"), info.computerName.value_or(QString()),
-        true);
-    QString user = info.userFullName;
+    add(items, QCoreApplication::translate("MachineSummary", "Computer name"),
+        outsideName(info.computerName.value_or(QString())), true);
+    QString user = outsideName(info.userFullName);
     if (!info.userShortName.isEmpty())
-        user
-            = user.isEmpty() ? info.userShortName : user + QStringLiteral(" (") + info.userShortName + QLatin1Char(')');
+        user = user.isEmpty() ? outsideName(info.userShortName)
+                              : user + QStringLiteral(" (") + outsideName(info.userShortName) + QLatin1Char(')');
     add(items, QCoreApplication::translate("MachineSummary", "User"), user, true);
     if (bootDate)
         add(items, QCoreApplication::translate("MachineSummary", "Uptime"),
