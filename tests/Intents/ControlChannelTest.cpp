@@ -571,8 +571,11 @@ TEST(ControlChannel, AFloodOfShortLivedCallersLeavesNothingBehind)
     EXPECT_LE(rulesAfter, rulesBefore + 1);
     const auto *remembering = service.findChild<SameUserCallers *>();
     ASSERT_NE(remembering, nullptr);
+    // Once the bus has told of every caller, only the bounded lists remain.
+    EXPECT_TRUE(TestSupport::spinUntil([&] {
+        return remembering->remembered() <= SameUserCallers::allowedKept + SameUserCallers::refusedKept;
+    }, 30000)) << remembering->remembered();
     EXPECT_GE(remembering->remembered(), 1);
-    EXPECT_LE(remembering->remembered(), SameUserCallers::allowedKept + SameUserCallers::refusedKept);
 }
 
 namespace {
