@@ -89,8 +89,9 @@ TEST(TextFit, NarrowWindowsWrapOrEllipsizeTheirTexts)
                 if (kind == Kind::machine) {
                     const GroupGrid *grid = window->findChild<GroupGrid *>();
                     ASSERT_NE(grid, nullptr);
-                    if (width <= 640)
+                    if (width <= 640) {
                         EXPECT_EQ(grid->columnCount(), 1);
+                    }
                 }
             }
         }
