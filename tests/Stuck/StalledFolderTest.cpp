@@ -389,7 +389,7 @@ protected:
                     beforeStart(*folder);
                 launch.start();
             },
-            {}, busServices);
+            std::function<void(QProcessEnvironment &)>(), busServices);
         if (!orlicat->isRunning() && !orlicat->whyNot().isEmpty())
             return orlicat->whyNot();
         if (orlicat->whyNot().isEmpty())

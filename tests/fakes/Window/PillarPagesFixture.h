@@ -11,6 +11,7 @@
 #include "fakes/CpuMemory/FakeCpuLoadSource.h"
 #include "fakes/CpuMemory/FakeMemorySource.h"
 #include "fakes/Graphics/FakeGPUStatisticsSource.h"
+#include "support/Borrowed.h"
 #include "support/SystemSampling.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ struct PillarPagesFixture
                                                  f.dir.filePath(QStringLiteral("processes.sqlite")), std::nullopt,
                                                  std::nullopt, *f.defaults, f.clock))
         , cpu(std::make_unique<CpuSourceHandle>(cpuSource), f.clock)
-        , gpu(gpuSource, f.clock)
+        , gpu(TestSupport::borrowed(gpuSource), f.clock)
     {
         auto source = std::make_unique<FakeMemorySource>();
         memorySource = source.get();
