@@ -871,8 +871,9 @@ TEST(NetworkStatus, ASlowLevelHoldsThroughALostRound)
 
 // A link that drops again and again, each drop shorter than the hold, is one
 // fault: one event and one alert that count the drops, and the recovery once
-// the link has stayed up a calm minute. Lone drops and a drop a calm spell
-// after another are blips as before; a long drop is an outage of its own.
+// the link has stayed up a calm minute. The first drop, like a lone drop or a
+// drop a calm spell after another, is a blip: recorded, never posted. A long
+// drop is an outage of its own.
 TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
 {
     struct Case
@@ -887,11 +888,16 @@ TEST(NetworkStatus, ALinkThatKeepsDroppingIsOneFault)
     const QString dropped = QStringLiteral("The connection dropped %1 times, each time for a few seconds.");
     const Case cases[] = {
         {"5 s down in every 10 s for 2 min", 5, 5, 12,
-         {"25:began@10 critical", "alert critical", "175:ended", "recovery"}, dropped.arg(12)},
-        {"2 s down in every 30 s", 2, 28, 4, {"45:began@30 critical", "alert critical", "152:ended", "recovery"},
+         {"5:began@0 critical", "5:ended", "25:began@10 critical", "alert critical", "175:ended", "recovery"},
+         dropped.arg(12)},
+        {"2 s down in every 30 s", 2, 28, 4,
+         {"2:began@0 critical", "2:ended", "45:began@30 critical", "alert critical", "152:ended", "recovery"},
          dropped.arg(4)},
-        {"one drop of 5 s", 5, 60, 1, {}, QStringLiteral("Your computer has no network connection.")},
-        {"drops a calm spell apart", 5, 70, 3, {}, QStringLiteral("Your computer has no network connection.")},
+        {"one drop of 5 s", 5, 60, 1, {"5:began@0 critical", "5:ended"},
+         QStringLiteral("Your computer has no network connection.")},
+        {"drops a calm spell apart", 5, 70, 3,
+         {"5:began@0 critical", "5:ended", "80:began@75 critical", "80:ended", "155:began@150 critical", "155:ended"},
+         QStringLiteral("Your computer has no network connection.")},
         {"one drop of 20 s", 20, 60, 1, {"15:began@0 critical", "alert critical", "20:ended", "recovery"},
          QStringLiteral("Your computer has no network connection.")},
     };

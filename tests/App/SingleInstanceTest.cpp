@@ -277,11 +277,20 @@ TEST(SingleInstance, RefusesASocketFolderSomeoneElseMade)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
     }
-    // A folder of the user's own, even one others could write, is made private and used.
+    // A folder of the user's own that others could write is refused as it is,
+    // like the data and settings folders: closing it would not undo what others
+    // put there. One others can only enter is made private and used.
     QFile::remove(runtime);
     QDir(runtime).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(runtime));
     ::chmod(QFile::encodeName(runtime).constData(), 0777);
+    SingleInstance open(std::nullopt, runtime);
+    EXPECT_EQ(open.claim({}), SingleInstance::Role::primary);
+    EXPECT_FALSE(QFileInfo::exists(runtime + "/orlicat/instance"));
+    EXPECT_EQ(QFileInfo(runtime).permissions() & 0x0777, QFileDevice::Permissions(0x0777));
+    QDir(runtime).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0711);
     SingleInstance mine(std::nullopt, runtime);
     EXPECT_EQ(mine.claim({}), SingleInstance::Role::primary);
     EXPECT_TRUE(QFileInfo::exists(runtime + "/orlicat/instance"));
