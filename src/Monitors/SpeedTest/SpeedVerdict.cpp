@@ -108,7 +108,9 @@ namespace SpeedTestPlan {
 QString sizeText(double bytes)
 {
     // The unit is not translated.
-    return Format::bytes(bytes);
+    if (bytes / gibibyte >= 1)
+        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
+    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
 }
 
 std::optional<qint64> estimatedBytes(const std::optional<SpeedTestResult> &last, SpeedTestEngine engine)

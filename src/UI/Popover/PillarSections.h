@@ -101,8 +101,9 @@ struct SectionModel
 // The texts and colours the pillar blocks share.
 namespace SectionTexts {
 
-// As Format::rate and Format::bytes.
+// 1,048,576 B/s and more in MB/s with one decimal, else KB/s without.
 QString rate(double bytesPerSecond);
+// From 1 GiB in GB with one decimal, else MB without (1024-based).
 QString amount(double bytes);
 
 } // namespace SectionTexts

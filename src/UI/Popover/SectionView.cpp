@@ -1,6 +1,5 @@
 #include "UI/Popover/SectionView.h"
 
-#include "Core/Format.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "UI/Charts/PopoverCharts.h"
@@ -328,7 +327,7 @@ void PillarSectionView::applyChart(const SectionChart &chart)
         break;
     case SectionChart::Kind::memory:
         static_cast<MemoryCompositionBar *>(m_chart->findChild<QWidget *>(QStringLiteral("composition")))
-            ->setComposition(chart.segments, 2, Format::gigabyte);
+            ->setComposition(chart.segments, 2, 1024.0 * 1024.0 * 1024.0);
         static_cast<LineSeriesChart *>(m_chart->findChild<QWidget *>(QStringLiteral("pressure")))->setSeries(chart.first, chart.range, chart.yMax, chart.threshold,
                                                             chart.color, chart.showsAxis);
         break;

@@ -17,7 +17,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace Orlicat {
@@ -37,10 +36,7 @@ void applyCompactWidth(QWidget *control, bool wide)
         control->setMaximumWidth(QWIDGETSIZE_MAX);
         control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
     } else {
-        // Narrow, but never narrower than its longest choice: a translation may be longer.
-        control->setMinimumWidth(0);
-        control->setMaximumWidth(QWIDGETSIZE_MAX);
-        control->setFixedWidth(std::max(width.toInt(), control->sizeHint().width()));
+        control->setFixedWidth(width.toInt());
     }
 }
 

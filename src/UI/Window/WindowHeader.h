@@ -14,8 +14,6 @@ class QMenu;
 
 namespace Orlicat {
 
-class ClampedText;
-
 class AlertEngine;
 class Clock;
 class FlowLayout;
@@ -107,7 +105,7 @@ private:
     WindowSection m_section;
     WindowChromeModel m_shown;
     QLabel *m_title;
-    ClampedText *m_subtitle;
+    QLabel *m_subtitle;
     QHBoxLayout *m_leading;
     QHBoxLayout *m_top;
     QWidget *m_bar; // the page's items, then the window's
