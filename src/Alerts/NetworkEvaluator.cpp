@@ -25,7 +25,7 @@ constexpr double strongFloor = -60;
 constexpr double slowDNSMs = 500;
 constexpr int routerGone = 3; // trailing router losses that mean it stopped answering
 // Loss is placed beyond the router when, over the rounds both sides were asked
-// since the target's first loss, the router's record rules out a tenth lost on
+// since the target's first loss after the router's last, the router's record rules out a tenth lost on
 // the home network (it would lose more, so rarely) and the target lost far more
 // than the router, which under loss at home would lose as often as the target.
 // Tested each poll over a growing run of rounds: ten percent lost at home passes
@@ -117,7 +117,9 @@ double binomialAtMost(int k, int n, double p)
 }
 
 // The rounds the target and the router were both asked in, since the target's
-// first loss in its trail, and what each lost of them.
+// first loss after the router's last loss in the trail, and what each lost of
+// them. A loss of the router's ends the evidence before it: an earlier spell of
+// loss at home says nothing of where today's losses are.
 struct SharedRounds
 {
     int rounds = 0;
@@ -135,10 +137,17 @@ SharedRounds sharedSinceFirstLoss(const RoundTrail &target, const RoundTrail &ro
     SharedRounds shared;
     bool sinceLoss = false;
     for (const TaggedRound &round : target.rounds()) {
-        sinceLoss = sinceLoss || !round.answered;
-        if (!sinceLoss || !round.sequence)
+        if (!round.sequence)
             continue;
         const auto routerRound = routerAnswered.constFind(*round.sequence);
+        if (routerRound != routerAnswered.cend() && !*routerRound) {
+            shared = {};
+            sinceLoss = false;
+            continue;
+        }
+        sinceLoss = sinceLoss || !round.answered;
+        if (!sinceLoss)
+            continue;
         if (routerRound == routerAnswered.cend())
             continue;
         ++shared.rounds;

@@ -317,8 +317,8 @@ TEST(NetworkStatus, RandomLossAtHomeIsNotPlacedBeyondTheRouter)
         int leastBeyond;
     };
     const Case cases[] = {
-        // The rule's rate at 10 %: about one spell in a thousand.
-        {"10 % lost at home", 0.10, 0, 1, 0},
+        // The rule's rate at 10 %: a few spells in a thousand (the old rule: one in two).
+        {"10 % lost at home", 0.10, 0, 2, 0},
         {"20 % lost at home", 0.20, 0, 0, 0},
         {"30 % lost at home", 0.30, 0, 0, 0},
         {"30 % lost at the provider", 0, 0.30, 300, 300},
@@ -337,6 +337,24 @@ TEST(NetworkStatus, RandomLossAtHomeIsNotPlacedBeyondTheRouter)
         std::printf("%s: beyond the router in %d of %d spells\n", c.name, beyond, spells);
         EXPECT_LE(beyond, c.mostBeyond) << c.name;
         EXPECT_GE(beyond, c.leastBeyond) << c.name;
+    }
+}
+
+// Loss at home that gives way to loss at the provider: the home spell's lost
+// router rounds say nothing of the new losses, so the provider is named while
+// they are still in the trail (they held the place on the home side for two
+// minutes, longer than the provider's fault in the lab).
+TEST(NetworkStatus, LossAtTheProviderAfterLossAtHomeIsPlacedBeyondTheRouter)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        NetworkFixture f;
+        SimulatedLine line(f, seed);
+        line.run(30, 0, 0);
+        line.run(60, 0.3, 0);
+        const QList<std::optional<F>> after = line.run(90, 0, 0.625);
+        const qsizetype named = after.indexOf(std::optional<F>(F::provider));
+        EXPECT_GE(named, 0) << "seed " << seed;
+        EXPECT_LE(named, 75) << "seed " << seed;
     }
 }
 
