@@ -284,10 +284,12 @@ TEST(SingleInstance, RefusesASocketFolderSomeoneElseMade)
     QDir(runtime).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(runtime));
     ::chmod(QFile::encodeName(runtime).constData(), 0777);
-    SingleInstance open(std::nullopt, runtime);
-    EXPECT_EQ(open.claim({}), SingleInstance::Role::primary);
-    EXPECT_FALSE(QFileInfo::exists(runtime + "/orlicat/instance"));
-    EXPECT_EQ(QFileInfo(runtime).permissions() & 0x0777, QFileDevice::Permissions(0x0777));
+    {
+        SingleInstance open(std::nullopt, runtime);
+        EXPECT_EQ(open.claim({}), SingleInstance::Role::primary);
+        EXPECT_FALSE(QFileInfo::exists(runtime + "/orlicat/instance"));
+        EXPECT_EQ(QFileInfo(runtime).permissions() & 0x0777, QFileDevice::Permissions(0x0777));
+    }
     QDir(runtime).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(runtime));
     ::chmod(QFile::encodeName(runtime).constData(), 0711);
