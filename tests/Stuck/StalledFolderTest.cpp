@@ -535,7 +535,22 @@ TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
     const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
     StalledFolder home(config);
     ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
-    home.stop();
+    // The stop is a signal the server takes in its own time: the home is
+    // stalled once a look of its own does not answer. Those looks end at the resume.
+    std::vector<std::future<void>> looks;
+    bool stalled = false;
+    for (int attempt = 0; attempt < 5 && !stalled; ++attempt) {
+        home.stop();
+        looks.push_back(std::async(std::launch::async, [path = QFile::encodeName(config)] {
+            if (const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
+                ::close(folder);
+        }));
+        stalled = looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout;
+    }
+    if (!stalled) {
+        home.resume();
+        FAIL() << "the home's server did not stop";
+    }
 
     EXPECT_EQ(UserHomes::standInForSilentHomes(std::chrono::milliseconds(500)), QList{UserHomes::Home::config});
     const QString standIn = qEnvironmentVariable("XDG_CONFIG_HOME");
