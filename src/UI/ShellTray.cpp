@@ -252,6 +252,8 @@ std::unique_ptr<AbstractPopover> ShellTray::makePopover(const TrayContext &conte
     if (item) {
         item->setContextMenu(m_menu.get());
         QObject::connect(&item->clicks(), &TrayClicks::clicked, popover, &PopoverHost::statusItemClicked);
+        QObject::connect(popover, &PopoverHost::popoverShown, item, [item] { item->holdToolTip(true); });
+        QObject::connect(&popover->window(), &PopoverWindow::closed, item, [item] { item->holdToolTip(false); });
     }
     return std::make_unique<PopoverAdapter>(std::move(host));
 }

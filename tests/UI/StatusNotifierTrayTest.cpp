@@ -2,6 +2,7 @@
 
 #include "TestArtifacts.h"
 #include "XServer.h"
+#include "fakes/Power/PrivateBus.h"
 #include "support/Slowdown.h"
 #include "Settings/SettingsKey.h"
 #include "UI/TrayItem/DBusMenuExporter.h"
@@ -14,6 +15,7 @@
 #include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,58 @@ TEST(DBusMenuExporter, LabelsKeepTheirMnemonicsAndUnderscores)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DBusMenuExporter::dbusMenuLabel(QString::fromUtf8(c.qt)), QString::fromUtf8(c.dbusMenu)) << c.qt;
+}
+
+// While the popover is open the tooltip a host reads stays as it was: a host
+// that reads a new one (xfce4-panel, at any of the item's signals) shows it
+// again under the pointer, over the popover's header. Once the popover has
+// closed, the tooltip catches up.
+TEST(StatusNotifierTray, TheTooltipWaitsWhileThePopoverIsOpen)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus daemon: " << bus.error().toStdString();
+    qDBusRegisterMetaType<SniImage>();
+    qDBusRegisterMetaType<SniImages>();
+    qDBusRegisterMetaType<SniToolTip>();
+    Shell shell;
+    TrayStatusItem &item = shell.item();
+    PopoverHost &popover = shell.popover();
+    shell.fixture.defaults.setValue(SettingsKey::quietMenuBar, false);
+    shell.fixture.defaults.setValue(SettingsKey::menuBarSlot1, QStringLiteral("cpu"));
+    item.hostWatch().follow(bus.connection());
+    const QString hostName = QStringLiteral("orlicat-test-tooltip-host");
+    QDBusConnection host = QDBusConnection::connectToBus(bus.address(), hostName);
+    ASSERT_TRUE(host.registerService(watcherService));
+    ASSERT_TRUE(spinUntil([&] { return item.statusNotifierItem() && !item.statusNotifierItem()->serviceName().isEmpty(); }));
+    item.update();
+    const QString service = item.statusNotifierItem()->serviceName();
+    const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
+    const QString path = QStringLiteral("/StatusNotifierItem");
+    const auto toolTip = [&] {
+        return qdbus_cast<SniToolTip>(property(host, service, path, sni, QStringLiteral("ToolTip"))).description;
+    };
+    const QString before = toolTip();
+    ASSERT_TRUE(before.startsWith(QStringLiteral("CPU: "))) << before.toStdString();
+
+    // The host's click opens the popover; the readouts change under it.
+    callAndWait(host, methodCall(service, path, sni, QStringLiteral("Activate"), {1200, 10}));
+    ASSERT_TRUE(spinUntil([&] { return popover.isShown(); }));
+    shell.fixture.defaults.setValue(SettingsKey::menuBarSlot1, QStringLiteral("memory"));
+    item.update();
+    ASSERT_TRUE(spinUntil([&] { return item.statusNotifierItem()->label().startsWith(QStringLiteral("Memory: ")); }))
+        << "the item did not take the new readout";
+    EXPECT_EQ(toolTip().toStdString(), before.toStdString());
+
+    // Closed with Esc, the popover lets the tooltip show the readout now.
+    QTest::keyClick(&popover.window(), Qt::Key_Escape);
+    ASSERT_FALSE(popover.isShown());
+    EXPECT_TRUE(toolTip().startsWith(QStringLiteral("Memory: "))) << toolTip().toStdString();
+    // And it follows the readouts again.
+    shell.fixture.defaults.setValue(SettingsKey::menuBarSlot1, QStringLiteral("cpu"));
+    item.update();
+    EXPECT_TRUE(spinUntil([&] { return toolTip().startsWith(QStringLiteral("CPU: ")); }));
+    QDBusConnection::disconnectFromBus(hostName);
 }
 
 TEST(StatusNotifierTray, OnARealHostTheItemIsSquareLabelledAndOpensWhereClicked)

@@ -159,6 +159,15 @@ void TrayStatusItem::setPalette(const Palette &palette)
     update();
 }
 
+void TrayStatusItem::holdToolTip(bool held)
+{
+    if (held == m_toolTipHeld)
+        return;
+    m_toolTipHeld = held;
+    if (!held)
+        showOnStatusNotifier();
+}
+
 void TrayStatusItem::noticeTray()
 {
     const bool inTray = isInTray();
@@ -201,6 +210,9 @@ void TrayStatusItem::showOnStatusNotifier()
     SniImages icon = m_glyphs.statusNotifierIcon(state, m_embedded->icon());
     if (icon != m_statusNotifier->icon())
         m_statusNotifier->setIcon(icon);
+    m_statusNotifier->setLabel(state.shown.title, state.shown.title.isEmpty() ? QString() : state.titleGuide);
+    if (m_toolTipHeld)
+        return;
     // The title says whose item it is; the readouts and the pillars above
     // normal are the description.
     QStringList lines;
@@ -209,7 +221,6 @@ void TrayStatusItem::showOnStatusNotifier()
     if (!state.shown.tooltip.isEmpty())
         lines.append(state.shown.tooltip);
     m_statusNotifier->setToolTip(QStringLiteral("Orlicat"), lines.join(u'\n'));
-    m_statusNotifier->setLabel(state.shown.title, state.shown.title.isEmpty() ? QString() : state.titleGuide);
 }
 
 void TrayStatusItem::accessibilityDisplayChanged()

@@ -93,6 +93,11 @@ public:
     void setDrawsReadouts(bool draws);
     // The palette whose orange and red light the lamp and colour the text.
     void setPalette(const Palette &palette);
+    // While held (the popover is open), hosts of StatusNotifierItems keep the
+    // tooltip they have: one that hears of a new tooltip (xfce4-panel) shows
+    // it again under the pointer, over the popover. Released, the tooltip
+    // catches up at once.
+    void holdToolTip(bool held);
 
     // Hosts of StatusNotifierItems show the menu themselves (over DBusMenu);
     // in an embedded tray a context click reaches `clicks().clicked(true)`
@@ -137,6 +142,7 @@ private:
     Host m_host = Host::undecided;
     bool m_shown = false;
     bool m_toldInTray = false;
+    bool m_toolTipHeld = false;
     std::optional<StatusItemState> m_state;
     int m_redraws = 0;
 };
