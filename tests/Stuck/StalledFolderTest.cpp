@@ -710,6 +710,60 @@ TEST_F(StalledFolderTest, SettingsHomeThatDoesNotAnswerAtLaunch)
     figures.print("settings at launch");
 }
 
+// Whether the process `pid` has ended or begun its end (the kernel's flag
+// for a task that exits): a process whose files on a stopped FUSE home are
+// still open waits in its exit, in the kernel, until the server answers.
+bool endingOrEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    // The fields after the name, which may hold spaces: state, parent, group, session, terminal, foreground group, flags.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr unsigned exiting = 0x4;
+    return fields.size() < 7 || fields.at(0) == "Z" || (fields.at(6).toUInt() & exiting) != 0;
+}
+
+// Both homes stop answering just before the quit, with writes waiting on
+// each: the settings' last save, the history's last writes and the process
+// store's close each wait out a deadline of their own, together longer than
+// the quit may take. The quit's own limit ends the process all the same, with
+// the quit's status, and says so; what waits in the kernel ends with the homes.
+TEST_F(StalledFolderTest, BothHomesStoppingAtTheQuitEndItWithinTheQuitsLimit)
+{
+    std::optional<StalledFolder> data;
+    if (const QString why = start(configHome(), [&](StalledFolder &) { data.emplace(dataHome()); }); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(data && data->whyNot().isEmpty()) << (data ? data->whyNot().toStdString() : std::string());
+    expectLaunched();
+    // The history has samples of its own waiting by now: one each second since the launch.
+    ASSERT_TRUE(orlicat->waitForLog("Orlicat: running"));
+
+    data->stop();
+    folder->stop();
+    const Answer mute = runVerb(orlicat->env(), {QStringLiteral("mute")}, 2 * changeLimitMs);
+    EXPECT_TRUE(mute.output.contains("can't be saved yet")) << mute.output.constData();
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_EQ(::kill(pid_t(orlicat->pid()), SIGTERM), 0);
+    const qint64 pid = orlicat->pid();
+    const bool ending = spinUntil([pid] { return endingOrEnded(pid); }, 3 * quitLimitMs);
+    const qint64 endingMs = quitting.elapsed();
+    std::cout << "[ figures  ] both homes stopped at the quit: the process began its end in " << endingMs << " ms"
+              << std::endl;
+    data->resume();
+    folder->resume();
+    ASSERT_TRUE(orlicat->waitForEnd(10'000)) << "the process did not end once the homes answered";
+    EXPECT_TRUE(ending && endingMs < quitLimitMs) << "its end began in " << endingMs << " ms: "
+                                                  << orlicat->log().right(4000).constData();
+    EXPECT_TRUE(orlicat->log().contains("left the rest behind")) << orlicat->log().right(4000).constData();
+    EXPECT_EQ(orlicat->exitCode(), 0) << "a quit on SIGTERM is an orderly end";
+    // The program goes before the data home's mount.
+    orlicat.reset();
+}
+
 // The history store on a data folder whose server stops answering during its
 // last write and answers again once the store has left that write behind
 // (inside the quit's watchdog): the store goes without waiting for the
