@@ -1,6 +1,7 @@
 #include "Core/UserHomes.h"
 
 #include "Core/LeftWork.h"
+#include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
 #include "Core/UniqueFd.h"
 
@@ -168,6 +169,15 @@ QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline)
                          folders.at(i), standIn});
         qputenv(home.variable, QFile::encodeName(standIn));
     }
+    return silent;
+}
+
+QList<Home> standInAtStart()
+{
+    const QList<Home> silent = standInForSilentHomes(startDeadline);
+    for (const Home home : silent)
+        qCWarning(lcApp).noquote() << "Orlicat: the folder" << folder(home)
+                                   << "does not answer; Qt and its libraries look in a private folder instead";
     return silent;
 }
 

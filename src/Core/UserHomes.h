@@ -31,6 +31,12 @@ QList<bool> answering(const QStringList &folders, std::chrono::milliseconds dead
 // private folder that stands in for it. The homes replaced.
 QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline);
 
+// How long a program's homes may take to answer as it starts.
+inline constexpr std::chrono::milliseconds startDeadline{500};
+// What each of Orlicat's programs does first, before Qt starts: the homes
+// that do not answer within `startDeadline` replaced, each said in the log.
+QList<Home> standInAtStart();
+
 // The user's real folder, also for a home this process replaced:
 // QStandardPaths's answers with each stand-in turned back into the home.
 QString writableLocation(QStandardPaths::StandardLocation location);

@@ -157,6 +157,23 @@ private:
     QString m_why;
 };
 
+// Stops `home`, mounted at `path`. The stop is a signal the server takes in
+// its own time: the home is stalled once a look of its own does not answer.
+// Those looks, kept in `looks`, end at the resume. Whether it stalled.
+bool stopped(StalledFolder &home, const QString &path, std::vector<std::future<void>> &looks)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        home.stop();
+        looks.push_back(std::async(std::launch::async, [path = QFile::encodeName(path)] {
+            if (const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
+                ::close(folder);
+        }));
+        if (looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout)
+            return true;
+    }
+    return false;
+}
+
 // The limits of a program that answers while a home does not, each its own
 // deadlines with room for a loaded machine: past them it hangs. The command
 // line asks the homes for half a second before Qt starts; a change answers
@@ -535,19 +552,8 @@ TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
     const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
     StalledFolder home(config);
     ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
-    // The stop is a signal the server takes in its own time: the home is
-    // stalled once a look of its own does not answer. Those looks end at the resume.
     std::vector<std::future<void>> looks;
-    bool stalled = false;
-    for (int attempt = 0; attempt < 5 && !stalled; ++attempt) {
-        home.stop();
-        looks.push_back(std::async(std::launch::async, [path = QFile::encodeName(config)] {
-            if (const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
-                ::close(folder);
-        }));
-        stalled = looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout;
-    }
-    if (!stalled) {
+    if (!stopped(home, config, looks)) {
         home.resume();
         FAIL() << "the home's server did not stop";
     }
@@ -570,6 +576,50 @@ TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
     EXPECT_TRUE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(config)));
     EXPECT_FALSE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(standIn)));
     home.resume();
+}
+
+// The desktop widget started while a whole home does not answer (where Qt
+// looks for its log rules, and fontconfig for the user's fonts and its
+// caches): it reaches running all the same, its lookups in a private folder.
+TEST(StalledHome, TheWidgetStartsWhileAHomeDoesNotAnswer)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const QString &path : {configHome(), dataHome()}) {
+        SCOPED_TRACE(path.toStdString());
+        StalledFolder home(path);
+        ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
+        std::vector<std::future<void>> looks;
+        if (!stopped(home, path, looks)) {
+            home.resume();
+            FAIL() << "the home's server did not stop";
+        }
+
+        QProcess widget;
+        widget.setProcessEnvironment(TestSupport::environmentOn(QString()));
+        widget.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray log;
+        QElapsedTimer launch;
+        launch.start();
+        widget.start(QStringLiteral(ORLICAT_WIDGET_PROGRAM), {QStringLiteral("--size"), QStringLiteral("small")});
+        const bool running = spinUntil([&] {
+            widget.waitForReadyRead(50);
+            log += widget.readAll();
+            return log.contains("orlicat-widget: running") || widget.state() == QProcess::NotRunning;
+        }, 3 * launchLimitMs) && log.contains("orlicat-widget: running");
+        const qint64 launchMs = launch.elapsed();
+        std::cout << "[ figures  ] the widget with " << path.toStdString() << " stalled: "
+                  << (running ? QStringLiteral("running in %1 ms").arg(launchMs) : QStringLiteral("not running"))
+                         .toStdString()
+                  << std::endl;
+        EXPECT_TRUE(running && launchMs < launchLimitMs) << launchMs << " ms: " << log.constData();
+        EXPECT_TRUE(log.contains("Qt and its libraries look in a private folder instead")) << log.constData();
+
+        widget.kill();
+        home.resume();
+        EXPECT_TRUE(widget.waitForFinished(10'000)) << "the widget did not end once the home answered";
+        EXPECT_TRUE(home.serving()) << "the home's server ended: what was checked was a dead mount";
+    }
 }
 
 // The settings home on a server that stops answering while Orlicat runs: it
