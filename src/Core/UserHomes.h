@@ -44,6 +44,13 @@ QStringList standardLocations(QStandardPaths::StandardLocation location);
 // Where `home` lies for the user.
 QString folder(Home home);
 
+// Whether what QStandardPaths answers for the user's own folders (Desktop,
+// Documents … under the names the user gave them in the settings home's
+// user-dirs.dirs) is the user's: always, unless the settings home was
+// replaced and has not answered since. Once it answers, its names are copied
+// into the stand-in, off the calling thread.
+bool userFolderNamesKnown();
+
 // `environment` with the user's homes in place of this process's stand-ins:
 // what the programs Orlicat starts are given.
 QProcessEnvironment forChildren(QProcessEnvironment environment);

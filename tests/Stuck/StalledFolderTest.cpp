@@ -3,6 +3,7 @@
 #include "Core/UserHomes.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
+#include "Monitors/Storage/FolderTrash.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "Shared/AppBus.h"
@@ -620,6 +621,53 @@ TEST(StalledHome, TheWidgetStartsWhileAHomeDoesNotAnswer)
         EXPECT_TRUE(widget.waitForFinished(10'000)) << "the widget did not end once the home answered";
         EXPECT_TRUE(home.serving()) << "the home's server ended: what was checked was a dead mount";
     }
+}
+
+// The names the user gave their folders live in the settings home: while a
+// replaced one does not answer they are unknown, and nothing is taken for
+// the Trash (any item may be one of them); once it answers they are the
+// user's, not the English defaults.
+TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString config = configHome();
+    const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
+    StalledFolder home(config);
+    ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
+    {
+        QFile names(config + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Transfer\xc3\xaancias\"\n");
+    }
+    std::vector<std::future<void>> looks;
+    if (!stopped(home, config, looks)) {
+        home.resume();
+        FAIL() << "the home's server did not stop";
+    }
+    ASSERT_EQ(UserHomes::standInForSilentHomes(std::chrono::milliseconds(500)), QList{UserHomes::Home::config});
+
+    const QString desktop = QDir::homePath() + QStringLiteral("/Schreibtisch");
+    const QString downloads = QDir::homePath() + QStringLiteral("/Transfer\u00eancias");
+    const QString item = QDir::homePath() + QStringLiteral("/notes.txt");
+    const ProtectedPlaces stalled = ProtectedPlaces::current(QString());
+    EXPECT_FALSE(stalled.userFoldersKnown);
+    EXPECT_FALSE(UserHomes::userFolderNamesKnown());
+    for (const QString &path : {desktop, downloads, item})
+        EXPECT_TRUE(FolderTrash::isProtected(path, stalled)) << path.toStdString();
+
+    home.resume();
+    ASSERT_TRUE(spinUntil([] { return UserHomes::userFolderNamesKnown(); })) << "the names were not read";
+    const ProtectedPlaces answered = ProtectedPlaces::current(QString());
+    EXPECT_TRUE(answered.userFoldersKnown);
+    EXPECT_EQ(answered.desktop.toStdString(), desktop.toStdString());
+    EXPECT_EQ(answered.downloads.toStdString(), downloads.toStdString());
+    for (const QString &path : {desktop, downloads})
+        EXPECT_TRUE(FolderTrash::isProtected(path, answered)) << path.toStdString();
+    EXPECT_FALSE(FolderTrash::isProtected(item, answered));
+    // The user's own file, also for the programs Orlicat starts, is as it was.
+    EXPECT_TRUE(home.stored(QStringLiteral("user-dirs.dirs")).contains("Schreibtisch"));
 }
 
 // The settings home on a server that stops answering while Orlicat runs: it
