@@ -3,6 +3,7 @@
 #include "Core/UserHomes.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
+#include "Monitors/Storage/FolderListing.h"
 #include "Monitors/Storage/FolderTrash.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
@@ -656,6 +657,15 @@ TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
     EXPECT_FALSE(UserHomes::userFolderNamesKnown());
     for (const QString &path : {desktop, downloads, item})
         EXPECT_TRUE(FolderTrash::isProtected(path, stalled)) << path.toStdString();
+    // A listing made meanwhile (the window's storage page) offers nothing for the Trash until the names are known.
+    const FolderListing listing(stalled);
+    const auto entry = [](const QString &path) {
+        FolderEntry listed;
+        listed.path = path;
+        listed.name = QFileInfo(path).fileName();
+        return listed;
+    };
+    EXPECT_FALSE(listing.canMoveToTrash(entry(item)));
 
     home.resume();
     ASSERT_TRUE(spinUntil([] { return UserHomes::userFolderNamesKnown(); })) << "the names were not read";
@@ -666,6 +676,8 @@ TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
     for (const QString &path : {desktop, downloads})
         EXPECT_TRUE(FolderTrash::isProtected(path, answered)) << path.toStdString();
     EXPECT_FALSE(FolderTrash::isProtected(item, answered));
+    EXPECT_TRUE(listing.canMoveToTrash(entry(item)));
+    EXPECT_FALSE(listing.canMoveToTrash(entry(desktop)));
     // The user's own file, also for the programs Orlicat starts, is as it was.
     EXPECT_TRUE(home.stored(QStringLiteral("user-dirs.dirs")).contains("Schreibtisch"));
 }
