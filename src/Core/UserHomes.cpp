@@ -1,13 +1,16 @@
 #include "Core/UserHomes.h"
 
 #include "Core/LeftWork.h"
+#include "Core/Logging.h"
 #include "Core/PrivateFiles.h"
+#include "Core/SafeFile.h"
 #include "Core/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -51,6 +54,8 @@ struct StandIn
     std::optional<QByteArray> original; // none when the variable was not set
     QString real;
     QString folder;
+    // Whether the user's names for their folders are in the stand-in (a settings home's only).
+    std::shared_ptr<const std::atomic_bool> namesCopied;
 
     // While the variable still names the stand-in (a test may set it again).
     bool inForce() const { return qgetenv(facts(home).variable) == QFile::encodeName(folder); }
@@ -98,6 +103,29 @@ QString standInsFolder()
                              ? QDir::cleanPath(runtime)
                              : QDir::tempPath() + QStringLiteral("/orlicat-runtime-%1").arg(::getuid());
     return base + QStringLiteral("/orlicat/homes");
+}
+
+// The user's names for their folders, read from the settings home `real` on a
+// thread of its own whenever it answers, and written into its stand-in, where
+// Qt looks for them. Set once Qt's answers are the user's: the names are in
+// place, or the home holds none Qt could read either.
+std::shared_ptr<const std::atomic_bool> copyUserFolderNames(const QString &real, const QString &standIn)
+{
+    auto copied = std::make_shared<std::atomic_bool>(false);
+    LeftWork::begin();
+    try {
+        // Detached: the home may never answer.
+        std::thread([copied, real, standIn] {
+            const QString name = QStringLiteral("/user-dirs.dirs");
+            const SafeFile::Read names = SafeFile::read(real + name, 64 * 1024);
+            *copied = names.outcome != SafeFile::Read::Outcome::read
+                      || !SafeFile::write(standIn + name, names.bytes, SafeFile::ownerOnly, SafeFile::Flush::none);
+            LeftWork::end();
+        }).detach();
+    } catch (const std::system_error &) {
+        LeftWork::end();
+    }
+    return copied;
 }
 
 } // namespace
@@ -165,9 +193,19 @@ QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline)
         const std::lock_guard lock(all.mutex);
         all.list.append({homes.at(i),
                          qEnvironmentVariableIsSet(home.variable) ? std::optional(qgetenv(home.variable)) : std::nullopt,
-                         folders.at(i), standIn});
+                         folders.at(i), standIn,
+                         homes.at(i) == Home::config ? copyUserFolderNames(folders.at(i), standIn) : nullptr});
         qputenv(home.variable, QFile::encodeName(standIn));
     }
+    return silent;
+}
+
+QList<Home> standInAtStart()
+{
+    const QList<Home> silent = standInForSilentHomes(startDeadline);
+    for (const Home home : silent)
+        qCWarning(lcApp).noquote() << "Orlicat: the folder" << folder(home)
+                                   << "does not answer; Qt and its libraries look in a private folder instead";
     return silent;
 }
 
@@ -188,6 +226,13 @@ QStringList standardLocations(QStandardPaths::StandardLocation location)
 QString folder(Home home)
 {
     return writableLocation(facts(home).location);
+}
+
+bool userFolderNamesKnown()
+{
+    const QList<StandIn> inForce = standInsInForce();
+    return std::all_of(inForce.begin(), inForce.end(),
+                       [](const StandIn &standIn) { return !standIn.namesCopied || *standIn.namesCopied; });
 }
 
 QProcessEnvironment forChildren(QProcessEnvironment environment)

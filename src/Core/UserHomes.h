@@ -31,12 +31,25 @@ QList<bool> answering(const QStringList &folders, std::chrono::milliseconds dead
 // private folder that stands in for it. The homes replaced.
 QList<Home> standInForSilentHomes(std::chrono::milliseconds deadline);
 
+// How long a program's homes may take to answer as it starts.
+inline constexpr std::chrono::milliseconds startDeadline{500};
+// What each of Orlicat's programs does first, before Qt starts: the homes
+// that do not answer within `startDeadline` replaced, each said in the log.
+QList<Home> standInAtStart();
+
 // The user's real folder, also for a home this process replaced:
 // QStandardPaths's answers with each stand-in turned back into the home.
 QString writableLocation(QStandardPaths::StandardLocation location);
 QStringList standardLocations(QStandardPaths::StandardLocation location);
 // Where `home` lies for the user.
 QString folder(Home home);
+
+// Whether what QStandardPaths answers for the user's own folders (Desktop,
+// Documents … under the names the user gave them in the settings home's
+// user-dirs.dirs) is the user's: always, unless the settings home was
+// replaced and has not answered since. Once it answers, its names are copied
+// into the stand-in, off the calling thread.
+bool userFolderNamesKnown();
 
 // `environment` with the user's homes in place of this process's stand-ins:
 // what the programs Orlicat starts are given.

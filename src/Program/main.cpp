@@ -217,9 +217,6 @@ void openPageAtLaunch(Application &delegate, const QString &page)
     });
 }
 
-// How long the user's homes may take to answer before Qt starts: one that
-// has not by then is left out of this run's lookups.
-constexpr std::chrono::milliseconds homesDeadline{500};
 // False once a home did not: what waits on it is not waited for again at the end.
 bool homesAnswered = true;
 
@@ -250,11 +247,8 @@ int run(int argc, char *argv[])
     qRegisterMetaType<QDBusMessage>();
     // Before Qt and the libraries it loads look in the user's homes on this
     // thread (the log rules, the fonts) and before the first log line.
-    const QList<UserHomes::Home> silentHomes = UserHomes::standInForSilentHomes(homesDeadline);
+    const QList<UserHomes::Home> silentHomes = UserHomes::standInAtStart();
     homesAnswered = silentHomes.isEmpty();
-    for (const UserHomes::Home home : silentHomes)
-        qCWarning(lcApp).noquote() << "Orlicat: the folder" << UserHomes::folder(home)
-                                   << "does not answer; Qt and its libraries look in a private folder instead";
 
     CommandLine line;
     if (argc > 1) {

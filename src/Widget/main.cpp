@@ -1,6 +1,9 @@
 // orlicat-widget: Orlicat's status on the desktop, in one of three sizes.
 
+#include "Core/LeftWork.h"
+#include "Core/Logging.h"
 #include "Core/Translations.h"
+#include "Core/UserHomes.h"
 #include "Kit/Fonts.h"
 #include "Widget/RouteOpener.h"
 #include "Widget/WidgetFamily.h"
@@ -11,10 +14,13 @@
 #include <QDBusConnection>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Orlicat;
 
-int main(int argc, char *argv[])
+namespace {
+
+int run(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orlicat-widget"));
@@ -50,5 +56,22 @@ int main(int argc, char *argv[])
     services.program = RouteOpener::siblingProgram();
     WidgetWindow window(*family, std::move(services));
     window.showOnDesktop();
+    qCInfo(lcApp) << "orlicat-widget: running, version" << ORLICAT_VERSION;
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before Qt and fontconfig look in the user's homes on this thread.
+    const bool homesAnswered = UserHomes::standInAtStart().isEmpty();
+    const int status = run(argc, argv);
+    // A look at a home that did not answer may wait in the kernel for good:
+    // the handlers run at exit would wait with it.
+    if (!homesAnswered && LeftWork::count() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -3,6 +3,8 @@
 #include "Core/UserHomes.h"
 #include "History/HistoryStore.h"
 #include "History/HistoryWriter.h"
+#include "Monitors/Storage/FolderListing.h"
+#include "Monitors/Storage/FolderTrash.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "Shared/AppBus.h"
@@ -156,6 +158,23 @@ private:
     bool m_mounted = false;
     QString m_why;
 };
+
+// Stops `home`, mounted at `path`. The stop is a signal the server takes in
+// its own time: the home is stalled once a look of its own does not answer.
+// Those looks, kept in `looks`, end at the resume. Whether it stalled.
+bool stopped(StalledFolder &home, const QString &path, std::vector<std::future<void>> &looks)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        home.stop();
+        looks.push_back(std::async(std::launch::async, [path = QFile::encodeName(path)] {
+            if (const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
+                ::close(folder);
+        }));
+        if (looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout)
+            return true;
+    }
+    return false;
+}
 
 // The limits of a program that answers while a home does not, each its own
 // deadlines with room for a loaded machine: past them it hangs. The command
@@ -535,19 +554,8 @@ TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
     const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
     StalledFolder home(config);
     ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
-    // The stop is a signal the server takes in its own time: the home is
-    // stalled once a look of its own does not answer. Those looks end at the resume.
     std::vector<std::future<void>> looks;
-    bool stalled = false;
-    for (int attempt = 0; attempt < 5 && !stalled; ++attempt) {
-        home.stop();
-        looks.push_back(std::async(std::launch::async, [path = QFile::encodeName(config)] {
-            if (const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0)
-                ::close(folder);
-        }));
-        stalled = looks.back().wait_for(std::chrono::seconds(1)) == std::future_status::timeout;
-    }
-    if (!stalled) {
+    if (!stopped(home, config, looks)) {
         home.resume();
         FAIL() << "the home's server did not stop";
     }
@@ -570,6 +578,108 @@ TEST(UserHomes, AHomeThatDoesNotAnswerIsReplacedForQtAndItsLibrariesOnly)
     EXPECT_TRUE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(config)));
     EXPECT_FALSE(UserHomes::environmentForChildren().contains("XDG_CONFIG_HOME=" + QFile::encodeName(standIn)));
     home.resume();
+}
+
+// The desktop widget started while a whole home does not answer (where Qt
+// looks for its log rules, and fontconfig for the user's fonts and its
+// caches): it reaches running all the same, its lookups in a private folder.
+TEST(StalledHome, TheWidgetStartsWhileAHomeDoesNotAnswer)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    for (const QString &path : {configHome(), dataHome()}) {
+        SCOPED_TRACE(path.toStdString());
+        StalledFolder home(path);
+        ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
+        std::vector<std::future<void>> looks;
+        if (!stopped(home, path, looks)) {
+            home.resume();
+            FAIL() << "the home's server did not stop";
+        }
+
+        QProcess widget;
+        widget.setProcessEnvironment(TestSupport::environmentOn(QString()));
+        widget.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray log;
+        QElapsedTimer launch;
+        launch.start();
+        widget.start(QStringLiteral(ORLICAT_WIDGET_PROGRAM), {QStringLiteral("--size"), QStringLiteral("small")});
+        const bool running = spinUntil([&] {
+            widget.waitForReadyRead(50);
+            log += widget.readAll();
+            return log.contains("orlicat-widget: running") || widget.state() == QProcess::NotRunning;
+        }, 3 * launchLimitMs) && log.contains("orlicat-widget: running");
+        const qint64 launchMs = launch.elapsed();
+        std::cout << "[ figures  ] the widget with " << path.toStdString() << " stalled: "
+                  << (running ? QStringLiteral("running in %1 ms").arg(launchMs) : QStringLiteral("not running"))
+                         .toStdString()
+                  << std::endl;
+        EXPECT_TRUE(running && launchMs < launchLimitMs) << launchMs << " ms: " << log.constData();
+        EXPECT_TRUE(log.contains("Qt and its libraries look in a private folder instead")) << log.constData();
+
+        widget.kill();
+        home.resume();
+        EXPECT_TRUE(widget.waitForFinished(10'000)) << "the widget did not end once the home answered";
+        EXPECT_TRUE(home.serving()) << "the home's server ended: what was checked was a dead mount";
+    }
+}
+
+// The names the user gave their folders live in the settings home: while a
+// replaced one does not answer they are unknown, and nothing is taken for
+// the Trash (any item may be one of them); once it answers they are the
+// user's, not the English defaults.
+TEST(UserHomes, TheUsersFolderNamesComeFromAReplacedSettingsHomeOnceItAnswers)
+{
+    if (const QString why = whyNoPassThrough(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString config = configHome();
+    const TestSupport::ScopedEnv restored("XDG_CONFIG_HOME", QFile::encodeName(config));
+    StalledFolder home(config);
+    ASSERT_TRUE(home.whyNot().isEmpty()) << home.whyNot().toStdString();
+    {
+        QFile names(config + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+        names.write("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                    "XDG_DOWNLOAD_DIR=\"$HOME/Transfer\xc3\xaancias\"\n");
+    }
+    std::vector<std::future<void>> looks;
+    if (!stopped(home, config, looks)) {
+        home.resume();
+        FAIL() << "the home's server did not stop";
+    }
+    ASSERT_EQ(UserHomes::standInForSilentHomes(std::chrono::milliseconds(500)), QList{UserHomes::Home::config});
+
+    const QString desktop = QDir::homePath() + QStringLiteral("/Schreibtisch");
+    const QString downloads = QDir::homePath() + QStringLiteral("/Transfer\u00eancias");
+    const QString item = QDir::homePath() + QStringLiteral("/notes.txt");
+    const ProtectedPlaces stalled = ProtectedPlaces::current(QString());
+    EXPECT_FALSE(stalled.userFoldersKnown);
+    EXPECT_FALSE(UserHomes::userFolderNamesKnown());
+    for (const QString &path : {desktop, downloads, item})
+        EXPECT_TRUE(FolderTrash::isProtected(path, stalled)) << path.toStdString();
+    // A listing made meanwhile (the window's storage page) offers nothing for the Trash until the names are known.
+    const FolderListing listing(stalled);
+    const auto entry = [](const QString &path) {
+        FolderEntry listed;
+        listed.path = path;
+        listed.name = QFileInfo(path).fileName();
+        return listed;
+    };
+    EXPECT_FALSE(listing.canMoveToTrash(entry(item)));
+
+    home.resume();
+    ASSERT_TRUE(spinUntil([] { return UserHomes::userFolderNamesKnown(); })) << "the names were not read";
+    const ProtectedPlaces answered = ProtectedPlaces::current(QString());
+    EXPECT_TRUE(answered.userFoldersKnown);
+    EXPECT_EQ(answered.desktop.toStdString(), desktop.toStdString());
+    EXPECT_EQ(answered.downloads.toStdString(), downloads.toStdString());
+    for (const QString &path : {desktop, downloads})
+        EXPECT_TRUE(FolderTrash::isProtected(path, answered)) << path.toStdString();
+    EXPECT_FALSE(FolderTrash::isProtected(item, answered));
+    EXPECT_TRUE(listing.canMoveToTrash(entry(item)));
+    EXPECT_FALSE(listing.canMoveToTrash(entry(desktop)));
+    // The user's own file, also for the programs Orlicat starts, is as it was.
+    EXPECT_TRUE(home.stored(QStringLiteral("user-dirs.dirs")).contains("Schreibtisch"));
 }
 
 // The settings home on a server that stops answering while Orlicat runs: it
@@ -708,6 +818,60 @@ TEST_F(StalledFolderTest, SettingsHomeThatDoesNotAnswerAtLaunch)
     }, 10'000)) << folder->stored(QStringLiteral("orlicat/settings.json")).constData();
     quit(*orlicat, figures);
     figures.print("settings at launch");
+}
+
+// Whether the process `pid` has ended or begun its end (the kernel's flag
+// for a task that exits): a process whose files on a stopped FUSE home are
+// still open waits in its exit, in the kernel, until the server answers.
+bool endingOrEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    // The fields after the name, which may hold spaces: state, parent, group, session, terminal, foreground group, flags.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr unsigned exiting = 0x4;
+    return fields.size() < 7 || fields.at(0) == "Z" || (fields.at(6).toUInt() & exiting) != 0;
+}
+
+// Both homes stop answering just before the quit, with writes waiting on
+// each: the settings' last save, the history's last writes and the process
+// store's close each wait out a deadline of their own, together longer than
+// the quit may take. The quit's own limit ends the process all the same, with
+// the quit's status, and says so; what waits in the kernel ends with the homes.
+TEST_F(StalledFolderTest, BothHomesStoppingAtTheQuitEndItWithinTheQuitsLimit)
+{
+    std::optional<StalledFolder> data;
+    if (const QString why = start(configHome(), [&](StalledFolder &) { data.emplace(dataHome()); }); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(data && data->whyNot().isEmpty()) << (data ? data->whyNot().toStdString() : std::string());
+    expectLaunched();
+    // The history has samples of its own waiting by now: one each second since the launch.
+    ASSERT_TRUE(orlicat->waitForLog("Orlicat: running"));
+
+    data->stop();
+    folder->stop();
+    const Answer mute = runVerb(orlicat->env(), {QStringLiteral("mute")}, 2 * changeLimitMs);
+    EXPECT_TRUE(mute.output.contains("can't be saved yet")) << mute.output.constData();
+
+    QElapsedTimer quitting;
+    quitting.start();
+    ASSERT_EQ(::kill(pid_t(orlicat->pid()), SIGTERM), 0);
+    const qint64 pid = orlicat->pid();
+    const bool ending = spinUntil([pid] { return endingOrEnded(pid); }, 3 * quitLimitMs);
+    const qint64 endingMs = quitting.elapsed();
+    std::cout << "[ figures  ] both homes stopped at the quit: the process began its end in " << endingMs << " ms"
+              << std::endl;
+    data->resume();
+    folder->resume();
+    ASSERT_TRUE(orlicat->waitForEnd(10'000)) << "the process did not end once the homes answered";
+    EXPECT_TRUE(ending && endingMs < quitLimitMs) << "its end began in " << endingMs << " ms: "
+                                                  << orlicat->log().right(4000).constData();
+    EXPECT_TRUE(orlicat->log().contains("left the rest behind")) << orlicat->log().right(4000).constData();
+    EXPECT_EQ(orlicat->exitCode(), 0) << "a quit on SIGTERM is an orderly end";
+    // The program goes before the data home's mount.
+    orlicat.reset();
 }
 
 // The history store on a data folder whose server stops answering during its

@@ -1,6 +1,7 @@
 #include "Monitors/Storage/FolderListing.h"
 
 #include "Core/Observable.h"
+#include "Core/UserHomes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -350,9 +351,9 @@ void FolderListing::cancel()
 
 bool FolderListing::canMoveToTrash(const FolderEntry &entry) const
 {
-    if (m_isScanning || m_places.home.isEmpty())
+    if (m_isScanning || places().home.isEmpty())
         return false;
-    return !FolderTrash::isProtected(entry.path, m_places);
+    return !FolderTrash::isProtected(entry.path, places());
 }
 
 void FolderListing::moveToTrash(const FolderEntry &entry)
@@ -361,7 +362,7 @@ void FolderListing::moveToTrash(const FolderEntry &entry)
         return;
     setTrashError(std::nullopt);
     const QPointer<FolderListing> self(this);
-    QThreadPool::globalInstance()->start([self, entry, places = m_places] {
+    QThreadPool::globalInstance()->start([self, entry, places = places()] {
         FolderTrash::Outcome outcome = FolderTrash::trash(entry.path, entry.identity, places);
         SerialQueue::postToMainThread([self, path = entry.path, outcome = std::move(outcome)] {
             if (!self)
@@ -375,6 +376,13 @@ void FolderListing::moveToTrash(const FolderEntry &entry)
             self->setTrashError(outcome.message);
         });
     });
+}
+
+const ProtectedPlaces &FolderListing::places() const
+{
+    if (!m_places.userFoldersKnown && UserHomes::userFolderNamesKnown())
+        m_places = ProtectedPlaces::current(m_places.dataFolder);
+    return m_places;
 }
 
 void FolderListing::forget(const QString &path)

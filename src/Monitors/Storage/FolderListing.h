@@ -92,8 +92,10 @@ private:
     void forget(const QString &path);
     void apply(const std::shared_ptr<Token> &token, Report report);
     void setTrashError(std::optional<QString> error);
+    const ProtectedPlaces &places() const;
 
-    ProtectedPlaces m_places;
+    // Taken again once the user's names for their folders are known.
+    mutable ProtectedPlaces m_places;
     std::optional<QString> m_folder;
     QList<FolderEntry> m_entries;
     bool m_isScanning = false;

@@ -1,5 +1,7 @@
 #include "Monitors/Storage/FolderTrash.h"
 
+#include "Core/UserHomes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -100,6 +102,8 @@ ProtectedPlaces ProtectedPlaces::current(const QString &dataFolder)
 {
     ProtectedPlaces places;
     places.home = realHome();
+    // Asked first: names that arrive meanwhile are taken at the next call.
+    places.userFoldersKnown = UserHomes::userFolderNamesKnown();
     for (const auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
                                 QStandardPaths::DownloadLocation, QStandardPaths::MusicLocation,
                                 QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation,
@@ -161,6 +165,8 @@ QString resolved(const QString &path)
 
 bool isProtected(const QString &path, const ProtectedPlaces &places, const VolumeTest &isVolume)
 {
+    if (!places.userFoldersKnown)
+        return true;
     const QString target = resolved(path);
     if (systemFolders().contains(target))
         return true;

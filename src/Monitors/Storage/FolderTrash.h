@@ -40,6 +40,9 @@ struct ProtectedPlaces
     QString documents;
     QString installPrefix;   // where the running program is installed
     QString dataFolder;      // the program's data folder
+    // False while the names the user gave their folders cannot be read (a
+    // settings home that does not answer): any item may be one of them.
+    bool userFoldersKnown = true;
 
     // This user's home (from the user database) and folders, the running
     // program's prefix and the given data folder.
