@@ -256,28 +256,21 @@ Application::Application(Platform platform, QObject *parent)
     if (!services.updateCenter)
         services.updateCenter = std::make_unique<NoUpdateCenter>();
 
-    Heartbeat::Parts beat;
-    beat.clock = &m_clock;
-    beat.defaults = &m_defaults;
-    beat.monitors = &m_monitors;
-    beat.notifications = m_notificationManager.get();
-    beat.history = m_historyStore.get();
-    beat.widgetBridge = m_widgetBridge.get();
-    beat.processorCount = p.processorCount;
-    beat.canTerminate = p.canTerminate;
-    m_heartbeat = std::make_unique<Heartbeat>(beat);
-
-    SettingsApplier::Parts settings;
-    settings.clock = &m_clock;
-    settings.defaults = &m_defaults;
-    settings.monitors = &m_monitors;
-    settings.history = m_historyStore.get();
-    settings.hotkey = services.hotkey.get();
-    settings.profileAutomation = m_profileAutomation.get();
-    settings.sleepUnmounter = services.sleepUnmounter.get();
-    settings.powerSaver = p.powerSaver.get();
-    settings.heartbeat = m_heartbeat.get();
-    m_settingsApplier = std::make_unique<SettingsApplier>(settings);
+    AppParts parts;
+    parts.clock = &m_clock;
+    parts.defaults = &m_defaults;
+    parts.monitors = &m_monitors;
+    parts.history = m_historyStore.get();
+    parts.notifications = m_notificationManager.get();
+    parts.widgetBridge = m_widgetBridge.get();
+    parts.hotkey = services.hotkey.get();
+    parts.profileAutomation = m_profileAutomation.get();
+    parts.sleepUnmounter = services.sleepUnmounter.get();
+    parts.powerSaver = p.powerSaver.get();
+    parts.processorCount = p.processorCount;
+    parts.canTerminate = p.canTerminate;
+    m_heartbeat = std::make_unique<Heartbeat>(parts);
+    m_settingsApplier = std::make_unique<SettingsApplier>(parts, *m_heartbeat);
 }
 
 Application::~Application()

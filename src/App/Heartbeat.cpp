@@ -43,7 +43,7 @@ constexpr double weeklySummaryLifetime = 3600;
 
 } // namespace
 
-Heartbeat::Heartbeat(const Parts &parts, QObject *parent)
+Heartbeat::Heartbeat(const AppParts &parts, QObject *parent)
     : QObject(parent)
     , m_clock(*parts.clock)
     , m_defaults(*parts.defaults)

@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PeripheralReading.h"
+#include "App/AppParts.h"
 #include "App/HeartbeatRecorder.h"
 #include "History/ProblemEvent.h"
 #include "Intents/WidgetBridgeSeam.h"
@@ -31,22 +32,9 @@ class Heartbeat final : public QObject
     Q_OBJECT
 
 public:
-    // What the heartbeat reads and whom it tells; all outlive it.
-    struct Parts
-    {
-        const Clock *clock = nullptr;
-        UserDefaults *defaults = nullptr;
-        const Monitors *monitors = nullptr;
-        AbstractNotificationManager *notifications = nullptr;
-        HistoryStore *history = nullptr;
-        AbstractWidgetBridge *widgetBridge = nullptr;
-        // Logical processors online.
-        int processorCount = 1;
-        // None: the system's own check.
-        TerminationCheck canTerminate;
-    };
-
-    explicit Heartbeat(const Parts &parts, QObject *parent = nullptr);
+    // Reads the clock, the settings, the monitors and the history; tells the
+    // notifications and the widget.
+    explicit Heartbeat(const AppParts &parts, QObject *parent = nullptr);
 
     // The tray item each beat redraws; none until the launch makes it.
     void setStatusItem(AbstractStatusItem *item) { m_statusItem = item; }

@@ -31,7 +31,7 @@
 
 namespace Orlicat {
 
-SettingsApplier::SettingsApplier(const Parts &parts, QObject *parent)
+SettingsApplier::SettingsApplier(const AppParts &parts, Heartbeat &heartbeat, QObject *parent)
     : QObject(parent)
     , m_clock(*parts.clock)
     , m_defaults(*parts.defaults)
@@ -41,7 +41,7 @@ SettingsApplier::SettingsApplier(const Parts &parts, QObject *parent)
     , m_profileAutomation(parts.profileAutomation)
     , m_sleepUnmounter(parts.sleepUnmounter)
     , m_powerSaver(parts.powerSaver)
-    , m_heartbeat(*parts.heartbeat)
+    , m_heartbeat(heartbeat)
 {
 }
 

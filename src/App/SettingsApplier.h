@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/AppParts.h"
 #include "Settings/SamplingPlan.h"
 
 #include <QObject>
@@ -31,23 +32,10 @@ class SettingsApplier final : public QObject
     Q_OBJECT
 
 public:
-    // What the settings reach; all outlive the applier.
-    struct Parts
-    {
-        const Clock *clock = nullptr;
-        UserDefaults *defaults = nullptr;
-        const Monitors *monitors = nullptr;
-        HistoryStore *history = nullptr;
-        AbstractHotkey *hotkey = nullptr;
-        AbstractProfileAutomation *profileAutomation = nullptr;
-        AbstractSleepUnmounter *sleepUnmounter = nullptr;
-        // None: never in Power Saver.
-        PowerSaverSource *powerSaver = nullptr;
-        // Beats on the plan's interval, and once after each application.
-        Heartbeat *heartbeat = nullptr;
-    };
-
-    explicit SettingsApplier(const Parts &parts, QObject *parent = nullptr);
+    // Reaches the monitors, the history, the hotkey, the profile automation,
+    // the sleep unmounter and Power Saver; beats `heartbeat` on the plan's
+    // interval, and once after each application.
+    SettingsApplier(const AppParts &parts, Heartbeat &heartbeat, QObject *parent = nullptr);
 
     // The popover whose transience follows the onboarding; none until the launch makes it.
     void setPopover(AbstractPopover *popover) { m_popover = popover; }

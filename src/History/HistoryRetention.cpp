@@ -27,9 +27,6 @@ const QString trustedTimeFact = QStringLiteral("trustedTime");
 const QString retentionFact = QStringLiteral("retentionDays");
 const QString retentionUnknownFact = QStringLiteral("retentionUnknown");
 
-// A clock this far ahead of everything stored is not believed at launch.
-constexpr qint64 aheadTolerance = HistoryRetention::daySeconds;
-
 } // namespace
 
 HistoryRetention::HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
@@ -63,14 +60,14 @@ void HistoryRetention::factsRead()
     // The newest time written before this run, by a clock that was believed:
     // kept by the last run, or else the newest stored row.
     const auto fact = [this](const QString &key) {
-        const auto it = m_facts.constFind(key);
-        return it == m_facts.cend() ? std::nullopt : std::optional(*it);
+        const auto it = m_storedFacts.constFind(key);
+        return it == m_storedFacts.cend() ? std::nullopt : std::optional(*it);
     };
-    m_anchor = fact(trustedTimeFact);
-    if (!m_anchor)
-        m_anchor = m_newestStored;
-    m_lastRetentionDays = fact(retentionFact);
-    m_retentionUnknown = fact(retentionUnknownFact).value_or(0) != 0;
+    m_facts.anchor = fact(trustedTimeFact);
+    if (!m_facts.anchor)
+        m_facts.anchor = m_newestStored;
+    m_facts.lastRetentionDays = fact(retentionFact);
+    m_facts.retentionUnknown = fact(retentionUnknownFact).value_or(0) != 0;
     m_factsRead = true;
 }
 
@@ -97,20 +94,9 @@ std::optional<int> HistoryRetention::retentionDays(const UserDefaults &defaults)
     return days < 1 ? defaultRetentionDays : int(std::min<qint64>(days, INT_MAX));
 }
 
-std::optional<QDateTime> HistoryRetention::trustedNow(const QDateTime &now) const
+RetentionPolicy::RunClock HistoryRetention::runClock(const QDateTime &now) const
 {
-    const double elapsed = m_clock.monotonicSeconds() - m_launchMonotonic;
-    const bool aheadAtLaunch = m_anchor && Sqlite::seconds(m_launchWall) > *m_anchor + aheadTolerance;
-    if (aheadAtLaunch && elapsed < double(daySeconds)) {
-        // Set right since the launch (time sync after boot): believed again.
-        if (Sqlite::seconds(now) <= *m_anchor + qint64(elapsed) + aheadTolerance)
-            return now;
-        // Otherwise believed once it has kept time for a day.
-        return std::nullopt;
-    }
-    // After a jump forward during the run, no further than the time that passed.
-    const QDateTime kept = m_launchWall.addMSecs(qint64(elapsed * 1000.0));
-    return m_clock.now() > kept ? std::min(now, kept) : now;
+    return {m_launchWall, m_clock.monotonicSeconds() - m_launchMonotonic, now, m_clock.now()};
 }
 
 void HistoryRetention::noteTrustedTime(const QDateTime &now)
@@ -120,38 +106,7 @@ void HistoryRetention::noteTrustedTime(const QDateTime &now)
         m_trustedTimeDue = true;
         return;
     }
-    const double elapsed = m_clock.monotonicSeconds() - m_launchMonotonic;
-    // Believed or not, this run has lasted `elapsed` since the last believed time.
-    const std::optional<QDateTime> trusted = trustedNow(now);
-    qint64 stamp = trusted ? Sqlite::seconds(*trusted) : m_anchor.value_or(0) + qint64(elapsed);
-    if (m_anchor)
-        stamp = std::max(stamp, *m_anchor);
-    m_events.setFact(trustedTimeFact, stamp);
-}
-
-bool HistoryRetention::retentionKnown(std::optional<int> days)
-{
-    // The user's own value, or one that keeps at least as much as the last prune did.
-    const std::optional<qint64> lastDays = m_lastRetentionDays;
-    const bool unknownBefore = m_retentionUnknown;
-    bool known = days
-        && (m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()
-            || (lastDays && *days >= *lastDays)
-            || (m_defaults.fileState() == UserDefaults::FileState::read && !unknownBefore));
-    if (days && !known && !m_anchor)
-        known = true; // nothing stored that a prune could take
-    if (!known) {
-        // Remembered, so that settings saved again without the value do not make it known.
-        m_retentionUnknown = true;
-        m_events.setFact(retentionUnknownFact, 1);
-        if (!std::exchange(m_saidUnknown, true))
-            qCWarning(lcHistory) << "history is not pruned: the retention the user chose cannot be read and is"
-                                    " unknown until it is set again";
-    } else if (unknownBefore) {
-        m_retentionUnknown = false;
-        m_events.setFact(retentionUnknownFact, 0);
-    }
-    return known;
+    m_events.setFact(trustedTimeFact, RetentionPolicy::trustedStamp(m_facts.anchor, runClock(now)));
 }
 
 void HistoryRetention::pruneToRetention(const QDateTime &now)
@@ -161,44 +116,49 @@ void HistoryRetention::pruneToRetention(const QDateTime &now)
         m_pruneDue = true;
         return;
     }
-    std::optional<int> days = retentionDays(m_defaults);
-    // A choice gone from readable settings (an older copy restored, a hand
-    // edit) is not the default's: the retention last applied holds until the
-    // user chooses again.
-    HistoryNotes notes = m_status.notes();
-    notes.keptRetentionDays.reset();
-    // The retention the last prune applied, kept in memory since the launch read it.
-    const std::optional<qint64> lastDays = m_lastRetentionDays;
-    if (days && lastDays && *lastDays >= 1 && m_defaults.fileState() == UserDefaults::FileState::read
-        && !m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid()) {
-        days = int(std::min<qint64>(*lastDays, INT_MAX));
-        notes.keptRetentionDays = days;
-    }
-    const std::optional<QDateTime> trusted = trustedNow(now);
+    const RetentionPolicy::Setting setting{retentionDays(m_defaults),
+                                           m_defaults.persistentValue(SettingsKey::historyRetentionDays).isValid(),
+                                           m_defaults.fileState() == UserDefaults::FileState::read};
+    const RetentionPolicy::Decision decision = RetentionPolicy::decide(m_facts, setting, runClock(now));
     noteTrustedTime(now);
-    if (!trusted) {
+    if (decision.kind == RetentionPolicy::Decision::Kind::notTrusted) {
         if (!std::exchange(m_saidUntrusted, true))
             qCWarning(lcHistory) << "history is not pruned: the clock is more than a day ahead of everything stored";
         return;
     }
     // Once the clock is believed, what a clock far ahead wrote is in the future: dropped.
-    if (!std::exchange(m_futureChecked, true)) {
-        const qint64 limit = std::max(Sqlite::seconds(now), m_anchor.value_or(0)) + aheadTolerance;
-        m_processes.dropAfter(limit);
-        m_events.dropAfter(limit);
-        m_queue.async(m_writer, [](HistoryWriter &writer, qint64 limit) { writer.dropAfter(limit); }, limit);
-        m_reads.invalidateStored();
-    }
-    // Neither pruned by nor noted as the last retention: the default must never stand in for the user's value.
-    const bool known = retentionKnown(days);
-    notes.noSettingsRead = !known && m_defaults.fileState() != UserDefaults::FileState::read;
+    if (!std::exchange(m_futureChecked, true))
+        dropFuture(std::max(Sqlite::seconds(now), m_facts.anchor.value_or(0)) + RetentionPolicy::daySeconds);
+    noteRetentionUnknown(decision.retentionUnknown);
+    HistoryNotes notes = m_status.notes();
+    notes.keptRetentionDays = decision.keptRetentionDays;
+    notes.noSettingsRead = decision.retentionUnknown && !setting.fileRead;
     m_status.setNotes(notes);
-    if (!known)
+    // Neither pruned by nor noted as the last retention: the default must never stand in for the user's value.
+    if (decision.kind != RetentionPolicy::Decision::Kind::prune)
         return;
-    m_lastRetentionDays = *days;
-    m_events.setFact(retentionFact, *days);
-    prune(*trusted, qint64(*days) * daySeconds);
-    m_events.prune(*trusted, qint64(std::max(*days, eventRetentionFloorDays)) * daySeconds);
+    m_facts.lastRetentionDays = decision.days;
+    m_events.setFact(retentionFact, decision.days);
+    prune(decision.trustedNow, decision.sampleRetentionSeconds());
+    m_events.prune(decision.trustedNow, decision.eventRetentionSeconds());
+}
+
+void HistoryRetention::noteRetentionUnknown(bool unknown)
+{
+    if (unknown && !std::exchange(m_saidUnknown, true))
+        qCWarning(lcHistory) << "history is not pruned: the retention the user chose cannot be read and is"
+                                " unknown until it is set again";
+    // Remembered, so that settings saved again without the value do not make it known.
+    if (std::exchange(m_facts.retentionUnknown, unknown) != unknown)
+        m_events.setFact(retentionUnknownFact, unknown ? 1 : 0);
+}
+
+void HistoryRetention::dropFuture(qint64 limit)
+{
+    m_processes.dropAfter(limit);
+    m_events.dropAfter(limit);
+    m_queue.async(m_writer, [](HistoryWriter &writer, qint64 limit) { writer.dropAfter(limit); }, limit);
+    m_reads.invalidateStored();
 }
 
 void HistoryRetention::prune(const QDateTime &now, qint64 retentionSeconds)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "History/RetentionPolicy.h"
+
 #include <memory>
 #include <optional>
 
@@ -27,9 +29,9 @@ class HistoryRetention final
 {
 public:
     static constexpr int pruneSeconds = 3600;
-    static constexpr qint64 daySeconds = 86400;
+    static constexpr qint64 daySeconds = RetentionPolicy::daySeconds;
     static constexpr int defaultRetentionDays = 7;
-    static constexpr int eventRetentionFloorDays = 30;
+    static constexpr int eventRetentionFloorDays = RetentionPolicy::eventRetentionFloorDays;
 
     // The retention the user chose (below 1: the default); none when the
     // stored value cannot be read as a number of days.
@@ -41,19 +43,15 @@ public:
     // What the opens found: the newest time stored before this run (by each
     // store) and the facts the event log keeps.
     void noteNewest(std::optional<qint64> stamp);
-    void setFacts(const QHash<QString, qint64> &facts) { m_facts = facts; }
+    void setFacts(const QHash<QString, qint64> &facts) { m_storedFacts = facts; }
     // Every store has opened: what was found is taken as the facts a prune reads.
     void factsRead();
     // Runs what waited for the facts: a prune, or else the note of the trusted time.
     void runDue();
 
-    // Applies the retention setting to every store, measured from a time the
-    // clock cannot have invented: never on a run whose clock is ahead of all
-    // that is stored by more than a day (until it has kept time for a day),
-    // and never while the user's retention is unknown because the settings
-    // file could not be read. A retention gone from readable settings gives
-    // way to the one last applied (the notes say so) until the user chooses
-    // again. Rows a clock ahead wrote are dropped once the clock is back.
+    // Applies the retention setting to every store as `RetentionPolicy::decide`
+    // rules (the notes say when the last retention stands in for the user's).
+    // Rows a clock ahead wrote are dropped once the clock is back.
     void pruneToRetention(const QDateTime &now);
     // Deletes what is older than `retentionSeconds` before `now`, in every
     // store, but never a row newer than the newest stored row minus the
@@ -66,13 +64,13 @@ public:
     void stop() { m_pruneTimer.stop(); }
 
 private:
-    // Now as far as it can be trusted: none while this run's clock is ahead of
-    // everything stored and has not yet kept time for a day.
-    std::optional<QDateTime> trustedNow(const QDateTime &now) const;
+    RetentionPolicy::RunClock runClock(const QDateTime &now) const;
     // Prunes history.sqlite in steps, each its own item on the queue.
     void pruneSamples(qint64 cutoff, qint64 retentionSeconds);
-    // Whether `days` (none: the stored value cannot be read) is the user's retention.
-    bool retentionKnown(std::optional<int> days);
+    // Keeps whether the user's retention is unknown, and says so once.
+    void noteRetentionUnknown(bool unknown);
+    // Drops every row stamped after `limit` from every store.
+    void dropFuture(qint64 limit);
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
@@ -86,18 +84,16 @@ private:
     // The clock at this run's start and the newest time stored before it.
     QDateTime m_launchWall;
     double m_launchMonotonic = 0;
-    std::optional<qint64> m_anchor;
     // Until the facts are read: the newest stored time so far and the event log's facts.
     std::optional<qint64> m_newestStored;
-    QHash<QString, qint64> m_facts;
+    QHash<QString, qint64> m_storedFacts;
     // Until the facts are read, what waits for them.
     bool m_factsRead = false;
     bool m_pruneDue = false;
     bool m_trustedTimeDue = false;
     // The facts a prune reads, kept in memory once the event log has opened: only this
     // store writes them, and the hourly prune must not wait for the event log.
-    std::optional<qint64> m_lastRetentionDays;
-    bool m_retentionUnknown = false;
+    RetentionPolicy::Facts m_facts;
     bool m_futureChecked = false;
     bool m_saidUntrusted = false;
     bool m_saidUnknown = false;

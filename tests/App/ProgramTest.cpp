@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -37,6 +38,39 @@ bool waitForOutput(QProcess &program, QByteArray &output, const char *text)
     while (!output.contains(text) && program.waitForReadyRead(10000))
         output += program.readAll();
     return output.contains(text);
+}
+
+// The extra heaps the C library's allocator has made in process `pid`: each is a
+// 64-MiB-aligned anonymous mapping, written at its start and reserved to
+// 64 MiB, as glibc lays out every heap but the first.
+int extraHeaps(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    struct Mapping { quint64 start, end; QByteArray access; bool anonymous; };
+    QList<Mapping> mappings;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        mappings.append({range.value(0).toULongLong(nullptr, 16), range.value(1).toULongLong(nullptr, 16),
+                         fields[1], fields.size() == 5});
+    }
+    constexpr quint64 heapSpan = quint64(64) << 20;
+    int heaps = 0;
+    for (qsizetype i = 0; i < mappings.size(); ++i) {
+        const Mapping &first = mappings[i];
+        if (!first.anonymous || first.start % heapSpan != 0 || !first.access.startsWith("rw"))
+            continue;
+        quint64 end = first.end;
+        for (qsizetype j = i + 1; j < mappings.size() && mappings[j].start == end && mappings[j].anonymous
+             && mappings[j].access.startsWith("---"); ++j)
+            end = mappings[j].end;
+        heaps += end - first.start == heapSpan ? 1 : 0;
+    }
+    return heaps;
 }
 
 } // namespace
@@ -445,4 +479,23 @@ TEST(Program, NotifiesOnlyTheUsersOwnNotificationServer)
             EXPECT_EQ(called(), QStringList()) << output.constData();
         }
     }
+}
+
+// The running program keeps one heap for all its threads: each of its threads
+// that allocates would otherwise get a heap of its own, kept for weeks.
+TEST(Program, AllItsThreadsShareOneHeap)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the allocator is not the C library's";
+#else
+    if (const QString why = Orlicat::TestSupport::whyNoOwnNetwork(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    Orlicat::TestSupport::RunningOrlicat orlicat;
+    ASSERT_TRUE(orlicat.whyNot().isEmpty()) << orlicat.whyNot().toStdString();
+    // Its pool threads read the monitors every second: a few beats give each
+    // of them the time to allocate.
+    Orlicat::TestSupport::spinUntil([&] { return extraHeaps(orlicat.pid()) != 0; }, 4000);
+    EXPECT_EQ(extraHeaps(orlicat.pid()), 0);
+    EXPECT_TRUE(orlicat.terminate(10000));
+#endif
 }

@@ -47,6 +47,21 @@ std::string_view nextField(std::string_view &rest)
 }
 
 // "   1234 kB" → bytes.
+// Calls `take(key, value)` for each "key: value" line of `text` (value with the
+// text after the colon) until it returns false.
+template <typename Take>
+void forEachKeyValue(std::string_view text, Take take)
+{
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        const std::string_view line = text.substr(0, eol);
+        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        const size_t colon = line.find(':');
+        if (colon != std::string_view::npos && !take(line.substr(0, colon), line.substr(colon + 1)))
+            return;
+    }
+}
+
 std::optional<quint64> parseKilobytes(std::string_view value)
 {
     std::string_view rest = value;
@@ -226,19 +241,10 @@ std::optional<ProcStatus> ProcReader::parseStatus(std::string_view text)
 {
     ProcStatus status;
     bool haveUid = false;
-    while (!text.empty()) {
-        const size_t eol = text.find('\n');
-        const std::string_view line = text.substr(0, eol);
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-        const size_t colon = line.find(':');
-        if (colon == std::string_view::npos)
-            continue;
-        const std::string_view key = line.substr(0, colon);
-        const std::string_view value = line.substr(colon + 1);
+    forEachKeyValue(text, [&](std::string_view key, std::string_view value) {
         if (key == "Uid") {
-            std::string_view rest = value;
             quint64 uid = 0;
-            if (parseUnsigned(nextField(rest), uid)) {
+            if (parseUnsigned(nextField(value), uid)) {
                 status.uid = uid_t(uid);
                 haveUid = true;
             }
@@ -248,9 +254,10 @@ std::optional<ProcStatus> ProcReader::parseStatus(std::string_view text)
             status.rssAnon = parseKilobytes(value);
         } else if (key == "RssShmem") {
             status.rssShmem = parseKilobytes(value);
-            break; // nothing later in the file is needed
+            return false; // nothing later in the file is needed
         }
-    }
+        return true;
+    });
     if (!haveUid)
         return std::nullopt;
     return status;
@@ -260,20 +267,13 @@ std::optional<ProcIo> ProcReader::parseIo(std::string_view text)
 {
     ProcIo io;
     int found = 0;
-    while (!text.empty()) {
-        const size_t eol = text.find('\n');
-        const std::string_view line = text.substr(0, eol);
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-        const size_t colon = line.find(':');
-        if (colon == std::string_view::npos)
-            continue;
-        const std::string_view key = line.substr(0, colon);
-        std::string_view rest = line.substr(colon + 1);
-        if (key == "read_bytes" && parseUnsigned(nextField(rest), io.readBytes))
+    forEachKeyValue(text, [&](std::string_view key, std::string_view value) {
+        if (key == "read_bytes" && parseUnsigned(nextField(value), io.readBytes))
             ++found;
-        else if (key == "write_bytes" && parseUnsigned(nextField(rest), io.writeBytes))
+        else if (key == "write_bytes" && parseUnsigned(nextField(value), io.writeBytes))
             ++found;
-    }
+        return true;
+    });
     if (found != 2)
         return std::nullopt;
     return io;
