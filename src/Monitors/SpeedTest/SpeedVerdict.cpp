@@ -108,9 +108,7 @@ namespace SpeedTestPlan {
 QString sizeText(double bytes)
 {
     // The unit is not translated.
-    if (bytes / gibibyte >= 1)
-        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
+    return Format::bytes(bytes);
 }
 
 std::optional<qint64> estimatedBytes(const std::optional<SpeedTestResult> &last, SpeedTestEngine engine)

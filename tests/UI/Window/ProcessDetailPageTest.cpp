@@ -154,7 +154,7 @@ TEST(ProcessPageModel, SubtitleCPUTimeAndLiveFigures)
     ASSERT_EQ(stats.size(), 7);
     EXPECT_EQ(stats.at(0).color, palette.red);
     EXPECT_EQ(value(stats, 1), QStringLiteral("1.0 GB"));
-    EXPECT_EQ(value(stats, 2), Format::processRate(0)) << "no traffic is a rate of 0, not a dash";
+    EXPECT_EQ(value(stats, 2), Format::rate(0)) << "no traffic is a rate of 0, not a dash";
     EXPECT_EQ(value(stats, 3), QStringLiteral("\u2014")) << "disk I/O Linux cannot read";
     EXPECT_EQ(value(stats, 4), QStringLiteral("\u2014")) << "energy Linux cannot read";
     EXPECT_EQ(value(stats, 5), Format::number(double(1ull << 30) * 100, 1) + QStringLiteral("%")) << "against 1 byte";
