@@ -114,7 +114,12 @@ QString machineState(const QProcessEnvironment &environment)
     const QString desktop = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"),
                                               environment.contains(QStringLiteral("SWAYSOCK")) ? QStringLiteral("sway")
                                                                                              : QString());
-    return desktop.toLower() + QLatin1Char('/') + (isWayland(environment) ? QStringLiteral("wayland") : QStringLiteral("x11"));
+    // Spelled as stored states are: another spelling would give the advice again.
+    QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE"));
+    if (session.isEmpty())
+        session = environment.contains(QStringLiteral("WAYLAND_DISPLAY")) ? QStringLiteral("wayland")
+                                                                          : QStringLiteral("x11");
+    return desktop.toLower() + QLatin1Char('/') + session.toLower();
 }
 
 } // namespace NoTrayAdvice
