@@ -6,13 +6,16 @@
 #include "Kit/ThemeState.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Orlicat {
 
@@ -291,17 +294,29 @@ int GroupGrid::columnsFor(int width) const
         if (!child->isHidden())
             needed = std::max(needed, std::min(child->sizeHint().width(), comfortableWidth));
     }
+    // Back to two columns only with a scroll bar's width to spare: one column
+    // is taller and may bring the scroll bar that makes two too narrow again.
+    if (m_columns == 1)
+        needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return (width - 1) / 2 >= needed ? 2 : 1;
 }
 
 void GroupGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int columns = columnsFor(width());
-    if (columns == m_columns)
-        return;
-    m_columns = columns;
-    place();
+    // Placed after the resize, never inside it: showing the new cells lays
+    // out the page again, which would resize this grid while it resizes.
+    if (columnsFor(width()) != m_columns && !m_placePending) {
+        m_placePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placePending = false;
+            const int columns = columnsFor(width());
+            if (columns == m_columns)
+                return;
+            m_columns = columns;
+            place();
+        });
+    }
 }
 
 void GroupGrid::place()

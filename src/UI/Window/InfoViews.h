@@ -113,6 +113,7 @@ private:
     QList<QWidget *> m_children;
     QList<QWidget *> m_furniture; // cells and dividers of the current layout
     int m_columns = 2;
+    bool m_placePending = false;
 };
 
 } // namespace Orlicat

@@ -148,7 +148,7 @@ TEST(ProcessPageModel, SubtitleCPUTimeAndLiveFigures)
     live.id = 42;
     live.startTime = 9;
     live.cpuPercent = 120;
-    live.memoryBytes = 1ull << 30;
+    live.memoryBytes = 1'000'000'000;
     const auto value = [](const QList<Stat> &stats, int i) { return stats.at(i).value; };
     QList<Stat> stats = ProcessPage::liveStats(live, false, d, 80, 0, palette);
     ASSERT_EQ(stats.size(), 7);
@@ -157,7 +157,7 @@ TEST(ProcessPageModel, SubtitleCPUTimeAndLiveFigures)
     EXPECT_EQ(value(stats, 2), Format::rate(0)) << "no traffic is a rate of 0, not a dash";
     EXPECT_EQ(value(stats, 3), QStringLiteral("\u2014")) << "disk I/O Linux cannot read";
     EXPECT_EQ(value(stats, 4), QStringLiteral("\u2014")) << "energy Linux cannot read";
-    EXPECT_EQ(value(stats, 5), Format::number(double(1ull << 30) * 100, 1) + QStringLiteral("%")) << "against 1 byte";
+    EXPECT_EQ(value(stats, 5), Format::number(1e9 * 100, 1) + QStringLiteral("%")) << "against 1 byte";
     EXPECT_EQ(value(stats, 6), QStringLiteral("4"));
     live.cpuPercent = 80;
     live.energyWatts = 0;
