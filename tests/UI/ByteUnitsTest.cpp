@@ -37,7 +37,7 @@ TEST(ByteUnits, EveryViewWritesAnAmountAsFormatBytes)
         {"metered session", [](double b) {
              MeteredSession session;
              session.downloadBytes = quint64(b);
-             return session.usageText().section(QStringLiteral(" · "), 1).section(QLatin1Char(' '), 0, 1);
+             return session.usageText().section(QStringLiteral(" · "), 1).replace(QChar(0xA0), QLatin1Char(' ')).section(QLatin1Char(' '), 0, 1);
          }},
     };
     for (const double bytes : {0.0, 999'000.0, 1'048'576.0, 500'000'000.0, 1'073'741'824.0, 16'000'000'000.0}) {

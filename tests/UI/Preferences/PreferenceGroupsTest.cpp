@@ -142,13 +142,13 @@ TEST(HistoryFootnote, EstimateAndClamp)
         bool eventsSentence;
     };
     const Case cases[] = {
-        // About 7.8 MB a day, as the stores take it.
+        // About 8.2 MB a day, as the stores take it.
         {1, "About 8 MB for 1 days;", true},
-        {7, "About 55 MB for 7 days;", true},
-        {30, "About 234 MB for 30 days;", false},
-        {90, "About 703 MB for 90 days;", false},
-        {0, "About 55 MB for 7 days;", true},   // the stores keep 7 days below 1
-        {-5, "About 55 MB for 7 days;", true},
+        {7, "About 57 MB for 7 days;", true},
+        {30, "About 246 MB for 30 days;", false},
+        {90, "About 737 MB for 90 days;", false},
+        {0, "About 57 MB for 7 days;", true},   // the stores keep 7 days below 1
+        {-5, "About 57 MB for 7 days;", true},
     };
     for (const Case &c : cases) {
         const QString text = historyFootnote(c.days, 0, std::nullopt);
@@ -558,10 +558,10 @@ TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
     PreferencesFixture f;
     PreferencesForm form(f.context());
     PreferenceGroup *group = form.group(GroupSlot::history);
-    EXPECT_TRUE(group->footnote()->startsWith("About 55 MB for 7 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 57 MB for 7 days;"));
     row(group, "Keep data for")->findChild<QComboBox *>()->activated(3);
     EXPECT_EQ(f.defaults->typed().intValue(K::historyRetentionDays), 90);
-    EXPECT_TRUE(group->footnote()->startsWith("About 703 MB for 90 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 737 MB for 90 days;"));
 
     FakeDialogPresenter dialogs;
     DialogPresenter::Scoped installed(dialogs);

@@ -34,7 +34,7 @@ struct MachineRig
             return live;
         };
         page = std::make_unique<MachinePage>(sources, clipboard);
-        page->resize(900, 700);
+        page->resize(1100, 700); // two columns of groups, with room to spare
     }
 
     QStringList titles() const

@@ -16,8 +16,8 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr double pageMib = 1024.0 * 1024.0;
-constexpr double pageGib = 1024.0 * pageMib;
+constexpr double pageMib = 1e6;
+constexpr double pageGib = 1e9;
 
 PillarStatus overviewStatus(Pillar pillar, AlertLevel level, const QString &summary)
 {
