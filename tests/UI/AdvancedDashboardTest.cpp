@@ -132,9 +132,9 @@ TEST(NetworkSection, HeadlineLevelAndRowsByConnection)
 
 TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
 {
-    // The 1 MiB/s boundary.
-    EXPECT_EQ(SectionTexts::rate(1048576), Format::number(1.0, 1) + QStringLiteral(" MB/s"));
-    EXPECT_EQ(SectionTexts::rate(1048575), Format::number(1048575.0 / 1024, 0) + QStringLiteral(" KB/s"));
+    // The 1 MB/s boundary.
+    EXPECT_EQ(SectionTexts::rate(1e6), Format::number(1.0, 1) + QStringLiteral(" MB/s"));
+    EXPECT_EQ(SectionTexts::rate(999'499), Format::number(999, 0) + QStringLiteral(" KB/s"));
 
     NetworkSectionInputs in = onlineSection();
     in.targets = {target(QStringLiteral("1.1.1.1"), 12, LatencyMethod::icmp)};
@@ -279,7 +279,7 @@ TEST(DiskGPUBatteryThermalSections, RowsComeAndGoWithTheirReadings)
     gpu.usedMemory = 900'000'000ull;
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 900 MB"));
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(1).text, QStringLiteral("Graphics"));
-    gpu.usedMemory = 3ull << 29;
+    gpu.usedMemory = 1'500'000'000;
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 1.5 GB"));
 
     BatterySectionInputs battery;

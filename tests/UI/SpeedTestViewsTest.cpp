@@ -92,7 +92,8 @@ TEST(SpeedTestTexts, RatesLatenciesAndSizes)
     exactly.transferredBytes = 1'000'000'000LL;
     EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1.0 GB used")));
     exactly.transferredBytes -= 1;
-    EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1,000 MB used")));
+    EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1,000 MB used")))
+        << SpeedTestModels::latest(exactly, now).details.toStdString();
 }
 
 TEST(SpeedTestTexts, ProgressNamesThePhaseAndTheLiveRate)

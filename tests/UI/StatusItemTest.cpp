@@ -220,7 +220,7 @@ TEST(StatusItemModel, ValueTexts)
     r.latencyMs = 10;
     EXPECT_EQ(menuBarText(M::latency, r), QStringLiteral("off"));
 
-    r.memoryUsedBytes = 512ull << 20;
+    r.memoryUsedBytes = 512'000'000;
     EXPECT_EQ(menuBarText(M::memory, r), QStringLiteral("512 MB"));
 
     const MenuBarReadout::Stack disk = menuBarStack(M::disk, r);

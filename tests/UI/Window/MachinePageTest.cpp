@@ -34,7 +34,7 @@ struct MachineRig
             return live;
         };
         page = std::make_unique<MachinePage>(sources, clipboard);
-        page->resize(1100, 700); // two columns of groups, with room to spare
+        page->resize(900, 700);
     }
 
     QStringList titles() const
@@ -58,6 +58,8 @@ TEST(MachinePageTest, WithoutBatteryOrPeripheralsTheGroupsShiftAndTheEmptyCellSt
 {
     MachineRig p(MachineInfo{});
     p.page->refreshNow();
+    p.page->show(); // the grid takes its columns from the width it is shown at
+    ASSERT_TRUE(TestSupport::drainEvents());
     // No battery: seven groups, Language & Region alone in the last row.
     EXPECT_EQ(p.titles(),
         (QStringList{QStringLiteral("Hardware"), QStringLiteral("System"), QStringLiteral("Storage"),

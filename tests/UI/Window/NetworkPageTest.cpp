@@ -187,8 +187,8 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     // No targets, nothing probed, a negative total for today.
     NetworkPageState bare;
     bare.targets.clear();
-    bare.downloadBytesPerSecond = 1572864;
-    bare.uploadBytesPerSecond = 2048;
+    bare.downloadBytesPerSecond = 1'500'000;
+    bare.uploadBytesPerSecond = 2'000;
     bare.dailyDownload = {{0, QDateTime(), -500}};
     const QList<Stat> none = Model::figures(bare, palette);
     EXPECT_EQ(networkLabels(none), (QStringList{QStringLiteral("Packet loss"), QStringLiteral("Jitter"),
@@ -241,7 +241,7 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRateAndSaysOffline)
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("18"), QStringLiteral("ms")}));
     s.targets = {pingTarget(QStringLiteral("example.org"), 42.4, LatencyMethod::tcp)};
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("42"), QStringLiteral("ms · TCP")}));
-    s.downloadBytesPerSecond = 512 * 1024;
+    s.downloadBytesPerSecond = 512'000;
     s.targets.first().latencyMs.reset();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets.clear();
