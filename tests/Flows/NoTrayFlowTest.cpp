@@ -74,6 +74,7 @@ TEST(NoTrayAdvice, FitsTheSessionItIsShownIn)
     const QStringList x11Trays{QStringLiteral("trayer"), QStringLiteral("stalonetray")};
     const QString waybar = QStringLiteral("waybar");
     const QString swaybar = QStringLiteral("swaybar");
+    const QString waybarModules = QStringLiteral("waybar's"); // "waybar" alone is part of "swaybar"
     const Case cases[] = {
         {"GNOME", "wayland", false, {}, Desktop::gnome, {QStringLiteral("AppIndicator")}, x11Trays},
         {"ubuntu:GNOME", "x11", false, {}, Desktop::gnome, {QStringLiteral("AppIndicator")}, x11Trays},
@@ -83,9 +84,9 @@ TEST(NoTrayAdvice, FitsTheSessionItIsShownIn)
          x11Trays + QStringList{swaybar}},
         {"", "", true, {waybar, swaybar}, Desktop::sway, {QStringLiteral("waybar")}, x11Trays},
         {"sway", "wayland", true, {swaybar}, Desktop::sway, {QStringLiteral("tray_output none")},
-         x11Trays + QStringList{waybar}},
+         x11Trays + QStringList{waybarModules}},
         {"sway", "wayland", true, {}, Desktop::sway, {QStringLiteral("bar block"), QStringLiteral("applications menu")},
-         x11Trays + QStringList{waybar}},
+         x11Trays + QStringList{waybarModules}},
         {"", "wayland", false, {}, Desktop::other, {QStringLiteral("Wayland"), QStringLiteral("applications menu")},
          {QStringLiteral("stalonetray"), waybar, QStringLiteral("run a small tray")}},
         {"weston", "", false, {}, Desktop::other, {QStringLiteral("Wayland")}, {QStringLiteral("run a small tray")}},

@@ -38,6 +38,8 @@ bool readGraphics(Program &program, std::optional<QList<GPUAccelerator>> devices
     if (!spinUntil([&] { return !gpu.isSampling(); }))
         return false;
     program.fixture.gpu->devices = std::move(devices);
+    // Graphics found absent are looked for again only after a while.
+    program.fixture.clock.advance(GPUMonitor::absentRecheckSeconds);
     gpu.refresh();
     return spinUntil([&] { return !gpu.isSampling(); });
 }
