@@ -2187,6 +2187,18 @@
         <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>swaybar shows tray icons unless its bar block in sway&apos;s configuration says &quot;tray_output none&quot;: remove that line and reload sway; Orlicat&apos;s icon shows in the bar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sway shows no bar now: add a bar block to sway&apos;s configuration and reload sway; swaybar shows Orlicat&apos;s icon in its tray. Until then, open Orlicat from the applications menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Wayland desktop has no system tray, and tray programs made for X11 such as trayer cannot run in it. Open Orlicat from the applications menu; its window shows every alert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OnboardingView</name>

@@ -2187,6 +2187,18 @@
         <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
         <translation>Añade una bandeja del sistema a un panel de tu escritorio para llegar a Orlicat desde su icono; un escritorio sin panel puede ejecutar una bandeja pequeña como trayer o stalonetray. Mientras tanto, abre Orlicat desde el menú de aplicaciones.</translation>
     </message>
+    <message>
+        <source>swaybar shows tray icons unless its bar block in sway&apos;s configuration says &quot;tray_output none&quot;: remove that line and reload sway; Orlicat&apos;s icon shows in the bar.</source>
+        <translation>swaybar muestra iconos de bandeja salvo que el bloque bar de la configuración de sway diga &quot;tray_output none&quot;: quita esa línea y recarga sway; el icono de Orlicat aparece en la barra.</translation>
+    </message>
+    <message>
+        <source>sway shows no bar now: add a bar block to sway&apos;s configuration and reload sway; swaybar shows Orlicat&apos;s icon in its tray. Until then, open Orlicat from the applications menu.</source>
+        <translation>sway no muestra ninguna barra ahora: añade un bloque bar a la configuración de sway y recarga sway; swaybar muestra el icono de Orlicat en su bandeja. Mientras tanto, abre Orlicat desde el menú de aplicaciones.</translation>
+    </message>
+    <message>
+        <source>This Wayland desktop has no system tray, and tray programs made for X11 such as trayer cannot run in it. Open Orlicat from the applications menu; its window shows every alert.</source>
+        <translation>Este escritorio Wayland no tiene bandeja del sistema, y los programas de bandeja hechos para X11, como trayer, no pueden ejecutarse en él. Abre Orlicat desde el menú de aplicaciones; su ventana muestra todas las alertas.</translation>
+    </message>
 </context>
 <context>
     <name>OnboardingView</name>

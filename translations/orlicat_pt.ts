@@ -2187,6 +2187,18 @@
         <source>Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can run a small tray such as trayer or stalonetray. Until then, open Orlicat from the applications menu.</source>
         <translation>Adicione uma bandeja do sistema a um painel da sua área de trabalho para chegar ao Orlicat pelo ícone; uma área de trabalho sem painel pode rodar uma pequena bandeja como o trayer ou o stalonetray. Até lá, abra o Orlicat pelo menu de aplicativos.</translation>
     </message>
+    <message>
+        <source>swaybar shows tray icons unless its bar block in sway&apos;s configuration says &quot;tray_output none&quot;: remove that line and reload sway; Orlicat&apos;s icon shows in the bar.</source>
+        <translation>O swaybar mostra ícones de bandeja, a menos que o bloco bar da configuração do sway diga &quot;tray_output none&quot;: remova essa linha e recarregue o sway; o ícone do Orlicat aparece na barra.</translation>
+    </message>
+    <message>
+        <source>sway shows no bar now: add a bar block to sway&apos;s configuration and reload sway; swaybar shows Orlicat&apos;s icon in its tray. Until then, open Orlicat from the applications menu.</source>
+        <translation>O sway não mostra nenhuma barra agora: adicione um bloco bar à configuração do sway e recarregue o sway; o swaybar mostra o ícone do Orlicat na bandeja dele. Até lá, abra o Orlicat pelo menu de aplicativos.</translation>
+    </message>
+    <message>
+        <source>This Wayland desktop has no system tray, and tray programs made for X11 such as trayer cannot run in it. Open Orlicat from the applications menu; its window shows every alert.</source>
+        <translation>Esta área de trabalho Wayland não tem bandeja do sistema, e programas de bandeja feitos para o X11, como o trayer, não rodam nela. Abra o Orlicat pelo menu de aplicativos; a janela dele mostra todos os alertas.</translation>
+    </message>
 </context>
 <context>
     <name>OnboardingView</name>

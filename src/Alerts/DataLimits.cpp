@@ -2,6 +2,7 @@
 #include "Alerts/DataLimits.h"
 
 #include "Alerts/MemoryEvaluator.h"
+#include "Core/Format.h"
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 
@@ -14,8 +15,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr double mib = 1048576.0;
-constexpr double gib = 1073741824.0;
 // Daily totals are shown clamped to this many bytes.
 constexpr double largestShownTotal = 1e18;
 
@@ -50,7 +49,7 @@ PillarStatus limitBase(AlertLevel level)
 std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<MeteredSession> &session,
                                                            AlertLevel above) const
 {
-    const double limit = m_defaults.typed().doubleValue(SettingsKey::meteredDataLimit) * mib;
+    const double limit = m_defaults.typed().doubleValue(SettingsKey::meteredDataLimit) * Format::megabyte;
     if (!(limit > 0) || !session)
         return std::nullopt;
     // Summed as doubles, so two large counters cannot wrap.
@@ -73,7 +72,7 @@ std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<M
 
 std::optional<PillarStatus> DataLimits::dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const
 {
-    const double limit = m_defaults.typed().doubleValue(SettingsKey::dataLimit) * gib;
+    const double limit = m_defaults.typed().doubleValue(SettingsKey::dataLimit) * Format::gigabyte;
     if (!(limit > 0) || !bytesToday)
         return std::nullopt;
     const std::optional<AlertLevel> level = limitLevel(*bytesToday, limit, above);

@@ -63,12 +63,12 @@ PillarStatus DiskEvaluator::systemDiskStatus(const DiskReading &disk) const
             level = AlertLevel::warning;
     }
 
-    const QString freeText = disk.availableBytes ? m_freeText(*disk.availableBytes, Format::storage) : emDash;
+    const QString freeText = disk.availableBytes ? m_freeText(*disk.availableBytes, Format::bytes) : emDash;
     QString adviceText = tr("Open the Disk page and use Space by folder to see what takes up the most room.");
     if (disk.purgeableBytes >= purgeableWorthNaming)
         adviceText += QLatin1Char(' ')
             + tr("The system also holds %1 of temporary space it can reclaim when needed.")
-                  .arg(m_purgeableText(disk.purgeableBytes, Format::storage));
+                  .arg(m_purgeableText(disk.purgeableBytes, Format::bytes));
 
     PillarStatus status = diskBase(level);
     if (level == AlertLevel::critical) {
@@ -123,12 +123,12 @@ std::optional<PillarStatus> DiskEvaluator::externalDiskStatus(const QList<Extern
 
     PillarStatus status = diskBase(AlertLevel::warning);
     status.summary = kept.size() == 1
-        ? tr("\u201C%1\u201D is almost full · %2 free").arg(kept.first().name, Format::storage(kept.first().availableBytes))
+        ? tr("\u201C%1\u201D is almost full · %2 free").arg(kept.first().name, Format::bytes(kept.first().availableBytes))
         : tr("%1 external disks are almost full").arg(Format::number(double(kept.size()), 0));
     QStringList sentences;
     for (const ExternalVolume &volume : kept)
         sentences.append(tr("Only %1 free (%2) on %3.")
-                             .arg(Format::storage(volume.availableBytes), percentText(freePercent(volume)), volume.name));
+                             .arg(Format::bytes(volume.availableBytes), percentText(freePercent(volume)), volume.name));
     status.message = sentences.join(QLatin1Char(' '));
     status.title = tr("An external disk is almost full");
     status.advice = tr("Make room on it before copying more. To stop these warnings, turn off external disk alerts "
@@ -168,9 +168,9 @@ DiskEvaluator::DriveHealth DiskEvaluator::driveHealth(const SSDHealth &health)
         return {tr("Hardware warning · back up your files right away"), tr("Hardware warning"), AlertLevel::critical};
     const QString used = Format::number(health.percentageUsed, 0);
     if (health.percentageUsed < wornPercent)
-        return {tr("Healthy · %1% of estimated lifespan used · %2 written").arg(used, Format::storage(health.bytesWritten)),
+        return {tr("Healthy · %1% of estimated lifespan used · %2 written").arg(used, Format::bytes(health.bytesWritten)),
                 tr("Healthy · %1% used").arg(used), AlertLevel::normal};
-    return {tr("Showing wear · %1% of estimated lifespan used · %2 written").arg(used, Format::storage(health.bytesWritten)),
+    return {tr("Showing wear · %1% of estimated lifespan used · %2 written").arg(used, Format::bytes(health.bytesWritten)),
             tr("Showing wear · %1% used").arg(used), AlertLevel::normal};
 }
 

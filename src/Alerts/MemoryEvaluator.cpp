@@ -35,9 +35,7 @@ MemoryEvaluator::MemoryEvaluator(const UserDefaults &defaults, const Clock &cloc
 
 QString MemoryEvaluator::memoryAmountText(double bytes)
 {
-    if (bytes / gib >= 1)
-        return Format::number(bytes / gib, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / 1048576.0, 0) + QStringLiteral(" MB");
+    return Format::bytes(bytes);
 }
 
 std::optional<Advice> MemoryEvaluator::memoryAdvice(AlertLevel level, const MemoryReading &memory,

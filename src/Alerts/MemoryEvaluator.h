@@ -27,7 +27,7 @@ public:
 
     PillarStatus memoryStatus(const MemoryReading &memory, const std::optional<ProcessUsage> &culprit,
                               AlertLevel diskLevel) const;
-    // "1.5 GB" from 1 GiB on, else "512 MB" (units of 1024).
+    // As Format::bytes.
     static QString memoryAmountText(double bytes);
 
 private:

@@ -52,7 +52,7 @@ void NetworkCulprits::blame(const std::optional<ProcessUsage> &heaviest, PillarS
     if (!(rate >= blameableRate))
         return;
     status.message += QLatin1Char(' ')
-        + tr("Right now, %1 is using the most (%2).").arg(heaviest->name, Format::processRate(rate));
+        + tr("Right now, %1 is using the most (%2).").arg(heaviest->name, Format::rate(rate));
     status.culprit = heaviest;
     status.advice = tr("If you don't need %1 right now, pausing or closing it will save data.").arg(heaviest->name);
 }

@@ -18,7 +18,6 @@ namespace Orlicat {
 
 namespace {
 
-const QString showInApp = QStringLiteral("showInApp");
 const QString snoozeHourAction = QStringLiteral("snoozeHour");
 const QString openSystemMonitorAction = QStringLiteral("openSystemMonitor");
 const QString defaultAction = QStringLiteral("default");
@@ -273,8 +272,9 @@ DesktopNotification NotificationManager::pillarNotification(const PillarStatus &
         notification.body = status.message;
         if (status.advice)
             notification.body += QLatin1Char(' ') + *status.advice;
-        notification.actions = {defaultAction, tr("Show in Orlicat"), showInApp, tr("Show in Orlicat"),
-                                snoozeHourAction, tr("Mute for 1 hour")};
+        // One "Show in Orlicat": the default action is the click on the bubble,
+        // and servers that draw it as a button would show a second one.
+        notification.actions = {defaultAction, tr("Show in Orlicat"), snoozeHourAction, tr("Mute for 1 hour")};
         if (!m_setup.systemMonitor.isEmpty())
             notification.actions += {openSystemMonitorAction, tr("Open System Monitor")};
         notification.hints.insert(QStringLiteral("category"), QStringLiteral("orlicat.pillar"));

@@ -158,16 +158,17 @@ std::uint64_t formattedCount()
     return formatted.load(std::memory_order_relaxed);
 }
 
-QString storage(std::uint64_t bytes)
+QString bytes(double bytes)
 {
-    const double b = double(bytes);
-    if (b >= 1e12)
-        return number(b / 1e12, 2) + QStringLiteral(" TB");
-    if (b >= 1e9)
-        return number(b / 1e9, 1) + QStringLiteral(" GB");
-    if (b >= 1e6)
-        return number(b / 1e6, 0) + QStringLiteral(" MB");
-    return number(b / 1e3, 0) + QStringLiteral(" KB");
+    // NaN and negative amounts read as nothing.
+    const double b = bytes > 0 ? bytes : 0.0;
+    if (b >= terabyte)
+        return number(b / terabyte, 2) + QStringLiteral(" TB");
+    if (b >= gigabyte)
+        return number(b / gigabyte, 1) + QStringLiteral(" GB");
+    if (b >= megabyte)
+        return number(b / megabyte, 0) + QStringLiteral(" MB");
+    return number(b / kilobyte, 0) + QStringLiteral(" KB");
 }
 
 QString seconds(double seconds, int decimals)
@@ -280,23 +281,20 @@ QString span(double seconds)
     return Format::seconds(double(std::max<std::int64_t>(n, 0)), 0);
 }
 
-QString processRate(double bytesPerSecond)
+QString rate(double bytesPerSecond)
 {
     const double x = bytesPerSecond;
-    if (x > 0 && x < 512)
+    if (x > 0 && x < kilobyte / 2)
         return QStringLiteral("< ") + number(1, 0) + QStringLiteral(" KB/s");
-    if (x / 1048576.0 >= 1)
-        return number(x / 1048576.0, 1) + QStringLiteral(" MB/s");
-    return number(x / 1024.0, 0) + QStringLiteral(" KB/s");
+    if (x >= megabyte)
+        return number(x / megabyte, 1) + QStringLiteral(" MB/s");
+    return number(std::max(x, 0.0) / kilobyte, 0) + QStringLiteral(" KB/s");
 }
 
 QString signedBytes(double bytes)
 {
     const double x = std::isnan(bytes) ? 0.0 : bytes;
-    const double a = std::round(std::fabs(x));
-    const QString magnitude = a / 1073741824.0 >= 1 ? number(a / 1073741824.0, 1) + QStringLiteral(" GB")
-                                                      : number(a / 1048576.0, 0) + QStringLiteral(" MB");
-    return (x >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + magnitude;
+    return (x >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + Format::bytes(std::round(std::fabs(x)));
 }
 
 QString calendarSpan(const QDate &from, const QDate &to)

@@ -17,8 +17,14 @@ QString number(double value, int decimals);
 // How many numbers and dates ICU has formatted in this process: the costly
 // part, which a caller with an unchanged input should not ask for again.
 std::uint64_t formattedCount();
-// Decimal units: KB, MB, GB, TB.
-QString storage(std::uint64_t bytes);
+// Every byte count and rate is shown in decimal units, as the desktop's file
+// sizes are: one kilobyte is 1000 bytes, one megabyte 1000 kilobytes.
+inline constexpr double kilobyte = 1e3;
+inline constexpr double megabyte = 1e6;
+inline constexpr double gigabyte = 1e9;
+inline constexpr double terabyte = 1e12;
+// "0 KB", "512 MB", "66.7 GB", "1.25 TB"; NaN and negative read as 0 KB.
+QString bytes(double bytes);
 // "45 s", "1.5 s". Every duration here puts the language's space between a
 // number and its unit.
 QString seconds(double seconds, int decimals = 0);
@@ -43,9 +49,9 @@ QString span(double seconds);
 QString calendarSpan(const QDate &from, const QDate &to);
 // The full month name and the year, in the locale's order: "March 2026".
 QString monthAndYear(const QDate &date);
-// "< 1 KB/s", "12 KB/s", "1.0 MB/s" (1024-based).
-QString processRate(double bytesPerSecond);
-// "+0 MB", "−1.5 GB" (1024-based, U+2212 for minus).
+// "< 1 KB/s", "12 KB/s", "1.0 MB/s".
+QString rate(double bytesPerSecond);
+// "+0 KB", "−1.5 GB" (U+2212 for minus).
 QString signedBytes(double bytes);
 
 } // namespace Orlicat::Format

@@ -194,11 +194,7 @@ QString WeeklySummary::dataText(double bytes)
 {
     // NaN and negative amounts read as nothing; the cap keeps the cast defined.
     const double clamped = std::isnan(bytes) ? 0 : std::clamp(bytes, 0.0, 1e18);
-    const auto whole = std::uint64_t(clamped);
-    const double gib = double(whole) / 1073741824.0;
-    if (gib >= 1)
-        return Format::number(gib, 1) + QStringLiteral(" GB");
-    return Format::number(double(whole) / 1048576.0, 0) + QStringLiteral(" MB");
+    return Format::bytes(std::floor(clamped));
 }
 
 } // namespace Orlicat

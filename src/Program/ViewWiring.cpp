@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QPointer>
 
 namespace Orlicat {
 
@@ -159,8 +160,10 @@ PreferencesContext preferencesContext(Application &app)
     context.silenceCenter = app.monitors().silence.get();
     context.powerSaver = app.powerSaver();
     context.hotkey = dynamic_cast<GlobalHotkey *>(&app.hotkey());
-    context.hasBattery = app.monitors().battery->powerSource().hasBattery();
-    context.hasGraphics = app.monitors().gpu->isAvailable();
+    context.hasBattery = [battery = QPointer<BatteryMonitor>(app.monitors().battery.get())] {
+        return battery && battery->powerSource().hasBattery();
+    };
+    context.hasGraphics = [gpu = QPointer<GPUMonitor>(app.monitors().gpu.get())] { return gpu && gpu->isAvailable(); };
     context.readNotificationStatus = [](QObject *receiver, NotificationPermission::Answer done) {
         NotificationPermission::read(QDBusConnection::sessionBus(), receiver, std::move(done));
     };

@@ -2,6 +2,7 @@
 
 #include "Alerts/AlertEngine.h"
 #include "Core/Logging.h"
+#include "Core/SerialQueue.h"
 #include "App/NotificationManager.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Settings/UserDefaults.h"
@@ -139,6 +140,10 @@ QWidget *ShellTray::makeGuide(std::function<void()> finished, bool inTray)
                                      });
     };
     auto *guide = new OnboardingView(request, std::move(finished), !AppIcon::installedIcon().isNull(), inTray);
+    // A guide that takes over from another goes on at its page.
+    if (m_guide)
+        guide->setPage(m_guide->page());
+    m_guide = guide;
     qCInfo(lcApp) << (inTray ? "Orlicat: the first-run guide opens in the popover"
                              : "Orlicat: the first-run guide opens in the window");
     ++m_openGuides;
@@ -171,10 +176,20 @@ void ShellTray::showTrayAdvice()
     // counted once a window has shown it.
     const QString state = NoTrayAdvice::machineState(environment);
     if (defaults.typed().stringValue(trayAdviceKey).value_or(QString()) != state) {
-        notice.setAdvice(NoTrayAdvice::text(NoTrayAdvice::desktop(environment)), [&defaults, state] {
-            qCInfo(lcApp) << "Orlicat: the window tells why no tray shows the icon";
-            defaults.setValue(trayAdviceKey, state);
-        });
+        // Which bars run decides the words on sway and other Wayland desktops:
+        // found off the GUI thread, like every read of /proc.
+        static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.tray-advice"));
+        NoTrayAdvice::Session session{NoTrayAdvice::desktop(environment), NoTrayAdvice::isWayland(environment), {}};
+        queue->async(m_context.owner, [] { return NoTrayAdvice::runningBars(); },
+                     [this, &defaults, &notice, state, session, round = m_traysFound](QStringList bars) mutable {
+                         if (round != m_traysFound) // a tray came meanwhile
+                             return;
+                         session.bars = std::move(bars);
+                         notice.setAdvice(NoTrayAdvice::text(session), [&defaults, state] {
+                             qCInfo(lcApp) << "Orlicat: the window tells why no tray shows the icon";
+                             defaults.setValue(trayAdviceKey, state);
+                         });
+                     });
     }
     if (!defaults.boolValue(SettingsKey::hasCompletedOnboarding)) {
         notice.runGuide([this, &defaults](std::function<void()> ended) {
@@ -190,6 +205,7 @@ void ShellTray::showTrayAdvice()
 
 void ShellTray::trayAppeared()
 {
+    ++m_traysFound;
     if (!NoTrayNotice::shared().advice().isEmpty())
         qCInfo(lcApp) << "Orlicat: a tray shows the icon now; the advice goes";
     NoTrayNotice::shared().setAdvice(QString());

@@ -6,6 +6,8 @@
 #include "UI/Popover/SimpleDashboard.h"
 #include "UI/Preferences/PreferencesForm.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -19,6 +21,7 @@ class DiskMonitor;
 class GPUMonitor;
 class MemoryMonitor;
 class NetworkMonitor;
+class OnboardingView;
 class ThermalMonitor;
 class UserDefaults;
 class ContextMenu;
@@ -102,6 +105,8 @@ private:
     TrayContext m_context;
     Launch m_launch = Launch::plain;
     int m_openGuides = 0;
+    QPointer<OnboardingView> m_guide; // the last guide made
+    int m_traysFound = 0; // advice looked up before the last one is not given
     TrayStatusItem *m_item = nullptr;
     PopoverHost *m_popover = nullptr;
     std::unique_ptr<PortalHighContrast> m_contrast;

@@ -68,7 +68,7 @@ TEST(DiskStatus, WalksThroughTheLevelsWithTheirTexts)
         const DiskReading disk = startup(step.available);
         const PillarStatus system = f.engine->disk().systemDiskStatus(disk);
         const PillarStatus status = f.engine->disk().diskStatus(system, disk);
-        const QString free = Format::storage(step.available);
+        const QString free = Format::bytes(step.available);
         EXPECT_EQ(status.pillar, Pillar::disk);
         EXPECT_EQ(status.level, step.level);
         EXPECT_EQ(status.summary, QString::fromUtf8(step.summary).arg(free));
@@ -119,7 +119,7 @@ TEST(DiskStatus, FillingProjectionWithinSixHours)
         DiskReading disk = startup(std::uint64_t(std::max(latest, 0.2 * double(total))));
         disk.availableHistory = falling(f.clock, latest, rate);
         const PillarStatus status = f.engine->disk().systemDiskStatus(disk);
-        const QString free = Format::storage(*disk.availableBytes);
+        const QString free = Format::bytes(*disk.availableBytes);
         if (c.filling) {
             EXPECT_EQ(status.level, L::warning);
             EXPECT_EQ(status.summary, QStringLiteral("Filling up · %1 free").arg(free));
@@ -148,7 +148,7 @@ TEST(DiskStatus, PurgeableSpaceIsNamedFromFiveGigabytes)
     disk.purgeableBytes = 5'000'000'000;
     EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).advice,
               spaceAdvice() + QStringLiteral(" The system also holds %1 of temporary space it can reclaim when needed.")
-                                  .arg(Format::storage(5'000'000'000)));
+                                  .arg(Format::bytes(5'000'000'000)));
 }
 
 TEST(DiskStatus, ExternalVolumes)
@@ -164,13 +164,13 @@ TEST(DiskStatus, ExternalVolumes)
     EXPECT_EQ(status.title, QStringLiteral("An external disk is almost full"));
     // Lowest free share first.
     EXPECT_EQ(status.message, QStringLiteral("Only %1 free (3%) on Backup. Only %2 free (4%) on Photos.")
-                                  .arg(Format::storage(30), Format::storage(40)));
+                                  .arg(Format::bytes(30), Format::bytes(40)));
     EXPECT_EQ(status.advice, QStringLiteral("Make room on it before copying more. To stop these warnings, turn off "
                                             "external disk alerts in Settings → Alert thresholds."));
 
     disk.externalVolumes.removeAt(2);
     status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
-    EXPECT_EQ(status.summary, QStringLiteral("\u201CPhotos\u201D is almost full · %1 free").arg(Format::storage(40)));
+    EXPECT_EQ(status.summary, QStringLiteral("\u201CPhotos\u201D is almost full · %1 free").arg(Format::bytes(40)));
 
     // A volume of 0 bytes counts as all free.
     EXPECT_EQ(f.engine->disk().level(volume(QStringLiteral("Empty"), 0, 0)), L::normal);
@@ -182,7 +182,7 @@ TEST(DiskStatus, ExternalVolumes)
     DiskReading tight = disk;
     tight.availableBytes = 80'000'000'000;
     status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(tight), tight);
-    EXPECT_EQ(status.summary, QStringLiteral("Getting full · %1 free").arg(Format::storage(80'000'000'000)));
+    EXPECT_EQ(status.summary, QStringLiteral("Getting full · %1 free").arg(Format::bytes(80'000'000'000)));
 
     f.defaults->setValue(SettingsKey::externalDiskAlerts, false);
     status = f.engine->disk().diskStatus(f.engine->disk().systemDiskStatus(disk), disk);
@@ -239,7 +239,7 @@ TEST(DiskStatus, SSDHealth)
     const DiskEvaluator::DriveHealth worn = DiskEvaluator::driveHealth(health);
     EXPECT_EQ(worn.brief, QStringLiteral("Showing wear · 85% used"));
     EXPECT_EQ(worn.summary, QStringLiteral("Showing wear · 85% of estimated lifespan used · %1 written")
-                                .arg(Format::storage(health.bytesWritten)));
+                                .arg(Format::bytes(health.bytesWritten)));
     health.percentageUsed = 79;
     EXPECT_EQ(DiskEvaluator::driveHealth(health).brief, QStringLiteral("Healthy · 79% used"));
     EXPECT_EQ(DiskEvaluator::driveHealth(health).level, L::normal);
@@ -259,7 +259,7 @@ TEST(DiskStatus, AnUnchangedReadingIsNotFormattedAgain)
 
     disk.availableBytes = 150'000'000'000;
     EXPECT_EQ(f.engine->disk().systemDiskStatus(disk).summary,
-              QStringLiteral("Plenty of space · %1 free").arg(Format::storage(150'000'000'000)));
+              QStringLiteral("Plenty of space · %1 free").arg(Format::bytes(150'000'000'000)));
 
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

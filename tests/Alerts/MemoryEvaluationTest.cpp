@@ -11,11 +11,11 @@ using namespace Orlicat;
 namespace {
 
 using L = AlertLevel;
-constexpr double bytesPerGiB = 1073741824.0;
+constexpr double bytesPerGB = 1e9;
 
-QString gb(double gib)
+QString gb(double gigabytes)
 {
-    return Format::number(gib, 1) + QStringLiteral(" GB");
+    return Format::number(gigabytes, 1) + QStringLiteral(" GB");
 }
 
 // Samples every 10 s over the last hour from `value(secondsAgo)`.
@@ -28,22 +28,22 @@ QList<Sample> lastHour(const Clock &clock, Value value)
     return samples;
 }
 
-// A 16 GiB machine with `used` GiB in use and 2 GiB free.
+// A 16 GB machine with `used` GB in use and 2 GB free.
 MemoryReading reading(double used, MemoryPressure pressure = MemoryPressure::normal, double swap = 0)
 {
     MemoryReading memory;
-    memory.totalBytes = quint64(16 * bytesPerGiB);
-    memory.usedBytes = quint64(used * bytesPerGiB);
-    memory.freeBytes = quint64(2 * bytesPerGiB);
+    memory.totalBytes = quint64(16 * bytesPerGB);
+    memory.usedBytes = quint64(used * bytesPerGB);
+    memory.freeBytes = quint64(2 * bytesPerGB);
     memory.pressure = pressure;
-    memory.swapUsedBytes = quint64(swap * bytesPerGiB);
+    memory.swapUsedBytes = quint64(swap * bytesPerGB);
     return memory;
 }
 
-// Swap that climbed from 0.5 GiB to `now` GiB in the last 25 minutes.
+// Swap that climbed from 0.5 GB to `now` GB in the last 25 minutes.
 QList<Sample> swapClimb(const Clock &clock, double now)
 {
-    return lastHour(clock, [now](double ago) { return ago > 1500 ? 0.5 * bytesPerGiB : (now - (now - 0.5) * ago / 1500) * bytesPerGiB; });
+    return lastHour(clock, [now](double ago) { return ago > 1500 ? 0.5 * bytesPerGB : (now - (now - 0.5) * ago / 1500) * bytesPerGB; });
 }
 
 } // namespace
@@ -85,7 +85,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
          [](const Clock &clock) {
              MemoryReading m = reading(8, MemoryPressure::normal, 1.2);
              m.swapHistory = lastHour(clock, [](double ago) {
-                 return ago > 1500 ? 0.5 * bytesPerGiB : ago > 600 ? 1.6 * bytesPerGiB : 1.2 * bytesPerGiB; // peak +1.1, now +0.7
+                 return ago > 1500 ? 0.5 * bytesPerGB : ago > 600 ? 1.6 * bytesPerGB : 1.2 * bytesPerGB; // peak +1.1, now +0.7
              });
              return m;
          },
@@ -95,7 +95,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
         {"rising fast outranks heavy swap",
          [](const Clock &clock) {
              MemoryReading m = reading(9.2, MemoryPressure::normal, 9);
-             m.usedHistory = lastHour(clock, [](double ago) { return ago > 300 ? 8 * bytesPerGiB : (8 + 1.2 * (300 - ago) / 300) * bytesPerGiB; });
+             m.usedHistory = lastHour(clock, [](double ago) { return ago > 300 ? 8 * bytesPerGB : (8 + 1.2 * (300 - ago) / 300) * bytesPerGB; });
              return m;
          },
          L::normal, L::warning, L::warning, QStringLiteral("Rising fast · ") + gb(2) + QStringLiteral(" free"),
@@ -131,7 +131,7 @@ TEST(MemoryStatus, ChoosesTheStatusByLevelsAndSwap)
         EngineFixture f;
         f.defaults->setValue(SettingsKey::swapLimit, 50.0);
         const PillarStatus status =
-            f.engine->memory().memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB)),
+            f.engine->memory().memoryStatus(c.make(f.clock), processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGB)),
                                    c.diskLevel);
         EXPECT_EQ(status.pillar, Pillar::memory);
         EXPECT_EQ(status.level, c.level);
@@ -163,8 +163,8 @@ TEST(MemoryStatus, AdviceClosingOrRestart)
         {"a culprit that may be quit", 2, reading(14), true, closing, true},
         {"a protected culprit keeps the text", std::nullopt, reading(14), false, closing, false},
         {"a week up at a warning", 10, reading(14), true, restart, false},
-        {"a week up, calm, 5 GiB of swap", 10, reading(4, MemoryPressure::normal, 5), true, restart, false},
-        {"a week up, calm, 3 GiB of swap", 10, reading(4, MemoryPressure::normal, 3), true, std::nullopt, false},
+        {"a week up, calm, 5 GB of swap", 10, reading(4, MemoryPressure::normal, 5), true, restart, false},
+        {"a week up, calm, 3 GB of swap", 10, reading(4, MemoryPressure::normal, 3), true, std::nullopt, false},
         {"calm and young", 1, reading(4), true, std::nullopt, false},
     };
     for (const Case &c : cases) {
@@ -176,7 +176,7 @@ TEST(MemoryStatus, AdviceClosingOrRestart)
         f.rebuild();
         if (c.quittable)
             f.quittable.insert(9);
-        const ProcessUsage chrome = processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGiB));
+        const ProcessUsage chrome = processUsage(9, QStringLiteral("Chrome"), 10, quint64(3 * bytesPerGB));
         const PillarStatus status = f.engine->memory().memoryStatus(c.memory, chrome, L::normal);
         EXPECT_EQ(status.advice, c.advice);
         if (c.action)
@@ -190,9 +190,9 @@ TEST(MemoryStatus, NoMemoryReadsAsNothingInUse)
 {
     EngineFixture f;
     MemoryReading empty;
-    empty.swapUsedBytes = quint64(bytesPerGiB);
+    empty.swapUsedBytes = quint64(bytesPerGB);
     const PillarStatus status = f.engine->memory().memoryStatus(empty, std::nullopt, L::critical);
     EXPECT_EQ(status.level, L::normal);
     EXPECT_EQ(status.swapLevel, L::normal);
-    EXPECT_EQ(status.message, QStringLiteral("0 MB of 0 MB in use."));
+    EXPECT_EQ(status.message, QStringLiteral("0 KB of 0 KB in use."));
 }

@@ -205,7 +205,8 @@ TEST(NoTrayLaunch, AWindowOpenedAfterALaunchAtLoginTellsWhyAndRunsTheGuide)
                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                             QStringLiteral("--height"), QStringLiteral("24"), QStringLiteral("--SetDockType"),
                             QStringLiteral("true")});
-        adviceWent = tray.waitForStarted(5000) && logged("Orlicat: a tray shows the icon now; the advice goes");
+        // Told by the window itself, once the banner no longer shows the advice.
+        adviceWent = tray.waitForStarted(5000) && logged("Orlicat: the window no longer shows the no-tray advice");
     } else {
         std::cout << "no trayer: the late tray is not tried" << std::endl;
     }

@@ -135,9 +135,9 @@ TEST(NotificationManager, PostsReplacesAndAnswersActions)
     EXPECT_EQ(calls[0].replacesId, 0u);
     EXPECT_EQ(calls[0].summary, "Processor busy");
     EXPECT_EQ(calls[0].body, "It has been at 97% for two minutes. Quit it.");
-    EXPECT_EQ(calls[0].actions, QStringList({"default", "Show in Orlicat", "showInApp", "Show in Orlicat",
-                                             "snoozeHour", "Mute for 1 hour", "openSystemMonitor",
-                                             "Open System Monitor"}));
+    // One "Show in Orlicat", on the default action (a click on the bubble).
+    EXPECT_EQ(calls[0].actions, QStringList({"default", "Show in Orlicat", "snoozeHour", "Mute for 1 hour",
+                                             "openSystemMonitor", "Open System Monitor"}));
     EXPECT_EQ(calls[0].hints.value("urgency").toInt(), 1); // load: kept off the screen's top once read
     EXPECT_EQ(calls[0].hints.value("category").toString(), "orlicat.pillar");
     EXPECT_EQ(calls[0].hints.value("desktop-entry").toString(), "orlicat");
@@ -158,7 +158,7 @@ TEST(NotificationManager, PostsReplacesAndAnswersActions)
     EXPECT_FALSE(calls[2].hints.contains("sound-name"));
 
     server.invoke(1, "default");
-    server.invoke(1, "showInApp");
+    server.invoke(1, "default");
     server.invoke(99, "default");
     ASSERT_TRUE(spinUntil([&] { return rig.opened.size() == 2; }));
     EXPECT_EQ(rig.opened, QStringList({"cpu 4242", "cpu 4242"}));

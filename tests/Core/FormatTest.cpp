@@ -81,7 +81,7 @@ TEST(Format, StorageChoosesTheUnitBeforeRounding)
     };
     for (const Case &c : cases) {
         ScopedLanguage language(c.locale);
-        EXPECT_EQ(Format::storage(c.bytes), QString::fromUtf8(c.expected)) << c.bytes;
+        EXPECT_EQ(Format::bytes(c.bytes), QString::fromUtf8(c.expected)) << c.bytes;
     }
 }
 
@@ -140,24 +140,26 @@ TEST(Format, RatesAndSignedBytes)
     {
         ScopedLanguage language(english);
         const std::pair<QString, QString> cases[] = {
-            {Format::processRate(0), QStringLiteral("0 KB/s")},
-            {Format::processRate(100), lessThanOne},
-            {Format::processRate(511), lessThanOne},
-            {Format::processRate(512), QStringLiteral("0 KB/s")}, // 0.5 rounds to even
-            {Format::processRate(1023), QStringLiteral("1 KB/s")},
-            {Format::processRate(1048575), QStringLiteral("1,024 KB/s")},
-            {Format::processRate(1048576), QStringLiteral("1.0 MB/s")},
-            {Format::signedBytes(0), QStringLiteral("+0 MB")},
-            {Format::signedBytes(5 * 1048576.0), QStringLiteral("+5 MB")},
-            {Format::signedBytes(-1610612736), minus + QStringLiteral("1.5 GB")},
-            {Format::signedBytes(1073741823.6), QStringLiteral("+1.0 GB")}, // rounds up into GB
+            {Format::rate(0), QStringLiteral("0 KB/s")},
+            {Format::rate(100), lessThanOne},
+            {Format::rate(499), lessThanOne},
+            {Format::rate(500), QStringLiteral("0 KB/s")}, // 0.5 rounds to even
+            {Format::rate(1023), QStringLiteral("1 KB/s")},
+            {Format::rate(999999), QStringLiteral("1,000 KB/s")},
+            {Format::rate(1e6), QStringLiteral("1.0 MB/s")},
+            {Format::rate(1048576), QStringLiteral("1.0 MB/s")},
+            {Format::signedBytes(0), QStringLiteral("+0 KB")},
+            {Format::signedBytes(5e6), QStringLiteral("+5 MB")},
+            {Format::signedBytes(-1.5e9), minus + QStringLiteral("1.5 GB")},
+            {Format::signedBytes(1073741824), QStringLiteral("+1.1 GB")},
+            {Format::signedBytes(999999999.6), QStringLiteral("+1.0 GB")}, // rounds up into GB
         };
         for (const auto &[actual, expected] : cases)
             EXPECT_EQ(actual, expected);
     }
     ScopedLanguage language(portuguese);
-    EXPECT_EQ(Format::processRate(1048576 * 2.25), QStringLiteral("2,2 MB/s"));
-    EXPECT_EQ(Format::signedBytes(-1610612736), minus + QStringLiteral("1,5 GB"));
+    EXPECT_EQ(Format::rate(2.25e6), QStringLiteral("2,2 MB/s"));
+    EXPECT_EQ(Format::signedBytes(-1.5e9), minus + QStringLiteral("1,5 GB"));
 }
 
 TEST(Format, TemperatureUsesTheLocalesPreferredScale)

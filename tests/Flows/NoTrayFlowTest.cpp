@@ -13,6 +13,9 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QSplitter>
 
@@ -52,35 +55,86 @@ NoTrayBanner *bannerOf(const Program &program)
 
 } // namespace
 
-// Which desktop the advice is for, from what the session tells.
-TEST(NoTrayAdvice, NamesWhatFitsTheDesktopFound)
+// Which desktop the advice is for, from what the session tells, and what
+// each session is told: nothing a session cannot run (X11 trays on Wayland),
+// nothing about a bar that is not there.
+TEST(NoTrayAdvice, FitsTheSessionItIsShownIn)
 {
     using NoTrayAdvice::Desktop;
     struct Case
     {
         const char *current;
+        const char *sessionType;
         bool swaySocket;
+        QStringList bars;
         Desktop desktop;
-        const char *words;
+        QStringList says;
+        QStringList never;
     };
+    const QStringList x11Trays{QStringLiteral("trayer"), QStringLiteral("stalonetray")};
+    const QString waybar = QStringLiteral("waybar");
+    const QString swaybar = QStringLiteral("swaybar");
+    const QString waybarModules = QStringLiteral("waybar's"); // "waybar" alone is part of "swaybar"
     const Case cases[] = {
-        {"GNOME", false, Desktop::gnome, "AppIndicator"},
-        {"ubuntu:GNOME", false, Desktop::gnome, "AppIndicator"},
-        {"KDE", false, Desktop::kde, "System Tray widget"},
-        {"XFCE", false, Desktop::xfce, "Status Tray Plugin"},
-        {"sway", false, Desktop::sway, "waybar"},
-        {"", true, Desktop::sway, "waybar"},
-        {"openbox", false, Desktop::other, "applications menu"},
+        {"GNOME", "wayland", false, {}, Desktop::gnome, {QStringLiteral("AppIndicator")}, x11Trays},
+        {"ubuntu:GNOME", "x11", false, {}, Desktop::gnome, {QStringLiteral("AppIndicator")}, x11Trays},
+        {"KDE", "wayland", false, {}, Desktop::kde, {QStringLiteral("System Tray widget")}, x11Trays},
+        {"XFCE", "x11", false, {}, Desktop::xfce, {QStringLiteral("Status Tray Plugin")}, x11Trays},
+        {"sway", "wayland", false, {waybar}, Desktop::sway, {QStringLiteral("waybar"), QStringLiteral("\"tray\"")},
+         x11Trays + QStringList{swaybar}},
+        {"", "", true, {waybar, swaybar}, Desktop::sway, {QStringLiteral("waybar")}, x11Trays},
+        {"sway", "wayland", true, {swaybar}, Desktop::sway, {QStringLiteral("tray_output none")},
+         x11Trays + QStringList{waybarModules}},
+        {"sway", "wayland", true, {}, Desktop::sway, {QStringLiteral("bar block"), QStringLiteral("applications menu")},
+         x11Trays + QStringList{waybarModules}},
+        {"", "wayland", false, {}, Desktop::other, {QStringLiteral("Wayland"), QStringLiteral("applications menu")},
+         {QStringLiteral("stalonetray"), waybar, QStringLiteral("run a small tray")}},
+        {"weston", "", false, {}, Desktop::other, {QStringLiteral("Wayland")}, {QStringLiteral("run a small tray")}},
+        {"labwc:wlroots", "wayland", false, {waybar}, Desktop::other, {QStringLiteral("waybar")}, x11Trays},
+        {"openbox", "x11", false, {}, Desktop::other, x11Trays + QStringList{QStringLiteral("applications menu")},
+         {QStringLiteral("Wayland"), waybar}},
+        {"", "", false, {}, Desktop::other, x11Trays, {QStringLiteral("Wayland")}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.current);
+        SCOPED_TRACE(std::string(c.current) + " " + c.sessionType + " " + c.bars.join(QLatin1Char(',')).toStdString());
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(c.current));
+        if (*c.sessionType)
+            environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QString::fromLatin1(c.sessionType));
+        // Weston says nothing of itself but its display.
+        if (QLatin1String(c.current) == QLatin1String("weston"))
+            environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-1"));
         if (c.swaySocket)
             environment.insert(QStringLiteral("SWAYSOCK"), QStringLiteral("/run/user/1000/sway-ipc.sock"));
         EXPECT_EQ(NoTrayAdvice::desktop(environment), c.desktop);
-        EXPECT_TRUE(NoTrayAdvice::text(c.desktop).contains(QLatin1String(c.words)));
+        const QString text = NoTrayAdvice::text({NoTrayAdvice::desktop(environment),
+                                                 NoTrayAdvice::isWayland(environment), c.bars});
+        for (const QString &word : c.says)
+            EXPECT_TRUE(text.contains(word)) << qPrintable(word) << " missing from: " << qPrintable(text);
+        for (const QString &word : c.never)
+            EXPECT_FALSE(text.contains(word)) << qPrintable(word) << " in: " << qPrintable(text);
     }
+}
+
+// The bars are found by their processes' names.
+TEST(NoTrayAdvice, FindsTheBarsThatRun)
+{
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    const auto process = [&proc](const char *pid, const QByteArray &comm) {
+        ASSERT_TRUE(QDir(proc.path()).mkpath(QLatin1String(pid)));
+        QFile file(proc.filePath(QLatin1String(pid) + QStringLiteral("/comm")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(comm);
+    };
+    process("1", "systemd\n");
+    process("420", "waybar\n");
+    process("421", "waybar\n");
+    process("77", "swaybar\n");
+    process("self", "waybar\n"); // not a process of its own
+    ASSERT_TRUE(QDir(proc.path()).mkpath(QStringLiteral("99"))); // gone before its name is read
+    EXPECT_EQ(NoTrayAdvice::runningBars(proc.path()), QStringList({QStringLiteral("swaybar"), QStringLiteral("waybar")}));
+    EXPECT_TRUE(NoTrayAdvice::runningBars(proc.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
 // A plain launch on a desktop with no tray (the offscreen platform has
@@ -185,17 +239,42 @@ TEST(NoTrayFlows, OneGuideAtATimeAndItsEndReleasesTheAlerts)
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !held(); })) << "the alerts stayed held";
 }
 
+// The guide the popover opens once a tray has come goes on at the page the
+// window's guide had reached, not at the first.
+TEST(NoTrayFlows, ThePopoversGuideGoesOnWhereTheWindowsLeftOff)
+{
+    Program program;
+    program.delegate->defaults().setValue(SettingsKey::hasCompletedOnboarding, false);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }, 20000));
+    NoTrayBanner *banner = bannerOf(program);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->guide() && banner->guide()->isVisible(); }, 20000));
+    auto *windowGuide = qobject_cast<OnboardingView *>(banner->guide());
+    ASSERT_NE(windowGuide, nullptr);
+    ASSERT_TRUE(click(windowGuide->advanceButton()));
+    ASSERT_TRUE(click(windowGuide->advanceButton()));
+    ASSERT_EQ(windowGuide->page(), 2);
+
+    ASSERT_TRUE(program.openPopover());
+    auto *popoverGuide = program.popoverContent()->findChild<OnboardingView *>();
+    ASSERT_NE(popoverGuide, nullptr);
+    EXPECT_EQ(popoverGuide->page(), 2);
+    ASSERT_TRUE(click(popoverGuide->advanceButton()));
+    EXPECT_EQ(popoverGuide->page(), 3);
+}
+
 // On a desktop with no tray at all the advice names a small tray to run, and
 // the band takes the height its two lines need at the window's width.
 TEST(NoTrayFlows, TheBannerFitsItsTextAtTheWindowsWidth)
 {
     ScopedVariable desktop("XDG_CURRENT_DESKTOP", "openbox");
+    ScopedVariable session("XDG_SESSION_TYPE", "x11");
     Program program;
     ASSERT_TRUE(TestSupport::spinUntil([&] { return program.window() && program.window()->isVisible(); }));
     program.window()->resize(1112, 680);
     NoTrayBanner *banner = bannerOf(program);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->isVisible(); }));
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->isVisible() && !banner->adviceText()->text().isEmpty(); }));
     EXPECT_TRUE(banner->adviceText()->text().contains(QStringLiteral("trayer")));
     EXPECT_TRUE(banner->adviceText()->text().contains(QStringLiteral("stalonetray")));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return banner->width() == program.window()->width(); }));

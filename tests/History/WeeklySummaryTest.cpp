@@ -61,7 +61,7 @@ TEST(WeeklySummaryTest, AnEmptyWeekIsQuiet)
 {
     const WeeklySummary summary = WeeklySummary::compute(inputs({}));
     EXPECT_EQ(summary.headline(), QStringLiteral("A quiet week: no problems."));
-    EXPECT_EQ(summary.compactText(), QStringLiteral("No problems \u00B7 0 MB"));
+    EXPECT_EQ(summary.compactText(), QStringLiteral("No problems \u00B7 0 KB"));
     EXPECT_EQ(summary.notificationBody(), summary.headline());
     EXPECT_FALSE(summary.worst);
     EXPECT_FALSE(summary.mostAffected());
@@ -118,7 +118,7 @@ TEST(WeeklySummaryTest, PlacesEventsByTheirStartAlone)
     EXPECT_EQ(summary.previousProblems->problems.value(Pillar::disk), 1);
     EXPECT_DOUBLE_EQ(summary.current.warningSeconds, 40);
     EXPECT_EQ(summary.worst, edge);
-    EXPECT_EQ(summary.compactText(), QStringLiteral("2 problems \u00B7 40 s \u00B7 0 MB"));
+    EXPECT_EQ(summary.compactText(), QStringLiteral("2 problems \u00B7 40 s \u00B7 0 KB"));
 }
 
 TEST(WeeklySummaryTest, AWeekAcrossADaylightSavingChangeHasItsRealLength)
@@ -158,21 +158,21 @@ TEST(WeeklySummaryTest, TiesGoToMoreProblemsThenToThePillarOrderAndToTheFirstEve
     summary = WeeklySummary::compute(inputs({first, second}));
     EXPECT_EQ(summary.mostAffected(), Pillar::cpu);
 
-    summary.current.dataBytes = 3.5 * 1073741824.0;
+    summary.current.dataBytes = 3.5e9;
     EXPECT_EQ(summary.notificationBody(),
               QStringLiteral("2 problems in the last 7 days, 3 min in total. Most affected: Processor. "
                              "Data used: 3.5 GB."));
 }
 
-TEST(WeeklySummaryTest, DataTextUsesBinaryUnits)
+TEST(WeeklySummaryTest, DataTextUsesDecimalUnits)
 {
     const struct
     {
         double bytes;
         const char *text;
     } cases[] = {
-        {1073741824.0, "1.0 GB"}, {5 * 1048576.0, "5 MB"}, {-5, "0 MB"}, {0, "0 MB"},
-        {1073741823.0, "1,024 MB"}, {1e30, "931,322,574.6 GB"}, {std::nan(""), "0 MB"},
+        {1e9, "1.0 GB"}, {5e6, "5 MB"}, {-5, "0 KB"}, {0, "0 KB"},
+        {999'999'999.0, "1,000 MB"}, {1e30, "1,000,000.00 TB"}, {std::nan(""), "0 KB"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(WeeklySummary::dataText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;

@@ -132,9 +132,9 @@ TEST(NetworkSection, HeadlineLevelAndRowsByConnection)
 
 TEST(NetworkSection, RatesRouterDNSAndWiFiRows)
 {
-    // The 1 MiB/s boundary.
-    EXPECT_EQ(SectionTexts::rate(1048576), Format::number(1.0, 1) + QStringLiteral(" MB/s"));
-    EXPECT_EQ(SectionTexts::rate(1048575), Format::number(1048575.0 / 1024, 0) + QStringLiteral(" KB/s"));
+    // The 1 MB/s boundary.
+    EXPECT_EQ(SectionTexts::rate(1e6), Format::number(1.0, 1) + QStringLiteral(" MB/s"));
+    EXPECT_EQ(SectionTexts::rate(999'499), Format::number(999, 0) + QStringLiteral(" KB/s"));
 
     NetworkSectionInputs in = onlineSection();
     in.targets = {target(QStringLiteral("1.1.1.1"), 12, LatencyMethod::icmp)};
@@ -234,8 +234,8 @@ TEST(CPUAndMemorySections, LevelsValuesAndSwap)
     EXPECT_EQ(PillarSections::cpu(cpu, lightPalette).chart.color, lightPalette.red);
 
     MemorySectionInputs memory;
-    memory.used = 8ull << 30;
-    memory.total = 16ull << 30;
+    memory.used = 8'000'000'000ull;
+    memory.total = 16'000'000'000ull;
     memory.pressure = MemoryPressure::critical;
     model = PillarSections::memory(memory, lightPalette);
     EXPECT_EQ(model.frame.value, QStringLiteral("8.0"));
@@ -243,7 +243,7 @@ TEST(CPUAndMemorySections, LevelsValuesAndSwap)
     EXPECT_EQ(model.details.at(0).trailingColor, lightPalette.red) << "pressure critical";
     EXPECT_FALSE(model.details.at(1).color.isValid()) << "while the swap level is normal";
 
-    const double mib = 1024.0 * 1024.0;
+    const double mib = 1e6;
     struct Case
     {
         std::uint64_t used;
@@ -251,10 +251,10 @@ TEST(CPUAndMemorySections, LevelsValuesAndSwap)
         QString expected;
     };
     const QList<Case> cases{
-        {512ull << 20, std::nullopt, QStringLiteral("Swap 512 MB")},
-        {1ull << 30, 64 * mib, QStringLiteral("Swap 1.0 GB · ") + Format::signedBytes(64 * mib) + QStringLiteral(" in 1 h")},
-        {1ull << 30, 64 * mib - 1, QStringLiteral("Swap 1.0 GB")},
-        {1ull << 30, -100 * mib, QStringLiteral("Swap 1.0 GB · ") + Format::signedBytes(-100 * mib) + QStringLiteral(" in 1 h")},
+        {512'000'000ull, std::nullopt, QStringLiteral("Swap 512 MB")},
+        {1'000'000'000ull, 64 * mib, QStringLiteral("Swap 1.0 GB · ") + Format::signedBytes(64 * mib) + QStringLiteral(" in 1 h")},
+        {1'000'000'000ull, 64 * mib - 1, QStringLiteral("Swap 1.0 GB")},
+        {1'000'000'000ull, -100 * mib, QStringLiteral("Swap 1.0 GB · ") + Format::signedBytes(-100 * mib) + QStringLiteral(" in 1 h")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PillarSections::swapText(c.used, c.change), c.expected);
@@ -276,10 +276,10 @@ TEST(DiskGPUBatteryThermalSections, RowsComeAndGoWithTheirReadings)
     EXPECT_FALSE(model.frame.value.contains(u'<')) << "plain text, no markup";
 
     GPUSectionInputs gpu;
-    gpu.usedMemory = 900ull << 20;
+    gpu.usedMemory = 900'000'000ull;
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 900 MB"));
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(1).text, QStringLiteral("Graphics"));
-    gpu.usedMemory = 3ull << 29;
+    gpu.usedMemory = 1'500'000'000;
     EXPECT_EQ(PillarSections::gpu(gpu, lightPalette).details.at(0).text, QStringLiteral("Memory in use 1.5 GB"));
 
     BatterySectionInputs battery;
@@ -323,8 +323,8 @@ TEST(ProcessSection, ColumnsColoursAndRows)
     for (const Case &c : {Case{79.9, lightPalette.primary}, Case{80.0, lightPalette.orange}, Case{119.9, lightPalette.orange},
                           Case{120.0, lightPalette.red}})
         EXPECT_EQ(ProcessSectionModel::cpuColor(c.percent, 80, lightPalette), c.colour) << c.percent;
-    EXPECT_EQ(ProcessSectionModel::memoryText(1ull << 30), QStringLiteral("1.0 GB"));
-    EXPECT_EQ(ProcessSectionModel::memoryText(512ull << 20), QStringLiteral("512 MB"));
+    EXPECT_EQ(ProcessSectionModel::memoryText(1'000'000'000ull), QStringLiteral("1.0 GB"));
+    EXPECT_EQ(ProcessSectionModel::memoryText(512'000'000ull), QStringLiteral("512 MB"));
     EXPECT_EQ(ProcessSectionModel::energyText(0.04), QStringLiteral("< 0.1 W"));
     EXPECT_EQ(ProcessSectionModel::energyText(0.0), QStringLiteral("0.0 W"));
     EXPECT_EQ(ProcessSectionModel::energyText(std::nullopt), QStringLiteral("—")) << "not available, never zero";

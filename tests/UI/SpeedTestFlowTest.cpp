@@ -174,14 +174,14 @@ TEST(SpeedTestFlow, TheMeteredEstimateFollowsTheLastMLabTest)
         QString estimate;
     } cases[] = {
         {"none", {}, QStringLiteral("from 25 MB to more than 1.0 GB of data, depending on the speed")},
-        {"M-Lab", {result(SpeedTestEngine::mlab, 700 * 1024 * 1024)},
+        {"M-Lab", {result(SpeedTestEngine::mlab, 700'000'000)},
          QStringLiteral("about 700 MB of data, like the last test")},
-        {"no engine", {result(std::nullopt, 1536LL * 1024 * 1024)},
+        {"no engine", {result(std::nullopt, 1'536'000'000LL)},
          QStringLiteral("about 1.5 GB of data, like the last test")},
-        {"the other engine only", {result(SpeedTestEngine::networkQuality, 700 * 1024 * 1024)},
+        {"the other engine only", {result(SpeedTestEngine::networkQuality, 700'000'000)},
          QStringLiteral("from 25 MB to more than 1.0 GB of data, depending on the speed")},
         {"the other engine newer",
-         {result(SpeedTestEngine::networkQuality, 90 * 1024 * 1024), result(SpeedTestEngine::mlab, 300 * 1024 * 1024)},
+         {result(SpeedTestEngine::networkQuality, 90'000'000), result(SpeedTestEngine::mlab, 300'000'000)},
          QStringLiteral("about 300 MB of data, like the last test")},
         {"nothing recorded", {result(SpeedTestEngine::mlab, 0)},
          QStringLiteral("from 25 MB to more than 1.0 GB of data, depending on the speed")},

@@ -41,7 +41,7 @@ SpeedTestResult mlab(int hoursAgo, double down, std::optional<double> up = 12, s
     r.loadedLatencyMs = 64;
     r.city = QStringLiteral("Frankfurt");
     r.country = QStringLiteral("DE");
-    r.transferredBytes = 640LL * 1024 * 1024;
+    r.transferredBytes = 640'000'000LL;
     r.engine = SpeedTestEngine::mlab;
     return r;
 }
@@ -89,10 +89,11 @@ TEST(SpeedTestTexts, RatesLatenciesAndSizes)
     EXPECT_EQ(SpeedTestTexts::latency(23.6), QStringLiteral("24 ms"));
 
     SpeedTestResult exactly = mlab(1, 50);
-    exactly.transferredBytes = 1024LL * 1024 * 1024;
+    exactly.transferredBytes = 1'000'000'000LL;
     EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1.0 GB used")));
     exactly.transferredBytes -= 1;
-    EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1,024 MB used")));
+    EXPECT_TRUE(SpeedTestModels::latest(exactly, now).details.endsWith(QStringLiteral("1,000 MB used")))
+        << SpeedTestModels::latest(exactly, now).details.toStdString();
 }
 
 TEST(SpeedTestTexts, ProgressNamesThePhaseAndTheLiveRate)

@@ -192,10 +192,10 @@ TEST(StatusItemModel, ValueTexts)
 {
     StatusReadings r;
     r.cpuUsage = 0.424;
-    r.memoryUsedBytes = (3ull << 30) + (1ull << 29);
+    r.memoryUsedBytes = 3'500'000'000;
     r.latencyMs = 23.4;
-    r.downloadBytesPerSecond = 2.5 * 1024 * 1024;
-    r.uploadBytesPerSecond = 512 * 1024 - 1;
+    r.downloadBytesPerSecond = 2.5e6;
+    r.uploadBytesPerSecond = 512'000 - 1;
     r.readIOPS = 12;
     r.writeIOPS = 3;
     r.gpuUsage = 0.05;
@@ -220,7 +220,7 @@ TEST(StatusItemModel, ValueTexts)
     r.latencyMs = 10;
     EXPECT_EQ(menuBarText(M::latency, r), QStringLiteral("off"));
 
-    r.memoryUsedBytes = 512ull << 20;
+    r.memoryUsedBytes = 512'000'000;
     EXPECT_EQ(menuBarText(M::memory, r), QStringLiteral("512 MB"));
 
     const MenuBarReadout::Stack disk = menuBarStack(M::disk, r);

@@ -22,8 +22,8 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr double chartMiB = 1024.0 * 1024.0;
-constexpr double chartGiB = 1024.0 * chartMiB;
+constexpr double chartMB = 1e6;
+constexpr double chartGB = 1e9;
 
 const QDateTime chartStart = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
@@ -329,17 +329,17 @@ TEST(TrendChart, EmptyChartCountsAsNoDataWhileHeld)
     EXPECT_EQ(chart.shown()->opacity, 0);
 }
 
-TEST(DailyDataPlot, ByteAxisLabelsAreBinary)
+TEST(DailyDataPlot, ByteAxisLabelsAreDecimal)
 {
     const LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
     const QList<std::pair<double, QString>> cases{
-        {1'610'612'736, QStringLiteral("1.5 GB")},
-        {524'288'000, QStringLiteral("500 MB")},
-        {0, QStringLiteral("0 MB")},
-        {-4096, QStringLiteral("0 MB")},
-        {chartGiB, QStringLiteral("1.0 GB")},
-        {chartGiB - 1, QStringLiteral("1,024 MB")},
-        {NAN, QStringLiteral("0 MB")},
+        {1.5 * chartGB, QStringLiteral("1.5 GB")},
+        {500 * chartMB, QStringLiteral("500 MB")},
+        {0, QStringLiteral("0 KB")},
+        {-4096, QStringLiteral("0 KB")},
+        {chartGB, QStringLiteral("1.0 GB")},
+        {chartGB - 1, QStringLiteral("1,000 MB")},
+        {NAN, QStringLiteral("0 KB")},
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(DailyDataPlot::byteLabel(value), text) << value;
@@ -348,11 +348,11 @@ TEST(DailyDataPlot, ByteAxisLabelsAreBinary)
 TEST(DailyDataPlot, AboutThreeRoundTicksCoverThePeak)
 {
     const QList<std::pair<double, QList<double>>> cases{
-        {5 * chartMiB, {0, 2 * chartMiB, 4 * chartMiB, 6 * chartMiB}},
-        {1.5 * chartGiB, {0, 0.5 * chartGiB, 1 * chartGiB, 1.5 * chartGiB}},
-        {700 * chartMiB, {0, 250 * chartMiB, 500 * chartMiB, 750 * chartMiB}},
-        {12 * chartGiB, {0, 5 * chartGiB, 10 * chartGiB, 15 * chartGiB}},
-        {1, {0, chartMiB}},
+        {5 * chartMB, {0, 2 * chartMB, 4 * chartMB, 6 * chartMB}},
+        {1.5 * chartGB, {0, 0.5 * chartGB, 1 * chartGB, 1.5 * chartGB}},
+        {700 * chartMB, {0, 250 * chartMB, 500 * chartMB, 750 * chartMB}},
+        {12 * chartGB, {0, 5 * chartGB, 10 * chartGB, 15 * chartGB}},
+        {1, {0, chartMB}},
     };
     for (const auto &[peak, ticks] : cases)
         EXPECT_EQ(DailyDataPlot::byteTicks(peak), ticks) << peak;
@@ -363,7 +363,7 @@ TEST(DailyDataPlot, DataAndDays)
 {
     EXPECT_FALSE((DailyDataPlot{{}, {}}.hasData()));
     EXPECT_FALSE((DailyDataPlot{chartSamples({0, 0}, 86400), chartSamples({0}, 86400)}.hasData()));
-    EXPECT_TRUE((DailyDataPlot{chartSamples({5 * chartMiB}), {}}.hasData()));
+    EXPECT_TRUE((DailyDataPlot{chartSamples({5 * chartMB}), {}}.hasData()));
 
     const QTimeZone utc = QTimeZone::utc();
     const QDateTime noon(QDate(2026, 5, 11), QTime(12, 0), utc);
@@ -389,7 +389,7 @@ TEST(DailyDataChart, PlaceholderWhileAllZero)
     chart.setData(chartSamples({0, 0}, 86400), {});
     chart.refresher().flush();
     EXPECT_FALSE(placeholder->isHidden());
-    chart.setData(chartSamples({0, 5 * chartMiB}, 86400), {});
+    chart.setData(chartSamples({0, 5 * chartMB}, 86400), {});
     chart.refresher().flush();
     EXPECT_TRUE(placeholder->isHidden());
 }

@@ -73,7 +73,7 @@ class NoTrayStage final : public QWidget
 public:
     NoTrayStage(const WindowSection &section, QSize size)
     {
-        NoTrayNotice::shared().setAdvice(NoTrayAdvice::text(NoTrayAdvice::Desktop::other));
+        NoTrayNotice::shared().setAdvice(NoTrayAdvice::text({NoTrayAdvice::Desktop::other, false, {}}));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new WindowStage(section, size));

@@ -120,7 +120,7 @@ QWidget *processTableViews()
 QWidget *activeBlocks()
 {
     const auto rates = [](const ProcessUsage &p) {
-        return std::pair{Format::processRate(p.networkIn), Format::processRate(p.networkOut)};
+        return std::pair{Format::rate(p.networkIn), Format::rate(p.networkOut)};
     };
     auto *two = new ActiveProcessesBlock(rates);
     QList<ProcessUsage> rows{usage(1, QStringLiteral("firefox-esr"), 3, 900), usage(2, QStringLiteral("thunderbird"), 1, 400),

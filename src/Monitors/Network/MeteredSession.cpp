@@ -23,9 +23,7 @@ QString MeteredSession::usageText() const
 {
     // Adding two counters may wrap like the counters themselves; the sum is shown as counted.
     const double total = double(downloadBytes + uploadBytes);
-    const double gib = total / double(1ull << 30);
-    const QString amount = gib >= 1 ? Format::number(gib, 1) + QStringLiteral(" GB")
-                                    : Format::number(total / double(1ull << 20), 0) + QStringLiteral(" MB");
+    const QString amount = Format::bytes(total);
     const QString line = kind == MeteredKind::hotspot
         ? QCoreApplication::translate("MeteredSession", "Hotspot · %1 used").arg(amount)
         : QCoreApplication::translate("MeteredSession", "Low Data Mode · %1 used").arg(amount);

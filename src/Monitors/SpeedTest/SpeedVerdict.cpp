@@ -15,9 +15,6 @@ double megabits(double bytesPerSecond)
     return bytesPerSecond * 8 / 1'000'000;
 }
 
-constexpr double mebibyte = 1024.0 * 1024.0;
-constexpr double gibibyte = 1024.0 * mebibyte;
-
 } // namespace
 
 std::optional<SpeedVerdict> grade(const SpeedTestResult &result)
@@ -108,9 +105,7 @@ namespace SpeedTestPlan {
 QString sizeText(double bytes)
 {
     // The unit is not translated.
-    if (bytes / gibibyte >= 1)
-        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
+    return Format::bytes(bytes);
 }
 
 std::optional<qint64> estimatedBytes(const std::optional<SpeedTestResult> &last, SpeedTestEngine engine)
@@ -127,8 +122,8 @@ QString estimateText(const std::optional<SpeedTestResult> &last, SpeedTestEngine
         return QCoreApplication::translate("SpeedTestPlan", "about %1 of data, like the last test")
             .arg(sizeText(double(*bytes)));
     const bool mlab = engine == SpeedTestEngine::mlab;
-    const double low = mlab ? 25 * mebibyte : 30 * mebibyte;
-    const double high = mlab ? gibibyte : 2 * gibibyte;
+    const double low = mlab ? 25 * Format::megabyte : 30 * Format::megabyte;
+    const double high = mlab ? Format::gigabyte : 2 * Format::gigabyte;
     //: %1 and %2 are amounts of data such as "25 MB" and "1.0 GB"
     return QCoreApplication::translate("SpeedTestPlan", "from %1 to more than %2 of data, depending on the speed")
         .arg(sizeText(low), sizeText(high));

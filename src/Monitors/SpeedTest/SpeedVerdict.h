@@ -37,7 +37,7 @@ QString sentence(Responsiveness level);
 // About how much data a speed test will use, told before it starts.
 namespace SpeedTestPlan {
 
-// An amount of data: "1.5 GB" from a gibibyte up, else "700 MB" (1024-based).
+// An amount of data, as Format::bytes.
 QString sizeText(double bytes);
 
 // What the last test of `engine` moved; none without one of that engine or when it counted nothing.

@@ -18,8 +18,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr double mebibyte = 1024.0 * 1024.0;
-constexpr double gibibyte = 1024.0 * mebibyte;
 const QColor systemGray(142, 142, 147);
 
 // Heights of the day labels under the bars and of the gap to them.
@@ -65,23 +63,23 @@ QList<DailyDataPlot::Day> DailyDataPlot::days(const QTimeZone &zone) const
 
 QList<double> DailyDataPlot::byteTicks(double peak)
 {
-    // Steps that read as round figures in 1024-based megabytes and gigabytes.
+    // Steps that read as round figures in megabytes and gigabytes.
     static constexpr std::array<double, 9> megabyteSteps{1, 2, 5, 10, 20, 50, 100, 200, 250};
     peak = positive(peak);
     double step = 0;
     for (const double steps : megabyteSteps) {
-        if (peak <= 3 * steps * mebibyte) {
-            step = steps * mebibyte;
+        if (peak <= 3 * steps * Format::megabyte) {
+            step = steps * Format::megabyte;
             break;
         }
     }
-    if (step == 0 && peak <= 3 * 0.5 * gibibyte)
-        step = 0.5 * gibibyte;
+    if (step == 0 && peak <= 3 * 0.5 * Format::gigabyte)
+        step = 0.5 * Format::gigabyte;
     for (double decade = 1; step == 0; decade *= 10) {
         for (const double mantissa : {1.0, 2.0, 5.0}) {
             // `peak` is finite, so some decade (at worst an infinite one) covers it.
-            if (step == 0 && peak <= 3 * mantissa * decade * gibibyte)
-                step = mantissa * decade * gibibyte;
+            if (step == 0 && peak <= 3 * mantissa * decade * Format::gigabyte)
+                step = mantissa * decade * Format::gigabyte;
         }
     }
     const int count = std::max(1, int(std::ceil(peak / step)));
@@ -94,9 +92,7 @@ QList<double> DailyDataPlot::byteTicks(double peak)
 QString DailyDataPlot::byteLabel(double value)
 {
     const double bytes = std::floor(positive(value));
-    if (bytes / gibibyte >= 1)
-        return Format::number(bytes / gibibyte, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / mebibyte, 0) + QStringLiteral(" MB");
+    return Format::bytes(bytes);
 }
 
 QString DailyDataPlot::dayLabel(const QDate &date)

@@ -37,7 +37,7 @@ struct DailyDataPlot
     // The byte axis: 0 and about three even steps up to the first one at or
     // above `peak` (the largest day's total).
     static QList<double> byteTicks(double peak);
-    // "1.5 GB" from 1 GiB on, else "500 MB" (1024-based; negative reads 0).
+    // As Format::bytes (negative reads 0).
     static QString byteLabel(double value);
     // "Mon 14": the abbreviated weekday and the day of the month.
     static QString dayLabel(const QDate &date);

@@ -196,7 +196,7 @@ std::optional<QString> purgeableNote(std::uint64_t bytes)
     if (bytes < 1'000'000'000)
         return std::nullopt;
     return QCoreApplication::translate("DiskLabel", "+ %1 temporary space the system can free automatically.")
-        .arg(Format::storage(bytes));
+        .arg(Format::bytes(bytes));
 }
 
 } // namespace DiskLabel

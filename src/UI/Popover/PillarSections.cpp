@@ -33,8 +33,6 @@ QString percent(double value)
     return Format::number(value, 0) + QLatin1Char('%');
 }
 
-constexpr double gib = 1024.0 * 1024.0 * 1024.0;
-constexpr double mib = 1024.0 * 1024.0;
 constexpr int chartPoints = 90;
 constexpr int diskPoints = 30;
 
@@ -62,16 +60,12 @@ namespace SectionTexts {
 
 QString rate(double bytesPerSecond)
 {
-    if (bytesPerSecond / mib >= 1)
-        return Format::number(bytesPerSecond / mib, 1) + QStringLiteral(" MB/s");
-    return Format::number(bytesPerSecond / 1024, 0) + QStringLiteral(" KB/s");
+    return Format::rate(bytesPerSecond);
 }
 
 QString amount(double bytes)
 {
-    if (bytes / gib >= 1)
-        return Format::number(bytes / gib, 1) + QStringLiteral(" GB");
-    return Format::number(bytes / mib, 0) + QStringLiteral(" MB");
+    return Format::bytes(bytes);
 }
 
 } // namespace SectionTexts
@@ -479,7 +473,7 @@ SectionModel cpu(const CPUSectionInputs &in, const Palette &palette)
 QString swapText(std::uint64_t used, std::optional<double> change)
 {
     const QString amount = SectionTexts::amount(double(used));
-    if (change && std::abs(*change) >= 64 * mib)
+    if (change && std::abs(*change) >= 64 * Format::megabyte)
         return QCoreApplication::translate("PillarSections", "Swap %1 · %2 in 1 h").arg(amount, Format::signedBytes(*change));
     return QCoreApplication::translate("PillarSections", "Swap %1").arg(amount);
 }
@@ -488,8 +482,8 @@ SectionModel memory(const MemorySectionInputs &in, const Palette &palette)
 {
     SectionModel model;
     model.frame.title = QCoreApplication::translate("PillarSections", "Memory");
-    model.frame.value = Format::number(double(in.used) / gib, 1);
-    model.frame.unit = QStringLiteral("GB / ") + Format::number(double(in.total) / gib, 0) + QStringLiteral(" GB");
+    model.frame.value = Format::number(double(in.used) / Format::gigabyte, 1);
+    model.frame.unit = QStringLiteral("GB / ") + Format::number(double(in.total) / Format::gigabyte, 0) + QStringLiteral(" GB");
     model.frame.level = in.level;
     model.frame.advice = in.advice;
     model.frame.action = in.action;
@@ -532,7 +526,7 @@ SectionModel disk(const DiskSectionInputs &in, const Palette &palette)
     rows.append(DetailLine::detail(QCoreApplication::translate("PillarSections", "IOPS read / write")));
     QStringList volume{in.volumeName};
     if (in.availableBytes)
-        volume.append(QCoreApplication::translate("PillarSections", "%1 free").arg(Format::storage(*in.availableBytes)));
+        volume.append(QCoreApplication::translate("PillarSections", "%1 free").arg(Format::bytes(*in.availableBytes)));
     rows.append(DetailLine::detail(volume.join(dot)));
     if (const std::optional<QString> note = DiskLabel::purgeableNote(in.purgeableBytes))
         rows.append(DetailLine::detail(*note, {}, 2));
@@ -542,7 +536,7 @@ SectionModel disk(const DiskSectionInputs &in, const Palette &palette)
         DetailLine row;
         row.kind = DetailLine::Kind::pair;
         row.text = outsideName(external.name);
-        row.trailing = dot + QCoreApplication::translate("PillarSections", "%1 free").arg(Format::storage(external.availableBytes));
+        row.trailing = dot + QCoreApplication::translate("PillarSections", "%1 free").arg(Format::bytes(external.availableBytes));
         row.color = Theme::levelColor(external.level, palette);
         rows.append(row);
     }

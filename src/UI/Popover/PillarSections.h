@@ -101,9 +101,8 @@ struct SectionModel
 // The texts and colours the pillar blocks share.
 namespace SectionTexts {
 
-// 1,048,576 B/s and more in MB/s with one decimal, else KB/s without.
+// As Format::rate and Format::bytes.
 QString rate(double bytesPerSecond);
-// From 1 GiB in GB with one decimal, else MB without (1024-based).
 QString amount(double bytes);
 
 } // namespace SectionTexts

@@ -120,7 +120,7 @@ ProcessSectionModel ProcessSectionModel::make(const QList<ProcessUsage> &top, Pr
             row.firstWidth = 60;
             break;
         case ProcessSort::network:
-            row.first = Format::processRate(usage.networkTotal());
+            row.first = Format::rate(usage.networkTotal());
             row.firstWidth = 70;
             break;
         case ProcessSort::disk:
@@ -158,10 +158,7 @@ QColor ProcessSectionModel::cpuColor(double percent, double limit, const Palette
 
 QString ProcessSectionModel::memoryText(quint64 bytes)
 {
-    const double gib = double(bytes) / (1024.0 * 1024.0 * 1024.0);
-    if (gib >= 1)
-        return Format::number(gib, 1) + QStringLiteral(" GB");
-    return Format::number(double(bytes) / (1024.0 * 1024.0), 0) + QStringLiteral(" MB");
+    return Format::bytes(double(bytes));
 }
 
 QString ProcessSectionModel::energyText(std::optional<double> watts)
@@ -178,7 +175,7 @@ QString ProcessSectionModel::diskText(const ProcessUsage &usage)
 {
     if (!usage.diskRead && !usage.diskWrite)
         return QStringLiteral("—");
-    return Format::processRate(usage.diskTotal());
+    return Format::rate(usage.diskTotal());
 }
 
 // One clickable process row: icon, name, "Not responding", two figures, chevron.

@@ -61,7 +61,7 @@ struct ProcessSectionModel
     // "12.3%", its colour against the limit: red from 1.5 × the limit, orange from the limit.
     static QString cpuText(double percent);
     static QColor cpuColor(double percent, double limit, const Palette &palette);
-    // "1.0 GB" from 1 GiB, else "512 MB".
+    // As Format::bytes.
     static QString memoryText(quint64 bytes);
     // "< 0.1 W" below 0.05 W, else one decimal; an em dash where it is not known.
     static QString energyText(std::optional<double> watts);

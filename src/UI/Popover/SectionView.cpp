@@ -1,5 +1,6 @@
 #include "UI/Popover/SectionView.h"
 
+#include "Core/Format.h"
 #include "Core/Clock.h"
 #include "History/HistoryStore.h"
 #include "UI/Charts/PopoverCharts.h"
@@ -327,7 +328,7 @@ void PillarSectionView::applyChart(const SectionChart &chart)
         break;
     case SectionChart::Kind::memory:
         static_cast<MemoryCompositionBar *>(m_chart->findChild<QWidget *>(QStringLiteral("composition")))
-            ->setComposition(chart.segments, 2, 1024.0 * 1024.0 * 1024.0);
+            ->setComposition(chart.segments, 2, Format::gigabyte);
         static_cast<LineSeriesChart *>(m_chart->findChild<QWidget *>(QStringLiteral("pressure")))->setSeries(chart.first, chart.range, chart.yMax, chart.threshold,
                                                             chart.color, chart.showsAxis);
         break;

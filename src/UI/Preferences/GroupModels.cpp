@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Orlicat {
 
@@ -88,8 +89,9 @@ QList<ChoiceEntry> meteredDataLimit()
 {
     QList<ChoiceEntry> entries{{QCoreApplication::translate("PreferencesForm", "No limit"), 0.0}};
     for (const double megabytes : {100.0, 250.0, 500.0, 1024.0, 2048.0, 5120.0, 10240.0}) {
-        const QString label = megabytes < 1024 ? unitLabel(megabytes, " MB")
-                                               : unitLabel(double(qint64(megabytes) / 1024), " GB");
+        // Stored in megabytes; the largest steps keep their old values and read as whole gigabytes.
+        const QString label = megabytes < 1000 ? unitLabel(megabytes, " MB")
+                                               : unitLabel(std::floor(megabytes / 1000), " GB");
         entries.append({label, megabytes});
     }
     return entries;
@@ -224,12 +226,9 @@ QString historyFootnote(qint64 storedDays, quint64 historySize, const std::optio
 {
     const qint64 days = storedDays < 1 ? 7 : std::min<qint64>(storedDays, INT_MAX);
     const quint64 estimate = historyEstimateBytes(days);
-    const double gigabytes = double(estimate) / double(1ULL << 30);
-    const QString size = gigabytes >= 1 ? Format::number(gigabytes, 1) + QStringLiteral(" GB")
-                                        : Format::number(double(estimate) / double(1ULL << 20), 0)
-                                              + QStringLiteral(" MB");
+    const QString size = Format::bytes(double(estimate));
     QString text = QCoreApplication::translate("PreferencesForm", "About %1 for %2 days; the file now uses %3. Longer retention uses more disk.")
-                       .arg(size, Format::number(double(days), 0), Format::storage(historySize));
+                       .arg(size, Format::number(double(days), 0), Format::bytes(historySize));
     if (days <= 29)
         text += QLatin1Char(' ') + QCoreApplication::translate("PreferencesForm", "Events are kept for %1 days.").arg(Format::number(30, 0));
     if (notes.keptRetentionDays)
@@ -293,8 +292,8 @@ QString historyPauseText(const HistoryPause &pause)
         return QCoreApplication::translate("PreferencesForm", "History is paused: rewriting the stored samples in a more "
                                                               "compact form needs %1 free on the disk, and %2 is free. "
                                                               "Orlicat tries again at %3.")
-            .arg(Format::storage(quint64(std::max<qint64>(pause.neededBytes, 0))),
-                 Format::storage(quint64(std::max<qint64>(pause.freeBytes, 0))), retry);
+            .arg(Format::bytes(quint64(std::max<qint64>(pause.neededBytes, 0))),
+                 Format::bytes(quint64(std::max<qint64>(pause.freeBytes, 0))), retry);
     case HistoryPause::Reason::failed:
         return QCoreApplication::translate("PreferencesForm", "History is paused: the stored samples could not be "
                                                               "rewritten in a more compact form (%1). Orlicat tries "

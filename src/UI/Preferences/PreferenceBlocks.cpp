@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace Orlicat {
@@ -36,7 +37,10 @@ void applyCompactWidth(QWidget *control, bool wide)
         control->setMaximumWidth(QWIDGETSIZE_MAX);
         control->setSizePolicy(QSizePolicy::Fixed, control->sizePolicy().verticalPolicy());
     } else {
-        control->setFixedWidth(width.toInt());
+        // Narrow, but never narrower than its longest choice: a translation may be longer.
+        control->setMinimumWidth(0);
+        control->setMaximumWidth(QWIDGETSIZE_MAX);
+        control->setFixedWidth(std::max(width.toInt(), control->sizeHint().width()));
     }
 }
 

@@ -194,9 +194,9 @@ void PlainSections::fillAdvancedView(PreferenceGroup &group, const PreferencesCo
 {
     group.setFootnote(GroupTexts::advancedViewFootnote());
     QSet<DashboardSection> absent;
-    if (!context.hasGraphics)
+    if (!context.graphics())
         absent.insert(DashboardSection::gpu);
-    if (!context.hasBattery)
+    if (!context.battery())
         absent.insert(DashboardSection::battery);
     group.addRow(new SectionLayoutEditor(*context.defaults, absent));
 }
@@ -215,9 +215,9 @@ void PlainSections::fillMenuBar(PreferenceGroup &group, const PreferencesContext
         {K::menuBarSlot1, MenuBarMetric::cpu}, {K::menuBarSlot2, MenuBarMetric::none},
         {K::menuBarSlot3, MenuBarMetric::none}};
     QList<MenuBarMetric> absent;
-    if (!context.hasGraphics)
+    if (!context.graphics())
         absent.append(MenuBarMetric::gpu);
-    if (!context.hasBattery)
+    if (!context.battery())
         absent.append(MenuBarMetric::battery);
     for (int i = 0; i < order.size(); ++i)
         group.addRow(new SlotRow(defaults, i + 1, order[i].first, order[i].second, absent));
@@ -417,7 +417,7 @@ void PlainSections::fillAlertThresholds(PreferenceGroup &group, const Preference
     group.setFootnote(GroupTexts::alertThresholdsFootnote());
     for (const LimitSpec &limit : limitSpecs()) {
         // No limit for hardware this computer does not have.
-        if ((limit.key == K::gpuLimit && !context.hasGraphics) || (limit.key == K::batteryLowLimit && !context.hasBattery))
+        if ((limit.key == K::gpuLimit && !context.graphics()) || (limit.key == K::batteryLowLimit && !context.battery()))
             continue;
         group.addRow(limitRow(defaults, limit));
     }
@@ -433,7 +433,7 @@ void PlainSections::fillAlertThresholds(PreferenceGroup &group, const Preference
     group.addRow(external);
     presentWhile(defaults, K::externalDiskAlerts, true, {external});
 
-    if (context.hasBattery) {
+    if (context.battery()) {
         group.addRow(switchRow(defaults, tr("Battery health and charger tips"), K::batteryTips, true));
         LimitRow *health = limitRow(defaults, {QT_TRANSLATE_NOOP("PreferencesForm", "Battery health"), true,
                                                  K::batteryHealthLimit, {50, 90, 5}, "%", 80});

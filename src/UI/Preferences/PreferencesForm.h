@@ -42,9 +42,14 @@ struct PreferencesContext
     SilenceCenter *silenceCenter = nullptr;   // none: no mute row and no Do Not Disturb note
     PowerSaverSource *powerSaver = nullptr;   // none: Power Saver is never on
     GlobalHotkey *hotkey = nullptr;           // none: no global shortcut on this desktop
-    // The hardware this computer has: settings for what it lacks are left out.
-    bool hasBattery = true;
-    bool hasGraphics = true;
+    // The hardware this computer has, asked as each form is built, so that the
+    // window's settings and the popover's offer one list: settings for what it
+    // lacks are left out. None: it has it.
+    std::function<bool()> hasBattery;
+    std::function<bool()> hasGraphics;
+
+    bool battery() const { return !hasBattery || hasBattery(); }
+    bool graphics() const { return !hasGraphics || hasGraphics(); }
     // Reads the notification permission and answers later on `context`'s thread.
     std::function<void(QObject *context, NotificationPermission::Answer)> readNotificationStatus;
     // Lists the user's alert scripts (off the event loop); none: the list is never read.

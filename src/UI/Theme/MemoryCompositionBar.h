@@ -55,7 +55,7 @@ public:
 
     explicit MemoryCompositionBar(QWidget *parent = nullptr);
 
-    // `unit`: the divisor of the legend figures (2^30 for gibibytes).
+    // `unit`: the divisor of the legend figures (Format::gigabyte for gigabytes).
     void setComposition(const QList<MemorySegment> &segments, int legendColumns, double unit);
     const MemoryCompositionModel &shown() const { return m_model; }
     ViewRefresh &refresher() { return *m_refresh; }

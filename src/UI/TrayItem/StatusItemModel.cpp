@@ -21,10 +21,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr double KiB = 1024.0;
-constexpr double MiB = 1024.0 * 1024.0;
-constexpr double GiB = 1024.0 * 1024.0 * 1024.0;
-
 QString readLetter()
 {
     //: Abbreviation of disk read operations
@@ -39,9 +35,9 @@ QString writeLetter()
 
 QString rate(double bytesPerSecond)
 {
-    if (bytesPerSecond >= MiB)
-        return Format::number(bytesPerSecond / MiB, 1) + u'M';
-    return Format::number(bytesPerSecond / KiB, 0) + u'K';
+    if (bytesPerSecond >= Format::megabyte)
+        return Format::number(bytesPerSecond / Format::megabyte, 1) + u'M';
+    return Format::number(bytesPerSecond / Format::kilobyte, 0) + u'K';
 }
 
 QString percent(double fraction)
@@ -151,9 +147,7 @@ QString menuBarText(MenuBarMetric metric, const StatusReadings &r)
     case MenuBarMetric::none: return {};
     case MenuBarMetric::cpu: return percent(r.cpuUsage);
     case MenuBarMetric::memory:
-        if (double(r.memoryUsedBytes) >= GiB)
-            return Format::number(double(r.memoryUsedBytes) / GiB, 1) + QStringLiteral(" GB");
-        return Format::number(double(r.memoryUsedBytes) / MiB, 0) + QStringLiteral(" MB");
+        return Format::bytes(double(r.memoryUsedBytes));
     case MenuBarMetric::latency:
         if (!r.isConnected) {
             //: Menu bar: no connection
@@ -171,7 +165,7 @@ QString menuBarText(MenuBarMetric metric, const StatusReadings &r)
     case MenuBarMetric::temperature:
         return r.cpuTemperature ? Format::temperature(*r.cpuTemperature) : QStringLiteral("—");
     case MenuBarMetric::diskFree:
-        return r.availableBytes ? Format::storage(*r.availableBytes) : QStringLiteral("—");
+        return r.availableBytes ? Format::bytes(*r.availableBytes) : QStringLiteral("—");
     }
     return {};
 }

@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Orlicat {
 
@@ -276,8 +280,62 @@ void GroupGrid::setChildren(const QList<QWidget *> &children)
     }
 
     m_children = children;
-    for (qsizetype i = 0; i < children.size(); i += 2) {
-        const int row = int(i);
+    for (QWidget *child : children)
+        child->setHidden(hidden.contains(child));
+    if (testAttribute(Qt::WA_Resized))
+        m_columns = columnsFor(width());
+    place();
+}
+
+int GroupGrid::columnsFor(int width) const
+{
+    int needed = 0;
+    for (const QWidget *child : m_children) {
+        if (!child->isHidden())
+            needed = std::max(needed, std::min(child->sizeHint().width(), comfortableWidth));
+    }
+    // Back to two columns only with a scroll bar's width to spare: one column
+    // is taller and may bring the scroll bar that makes two too narrow again.
+    if (m_columns == 1)
+        needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return (width - 1) / 2 >= needed ? 2 : 1;
+}
+
+void GroupGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Placed after the resize, never inside it: showing the new cells lays
+    // out the page again, which would resize this grid while it resizes.
+    if (columnsFor(width()) != m_columns && !m_placePending) {
+        m_placePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placePending = false;
+            const int columns = columnsFor(width());
+            if (columns == m_columns)
+                return;
+            m_columns = columns;
+            place();
+        });
+    }
+}
+
+void GroupGrid::place()
+{
+    // Out of the old cells first, so that removing the cells removes nothing else.
+    QSet<QWidget *> hidden;
+    for (QWidget *child : std::as_const(m_children)) {
+        if (child->isHidden())
+            hidden.insert(child);
+        child->setParent(this);
+    }
+    for (QWidget *piece : std::as_const(m_furniture))
+        delete piece;
+    m_furniture.clear();
+    while (m_grid->count() > 0)
+        delete m_grid->takeAt(0);
+
+    for (qsizetype i = 0; i < m_children.size(); i += m_columns) {
+        const int row = int(i / m_columns) * 2;
         // Each child sits in a cell of its own, so that a hidden child keeps
         // its half of the row and its partner does not spread.
         const auto cell = [this, &hidden](QWidget *child) {
@@ -292,13 +350,17 @@ void GroupGrid::setChildren(const QList<QWidget *> &children)
             m_furniture.append(box);
             return box;
         };
-        m_grid->addWidget(cell(children[i]), row, 0);
-        if (i + 1 < children.size()) {
-            auto *divider = new GridDivider(Qt::Vertical, this);
-            m_furniture.append(divider);
-            divider->show();
-            m_grid->addWidget(divider, row, 1);
-            m_grid->addWidget(cell(children[i + 1]), row, 2);
+        if (m_columns == 1) {
+            m_grid->addWidget(cell(m_children[i]), row, 0, 1, 3);
+        } else {
+            m_grid->addWidget(cell(m_children[i]), row, 0);
+            if (i + 1 < m_children.size()) {
+                auto *divider = new GridDivider(Qt::Vertical, this);
+                m_furniture.append(divider);
+                divider->show();
+                m_grid->addWidget(divider, row, 1);
+                m_grid->addWidget(cell(m_children[i + 1]), row, 2);
+            }
         }
         auto *rule = new GridDivider(Qt::Horizontal, this);
         m_furniture.append(rule);
@@ -309,7 +371,7 @@ void GroupGrid::setChildren(const QList<QWidget *> &children)
 
 int GroupGrid::rowCount() const
 {
-    return int((m_children.size() + 1) / 2);
+    return int((m_children.size() + m_columns - 1) / m_columns);
 }
 
 } // namespace Orlicat

@@ -83,23 +83,37 @@ private:
 };
 
 // Children two per row, a vertical divider between the two and a horizontal
-// one under every row. A hidden child keeps its cell, with no height.
+// one under every row. A hidden child keeps its cell, with no height. Too
+// narrow for a child's text in half its width, it shows one child per row.
 class GroupGrid final : public QWidget
 {
     Q_OBJECT
 
 public:
+    // A half narrower than this, or than a child's natural width when that is
+    // less, would cut text a whole row shows.
+    static constexpr int comfortableWidth = 400;
+
     explicit GroupGrid(QWidget *parent = nullptr);
 
     // Lays out `children` afresh; the grid takes them.
     void setChildren(const QList<QWidget *> &children);
     const QList<QWidget *> &children() const { return m_children; }
+    int columnCount() const { return m_columns; }
     int rowCount() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    int columnsFor(int width) const;
+    void place();
+
     QGridLayout *m_grid;
     QList<QWidget *> m_children;
     QList<QWidget *> m_furniture; // cells and dividers of the current layout
+    int m_columns = 2;
+    bool m_placePending = false;
 };
 
 } // namespace Orlicat

@@ -1,5 +1,6 @@
 #include "UI/Window/NoTrayBanner.h"
 
+#include "Core/Logging.h"
 #include "Kit/ButtonStyles.h"
 #include "Kit/ClampedText.h"
 #include "Kit/Fonts.h"
@@ -7,9 +8,13 @@
 #include "Kit/ThemeState.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Orlicat {
 
@@ -32,9 +37,36 @@ Desktop desktop(const QProcessEnvironment &environment)
     return Desktop::other;
 }
 
-QString text(Desktop desktop)
+bool isWayland(const QProcessEnvironment &environment)
 {
-    switch (desktop) {
+    const QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE")).toLower();
+    if (!session.isEmpty())
+        return session == QLatin1String("wayland");
+    return environment.contains(QStringLiteral("WAYLAND_DISPLAY"));
+}
+
+QStringList runningBars(const QString &procRoot)
+{
+    static const QStringList known{QStringLiteral("waybar"), QStringLiteral("swaybar")};
+    QStringList found;
+    const QDir proc(procRoot);
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isEmpty() || !entry.front().isDigit())
+            continue;
+        QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.read(64)).trimmed();
+        if (known.contains(name) && !found.contains(name))
+            found.append(name);
+    }
+    found.sort();
+    return found;
+}
+
+QString text(const Session &session)
+{
+    switch (session.desktop) {
     case Desktop::gnome:
         return QCoreApplication::translate("NoTrayAdvice",
             "GNOME shows tray icons only with an extension: turn on “AppIndicator and KStatusNotifierItem "
@@ -48,11 +80,29 @@ QString text(Desktop desktop)
             "Add the Status Tray Plugin to a panel (right-click the panel, then Panel → Add New Items); "
             "Orlicat's icon shows in it.");
     case Desktop::sway:
+    case Desktop::other:
+        break;
+    }
+    // Waybar shows a tray only with its module, on sway as on other Wayland desktops.
+    if (session.bars.contains(QLatin1String("waybar"))) {
         return QCoreApplication::translate("NoTrayAdvice",
             "Add \"tray\" to the modules of waybar's configuration and reload waybar; Orlicat's icon shows in "
             "the bar.");
-    case Desktop::other:
-        break;
+    }
+    if (session.desktop == Desktop::sway) {
+        if (session.bars.contains(QLatin1String("swaybar"))) {
+            return QCoreApplication::translate("NoTrayAdvice",
+                "swaybar shows tray icons unless its bar block in sway's configuration says \"tray_output none\": "
+                "remove that line and reload sway; Orlicat's icon shows in the bar.");
+        }
+        return QCoreApplication::translate("NoTrayAdvice",
+            "sway shows no bar now: add a bar block to sway's configuration and reload sway; swaybar shows "
+            "Orlicat's icon in its tray. Until then, open Orlicat from the applications menu.");
+    }
+    if (session.wayland) {
+        return QCoreApplication::translate("NoTrayAdvice",
+            "This Wayland desktop has no system tray, and tray programs made for X11 such as trayer cannot run in "
+            "it. Open Orlicat from the applications menu; its window shows every alert.");
     }
     return QCoreApplication::translate("NoTrayAdvice",
         "Add a system tray to a panel of your desktop to reach Orlicat from its icon; a desktop without a panel can "
@@ -64,6 +114,7 @@ QString machineState(const QProcessEnvironment &environment)
     const QString desktop = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"),
                                               environment.contains(QStringLiteral("SWAYSOCK")) ? QStringLiteral("sway")
                                                                                              : QString());
+    // Spelled as stored states are: another spelling would give the advice again.
     QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE"));
     if (session.isEmpty())
         session = environment.contains(QStringLiteral("WAYLAND_DISPLAY")) ? QStringLiteral("wayland")
@@ -166,6 +217,8 @@ void NoTrayBanner::refresh()
     const QString advice = m_notice.advice();
     m_text->setText(advice);
     m_adviceRow->setVisible(!advice.isEmpty());
+    if (std::exchange(m_showsAdvice, !advice.isEmpty()) && advice.isEmpty())
+        qCInfo(lcApp) << "Orlicat: the window no longer shows the no-tray advice";
     if (m_notice.runsGuide() && !m_guide) {
         m_guide = m_notice.makeGuide();
         if (m_guide)

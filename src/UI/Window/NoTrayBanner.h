@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -21,10 +22,26 @@ namespace NoTrayAdvice {
 
 enum class Desktop { gnome, kde, xfce, sway, other };
 
+// The session the advice is for: its desktop, whether it is a Wayland one
+// (which runs no X11 tray program), and the bars found running.
+struct Session
+{
+    Desktop desktop = Desktop::other;
+    bool wayland = false;
+    QStringList bars; // of "waybar" and "swaybar"
+
+    bool operator==(const Session &) const = default;
+};
+
 // The desktop of the session, from XDG_CURRENT_DESKTOP (sway also from SWAYSOCK).
 Desktop desktop(const QProcessEnvironment &environment);
-// How to get a tray that shows Orlicat's icon on `desktop`.
-QString text(Desktop desktop);
+// Whether the session is Wayland: XDG_SESSION_TYPE, else WAYLAND_DISPLAY.
+bool isWayland(const QProcessEnvironment &environment);
+// The bars the advice knows that run now, by their processes' names under
+// `procRoot`. Reads the file system: never on the GUI thread.
+QStringList runningBars(const QString &procRoot = QStringLiteral("/proc"));
+// How to get a tray that shows Orlicat's icon in `session`.
+QString text(const Session &session);
 // The machine state the advice was given for: the desktop and the session
 // type. The advice is given once per state.
 QString machineState(const QProcessEnvironment &environment);
@@ -97,6 +114,7 @@ private:
     WrappingLabel *m_text;
     QWidget *m_guideRow;
     QPointer<QWidget> m_guide;
+    bool m_showsAdvice = false;
 };
 
 } // namespace Orlicat

@@ -19,8 +19,6 @@ namespace Orlicat {
 namespace {
 
 const QString dot = QStringLiteral(" · ");
-constexpr double gib = 1024.0 * 1024.0 * 1024.0;
-constexpr double mib = 1024.0 * 1024.0;
 const QColor gray(142, 142, 147);
 
 QString percentOf(double fraction)
@@ -127,8 +125,8 @@ OverviewFigures memory(std::uint64_t used, std::uint64_t total, MemoryPressure p
 {
     OverviewFigures figures;
     figures.title = QCoreApplication::translate("OverviewPage", "Memory");
-    figures.value = Format::number(double(used) / gib, 1);
-    figures.unit = QStringLiteral("GB / ") + Format::number(double(total) / gib, 0) + QStringLiteral(" GB");
+    figures.value = Format::number(double(used) / Format::gigabyte, 1);
+    figures.unit = QStringLiteral("GB / ") + Format::number(double(total) / Format::gigabyte, 0) + QStringLiteral(" GB");
     figures.details = QCoreApplication::translate("OverviewPage", "Pressure:") + QLatin1Char(' ') + label(pressure) + dot
         + QCoreApplication::translate("OverviewPage", "Swap %1").arg(sizeText(double(swapUsed)));
     return figures;
@@ -143,7 +141,7 @@ OverviewFigures disk(double readIOPS, double writeIOPS, const QString &volumeNam
     figures.value = PillarSections::iopsValue(readIOPS, writeIOPS);
     QStringList parts{outsideName(volumeName)};
     if (availableBytes)
-        parts.append(QCoreApplication::translate("OverviewPage", "%1 free").arg(Format::storage(*availableBytes)));
+        parts.append(QCoreApplication::translate("OverviewPage", "%1 free").arg(Format::bytes(*availableBytes)));
     parts.append(QCoreApplication::translate("OverviewPage", "%1 open files").arg(Format::number(double(openFiles), 0)));
     figures.details = parts.join(dot);
     return figures;
@@ -181,7 +179,6 @@ OverviewTrend networkChart(const QList<Sample> &latency, const QList<Sample> &do
         return chart;
     }
     chart.series = {{QCoreApplication::translate("OverviewPage", "Download"), download, palette.accent}, {QCoreApplication::translate("OverviewPage", "Upload"), upload, gray}};
-    chart.binaryAxis = true;
     chart.values = OverviewTrend::Values::rate;
     return chart;
 }

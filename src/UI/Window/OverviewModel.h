@@ -85,7 +85,7 @@ QString accessibleLabel(Pillar pillar, const std::optional<PillarStatus> &status
 
 // 1 MiB/s and more in MB/s with one decimal, else KB/s without.
 QString rateText(double bytesPerSecond);
-// From 1 GiB in GB with one decimal, else MB without (1024-based).
+// As Format::bytes.
 QString sizeText(double bytes);
 
 OverviewFigures network(const OverviewNetworkInputs &in);

@@ -1,5 +1,6 @@
 #include "UI/Window/OverviewPage.h"
 
+#include "Core/Format.h"
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
 #include "Core/Clock.h"
@@ -531,7 +532,7 @@ void OverviewPage::applyCell(OverviewCell &cell, SectionSeries &series, const Pa
     case Pillar::memory: {
         const MemoryMonitor &memory = *m_sources.memory;
         if (parts.composition)
-            parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, 1024.0 * 1024.0 * 1024.0);
+            parts.composition->setComposition(StatusTexts::memorySegments(memory, palette), 4, Format::gigabyte);
         showTrend(parts.trend,
                   percentChart(QCoreApplication::translate("OverviewPage", "Pressure"),
                                series.of(QStringLiteral("memoryPressure"), memory.histories().pressureHistory(), range, 1, OverviewCells::chartPoints),

@@ -10,6 +10,7 @@
 #include "UI/Popover/SilenceMenu.h"
 #include "UI/Theme/CSVExportPanel.h"
 #include "UI/Theme/FlowLayout.h"
+#include "Kit/ClampedText.h"
 #include "Kit/Fonts.h"
 #include "UI/Theme/SegmentedPicker.h"
 #include "Kit/Symbols.h"
@@ -127,7 +128,8 @@ WindowHeader::WindowHeader(Sources sources, MainWindowModel &model, QWidget *par
     , m_sources(sources)
     , m_model(model)
     , m_title(new QLabel)
-    , m_subtitle(new QLabel)
+    // Two lines before a cut, and the cut ends in an ellipsis.
+    , m_subtitle(new ClampedText(2))
     , m_leading(new QHBoxLayout)
     , m_top(new QHBoxLayout)
     , m_bar(new QWidget)
@@ -137,7 +139,6 @@ WindowHeader::WindowHeader(Sources sources, MainWindowModel &model, QWidget *par
     setObjectName(QStringLiteral("windowHeader"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
-    m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setFont(styledFont(TextStyle::subheadline));
     m_subtitle->setMinimumWidth(0);
     m_title->setMinimumWidth(0);
@@ -471,7 +472,7 @@ void WindowHeader::applyPalette()
 {
     const Palette &colors = themePalette();
     setTextColor(m_title, colors.primary);
-    setTextColor(m_subtitle, colors.secondary);
+    m_subtitle->setColor(colors.secondary);
 }
 
 } // namespace Orlicat

@@ -14,6 +14,8 @@ class QMenu;
 
 namespace Orlicat {
 
+class ClampedText;
+
 class AlertEngine;
 class Clock;
 class FlowLayout;
@@ -105,7 +107,7 @@ private:
     WindowSection m_section;
     WindowChromeModel m_shown;
     QLabel *m_title;
-    QLabel *m_subtitle;
+    ClampedText *m_subtitle;
     QHBoxLayout *m_leading;
     QHBoxLayout *m_top;
     QWidget *m_bar; // the page's items, then the window's

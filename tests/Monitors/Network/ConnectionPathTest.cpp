@@ -92,10 +92,10 @@ TEST(ConnectionPathTest, UsageTextUnitsAndNoBreaks)
     };
     const QString nbsp(QChar(0x00A0));
     const QString separator = QStringLiteral(" \u00B7 ");
-    EXPECT_EQ(text(MeteredKind::hotspot, 0, 0), "Hotspot" + separator + "0" + nbsp + "MB" + nbsp + "used");
-    EXPECT_EQ(text(MeteredKind::hotspot, 1ull << 29, 1ull << 29), "Hotspot" + separator + "1.0" + nbsp + "GB" + nbsp + "used");
-    EXPECT_EQ(text(MeteredKind::lowData, (1ull << 30) - 1, 0),
-              "Low" + nbsp + "Data" + nbsp + "Mode" + separator + "1,024" + nbsp + "MB" + nbsp + "used");
+    EXPECT_EQ(text(MeteredKind::hotspot, 0, 0), "Hotspot" + separator + "0" + nbsp + "KB" + nbsp + "used");
+    EXPECT_EQ(text(MeteredKind::hotspot, 500'000'000, 500'000'000), "Hotspot" + separator + "1.0" + nbsp + "GB" + nbsp + "used");
+    EXPECT_EQ(text(MeteredKind::lowData, 999'999'999, 0),
+              "Low" + nbsp + "Data" + nbsp + "Mode" + separator + "1,000" + nbsp + "MB" + nbsp + "used");
     EXPECT_EQ(label(MeteredKind::lowData), QString("Low Data Mode"));
 }
 
@@ -104,7 +104,7 @@ TEST(ConnectionPathTest, TranslatedUsageTextKeepsPiecesTogether)
     TestSupport::ScopedLanguage portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
     MeteredSession session;
     session.kind = MeteredKind::lowData;
-    session.downloadBytes = 3ull << 29; // 1.5 GB
+    session.downloadBytes = 1'500'000'000;
     const QString nbsp(QChar(0x00A0));
     EXPECT_EQ(session.usageText(),
               "Modo" + nbsp + "de" + nbsp + "Dados" + nbsp + "Reduzidos" + QStringLiteral(" \u00B7 ") + "1,5" + nbsp + "GB" + nbsp + "usados");

@@ -81,11 +81,11 @@ TEST(Responsiveness, LevelsAndTheirTexts)
 TEST(SpeedTestPlan, EstimateFromTheLastTestOfTheSameEngineElseTheRange)
 {
     SpeedTestResult last;
-    last.transferredBytes = 734'003'200; // stored without an engine: counts as M-Lab
+    last.transferredBytes = 700'000'000; // stored without an engine: counts as M-Lab
     const QString range = QStringLiteral("from 25 MB to more than 1.0 GB of data, depending on the speed");
     const QString appleRange = QStringLiteral("from 30 MB to more than 2.0 GB of data, depending on the speed");
 
-    EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::mlab), 734'003'200);
+    EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::mlab), 700'000'000);
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::mlab),
               QStringLiteral("about 700 MB of data, like the last test"));
     EXPECT_EQ(SpeedTestPlan::estimatedBytes(last, SpeedTestEngine::networkQuality), std::nullopt);
@@ -96,18 +96,18 @@ TEST(SpeedTestPlan, EstimateFromTheLastTestOfTheSameEngineElseTheRange)
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::mlab), range);
 
     last.engine = SpeedTestEngine::networkQuality;
-    last.transferredBytes = 1'610'612'736;
+    last.transferredBytes = 1'500'000'000;
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::networkQuality),
               QStringLiteral("about 1.5 GB of data, like the last test"));
-    last.transferredBytes = 1'073'741'823; // just under a gibibyte: still megabytes
+    last.transferredBytes = 999'999'999; // just under a gigabyte: still megabytes
     EXPECT_EQ(SpeedTestPlan::estimateText(last, SpeedTestEngine::networkQuality),
-              QStringLiteral("about 1,024 MB of data, like the last test"));
+              QStringLiteral("about 1,000 MB of data, like the last test"));
 }
 
 TEST(SpeedTestPlan, SizesFollowTheLocalesSeparators)
 {
     const TestSupport::ScopedLanguage portuguese(QLocale(QStringLiteral("pt_BR")));
     SpeedTestResult last;
-    last.transferredBytes = 1'610'612'736;
+    last.transferredBytes = 1'500'000'000;
     EXPECT_TRUE(SpeedTestPlan::estimateText(last, SpeedTestEngine::mlab).contains(QStringLiteral("1,5 GB")));
 }

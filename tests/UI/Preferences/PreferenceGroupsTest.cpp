@@ -22,6 +22,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -140,13 +142,13 @@ TEST(HistoryFootnote, EstimateAndClamp)
         bool eventsSentence;
     };
     const Case cases[] = {
-        // About 7.8 MB a day, as the stores take it.
+        // About 8.2 MB a day, as the stores take it.
         {1, "About 8 MB for 1 days;", true},
-        {7, "About 55 MB for 7 days;", true},
-        {30, "About 234 MB for 30 days;", false},
-        {90, "About 703 MB for 90 days;", false},
-        {0, "About 55 MB for 7 days;", true},   // the stores keep 7 days below 1
-        {-5, "About 55 MB for 7 days;", true},
+        {7, "About 57 MB for 7 days;", true},
+        {30, "About 246 MB for 30 days;", false},
+        {90, "About 737 MB for 90 days;", false},
+        {0, "About 57 MB for 7 days;", true},   // the stores keep 7 days below 1
+        {-5, "About 57 MB for 7 days;", true},
     };
     for (const Case &c : cases) {
         const QString text = historyFootnote(c.days, 0, std::nullopt);
@@ -556,10 +558,10 @@ TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
     PreferencesFixture f;
     PreferencesForm form(f.context());
     PreferenceGroup *group = form.group(GroupSlot::history);
-    EXPECT_TRUE(group->footnote()->startsWith("About 55 MB for 7 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 57 MB for 7 days;"));
     row(group, "Keep data for")->findChild<QComboBox *>()->activated(3);
     EXPECT_EQ(f.defaults->typed().intValue(K::historyRetentionDays), 90);
-    EXPECT_TRUE(group->footnote()->startsWith("About 703 MB for 90 days;"));
+    EXPECT_TRUE(group->footnote()->startsWith("About 737 MB for 90 days;"));
 
     FakeDialogPresenter dialogs;
     DialogPresenter::Scoped installed(dialogs);
@@ -811,8 +813,8 @@ TEST(PreferenceGroups, HardwareThisComputerLacksIsNotOffered)
 {
     PreferencesFixture f;
     PreferencesContext context = f.context();
-    context.hasBattery = false;
-    context.hasGraphics = false;
+    context.hasBattery = [] { return false; };
+    context.hasGraphics = [] { return false; };
     PreferencesForm form(context);
     PreferenceGroup *thresholds = form.group(GroupSlot::alertThresholds);
     for (const char *absent : {"GPU", "Battery", "Battery health", "Battery health and charger tips"})
@@ -835,4 +837,35 @@ TEST(PreferenceGroups, HardwareThisComputerLacksIsNotOffered)
     QTest::mouseClick(editor.downButton(DashboardSection::disk), Qt::LeftButton);
     EXPECT_EQ(f.defaults->typed().stringValue(K::advancedSectionOrder),
               QStringLiteral("network,cpu,memory,gpu,battery,thermal,disk,processes,events"));
+}
+
+// In the popover's narrow form every drop-down shows its current choice
+// whole, whatever the language's words: a translation longer than the
+// English one widens it rather than being cut.
+TEST(PreferenceGroups, NarrowDropDownsShowTheirChoiceWhole)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::Spanish, QLocale::Spain)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const TestSupport::ScopedLanguage language(locale);
+        PreferencesFixture f;
+        PreferencesForm form(f.context(), false);
+        form.resize(360, 4000);
+        form.show();
+        ASSERT_TRUE(TestSupport::drainEvents());
+        int checked = 0;
+        for (QComboBox *box : form.findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->currentText().isEmpty())
+                continue;
+            ++checked;
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = box->isEditable();
+            option.currentText = box->currentText();
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
+                << qPrintable(box->accessibleName()) << ": " << qPrintable(box->currentText());
+        }
+        EXPECT_GT(checked, 3);
+    }
 }

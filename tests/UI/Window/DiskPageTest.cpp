@@ -56,7 +56,7 @@ TEST(DiskPage, FiguresAndSpaceFollowTheReadings)
     ASSERT_TRUE(full.space);
     EXPECT_EQ(full.space->at(0).bytes, 380'000'000'000u);
     EXPECT_EQ(full.space->at(1).bytes, 120'000'000'000u);
-    EXPECT_EQ(statValue(full.stats, QStringLiteral("Free")), Format::storage(120'000'000'000));
+    EXPECT_EQ(statValue(full.stats, QStringLiteral("Free")), Format::bytes(120'000'000'000));
     EXPECT_EQ(statValue(full.stats, QStringLiteral("Open files")), QStringLiteral("1,824"));
     // Linux never reports purgeable space, and a note needs at least a gigabyte of it.
     EXPECT_FALSE(full.purgeableNote);
@@ -104,9 +104,9 @@ TEST(DiskPage, DriveHealthAndExternalDisks)
     in.volumeLevels = {AlertLevel::warning, AlertLevel::normal};
     const DiskPageModel volumes = diskPageModel(in, palette);
     ASSERT_EQ(volumes.volumes.size(), 2);
-    EXPECT_EQ(volumes.volumes.at(0).free, Format::storage(16'000'000'000) + QStringLiteral(" · 25%"));
+    EXPECT_EQ(volumes.volumes.at(0).free, Format::bytes(16'000'000'000) + QStringLiteral(" · 25%"));
     EXPECT_EQ(volumes.volumes.at(0).freeColor, palette.orange);
-    EXPECT_EQ(volumes.volumes.at(1).free, Format::storage(5'000) + QStringLiteral(" · 100%"));
+    EXPECT_EQ(volumes.volumes.at(1).free, Format::bytes(5'000) + QStringLiteral(" · 100%"));
     EXPECT_EQ(volumes.volumes.at(1).freeColor, palette.primary);
 }
 

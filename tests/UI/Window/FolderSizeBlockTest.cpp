@@ -67,12 +67,12 @@ TEST(FolderSizeBlock, ShowsFifteenRowsThenTheRestAndItsNotes)
     const DiskSpaceModel sixteen = diskSpaceModel(folderWith(16));
     EXPECT_EQ(sixteen.rows.size(), 15);
     EXPECT_EQ(sixteen.restLabel, QStringLiteral("1 other item"));
-    EXPECT_EQ(sixteen.restSize, Format::storage(1'000'000));
+    EXPECT_EQ(sixteen.restSize, Format::bytes(1'000'000));
     const DiskSpaceModel seventeen = diskSpaceModel(folderWith(17, 17'000'000));
     EXPECT_EQ(seventeen.restLabel, QStringLiteral("2 other items"));
-    EXPECT_EQ(seventeen.restSize, Format::storage(2'000'000 + 1'000'000));
+    EXPECT_EQ(seventeen.restSize, Format::bytes(2'000'000 + 1'000'000));
     // The total covers every entry, also those left out of the list; every other row is striped.
-    EXPECT_EQ(seventeen.progress, QStringLiteral("%1 in 17 items").arg(Format::storage(153'000'000)));
+    EXPECT_EQ(seventeen.progress, QStringLiteral("%1 in 17 items").arg(Format::bytes(153'000'000)));
     EXPECT_TRUE(seventeen.rows.at(0).isAlternate);
     EXPECT_FALSE(seventeen.rows.at(1).isAlternate);
     EXPECT_DOUBLE_EQ(seventeen.rows.at(0).fraction, 1.0);
@@ -103,15 +103,15 @@ TEST(FolderSizeBlock, ShowsFifteenRowsThenTheRestAndItsNotes)
     unreadableMany.unreadableCount = 3;
     const QString stopped = QStringLiteral("Stopped before finishing, so the list and the total are incomplete.");
     const Case cases[] = {
-        {"one item", one, QStringLiteral("%1 in 1 item").arg(Format::storage(1000)), {}, {}, {}},
+        {"one item", one, QStringLiteral("%1 in 1 item").arg(Format::bytes(1000)), {}, {}, {}},
         {"scanning one", scanningOne, QStringLiteral("Scanning… 1 item"), {}, {}, {}},
         {"scanning none", scanningNone, QStringLiteral("Scanning… 0 items"), {}, {}, {}},
-        {"empty", folderWith(0), QStringLiteral("%1 in 0 items").arg(Format::storage(0)),
+        {"empty", folderWith(0), QStringLiteral("%1 in 0 items").arg(Format::bytes(0)),
          QStringLiteral("This folder is empty."), {}, {}},
-        {"cancelled at once", cancelled, QStringLiteral("%1 in 0 items").arg(Format::storage(0)), {}, stopped, {}},
-        {"only unreadable", unreadable, QStringLiteral("%1 in 0 items").arg(Format::storage(0)), {}, {},
+        {"cancelled at once", cancelled, QStringLiteral("%1 in 0 items").arg(Format::bytes(0)), {}, stopped, {}},
+        {"only unreadable", unreadable, QStringLiteral("%1 in 0 items").arg(Format::bytes(0)), {}, {},
          QStringLiteral("1 item couldn't be read because the system protects it, so the total may be higher.")},
-        {"some unreadable", unreadableMany, QStringLiteral("%1 in 1 item").arg(Format::storage(1000)), {}, {},
+        {"some unreadable", unreadableMany, QStringLiteral("%1 in 1 item").arg(Format::bytes(1000)), {}, {},
          QStringLiteral("3 items couldn't be read because the system protects them, so the total may be higher.")},
     };
     for (const Case &c : cases) {
@@ -161,7 +161,7 @@ TEST(FolderSizeBlock, WalksIntoFoldersAndBackAndRevealsFiles)
     std::uint64_t restBytes = 0;
     for (qsizetype i = 15; i < f.scanner->listing().entries().size(); ++i)
         restBytes += f.scanner->listing().entries().at(i).bytes;
-    EXPECT_EQ(block.list().notes(), QStringList{QStringLiteral("2 other items ") + Format::storage(restBytes)});
+    EXPECT_EQ(block.list().notes(), QStringList{QStringLiteral("2 other items ") + Format::bytes(restBytes)});
     EXPECT_EQ(block.model().progress.section(QStringLiteral(" in "), 1), QStringLiteral("18 items"));
 
     // A file row shows the file and leaves the block as it was.
@@ -238,7 +238,7 @@ TEST(FolderSizeBlock, MovesToTheTrashOnlyAfterAskingAndNeverAProtectedFolder)
               (ConfirmationRequest{QStringLiteral("Move “old.iso” to the Trash?"),
                                    QStringLiteral("It takes up %1. You can put it back from the Trash if you change "
                                                   "your mind.")
-                                       .arg(Format::storage(listed.bytes)),
+                                       .arg(Format::bytes(listed.bytes)),
                                    QStringLiteral("Move to Trash")}));
     ASSERT_TRUE(TestSupport::drainEvents());
     block.refreshNow();

@@ -58,6 +58,8 @@ TEST(MachinePageTest, WithoutBatteryOrPeripheralsTheGroupsShiftAndTheEmptyCellSt
 {
     MachineRig p(MachineInfo{});
     p.page->refreshNow();
+    p.page->show(); // the grid takes its columns from the width it is shown at
+    ASSERT_TRUE(TestSupport::drainEvents());
     // No battery: seven groups, Language & Region alone in the last row.
     EXPECT_EQ(p.titles(),
         (QStringList{QStringLiteral("Hardware"), QStringLiteral("System"), QStringLiteral("Storage"),

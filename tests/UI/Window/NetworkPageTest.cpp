@@ -187,8 +187,8 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     // No targets, nothing probed, a negative total for today.
     NetworkPageState bare;
     bare.targets.clear();
-    bare.downloadBytesPerSecond = 1572864;
-    bare.uploadBytesPerSecond = 2048;
+    bare.downloadBytesPerSecond = 1'500'000;
+    bare.uploadBytesPerSecond = 2'000;
     bare.dailyDownload = {{0, QDateTime(), -500}};
     const QList<Stat> none = Model::figures(bare, palette);
     EXPECT_EQ(networkLabels(none), (QStringList{QStringLiteral("Packet loss"), QStringLiteral("Jitter"),
@@ -196,7 +196,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
                                           QStringLiteral("Data today"), QStringLiteral("Router"),
                                           QStringLiteral("DNS lookup")}));
     const QStringList expected{dash, dash, QStringLiteral("1.5 MB/s"), QStringLiteral("2 KB/s"),
-                               QStringLiteral("0 MB"), dash, dash};
+                               QStringLiteral("0 KB"), dash, dash};
     for (qsizetype i = 0; i < none.size(); ++i) {
         EXPECT_EQ(none.at(i).value, expected.at(i)) << none.at(i).label.toStdString();
         EXPECT_FALSE(none.at(i).color.isValid());
@@ -215,7 +215,7 @@ TEST(NetworkPage, FiguresShowDashWhereUnknown)
     router.measuredAt = t0;
     s.router = router;
     s.dns = DNSCheck{DNSProbe::Outcome::noAnswer(), t0};
-    s.dailyDownload = {{0, t0, 1073741824.0}};
+    s.dailyDownload = {{0, t0, 1e9}};
     s.dailyUpload = {{0, t0, 0}};
     s.status = networkStatus(AlertLevel::warning, NetworkFault::dns);
     QList<Stat> measured = Model::figures(s, palette);
@@ -241,7 +241,7 @@ TEST(NetworkPage, HeroFallsBackToTheDownloadRateAndSaysOffline)
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("18"), QStringLiteral("ms")}));
     s.targets = {pingTarget(QStringLiteral("example.org"), 42.4, LatencyMethod::tcp)};
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("42"), QStringLiteral("ms · TCP")}));
-    s.downloadBytesPerSecond = 512 * 1024;
+    s.downloadBytesPerSecond = 512'000;
     s.targets.first().latencyMs.reset();
     EXPECT_EQ(Model::hero(s), (NetworkHero{QStringLiteral("512 KB/s"), QStringLiteral("↓")}));
     s.targets.clear();
@@ -331,7 +331,7 @@ TEST(NetworkPage, MeteredSessionFigure)
     MeteredSession session;
     session.kind = MeteredKind::hotspot;
     session.startedAt = QDateTime(QDate(2026, 5, 14), QTime(9, 5));
-    session.downloadBytes = 1073741824;
+    session.downloadBytes = 1'000'000'000;
     session.uploadBytes = 536870912;
     s.session = session;
     QList<Stat> stats = Model::connectionStats(s, {});
@@ -341,7 +341,7 @@ TEST(NetworkPage, MeteredSessionFigure)
     EXPECT_TRUE(stats.first().value.contains(QStringLiteral("5"))) << stats.first().value.toStdString();
 
     s.session->kind = MeteredKind::lowData;
-    s.session->downloadBytes = 300ULL << 20;
+    s.session->downloadBytes = 300'000'000ULL;
     s.session->uploadBytes = 0;
     stats = Model::connectionStats(s, {});
     EXPECT_EQ(stats.first().label, label(MeteredKind::lowData));
@@ -448,7 +448,7 @@ TEST(NetworkAppsBlock, DataUsedAmounts)
         std::uint64_t in, out;
         const char *text;
     } cases[] = {
-        {1073741824, 0, "1.0 GB"}, {1073741823, 0, "1,024 MB"}, {500000, 24287, "0 MB"}, {1610612736, 0, "1.5 GB"},
+        {1'000'000'000, 0, "1.0 GB"}, {999'999'999, 0, "1,000 MB"}, {500000, 24287, "524 KB"}, {1'500'000'000, 0, "1.5 GB"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(dataUsedText({QStringLiteral("k"), QStringLiteral("n"), c.in, c.out}), QLatin1String(c.text)) << c.text;
@@ -498,7 +498,7 @@ TEST(NetworkAppsBlock, TotalsTableAndFootnoteOnlyWithRows)
     EXPECT_TRUE(totals->table()->isHidden());
     EXPECT_TRUE(totals->footnote()->isHidden());
 
-    block.setInputs({{}, {{QStringLiteral("firefox"), QStringLiteral("Firefox"), 3ULL << 30, 1ULL << 29}}, {}, false});
+    block.setInputs({{}, {{QStringLiteral("firefox"), QStringLiteral("Firefox"), 3'000'000'000ULL, 500'000'000ULL}}, {}, false});
     EXPECT_TRUE(totals->emptyLabel()->isHidden());
     EXPECT_FALSE(totals->table()->isHidden());
     EXPECT_FALSE(totals->footnote()->isHidden());

@@ -16,8 +16,8 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr double pageMib = 1024.0 * 1024.0;
-constexpr double pageGib = 1024.0 * pageMib;
+constexpr double pageMib = 1e6;
+constexpr double pageGib = 1e9;
 
 PillarStatus overviewStatus(Pillar pillar, AlertLevel level, const QString &summary)
 {
@@ -70,8 +70,8 @@ TEST(OverviewCells, NetworkFigureAndDetailsPerConnectionState)
 {
     const TestSupport::ScopedLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     OverviewNetworkInputs offline;
-    offline.download = 3 * 1024;
-    offline.upload = 1024;
+    offline.download = 3'000;
+    offline.upload = 1'000;
     OverviewNetworkInputs offlineWarned = offline;
     offlineWarned.status = overviewStatus(Pillar::network, AlertLevel::critical, QStringLiteral("Offline: no network"));
     OverviewNetworkInputs offlineCalm = offline;
@@ -79,7 +79,7 @@ TEST(OverviewCells, NetworkFigureAndDetailsPerConnectionState)
 
     OverviewNetworkInputs noTarget;
     noTarget.isConnected = true;
-    noTarget.upload = 512 * 1024;
+    noTarget.upload = 512'000;
     OverviewNetworkInputs waiting = noTarget;
     waiting.hasTarget = true;
     waiting.download = 2 * pageMib;
@@ -180,7 +180,7 @@ TEST(OverviewCells, AccessibleLabelAndNetworkChart)
     ASSERT_EQ(rates.series.size(), 2);
     EXPECT_EQ(rates.series[0].name, QStringLiteral("Download"));
     EXPECT_EQ(rates.series[1].name, QStringLiteral("Upload"));
-    EXPECT_TRUE(rates.binaryAxis);
+    EXPECT_FALSE(rates.binaryAxis) << "rates are decimal";
     EXPECT_FALSE(rates.threshold);
     EXPECT_EQ(rates.format()(2 * pageMib), QStringLiteral("2.0 MB/s"));
 }

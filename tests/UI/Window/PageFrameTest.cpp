@@ -29,8 +29,8 @@ TEST(PageFrame, ValueFormats)
         double bytes;
         const char *text;
     } bytes[] = {
-        {1073741824, "1.0 GB"}, {1073741823, "1,024 MB"}, {536870912, "512 MB"},
-        {-5, "0 MB"},           {1048575.9, "1 MB"},      {std::nan(""), "0 MB"},
+        {1e9, "1.0 GB"}, {999'999'999, "1,000 MB"}, {512e6, "512 MB"},
+        {-5, "0 KB"},    {999'999.9, "1,000 KB"},  {std::nan(""), "0 KB"},
     };
     for (const auto &c : bytes)
         EXPECT_EQ(bytesFormat(c.bytes), QLatin1String(c.text)) << c.bytes;

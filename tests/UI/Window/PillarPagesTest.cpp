@@ -25,8 +25,8 @@ using namespace Orlicat;
 
 namespace {
 
-constexpr std::uint64_t mibBytes = 1ull << 20;
-constexpr std::uint64_t gibBytes = 1ull << 30;
+constexpr std::uint64_t mbBytes = 1'000'000;
+constexpr std::uint64_t gbBytes = 1'000'000'000;
 
 PillarStatus pageStatus(Pillar pillar, AlertLevel level)
 {
@@ -184,18 +184,18 @@ TEST(MemoryPage, StatsAndThresholds)
 {
     const Palette palette = Palette::light();
     MemoryPageInputs in;
-    in.totalBytes = 16 * gibBytes;
-    in.usedBytes = std::uint64_t(12.3 * double(gibBytes));
+    in.totalBytes = 16 * gbBytes;
+    in.usedBytes = std::uint64_t(12.3 * double(gbBytes));
     in.freeBytes = in.totalBytes - in.usedBytes;
-    in.swapUsedBytes = 512 * mibBytes;
+    in.swapUsedBytes = 512 * mbBytes;
     in.swapLimit = 50;
     in.memoryLimit = 85;
     MemoryPageModel model = MemoryPageModel::make(in, palette);
     EXPECT_EQ(model.hero.value, QStringLiteral("12.3"));
     EXPECT_EQ(model.hero.unit, QStringLiteral("GB / 16 GB"));
-    EXPECT_EQ(model.memoryTop, double(16 * gibBytes));
-    EXPECT_DOUBLE_EQ(*model.memoryThreshold, 13.6 * double(gibBytes));
-    EXPECT_DOUBLE_EQ(*model.swapThreshold, 8.0 * double(gibBytes));
+    EXPECT_EQ(model.memoryTop, double(16 * gbBytes));
+    EXPECT_DOUBLE_EQ(*model.memoryThreshold, 13.6 * double(gbBytes));
+    EXPECT_DOUBLE_EQ(*model.swapThreshold, 8.0 * double(gbBytes));
     ASSERT_EQ(model.stats.size(), 3);
     EXPECT_EQ(model.stats[1].label, QStringLiteral("Swap"));
     EXPECT_EQ(model.stats[1].value, QStringLiteral("512 MB"));
@@ -209,8 +209,8 @@ TEST(MemoryPage, StatsAndThresholds)
                                      QStringLiteral("Free")}));
 
     // The swap figure takes the swap's level only once memory has a status.
-    in.swapUsedBytes = 3 * gibBytes / 2;
-    in.swapTotalBytes = 4 * gibBytes;
+    in.swapUsedBytes = 3 * gbBytes / 2;
+    in.swapTotalBytes = 4 * gbBytes;
     model = MemoryPageModel::make(in, palette);
     EXPECT_EQ(model.stats[1].value, QStringLiteral("1.5 GB"));
     EXPECT_EQ(model.stats[1].detail, QStringLiteral("Swap files: 4.0 GB"));
@@ -235,19 +235,20 @@ TEST(MemoryPage, ChartsDrawTheLimitsOfTheInstalledMemory)
     d.f.defaults->setValue(SettingsKey::memoryLimit, 85.0);
     d.f.defaults->setValue(SettingsKey::swapLimit, 25.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 25; }, 2000));
-    d.sampleMemory(6 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{8 * gibBytes, 1 * gibBytes});
-    d.sampleMemory(7 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{8 * gibBytes, 2 * gibBytes});
+    d.sampleMemory(6 * gbBytes, 2 * gbBytes, 1 * gbBytes, SwapUsage{8 * gbBytes, 1 * gbBytes});
+    d.sampleMemory(7 * gbBytes, 2 * gbBytes, 1 * gbBytes, SwapUsage{8 * gbBytes, 2 * gbBytes});
     page->refresher().flush();
 
+    const double installed = 16.0 * (1ull << 30); // the fixture's memory modules
     const TrendChartPlot &used = plotOf(page->usedChart());
-    EXPECT_EQ(used.yMax, double(16 * gibBytes));
-    EXPECT_DOUBLE_EQ(*used.threshold, 0.85 * double(16 * gibBytes));
+    EXPECT_EQ(used.yMax, installed);
+    EXPECT_DOUBLE_EQ(*used.threshold, 0.85 * installed);
     EXPECT_TRUE(used.binaryAxis);
     ASSERT_EQ(used.series.size(), 1);
-    EXPECT_EQ(used.series[0].samples.last().value, double(10 * gibBytes));
+    EXPECT_EQ(used.series[0].samples.last().value, double(10 * gbBytes));
     const TrendChartPlot &swap = plotOf(page->swapChart());
     EXPECT_FALSE(swap.yMax) << "the swap chart scales to its data and its line";
-    EXPECT_DOUBLE_EQ(*swap.threshold, 4.0 * double(gibBytes));
+    EXPECT_DOUBLE_EQ(*swap.threshold, 0.25 * installed);
     EXPECT_EQ(swap.series[0].name, QStringLiteral("Swap"));
     const TrendChartPlot &pressure = plotOf(page->pressureChart());
     EXPECT_EQ(pressure.yMax, 100);
@@ -274,8 +275,8 @@ TEST(GPUPage, UnknownModelAndUnpublishedUsage)
 
     GPUPageInputs in;
     in.usage = 0.426;
-    in.usedMemoryBytes = 900 * mibBytes;
-    in.allocatedMemoryBytes = gibBytes;
+    in.usedMemoryBytes = 900 * mbBytes;
+    in.allocatedMemoryBytes = gbBytes;
     in.level = AlertLevel::critical;
     GPUPageModel model = GPUPageModel::make(in, palette);
     EXPECT_EQ(model.hero.value, QStringLiteral("43%"));
@@ -291,7 +292,7 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
 {
     PillarPagesFixture d;
     auto [frame, page] = d.page<GPUPage>(Pillar::gpu, d.gpu);
-    d.sampleGpu(37, 1536 * mibBytes, 4 * gibBytes, QByteArray("\xff\xfe"));
+    d.sampleGpu(37, 1536 * mbBytes, 4 * gbBytes, QByteArray("\xff\xfe"));
     page->refresher().flush();
     EXPECT_EQ(page->model().hero.value, QStringLiteral("37%"));
     EXPECT_EQ(page->model().stats[0].value, QStringLiteral("—")) << "a model name that is not text";
@@ -299,7 +300,7 @@ TEST(GPUPage, ScalesOnlyTheLiveUsage)
     const TrendChartPlot &usage = plotOf(page->usageChart());
     EXPECT_EQ(usage.series[0].samples.last().value, 37);
     EXPECT_EQ(usage.threshold, 90);
-    EXPECT_EQ(plotOf(page->memoryChart()).series[0].samples.last().value, double(1536 * mibBytes));
+    EXPECT_EQ(plotOf(page->memoryChart()).series[0].samples.last().value, double(1536 * mbBytes));
 
     // The driver stops publishing: the figure says so instead of repeating the last one.
     d.sampleGpu(std::nullopt, 0, 0);
@@ -315,11 +316,11 @@ TEST(MemoryPage, WithoutSwapTheSwapChartHasNoLimit)
     auto [frame, page] = d.page<MemoryPage>(Pillar::memory, *d.memory);
     d.f.defaults->setValue(SettingsKey::swapLimit, 50.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return frame->inputs().limits.swap == 50; }, 2000));
-    d.sampleMemory(6 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{0, 0});
-    d.sampleMemory(7 * gibBytes, 2 * gibBytes, 1 * gibBytes, SwapUsage{0, 0});
+    d.sampleMemory(6 * gbBytes, 2 * gbBytes, 1 * gbBytes, SwapUsage{0, 0});
+    d.sampleMemory(7 * gbBytes, 2 * gbBytes, 1 * gbBytes, SwapUsage{0, 0});
     page->refresher().flush();
     const TrendChartPlot &swap = plotOf(page->swapChart());
     EXPECT_FALSE(swap.threshold);
-    EXPECT_LT(swap.chart(std::nullopt).yUpper, double(gibBytes));
+    EXPECT_LT(swap.chart(std::nullopt).yUpper, double(gbBytes));
     EXPECT_TRUE(plotOf(page->usedChart()).threshold) << "memory keeps its limit";
 }

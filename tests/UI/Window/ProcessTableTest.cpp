@@ -40,12 +40,12 @@ TEST(ProcessTable, FiguresAndColours)
     const Palette palette = Palette::light();
     ProcessTableInputs inputs;
     inputs.cpuLimit = 80;
-    inputs.rows = {usage(1, QStringLiteral("calm"), 79.9, 512ull << 20), usage(2, QStringLiteral("busy"), 80, 1ull << 30),
+    inputs.rows = {usage(1, QStringLiteral("calm"), 79.9, 512'000'000), usage(2, QStringLiteral("busy"), 80, 1'000'000'000),
                    usage(3, QStringLiteral("hog"), 120)};
     inputs.rows[0].networkIn = 300;
     inputs.rows[0].energyWatts = 0.02;
     inputs.rows[1].diskRead = 0;
-    inputs.rows[1].diskWrite = 2 * 1048576.0;
+    inputs.rows[1].diskWrite = 2e6;
     inputs.rows[1].energyWatts = 0;
     inputs.rows[2].isUnresponsive = true;
     inputs.rows[2].icon = QStringLiteral("utilities-terminal");

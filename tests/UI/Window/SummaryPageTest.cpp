@@ -65,11 +65,11 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
     fresh.to = summaryNow;
 
     WeeklySummary logOnly = fresh;
-    logOnly.current = week(3, 600, 60, 3 * 1024.0 * 1024 * 1024, 23.4);
+    logOnly.current = week(3, 600, 60, 3e9, 23.4);
     logOnly.previousProblems = week(1, 120, 0);
 
     WeeklySummary samplesWithoutLatency = logOnly;
-    samplesWithoutLatency.previous = week(1, 120, 0, 512.0 * 1024 * 1024);
+    samplesWithoutLatency.previous = week(1, 120, 0, 512e6);
 
     const QString covers = SummaryRows::dayInterval(summaryNow.addSecs(-7 * day), summaryNow, QTimeZone::utc())
         + QStringLiteral(". Counts only the time Orlicat was running.");
@@ -86,7 +86,7 @@ TEST(SummaryRows, NoteAndFiguresFollowHowFarTheHistoryReaches)
     } cases[] = {
         {"right after installation", fresh, 7,
          covers + QStringLiteral(" There's nothing from the week before to compare with yet."),
-         {"0", "0 s", "0 s", "0 MB", "Not measured yet"}, {"-", "-", "-", "-", "-"}},
+         {"0", "0 s", "0 s", "0 KB", "Not measured yet"}, {"-", "-", "-", "-", "-"}},
         {"event log only, short retention", logOnly, 7, covers + QLatin1Char(' ') + hint,
          {"3", "10 min", "1 min", "3.0 GB", "23 ms"},
          {"Week before: 1", "Week before: 2 min", "Week before: 0 s", "-", "-"}},
@@ -231,7 +231,7 @@ TEST_F(SummaryPageTest, BlankUntilComputedThenAQuietWeek)
     settle(page);
     EXPECT_EQ(page.headlineLabel()->text(), QStringLiteral("A quiet week: no problems."));
     EXPECT_TRUE(page.noteLabel()->text().endsWith(QStringLiteral("There's nothing from the week before to compare with yet.")));
-    EXPECT_EQ(values(page.shown().figures), (QStringList{"0", "0 s", "0 s", "0 MB", "Not measured yet"}));
+    EXPECT_EQ(values(page.shown().figures), (QStringList{"0", "0 s", "0 s", "0 KB", "Not measured yet"}));
     EXPECT_FALSE(page.worstBlock()->isVisibleTo(&page));
     EXPECT_EQ(page.areaRows().size(), alerts.pillars().size());
 }
@@ -251,7 +251,7 @@ TEST_F(SummaryPageTest, TheWorstMomentAndTheAreasOpenTheirEvents)
         page.refreshNow();
         return page.shown().figures.value(0).value == QStringLiteral("3");
     }));
-    EXPECT_EQ(values(page.shown().figures), (QStringList{"3", "13 min", "4 min", "0 MB", "Not measured yet"}));
+    EXPECT_EQ(values(page.shown().figures), (QStringList{"3", "13 min", "4 min", "0 KB", "Not measured yet"}));
     ASSERT_TRUE(page.shown().worst);
     EXPECT_EQ(page.shown().worst->title, QStringLiteral("No internet")) << "critical outranks a longer warning";
     ASSERT_TRUE(page.worstBlock()->isVisibleTo(&page));

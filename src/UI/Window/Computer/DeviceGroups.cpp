@@ -181,7 +181,7 @@ QList<DeviceGroupModel> deviceGroups(const DeviceLists &lists)
         if (volume.format && !volume.format->isEmpty())
             detail.append(*volume.format);
         detail.append(locationLabel(volume.location));
-        detail.append(Format::storage(volume.totalBytes));
+        detail.append(Format::bytes(volume.totalBytes));
         std::optional<ExternalVolume> ejectable;
         for (const ExternalVolume &external : lists.externalVolumes) {
             if (external.path == volume.id && external.isEjectable) {
@@ -194,7 +194,7 @@ QList<DeviceGroupModel> deviceGroups(const DeviceLists &lists)
                                                         : QStringLiteral("externaldrive"),
             volume.name, detail.join(separator),
             //: Free space of a volume, e.g. "12 GB free"
-            QCoreApplication::translate("DevicesPage", "%1 free").arg(Format::storage(volume.freeBytes)), false, {},
+            QCoreApplication::translate("DevicesPage", "%1 free").arg(Format::bytes(volume.freeBytes)), false, {},
             ejectable});
     }
     groups.append(storage);

@@ -135,9 +135,9 @@ QList<InfoItem> storage(const StorageFacts &disk, const MachineInfo &info)
     add(items, QCoreApplication::translate("MachineSummary", "Volume"), outsideName(disk.volumeName), true);
     add(items, QCoreApplication::translate("MachineSummary", "Format"), info.fileSystem.value_or(QString()));
     if (disk.totalBytes)
-        add(items, QCoreApplication::translate("MachineSummary", "Capacity"), Format::storage(*disk.totalBytes));
+        add(items, QCoreApplication::translate("MachineSummary", "Capacity"), Format::bytes(*disk.totalBytes));
     if (disk.availableBytes) {
-        QString value = Format::storage(*disk.availableBytes);
+        QString value = Format::bytes(*disk.availableBytes);
         if (disk.totalBytes && *disk.totalBytes > 0) {
             value += QStringLiteral(" (") + whole(double(*disk.availableBytes) / double(*disk.totalBytes) * 100)
                 + QStringLiteral("%)");

@@ -73,8 +73,8 @@ DriveHealthModel driveHealthModel(const SSDHealth &health, const Palette &palett
     model.summaryColor = Theme::headlineColor(verdict.level, palette);
     model.stats = {
         {QCoreApplication::translate("DiskPage", "Lifespan used"), percent(health.percentageUsed), {}, std::nullopt},
-        {QCoreApplication::translate("DiskPage", "Data written"), Format::storage(health.bytesWritten), {}, std::nullopt},
-        {QCoreApplication::translate("DiskPage", "Data read"), Format::storage(health.bytesRead), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Data written"), Format::bytes(health.bytesWritten), {}, std::nullopt},
+        {QCoreApplication::translate("DiskPage", "Data read"), Format::bytes(health.bytesRead), {}, std::nullopt},
         {QCoreApplication::translate("DiskPage", "Power-on time"), Format::uptime(powerOnSeconds(health.powerOnHours)), {}, std::nullopt},
     };
     if (health.temperatureCelsius)
@@ -95,7 +95,7 @@ DiskPageModel diskPageModel(const DiskPageInputs &in, const Palette &palette)
     }
     model.stats = {
         {QCoreApplication::translate("DiskPage", "Volume"), in.volumeName, {}, std::nullopt},
-        {QCoreApplication::translate("DiskPage", "Free"), in.availableBytes ? Format::storage(*in.availableBytes) : QStringLiteral("—"), {},
+        {QCoreApplication::translate("DiskPage", "Free"), in.availableBytes ? Format::bytes(*in.availableBytes) : QStringLiteral("—"), {},
          std::nullopt},
         {QCoreApplication::translate("DiskPage", "Open files"), Format::number(double(in.openFileCount), 0), {}, std::nullopt},
     };
@@ -106,8 +106,8 @@ DiskPageModel diskPageModel(const DiskPageInputs &in, const Palette &palette)
         // A volume of unknown size counts as wholly free.
         const double share
             = volume.totalBytes == 0 ? 100.0 : double(volume.availableBytes) / double(volume.totalBytes) * 100.0;
-        model.volumes.append({volume, Format::storage(volume.totalBytes),
-                              Format::storage(volume.availableBytes) + QStringLiteral(" · ") + percent(share),
+        model.volumes.append({volume, Format::bytes(volume.totalBytes),
+                              Format::bytes(volume.availableBytes) + QStringLiteral(" · ") + percent(share),
                               Theme::headlineColor(in.volumeLevels.value(i, AlertLevel::normal), palette)});
     }
     return model;
@@ -268,7 +268,7 @@ DiskPage::DiskPage(PillarPage &frame, DiskMonitor &disk, AlertEngine &alerts, Hi
     , m_chart(new TrendChart(clock))
     , m_processes(new ActiveProcessesBlock([](const ProcessUsage &p) {
         const auto rate = [](const std::optional<double> &value) {
-            return value ? Format::processRate(*value) : QStringLiteral("–");
+            return value ? Format::rate(*value) : QStringLiteral("–");
         };
         return std::pair{rate(p.diskRead), rate(p.diskWrite)};
     }))

@@ -128,14 +128,14 @@ DiskSpaceModel diskSpaceModel(const DiskSpaceInputs &in)
         for (const FolderEntry &entry : entries)
             total += entry.bytes;
         model.progress = (items == 1 ? QCoreApplication::translate("DiskSpaceBlock", "%1 in %2 item") : QCoreApplication::translate("DiskSpaceBlock", "%1 in %2 items"))
-                             .arg(Format::storage(total), count(items));
+                             .arg(Format::bytes(total), count(items));
     }
 
     const qsizetype shown = std::min<qsizetype>(entries.size(), DiskSpaceModel::shownRows);
     const double reference = !entries.isEmpty() && entries.first().bytes > 0 ? double(entries.first().bytes) : 1.0;
     for (qsizetype i = 0; i < shown; ++i) {
         const FolderEntry &entry = entries.at(i);
-        model.rows.append({entry, Format::storage(entry.bytes), std::clamp(double(entry.bytes) / reference, 0.0, 1.0),
+        model.rows.append({entry, Format::bytes(entry.bytes), std::clamp(double(entry.bytes) / reference, 0.0, 1.0),
                            i % 2 == 0, in.canMoveToTrash.value(i, false)});
     }
     model.trashError = in.trashError;
@@ -146,7 +146,7 @@ DiskSpaceModel diskSpaceModel(const DiskSpaceInputs &in)
             restBytes += entries.at(i).bytes;
         model.restLabel
             = (rest == 1 ? QCoreApplication::translate("DiskSpaceBlock", "%1 other item") : QCoreApplication::translate("DiskSpaceBlock", "%1 other items")).arg(count(rest));
-        model.restSize = Format::storage(restBytes);
+        model.restSize = Format::bytes(restBytes);
     }
     if (entries.isEmpty() && !in.isScanning && !in.isPartial && in.unreadableCount == 0)
         model.emptyNote = QCoreApplication::translate("DiskSpaceBlock", "This folder is empty.");
@@ -402,7 +402,7 @@ void DiskSpaceBlock::askToTrash(const FolderEntry &entry)
         return;
     const QString title = QCoreApplication::translate("DiskSpaceBlock", "Move “%1” to the Trash?").arg(entry.name);
     const QString message = QCoreApplication::translate("DiskSpaceBlock", "It takes up %1. You can put it back from the Trash if you change your mind.")
-                                .arg(Format::storage(entry.bytes));
+                                .arg(Format::bytes(entry.bytes));
     // The scanner outlives the page and does the move; the answer counts only
     // while this block still shows the item.
     Confirmation::ask({title, message, QCoreApplication::translate("DiskSpaceBlock", "Move to Trash")}, this, [this, entry](bool confirmed) {

@@ -1,5 +1,6 @@
 #include "UI/Window/Pillars/MemoryPage.h"
 
+#include "Core/Format.h"
 #include "Alerts/AlertEngine.h"
 #include "Alerts/PillarSlot.h"
 #include "History/HistoryStore.h"
@@ -17,7 +18,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr double gib = 1024.0 * 1024.0 * 1024.0;
 
 } // namespace
 
@@ -83,7 +83,7 @@ void MemoryPage::refresh()
         = MemoryPageModel::make(MemoryPageInputs::of(m_memory, *m_sources.alerts, inputs.limits), palette);
     if (next.hero != m_model.hero)
         m_hero->setModel(next.hero);
-    m_composition->setComposition(next.segments, 4, gib);
+    m_composition->setComposition(next.segments, 4, Format::gigabyte);
     if (next.stats != m_stats->stats())
         m_stats->setStats(next.stats);
     m_model = next;

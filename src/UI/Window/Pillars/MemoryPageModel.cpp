@@ -16,7 +16,6 @@ namespace Orlicat {
 
 namespace {
 
-constexpr double gib = 1024.0 * 1024.0 * 1024.0;
 
 } // namespace
 
@@ -48,8 +47,8 @@ MemoryPageInputs MemoryPageInputs::of(const MemoryMonitor &memory, const AlertEn
 MemoryPageModel MemoryPageModel::make(const MemoryPageInputs &in, const Palette &palette)
 {
     MemoryPageModel model;
-    const QString unit = QStringLiteral("GB / ") + Format::number(double(in.totalBytes) / gib, 0) + QStringLiteral(" GB");
-    model.hero = pageHeroModel(Format::number(double(in.usedBytes) / gib, 1), unit, in.status, palette);
+    const QString unit = QStringLiteral("GB / ") + Format::number(double(in.totalBytes) / Format::gigabyte, 0) + QStringLiteral(" GB");
+    model.hero = pageHeroModel(Format::number(double(in.usedBytes) / Format::gigabyte, 1), unit, in.status, palette);
     model.segments = StatusTexts::memorySegments(in.appBytes, in.wiredBytes, in.compressedBytes, in.freeBytes, palette);
 
     // The swap figure takes the swap's own level, and only once the engine has judged memory.

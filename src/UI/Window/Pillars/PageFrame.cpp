@@ -31,13 +31,8 @@ QString percentFormat(double value)
 
 QString bytesFormat(double bytes)
 {
-    constexpr double gib = 1024.0 * 1024 * 1024;
-    constexpr double mib = 1024.0 * 1024;
     // Charts pass finite amounts; anything else reads as nothing.
-    const double whole = std::isfinite(bytes) ? std::trunc(std::max(0.0, bytes)) : 0.0;
-    if (whole >= gib)
-        return Format::number(whole / gib, 1) + QStringLiteral(" GB");
-    return Format::number(whole / mib, 0) + QStringLiteral(" MB");
+    return Format::bytes(std::isfinite(bytes) ? bytes : 0.0);
 }
 
 QList<Sample> chartSamples(HistoryStore &history, const QString &metric, const TimeSeries &memory, TimeRange range,

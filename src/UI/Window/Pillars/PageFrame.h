@@ -30,7 +30,7 @@ class HistoryStore;
 class UserDefaults;
 struct ProcessUsage;
 
-// The pages' value formats: "42%" and "512 MB" / "1.5 GB" (1024-based).
+// The pages' value formats: "42%" and "512 MB" / "1.5 GB" (Format::bytes).
 QString percentFormat(double value);
 QString bytesFormat(double bytes);
 

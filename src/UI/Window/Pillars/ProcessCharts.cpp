@@ -54,10 +54,10 @@ QList<ChartSpecRow> chartRows()
 {
     return {
         {QStringLiteral("CPU"), 220, {{QStringLiteral("CPU"), ProcessMetric::cpu}}, false, percentAxis},
-        {QCoreApplication::translate("ProcessDetailPage", "Memory"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Memory"), ProcessMetric::memory}}, true, bytesFormat},
-        {QCoreApplication::translate("ProcessDetailPage", "Network"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Download"), ProcessMetric::networkIn}, {QCoreApplication::translate("ProcessDetailPage", "Upload"), ProcessMetric::networkOut}}, true,
+        {QCoreApplication::translate("ProcessDetailPage", "Memory"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Memory"), ProcessMetric::memory}}, false, bytesFormat},
+        {QCoreApplication::translate("ProcessDetailPage", "Network"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Download"), ProcessMetric::networkIn}, {QCoreApplication::translate("ProcessDetailPage", "Upload"), ProcessMetric::networkOut}}, false,
          rateAxis},
-        {QCoreApplication::translate("ProcessDetailPage", "Disk"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Read"), ProcessMetric::diskRead}, {QCoreApplication::translate("ProcessDetailPage", "Write"), ProcessMetric::diskWrite}}, true, rateAxis},
+        {QCoreApplication::translate("ProcessDetailPage", "Disk"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Read"), ProcessMetric::diskRead}, {QCoreApplication::translate("ProcessDetailPage", "Write"), ProcessMetric::diskWrite}}, false, rateAxis},
         {QCoreApplication::translate("ProcessDetailPage", "Energy"), 180, {{QCoreApplication::translate("ProcessDetailPage", "Energy"), ProcessMetric::energy}}, false, ProcessFigures::energyText},
     };
 }

@@ -17,7 +17,7 @@ namespace ProcessFigures {
 QString cpuText(double percent);
 // Red from 1.5 times the limit, orange from the limit, else invalid (primary).
 QColor cpuColor(double percent, double limit, const Palette &palette);
-// "512 MB", "1.0 GB" (1024-based).
+// "512 MB", "1.0 GB" (Format::bytes).
 QString memoryText(double bytes);
 // "< 0.1 W" below 0.05 W, else "2.3 W".
 QString energyText(double watts);

@@ -128,10 +128,10 @@ QList<Stat> liveStats(const std::optional<ProcessUsage> &live, bool ended, const
         stats[0].value = ProcessFigures::cpuText(live->cpuPercent);
         stats[0].color = ProcessFigures::cpuColor(live->cpuPercent, cpuLimit, palette);
         stats[1].value = ProcessFigures::memoryText(double(live->memoryBytes));
-        stats[2].value = Format::processRate(live->networkTotal());
+        stats[2].value = Format::rate(live->networkTotal());
         // Figures Linux cannot tell for this process stay "—", never zero.
         if (live->diskRead || live->diskWrite)
-            stats[3].value = Format::processRate(live->diskTotal());
+            stats[3].value = Format::rate(live->diskTotal());
         if (live->energyWatts)
             stats[4].value = ProcessFigures::energyText(*live->energyWatts);
         const double share = double(live->memoryBytes) / double(std::max<quint64>(totalMemory, 1)) * 100;
@@ -150,7 +150,7 @@ QList<InfoSection> sections(const ProcessRef &process, const std::optional<Proce
             section.items.append({label, value, false, std::nullopt});
     };
     const auto storage = [](const std::optional<quint64> &bytes) {
-        return bytes ? Format::storage(*bytes) : QString();
+        return bytes ? Format::bytes(*bytes) : QString();
     };
 
     InfoSection identity{QCoreApplication::translate("ProcessDetailPage", "Process"), {}};

@@ -36,7 +36,7 @@ TableCell figure(const std::optional<QString> &text, const Palette &palette, con
 std::optional<QString> rate(double bytesPerSecond)
 {
     if (bytesPerSecond > 0)
-        return Format::processRate(bytesPerSecond);
+        return Format::rate(bytesPerSecond);
     return std::nullopt;
 }
 

@@ -18,11 +18,7 @@ namespace Orlicat {
 
 QString dataUsedText(const AppNetworkTotals::Usage &usage)
 {
-    constexpr std::uint64_t gib = 1ULL << 30;
-    const std::uint64_t total = usage.total();
-    if (total >= gib)
-        return Format::number(double(total) / double(gib), 1) + QStringLiteral(" GB");
-    return Format::number(double(total) / double(1ULL << 20), 0) + QStringLiteral(" MB");
+    return Format::bytes(double(usage.total()));
 }
 
 TableModel dataTotalsModel(const QList<AppNetworkTotals::Usage> &usages)
@@ -116,7 +112,7 @@ NetworkAppsBlock::NetworkAppsBlock(QWidget *parent)
     : QWidget(parent)
     , m_picker(new SegmentedPicker)
     , m_live(new ActiveProcessesBlock([](const ProcessUsage &p) {
-        return std::pair{Format::processRate(p.networkIn), Format::processRate(p.networkOut)};
+        return std::pair{Format::rate(p.networkIn), Format::rate(p.networkOut)};
     }))
     , m_totals(new DataTotalsBlock)
     , m_note(new WrappingLabel(countingNote()))

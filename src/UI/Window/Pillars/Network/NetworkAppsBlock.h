@@ -20,7 +20,7 @@ class SegmentedPicker;
 class WrappingLabel;
 struct Palette;
 
-// "1.5 GB" from 1 GiB, else "300 MB": an application's bytes in and out together.
+// As Format::bytes: an application's bytes in and out together.
 QString dataUsedText(const AppNetworkTotals::Usage &usage);
 
 // The table of the applications that used the most data, heaviest first.

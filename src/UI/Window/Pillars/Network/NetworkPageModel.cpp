@@ -79,19 +79,12 @@ namespace NetworkPageModel {
 
 QString byteRate(double bytesPerSecond)
 {
-    const double mib = bytesPerSecond / 1048576.0;
-    if (mib >= 1)
-        return Format::number(mib, 1) + QStringLiteral(" MB/s");
-    return Format::number(bytesPerSecond / 1024.0, 0) + QStringLiteral(" KB/s");
+    return Format::rate(bytesPerSecond);
 }
 
 QString dataAmount(double bytes)
 {
-    constexpr double gib = 1073741824.0;
-    const double whole = std::isfinite(bytes) && bytes > 0 ? std::floor(bytes) : 0.0;
-    if (whole >= gib)
-        return Format::number(whole / gib, 1) + QStringLiteral(" GB");
-    return Format::number(whole / 1048576.0, 0) + QStringLiteral(" MB");
+    return Format::bytes(std::isfinite(bytes) ? bytes : 0.0);
 }
 
 std::optional<double> firstLatency(const NetworkPageState &state)

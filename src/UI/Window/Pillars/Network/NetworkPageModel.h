@@ -102,7 +102,7 @@ namespace NetworkPageModel {
 
 // "1.5 MB/s" from 1 MiB/s, else "512 KB/s".
 QString byteRate(double bytesPerSecond);
-// Whole bytes, 0 when not positive: "1.5 GB" from 1 GiB, else "300 MB".
+// As Format::bytes, 0 when not finite.
 QString dataAmount(double bytes);
 
 // The first target's latency while connected; none otherwise.
