@@ -212,7 +212,7 @@ Application::Application(Platform platform, QObject *parent)
         services.responsiveness ? std::move(services.responsiveness) : std::make_unique<NoResponsivenessProbe>();
 
     m_monitors.gpu = std::make_unique<GPUMonitor>(p.gpu, m_clock);
-    m_monitors.battery = std::make_unique<BatteryMonitor>(*p.powerSupplies, p.powerSupplyEvents.get(),
+    m_monitors.battery = std::make_unique<BatteryMonitor>(p.powerSupplies, p.powerSupplyEvents.get(),
                                                         p.powerSaver.get(), p.readAccessories, m_clock);
     m_monitors.thermal = std::make_unique<ThermalMonitor>(p.thermalSensors, p.thermalState, m_clock,
                                                         p.thermalSensorEvents.get());

@@ -112,7 +112,7 @@ public:
         NetworkMonitor::Platform network;
         ProcessMonitor::Dependencies processes;
         std::shared_ptr<GPUStatisticsSource> gpu;
-        std::unique_ptr<PowerSupplyReader> powerSupplies;
+        std::shared_ptr<PowerSupplyReader> powerSupplies;
         std::unique_ptr<PowerSupplyEvents> powerSupplyEvents;
         std::unique_ptr<PowerSaverSource> powerSaver;
         BatteryMonitor::AccessoryReader readAccessories;

@@ -206,6 +206,21 @@ bool EventLogFile::mendDamage(int failure)
     return true;
 }
 
+std::optional<qint64> EventLogFile::readInteger(SqliteStatement statement)
+{
+    if (!statement)
+        return std::nullopt;
+    const int step = sqlite3_step(statement.get());
+    if (step == SQLITE_ROW && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL)
+        return sqlite3_column_int64(statement.get(), 0);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+        const int failure = sqlite3_extended_errcode(db.get());
+        statement.reset();
+        mendDamage(failure);
+    }
+    return std::nullopt;
+}
+
 bool EventLogFile::insertRow(const ProblemEvent &event, const QDateTime &seen)
 {
     auto statement = Sqlite::prepare(db.get(),

@@ -65,6 +65,9 @@ struct EventLogFile
     // quick check finds damaged is set aside, said, and a new one opened;
     // whether it was set aside.
     bool mendDamage(int failure);
+    // The first column of `statement`'s first row, if it has one that is not
+    // null; damage the step finds is mended.
+    std::optional<qint64> readInteger(SqliteStatement statement);
     bool insertRow(const ProblemEvent &event, const QDateTime &seen);
     // Finished events that started in [from, to), newest first.
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit);

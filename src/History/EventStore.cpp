@@ -18,10 +18,10 @@ namespace Orlicat {
 EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_file(std::make_shared<EventLogFile>(url, clock))
-    , m_queue(QStringLiteral("me.orlicat.events"))
+    , m_queue(std::make_shared<SerialQueue>(QStringLiteral("me.orlicat.events")))
     , m_loads(clock)
     , m_stored(QList<ProblemEvent>{}, m_loads, clock)
-    , m_problems(clock, m_queue, m_file, m_stored, [this] {
+    , m_problems(clock, *m_queue, m_file, m_stored, [this] {
         if (m_onChange)
             m_onChange();
     })
@@ -34,7 +34,7 @@ EventStore::EventStore(const QString &url, const Clock &clock, QObject *parent)
         });
     };
     // The queue's first item: everything the store queues later finds the file open.
-    m_queue.async(
+    m_queue->async(
         this, m_file, [](EventLogFile &file, const QDateTime &now) { return file.open(now); },
         [this](Opened opened) { becomeReady(std::move(opened)); }, clock.now());
 }
@@ -44,20 +44,20 @@ EventStore::~EventStore()
     // The last write waits a moment at most; a folder that does not answer keeps it, not the program.
     auto written = std::make_shared<std::promise<void>>();
     std::future<void> done = written->get_future();
-    m_queue.async(m_file, [](EventLogFile &file, const std::shared_ptr<std::promise<void>> &written) {
+    m_queue->async(m_file, [](EventLogFile &file, const std::shared_ptr<std::promise<void>> &written) {
         file.writeUnsaved();
         file.db.reset();
         written->set_value();
     }, written);
     if (m_stalled || done.wait_for(closeWait) != std::future_status::ready) {
         qCWarning(lcEvents) << "the event log's last write did not end; left behind";
-        m_queue.abandon();
+        m_queue->abandon();
     }
 }
 
 void EventStore::setOnSetAside(std::function<void(const QString &)> onSetAside)
 {
-    m_queue.async(m_file, [](EventLogFile &file, std::function<void(const QString &)> &&onSetAside) {
+    m_queue->async(m_file, [](EventLogFile &file, std::function<void(const QString &)> &&onSetAside) {
         file.onSetAside = std::move(onSetAside);
     }, std::move(onSetAside));
 }
@@ -77,7 +77,7 @@ void EventStore::becomeReady(Opened opened)
 qsizetype EventStore::unsavedCount()
 {
     qsizetype count = 0;
-    m_queue.sync([&] { count = m_file->unsaved.size(); });
+    m_queue->sync([&] { count = m_file->unsaved.size(); });
     return count;
 }
 
@@ -95,7 +95,7 @@ bool EventStore::flushNow(const QDateTime &now, std::chrono::steady_clock::time_
 void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 {
     m_problems.advance(now);
-    m_queue.async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &events, const QDateTime &now,
+    m_queue->async(m_file, [](EventLogFile &file, const QList<ProblemEvent> &events, const QDateTime &now,
                              const std::function<void()> &written) {
         file.save(events, now, true);
         written();
@@ -105,7 +105,7 @@ void EventStore::flushSoon(const QDateTime &now, std::function<void()> written)
 EventStore::Recent EventStore::recent(int limit)
 {
     const QString key = QStringLiteral("recent|") + QString::number(limit);
-    auto entry = m_stored.series(key, cacheLifetime, 0, m_queue, [file = m_file, limit] {
+    auto entry = m_stored.series(key, cacheLifetime, 0, *m_queue, [file = m_file, limit] {
         return file->readNewest(limit);
     });
     Recent result;
@@ -126,18 +126,29 @@ EventStore::Recent EventStore::recent(int limit)
 
 QList<ProblemEvent> EventStore::readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit)
 {
-    QList<ProblemEvent> events;
-    m_queue.sync([&] { events = m_file->readEvents(from, to, limit); });
-    return events;
+    return share().readEvents(from, to, limit);
 }
 
 std::optional<QDateTime> EventStore::readLogStart()
 {
+    return share().readLogStart();
+}
+
+QList<ProblemEvent> EventStore::Share::readEvents(const QDateTime &from, const QDateTime &to,
+                                                  std::optional<int> limit) const
+{
+    QList<ProblemEvent> events;
+    queue->sync([&] { events = file->readEvents(from, to, limit); });
+    return events;
+}
+
+std::optional<QDateTime> EventStore::Share::readLogStart() const
+{
     std::optional<QDateTime> since;
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_file->db.get(), "SELECT value FROM meta WHERE key = 'since'");
-        if (statement && sqlite3_step(statement.get()) == SQLITE_ROW)
-            since = Sqlite::date(sqlite3_column_int64(statement.get(), 0));
+    queue->sync([&] {
+        const auto seconds = file->readInteger(Sqlite::prepare(file->db.get(), "SELECT value FROM meta WHERE key = 'since'"));
+        if (seconds)
+            since = Sqlite::date(*seconds);
     });
     return since;
 }
@@ -145,7 +156,7 @@ std::optional<QDateTime> EventStore::readLogStart()
 void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 {
     const QDateTime cutoff = now.addSecs(-retentionSeconds);
-    m_queue.async(m_file, [](EventLogFile &file, qint64 requested, qint64 retentionSeconds) {
+    m_queue->async(m_file, [](EventLogFile &file, qint64 requested, qint64 retentionSeconds) {
         const auto lastSeen = [](const std::pair<ProblemEvent, QDateTime> &unsaved) {
             return Sqlite::seconds(unsaved.first.endedAt.value_or(unsaved.second));
         };
@@ -173,14 +184,14 @@ void EventStore::prune(const QDateTime &now, qint64 retentionSeconds)
 
 void EventStore::compact()
 {
-    m_queue.async(m_file, [](EventLogFile &file) { Sqlite::exec(file.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
+    m_queue->async(m_file, [](EventLogFile &file) { Sqlite::exec(file.db.get(), "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); });
 }
 
 void EventStore::deleteAll(const QDateTime &now)
 {
     m_problems.restart(now);
     const qint64 seconds = Sqlite::seconds(now);
-    m_queue.async(m_file, [](EventLogFile &file, qint64 seconds) {
+    m_queue->async(m_file, [](EventLogFile &file, qint64 seconds) {
         sqlite3 *db = file.db.get();
         file.unsaved.clear();
         Sqlite::exec(db, "DELETE FROM events");
@@ -198,7 +209,7 @@ void EventStore::deleteAll(const QDateTime &now)
 
 void EventStore::dropAfter(qint64 limit)
 {
-    m_queue.async(m_file, [](EventLogFile &file, qint64 limit) {
+    m_queue->async(m_file, [](EventLogFile &file, qint64 limit) {
         if (auto drop = Sqlite::prepare(file.db.get(), "DELETE FROM events WHERE started > ?")) {
             sqlite3_bind_int64(drop.get(), 1, limit);
             sqlite3_step(drop.get());
@@ -220,27 +231,25 @@ void EventStore::dropAfter(qint64 limit)
 std::optional<qint64> EventStore::newestStamp()
 {
     std::optional<qint64> newest;
-    m_queue.sync([&] { newest = Sqlite::singleInteger(m_file->db.get(), EventLogFile::newestEvent); });
+    m_queue->sync([&] { newest = m_file->readInteger(Sqlite::prepare(m_file->db.get(), EventLogFile::newestEvent)); });
     return newest;
 }
 
 std::optional<qint64> EventStore::fact(const QString &key)
 {
     std::optional<qint64> value;
-    m_queue.sync([&] {
+    m_queue->sync([&] {
         auto statement = Sqlite::prepare(m_file->db.get(), "SELECT value FROM meta WHERE key = ?");
-        if (!statement)
-            return;
-        Sqlite::bindText(statement.get(), 1, key);
-        if (sqlite3_step(statement.get()) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement.get(), 0);
+        if (statement)
+            Sqlite::bindText(statement.get(), 1, key);
+        value = m_file->readInteger(std::move(statement));
     });
     return value;
 }
 
 void EventStore::setFact(const QString &key, qint64 value)
 {
-    m_queue.async(m_file, [](EventLogFile &file, const QString &key, qint64 value) {
+    m_queue->async(m_file, [](EventLogFile &file, const QString &key, qint64 value) {
         if (auto statement = Sqlite::prepare(file.db.get(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?, ?)")) {
             Sqlite::bindText(statement.get(), 1, key);
             sqlite3_bind_int64(statement.get(), 2, value);

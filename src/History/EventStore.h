@@ -74,6 +74,18 @@ public:
     QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {});
     std::optional<QDateTime> readLogStart();
 
+    // The log's queue and file, shared with a read that another store's queue
+    // runs: left running after this store is gone, it still has both.
+    struct Share
+    {
+        std::shared_ptr<SerialQueue> queue;
+        std::shared_ptr<EventLogFile> file;
+
+        QList<ProblemEvent> readEvents(const QDateTime &from, const QDateTime &to, std::optional<int> limit = {}) const;
+        std::optional<QDateTime> readLogStart() const;
+    };
+    Share share() const { return {m_queue, m_file}; }
+
     // Deletes events that ended (or were last saved) more than
     // `retentionSeconds` before `now`, but never one newer than the newest
     // stored event minus the retention.
@@ -102,7 +114,7 @@ public:
     const std::optional<QString> &setAside() const { return m_setAside; }
     // Events whose last write failed and waits for the next one; for tests.
     qsizetype unsavedCount();
-    SerialQueue &queue() { return m_queue; }
+    SerialQueue &queue() { return *m_queue; }
 
 Q_SIGNALS:
     // The file is open (or could not be): once, after the launch.
@@ -114,7 +126,7 @@ private:
     // Queue only, but for its url; shared with the queue's items, which an
     // abandoned queue may leave running after the store is gone.
     const std::shared_ptr<EventLogFile> m_file;
-    SerialQueue m_queue;
+    const std::shared_ptr<SerialQueue> m_queue;
     ChartLoads m_loads; // the cache counts its first loads here; no chart waits on them
     StoredSeriesCache<QList<ProblemEvent>> m_stored;
 

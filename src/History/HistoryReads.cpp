@@ -71,22 +71,20 @@ qint64 HistoryReads::startOfTodayStamp() const
     return Sqlite::seconds(localToday(m_clock).startOfDay());
 }
 
-void HistoryReads::query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
-                         const std::function<void(sqlite3_stmt *)> &row)
+void HistoryReads::queryOnQueue(HistoryWriter &writer, const char *sql, const QString &metric, const QDateTime &from,
+                                const QDateTime &to, const std::function<void(sqlite3_stmt *)> &row)
 {
-    m_queue.sync([&] {
-        auto statement = Sqlite::prepare(m_writer->connection(), sql);
-        if (!statement)
-            return;
-        sqlite3_stmt *s = statement.get();
-        Sqlite::bindText(s, 1, metric);
-        sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
-        sqlite3_bind_int64(s, 3, Sqlite::seconds(to));
-        const int step = sqlite3_step(s);
-        if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
-            row(s);
-        mendIfDamaged(*m_writer, statement, step);
-    });
+    auto statement = Sqlite::prepare(writer.connection(), sql);
+    if (!statement)
+        return;
+    sqlite3_stmt *s = statement.get();
+    Sqlite::bindText(s, 1, metric);
+    sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
+    sqlite3_bind_int64(s, 3, Sqlite::seconds(to));
+    const int step = sqlite3_step(s);
+    if (step == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        row(s);
+    mendIfDamaged(writer, statement, step);
 }
 
 QList<Sample> HistoryReads::window(const QString &name, const TimeSeries &memory, TimeRange range, double scale,
@@ -176,32 +174,55 @@ std::pair<double, double> HistoryReads::dataToday()
 double HistoryReads::readTotal(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     double total = 0;
-    query("SELECT SUM(value) FROM samples\n"
-          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
-          rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
-    m_queue.sync([&] {
-        total += m_writer->unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
-    });
+    m_queue.sync([&] { total = totalOnQueue(*m_writer, metric, from, to); });
     return total;
+}
+
+double HistoryReads::totalOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from, const QDateTime &to)
+{
+    double total = 0;
+    queryOnQueue(writer,
+                 "SELECT SUM(value) FROM samples\n"
+                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3",
+                 rawValue(metric), from, to, [&](sqlite3_stmt *s) { total = sqlite3_column_double(s, 0) * rowSeconds; });
+    return total + writer.unwrittenSum(rawValue(metric), Sqlite::seconds(from), Sqlite::seconds(to)) * rowSeconds;
 }
 
 std::optional<double> HistoryReads::readMedian(const QString &metric, const QDateTime &from, const QDateTime &to)
 {
     std::optional<double> median;
-    query("SELECT value FROM samples\n"
-          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 ORDER BY value\n"
-          "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM samples\n"
-          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3)",
-          metric, from, to, [&](sqlite3_stmt *s) { median = sqlite3_column_double(s, 0); });
+    m_queue.sync([&] { median = medianOnQueue(*m_writer, metric, from, to); });
+    return median;
+}
+
+std::optional<double> HistoryReads::medianOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &from,
+                                                  const QDateTime &to)
+{
+    std::optional<double> median;
+    queryOnQueue(writer,
+                 "SELECT value FROM samples\n"
+                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 ORDER BY value\n"
+                 "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM samples\n"
+                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3)",
+                 metric, from, to, [&](sqlite3_stmt *s) { median = sqlite3_column_double(s, 0); });
     return median;
 }
 
 bool HistoryReads::readHasSamples(HistoryMetric metric, const QDateTime &from, const QDateTime &to)
 {
     bool found = false;
-    query("SELECT 1 FROM samples\n"
-          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 LIMIT 1",
-          rawValue(metric), from, to, [&](sqlite3_stmt *) { found = true; });
+    m_queue.sync([&] { found = hasSamplesOnQueue(*m_writer, metric, from, to); });
+    return found;
+}
+
+bool HistoryReads::hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from,
+                                     const QDateTime &to)
+{
+    bool found = false;
+    queryOnQueue(writer,
+                 "SELECT 1 FROM samples\n"
+                 "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 LIMIT 1",
+                 rawValue(metric), from, to, [&](sqlite3_stmt *) { found = true; });
     return found;
 }
 
@@ -286,13 +307,31 @@ QList<BatteryHealthDay> HistoryReads::batteryHealthOnQueue(HistoryWriter &writer
 
 StoredSeriesCache<WeeklySummary>::Entry HistoryReads::weeklySummary(double lifetime)
 {
-    QList<ProblemEvent> ongoing = m_events.problems().ongoingSnapshot();
-    return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue, [this, ongoing = std::move(ongoing)] {
-        return readWeeklySummary(ongoing, m_clock.now());
-    });
+    // Taken here, on the main thread: the read holds copies and shares only,
+    // as a store that goes away may leave it running.
+    return m_summaries.series(QStringLiteral("week"), lifetime, 0, m_queue,
+                              [writer = m_writer, events = m_events.share(), ongoing = m_events.problems().ongoingSnapshot(),
+                               now = m_clock.now(), twoWeeks = keepsTwoWeeks()] {
+                                  return summaryOnQueue(*writer, events, ongoing, now, twoWeeks);
+                              });
 }
 
 WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing, const QDateTime &now)
+{
+    WeeklySummary summary;
+    m_queue.sync([&, events = m_events.share(), twoWeeks = keepsTwoWeeks()] {
+        summary = summaryOnQueue(*m_writer, events, ongoing, now, twoWeeks);
+    });
+    return summary;
+}
+
+bool HistoryReads::keepsTwoWeeks() const
+{
+    return HistoryRetention::retentionDays(m_defaults) >= 14;
+}
+
+WeeklySummary HistoryReads::summaryOnQueue(HistoryWriter &writer, const EventStore::Share &events,
+                                           const QList<ProblemEvent> &ongoing, const QDateTime &now, bool twoWeeks)
 {
     WeeklySummary::Inputs in;
     in.now = now;
@@ -300,7 +339,7 @@ WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing
     const QDateTime previousStart = WeeklySummary::weekStart(weekStart);
     const QDateTime end = now.addSecs(1);
 
-    in.events = m_events.readEvents(previousStart, end);
+    in.events = events.readEvents(previousStart, end);
     for (const ProblemEvent &open : ongoing) {
         const bool stored = std::any_of(in.events.cbegin(), in.events.cend(),
                                         [&](const ProblemEvent &event) { return event.id == open.id; });
@@ -308,22 +347,22 @@ WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing
             in.events.append(open);
     }
 
-    const auto data = [this](const QDateTime &from, const QDateTime &to) {
-        return readTotal(HistoryMetric::networkDown, from, to) + readTotal(HistoryMetric::networkUp, from, to);
+    const auto data = [&](const QDateTime &from, const QDateTime &to) {
+        return totalOnQueue(writer, HistoryMetric::networkDown, from, to)
+            + totalOnQueue(writer, HistoryMetric::networkUp, from, to);
     };
     // The first target's plain keys; TCP only where ICMP measured nothing.
-    const auto latency = [this](const QDateTime &from, const QDateTime &to) {
-        if (auto median = readMedian(rawValue(HistoryMetric::latency), from, to))
+    const auto latency = [&](const QDateTime &from, const QDateTime &to) {
+        if (auto median = medianOnQueue(writer, rawValue(HistoryMetric::latency), from, to))
             return median;
-        return readMedian(rawValue(HistoryMetric::latencyTCP), from, to);
+        return medianOnQueue(writer, rawValue(HistoryMetric::latencyTCP), from, to);
     };
     in.dataBytes = data(weekStart, end);
     in.previousDataBytes = data(previousStart, weekStart);
     in.latencyMs = latency(weekStart, end);
     in.previousLatencyMs = latency(previousStart, weekStart);
-    in.hasPrevious = HistoryRetention::retentionDays(m_defaults) >= 14
-        && readHasSamples(HistoryMetric::cpu, previousStart, weekStart);
-    in.logStart = m_events.readLogStart();
+    in.hasPrevious = twoWeeks && hasSamplesOnQueue(writer, HistoryMetric::cpu, previousStart, weekStart);
+    in.logStart = events.readLogStart();
     return WeeklySummary::compute(in);
 }
 

@@ -3,6 +3,7 @@
 #include "Core/TimeSeries.h"
 #include "History/BatteryHealthDay.h"
 #include "History/ChartLoads.h"
+#include "History/EventStore.h"
 #include "History/HistoryMetric.h"
 #include "History/Sqlite.h"
 #include "History/StoredSeries.h"
@@ -22,7 +23,6 @@
 namespace Orlicat {
 
 class Clock;
-class EventStore;
 class HistoryWriter;
 class SerialQueue;
 class UserDefaults;
@@ -96,9 +96,17 @@ private:
                                         TimeRange range, int maxPoints);
     static QList<Sample> dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today);
     static QList<BatteryHealthDay> batteryHealthOnQueue(HistoryWriter &writer);
+    static WeeklySummary summaryOnQueue(HistoryWriter &writer, const EventStore::Share &events,
+                                        const QList<ProblemEvent> &ongoing, const QDateTime &now, bool twoWeeks);
+    static double totalOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    static std::optional<double> medianOnQueue(HistoryWriter &writer, const QString &metric, const QDateTime &from,
+                                               const QDateTime &to);
+    static bool hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from, const QDateTime &to);
+    static void queryOnQueue(HistoryWriter &writer, const char *sql, const QString &metric, const QDateTime &from,
+                             const QDateTime &to, const std::function<void(sqlite3_stmt *)> &row);
     qint64 startOfTodayStamp() const;
-    void query(const char *sql, const QString &metric, const QDateTime &from, const QDateTime &to,
-               const std::function<void(sqlite3_stmt *)> &row);
+    // Whether the history is kept long enough to compare a week with the one before.
+    bool keepsTwoWeeks() const;
 
     const Clock &m_clock;
     const UserDefaults &m_defaults;

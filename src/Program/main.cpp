@@ -239,7 +239,7 @@ void endQuittingWithin(std::chrono::milliseconds deadline)
 // The program from its command line to its orderly end; the exit status.
 int run(int argc, char *argv[])
 {
-    UnixSignals::blockTerminationSignals();
+    UnixSignals::catchTerminationSignals();
     // Qt's registry of runtime types goes at exit in the reverse order it was
     // made, and the D-Bus thread keeps dispatching until it stops after it.
     // Made first, the registry outlives that thread, so a message dispatched

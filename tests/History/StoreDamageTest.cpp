@@ -246,7 +246,7 @@ void zeroPage(const QString &path, qint64 page)
 // A page in the middle of a store damaged (on the disk, or while it ran) is
 // found by the first read that reaches it: the file goes aside as a write
 // would set it, said in the status, and the store goes on in a new file,
-// for each of the three stores.
+// for each of the three stores and whichever of its reads finds it.
 TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
 {
     const qint64 day = damageStart.toSecsSinceEpoch() - 86400;
@@ -258,6 +258,10 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
         const char *fill; // ?1: the first time
         std::function<void(HistoryStore &)> read;
     };
+    const char *events = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
+                         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
+                         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n";
+    const char *facts = "INSERT INTO meta(key, value) VALUES ('since', ?1), ('k', 7)";
     const Case cases[] = {
         {"history.sqlite", HistoryWriter::schema(), "samples",
          "INSERT INTO metrics(id, name) VALUES (1, 'cpu');\n"
@@ -269,14 +273,19 @@ TEST_F(StoreDamage, DamageFoundByAReadIsSetAside)
          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
          "INSERT INTO samples(process, ts, cpu, memory) SELECT 1, ?1 + 60 * i, i, i FROM n",
          [](HistoryStore &store) { store.processes().readSeries(QStringLiteral("app"), TimeRange::day, 60); }},
-        {"events.sqlite", EventLogFile::schema(), "events",
-         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1400)\n"
-         "INSERT INTO events(pillar, level, started, ended, seen, title, message)\n"
-         "SELECT 'cpu', 1, ?1 + 60 * i, ?1 + 60 * i + 30, ?1 + 60 * i + 30, 'Busy', printf('%.200c', 'm') FROM n",
+        {"events.sqlite", EventLogFile::schema(), "events", events,
          [&](HistoryStore &store) { store.events().readEvents(damageStart.addDays(-2), damageStart); }},
+        {"events.sqlite", EventLogFile::schema(), "events", events,
+         [](HistoryStore &store) { store.events().newestStamp(); }},
+        // The facts' table is one page, read through its key's index: the
+        // open's own look at it passes over the damage.
+        {"events.sqlite", EventLogFile::schema(), "meta", facts,
+         [](HistoryStore &store) { store.events().readLogStart(); }},
+        {"events.sqlite", EventLogFile::schema(), "meta", facts,
+         [](HistoryStore &store) { store.events().fact(QStringLiteral("k")); }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << ", read " << (&c - cases));
         QTemporaryDir folder;
         const QString path = folder.filePath(QLatin1String(c.name));
         {

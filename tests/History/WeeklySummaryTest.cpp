@@ -5,8 +5,11 @@
 #include "Settings/SettingsKey.h"
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
+#include "support/QueueGate.h"
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -260,4 +263,28 @@ TEST_F(WeeklySummaryStoreTest, TheCachedSummaryLoadsOnceAndFollowsTheEventLog)
 
     store->deleteAll();
     EXPECT_EQ(entry->value(), WeeklySummary::empty());
+}
+
+// A summary read that a silent event log holds when the program quits is left
+// behind; once the folder answers again it ends on what it holds itself, not
+// on the stores that quit destroyed meanwhile (AddressSanitizer tells).
+TEST_F(WeeklySummaryStoreTest, ASummaryLeftBehindAtQuitEndsOnWhatItHolds)
+{
+    ASSERT_TRUE(HistoryTest::opened(*store));
+    sample(HistoryMetric::networkDown, summaryNow.addSecs(-60), 1);
+    const QString eventsJournal = dir.filePath(QStringLiteral("events.sqlite-wal"));
+    ASSERT_TRUE(QFile::exists(eventsJournal)) << "the log is open";
+
+    const TestSupport::QueueGate gate;
+    gate.holdOn(store->events().queue());
+    const auto entry = store->reads().weeklySummary(3600);
+    // Both stores' writes wait behind the held read: the quit leaves them.
+    EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(300 * TestSupport::slowdown)));
+    store.reset();
+
+    gate.release();
+    // The log's file closes once the last work that holds it has ended.
+    EXPECT_TRUE(TestSupport::spinUntil([&] { return !QFile::exists(eventsJournal); }))
+        << "the left-behind read never ended";
+    EXPECT_FALSE(entry->isLoaded()) << "a result for a store that is gone";
 }

@@ -26,7 +26,7 @@ public:
 
 void setAttribute(PowerThermalFixture &f, const QString &supply, const QString &attribute, double value)
 {
-    for (PowerSupply &s : f.supplies.supplies) {
+    for (PowerSupply &s : f.supplies->supplies) {
         if (s.name == supply)
             s.attributes.insert(attribute, QByteArray::number(qint64(value)));
     }

@@ -301,11 +301,11 @@ BatteryReading::BatteryReading(const BatteryMonitor &monitor)
 {
 }
 
-BatteryMonitor::BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEvents *events,
+BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,
                                PowerSaverSource *powerSaver, AccessoryReader readAccessories, const Clock &clock,
                                QObject *parent)
     : QObject(parent)
-    , m_supplies(supplies)
+    , m_supplies(std::move(supplies))
     , m_powerSaver(powerSaver)
     , m_clock(clock)
     , m_accessories(clock, std::move(readAccessories), m_accessoryQueue)
@@ -377,7 +377,7 @@ void BatteryMonitor::readSupplies(SupplyRead purpose)
     m_readingSupplies = true;
     m_changedMeanwhile = false;
     m_supplyQueue.async(
-        this, [supplies = &m_supplies] { return supplies->read(); },
+        this, [supplies = m_supplies] { return supplies->read(); },
         [this, purpose](const QList<PowerSupply> &supplies) {
             m_readingSupplies = false;
             const QDateTime now = m_clock.now();

@@ -87,10 +87,11 @@ class BatteryMonitor final : public QObject
 public:
     using AccessoryReader = AccessoryBatteryList::Reader;
 
-    // `supplies` is read on the monitor's queue and must outlive the monitor.
-    // `readAccessories` runs on the monitor's own queue. `events` and
-    // `powerSaver` may be null (no change notifications, power saving off).
-    BatteryMonitor(const PowerSupplyReader &supplies, PowerSupplyEvents *events, PowerSaverSource *powerSaver,
+    // `supplies` is read on the monitor's queue; a read the monitor leaves
+    // running when it goes keeps its share. `readAccessories` runs on the
+    // monitor's own queue. `events` and `powerSaver` may be null (no change
+    // notifications, power saving off).
+    BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events, PowerSaverSource *powerSaver,
                    AccessoryReader readAccessories, const Clock &clock, QObject *parent = nullptr);
     ~BatteryMonitor() override;
 
@@ -125,7 +126,7 @@ private:
     void readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now);
     void powerSourceChanged();
 
-    const PowerSupplyReader &m_supplies;
+    const std::shared_ptr<const PowerSupplyReader> m_supplies;
     QPointer<PowerSaverSource> m_powerSaver;
     const Clock &m_clock;
     bool m_isLowPowerMode = false;

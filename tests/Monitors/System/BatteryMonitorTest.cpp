@@ -46,7 +46,7 @@ PowerSupply battery(std::initializer_list<std::pair<const char *, const char *>>
 // A monitor over fake supplies with a counted accessory reader.
 struct BatteryFixture
 {
-    FakePowerSupplyReader supplies;
+    const std::shared_ptr<FakePowerSupplyReader> supplies = std::make_shared<FakePowerSupplyReader>();
     FakePowerSupplyEvents events;
     FakePowerSaver powerSaver;
     FakeClock clock;
@@ -223,7 +223,7 @@ TEST(BatteryMonitor, WithoutABatteryStillReadsAccessories)
 TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
 {
     BatteryFixture f;
-    f.supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")))).read();
+    f.supplies->supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(QStringLiteral("sensors-battery-charging")))).read();
     f.tick();
     EXPECT_TRUE(f.monitor.powerSource().hasBattery());
     EXPECT_TRUE(f.monitor.powerSource().isCharging());
@@ -241,7 +241,7 @@ TEST(BatteryMonitor, SamplesTheBatteryAndItsHistories)
 TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
 {
     BatteryFixture f;
-    f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
+    f.supplies->supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
     const QDateTime pluggedAt = f.clock.now();
     f.tick();
     EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), pluggedAt);
@@ -249,13 +249,13 @@ TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
     f.tick();
     EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), pluggedAt);
 
-    f.supplies.supplies = {mains(false), battery({{"capacity", "50"}, {"status", "Discharging"}})};
+    f.supplies->supplies = {mains(false), battery({{"capacity", "50"}, {"status", "Discharging"}})};
     f.clock.advance(30);
     f.tick();
     EXPECT_FALSE(f.monitor.powerSource().externalPower());
     EXPECT_FALSE(f.monitor.powerSource().externalPowerSince());
 
-    f.supplies.supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
+    f.supplies->supplies = {mains(true), battery({{"capacity", "50"}, {"status", "Charging"}})};
     f.clock.advance(30);
     f.tick();
     EXPECT_EQ(f.monitor.powerSource().externalPowerSince(), f.clock.now());
@@ -264,20 +264,20 @@ TEST(BatteryMonitor, TracksSinceWhenExternalPowerIsOn)
 TEST(BatteryMonitor, KeepsTheLastValuesWhenTheBatteryGoesOrLosesItsPercent)
 {
     BatteryFixture f;
-    f.supplies.supplies = {battery({{"capacity", "64"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
+    f.supplies->supplies = {battery({{"capacity", "64"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
     f.tick();
     ASSERT_EQ(f.monitor.powerSource().percent(), 64);
 
-    f.supplies.supplies = {battery({{"energy_full", "0"}, {"status", "Discharging"}})};
+    f.supplies->supplies = {battery({{"energy_full", "0"}, {"status", "Discharging"}})};
     f.tick();
     EXPECT_EQ(f.monitor.powerSource().percent(), 64);
     EXPECT_TRUE(f.monitor.powerSource().hasPercent());
     EXPECT_FALSE(f.monitor.powerSource().minutesRemaining());
 
-    f.supplies.supplies = {battery({{"capacity", "60"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
+    f.supplies->supplies = {battery({{"capacity", "60"}, {"status", "Discharging"}, {"time_to_empty_now", "6000"}})};
     f.tick();
     const int samples = int(f.monitor.histories().percentHistory().samples().size());
-    f.supplies.supplies = {};
+    f.supplies->supplies = {};
     f.tick();
     EXPECT_FALSE(f.monitor.powerSource().hasBattery());
     EXPECT_EQ(f.monitor.powerSource().percent(), 60);
@@ -323,14 +323,14 @@ TEST(BatteryMonitor, ReadsAccessoriesAtMostOnceAMinuteAndNeverTwiceAtOnce)
 TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 {
     BatteryFixture f;
-    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
+    f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}})};
     f.monitor.details().updateSensorTemperature(31.26);
     EXPECT_EQ(f.monitor.details().sensorTemperature(), 31.3);
     f.tick();
     EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 31.3);
     EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 31.3);
 
-    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
+    f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"temp", "287"}})};
     f.tick();
     EXPECT_EQ(f.monitor.histories().temperatureHistory().lastValue(), 28.7);
     EXPECT_EQ(BatteryReading(f.monitor).temperatureCelsius, 28.7);
@@ -339,7 +339,7 @@ TEST(BatteryMonitor, FallsBackToTheSensorTemperature)
 TEST(BatteryMonitor, HandsTheNewestSamplesToTheAlertEngine)
 {
     BatteryFixture f;
-    f.supplies.supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"power_now", "5000000"}})};
+    f.supplies->supplies = {battery({{"capacity", "50"}, {"status", "Discharging"}, {"power_now", "5000000"}})};
     for (int i = 0; i < 200; ++i) {
         f.clock.advance(10);
         f.tick();
@@ -365,7 +365,7 @@ TEST(BatteryMonitor, FollowsSupplyEventsAndPowerSaving)
     EXPECT_FALSE(withSaver.isLowPowerMode());
 
     // A supply event reads the power source alone: no accessories, no history.
-    f.supplies.supplies = {mains(false), battery({{"capacity", "42"}, {"status", "Discharging"}})};
+    f.supplies->supplies = {mains(false), battery({{"capacity", "42"}, {"status", "Discharging"}})};
     f.events.send();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !f.monitor.isSampling(); }));
     EXPECT_TRUE(f.monitor.powerSource().hasBattery());
@@ -430,7 +430,7 @@ TEST(PowerProfilesPowerSaver, ADaemonThatHangsDoesNotHoldUpTheCaller)
 
 TEST(BatteryMonitor, ThisMachineHasNoBatteryNoDaemonsAndNoEvents)
 {
-    const SysfsPowerSupplyReader supplies;
+    const auto supplies = std::make_shared<const SysfsPowerSupplyReader>();
     UdevPowerSupplyEvents events; // may or may not watch here; must not fail
     PowerProfilesPowerSaver powerSaver(QDBusConnection::systemBus());
     FakeClock clock;

@@ -169,7 +169,7 @@ struct LeftRead
     }
 };
 
-// Graphics and sensors whose first read does not answer until released.
+// Graphics, sensors and power supplies whose first read does not answer until released.
 class LeftGPU final : public GPUStatisticsSource
 {
 public:
@@ -200,6 +200,23 @@ public:
         return std::nullopt;
     }
     std::optional<double> read(const SensorKey &) override { return std::nullopt; }
+
+private:
+    StuckReads &m_stuck;
+    std::shared_ptr<LeftRead> m_trace;
+};
+
+class LeftSupplies final : public PowerSupplyReader
+{
+public:
+    LeftSupplies(StuckReads &stuck, std::shared_ptr<LeftRead> trace) : m_stuck(stuck), m_trace(std::move(trace)) {}
+    ~LeftSupplies() override { m_trace->destroyed = true; }
+    QList<PowerSupply> read() const override
+    {
+        m_stuck.wait();
+        m_trace->end();
+        return {};
+    }
 
 private:
     StuckReads &m_stuck;
@@ -266,7 +283,7 @@ TEST(SystemMonitors, AReadThatDoesNotAnswerHoldsUpNeitherTheEventLoopNorTheSampl
          [](StuckReads &stuck, const Clock &clock) {
              auto supplies = std::make_shared<HeldSupplies>(fixture("sensors-battery-charging"), stuck);
              auto battery = std::make_shared<BatteryMonitor>(
-                 *supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); }, clock);
+                 supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); }, clock);
              battery->start(3600);
              return started(supplies, battery, [battery] {
                  return battery->powerSource().hasBattery() && battery->powerSource().isCharging() && battery->histories().percentHistory().samples().size() == 1;
@@ -386,6 +403,16 @@ TEST(SystemMonitors, GoingAwayDoesNotWaitForAReadThatDoesNotAnswer)
              gpu->start(3600);
              done = [trace] { return trace->ended && !trace->usedAfterDestruction; };
              return std::shared_ptr<QObject>(gpu);
+         }},
+        {"battery",
+         [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {
+             auto trace = std::make_shared<LeftRead>();
+             auto battery = std::make_shared<BatteryMonitor>(
+                 std::make_shared<LeftSupplies>(stuck, trace), nullptr, nullptr,
+                 [] { return std::optional<QList<AccessoryBattery>>(); }, clock);
+             battery->start(3600);
+             done = [trace] { return trace->ended && !trace->usedAfterDestruction; };
+             return std::shared_ptr<QObject>(battery);
          }},
         {"drive health",
          [](StuckReads &stuck, FakeClock &clock, std::function<bool()> &done) {

@@ -133,7 +133,7 @@ inline DiskReading emptyDiskReading()
 // An empty battery reading for a test to fill in.
 inline BatteryReading emptyBatteryReading()
 {
-    FakePowerSupplyReader supplies;
+    const auto supplies = std::make_shared<FakePowerSupplyReader>();
     FakeClock clock;
     const BatteryMonitor monitor(supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); },
                                  clock);

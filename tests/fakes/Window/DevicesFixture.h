@@ -35,7 +35,7 @@ struct DevicesFixture
     FakeClock clock;
     std::shared_ptr<FakeDeviceReaders> readers = std::make_shared<FakeDeviceReaders>();
     DeviceMonitor devices{readers};
-    FakePowerSupplyReader supplies;
+    const std::shared_ptr<FakePowerSupplyReader> supplies = std::make_shared<FakePowerSupplyReader>();
     BatteryMonitor battery{supplies, nullptr, nullptr, [] { return std::optional<QList<AccessoryBattery>>(); }, clock};
     std::unique_ptr<DiskMonitor> disk;
     USBDriveWatcher drives{

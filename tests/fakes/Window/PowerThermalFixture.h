@@ -32,7 +32,7 @@ struct PowerThermalFixture
     // The supplies of a fixture tree below tests/fixtures.
     void useSupplies(const QString &fixture)
     {
-        supplies.supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(fixture))).read();
+        supplies->supplies = SysfsPowerSupplyReader(SysRoot(TestSupport::fixturePath(fixture))).read();
     }
 
     // One battery sample `seconds` after the last, with its accessory read back.
@@ -88,7 +88,7 @@ struct PowerThermalFixture
     AlertEngine engine{defaults, clock, std::nullopt, [](qint32) { return true; }};
     HistoryStore history{dir.filePath(QStringLiteral("history.sqlite")), dir.filePath(QStringLiteral("processes.sqlite")),
                          std::nullopt, std::nullopt, defaults, clock};
-    FakePowerSupplyReader supplies;
+    const std::shared_ptr<FakePowerSupplyReader> supplies = std::make_shared<FakePowerSupplyReader>();
     FakePowerSaver powerSaver;
     QList<AccessoryBattery> accessories;
     BatteryMonitor battery{supplies, nullptr, &powerSaver,

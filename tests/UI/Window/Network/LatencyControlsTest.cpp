@@ -160,7 +160,7 @@ struct Strip
     TestNet::ProbedMonitor probed;
     QTemporaryDir dir;
     UserDefaults defaults;
-    FakePowerSupplyReader supplies;
+    const std::shared_ptr<FakePowerSupplyReader> supplies = std::make_shared<FakePowerSupplyReader>();
     FakePowerSaver powerSaver;
     BatteryMonitor battery{supplies, nullptr, &powerSaver,
                            [] { return std::optional<QList<AccessoryBattery>>(QList<AccessoryBattery>()); },
