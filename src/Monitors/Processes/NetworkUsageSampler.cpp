@@ -4,8 +4,6 @@
 
 #include "Core/SamplingTimer.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,17 +14,61 @@ namespace Orlicat {
 
 namespace {
 
-std::unique_ptr<SerialQueue> usageQueue()
+// A thread of its own: its looks keep their pace whatever the main thread and
+// the pool are busy with.
+std::unique_ptr<SerialQueue> usageQueue(SerialQueue::Thread thread)
 {
-    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility,
-                                         SerialQueue::Thread::Gathered);
+    return std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.netusage"), SerialQueue::Priority::Utility, thread);
 }
 
 } // namespace
 
+// The looks between samples, on the queue's thread: a single-shot timer there,
+// started again after each look for the time that look asked for.
+class NetworkUsageSampler::Looks
+{
+public:
+    explicit Looks(PollFunction poll)
+        : m_poll(std::move(poll))
+    {
+    }
+
+    void start()
+    {
+        if (m_timer)
+            return;
+        m_timer = std::make_unique<QTimer>();
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { look(); });
+        wait(idlePollMilliseconds);
+    }
+
+    // On the queue's thread, where the timer lives.
+    void stop() { m_timer.reset(); }
+
+private:
+    void look()
+    {
+        const std::optional<double> next = m_poll();
+        wait(next ? std::clamp(int(*next * 1000.0 + 0.5), quickestPollMilliseconds, idlePollMilliseconds)
+                  : idlePollMilliseconds);
+    }
+
+    void wait(int milliseconds)
+    {
+        // Idle, on the second's boundary: the program wakes once for this and its other timers.
+        m_timer->setTimerType(milliseconds < idlePollMilliseconds ? Qt::PreciseTimer
+                                                                  : samplingTimerType(idlePollMilliseconds));
+        m_timer->start(milliseconds);
+    }
+
+    PollFunction m_poll;
+    std::unique_ptr<QTimer> m_timer;
+};
+
 NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptime, QObject *parent)
     : QObject(parent)
-    , m_queue(usageQueue())
+    , m_queue(usageQueue(read ? SerialQueue::Thread::Gathered : SerialQueue::Thread::Own))
     , m_read(std::move(read))
     , m_uptime(uptime ? std::move(uptime) : UptimeFunction(&NetworkUsageSampler::systemUptime))
 {
@@ -36,89 +78,33 @@ NetworkUsageSampler::NetworkUsageSampler(ReadFunction read, UptimeFunction uptim
 
 NetworkUsageSampler::NetworkUsageSampler(std::shared_ptr<TcpFlowTracker> tracker, QObject *parent)
     : QObject(parent)
-    , m_queue(usageQueue())
+    , m_queue(usageQueue(SerialQueue::Thread::Own))
     , m_uptime(&NetworkUsageSampler::systemUptime)
 {
     follow(std::move(tracker));
 }
 
-// The queue finishes a read or look in flight before it goes; the result is then dropped.
-NetworkUsageSampler::~NetworkUsageSampler() = default;
+// The queue finishes a read in flight, and the looks' stop, before it goes; the result is then dropped.
+NetworkUsageSampler::~NetworkUsageSampler()
+{
+    stopLooks();
+}
 
 void NetworkUsageSampler::follow(std::shared_ptr<TcpFlowTracker> tracker)
 {
     m_read = [tracker] { return tracker->take(); };
-    m_poll = [tracker]() -> std::optional<double> {
+    m_looks = std::make_shared<Looks>([tracker]() -> std::optional<double> {
         const auto look = tracker->look();
         return look ? std::optional<double>(look->nextLookSeconds) : std::nullopt;
-    };
-    m_lookTimer = new QTimer(this);
-    connect(m_lookTimer, &QTimer::timeout, this, &NetworkUsageSampler::look);
-}
-
-int NetworkUsageSampler::paceFor(int dueMilliseconds)
-{
-    // Sooner than due is safe (a look too many); later is not. A few paces
-    // keep the same answer from needing a new one at every look.
-    static constexpr int paces[] = {700, 500, 350, 250, 180, 130, 100, 70, 50, 35, 25, 18, 13};
-    if (dueMilliseconds >= idlePollMilliseconds)
-        return idlePollMilliseconds;
-    for (const int pace : paces)
-        if (pace <= dueMilliseconds)
-            return pace;
-    return quickestPollMilliseconds;
-}
-
-// While nothing is due sooner, the timer repeats every second, coarse: it
-// fires with the program's other timers of whole seconds, in the same
-// wake-up. Sooner, the timer keeps the pace the last answers asked for. A
-// look whose answer keeps the pace sends nothing back: one hand-over per
-// look, from this thread to the queue.
-void NetworkUsageSampler::setPace(int pace, int firstMilliseconds)
-{
-    if (!m_polling)
-        return;
-    m_pace = pace;
-    const bool quick = pace < idlePollMilliseconds;
-    m_lookTimer->setSingleShot(quick);
-    // Idle, on the second's boundary: a plain coarse timer drifts off it and wakes the program apart.
-    m_lookTimer->setTimerType(quick ? Qt::PreciseTimer : samplingTimerType(idlePollMilliseconds));
-    m_lookTimer->start(quick ? firstMilliseconds : idlePollMilliseconds);
-}
-
-void NetworkUsageSampler::look()
-{
-    if (!m_polling)
-        return;
-    // The next look at this pace, counted from this one's hand-over.
-    if (m_pace < idlePollMilliseconds)
-        m_lookTimer->start(m_pace);
-    if (m_lookInFlight->exchange(true)) {
-        // The look under way takes this one too, at once, on the queue.
-        m_lookOwed->store(true);
-        return;
-    }
-    m_lookOwed->store(false);
-    const int look = ++m_looks;
-    QElapsedTimer handedOver;
-    handedOver.start();
-    const QPointer<NetworkUsageSampler> self(this);
-    m_queue->async([poll = m_poll, inFlight = m_lookInFlight, owed = m_lookOwed, pace = m_pace, self, look,
-                    handedOver] {
-        std::optional<double> next = poll();
-        while (owed->exchange(false))
-            next = poll();
-        inFlight->store(false);
-        const int due = next ? int(*next * 1000.0 + 0.5) : idlePollMilliseconds;
-        const int wanted = paceFor(due);
-        if (wanted == pace)
-            return; // the timer already runs at this pace
-        SerialQueue::postToMainThread([self, look, wanted, due, handedOver] {
-            // A look handed over since answers for itself: this answer is older.
-            if (self && self->m_looks == look)
-                self->setPace(wanted, std::max(0, due - int(handedOver.elapsed())));
-        });
     });
+}
+
+void NetworkUsageSampler::stopLooks()
+{
+    if (!m_looking)
+        return;
+    m_looking = false;
+    m_queue->async(m_looks, [](Looks &looks) { looks.stop(); });
 }
 
 double NetworkUsageSampler::systemUptime()
@@ -146,9 +132,9 @@ void NetworkUsageSampler::sample(std::function<void()> completion)
             if (ok && completion)
                 completion();
         });
-    if (m_poll && !m_polling) {
-        m_polling = true;
-        setPace(idlePollMilliseconds, idlePollMilliseconds);
+    if (m_looks && !m_looking) {
+        m_looking = true;
+        m_queue->async(m_looks, [](Looks &looks) { looks.start(); });
     }
 }
 
@@ -181,11 +167,7 @@ QHash<qint32, NetworkUsage::Delta> NetworkUsageSampler::takeDeltas()
 
 void NetworkUsageSampler::reset()
 {
-    if (m_polling) {
-        m_polling = false;
-        m_lookTimer->stop();
-    }
-    m_pace = idlePollMilliseconds;
+    stopLooks();
     m_previous.reset();
     m_rates.clear();
     m_names.clear();

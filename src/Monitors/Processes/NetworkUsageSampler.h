@@ -5,9 +5,6 @@
 
 #include <QObject>
 
-class QTimer;
-
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,11 +16,11 @@ class TcpFlowTracker;
 // Takes per-process network samples off the main thread, one at a time, and
 // turns each new one into per-process deltas and rates against the last.
 // Between samples it keeps looking at the sockets, so that what a connection
-// moves before it closes is counted: a timer on the main thread hands each
-// look to the sampler's pooled queue, once a second while nothing moves (on
-// the second, with the program's other timers) and at a quicker pace while
-// connections move; a look comes back only to change the pace. Fields are
-// read and written on the main thread only.
+// moves before it closes is counted: the looks run on the sampler's thread on
+// a timer of their own, once a second while nothing moves (on the second,
+// with the program's other timers) and at a quicker pace while connections
+// move; no look waits for the main thread, which a busy machine delays.
+// Fields are read and written on the main thread only.
 class NetworkUsageSampler final : public QObject
 {
     Q_OBJECT
@@ -64,13 +61,11 @@ private:
         NetworkUsage::Sample counters;
         double uptime = 0;
     };
+    class Looks;
+
     void follow(std::shared_ptr<TcpFlowTracker> tracker);
     void store(std::optional<NetworkUsage::Sample> sample, double uptime);
-    // The timer's interval for looks due in `dueMilliseconds`: the longest
-    // pace that is not later; the second's when nothing is due sooner.
-    static int paceFor(int dueMilliseconds);
-    void setPace(int pace, int firstMilliseconds);
-    void look();
+    void stopLooks();
 
     QHash<qint32, NetworkUsage::Rate> m_rates;
     QHash<qint32, QString> m_names;
@@ -80,15 +75,8 @@ private:
     std::optional<Previous> m_previous;
     ReadFunction m_read;
     UptimeFunction m_uptime;
-    PollFunction m_poll; // run on the queue only; none when samples are all there is
-    QTimer *m_lookTimer = nullptr;
-    bool m_polling = false; // looks go on between samples
-    int m_pace = idlePollMilliseconds; // between two looks, as the last answers asked
-    // A look is on the queue: set here, cleared there.
-    std::shared_ptr<std::atomic_bool> m_lookInFlight = std::make_shared<std::atomic_bool>(false);
-    // A look came due while one was on the queue: that one takes it.
-    std::shared_ptr<std::atomic_bool> m_lookOwed = std::make_shared<std::atomic_bool>(false);
-    int m_looks = 0; // handed over so far: only the latest one's answer sets the pace
+    std::shared_ptr<Looks> m_looks; // used on the queue only; none when samples are all there is
+    bool m_looking = false;         // looks go on between samples
 };
 
 } // namespace Orlicat

@@ -182,6 +182,9 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
     }
     if (whole)
         m_walked = true;
+    // Owners first: a socket the walk has just found may be among the closes
+    // heard below, and once gone from here its owner is no longer asked for.
+    lookUpOwners(false);
     if (m_closed) {
         const auto raise = [](NetworkUsage::Flow &bytes, const TcpSocketInfo &final) {
             bytes.bytesIn = std::max(bytes.bytesIn, final.bytesReceived);
@@ -200,7 +203,6 @@ bool TcpFlowTracker::apply(const std::vector<TcpSocketInfo> &sockets, bool whole
     }
     for (auto it = m_live.begin(); it != m_live.end();)
         it = present.contains(it.key()) ? std::next(it) : close(it);
-    lookUpOwners(false);
     return moved;
 }
 

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <deque>
 #include <mutex>
 #include <span>
+#include <thread>
 
 using namespace Orlicat;
 using namespace Orlicat::NetworkUsage;
@@ -402,43 +404,32 @@ TEST(SocketOwnerCache, RemembersSocketsNoProcessShowsForAWhile)
     EXPECT_EQ(cache.owners({1, 2, 3}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {2, curl}, {3, curl}}));
 }
 
-// Between samples the sampler keeps looking at the sockets on its own timer
-// (a close it misses would lose that connection's last bytes): the looks go
-// on after one sample, with no further sample asked for.
-TEST(NetworkUsageSampler, KeepsLookingBetweenSamples)
+// Between samples the sampler keeps looking at the sockets (a close it misses
+// would lose that connection's last bytes): the looks go on after one sample,
+// with no further sample asked for, at the quick pace while segments move,
+// and on a timer of the sampler's own thread, so that a main thread too busy
+// to turn its event loop (a loaded machine, a busy view) delays none of them.
+TEST(NetworkUsageSampler, KeepsLookingBetweenSamplesWhileTheMainThreadIsBusy)
 {
     auto looks = std::make_shared<std::atomic<int>>(0);
     auto tracker = std::make_shared<TcpFlowTracker>(
         [] { return std::optional(std::vector<TcpSocketInfo>{}); }, [] { return std::vector<TcpSocketInfo>{}; },
         [](const QSet<std::uint64_t> &) { return QHash<std::uint64_t, SocketOwner>{}; }, ::getuid(),
         Clock::system(), [looks]() -> std::optional<std::uint64_t> {
-            ++*looks;
-            return 0;
+            // Segments go by at every look.
+            return std::uint64_t(++*looks);
         });
     NetworkUsageSampler sampler(tracker);
     int completions = 0;
     sampler.sample([&] { ++completions; });
-    // Until an answer asks for a quicker pace, the looks fall on the second's
-    // boundary with the other ticks, in the same wake-up.
-    const auto *lookTimer = sampler.findChild<QTimer *>();
-    ASSERT_NE(lookTimer, nullptr);
-    EXPECT_EQ(lookTimer->timerType(), samplingTimerType(NetworkUsageSampler::idlePollMilliseconds));
     ASSERT_TRUE(spinUntil([&] { return completions == 1; }));
-    const int afterSample = *looks;
-    EXPECT_TRUE(spinUntil([&] { return *looks >= afterSample + 2; }, 5'000));
 
-    // Between looks no thread waits for the sampler: they run on the shared
-    // pool, handed over by a timer on the main thread.
-    const auto samplerThreads = [] {
-        int found = 0;
-        for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "netusage")
-                ++found;
-        }
-        return found;
-    };
-    EXPECT_TRUE(spinUntil([&] { return samplerThreads() == 0; }, 2'000));
+    // The main thread turns no event loop meanwhile.
+    const int afterSample = *looks;
+    const QDeadlineTimer deadline(10'000);
+    while (*looks < afterSample + 5 && !deadline.hasExpired())
+        std::this_thread::yield();
+    EXPECT_GE(*looks, afterSample + 5);
 }
 
 namespace {

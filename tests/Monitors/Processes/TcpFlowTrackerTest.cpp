@@ -143,6 +143,25 @@ TEST(TcpFlowTracker, ASocketClosedBetweenSamplesCountsUpToItsLastCounters)
     }
 }
 
+// A busy machine delays the looks: a socket the walk finds may be heard
+// closing in the same look. Its owner is looked up before the close takes it
+// out of the table, so that its bytes still count for its process.
+TEST(TcpFlowTracker, ASocketFoundAndHeardClosingInOneLookCountsForItsOwner)
+{
+    using namespace TcpFlowTrackerTest;
+    Machine machine;
+    machine.holders.insert(11, curl);
+    TcpFlowTracker tracker = machine.tracker(true);
+    machine.dumps = {{}, {socket(1, 11, 5000, 20)}, {}};
+    machine.closes = {{}, {socket(1, 0, 9000, 30)}, {}};
+    ASSERT_TRUE(tracker.take());
+    machine.clock.advance(1);
+    EXPECT_EQ(tracker.poll(), std::optional<bool>(true));
+    const auto sample = tracker.take();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->value(70), counters(curl, {{key(1), {9000, 30}}}));
+}
+
 // A socket its process has let go of (inode 0) still counts for the process
 // that held it while it shuts down; one first seen that way has nobody to count
 // for; another user's sockets are not followed; a failed dump is no sample.
