@@ -9,6 +9,7 @@
 #include "History/HistoryStore.h"
 #include "History/HistoryTestSupport.h"
 #include "fakes/FakeClock.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -55,7 +56,7 @@ void BM_RecordingOneMinute(benchmark::State &state)
     double value = 0;
     for (auto _ : state) {
         double queueStart = 0;
-        store.queue().sync([&] { queueStart = threadCpuSeconds(); });
+        HistoryStoreQueue::of(store).sync([&] { queueStart = threadCpuSeconds(); });
         const double mainStart = threadCpuSeconds();
         for (int flush = 0; flush < HistoryWriter::flushesPerWrite; ++flush) {
             for (int tick = 0; tick < SampleRecorder::flushSeconds; ++tick) {
@@ -66,7 +67,7 @@ void BM_RecordingOneMinute(benchmark::State &state)
             store.recorder().flush();
         }
         mainCpu += threadCpuSeconds() - mainStart;
-        store.queue().sync([&] { queueCpu += threadCpuSeconds() - queueStart; });
+        HistoryStoreQueue::of(store).sync([&] { queueCpu += threadCpuSeconds() - queueStart; });
     }
     const double minutes = double(state.iterations());
     state.counters["queue_cpu_ms_per_min"] = queueCpu / minutes * 1000;

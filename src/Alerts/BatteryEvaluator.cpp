@@ -224,7 +224,7 @@ PillarStatus BatteryEvaluator::batteryStatus(const BatteryReading &reading,
                                              const std::optional<ProcessUsage> &heaviestEnergy,
                                              const QDateTime &now) const
 {
-    const double lowLimit = m_defaults.typed().doubleValue(SettingsKey::batteryLowLimit);
+    const double lowLimit = m_defaults.doubleValue(SettingsKey::batteryLowLimit);
     AlertLevel level = AlertLevel::normal;
     if (!reading.externalPower && reading.hasPercent) {
         if (reading.percent <= 0.5 * lowLimit)
@@ -280,7 +280,7 @@ PillarStatus BatteryEvaluator::batteryStatus(const BatteryReading &reading,
         advice.append(fastDrainAdvice(*drain, status.culprit));
     if (tips) {
         for (const std::optional<QString> &text :
-             {wornBatteryAdvice(reading, m_defaults.typed().doubleValue(SettingsKey::batteryHealthLimit)),
+             {wornBatteryAdvice(reading, m_defaults.doubleValue(SettingsKey::batteryHealthLimit)),
               accessoryAdvice(reading.accessories), warmBatteryAdvice(reading)}) {
             if (text)
                 advice.append(*text);

@@ -35,7 +35,7 @@ PillarStatus CPUEvaluator::cpuStatus(const CPUReading &reading, const std::optio
                                      bool systemDominated) const
 {
     const double percent = reading.totalUsage * 100;
-    const AlertLevel level = percentLevel(percent, m_defaults.typed().doubleValue(SettingsKey::cpuLimit));
+    const AlertLevel level = percentLevel(percent, m_defaults.doubleValue(SettingsKey::cpuLimit));
     const QString percentText = Format::number(percent, 0) + QLatin1Char('%');
 
     PillarStatus status;

@@ -49,7 +49,7 @@ PillarStatus limitBase(AlertLevel level)
 std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<MeteredSession> &session,
                                                            AlertLevel above) const
 {
-    const double limit = m_defaults.typed().doubleValue(SettingsKey::meteredDataLimit) * Format::megabyte;
+    const double limit = m_defaults.doubleValue(SettingsKey::meteredDataLimit) * Format::megabyte;
     if (!(limit > 0) || !session)
         return std::nullopt;
     // Summed as doubles, so two large counters cannot wrap.
@@ -72,7 +72,7 @@ std::optional<PillarStatus> DataLimits::sessionLimitStatus(const std::optional<M
 
 std::optional<PillarStatus> DataLimits::dataLimitStatus(std::optional<double> bytesToday, AlertLevel above) const
 {
-    const double limit = m_defaults.typed().doubleValue(SettingsKey::dataLimit) * Format::gigabyte;
+    const double limit = m_defaults.doubleValue(SettingsKey::dataLimit) * Format::gigabyte;
     if (!(limit > 0) || !bytesToday)
         return std::nullopt;
     const std::optional<AlertLevel> level = limitLevel(*bytesToday, limit, above);

@@ -54,7 +54,7 @@ PillarStatus DiskEvaluator::systemDiskStatus(const DiskReading &disk) const
 {
     const bool known = disk.availableBytes && disk.totalBytes && *disk.totalBytes > 0;
     const double free = known ? double(*disk.availableBytes) * 100 / double(*disk.totalBytes) : 0;
-    const double limit = m_defaults.typed().doubleValue(SettingsKey::diskFreeLimit);
+    const double limit = m_defaults.doubleValue(SettingsKey::diskFreeLimit);
     AlertLevel level = AlertLevel::normal;
     if (known) {
         if (free <= 0.5 * limit)
@@ -157,7 +157,7 @@ AlertLevel DiskEvaluator::level(const ExternalVolume &volume) const
 {
     // Read for each volume, so that a changed setting counts at once.
     if (m_defaults.boolValue(SettingsKey::externalDiskAlerts)
-        && freePercent(volume) <= m_defaults.typed().doubleValue(SettingsKey::externalDiskFreeLimit))
+        && freePercent(volume) <= m_defaults.doubleValue(SettingsKey::externalDiskFreeLimit))
         return AlertLevel::warning;
     return AlertLevel::normal;
 }

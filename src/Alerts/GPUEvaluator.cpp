@@ -21,7 +21,7 @@ PillarStatus GPUEvaluator::gpuStatus(double usage) const
 
     PillarStatus status;
     status.pillar = Pillar::gpu;
-    status.level = CPUEvaluator::percentLevel(percent, m_defaults.typed().doubleValue(SettingsKey::gpuLimit));
+    status.level = CPUEvaluator::percentLevel(percent, m_defaults.doubleValue(SettingsKey::gpuLimit));
     switch (status.level) {
     case AlertLevel::critical: status.summary = tr("Overloaded · %1").arg(percentText); break;
     case AlertLevel::warning: status.summary = tr("Busy · %1").arg(percentText); break;

@@ -67,14 +67,14 @@ PillarStatus MemoryEvaluator::memoryStatus(const MemoryReading &memory, const st
 {
     const double total = double(memory.totalBytes);
     const double usedPercent = total > 0 ? double(memory.usedBytes) / total * 100 : 0;
-    AlertLevel level = CPUEvaluator::percentLevel(usedPercent, m_defaults.typed().doubleValue(SettingsKey::memoryLimit));
+    AlertLevel level = CPUEvaluator::percentLevel(usedPercent, m_defaults.doubleValue(SettingsKey::memoryLimit));
     if (memory.pressure == MemoryPressure::warning)
         level = std::max(level, AlertLevel::warning);
     else if (memory.pressure == MemoryPressure::critical)
         level = AlertLevel::critical;
 
     const double swapPercent = total > 0 ? double(memory.swapUsedBytes) / total * 100 : 0;
-    const bool heavySwap = swapPercent >= m_defaults.typed().doubleValue(SettingsKey::swapLimit);
+    const bool heavySwap = swapPercent >= m_defaults.doubleValue(SettingsKey::swapLimit);
     const std::optional<AnomalyDetector::Rise> rise = AnomalyDetector::rise(memory.swapHistory, swapWindow, m_clock);
     const bool swapGrew = rise && rise->peak >= swapGrowthPeak && rise->current >= swapGrowthCurrent;
     const QString growth = swapGrew ? memoryAmountText(double(quint64(rise->current))) : QString();

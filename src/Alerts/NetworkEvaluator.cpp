@@ -198,8 +198,8 @@ NetworkEvaluator::NetworkEvaluator(const UserDefaults &defaults, const Clock &cl
 
 AlertLevel NetworkEvaluator::level(const PingTarget &target) const
 {
-    return std::max(latencyLevel(target, m_defaults.typed().doubleValue(SettingsKey::latencyLimit)),
-                    lossLevel(target, m_defaults.typed().doubleValue(SettingsKey::lossLimit)));
+    return std::max(latencyLevel(target, m_defaults.doubleValue(SettingsKey::latencyLimit)),
+                    lossLevel(target, m_defaults.doubleValue(SettingsKey::lossLimit)));
 }
 
 PillarStatus NetworkEvaluator::networkStatus(const NetworkMonitor &monitor, std::optional<double> dataToday,
@@ -226,7 +226,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std:
     PillarStatus result;
     if (reading.isConnected) {
         const std::optional<WiFiQuality> quality =
-            signalQuality(reading.signal, m_defaults.typed().doubleValue(SettingsKey::wifiSignalLimit), now);
+            signalQuality(reading.signal, m_defaults.doubleValue(SettingsKey::wifiSignalLimit), now);
         const PillarStatus connection = connectionStatus(reading, quality);
         const std::optional<PillarStatus> metered =
             m_dataLimits.sessionLimitStatus(reading.metered, connection.level);
@@ -323,8 +323,8 @@ void NetworkEvaluator::forgetPlaceAfterCalm(const QDateTime &now)
 
 PillarStatus NetworkEvaluator::connectionStatus(const NetworkReading &reading, std::optional<WiFiQuality> quality)
 {
-    const double latencyLimit = m_defaults.typed().doubleValue(SettingsKey::latencyLimit);
-    const double lossLimit = m_defaults.typed().doubleValue(SettingsKey::lossLimit);
+    const double latencyLimit = m_defaults.doubleValue(SettingsKey::latencyLimit);
+    const double lossLimit = m_defaults.doubleValue(SettingsKey::lossLimit);
     const QDateTime now = m_clock.now();
     const QString weakAdvice =
         tr("The Wi-Fi signal is weak, which is the likely cause. Move closer to the router, or use a cable.");

@@ -57,13 +57,13 @@ NotificationPolicy NotificationPolicy::current(const UserDefaults &defaults)
     policy.isEnabled = defaults.boolValue(K::notificationsEnabled);
     policy.onlyCritical = defaults.boolValue(K::notifyOnlyCritical);
     policy.notifiesRecovery = defaults.boolValue(K::notifyRecovery);
-    const double snoozed = defaults.typed().doubleValue(K::notificationsSnoozedUntil);
+    const double snoozed = defaults.doubleValue(K::notificationsSnoozedUntil);
     if (snoozed > 0) {
         const double latest = double(distantFuture().toSecsSinceEpoch());
         policy.snoozedUntil = QDateTime::fromMSecsSinceEpoch(qint64(std::min(snoozed, latest) * 1000), Qt::UTC);
     }
-    policy.quietHours = {defaults.boolValue(K::quietHoursEnabled), wholeMinutes(defaults.typed().doubleValue(K::quietHoursStart)),
-                         wholeMinutes(defaults.typed().doubleValue(K::quietHoursEnd))};
+    policy.quietHours = {defaults.boolValue(K::quietHoursEnabled), wholeMinutes(defaults.doubleValue(K::quietHoursStart)),
+                         wholeMinutes(defaults.doubleValue(K::quietHoursEnd))};
     const std::optional<FocusFilterState> focus = FocusFilterStore::state(defaults);
     policy.focusMutes = focus && focus->mutesNotifications;
     return policy;

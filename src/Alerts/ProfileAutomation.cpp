@@ -214,7 +214,7 @@ namespace ProfileAutomationStore {
 
 QList<ProfileRule> rules(const UserDefaults &defaults)
 {
-    const std::optional<QByteArray> data = defaults.typed().bytesValue(SettingsKey::profileRules);
+    const std::optional<QByteArray> data = defaults.bytesValue(SettingsKey::profileRules);
     return data ? decodeRules(*data).value_or(QList<ProfileRule>()) : QList<ProfileRule>();
 }
 
@@ -227,7 +227,7 @@ void setRules(const QList<ProfileRule> &list, UserDefaults &defaults)
 
 ProfileAutomationState state(const UserDefaults &defaults)
 {
-    const std::optional<QByteArray> data = defaults.typed().bytesValue(SettingsKey::profileAutomationState);
+    const std::optional<QByteArray> data = defaults.bytesValue(SettingsKey::profileAutomationState);
     if (!data)
         return ProfileAutomationState::idle();
     return ProfileAutomationState::decode(*data).value_or(ProfileAutomationState::idle());

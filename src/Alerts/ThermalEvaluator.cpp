@@ -36,7 +36,7 @@ PillarStatus ThermalEvaluator::thermalStatus(const ThermalMonitor &monitor,
     const auto [level, throttling] = thermalLevel(monitor.state().thermalState());
     return thermalStatus(level, monitor.state().thermalStateLabel(), throttling, monitor.cpuTemperature(),
                          monitor.gpuTemperature(), monitor.fanText(), heaviest,
-                         m_defaults.typed().doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
+                         m_defaults.doubleValue(SettingsKey::cpuTempLimit), m_canTerminate);
 }
 
 PillarStatus ThermalEvaluator::thermalStatus(AlertLevel level, const QString &state, bool throttling,

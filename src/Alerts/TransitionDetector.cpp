@@ -32,7 +32,7 @@ PillarStatus placeholder(Pillar pillar)
 
 double TransitionDetector::holdSeconds(Pillar pillar) const
 {
-    const double delay = m_defaults.typed().doubleValue(SettingsKey::alertDelay);
+    const double delay = m_defaults.doubleValue(SettingsKey::alertDelay);
     switch (pillar) {
     case Pillar::network: return delay > 0 ? delay : 15;
     case Pillar::cpu: return delay > 0 ? delay : 120;
@@ -209,7 +209,7 @@ void TransitionDetector::remindIfDue(const PillarStatus &status, const QDateTime
 {
     if (status.level == AlertLevel::normal || !m_defaults.boolValue(SettingsKey::remindersEnabled))
         return;
-    const double interval = std::max(1.0, m_defaults.typed().doubleValue(SettingsKey::reminderHours)) * 3600;
+    const double interval = std::max(1.0, m_defaults.doubleValue(SettingsKey::reminderHours)) * 3600;
     const auto last = m_lastNotified.constFind(status.pillar);
     if (last == m_lastNotified.constEnd())
         return;

@@ -11,8 +11,8 @@ namespace Orlicat {
 WeeklyDigestSchedule WeeklyDigestSchedule::current(const UserDefaults &defaults)
 {
     namespace K = SettingsKey;
-    return {defaults.boolValue(K::weeklyDigestEnabled), int(defaults.typed().intValue(K::weeklyDigestWeekday)),
-            int(defaults.typed().intValue(K::weeklyDigestMinutes))};
+    return {defaults.boolValue(K::weeklyDigestEnabled), int(defaults.intValue(K::weeklyDigestWeekday)),
+            int(defaults.intValue(K::weeklyDigestMinutes))};
 }
 
 namespace NotificationGate {

@@ -220,7 +220,7 @@ AlertScriptRunner::~AlertScriptRunner()
 
 void AlertScriptRunner::notificationPosted(const PillarStatus &status, NotificationKind kind)
 {
-    run(m_defaults.typed().stringValue(SettingsKey::alertShortcutName).value_or(QString()), status, kind,
+    run(m_defaults.stringValue(SettingsKey::alertShortcutName).value_or(QString()), status, kind,
         m_clock.monotonicSeconds());
 }
 

@@ -43,7 +43,7 @@ FocusRequest DoNotDisturbFilter::request(std::optional<bool> on, const UserDefau
     if (on != true)
         return FocusRequest::none();
     FocusRequest request;
-    request.profileID = UuidText::parse(defaults.typed().stringValue(SettingsKey::doNotDisturbProfileID).value_or(QString()));
+    request.profileID = UuidText::parse(defaults.stringValue(SettingsKey::doNotDisturbProfileID).value_or(QString()));
     request.mutesNotifications = defaults.boolValue(SettingsKey::doNotDisturbMutes);
     return request;
 }

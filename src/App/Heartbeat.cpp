@@ -76,7 +76,7 @@ void Heartbeat::tick()
 std::optional<double> Heartbeat::dataTodayForLimit() const
 {
     // The store's total is read only when a daily limit asks for it.
-    if (m_defaults.typed().doubleValue(SettingsKey::dataLimit) > 0)
+    if (m_defaults.doubleValue(SettingsKey::dataLimit) > 0)
         return historyDataToday();
     return std::nullopt;
 }
@@ -147,7 +147,7 @@ void Heartbeat::addActionsAndTips(PillarStatuses &statuses, const PeripheralRead
     statuses.insert(Pillar::cpu, QuitActions::withProcessAction(statuses.value(Pillar::cpu),
                                                                 processes->unresponsive().rows(), canTerminate));
     if (m_defaults.boolValue(SettingsKey::peripheralTips)) {
-        const QStringList muted = m_defaults.typed().stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
+        const QStringList muted = m_defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
         PeripheralTips::addPeripheralTips(statuses, peripherals, QSet<QString>(muted.begin(), muted.end()));
     }
 }
@@ -267,9 +267,9 @@ void Heartbeat::readTypicalDrain(const QDateTime &now)
     // Off the main thread: a week of battery rows is read on the history queue
     // and the answer comes back to the battery monitor here.
     BatteryMonitor *battery = m_monitors.battery.get();
-    m_historyStore->queue().async(
-        battery, [store = m_historyStore, now] { return store->reads().readTypicalDrain(7, now, -0.5, 180); },
-        [battery](std::optional<double> watts) { battery->details().updateTypicalDrain(watts); });
+    m_historyStore->reads().typicalDrain(battery, 7, now, -0.5, 180, [battery](std::optional<double> watts) {
+        battery->details().updateTypicalDrain(watts);
+    });
 }
 
 Heartbeat::SystemDiskEvaluation Heartbeat::evaluateSystemDisk(const DiskReading &disk) const

@@ -90,13 +90,13 @@ void SettingsApplier::applySettings()
     m_sleepUnmounter->setEnabled(m_defaults.boolValue(SettingsKey::unmountOnSleep));
 
     const ProcessSort sort =
-        fromRaw<ProcessSort>(m_defaults.typed().stringValue(SettingsKey::processSort).value_or(QString()))
+        fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
             .value_or(ProcessSort::cpu);
     if (m_monitors.processes->rankings().sort() != sort)
         m_monitors.processes->rankings().setSort(sort);
     m_monitors.responsiveness->setEnabled(m_defaults.boolValue(SettingsKey::detectUnresponsiveApps));
 
-    qint64 retention = m_defaults.typed().intValue(SettingsKey::historyRetentionDays);
+    qint64 retention = m_defaults.intValue(SettingsKey::historyRetentionDays);
     if (retention < 1)
         retention = 7;
     if (m_activeRetention != int(retention)) {

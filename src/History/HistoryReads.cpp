@@ -229,39 +229,55 @@ bool HistoryReads::hasSamplesOnQueue(HistoryWriter &writer, HistoryMetric metric
 std::optional<double> HistoryReads::readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
                                                      qint64 minimumRows)
 {
+    std::optional<double> drain;
+    m_queue.sync([&] { drain = typicalDrainOnQueue(*m_writer, days, now, dischargeThreshold, minimumRows); });
+    return drain;
+}
+
+void HistoryReads::typicalDrain(QObject *context, int days, const QDateTime &now, double dischargeThreshold,
+                                qint64 minimumRows, std::function<void(std::optional<double>)> done)
+{
+    m_queue.async(
+        context, m_writer,
+        [](HistoryWriter &writer, int days, const QDateTime &now, double dischargeThreshold, qint64 minimumRows) {
+            return typicalDrainOnQueue(writer, days, now, dischargeThreshold, minimumRows);
+        },
+        std::move(done), days, now, dischargeThreshold, minimumRows);
+}
+
+std::optional<double> HistoryReads::typicalDrainOnQueue(HistoryWriter &writer, int days, const QDateTime &now,
+                                                        double dischargeThreshold, qint64 minimumRows)
+{
     // The threshold and the offset are bound like every other value: written
     // into the text they would follow the locale's decimal separator.
     const QDateTime from = now.addSecs(-qint64(days) * HistoryRetention::daySeconds);
     const QString metric = rawValue(HistoryMetric::batteryWatts);
-    std::optional<double> drain;
-    m_queue.sync([&] {
-        sqlite3 *db = m_writer->connection();
-        const auto bindWindow = [&](sqlite3_stmt *s) {
-            Sqlite::bindText(s, 1, metric);
-            sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
-            sqlite3_bind_int64(s, 3, Sqlite::seconds(now));
-            sqlite3_bind_double(s, 4, dischargeThreshold);
-        };
-        auto count = Sqlite::prepare(
-            db, "SELECT COUNT(*) FROM samples\n"
-                "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 AND value < ?4");
-        if (!count)
-            return;
-        bindWindow(count.get());
-        const qint64 rows = sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0;
-        if (rows < minimumRows || rows == 0)
-            return;
-        auto middle = Sqlite::prepare(db, "SELECT value FROM samples\n"
-                                          "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 "
-                                          "AND value < ?4 ORDER BY value DESC LIMIT 1 OFFSET ?5");
-        if (!middle)
-            return;
-        bindWindow(middle.get());
-        sqlite3_bind_int64(middle.get(), 5, rows / 2);
-        if (sqlite3_step(middle.get()) == SQLITE_ROW)
-            drain = -sqlite3_column_double(middle.get(), 0);
-    });
-    return drain;
+    sqlite3 *db = writer.connection();
+    const auto bindWindow = [&](sqlite3_stmt *s) {
+        Sqlite::bindText(s, 1, metric);
+        sqlite3_bind_int64(s, 2, Sqlite::seconds(from));
+        sqlite3_bind_int64(s, 3, Sqlite::seconds(now));
+        sqlite3_bind_double(s, 4, dischargeThreshold);
+    };
+    auto count = Sqlite::prepare(
+        db, "SELECT COUNT(*) FROM samples\n"
+            "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 AND value < ?4");
+    if (!count)
+        return std::nullopt;
+    bindWindow(count.get());
+    const qint64 rows = sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0;
+    if (rows < minimumRows || rows == 0)
+        return std::nullopt;
+    auto middle = Sqlite::prepare(db, "SELECT value FROM samples\n"
+                                      "WHERE metric = (SELECT id FROM metrics WHERE name = ?1) AND ts >= ?2 AND ts < ?3 "
+                                      "AND value < ?4 ORDER BY value DESC LIMIT 1 OFFSET ?5");
+    if (!middle)
+        return std::nullopt;
+    bindWindow(middle.get());
+    sqlite3_bind_int64(middle.get(), 5, rows / 2);
+    if (sqlite3_step(middle.get()) == SQLITE_ROW)
+        return -sqlite3_column_double(middle.get(), 0);
+    return std::nullopt;
 }
 
 StoredSeriesCache<QList<Sample>>::Entry HistoryReads::batteryHealthHistory()

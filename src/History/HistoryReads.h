@@ -65,6 +65,10 @@ public:
     // rows below the threshold; none with fewer than minimumRows such rows.
     std::optional<double> readTypicalDrain(int days, const QDateTime &now, double dischargeThreshold,
                                            qint64 minimumRows);
+    // The same, read on the queue: `done` has it on the main thread unless
+    // `context` is gone by then.
+    void typicalDrain(QObject *context, int days, const QDateTime &now, double dischargeThreshold, qint64 minimumRows,
+                      std::function<void(std::optional<double>)> done);
     // Battery health by day, cached; observe the entry's value.
     StoredSeriesCache<QList<Sample>>::Entry batteryHealthHistory();
     QList<BatteryHealthDay> readBatteryHealth();
@@ -96,6 +100,8 @@ private:
                                         TimeRange range, int maxPoints);
     static QList<Sample> dailyTotalsOnQueue(HistoryWriter &writer, HistoryMetric metric, int days, const QDate &today);
     static QList<BatteryHealthDay> batteryHealthOnQueue(HistoryWriter &writer);
+    static std::optional<double> typicalDrainOnQueue(HistoryWriter &writer, int days, const QDateTime &now,
+                                                     double dischargeThreshold, qint64 minimumRows);
     static WeeklySummary summaryOnQueue(HistoryWriter &writer, const EventStore::Share &events,
                                         const QList<ProblemEvent> &ongoing, const QDateTime &now, bool twoWeeks);
     static double totalOnQueue(HistoryWriter &writer, HistoryMetric metric, const QDateTime &from, const QDateTime &to);

@@ -90,7 +90,7 @@ std::optional<int> HistoryRetention::retentionDays(const UserDefaults &defaults)
     const QVariant stored = defaults.persistentValue(SettingsKey::historyRetentionDays);
     if (stored.isValid() && stored.typeId() != QMetaType::LongLong && stored.typeId() != QMetaType::Double)
         return std::nullopt;
-    const qint64 days = defaults.typed().intValue(SettingsKey::historyRetentionDays);
+    const qint64 days = defaults.intValue(SettingsKey::historyRetentionDays);
     return days < 1 ? defaultRetentionDays : int(std::min<qint64>(days, INT_MAX));
 }
 

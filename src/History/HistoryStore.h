@@ -62,7 +62,6 @@ public:
     EventStore &events() { return *m_events; }
     SpeedTestStore &speedTests() { return *m_speedTests; }
     QString url() const { return m_url; }
-    SerialQueue &queue() { return m_queue; }
     const HistoryStatus &status() const { return m_status; }
     SampleRecorder &recorder() { return m_recorder; }
     HistoryReads &reads() { return m_reads; }
@@ -84,6 +83,8 @@ Q_SIGNALS:
     void ready();
 
 private:
+    // Tests hold the queue or wait for it to go idle.
+    friend struct HistoryStoreQueue;
     void opened(const HistoryWriter::Opened &found);
     void eventsOpened(const EventStore::Opened &opened);
     // One of the three opens has answered; the last makes the store ready.

@@ -91,7 +91,7 @@ SandboxMigration::Report SandboxMigration::run(const Places &places, UserDefault
         defaults.setValue(doneKey, true);
         return report;
     }
-    if (defaults.typed().stringValue(attemptKey) == version)
+    if (defaults.stringValue(attemptKey) == version)
         return report; // this build already tried and failed
 
     copyFiles(places.formerData, places.data, defaults, report, now);
@@ -128,7 +128,7 @@ void SandboxMigration::copyFiles(const QString &from, const QString &to, UserDef
     }
     const QSet<QString> present(names.cbegin(), names.cend());
     const QString backup = uniqueFolder(to + u'/' + backupName, now);
-    QStringList done = defaults.typed().stringListValue(copiedKey).value_or(QStringList());
+    QStringList done = defaults.stringListValue(copiedKey).value_or(QStringList());
 
     std::sort(names.begin(), names.end()); // plain code-unit order, not the locale's
     for (const QString &name : std::as_const(names)) {

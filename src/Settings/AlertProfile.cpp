@@ -112,7 +112,7 @@ AlertProfile AlertProfile::capture(const UserDefaults &defaults, const QUuid &id
 {
     AlertProfile profile{id, name, isBuiltIn, {}, {}};
     for (const QString &key : limitKeys())
-        profile.limits.insert(key, defaults.typed().doubleValue(key));
+        profile.limits.insert(key, defaults.doubleValue(key));
     for (const QString &key : flagKeys())
         profile.flags.insert(key, defaults.boolValue(key));
     return profile;

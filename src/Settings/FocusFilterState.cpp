@@ -60,7 +60,7 @@ namespace FocusFilterStore {
 
 std::optional<FocusFilterState> state(const UserDefaults &defaults)
 {
-    const std::optional<QByteArray> data = defaults.typed().bytesValue(SettingsKey::focusFilterState);
+    const std::optional<QByteArray> data = defaults.bytesValue(SettingsKey::focusFilterState);
     if (!data)
         return std::nullopt;
     return FocusFilterState::decode(*data);
@@ -73,7 +73,7 @@ void setState(const std::optional<FocusFilterState> &state, UserDefaults &defaul
         return;
     }
     const QByteArray data = state->encoded();
-    if (defaults.typed().bytesValue(SettingsKey::focusFilterState) == data)
+    if (defaults.bytesValue(SettingsKey::focusFilterState) == data)
         return;
     defaults.setValue(SettingsKey::focusFilterState, data);
 }

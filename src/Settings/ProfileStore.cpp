@@ -42,7 +42,7 @@ std::optional<QByteArray> encode(const QList<AlertProfile> &profiles)
 
 bool storedListIsReadable(const UserDefaults &defaults)
 {
-    const std::optional<QByteArray> stored = defaults.typed().bytesValue(SettingsKey::alertProfiles);
+    const std::optional<QByteArray> stored = defaults.bytesValue(SettingsKey::alertProfiles);
     return stored && decode(*stored).has_value();
 }
 
@@ -66,7 +66,7 @@ std::optional<QString> builtInName(const QUuid &id)
 
 QList<AlertProfile> profiles(const UserDefaults &defaults)
 {
-    if (const std::optional<QByteArray> stored = defaults.typed().bytesValue(SettingsKey::alertProfiles)) {
+    if (const std::optional<QByteArray> stored = defaults.bytesValue(SettingsKey::alertProfiles)) {
         if (std::optional<QList<AlertProfile>> list = decode(*stored); list && !list->isEmpty()) {
             for (AlertProfile &profile : *list) {
                 if (!profile.isBuiltIn)
@@ -96,7 +96,7 @@ void setProfiles(const QList<AlertProfile> &profiles, UserDefaults &defaults)
 
 QUuid activeID(const UserDefaults &defaults)
 {
-    if (const std::optional<QString> text = defaults.typed().stringValue(SettingsKey::activeProfileID)) {
+    if (const std::optional<QString> text = defaults.stringValue(SettingsKey::activeProfileID)) {
         if (const std::optional<QUuid> id = UuidText::parse(*text))
             return *id;
     }

@@ -83,7 +83,7 @@ QVariantMap defaultsTable()
 
 void migrateLegacyMenuBarMetric(UserDefaults &defaults)
 {
-    const auto legacy = defaults.typed().stringValue(SettingsKey::legacyMenuBarMetric);
+    const auto legacy = defaults.stringValue(SettingsKey::legacyMenuBarMetric);
     if (!legacy)
         return;
     defaults.setValue(SettingsKey::menuBarSlot1, rawValue(menuBarMetric(*legacy)));
@@ -92,7 +92,7 @@ void migrateLegacyMenuBarMetric(UserDefaults &defaults)
 
 void migrateLegacyPingTarget(UserDefaults &defaults)
 {
-    const auto legacy = defaults.typed().stringValue(SettingsKey::legacyPingTarget);
+    const auto legacy = defaults.stringValue(SettingsKey::legacyPingTarget);
     if (!legacy)
         return;
     const bool userHasList = defaults.persistentValue(SettingsKey::pingTargets).typeId() == QMetaType::QStringList;
@@ -204,13 +204,13 @@ double swapLimit(std::uint64_t physicalMemoryBytes)
 
 double currentRefreshInterval(const UserDefaults &defaults)
 {
-    const double interval = defaults.typed().doubleValue(SettingsKey::refreshInterval);
+    const double interval = defaults.doubleValue(SettingsKey::refreshInterval);
     return (interval == 1 || interval == 2 || interval == 5) ? interval : 1;
 }
 
 double currentLatencyInterval(const UserDefaults &defaults)
 {
-    const double interval = defaults.typed().doubleValue(SettingsKey::latencyInterval);
+    const double interval = defaults.doubleValue(SettingsKey::latencyInterval);
     for (const double valid : {0.0, 1.0, 5.0, 15.0, 30.0, 60.0}) {
         if (interval == valid)
             return interval;
@@ -230,7 +230,7 @@ QList<double> cpuTempLimitOptions()
 
 QStringList currentPingTargets(const UserDefaults &defaults)
 {
-    const QStringList stored = defaults.typed().stringListValue(SettingsKey::pingTargets).value_or(defaultPingTargets());
+    const QStringList stored = defaults.stringListValue(SettingsKey::pingTargets).value_or(defaultPingTargets());
     QStringList targets;
     for (const QString &raw : stored) {
         const QString entry = raw.trimmed();

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -369,6 +370,64 @@ bool UserDefaults::boolValue(const QString &key) const
     default:
         return false;
     }
+}
+
+double UserDefaults::doubleValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return v.toDouble();
+    default:
+        return 0;
+    }
+}
+
+qint64 UserDefaults::intValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        // Truncated like a C conversion, but never out of range.
+        const double d = v.toDouble();
+        if (d >= 9.2e18)
+            return std::numeric_limits<qint64>::max();
+        if (d <= -9.2e18)
+            return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    default:
+        return 0;
+    }
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QStringList> UserDefaults::stringListValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QStringList)
+        return std::nullopt;
+    return v.toStringList();
+}
+
+std::optional<QByteArray> UserDefaults::bytesValue(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return v.toByteArray();
 }
 
 bool UserDefaults::isWritable() const

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
 #include "Settings/SettingsFile.h"
 #include "Settings/SettingsAnnouncer.h"
 #include "Settings/SettingsSaver.h"
-#include "Settings/TypedReads.h"
 
 #include <chrono>
 #include <memory>
@@ -81,9 +82,16 @@ public:
     void registerDefaults(const QVariantMap &defaults);
 
     // Bools as they are, numbers as whether they are not 0; anything else (or
-    // nothing) reads false. The other types: typed().
+    // nothing) reads false.
     bool boolValue(const QString &key) const;
-    TypedReads typed() const { return TypedReads(*this); }
+    // Numbers and bools as numbers (a double truncated, never out of range);
+    // anything else (or nothing) reads 0.
+    double doubleValue(const QString &key) const;
+    qint64 intValue(const QString &key) const;
+    // Present only when the value has exactly that type.
+    std::optional<QString> stringValue(const QString &key) const;
+    std::optional<QStringList> stringListValue(const QString &key) const;
+    std::optional<QByteArray> bytesValue(const QString &key) const;
 
     // Saving the file, waiting for it and why the last save failed.
     SettingsSaver &saver() const { return *m_saver; }

@@ -175,7 +175,7 @@ void ShellTray::showTrayAdvice()
     // Once per machine state: not again at every launch on the same desktop,
     // counted once a window has shown it.
     const QString state = NoTrayAdvice::machineState(environment);
-    if (defaults.typed().stringValue(trayAdviceKey).value_or(QString()) != state) {
+    if (defaults.stringValue(trayAdviceKey).value_or(QString()) != state) {
         // Which bars run decides the words on sway and other Wayland desktops:
         // found off the GUI thread, like every read of /proc.
         static SerialQueue *const queue = new SerialQueue(QStringLiteral("me.orlicat.tray-advice"));

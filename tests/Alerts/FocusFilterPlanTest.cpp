@@ -96,7 +96,7 @@ TEST(FocusFilterStore, AppliesRequestsToTheStoreAndTheSilence)
 
     EXPECT_EQ(FocusFilterStore::apply({G, true}, *defaults, silences, now), G);
     EXPECT_EQ(ProfileStore::activeID(*defaults), G);
-    EXPECT_EQ(defaults->typed().doubleValue(SettingsKey::cpuLimit), 95);
+    EXPECT_EQ(defaults->doubleValue(SettingsKey::cpuLimit), 95);
     EXPECT_EQ(FocusFilterStore::state(*defaults), (FocusFilterState{G, D, true}));
     ASSERT_TRUE(silences.active());
     EXPECT_EQ(silences.active()->kind, Silence::Kind::focus);
@@ -109,7 +109,7 @@ TEST(FocusFilterStore, AppliesRequestsToTheStoreAndTheSilence)
     EXPECT_EQ(next.active(), Silence::focus());
 
     EXPECT_EQ(FocusFilterStore::apply(FocusRequest::none(), *defaults, next, now), D);
-    EXPECT_EQ(defaults->typed().doubleValue(SettingsKey::cpuLimit), 80);
+    EXPECT_EQ(defaults->doubleValue(SettingsKey::cpuLimit), 80);
     EXPECT_FALSE(defaults->value(SettingsKey::focusFilterState).isValid());
     EXPECT_TRUE(next.takeEnded(now));
     EXPECT_EQ(FocusFilterStore::apply(FocusRequest::none(), *defaults, next, now), std::nullopt);

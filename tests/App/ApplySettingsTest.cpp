@@ -139,7 +139,7 @@ TEST(ApplySettings, AProfileSwitchAppliesOnceAndCapturesNothingHalfWritten)
     EXPECT_EQ(l.f.log.count("hotkey.sync"), 1);
     EXPECT_FALSE(writes.contains(SettingsKey::alertProfiles));
     EXPECT_EQ(ProfileStore::profiles(l.f.defaults), before);
-    EXPECT_EQ(l.f.defaults.typed().doubleValue(SettingsKey::cpuLimit), 95);
+    EXPECT_EQ(l.f.defaults.doubleValue(SettingsKey::cpuLimit), 95);
 
     // An edit afterwards lands in Gaming at the next application.
     l.f.defaults.setValue(SettingsKey::cpuLimit, 97.0);

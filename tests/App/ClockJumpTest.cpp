@@ -27,6 +27,7 @@
 #include "fakes/Proc/FakeProcessSource.h"
 #include "fakes/Storage/FakeStorage.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,7 @@ QString samplePrune(double jump)
     clock.advance(100);
     clock.jump(jump);
     store.retention().pruneToRetention(clock.now());
-    store.queue().waitUntilIdle();
+    HistoryStoreQueue::of(store).waitUntilIdle();
     const auto kept =
         HistoryTest::queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples");
     return QStringLiteral("samples kept: %1").arg(kept.value_or(-1));

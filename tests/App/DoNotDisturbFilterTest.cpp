@@ -83,7 +83,7 @@ TEST(DoNotDisturbFilter, DrivesTheProfileAndTheSilenceOfTheProgram)
     source->set(false);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(f.defaults) == AlertProfile::defaultID; }));
     EXPECT_FALSE(FocusFilterStore::state(f.defaults));
-    EXPECT_EQ(f.defaults.typed().doubleValue(SettingsKey::cpuLimit), 80);
+    EXPECT_EQ(f.defaults.doubleValue(SettingsKey::cpuLimit), 80);
 
     source->set(true);
     ASSERT_TRUE(spinUntil([&] { return ProfileStore::activeID(f.defaults) == AlertProfile::workID; }));

@@ -10,6 +10,7 @@
 #include "Shared/WidgetSnapshot.h"
 #include "fakes/FakeClock.h"
 #include "support/SecondUser.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,7 +59,7 @@ TEST(PrivateFiles, WhatOrlicatWritesIsPrivateWhateverTheUmask)
         ASSERT_TRUE(defaults.saver().sync());
         HistoryStore store(data + "/history.sqlite", data + "/processes.sqlite", std::nullopt, std::nullopt, defaults,
                            clock);
-        store.queue().waitUntilIdle();
+        HistoryStoreQueue::of(store).waitUntilIdle();
         SpeedTestResult result;
         result.date = clock.now();
         result.downloadBytesPerSecond = 1e6;
@@ -164,7 +165,7 @@ TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
     const QStringList databases{data + "/history.sqlite", data + "/processes.sqlite", data + "/events.sqlite"};
     {
         HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
-        store.queue().waitUntilIdle();
+        HistoryStoreQueue::of(store).waitUntilIdle();
         store.events().queue().waitUntilIdle();
     }
     for (const QString &path : databases)
@@ -172,7 +173,7 @@ TEST(PrivateFiles, DatabasesLeftOpenToOthersAreClosedAgain)
 
     HistoryStore store(databases.at(0), databases.at(1), databases.at(2), std::nullopt, defaults, clock);
     // Each database is opened on a queue of its own.
-    store.queue().waitUntilIdle();
+    HistoryStoreQueue::of(store).waitUntilIdle();
     store.processes().queue().waitUntilIdle();
     store.events().queue().waitUntilIdle();
     QDirIterator all(data, QDir::Files | QDir::Hidden | QDir::System);

@@ -59,7 +59,7 @@ TEST(ConfirmationFlows, RestoringTheSettingsAnsweredYesNoOrAfterThePageChanged)
         SCOPED_TRACE(c.name);
         Program program;
         UserDefaults &defaults = program.delegate->defaults();
-        const QString original = defaults.typed().stringValue(SettingsKey::processSort).value_or(QString());
+        const QString original = defaults.stringValue(SettingsKey::processSort).value_or(QString());
         const QString changed = original == QStringLiteral("memory") ? QStringLiteral("cpu") : QStringLiteral("memory");
         defaults.setValue(SettingsKey::processSort, changed);
 
@@ -73,7 +73,7 @@ TEST(ConfirmationFlows, RestoringTheSettingsAnsweredYesNoOrAfterThePageChanged)
         }
         ASSERT_TRUE(answerQuestion(box, QString::fromUtf8(c.button)));
         settle();
-        EXPECT_EQ(defaults.typed().stringValue(SettingsKey::processSort).value_or(QString()), c.restored ? original : changed);
+        EXPECT_EQ(defaults.stringValue(SettingsKey::processSort).value_or(QString()), c.restored ? original : changed);
         EXPECT_TRUE(program.nestedDialogs.isEmpty()) << program.nestedDialogs.join(u'|').toStdString();
     }
 }

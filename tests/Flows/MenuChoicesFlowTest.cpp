@@ -96,7 +96,7 @@ TEST(MenuChoicesFlows, TheTimeRangeIsOneRadioChoice)
     EXPECT_EQ(before.found, 5);
     EXPECT_TRUE(before.exclusive);
     EXPECT_EQ(before.checked.size(), 1);
-    EXPECT_EQ(program.delegate->defaults().typed().stringValue(SettingsKey::timeRange), QStringLiteral("24h"));
+    EXPECT_EQ(program.delegate->defaults().stringValue(SettingsKey::timeRange), QStringLiteral("24h"));
 
     if (!program.isPopoverShown()) {
         ASSERT_TRUE(program.openPopover());

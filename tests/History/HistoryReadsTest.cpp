@@ -5,6 +5,7 @@
 #include "Settings/UserDefaults.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QTemporaryDir>
 
@@ -34,7 +35,7 @@ protected:
     // Rows written straight into the file, as earlier writes left them.
     void insert(const QString &metric, const QDateTime &at, double value)
     {
-        store->queue().waitUntilIdle();
+        HistoryStoreQueue::of(*store).waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
         ASSERT_TRUE(HistoryTest::addSample(db.get(), metric, Sqlite::seconds(at), value));
     }
@@ -134,7 +135,7 @@ TEST_F(HistoryReadsTest, TypicalDrainIsTheMedianOfDischargeRows)
 TEST_F(HistoryReadsTest, BatteryHealthHistorySkipsDaysThatAreNotDates)
 {
     store->recorder().recordBatteryHealth(91.5, 300, 50.0, clock.now());
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     {
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
         ASSERT_TRUE(Sqlite::exec(db.get(), "INSERT INTO battery_health_daily VALUES ('2026-02-30', 90, 1, NULL);"

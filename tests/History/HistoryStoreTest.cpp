@@ -13,6 +13,7 @@
 #include "Monitors/Processes/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ protected:
     }
     std::optional<qint64> count(const char *sql = "SELECT COUNT(*) FROM samples")
     {
-        store->queue().waitUntilIdle();
+        HistoryStoreQueue::of(*store).waitUntilIdle();
         return queryInt(path(), sql);
     }
     // One 10-second period with `value` recorded for `metric` each second.
@@ -65,7 +66,7 @@ protected:
     // Lets the error the queue posts reach the main thread.
     void settle()
     {
-        store->queue().waitUntilIdle();
+        HistoryStoreQueue::of(*store).waitUntilIdle();
         QCoreApplication::processEvents();
     }
 };
@@ -504,7 +505,7 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();
-    for (SerialQueue *queue : {&store->queue(), &store->events().queue()})
+    for (SerialQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
         queue->async([answered] { answered.wait(); });
 
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));

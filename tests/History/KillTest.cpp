@@ -7,6 +7,7 @@
 #include "fakes/FakeClock.h"
 #include "support/Slowdown.h"
 #include "Monitors/Processes/ProcessRecords.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ TEST(HistoryKill, DISABLED_ChildWriter)
         }
         store.recorder().flush();
     }
-    store.queue().waitUntilIdle();
+    HistoryStoreQueue::of(store).waitUntilIdle();
     store.events().queue().waitUntilIdle();
     waitForKill();
 }

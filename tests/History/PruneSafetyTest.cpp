@@ -11,6 +11,7 @@
 
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -203,7 +204,7 @@ TEST_F(PruneSafetyTest, AClockAheadIsBelievedAfterADayOfKeepingTime)
     clock.jump(30 * pruneDay); // as after a month away
     auto store = launch();
     store->retention().pruneToRetention(clock.now());
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     store->events().queue().waitUntilIdle();
     EXPECT_GT(rows(now).samples, 0);
     clock.advance(pruneDay + 1);

@@ -10,6 +10,7 @@
 #include "fakes/FakeClock.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -148,7 +149,7 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     auto store = open(path);
     // The rewrite runs on a thread of its own; the store opens the file again after it.
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     EXPECT_FALSE(store->status().lastError());
     EXPECT_EQ(storedRows(path), rows);
     EXPECT_EQ(queryInt(path, "SELECT COUNT(*) FROM pragma_table_info('samples') WHERE name = 'seq'"), 1);
@@ -170,7 +171,7 @@ TEST_P(SampleMigration, AnEarlierDatabaseIsRewrittenWithEveryRow)
     const QString schema = schemaText(path);
     const auto version = queryInt(path, "PRAGMA schema_version");
     store = open(path);
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     EXPECT_FALSE(store->status().lastError());
     store.reset();
     EXPECT_EQ(schemaText(path), schema);
@@ -296,7 +297,7 @@ TEST(SampleMigrationSpace, ADiskShortOfSpacePausesHistoryAndBacksOff)
 
     disk.free();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     store->flushNow();
     EXPECT_FALSE(store->status().lastError());
     rows.append({QStringLiteral("metric00"), now.toSecsSinceEpoch() + 10, 42.0});
@@ -398,7 +399,7 @@ TEST(SampleMigrationThreads, WritesAndReadsDoNotWaitForTheRewrite)
     EXPECT_TRUE(store->status().pause()->error.contains(QLatin1String("locked"))) << qPrintable(store->status().pause()->error);
     ASSERT_TRUE(Sqlite::exec(holder.get(), "ROLLBACK"));
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     store->flushNow();
     store.reset();
     rows.append({QStringLiteral("cpu"), now.toSecsSinceEpoch() + 10, 5.0});
@@ -449,7 +450,7 @@ TEST(SampleMigrationQuit, SamplesGatheredDuringAPauseOutliveTheQuit)
     }
     store = launch();
     ASSERT_TRUE(TestSupport::spinUntil([&] { return !store->status().pause(); }));
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     store->flushNow();
     store.reset();
     EXPECT_EQ(storedRows(path), rows);

@@ -116,7 +116,7 @@ TEST_F(SandboxMigrationTest, ARetryAfterAPartialFailureKeepsWhatWasBroughtAndWri
     auto report = run(QStringLiteral("1.0"));
     EXPECT_TRUE(report.failures.contains(QStringLiteral("read settings.json")));
     EXPECT_EQ(report.copied.first(), QStringLiteral("events.sqlite"));
-    EXPECT_EQ(defaults.typed().stringValue(SandboxMigration::attemptKey), QStringLiteral("1.0"));
+    EXPECT_EQ(defaults.stringValue(SandboxMigration::attemptKey), QStringLiteral("1.0"));
     EXPECT_FALSE(defaults.boolValue(SandboxMigration::doneKey));
     EXPECT_TRUE(run(QStringLiteral("1.0")).copied.isEmpty()) << "the same build does not try again";
 
@@ -135,9 +135,9 @@ TEST_F(SandboxMigrationTest, ARetryAfterAPartialFailureKeepsWhatWasBroughtAndWri
         EXPECT_EQ(report.copied, QStringList{QStringLiteral("history.sqlite")});
     }
     EXPECT_EQ(report.preferences, QStringList{QStringLiteral("launchAtLogin")});
-    EXPECT_EQ(defaults.typed().intValue(QStringLiteral("historyRetentionDays")), 14) << "a setting made here wins";
+    EXPECT_EQ(defaults.intValue(QStringLiteral("historyRetentionDays")), 14) << "a setting made here wins";
     EXPECT_TRUE(defaults.boolValue(QStringLiteral("launchAtLogin")));
     EXPECT_TRUE(defaults.boolValue(SandboxMigration::doneKey));
-    EXPECT_FALSE(defaults.typed().stringValue(SandboxMigration::attemptKey));
+    EXPECT_FALSE(defaults.stringValue(SandboxMigration::attemptKey));
     EXPECT_EQ(read(places.formerSettings), R"({"values": {"historyRetentionDays": {"int": 30}, "launchAtLogin": {"bool": true}}})");
 }

@@ -8,6 +8,7 @@
 #include "support/QueueGate.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -196,7 +197,7 @@ protected:
 
     void sample(HistoryMetric metric, const QDateTime &at, double value)
     {
-        store->queue().waitUntilIdle();
+        HistoryStoreQueue::of(*store).waitUntilIdle();
         auto db = HistoryTest::openForReading(dir.filePath(QStringLiteral("history.sqlite")));
         ASSERT_TRUE(HistoryTest::addSample(db.get(), rawValue(metric), Sqlite::seconds(at), value));
     }

@@ -308,7 +308,7 @@ TEST(AppIntentHost, MutesForAnHourAndEndsTheMute)
 {
     HostFixture f;
     const QString muted = f.host.setNotificationsMuted(true);
-    EXPECT_DOUBLE_EQ(f.defaults.typed().doubleValue(SettingsKey::notificationsSnoozedUntil),
+    EXPECT_DOUBLE_EQ(f.defaults.doubleValue(SettingsKey::notificationsSnoozedUntil),
                      double(f.clock.now().toSecsSinceEpoch()) + 3600.0);
     ASSERT_TRUE(f.silences.active());
     EXPECT_EQ(muted, SilenceCenter::label(*f.silences.active()));

@@ -72,7 +72,7 @@ TEST(ProfileStore, FreshStoreHoldsTheBuiltInsWithDefaultActive)
     ProfileSettings store;
     const QList<AlertProfile> profiles = ProfileStore::profiles(store.defaults);
     EXPECT_EQ(names(profiles), (QStringList{"Default", "Work", "Gaming"}));
-    EXPECT_EQ(store.defaults.typed().stringValue(K::activeProfileID), QStringLiteral("00000000-0000-0000-0000-000000000001"));
+    EXPECT_EQ(store.defaults.stringValue(K::activeProfileID), QStringLiteral("00000000-0000-0000-0000-000000000001"));
     EXPECT_EQ(ProfileStore::activeID(store.defaults), AlertProfile::defaultID);
     EXPECT_EQ(profiles, AlertProfile::builtIns());
     EXPECT_EQ(profiles[0].limits.size(), 18);
@@ -93,7 +93,7 @@ TEST(ProfileStore, FreshStoreHoldsTheBuiltInsWithDefaultActive)
             differing.append(key);
     EXPECT_EQ(differing.join(' '), "cpuLimit=95 gpuLimit=100 latencyLimit=80 lossLimit=1 notifyOnlyCritical");
 
-    const QByteArray stored = store.defaults.typed().bytesValue(K::alertProfiles).value_or(QByteArray());
+    const QByteArray stored = store.defaults.bytesValue(K::alertProfiles).value_or(QByteArray());
     EXPECT_TRUE(stored.startsWith(R"([{"flags":{"autoRevealAlertMetric":false,"batteryTips":true,)")) << stored.constData();
     EXPECT_TRUE(stored.contains(R"("id":"00000000-0000-0000-0000-000000000003","isBuiltIn":true,"limits":{"alertDelay":0,)"))
         << stored.constData();
@@ -150,7 +150,7 @@ TEST(ProfileStore, EditsRoundTripThroughTheSettingsFile)
     EXPECT_FALSE(trip.isBuiltIn);
     EXPECT_EQ(trip.limits.value(K::cpuLimit), 60);
     EXPECT_EQ(ProfileStore::activeID(store.defaults), trip.id);
-    EXPECT_EQ(store.defaults.typed().stringValue(K::activeProfileID), UuidText::canonical(trip.id));
+    EXPECT_EQ(store.defaults.stringValue(K::activeProfileID), UuidText::canonical(trip.id));
     EXPECT_EQ(UuidText::canonical(trip.id), UuidText::canonical(trip.id).toUpper());
 
     ProfileStore::rename(trip.id, QStringLiteral("  Road trip "), store.defaults);
@@ -164,7 +164,7 @@ TEST(ProfileStore, EditsRoundTripThroughTheSettingsFile)
     {
         auto next = store.reopened();
         EXPECT_EQ(ProfileStore::activeID(*next), AlertProfile::gamingID);
-        EXPECT_EQ(next->typed().doubleValue(K::cpuLimit), 95);
+        EXPECT_EQ(next->doubleValue(K::cpuLimit), 95);
         EXPECT_TRUE(next->boolValue(K::notifyOnlyCritical));
     }
 
@@ -209,15 +209,15 @@ TEST(ProfileStore, DeleteAndRenameRules)
 
     ProfileStore::deleteProfile(custom.id, store.defaults);
     EXPECT_EQ(ProfileStore::activeID(store.defaults), AlertProfile::defaultID);
-    EXPECT_EQ(store.defaults.typed().doubleValue(K::cpuLimit), 80);
+    EXPECT_EQ(store.defaults.doubleValue(K::cpuLimit), 80);
 
-    const QByteArray before = *store.defaults.typed().bytesValue(K::alertProfiles);
+    const QByteArray before = *store.defaults.bytesValue(K::alertProfiles);
     for (const QUuid &id : {AlertProfile::defaultID, AlertProfile::workID, AlertProfile::gamingID, QUuid::createUuid()}) {
         ProfileStore::deleteProfile(id, store.defaults);
         ProfileStore::rename(id, QStringLiteral("Mine"), store.defaults);
         ProfileStore::activate(QUuid::createUuid(), store.defaults);
     }
-    EXPECT_EQ(*store.defaults.typed().bytesValue(K::alertProfiles), before);
+    EXPECT_EQ(*store.defaults.bytesValue(K::alertProfiles), before);
     EXPECT_EQ(ProfileStore::activeID(store.defaults), AlertProfile::defaultID);
 }
 
@@ -237,7 +237,7 @@ TEST(ProfileStore, MissingKeysFallBackToTheirDefaults)
     ProfileStore::activate(AlertProfile::workID, store.defaults);
     EXPECT_FALSE(store.defaults.persistentValue(K::batteryTips).isValid());
     EXPECT_TRUE(store.defaults.boolValue(K::batteryTips));
-    EXPECT_EQ(store.defaults.typed().doubleValue(K::cpuLimit), 80);
+    EXPECT_EQ(store.defaults.doubleValue(K::cpuLimit), 80);
 
     ProfileStore::captureIntoActive(store.defaults);
     const AlertProfile work = findProfile(store.defaults, AlertProfile::workID);
@@ -256,7 +256,7 @@ TEST(ProfileStore, UnusualStoredValuesReadSafely)
         defaults.setValue(K::alertProfiles, QByteArray("[]"));
         SettingsDefault::registerDefaults(defaults);
         EXPECT_EQ(ProfileStore::profiles(defaults), AlertProfile::builtIns());
-        EXPECT_EQ(defaults.typed().bytesValue(K::alertProfiles), QByteArray("[]"));
+        EXPECT_EQ(defaults.bytesValue(K::alertProfiles), QByteArray("[]"));
     }
     const QList<std::pair<QVariant, QUuid>> ids{
         {QStringLiteral("not a uuid"), AlertProfile::defaultID},
@@ -276,9 +276,9 @@ TEST(ProfileStore, UnusualStoredValuesReadSafely)
     ProfileSettings store;
     QList<AlertProfile> profiles = ProfileStore::profiles(store.defaults);
     profiles[0].limits[K::cpuLimit] = std::numeric_limits<double>::infinity();
-    const QByteArray before = *store.defaults.typed().bytesValue(K::alertProfiles);
+    const QByteArray before = *store.defaults.bytesValue(K::alertProfiles);
     ProfileStore::setProfiles(profiles, store.defaults);
-    EXPECT_EQ(*store.defaults.typed().bytesValue(K::alertProfiles), before);
+    EXPECT_EQ(*store.defaults.bytesValue(K::alertProfiles), before);
 }
 
 // A list this version cannot read (broken JSON, a member of the wrong type, an
@@ -303,7 +303,7 @@ TEST(ProfileStore, CorruptListIsSetAsideAndTheBuiltInsServe)
         UserDefaults defaults(path);
         defaults.setValue(K::alertProfiles, bytes);
         SettingsDefault::registerDefaults(defaults);
-        EXPECT_EQ(defaults.typed().bytesValue(K::alertProfiles), bytes); // registration leaves it
+        EXPECT_EQ(defaults.bytesValue(K::alertProfiles), bytes); // registration leaves it
         EXPECT_EQ(ProfileStore::profiles(defaults), AlertProfile::builtIns());
         EXPECT_EQ(ProfileStore::active(defaults), AlertProfile::builtIns().first());
 

@@ -166,7 +166,7 @@ TEST(SettingsDefault, SpeedTestEngineIsMLabWhateverTheConsent)
         DefaultsStore store;
         store.defaults.setValue(SettingsKey::speedTestConsent, consent);
         SettingsDefault::registerDefaults(store.defaults);
-        EXPECT_EQ(store.defaults.typed().stringValue(SettingsKey::speedTestEngine), QStringLiteral("mlab"));
+        EXPECT_EQ(store.defaults.stringValue(SettingsKey::speedTestEngine), QStringLiteral("mlab"));
     }
 }
 
@@ -258,12 +258,12 @@ TEST(SettingsDefault, ResetRemovesSettingsAndKeepsTheRest)
     }
     // The profiles are built again: the three built-ins, Default active.
     EXPECT_EQ(ProfileStore::profiles(store.defaults), AlertProfile::builtIns());
-    EXPECT_EQ(store.defaults.typed().stringValue(SettingsKey::activeProfileID),
+    EXPECT_EQ(store.defaults.stringValue(SettingsKey::activeProfileID),
               QStringLiteral("00000000-0000-0000-0000-000000000001"));
     EXPECT_FALSE(store.defaults.value(SettingsKey::profileAutomationState).isValid());
     EXPECT_EQ(store.defaults.value(SettingsKey::hasCompletedOnboarding), QVariant(true));
-    EXPECT_EQ(store.defaults.typed().stringListValue(SettingsKey::languages), QStringList{QStringLiteral("pt")});
-    EXPECT_EQ(store.defaults.typed().bytesValue(SettingsKey::focusFilterState), QByteArray("focus"));
+    EXPECT_EQ(store.defaults.stringListValue(SettingsKey::languages), QStringList{QStringLiteral("pt")});
+    EXPECT_EQ(store.defaults.bytesValue(SettingsKey::focusFilterState), QByteArray("focus"));
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(defaultsInPlaceAtReset);
     EXPECT_EQ(coalesced, 1);

@@ -104,7 +104,7 @@ TEST(UserDefaults, NormalisesAndRefusesValues)
     EXPECT_TRUE(defaults->setValue(QStringLiteral("i"), QVariant(int(7))));
     EXPECT_EQ(defaults->value(QStringLiteral("i")).typeId(), QMetaType::LongLong);
     EXPECT_TRUE(defaults->setValue(QStringLiteral("l"), QVariantList{QStringLiteral("x")}));
-    EXPECT_EQ(defaults->typed().stringListValue(QStringLiteral("l")), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("l")), QStringList{QStringLiteral("x")});
 
     for (const QVariant &refused : {QVariant(std::nan("")), QVariant(std::numeric_limits<double>::infinity()),
                                     QVariant(QDateTime::currentDateTimeUtc()), QVariant(QVariantList{1, 2}),
@@ -122,14 +122,14 @@ TEST(UserDefaults, RegisteredDefaultsAreNeverWritten)
     {
         auto defaults = store.open();
         defaults->registerDefaults({{QStringLiteral("limit"), 80.0}, {QStringLiteral("name"), QStringLiteral("x")}});
-        EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("limit")), 80.0);
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("limit")), 80.0);
         EXPECT_FALSE(defaults->persistentValue(QStringLiteral("limit")).isValid());
         endTurn();
         EXPECT_TRUE(defaults->saver().sync());
         EXPECT_FALSE(QFile::exists(store.path));
 
         defaults->setValue(QStringLiteral("limit"), 70.0);
-        EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("limit")), 70.0);
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("limit")), 70.0);
     }
     const QByteArray file = readFile(store.path);
     EXPECT_TRUE(file.contains("\"limit\"")) << file.constData();
@@ -137,9 +137,9 @@ TEST(UserDefaults, RegisteredDefaultsAreNeverWritten)
 
     auto reopened = store.open();
     reopened->registerDefaults({{QStringLiteral("limit"), 80.0}});
-    EXPECT_EQ(reopened->typed().doubleValue(QStringLiteral("limit")), 70.0);
+    EXPECT_EQ(reopened->doubleValue(QStringLiteral("limit")), 70.0);
     reopened->remove(QStringLiteral("limit"));
-    EXPECT_EQ(reopened->typed().doubleValue(QStringLiteral("limit")), 80.0);
+    EXPECT_EQ(reopened->doubleValue(QStringLiteral("limit")), 80.0);
 }
 
 // `changed` fires only when what a reader sees changes; a profile switch's
@@ -155,7 +155,7 @@ TEST(UserDefaults, SignalsOnlyRealChangesAndCoalescesATurn)
 
     int valueAtNotification = -1;
     QObject::connect(&defaults->announcer(), &SettingsAnnouncer::settingsChanged,
-                     [&] { valueAtNotification = int(defaults->typed().doubleValue(QStringLiteral("key29"))); });
+                     [&] { valueAtNotification = int(defaults->doubleValue(QStringLiteral("key29"))); });
     for (int i = 0; i < 30; ++i)
         defaults->setValue(QStringLiteral("key%1").arg(i), double(i + 1));
     EXPECT_EQ(store.changedKeys.size(), 30);
@@ -206,7 +206,7 @@ TEST(UserDefaults, WritesFromAnotherThreadNotifyOnTheStoreThread)
     queue.sync([&] {
         for (int i = 0; i < 100; ++i)
             defaults->setValue(QStringLiteral("k"), double(i));
-        readBack = defaults->typed().doubleValue(QStringLiteral("k"));
+        readBack = defaults->doubleValue(QStringLiteral("k"));
     });
     EXPECT_EQ(readBack, 99.0);
     EXPECT_EQ(store.coalesced, 0);
@@ -225,18 +225,18 @@ TEST(UserDefaults, TypedReadersConvertOnlyNumbers)
                                 {QStringLiteral("b"), true},
                                 {QStringLiteral("s"), QStringLiteral("5")},
                                 {QStringLiteral("huge"), 1e300}});
-    EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("i")), 3.0);
-    EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("b")), 1.0);
-    EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("s")), 0.0);
-    EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("missing")), 0.0);
-    EXPECT_EQ(defaults->typed().intValue(QStringLiteral("d")), 2);
-    EXPECT_EQ(defaults->typed().intValue(QStringLiteral("huge")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("i")), 3.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("b")), 1.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("s")), 0.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("missing")), 0.0);
+    EXPECT_EQ(defaults->intValue(QStringLiteral("d")), 2);
+    EXPECT_EQ(defaults->intValue(QStringLiteral("huge")), std::numeric_limits<qint64>::max());
     EXPECT_TRUE(defaults->boolValue(QStringLiteral("i")));
     EXPECT_FALSE(defaults->boolValue(QStringLiteral("s")));
-    EXPECT_EQ(defaults->typed().stringValue(QStringLiteral("s")), QStringLiteral("5"));
-    EXPECT_EQ(defaults->typed().stringValue(QStringLiteral("d")), std::nullopt);
-    EXPECT_EQ(defaults->typed().stringListValue(QStringLiteral("s")), std::nullopt);
-    EXPECT_EQ(defaults->typed().bytesValue(QStringLiteral("s")), std::nullopt);
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("s")), QStringLiteral("5"));
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("d")), std::nullopt);
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("s")), std::nullopt);
+    EXPECT_EQ(defaults->bytesValue(QStringLiteral("s")), std::nullopt);
 }
 
 TEST(UserDefaults, ReadsAStoredFile)
@@ -247,10 +247,10 @@ TEST(UserDefaults, ReadsAStoredFile)
     EXPECT_EQ(defaults->value(QStringLiteral("cpuLimit")), QVariant(70.0));
     EXPECT_EQ(defaults->value(QStringLiteral("historyRetentionDays")), QVariant(qint64(30)));
     EXPECT_EQ(defaults->value(QStringLiteral("quietMenuBar")), QVariant(false));
-    EXPECT_EQ(defaults->typed().stringValue(QStringLiteral("uiMode")), QStringLiteral("advanced"));
-    EXPECT_EQ(defaults->typed().stringListValue(QStringLiteral("pingTargets")),
+    EXPECT_EQ(defaults->stringValue(QStringLiteral("uiMode")), QStringLiteral("advanced"));
+    EXPECT_EQ(defaults->stringListValue(QStringLiteral("pingTargets")),
               (QStringList{QStringLiteral("9.9.9.9"), QStringLiteral("example.org")}));
-    EXPECT_EQ(defaults->typed().bytesValue(QStringLiteral("profileRules")), QByteArray("\x00\x01\x02\xff", 4));
+    EXPECT_EQ(defaults->bytesValue(QStringLiteral("profileRules")), QByteArray("\x00\x01\x02\xff", 4));
     EXPECT_TRUE(store.setAsideFiles().isEmpty());
 }
 
@@ -269,7 +269,7 @@ TEST(UserDefaults, KeepsUnreadableEntriesOnSave)
     EXPECT_TRUE(saved.contains("#ff0000")) << saved.constData();
     {
         auto defaults = store.open();
-        EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("cpuLimit")), 60.0);
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 60.0);
         defaults->remove(QStringLiteral("futureSetting"));
     }
     EXPECT_FALSE(readFile(store.path).contains("#ff0000"));
@@ -292,7 +292,7 @@ TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
 
         auto defaults = store.open(clock);
         defaults->registerDefaults({{QStringLiteral("cpuLimit"), 80.0}});
-        EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("cpuLimit")), 80.0);
+        EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 80.0);
         EXPECT_TRUE(defaults->isWritable());
 
         ASSERT_EQ(store.setAsideFiles(), QStringList{QStringLiteral("settings.json.bad-20261214-130509")});
@@ -305,7 +305,7 @@ TEST(UserDefaults, SetsAsideAFileThatCannotBeParsed)
         endTurn();
         // Written by the store's queue, after the turn.
         EXPECT_TRUE(TestSupport::spinUntil([&] {
-            return UserDefaults::readOnly(store.path)->typed().doubleValue(QStringLiteral("cpuLimit")) == 75.0;
+            return UserDefaults::readOnly(store.path)->doubleValue(QStringLiteral("cpuLimit")) == 75.0;
         }));
         EXPECT_EQ(readFile(aside), content);
     }
@@ -320,7 +320,7 @@ TEST(UserDefaults, LeavesAnUnreadableFileAlone)
     auto defaults = store.open();
     EXPECT_FALSE(defaults->isWritable());
     defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
-    EXPECT_EQ(defaults->typed().doubleValue(QStringLiteral("cpuLimit")), 75.0);
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("cpuLimit")), 75.0);
     endTurn();
     EXPECT_FALSE(defaults->saver().sync());
     EXPECT_TRUE(QFileInfo(store.path).isDir());
@@ -375,13 +375,13 @@ TEST(UserDefaults, AFullDiskKeepsTheFileAndTheChangeUntilTheSaveSucceeds)
     EXPECT_EQ(readFile(path), saved);
     ASSERT_TRUE(defaults.saver().saveError());
     EXPECT_EQ(errorChanges, 1) << "a failing retry is not announced again";
-    EXPECT_EQ(UserDefaults(path).typed().stringValue(QStringLiteral("activeProfile")), QStringLiteral("Balanced"));
+    EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Balanced"));
 
     disk.free();
     // Nothing else is written: the retry alone saves the change.
     EXPECT_TRUE(TestSupport::spinUntil([&] { return !defaults.saver().saveError(); }));
     EXPECT_EQ(errorChanges, 2);
-    EXPECT_EQ(UserDefaults(path).typed().stringValue(QStringLiteral("activeProfile")), QStringLiteral("Gaming"));
+    EXPECT_EQ(UserDefaults(path).stringValue(QStringLiteral("activeProfile")), QStringLiteral("Gaming"));
 }
 
 // What stands in the file's place and is no small regular file is set aside
@@ -414,7 +414,7 @@ TEST(UserDefaults, SetsAsideWhatIsNoSettingsFileWithoutReadingIt)
         EXPECT_EQ(defaults->setAsideFile(), QFileInfo(store.path).absolutePath() + u'/' + store.setAsideFiles().constFirst());
         defaults->setValue(QStringLiteral("cpuLimit"), 75.0);
         EXPECT_TRUE(defaults->saver().sync());
-        EXPECT_EQ(UserDefaults(store.path).typed().doubleValue(QStringLiteral("cpuLimit")), 75.0);
+        EXPECT_EQ(UserDefaults(store.path).doubleValue(QStringLiteral("cpuLimit")), 75.0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/RunningOrlicat.h"
 #include "support/Slowdown.h"
 #include "support/TestSupport.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -899,14 +900,14 @@ TEST(StalledDataFolder, AStoreLeftBehindAtItsCloseEndsItOnceTheFolderAnswers)
         clock.advance(10);
         store->recorder().flush();
     }
-    store->queue().waitUntilIdle();
+    HistoryStoreQueue::of(*store).waitUntilIdle();
     const int leftBefore = LeftWork::count();
 
     // Answers again once the store has given its last write up, or after a
     // limit that only a store waiting for the folder reaches.
     folder.stop();
     std::atomic<bool> gone = false;
-    const std::shared_ptr<const std::atomic_bool> givenUp = store->queue().abandoned();
+    const std::shared_ptr<const std::atomic_bool> givenUp = HistoryStoreQueue::of(*store).abandoned();
     bool waitedForTheFolder = false;
     std::thread answerAgain([&] {
         QDeadlineTimer limit(60'000 * TestSupport::slowdown);

@@ -512,7 +512,7 @@ TEST(AdvancedDashboardView, BlocksOrderRangeAndHeadline)
     // The range picker writes the setting, and the processor chart follows.
     auto *chart = qobject_cast<PillarSectionView *>(cpuBlock)->chartWidget();
     view.rangePicker()->popupMenu()->actions().at(2)->trigger();
-    EXPECT_EQ(d.f.defaults->typed().stringValue(SettingsKey::timeRange), QStringLiteral("1h"));
+    EXPECT_EQ(d.f.defaults->stringValue(SettingsKey::timeRange), QStringLiteral("1h"));
     view.refreshNow();
     EXPECT_EQ(qobject_cast<PillarSectionView *>(cpuBlock)->shown().chart.range, TimeRange::oneHour);
     EXPECT_EQ(qobject_cast<PillarSectionView *>(cpuBlock)->chartWidget(), chart) << "the chart is kept";
@@ -581,7 +581,7 @@ TEST(PopoverShell, AdvancedModeOpensTheAdvancedDashboardWithEverySection)
     for (QAction *action : more.actions())
         if (action->text() == QStringLiteral("Simple View"))
             action->trigger();
-    EXPECT_EQ(shell.delegate->defaults().typed().stringValue(SettingsKey::uiMode), QStringLiteral("simple"));
+    EXPECT_EQ(shell.delegate->defaults().stringValue(SettingsKey::uiMode), QStringLiteral("simple"));
 }
 
 // On screen the headline fades in and out, and a block that comes fades in;

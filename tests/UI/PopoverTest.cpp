@@ -80,7 +80,7 @@ struct HostFixture
                          {},
                      }};
 
-    QString sort() const { return engine.defaults->typed().stringValue(SettingsKey::processSort).value_or(QString()); }
+    QString sort() const { return engine.defaults->stringValue(SettingsKey::processSort).value_or(QString()); }
 };
 
 } // namespace

@@ -183,14 +183,14 @@ TEST(PopoverRoot, ShowDetailsPersistsAndForcingDoesNot)
     {
         PopoverRoot forced(sources, {}, screens, true);
         EXPECT_EQ(forced.screen(), PopoverRoot::Screen::advanced);
-        EXPECT_EQ(f.defaults->typed().stringValue(SettingsKey::uiMode).value_or(QStringLiteral("simple")),
+        EXPECT_EQ(f.defaults->stringValue(SettingsKey::uiMode).value_or(QStringLiteral("simple")),
                   QStringLiteral("simple"));
     }
     PopoverRoot root(sources, {}, screens, false);
     ASSERT_EQ(root.screen(), PopoverRoot::Screen::simple);
     root.showDetails();
     EXPECT_EQ(root.screen(), PopoverRoot::Screen::advanced);
-    EXPECT_EQ(f.defaults->typed().stringValue(SettingsKey::uiMode), QStringLiteral("advanced"));
+    EXPECT_EQ(f.defaults->stringValue(SettingsKey::uiMode), QStringLiteral("advanced"));
     PopoverRoot later(sources, {}, screens, false);
     EXPECT_EQ(later.screen(), PopoverRoot::Screen::advanced) << "and on every later opening";
 }
@@ -350,7 +350,7 @@ TEST(SilenceMenu, MutesForAnHourAndRebuildsInPlace)
     menu.actions().at(2)->trigger(); // mute
     ASSERT_TRUE(center.active().has_value());
     EXPECT_EQ(center.active()->kind, Silence::Kind::snooze);
-    EXPECT_EQ(f.defaults->typed().doubleValue(SettingsKey::notificationsSnoozedUntil),
+    EXPECT_EQ(f.defaults->doubleValue(SettingsKey::notificationsSnoozedUntil),
               double(f.clock.now().toSecsSinceEpoch() + 3600));
 
     for (int opening = 0; opening < 2; ++opening) {
@@ -413,7 +413,7 @@ TEST(AdviceActionButton, MutingADriveTwiceStoresItOnce)
     f.defaults->setValue(SettingsKey::mutedUSBDrives, 42); // malformed: counts as empty
     ProcessActions::muteUSBDrive(QStringLiteral("1234:5678"), *f.defaults);
     ProcessActions::muteUSBDrive(QStringLiteral("1234:5678"), *f.defaults);
-    EXPECT_EQ(f.defaults->typed().stringListValue(SettingsKey::mutedUSBDrives), QStringList{QStringLiteral("1234:5678")});
+    EXPECT_EQ(f.defaults->stringListValue(SettingsKey::mutedUSBDrives), QStringList{QStringLiteral("1234:5678")});
 }
 
 

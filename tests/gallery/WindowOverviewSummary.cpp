@@ -18,6 +18,7 @@
 #include "UI/Window/OverviewPage.h"
 #include "UI/Window/WeeklySummaryPage.h"
 #include "fakes/FakeClock.h"
+#include "support/HistoryStoreQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -209,7 +210,7 @@ QWidget *summary(bool withProblems)
     auto *page = new SummaryPage(*store, *alerts, defaults, overviewClock(), [](Pillar) {});
     holder->setParent(page);
     for (int i = 0; i < 500 && !(page->shown().isLoaded && (!withProblems || page->shown().worst)); ++i) {
-        store->queue().waitUntilIdle();
+        HistoryStoreQueue::of(*store).waitUntilIdle();
         QCoreApplication::processEvents();
         page->refreshNow();
     }

@@ -26,7 +26,7 @@ void FolderBookmark::remember(const QString &folder)
 
 std::optional<RememberedFolder> FolderBookmark::resolve() const
 {
-    const auto stored = m_defaults.typed().stringValue(bookmarkKey);
+    const auto stored = m_defaults.stringValue(bookmarkKey);
     if (!stored || stored->isEmpty() || !QDir::isAbsolutePath(*stored))
         return std::nullopt;
     const QString path = QDir::cleanPath(*stored);
@@ -48,7 +48,7 @@ void FolderBookmark::load()
     const auto found = resolve();
     assignIfChanged(m_remembered, found, [this] { Q_EMIT rememberedChanged(); });
     // A folder stored but no longer found is said so, rather than silently forgotten.
-    const auto stored = m_defaults.typed().stringValue(bookmarkKey);
+    const auto stored = m_defaults.stringValue(bookmarkKey);
     setUnavailable(!found && stored && !stored->isEmpty());
 }
 

@@ -79,9 +79,9 @@ std::optional<KeyCombo> KeyCombo::stored(const UserDefaults &defaults)
     const qint64 key = keyValue.toLongLong(&isInt);
     const bool integral = keyValue.typeId() != QMetaType::Double || keyValue.toDouble() == double(key);
     if (!keyValue.isValid() || !isInt || !integral || key > INT_MAX || !isUsableKey(int(key))
-        || defaults.typed().intValue(SettingsKey::popoverHotkeyFormat) != storedFormat)
+        || defaults.intValue(SettingsKey::popoverHotkeyFormat) != storedFormat)
         return std::nullopt;
-    const auto bits = quint32(defaults.typed().intValue(SettingsKey::popoverHotkeyModifiers));
+    const auto bits = quint32(defaults.intValue(SettingsKey::popoverHotkeyModifiers));
     return KeyCombo(int(key), Qt::KeyboardModifiers::fromInt(int(bits)));
 }
 

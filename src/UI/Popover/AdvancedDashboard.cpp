@@ -104,7 +104,7 @@ TimeRange storedRange(const UserDefaults *defaults)
 {
     if (!defaults)
         return TimeRange::fiveMinutes;
-    return fromRaw<TimeRange>(defaults->typed().stringValue(SettingsKey::timeRange).value_or(QString()))
+    return fromRaw<TimeRange>(defaults->stringValue(SettingsKey::timeRange).value_or(QString()))
         .value_or(TimeRange::fiveMinutes);
 }
 
@@ -112,7 +112,7 @@ double storedNumber(const UserDefaults *defaults, const QString &key, double fal
 {
     if (!defaults || !defaults->value(key).isValid())
         return fallback;
-    return defaults->typed().doubleValue(key);
+    return defaults->doubleValue(key);
 }
 
 } // namespace
@@ -499,8 +499,8 @@ void AdvancedDashboard::refresh()
     QString order = DashboardSections::defaultOrder();
     QString hidden;
     if (m_sources.defaults) {
-        order = m_sources.defaults->typed().stringValue(SettingsKey::advancedSectionOrder).value_or(order);
-        hidden = m_sources.defaults->typed().stringValue(SettingsKey::advancedHiddenSections).value_or(QString());
+        order = m_sources.defaults->stringValue(SettingsKey::advancedSectionOrder).value_or(order);
+        hidden = m_sources.defaults->stringValue(SettingsKey::advancedHiddenSections).value_or(QString());
     }
     const QList<DashboardSection> next = AdvancedLayout::visibleSections(
         order, hidden, isPresent(DashboardSection::battery), isPresent(DashboardSection::gpu),

@@ -95,7 +95,7 @@ void PopoverHost::showPopover(std::optional<qint32> pid, Pillar pillar)
 {
     if (pid) {
         if (!m_sortBeforeHighlight)
-            m_sortBeforeHighlight = m_defaults.typed().stringValue(SettingsKey::processSort);
+            m_sortBeforeHighlight = m_defaults.stringValue(SettingsKey::processSort);
         m_defaults.setValue(SettingsKey::processSort,
                             rawValue(pillar == Pillar::memory ? ProcessSort::memory : ProcessSort::cpu));
         m_engine.setHighlightedPID(*pid);

@@ -51,7 +51,7 @@ UIMode PopoverRoot::mode() const
 {
     if (!m_sources.defaults)
         return UIMode::simple;
-    return fromRaw<UIMode>(m_sources.defaults->typed().stringValue(SettingsKey::uiMode).value_or(QString()))
+    return fromRaw<UIMode>(m_sources.defaults->stringValue(SettingsKey::uiMode).value_or(QString()))
         .value_or(UIMode::simple);
 }
 

@@ -186,7 +186,7 @@ void forceQuit(const ProcessRef &process, const Environment &environment, QObjec
 
 void muteUSBDrive(const QString &key, UserDefaults &defaults)
 {
-    QStringList muted = defaults.typed().stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
+    QStringList muted = defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList());
     if (muted.contains(key))
         return;
     muted.append(key);

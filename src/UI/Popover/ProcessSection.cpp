@@ -282,10 +282,10 @@ ProcessSection::Inputs ProcessSection::read() const
     if (m_monitor)
         in.top = m_monitor->rankings().topProcesses();
     if (m_defaults) {
-        in.sort = fromRaw<ProcessSort>(m_defaults->typed().stringValue(SettingsKey::processSort).value_or(QString()))
+        in.sort = fromRaw<ProcessSort>(m_defaults->stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);
         const QVariant limit = m_defaults->value(SettingsKey::cpuLimit);
-        in.cpuLimit = limit.isValid() ? m_defaults->typed().doubleValue(SettingsKey::cpuLimit) : 80;
+        in.cpuLimit = limit.isValid() ? m_defaults->doubleValue(SettingsKey::cpuLimit) : 80;
     }
     if (m_engine)
         in.highlighted = m_engine->highlightedPID();

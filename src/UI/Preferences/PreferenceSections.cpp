@@ -135,7 +135,7 @@ QComboBox *doNotDisturbProfilePicker(UserDefaults &defaults, const QString &name
         for (const AlertProfile &profile : ProfileStore::profiles(defaults))
             box->addItem(profile.name, UuidText::canonical(profile.id));
         const std::optional<QUuid> chosen =
-            UuidText::parse(defaults.typed().stringValue(K::doNotDisturbProfileID).value_or(QString()));
+            UuidText::parse(defaults.stringValue(K::doNotDisturbProfileID).value_or(QString()));
         const int index = chosen ? box->findData(UuidText::canonical(*chosen)) : -1;
         box->setCurrentIndex(std::max(index, 0));
     };

@@ -213,7 +213,7 @@ SnoozeRowModel SnoozeRowModel::make(const std::optional<Silence> &silence)
 
 int mutedDrivesCount(const UserDefaults &defaults)
 {
-    return int(defaults.typed().stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList()).size());
+    return int(defaults.stringListValue(SettingsKey::mutedUSBDrives).value_or(QStringList()).size());
 }
 
 } // namespace Orlicat

@@ -76,13 +76,13 @@ StatusReadings StatusReadings::read(const CPUMonitor &cpu, const MemoryMonitor &
 StatusSettings StatusSettings::read(const UserDefaults &defaults, bool differentiateWithoutColor)
 {
     StatusSettings s;
-    s.slotValues = {defaults.typed().stringValue(SettingsKey::menuBarSlot1).value_or(QString()),
-               defaults.typed().stringValue(SettingsKey::menuBarSlot2).value_or(QString()),
-               defaults.typed().stringValue(SettingsKey::menuBarSlot3).value_or(QString())};
+    s.slotValues = {defaults.stringValue(SettingsKey::menuBarSlot1).value_or(QString()),
+               defaults.stringValue(SettingsKey::menuBarSlot2).value_or(QString()),
+               defaults.stringValue(SettingsKey::menuBarSlot3).value_or(QString())};
     s.quietMenuBar = defaults.boolValue(SettingsKey::quietMenuBar);
     s.autoRevealAlertMetric = defaults.boolValue(SettingsKey::autoRevealAlertMetric);
     s.showConnectionBadge = defaults.boolValue(SettingsKey::showConnectionBadgeInMenuBar);
-    s.style = defaults.typed().stringValue(SettingsKey::menuBarStyle) == rawValue(MenuBarStyle::stacked) ? MenuBarStyle::stacked
+    s.style = defaults.stringValue(SettingsKey::menuBarStyle) == rawValue(MenuBarStyle::stacked) ? MenuBarStyle::stacked
                                                                                                  : MenuBarStyle::inline_;
     s.differentiateWithoutColor = differentiateWithoutColor;
     return s;

@@ -120,7 +120,7 @@ QRect MainWindowController::initialFrame() const
 {
     std::optional<QRect> saved;
     if (const UserDefaults *defaults = m_sources.defaults)
-        if (const std::optional<QString> text = defaults->typed().stringValue(WindowGeometry::frameKey))
+        if (const std::optional<QString> text = defaults->stringValue(WindowGeometry::frameKey))
             saved = WindowGeometry::parse(*text);
     return WindowGeometry::initialFrame(saved, availableGeometry());
 }

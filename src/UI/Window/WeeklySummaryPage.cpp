@@ -303,7 +303,7 @@ int SummaryPage::retentionDays() const
 {
     if (!m_defaults || !m_defaults->value(SettingsKey::historyRetentionDays).isValid())
         return HistoryRetention::defaultRetentionDays;
-    return int(m_defaults->typed().intValue(SettingsKey::historyRetentionDays));
+    return int(m_defaults->intValue(SettingsKey::historyRetentionDays));
 }
 
 void SummaryPage::refresh()

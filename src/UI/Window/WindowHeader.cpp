@@ -43,7 +43,7 @@ const Palette &themePalette()
 
 TimeRange timeRange(const UserDefaults *defaults)
 {
-    const std::optional<QString> raw = defaults ? defaults->typed().stringValue(SettingsKey::timeRange) : std::nullopt;
+    const std::optional<QString> raw = defaults ? defaults->stringValue(SettingsKey::timeRange) : std::nullopt;
     return raw ? fromRaw<TimeRange>(*raw).value_or(TimeRange::fiveMinutes) : TimeRange::fiveMinutes;
 }
 

@@ -336,7 +336,7 @@ TEST(FolderScanner, ScansNavigatesAndLabelsThePath)
     EXPECT_TRUE(f.scanner->listing().isScanning());
     ASSERT_TRUE(f.finish());
     EXPECT_EQ(f.scanner->root(), f.home("work"));
-    EXPECT_EQ(f.defaults.typed().stringValue(FolderBookmark::bookmarkKey), f.home("work"));
+    EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), f.home("work"));
     ASSERT_EQ(f.scanner->listing().entries().size(), 3);
     EXPECT_EQ(f.scanner->listing().entries().first().name, QStringLiteral("big.bin"));
     EXPECT_EQ(f.scanner->listing().itemCount(), 3);
@@ -380,7 +380,7 @@ TEST(FolderScanner, ShortcutsOpenTheUsersOwnFolders)
         scanner.analyze(c.shortcut);
         ASSERT_TRUE(TestSupport::spinUntil([&] { return !scanner.listing().isScanning(); }));
         EXPECT_EQ(scanner.listing().folder(), c.folder);
-        EXPECT_EQ(f.defaults.typed().stringValue(FolderBookmark::bookmarkKey), c.folder);
+        EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), c.folder);
     }
 }
 
@@ -392,11 +392,11 @@ TEST(FolderScanner, RemembersShortcutsAndReportsAFolderThatIsGone)
     ASSERT_TRUE(f.finish());
     EXPECT_TRUE(f.scanner->listing().entries().isEmpty());
     EXPECT_EQ(f.scanner->listing().unreadableCount(), 1);
-    EXPECT_FALSE(f.defaults.typed().stringValue(FolderBookmark::bookmarkKey));
+    EXPECT_FALSE(f.defaults.stringValue(FolderBookmark::bookmarkKey));
 
     f.scanner->analyze(FolderShortcut::documents);
     ASSERT_TRUE(f.finish());
-    EXPECT_EQ(f.defaults.typed().stringValue(FolderBookmark::bookmarkKey), f.home("Documents"));
+    EXPECT_EQ(f.defaults.stringValue(FolderBookmark::bookmarkKey), f.home("Documents"));
 
     FolderScanner fresh(f.defaults, f.places);
     fresh.loadRemembered();

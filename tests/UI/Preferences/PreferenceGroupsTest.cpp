@@ -240,18 +240,18 @@ TEST(SectionLayoutEditor, OrderAndVisibility)
     EXPECT_TRUE(editor.visibleSwitch(DashboardSection::events)->isChecked());
 
     editor.upButton(DashboardSection::disk)->click(); // the fourth moves up: third and fourth swap
-    EXPECT_EQ(f.defaults->typed().stringValue(K::advancedSectionOrder),
+    EXPECT_EQ(f.defaults->stringValue(K::advancedSectionOrder),
               QStringLiteral("network,cpu,disk,memory,gpu,battery,thermal,processes,events"));
 
     editor.visibleSwitch(DashboardSection::events)->click();
     editor.visibleSwitch(DashboardSection::cpu)->click();
-    EXPECT_EQ(f.defaults->typed().stringValue(K::advancedHiddenSections), QStringLiteral("cpu,events"));
+    EXPECT_EQ(f.defaults->stringValue(K::advancedHiddenSections), QStringLiteral("cpu,events"));
     // A hidden section keeps its place and still moves.
     editor.upButton(DashboardSection::cpu)->click();
-    EXPECT_TRUE(f.defaults->typed().stringValue(K::advancedSectionOrder)->startsWith("cpu,network"));
+    EXPECT_TRUE(f.defaults->stringValue(K::advancedSectionOrder)->startsWith("cpu,network"));
     editor.visibleSwitch(DashboardSection::events)->click();
     editor.visibleSwitch(DashboardSection::cpu)->click();
-    EXPECT_EQ(f.defaults->typed().stringValue(K::advancedHiddenSections), QString());
+    EXPECT_EQ(f.defaults->stringValue(K::advancedHiddenSections), QString());
 
     // Written elsewhere: only events and cpu, and nonsense; every section exactly once.
     f.defaults->setValue(K::advancedSectionOrder, QStringLiteral("events,cpu,bogus,cpu"));
@@ -292,7 +292,7 @@ TEST(AlertShortcutRows, ChoiceTable)
     EXPECT_EQ(rows.picker()->currentText(), "gone (missing)");
     EXPECT_TRUE(rows.note()->text().startsWith("This script is no longer"));
     rows.picker()->activated(0);
-    EXPECT_EQ(f.defaults->typed().stringValue(K::alertShortcutName), QString());
+    EXPECT_EQ(f.defaults->stringValue(K::alertShortcutName), QString());
     EXPECT_TRUE(rows.note()->text().startsWith("Runs when a critical alert"));
 }
 
@@ -372,7 +372,7 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
     EXPECT_TRUE(form.pingTargets().edited());
     EXPECT_FALSE(f.defaults->persistentValue(K::pingTargets).isValid());
     QTest::keyClick(second, Qt::Key_Return);
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org"}));
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org"}));
     EXPECT_EQ(second->text(), "  example.org \n"); // the field is left as typed
 
     // A leading dash, a duplicate and nonsense: only what can be pinged is stored, duplicates kept.
@@ -385,7 +385,7 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
     ASSERT_EQ(editor->fields().size(), 5);
     EXPECT_TRUE(editor->addButton()->isHidden());
     editor->removeButton(4)->click();
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org", "1.1.1.1"}));
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1", "example.org", "1.1.1.1"}));
     EXPECT_FALSE(editor->addButton()->isHidden());
 
     // All unusable: the default target is stored.
@@ -396,7 +396,7 @@ TEST(PingTargets, EditorSavesAtDefinedMoments)
     otherEditor->fields()[0]->setText("--help");
     otherEditor->fields()[0]->textEdited("--help");
     other.pingTargets().save();
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), (QStringList{"1.1.1.1"}));
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), (QStringList{"1.1.1.1"}));
 }
 
 // The tray group: the quiet switch takes the indicator row away (keeping its
@@ -426,7 +426,7 @@ TEST(PreferenceGroups, TrayRowsAndFootnote)
     auto *mode = row(interface, "Mode")->findChild<SegmentedPicker *>();
     ASSERT_NE(mode, nullptr);
     mode->segment(1)->click();
-    EXPECT_EQ(f.defaults->typed().stringValue(K::uiMode), QStringLiteral("advanced"));
+    EXPECT_EQ(f.defaults->stringValue(K::uiMode), QStringLiteral("advanced"));
     EXPECT_TRUE(f.defaults->boolValue(K::simpleTrends));
 }
 
@@ -560,7 +560,7 @@ TEST(PreferenceGroups, HistoryFootnoteAndDeletion)
     PreferenceGroup *group = form.group(GroupSlot::history);
     EXPECT_TRUE(group->footnote()->startsWith("About 57 MB for 7 days;"));
     row(group, "Keep data for")->findChild<QComboBox *>()->activated(3);
-    EXPECT_EQ(f.defaults->typed().intValue(K::historyRetentionDays), 90);
+    EXPECT_EQ(f.defaults->intValue(K::historyRetentionDays), 90);
     EXPECT_TRUE(group->footnote()->startsWith("About 737 MB for 90 days;"));
 
     FakeDialogPresenter dialogs;
@@ -835,7 +835,7 @@ TEST(PreferenceGroups, HardwareThisComputerLacksIsNotOffered)
         shown.append(r->label());
     EXPECT_EQ(shown, (QStringList{"Internet", "Processor", "Memory", "Disk", "Thermal state", "Processes", "Events"}));
     QTest::mouseClick(editor.downButton(DashboardSection::disk), Qt::LeftButton);
-    EXPECT_EQ(f.defaults->typed().stringValue(K::advancedSectionOrder),
+    EXPECT_EQ(f.defaults->stringValue(K::advancedSectionOrder),
               QStringLiteral("network,cpu,memory,gpu,battery,thermal,disk,processes,events"));
 }
 

@@ -170,17 +170,17 @@ TEST(PreferencesForm, RestoreDefaults)
                                                   "can't be undone."),
                                    QStringLiteral("Restore")}));
     EXPECT_EQ(resets, 0);
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::cpuLimit), 40.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 40.0);
     EXPECT_TRUE(form.pingTargets().edited());
 
     dialogs.confirmAnswer = true;
     restore->click();
     EXPECT_EQ(resets, 1);
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::cpuLimit), 80.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 80.0);
     EXPECT_EQ(limitRow(form, QStringLiteral("CPU"))->valueText(), QStringLiteral("80%"));
     EXPECT_FALSE(form.pingTargets().edited());
     EXPECT_EQ(form.pingTargets().targets(), QStringList{QStringLiteral("1.1.1.1")});
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::languages), QStringList{QStringLiteral("pt")});
+    EXPECT_EQ(f.defaults->stringListValue(K::languages), QStringList{QStringLiteral("pt")});
 
     // The popover's footer offers the same.
     PreferencesFooter footer(*f.defaults);
@@ -201,7 +201,7 @@ TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
     QApplication::setActiveWindow(form);
     QLineEdit *field = form->findChild<PingTargetEditor *>()->fields().value(0);
     ASSERT_TRUE(field);
-    const auto before = f.defaults->typed().stringListValue(K::pingTargets);
+    const auto before = f.defaults->stringListValue(K::pingTargets);
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("9.9"));
@@ -212,11 +212,11 @@ TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
     other.show();
     other.close();
     EXPECT_TRUE(form->pingTargets().edited());
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), before) << "half typed";
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), before) << "half typed";
 
     QTest::keyClicks(field, QStringLiteral(".9.9"));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), QStringList{QStringLiteral("9.9.9.9")});
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("9.9.9.9")});
     EXPECT_FALSE(form->pingTargets().edited());
 
     // Leaving the field ends the edit too.
@@ -224,16 +224,16 @@ TEST(PreferencesForm, SavesPingTargetsWhenTheEditEnds)
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("example.org"));
     field->clearFocus();
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), QStringList{QStringLiteral("example.org")});
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("example.org")});
 
     form->pingTargets().set({QStringLiteral(" example.org "), QStringLiteral("bad host"), QStringLiteral("example.org")});
     form->hide();
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets),
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets),
               (QStringList{QStringLiteral("example.org"), QStringLiteral("example.org")}));
 
     form->pingTargets().set({QStringLiteral("bad host"), QStringLiteral(" ")});
     delete form;
-    EXPECT_EQ(f.defaults->typed().stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
+    EXPECT_EQ(f.defaults->stringListValue(K::pingTargets), QStringList{QStringLiteral("1.1.1.1")});
 }
 
 // The notification permission is read when the form comes on screen; an

@@ -230,12 +230,12 @@ TEST(ProfileRuleEdits, WritesTheStoredList)
     EXPECT_FALSE(edited[0].isEnabled);
     EXPECT_EQ(edited[0].profileID, AlertProfile::workID);
 
-    const QByteArray before = *f.defaults->typed().bytesValue(SettingsKey::profileRules);
+    const QByteArray before = *f.defaults->bytesValue(SettingsKey::profileRules);
     const QUuid unknown = QUuid::createUuid();
     ProfileRuleEdits::setProfile(unknown, AlertProfile::defaultID, *f.defaults);
     ProfileRuleEdits::setEnabled(unknown, true, *f.defaults);
     ProfileRuleEdits::remove(unknown, *f.defaults);
-    EXPECT_EQ(*f.defaults->typed().bytesValue(SettingsKey::profileRules), before);
+    EXPECT_EQ(*f.defaults->bytesValue(SettingsKey::profileRules), before);
 
     ProfileRuleEdits::remove(rules[0].id, *f.defaults);
     edited = ProfileAutomationStore::rules(*f.defaults);
@@ -245,7 +245,7 @@ TEST(ProfileRuleEdits, WritesTheStoredList)
     const QByteArray garbage("[{\"nonsense\":1}]");
     f.defaults->setValue(SettingsKey::profileRules, garbage);
     ProfileRuleEdits::setEnabled(rules[1].id, false, *f.defaults);
-    EXPECT_EQ(*f.defaults->typed().bytesValue(SettingsKey::profileRules), garbage);
+    EXPECT_EQ(*f.defaults->bytesValue(SettingsKey::profileRules), garbage);
     ProfileRuleEdits::add(ProfileRule::AppRunning{QStringLiteral("vlc"), QStringLiteral("VLC")}, *f.defaults);
     ASSERT_EQ(ProfileAutomationStore::rules(*f.defaults).size(), 1);
 }

@@ -76,7 +76,7 @@ TEST(SettingBinding, ChoiceRoundTrip)
     int changes = 0;
     QObject::connect(f.defaults.get(), &UserDefaults::changed, [&changes] { ++changes; });
     picker->activated(picker->findData(QStringLiteral("memory")));
-    EXPECT_EQ(f.defaults->typed().stringValue(K::menuBarSlot2), QStringLiteral("memory"));
+    EXPECT_EQ(f.defaults->stringValue(K::menuBarSlot2), QStringLiteral("memory"));
     EXPECT_EQ(changes, 1);
 
     f.defaults->setValue(K::menuBarSlot2, QStringLiteral("gpu"));
@@ -88,7 +88,7 @@ TEST(SettingBinding, ChoiceRoundTrip)
     f.defaults->setValue(K::cpuTempLimit, qint64(100));
     EXPECT_EQ(temperature.picker()->currentData().toDouble(), 100.0);
     temperature.picker()->activated(0);
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::cpuTempLimit), 0.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuTempLimit), 0.0);
     EXPECT_EQ(temperature.picker()->itemText(0), QStringLiteral("Off"));
 }
 
@@ -105,16 +105,16 @@ TEST(LimitRow, StepsRangeAndText)
     EXPECT_EQ(cpu.slider()->maximum(), 18);
 
     cpu.slider()->setValue(cpu.slider()->value() + 1);
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::cpuLimit), 85.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 85.0);
     EXPECT_EQ(cpu.valueText(), QStringLiteral("85%"));
     cpu.slider()->setValue(1000);
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::cpuLimit), 100.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::cpuLimit), 100.0);
 
     // Outside the steps or the range: shown as stored, the slider at the nearest place.
     f.defaults->setValue(K::latencyLimit, 1234.4);
     EXPECT_EQ(latency.valueText(), QStringLiteral("1,234 ms"));
     EXPECT_EQ(latency.slider()->value(), latency.slider()->maximum());
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::latencyLimit), 1234.4); // following never writes
+    EXPECT_EQ(f.defaults->doubleValue(K::latencyLimit), 1234.4); // following never writes
 
     const LimitScale signal{-90, -50, 5};
     EXPECT_EQ(signal.positions(), 9);
@@ -144,10 +144,10 @@ TEST(QuietHourPicker, MinutesAndTimes)
     EXPECT_EQ(from.time(), QTime(22, 0));
     EXPECT_EQ(from.accessibleName(), QStringLiteral("From"));
     from.setTime(QTime(6, 30));
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::quietHoursStart), 390.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::quietHoursStart), 390.0);
     f.defaults->setValue(K::quietHoursStart, 1500.0);
     EXPECT_EQ(from.time(), QTime(23, 0));
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::quietHoursStart), 1500.0);
+    EXPECT_EQ(f.defaults->doubleValue(K::quietHoursStart), 1500.0);
 }
 
 // The mute row's two states; the deadline is exactly an hour after the press.
@@ -160,7 +160,7 @@ TEST(SnoozeRow, MuteAndTurnBackOn)
     EXPECT_EQ(row.action()->text(), QStringLiteral("Mute for 1 hour"));
 
     row.action()->click();
-    EXPECT_EQ(f.defaults->typed().doubleValue(K::notificationsSnoozedUntil),
+    EXPECT_EQ(f.defaults->doubleValue(K::notificationsSnoozedUntil),
               double(f.clock.now().toMSecsSinceEpoch()) / 1000.0 + 3600);
     EXPECT_TRUE(row.shown().muted);
     EXPECT_EQ(row.label(), SilenceCenter::label(*f.silence->active()));

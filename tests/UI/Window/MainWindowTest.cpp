@@ -118,7 +118,7 @@ TEST(MainWindow, ClosingReleasesWhatThePagesHeldAndReopeningRestores)
     EXPECT_FALSE(stage.controller->window());
     dropDeferred();
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(stage.fixture.defaults.typed().stringValue(WindowGeometry::frameKey), WindowGeometry::format(frame));
+    EXPECT_EQ(stage.fixture.defaults.stringValue(WindowGeometry::frameKey), WindowGeometry::format(frame));
 
     // Back at the process page it left, in the frame it had.
     stage.controller->show(std::nullopt);
@@ -258,7 +258,7 @@ TEST(MainWindow, HeaderItemsActOnTheModelAndTheSettings)
     ASSERT_TRUE(range);
     EXPECT_EQ(range->options().value(range->currentIndex()), QStringLiteral("5m"));
     range->segment(2)->click();
-    EXPECT_EQ(stage.fixture.defaults.typed().stringValue(SettingsKey::timeRange), QStringLiteral("1h"));
+    EXPECT_EQ(stage.fixture.defaults.stringValue(SettingsKey::timeRange), QStringLiteral("1h"));
     // Another page reads the same setting.
     stage.controller->show(WindowSection::ofPillar(Pillar::cpu));
     range = qobject_cast<SegmentedPicker *>(header->item(Item::timeRange));

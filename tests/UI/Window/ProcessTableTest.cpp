@@ -131,7 +131,7 @@ TEST(ProcessTable, HeadersWriteTheSortAndRowsOpenTheirProcess)
     table.chooseSort(ProcessSort::cpu);
     EXPECT_EQ(writes, 0) << "the current header changes nothing";
     table.chooseSort(ProcessSort::memory);
-    EXPECT_EQ(fixture.defaults->typed().stringValue(SettingsKey::processSort), QStringLiteral("memory"));
+    EXPECT_EQ(fixture.defaults->stringValue(SettingsKey::processSort), QStringLiteral("memory"));
     table.refresher().flush();
     EXPECT_EQ(table.table()->model().sortColumn, sortColumn(ProcessSort::memory)) << "the chevron moves";
 

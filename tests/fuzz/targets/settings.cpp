@@ -18,12 +18,12 @@ void run(Input input)
     UserDefaults defaults(folder.root().root() + QStringLiteral("/settings.json"));
     for (const QString &key : SettingsKey::all()) {
         defaults.value(key);
-        defaults.typed().doubleValue(key);
-        defaults.typed().intValue(key);
+        defaults.doubleValue(key);
+        defaults.intValue(key);
         defaults.boolValue(key);
-        defaults.typed().stringValue(key);
-        defaults.typed().stringListValue(key);
-        defaults.typed().bytesValue(key);
+        defaults.stringValue(key);
+        defaults.stringListValue(key);
+        defaults.bytesValue(key);
     }
     ProfileStore::profiles(defaults);
     ProfileStore::active(defaults);

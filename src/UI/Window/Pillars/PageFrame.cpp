@@ -55,7 +55,7 @@ QList<Sample> chartSamples(HistoryStore &history, const QString &metric, const T
 
 TimeRange chartRange(const UserDefaults &defaults)
 {
-    return fromRaw<TimeRange>(defaults.typed().stringValue(SettingsKey::timeRange).value_or(QString()))
+    return fromRaw<TimeRange>(defaults.stringValue(SettingsKey::timeRange).value_or(QString()))
         .value_or(TimeRange::fiveMinutes);
 }
 

@@ -143,7 +143,7 @@ void ProcessDetailPage::refreshStats(const std::optional<ProcessUsage> &live, bo
                                      const std::optional<ProcessDetails> &details)
 {
     const QVariant limit = m_defaults.value(SettingsKey::cpuLimit);
-    const double cpuLimit = limit.isValid() ? m_defaults.typed().doubleValue(SettingsKey::cpuLimit) : 80;
+    const double cpuLimit = limit.isValid() ? m_defaults.doubleValue(SettingsKey::cpuLimit) : 80;
     const QList<Stat> stats = ProcessPage::liveStats(live, ended, details, cpuLimit, m_totalMemory,
                                                      ThemeState::shared().palette());
     if (stats != m_stats->stats())

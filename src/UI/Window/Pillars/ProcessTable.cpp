@@ -168,10 +168,10 @@ ProcessTableInputs ProcessTable::inputs() const
 {
     ProcessTableInputs inputs;
     inputs.rows = m_monitor.rankings().topProcesses();
-    inputs.sort = fromRaw<ProcessSort>(m_defaults.typed().stringValue(SettingsKey::processSort).value_or(QString()))
+    inputs.sort = fromRaw<ProcessSort>(m_defaults.stringValue(SettingsKey::processSort).value_or(QString()))
                       .value_or(ProcessSort::cpu);
     const QVariant limit = m_defaults.value(SettingsKey::cpuLimit);
-    inputs.cpuLimit = limit.isValid() ? m_defaults.typed().doubleValue(SettingsKey::cpuLimit) : 80;
+    inputs.cpuLimit = limit.isValid() ? m_defaults.doubleValue(SettingsKey::cpuLimit) : 80;
     inputs.highlightedPID = m_alerts.highlightedPID();
     inputs.limit = m_limit;
     return inputs;

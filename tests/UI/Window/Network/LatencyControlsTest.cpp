@@ -228,7 +228,7 @@ TEST(LatencyControls, PickerWritesTheSettingAndPowerSaverChangesTheNoteLive)
     EXPECT_TRUE(strip.controls->noteLabel()->isHidden());
 
     Q_EMIT picker->activated(1);
-    EXPECT_EQ(strip.defaults.typed().doubleValue(SettingsKey::latencyInterval), 1.0);
+    EXPECT_EQ(strip.defaults.doubleValue(SettingsKey::latencyInterval), 1.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->noteLabel()->isVisible(); }));
     EXPECT_TRUE(strip.controls->noteLabel()->text().startsWith(QStringLiteral("Always on")));
 
@@ -238,7 +238,7 @@ TEST(LatencyControls, PickerWritesTheSettingAndPowerSaverChangesTheNoteLive)
     EXPECT_EQ(strip.controls->noteLabel()->text(), QStringLiteral("While Power Saver is on, automatic tests run every 5 s."));
 
     Q_EMIT picker->activated(3);
-    EXPECT_EQ(strip.defaults.typed().doubleValue(SettingsKey::latencyInterval), 15.0);
+    EXPECT_EQ(strip.defaults.doubleValue(SettingsKey::latencyInterval), 15.0);
     ASSERT_TRUE(TestSupport::spinUntil([&] { return strip.controls->noteLabel()->isHidden(); }));
     EXPECT_EQ(picker->currentIndex(), 3);
 }

@@ -313,7 +313,7 @@ LatencyControlsInputs LatencyControls::read() const
         in.detailedResult = network->latencyTest().result();
     }
     if (const UserDefaults *defaults = m_sources.defaults)
-        in.latencyInterval = defaults->typed().doubleValue(SettingsKey::latencyInterval); // 0 when unset
+        in.latencyInterval = defaults->doubleValue(SettingsKey::latencyInterval); // 0 when unset
     if (const BatteryMonitor *battery = m_sources.battery)
         in.powerSaver = battery->isLowPowerMode();
     return in;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "History/HistoryStore.h"
+
+namespace Orlicat {
+
+// The history store's own queue, for tests that hold it or wait for it to go idle.
+struct HistoryStoreQueue
+{
+    static SerialQueue &of(HistoryStore &store) { return store.m_queue; }
+};
+
+} // namespace Orlicat
