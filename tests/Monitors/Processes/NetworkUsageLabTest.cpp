@@ -297,8 +297,9 @@ public:
         return pid;
     }
 
-    // Reaps the clients that have ended; whether all have, and all exited 0.
-    bool allEnded(bool &allWhole)
+    // Reaps the clients that have ended; whether all have (but `still`, when
+    // given), and all exited 0.
+    bool allEnded(bool &allWhole, pid_t still = 0)
     {
         std::erase_if(m_running, [&](pid_t pid) {
             int status = 0;
@@ -307,7 +308,7 @@ public:
             allWhole = allWhole && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             return true;
         });
-        return m_running.empty();
+        return m_running.empty() || (still > 0 && m_running == std::vector<pid_t>{still});
     }
 
 private:
@@ -457,13 +458,17 @@ TEST(NetworkUsageLab, CountsShortDownloadsAndBurstsOfShortConnections)
         client.pid = running.start(client.requests);
         ASSERT_GT(client.pid, 0) << errnoText(QStringLiteral("fork")).toStdString();
     }
-    // Twenty processes of one connection each, all at once.
+    bool allWhole = true;
+    ASSERT_TRUE(TestSupport::spinUntil([&] { return running.allEnded(allWhole, background); }, 30'000));
+    ASSERT_TRUE(allWhole) << "a client did not get all its bytes";
+    // Then twenty processes of one connection each, all at once: on a loaded
+    // machine finding that many new owners takes longer than they live, so
+    // they come after the downloads whose figures are promised, not beside them.
     std::vector<pid_t> many;
     for (int i = 0; i < 20; ++i) {
         many.push_back(running.start({{small, rate}}));
         ASSERT_GT(many.back(), 0) << errnoText(QStringLiteral("fork")).toStdString();
     }
-    bool allWhole = true;
     ASSERT_TRUE(TestSupport::spinUntil([&] { return running.allEnded(allWhole); }, 30'000));
     ASSERT_TRUE(allWhole) << "a client did not get all its bytes";
     ASSERT_TRUE(sampleAll(samplers));
