@@ -133,11 +133,17 @@ QHash<std::uint64_t, SocketOwner> SocketOwnerCache::owners(const QSet<std::uint6
             if (now >= it.value() && now < it.value() + recentOwnerSeconds)
                 first.insert(it.key());
         }
-        QSet<qint32> listed;
+        // A process stays new for a while, not just for the one scan that
+        // first listed it: a busy machine may run it only later, and it opens
+        // its first socket then.
+        const bool firstListing = !m_lastWholeScan;
+        QHash<qint32, double> listed;
         listed.reserve(qsizetype(pids.size()));
         for (const qint32 pid : pids) {
-            listed.insert(pid);
-            if (!m_listed.contains(pid))
+            const auto seen = m_listed.constFind(pid);
+            const double since = seen != m_listed.cend() ? *seen : firstListing ? now - newProcessSeconds : now;
+            listed.insert(pid, since);
+            if (now >= since && now < since + newProcessSeconds)
                 first.insert(pid);
         }
         m_listed = std::move(listed);

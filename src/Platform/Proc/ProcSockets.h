@@ -59,6 +59,8 @@ public:
     static constexpr double wholeScanSeconds = 1;
     // How long a process that held a socket is looked at first.
     static constexpr double recentOwnerSeconds = 60;
+    // How long a process that has appeared is looked at first.
+    static constexpr double newProcessSeconds = 10;
 
     explicit SocketOwnerCache(SysRoot root = {}, const Clock &clock = Clock::system())
         : m_root(std::move(root))
@@ -74,7 +76,7 @@ private:
     QHash<std::uint64_t, SocketOwner> m_known;
     QHash<std::uint64_t, double> m_misses; // socket → monotonic seconds of the scan that missed it
     QHash<qint32, double> m_recentOwners;  // owner → monotonic seconds when it last held an asked-for socket
-    QSet<qint32> m_listed;                 // the processes there at the last scan
+    QHash<qint32, double> m_listed;        // the processes there at the last scan → when first listed
     std::optional<double> m_lastWholeScan;
 };
 

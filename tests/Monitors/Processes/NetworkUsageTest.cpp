@@ -343,28 +343,32 @@ TEST(NetworkUsageSampler, FailureClearsRatesAndABusySamplerDropsRequests)
 
 namespace {
 
-// A /proc of one process whose descriptors a test sets.
+// A /proc of one process whose descriptors a test sets; others may start.
 class OneProcessProc
 {
 public:
     static constexpr qint32 pid = 4242;
 
-    OneProcessProc()
-    {
-        QDir(m_dir.path()).mkpath(QStringLiteral("proc/4242/fd"));
-        // Started 5000 ticks after boot (the 22nd field).
-        write(QStringLiteral("proc/4242/stat"),
-              "4242 (curl) S 1 4242 4242 0 -1 4194304 10 0 0 0 10 10 0 0 20 0 1 0 5000 1000 100 "
-              "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n");
-        write(QStringLiteral("proc/4242/comm"), "curl\n");
-    }
+    OneProcessProc() { start(pid, "curl"); }
 
     QString root() const { return m_dir.path(); }
 
-    void holdSocket(int fd, std::uint64_t inode)
+    // Started 5000 ticks after boot (the 22nd field).
+    void start(qint32 newPid, const QByteArray &name)
+    {
+        const QByteArray id = QByteArray::number(newPid);
+        QDir(m_dir.path()).mkpath(QStringLiteral("proc/%1/fd").arg(newPid));
+        write(QStringLiteral("proc/%1/stat").arg(newPid),
+              id + " (" + name + ") S 1 " + id + ' ' + id
+                  + " 0 -1 4194304 10 0 0 0 10 10 0 0 20 0 1 0 5000 1000 100 "
+                    "18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 1 0 0 0 0 0\n");
+        write(QStringLiteral("proc/%1/comm").arg(newPid), name + '\n');
+    }
+
+    void holdSocket(int fd, std::uint64_t inode, qint32 holder = pid)
     {
         ASSERT_TRUE(QFile::link(QStringLiteral("socket:[%1]").arg(inode),
-                                m_dir.filePath(QStringLiteral("proc/4242/fd/%1").arg(fd))));
+                                m_dir.filePath(QStringLiteral("proc/%1/fd/%2").arg(holder).arg(fd))));
     }
 
 private:
@@ -402,6 +406,38 @@ TEST(SocketOwnerCache, RemembersSocketsNoProcessShowsForAWhile)
     // Only for a while.
     clock.advance(60);
     EXPECT_EQ(cache.owners({1, 2, 3}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {2, curl}, {3, curl}}));
+}
+
+// Between two scans of every process only the latest owners and the new
+// processes are looked at. A process is new for some time, not only at the
+// first scan that lists it: on a busy machine it opens its first socket after
+// that scan, and one that then makes only short connections, each gone before
+// the next scan of every process, would never be found.
+TEST(SocketOwnerCache, FindsTheFirstSocketsOfAProcessThatOpensThemAfterItAppeared)
+{
+    OneProcessProc proc;
+    proc.holdSocket(3, 1);
+    FakeClock clock;
+    SocketOwnerCache cache(SysRoot(proc.root()), clock);
+    const uid_t uid = ::geteuid();
+    const SocketOwner curl{OneProcessProc::pid, 5000, QStringLiteral("curl")};
+    const SocketOwner wget{4243, 5000, QStringLiteral("wget")};
+    EXPECT_EQ(cache.owners({1}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}}));
+
+    // It appears while another socket is looked up, holding none yet.
+    proc.start(wget.pid, "wget");
+    proc.holdSocket(4, 2);
+    clock.advance(0.2);
+    EXPECT_EQ(cache.owners({1, 2}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {2, curl}}));
+
+    // Its sockets, one after the other, each gone before the next look.
+    for (const std::uint64_t inode : {3, 4, 5}) {
+        proc.holdSocket(int(inode) + 2, inode, wget.pid);
+        clock.advance(0.2);
+        EXPECT_EQ(cache.owners({1, inode}, uid), (QHash<std::uint64_t, SocketOwner>{{1, curl}, {inode, wget}}))
+            << "socket " << inode;
+        ASSERT_TRUE(QFile::remove(proc.root() + QStringLiteral("/proc/4243/fd/%1").arg(inode + 2)));
+    }
 }
 
 // Between samples the sampler keeps looking at the sockets (a close it misses
