@@ -161,13 +161,13 @@ void WidgetBridge::update(const AlertEngine &alerts, const Values &values,
     if (closing) {
         // Quitting waits for the final file and its reloads, within a deadline:
         // a folder that stopped answering must not hold the end.
-        const bool ended = !m_stalled && QueueWait::runWithin(m_queue, quitWait, [](const QString &directory,
-                                                                                     SafeFile::Flush flush,
-                                                                                     const auto &reloader,
-                                                                                     const Work &work) {
+        const auto publishLast = [](const QString &directory, SafeFile::Flush flush,
+                                    const std::shared_ptr<WidgetReloader> &reloader, const Work &work) {
             if (const std::optional<QString> failure = publish(directory, flush, *reloader, work))
                 qCWarning(lcApp).noquote() << "Orlicat: widget snapshot not written:" << *failure;
-        }, directory, flush, reloader, work);
+        };
+        const bool ended = !m_stalled
+            && QueueWait::runWithin(m_queue, quitWait, publishLast, directory, flush, reloader, work);
         if (!ended) {
             m_stalled = true;
             qCWarning(lcApp) << "Orlicat: the final widget snapshot did not end in time; left behind";
