@@ -21,8 +21,8 @@ namespace Orlicat {
 // is busy (so a queue never waits for another, nor for an item stuck in the
 // kernel) and shrinks when threads stay idle. Results return to the main
 // thread through a context object: if the context is gone by then, the result
-// is dropped. The destructor finishes the work already queued, unless the
-// queue was abandoned: then nothing more is awaited.
+// is dropped. The destructor finishes the work already queued; only an
+// AbandonableQueue may instead be left behind, with nothing more awaited.
 class SerialQueue final
 {
 public:
@@ -80,7 +80,7 @@ public:
         });
     }
 
-    // The form for every queue that may be abandoned. Queues
+    // The form of AbandonableQueue, for work that must not depend on its owner. Queues
     // `work(*shared, values...)`: the item holds its own share of `shared` and
     // copies of `values`, and `work` holds nothing (a lambda that captures
     // nothing), so an item an abandoned queue leaves running still has all it
@@ -126,21 +126,6 @@ public:
     // Whether the caller runs on this queue (an item of it, or its own thread).
     bool isCurrent() const;
 
-    // Stops the queue without waiting: work not yet started is dropped, work
-    // that looks at `abandoned()` between its steps stops early, and the
-    // queue ends after the running item. Later async() and sync() calls do
-    // nothing. Work that may outlive its owner this way must own (or share)
-    // everything it touches: post it with async(shared, work, values...).
-    void abandon();
-    // Waits until an abandoned queue's running item has ended, at most until
-    // `deadline`; whether it ended. An item still running then is left to end
-    // by itself (it holds one thread of the pool, which makes another) and is
-    // not waited for again.
-    bool join(std::chrono::steady_clock::time_point deadline);
-    // Abandons and joins within `wait`.
-    bool abandon(std::chrono::milliseconds wait);
-    // Raised by abandon(); shared so that work may keep it.
-    std::shared_ptr<const std::atomic_bool> abandoned() const { return m_abandoned; }
     // Whether the queue the caller runs on was abandoned (false off every
     // queue): for work whose steps are written without knowing their queue.
     static bool isCurrentAbandoned();
@@ -160,6 +145,24 @@ public:
     struct State;
 
 private:
+    // Only a queue made to be left behind may be: its items own what they touch.
+    friend class AbandonableQueue;
+
+    // Stops the queue without waiting: work not yet started is dropped, work
+    // that looks at `abandoned()` between its steps stops early, and the
+    // queue ends after the running item. Later async() and sync() calls do
+    // nothing.
+    void abandon();
+    // Waits until an abandoned queue's running item has ended, at most until
+    // `deadline`; whether it ended. An item still running then is left to end
+    // by itself (it holds one thread of the pool, which makes another) and is
+    // not waited for again.
+    bool join(std::chrono::steady_clock::time_point deadline);
+    // Abandons and joins within `wait`.
+    bool abandon(std::chrono::milliseconds wait);
+    // Raised by abandon(); shared so that work may keep it.
+    std::shared_ptr<const std::atomic_bool> abandoned() const { return m_abandoned; }
+
     template <typename Work, typename... Values>
     static constexpr void requireOwnedWork()
     {

@@ -1,7 +1,7 @@
 #include "History/HistoryRetention.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/EventStore.h"
 #include "History/HistoryReads.h"
 #include "History/HistoryStatus.h"
@@ -29,7 +29,7 @@ const QString retentionUnknownFact = QStringLiteral("retentionUnknown");
 
 } // namespace
 
-HistoryRetention::HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
+HistoryRetention::HistoryRetention(const Clock &clock, UserDefaults &defaults, AbandonableQueue &queue,
                                    std::shared_ptr<HistoryWriter> writer, HistoryReads &reads, HistoryStatus &status,
                                    ProcessHistory &processes, EventStore &events)
     : m_clock(clock)

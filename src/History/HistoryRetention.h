@@ -18,7 +18,7 @@ class HistoryReads;
 class HistoryStatus;
 class HistoryWriter;
 class ProcessHistory;
-class SerialQueue;
+class AbandonableQueue;
 class UserDefaults;
 
 // How much every store keeps: the hourly prune to the user's retention,
@@ -37,7 +37,7 @@ public:
     // stored value cannot be read as a number of days.
     static std::optional<int> retentionDays(const UserDefaults &defaults);
 
-    HistoryRetention(const Clock &clock, UserDefaults &defaults, SerialQueue &queue,
+    HistoryRetention(const Clock &clock, UserDefaults &defaults, AbandonableQueue &queue,
                      std::shared_ptr<HistoryWriter> writer, HistoryReads &reads, HistoryStatus &status, ProcessHistory &processes, EventStore &events);
 
     // What the opens found: the newest time stored before this run (by each
@@ -74,7 +74,7 @@ private:
 
     const Clock &m_clock;
     UserDefaults &m_defaults;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     const std::shared_ptr<HistoryWriter> m_writer;
     HistoryReads &m_reads;
     HistoryStatus &m_status;

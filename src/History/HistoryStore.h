@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "History/DatabaseFiles.h"
 #include "History/EventStore.h"
 #include "History/HistoryReads.h"
@@ -92,7 +92,7 @@ private:
 
     const Clock &m_clock;
     QString m_url;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
     HistoryStatus m_status;
     RewriteSchedule m_rewrite;
     // Queue only; shared with the queue's items, which an abandoned queue may

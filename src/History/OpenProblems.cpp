@@ -2,7 +2,7 @@
 
 #include "Alerts/PillarStatus.h"
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/Translations.h"
 #include "History/EventLogFile.h"
 #include "History/EventStore.h"
@@ -20,7 +20,7 @@ double secondsBetween(const QDateTime &from, const QDateTime &to)
 
 } // namespace
 
-OpenProblems::OpenProblems(const Clock &clock, SerialQueue &queue, std::shared_ptr<EventLogFile> file,
+OpenProblems::OpenProblems(const Clock &clock, AbandonableQueue &queue, std::shared_ptr<EventLogFile> file,
                            StoredSeriesCache<QList<ProblemEvent>> &finished, std::function<void()> changed)
     : m_clock(clock)
     , m_queue(queue)

@@ -1,6 +1,6 @@
 #include "Program/ViewWiring.h"
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include "Alerts/SilenceCenter.h"
 #include "App/AlertScriptRunner.h"
@@ -124,7 +124,7 @@ public:
     void read(QObject *receiver, std::function<void(QList<RunningApplication>)> done)
     {
         queue().async(
-            receiver, [registry = m_registry] { return registry->runningApplications().applications; },
+            receiver, m_registry, [](AppRegistry &registry) { return registry.runningApplications().applications; },
             std::move(done));
     }
 
@@ -137,15 +137,15 @@ public:
     }
 
 private:
-    SerialQueue &queue()
+    AbandonableQueue &queue()
     {
         if (!m_queue)
-            m_queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.applications"));
+            m_queue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.applications"));
         return *m_queue;
     }
 
     std::shared_ptr<AppRegistry> m_registry = std::make_shared<LinuxAppRegistry>();
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
 };
 
 } // namespace

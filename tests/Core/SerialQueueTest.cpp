@@ -1,4 +1,5 @@
 #include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/QueueWait.h"
 #include "Core/SerialQueuePool.h"
 
@@ -100,50 +101,6 @@ TEST(SerialQueue, SyncFromTheQueueItselfDoesNotDeadlockAndDestructionFinishesQue
     EXPECT_EQ(count, 51);
 }
 
-// An abandoned queue drops what has not started, tells the running work
-// through the flag, and waits for it only as long as it was told; the work
-// left running ends by itself.
-TEST(SerialQueue, AbandonedWorkIsToldDroppedAndWaitedForOnlyBriefly)
-{
-    std::atomic<bool> release = false;
-    std::atomic<bool> started = false;
-    std::atomic<bool> sawAbandoned = false;
-    std::atomic<bool> finished = false;
-    std::atomic<int> later = 0;
-    auto *queue = new SerialQueue(QStringLiteral("me.orlicat.test"));
-    EXPECT_FALSE(SerialQueue::isCurrentAbandoned());
-    queue->async([&] {
-        started = true;
-        while (!release)
-            QThread::msleep(5);
-        sawAbandoned = SerialQueue::isCurrentAbandoned();
-        finished = true;
-    });
-    for (int i = 0; i < 10; ++i)
-        queue->async([&] { ++later; });
-    ASSERT_TRUE(spinUntil([&] { return bool(started); }));
-
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(50)));
-    EXPECT_LT(waited.elapsed(), 1000);
-    EXPECT_TRUE(*queue->abandoned());
-    queue->async([&] { ++later; }); // after abandon: dropped
-    queue->sync([&] { ++later; });  // returns without running
-    delete queue;                   // does not wait again
-
-    release = true;
-    ASSERT_TRUE(spinUntil([&] { return bool(finished); }));
-    EXPECT_TRUE(sawAbandoned);
-    ASSERT_TRUE(TestSupport::drainEvents());
-    EXPECT_EQ(later, 0);
-
-    // Joined in time, the queue is gone for good.
-    SerialQueue idle(QStringLiteral("me.orlicat.test"));
-    idle.waitUntilIdle();
-    EXPECT_TRUE(idle.abandon(std::chrono::milliseconds(1000)));
-}
-
 // Queues share threads: each queue still runs its items in order, one at a
 // time, as itself (isCurrent, thread name), whichever thread it lands on.
 TEST(SerialQueue, SharedThreadsKeepEachQueueInOrderAndOneAtATime)
@@ -197,17 +154,21 @@ TEST(SerialQueue, SharedThreadsKeepEachQueueInOrderAndOneAtATime)
 TEST(SerialQueue, StuckItemsDoNotStopOtherQueues)
 {
     constexpr int stuckCount = 24;
-    std::atomic<bool> release = false;
-    std::atomic<int> stuck = 0;
+    struct Stuck
+    {
+        std::atomic<bool> release = false;
+        std::atomic<int> count = 0;
+    };
+    const auto stuck = std::make_shared<Stuck>();
     for (int q = 0; q < stuckCount; ++q) {
-        auto *queue = new SerialQueue(QStringLiteral("me.orlicat.stuck"));
-        queue->async([&] {
-            ++stuck;
-            while (!release)
+        auto *queue = new AbandonableQueue(QStringLiteral("me.orlicat.stuck"));
+        queue->async(stuck, [](Stuck &stuck) {
+            ++stuck.count;
+            while (!stuck.release)
                 QThread::msleep(5);
-            --stuck;
+            --stuck.count;
         });
-        ASSERT_TRUE(spinUntil([&] { return stuck == q + 1; }));
+        ASSERT_TRUE(spinUntil([&] { return stuck->count == q + 1; }));
         EXPECT_FALSE(queue->abandon(std::chrono::milliseconds(0)));
         delete queue; // left running, as owners leave a stuck queue
     }
@@ -219,8 +180,8 @@ TEST(SerialQueue, StuckItemsDoNotStopOtherQueues)
             other.async([&] { ++ran; });
         EXPECT_TRUE(spinUntil([&] { return ran == 10; }));
     }
-    release = true;
-    ASSERT_TRUE(spinUntil([&] { return stuck == 0; }));
+    stuck->release = true;
+    ASSERT_TRUE(spinUntil([&] { return stuck->count == 0; }));
     EXPECT_EQ(ran, 10);
 }
 
@@ -425,13 +386,14 @@ TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
 // queue going away) hand it over at once: its next turn would never come.
 TEST(SerialQueue, AWaitForAGatheredQueueHandsItOverAtOnce)
 {
-    auto queue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.waitedfor"), SerialQueue::Priority::Utility,
-                                               SerialQueue::Thread::Gathered);
-    std::atomic<int> ran = 0;
-    queue->async([&] { ++ran; });
-    EXPECT_TRUE(QueueWait::runWithin(*queue, [&] { ++ran; }, std::chrono::seconds(5)));
-    EXPECT_EQ(ran, 2);
-    queue->async([&] { ++ran; });
+    auto queue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.waitedfor"),
+                                                    SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered);
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    const auto count = [](std::atomic<int> &ran) { ++ran; };
+    queue->async(ran, count);
+    EXPECT_TRUE(QueueWait::runWithin(*queue, std::chrono::seconds(5), [](const auto &ran) { ++*ran; }, ran));
+    EXPECT_EQ(*ran, 2);
+    queue->async(ran, count);
     queue.reset();
-    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(*ran, 3);
 }

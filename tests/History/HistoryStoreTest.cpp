@@ -505,8 +505,8 @@ TEST_F(HistoryStoreTest, QuittingLeavesWritesTheFolderDoesNotAnswerBehind)
     // As a write stuck in the kernel: each queue holds until the folder answers.
     auto folderAnswers = std::make_shared<std::promise<void>>();
     const std::shared_future<void> answered = folderAnswers->get_future().share();
-    for (SerialQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
-        queue->async([answered] { answered.wait(); });
+    for (AbandonableQueue *queue : {&HistoryStoreQueue::of(*store), &store->events().queue()})
+        queue->async([](const std::shared_future<void> &answered) { answered.wait(); }, answered);
 
     EXPECT_FALSE(store->flushNow(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
     store.reset(); // returns although the queues still hold

@@ -1,7 +1,7 @@
 #include "Monitors/Network/NetworkMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/ArmTimer.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/PublicIPLookup.h"
@@ -14,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -67,8 +68,15 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
     , m_clock(clock)
     , m_platform(withProbes(std::move(platform)))
 {
-    m_pathQueue = std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.pathmonitor"), SerialQueue::Priority::Default,
-                                                SerialQueue::Thread::Gathered);
+    // A main-thread object: the last share, a read's that ended late, deletes it on its thread.
+    m_pathSource = std::shared_ptr<PathSource>(m_platform.pathSource.release(), [](PathSource *source) {
+        if (QThread::currentThread() == source->thread())
+            delete source;
+        else
+            source->deleteLater();
+    });
+    m_pathQueue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.pathmonitor"),
+                                                     SerialQueue::Priority::Default, SerialQueue::Thread::Gathered);
     m_link = std::make_unique<NetworkLink>();
     m_details = std::make_unique<NetworkDetailsReader>(m_clock, *m_link, m_platform.details, m_platform.publicIP,
                                                        *m_pathQueue);
@@ -83,8 +91,8 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
         m_platform.speedTestIsIdle, m_abandoned, m_platform.defaultPingTarget);
     m_latencyTest = std::make_unique<DetailedLatencyTest>(m_clock, *m_link, *m_pings, m_platform.probes, m_abandoned);
 
-    connect(m_platform.pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
-    m_platform.pathSource->start();
+    connect(m_pathSource.get(), &PathSource::changed, this, &NetworkMonitor::requestPath);
+    m_pathSource->start();
     requestPath();
 }
 
@@ -92,24 +100,21 @@ NetworkMonitor::~NetworkMonitor()
 {
     *m_abandoned = true;
     stop();
-    disconnect(m_platform.pathSource.get(), nullptr, this, nullptr);
+    disconnect(m_pathSource.get(), nullptr, this, nullptr);
 
     // A probe may hang for its whole time-out: what runs is abandoned, not awaited.
-    std::vector<SerialQueue *> queues{m_pathQueue.get(), &m_latencyTest->queue(), &m_dns->queue()};
+    std::vector<AbandonableQueue *> queues{m_pathQueue.get(), &m_latencyTest->queue(), &m_dns->queue()};
     for (const auto &queue : m_pings->queues().queues())
         queues.push_back(queue.get());
     for (const auto &queue : m_router->queues())
         queues.push_back(queue.get());
-    for (SerialQueue *queue : queues)
+    for (AbandonableQueue *queue : queues)
         queue->abandon();
     m_wifi->source().abandon();
     const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
-    for (SerialQueue *queue : queues)
+    for (AbandonableQueue *queue : queues)
         queue->join(deadline);
     m_wifi->source().join(deadline);
-    // A path read left running still uses its source: the source stays with it.
-    if (!m_pathQueue->join(deadline))
-        (void)m_platform.pathSource.release();
 }
 
 // MARK: Lifecycle
@@ -150,9 +155,8 @@ void NetworkMonitor::requestPath()
     }
     m_pathReadInFlight = true;
     m_pathReadAgain = false;
-    const PathSource *source = m_platform.pathSource.get();
     m_pathQueue->async(
-        this, [source] { return ConnectionPath(source->read()); },
+        this, m_pathSource, [](const PathSource &source) { return ConnectionPath(source.read()); },
         [this](ConnectionPath path) {
             m_pathReadInFlight = false;
             apply(path);

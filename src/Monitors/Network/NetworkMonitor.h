@@ -38,7 +38,7 @@ class CounterSource;
 class NetworkDetailsSource;
 class NetworkProbes;
 class PathSource;
-class SerialQueue;
+class AbandonableQueue;
 class WiFiBackend;
 
 // The one object that knows the state of the computer's network connection.
@@ -109,7 +109,9 @@ private:
     Platform m_platform;
     // Set when the monitor goes, so that long background jobs stop early.
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
-    std::unique_ptr<SerialQueue> m_pathQueue;
+    // Taken from the platform: a path read left running keeps its share.
+    std::shared_ptr<PathSource> m_pathSource;
+    std::unique_ptr<AbandonableQueue> m_pathQueue;
     QTimer *m_timer = nullptr;
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;

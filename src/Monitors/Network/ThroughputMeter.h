@@ -17,7 +17,7 @@ class Clock;
 class CounterSource;
 class MeteredSessionKeeper;
 class NetworkLink;
-class SerialQueue;
+class AbandonableQueue;
 
 // Turns the current interface's byte counters into download and upload rates.
 // Lives on the main thread; the counters are read on the path queue.
@@ -36,7 +36,7 @@ public:
     };
 
     ThroughputMeter(const Clock &clock, const NetworkLink &link, std::shared_ptr<const CounterSource> counters,
-                    SerialQueue &pathQueue, MeteredSessionKeeper &sessions, QObject *parent = nullptr);
+                    AbandonableQueue &pathQueue, MeteredSessionKeeper &sessions, QObject *parent = nullptr);
 
     double downloadBytesPerSecond() const { return m_downloadBytesPerSecond; }
     double uploadBytesPerSecond() const { return m_uploadBytesPerSecond; }
@@ -65,7 +65,7 @@ private:
     const Clock &m_clock;
     const NetworkLink &m_link;
     std::shared_ptr<const CounterSource> m_counters;
-    SerialQueue &m_pathQueue;
+    AbandonableQueue &m_pathQueue;
     MeteredSessionKeeper &m_sessions;
     double m_downloadBytesPerSecond = 0;
     double m_uploadBytesPerSecond = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Network/WiFiQuality.h"
 #include "Platform/Network/WiFiBackend.h"
 
@@ -66,7 +66,7 @@ private:
     const Clock &m_clock;
     QHash<QString, Announcement> m_announced;
     bool m_isMonitoring = false;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

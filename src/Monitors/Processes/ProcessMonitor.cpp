@@ -41,7 +41,7 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_walker(std::make_shared<ProcessWalker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
           dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility,
+    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility,
                                              SerialQueue::Thread::Gathered))
 {
     if (dependencies.watchLaunches) {
@@ -109,11 +109,12 @@ void ProcessMonitor::refresh()
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
     m_queue->async(
-        this, [walker = m_walker, request = std::move(request)] { return walker->walk(request); },
+        this, m_walker, [](auto &walker, const ProcessWalkRequest &request) { return walker.walk(request); },
         [this, now](ProcessWalk walk) {
             m_walking = false;
             apply(now, std::move(walk));
-        });
+        },
+        std::move(request));
 }
 
 void ProcessMonitor::apply(quint64 now, ProcessWalk walk)

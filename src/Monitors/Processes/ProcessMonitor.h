@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/ProcessGroups.h"
@@ -110,7 +110,7 @@ private:
     UnresponsiveApps m_unresponsive;
 
     std::shared_ptr<ProcessWalker> m_walker; // used on m_queue only
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<AbandonableQueue> m_queue;
     bool m_walking = false;
 };
 

@@ -377,7 +377,7 @@ void BatteryMonitor::readSupplies(SupplyRead purpose)
     m_readingSupplies = true;
     m_changedMeanwhile = false;
     m_supplyQueue.async(
-        this, [supplies = m_supplies] { return supplies->read(); },
+        this, m_supplies, [](auto &supplies) { return supplies.read(); },
         [this, purpose](const QList<PowerSupply> &supplies) {
             m_readingSupplies = false;
             const QDateTime now = m_clock.now();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "Monitors/System/AccessoryBatteryList.h"
 #include "Monitors/System/BatteryExtras.h"
@@ -134,8 +134,8 @@ private:
     QPointer<QTimer> m_timer;
     bool m_readingSupplies = false;
     bool m_changedMeanwhile = false;
-    SerialQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
-    SerialQueue m_supplyQueue{QStringLiteral("me.orlicat.battery"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    AbandonableQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
+    AbandonableQueue m_supplyQueue{QStringLiteral("me.orlicat.battery"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
     // Declared after the queue they read on.
     PowerSourceState m_powerSource;
     BatteryDetails m_details;

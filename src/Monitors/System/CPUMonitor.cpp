@@ -48,7 +48,7 @@ void CPUMonitor::refresh()
         return;
     m_sampling = true;
     m_queue.async(
-        this, [source = m_source] { return source->read(); },
+        this, m_source, [](auto &source) { return source.read(); },
         [this](const CpuLoad &load) {
             m_sampling = false;
             apply(load);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "Platform/CpuMemory/ProcStat.h"
 
@@ -82,7 +82,7 @@ private:
     QList<CoreTicks> m_previousCoreTicks;
     bool m_sampling = false;
     bool m_hasReading = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.cpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.cpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

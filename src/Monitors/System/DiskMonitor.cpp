@@ -27,7 +27,7 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     : QObject(parent)
     , m_clock(clock)
     , m_sources(std::move(sources))
-    , m_volumeQueue(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility,
+    , m_volumeQueue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility,
                                                    SerialQueue::Thread::Gathered))
     , m_externalVolumes(clock, m_sources, *m_volumeQueue)
     , m_ssd(clock, internalDriveReader(std::move(readHealth), m_sources.root))
@@ -76,7 +76,7 @@ void DiskMonitor::requestActivity()
     m_activityReadInFlight = true;
     m_volumeQueue->async(
         this,
-        [sources = m_sources, known = m_activity.hardwareDisks(), withSpace]() mutable {
+        [](const StorageSources &sources, auto known, bool withSpace) {
             Activity activity;
             activity.statistics = DiskActivity::blockStorageStatistics(sources.root, &known);
             activity.hardwareDisks = std::move(known);
@@ -91,7 +91,8 @@ void DiskMonitor::requestActivity()
             m_activity.apply(activity.statistics, activity.hardwareDisks, activity.openFiles, uptime, now);
             if (activity.space)
                 m_root.applySpace(*activity.space, now);
-        });
+        },
+        m_sources, m_activity.hardwareDisks(), withSpace);
 }
 
 void DiskMonitor::requestNameIfDue()
@@ -102,11 +103,12 @@ void DiskMonitor::requestNameIfDue()
     m_lastNameRead = uptime;
     m_nameReadInFlight = true;
     m_volumeQueue->async(
-        this, [sources = m_sources] { return RootVolume::rootVolumeLabel(sources); },
+        this, [](const StorageSources &sources) { return RootVolume::rootVolumeLabel(sources); },
         [this](const QString &label) {
             m_nameReadInFlight = false;
             m_root.applyLabel(label);
-        });
+        },
+        m_sources);
 }
 
 DiskReading::DiskReading(const DiskMonitor &monitor)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/DiskActivity.h"
 #include "Monitors/System/ExternalVolumeList.h"
 #include "Monitors/System/RootVolume.h"
@@ -74,7 +74,7 @@ private:
     // The kernel's counters, the mount table, the volumes' sizes and the block
     // devices' facts: /proc, file systems and UDisks2 may stall, so they are
     // read here, never on the event loop. Declared before the parts that post to it.
-    std::unique_ptr<SerialQueue> m_volumeQueue;
+    std::unique_ptr<AbandonableQueue> m_volumeQueue;
     DiskActivity m_activity;
     RootVolume m_root;
     ExternalVolumeList m_externalVolumes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Platform/Display/DrmConnectors.h"
 #include "Platform/Display/ScreenSource.h"
 #include "Platform/SysRoot.h"
@@ -82,7 +82,7 @@ private:
     bool m_registered = false;
     bool m_scanScheduled = false;
     QMetaObject::Connection m_connection;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 
 #include <QDateTime>
@@ -93,7 +93,7 @@ private:
     std::optional<QDateTime> m_absentAt;
     QTimer *m_timer = nullptr;
     bool m_sampling = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.gpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.gpu"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 } // namespace Orlicat

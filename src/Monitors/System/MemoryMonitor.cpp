@@ -30,7 +30,7 @@ MemoryMonitor::MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_p
     // Queued before any sample, so that a sample meets the total.
     m_looking = true;
     m_queue.async(
-        this, [source = m_source] { return FirstLook{source->physicalMemory(), source->pressureLevel()}; },
+        this, m_source, [](auto &source) { return FirstLook{source.physicalMemory(), source.pressureLevel()}; },
         [this](const FirstLook &look) {
             m_looking = false;
             m_totalBytes = look.physicalMemory;
@@ -63,7 +63,7 @@ void MemoryMonitor::refresh()
         return;
     m_sampling = true;
     m_queue.async(
-        this, [source = m_source] { return source->read(); },
+        this, m_source, [](auto &source) { return source.read(); },
         [this](const MemorySnapshot &snapshot) {
             m_sampling = false;
             apply(snapshot);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/MemoryHistories.h"
 #include "Monitors/System/MemoryPressureState.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
@@ -105,7 +105,7 @@ private:
     bool m_looking = false;
     bool m_sampling = false;
     bool m_hasReading = false;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
 };
 
 // The localised name of a pressure level: "normal", "elevated" or "critical".

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Monitors/System/ThermalHistories.h"
 #include "Monitors/System/ThermalStateWatch.h"
 #include "Platform/Thermal/ThermalSensors.h"
@@ -117,7 +117,7 @@ private:
     QPointer<QTimer> m_timer;
     bool m_reading = false;
     const std::shared_ptr<Discovery> m_discovery;
-    SerialQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    AbandonableQueue m_queue{QStringLiteral("me.orlicat.sensors"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
     // Declared after the queue it looks on.
     ThermalStateWatch m_state;
 };

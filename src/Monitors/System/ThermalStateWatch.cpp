@@ -1,7 +1,7 @@
 #include "Monitors/System/ThermalStateWatch.h"
 
 #include "Core/Observable.h"
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +9,7 @@
 
 namespace Orlicat {
 
-ThermalStateWatch::ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent)
+ThermalStateWatch::ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, AbandonableQueue &queue, QObject *parent)
     : QObject(parent), m_source(std::move(state)), m_queue(queue)
 {
 }

@@ -9,7 +9,7 @@
 
 namespace Orlicat {
 
-class SerialQueue;
+class AbandonableQueue;
 
 // The machine's thermal state, looked at on the queue it is given (the zones'
 // files may be slow to read), with its label and explanation for people.
@@ -18,7 +18,7 @@ class ThermalStateWatch final : public QObject
     Q_OBJECT
 public:
     // `state` is used on `queue` only; a look left running keeps its share. `queue` outlives the watch.
-    ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, SerialQueue &queue, QObject *parent = nullptr);
+    ThermalStateWatch(std::shared_ptr<ThermalStateSource> state, AbandonableQueue &queue, QObject *parent = nullptr);
 
     // Nominal until the first look is back.
     ThermalState thermalState() const { return m_thermalState; }
@@ -34,7 +34,7 @@ Q_SIGNALS:
 
 private:
     const std::shared_ptr<ThermalStateSource> m_source;
-    SerialQueue &m_queue;
+    AbandonableQueue &m_queue;
     ThermalState m_thermalState = ThermalState::nominal;
     bool m_refreshing = false;
     bool m_refreshAgain = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/SerialQueue.h"
+#include "Core/AbandonableQueue.h"
 #include "Platform/SysRoot.h"
 #include "Platform/Usb/UsbEventSource.h"
 
@@ -68,7 +68,7 @@ private:
     QList<USBDrive> m_drives;
     bool m_running = false;
     bool m_scanPending = false;
-    SerialQueue m_queue;
+    AbandonableQueue m_queue;
 };
 
 } // namespace Orlicat
