@@ -27,7 +27,6 @@ bool runWithin(SerialQueue &queue, std::function<void()> work, std::chrono::mill
         state->done = true;
         state->ran.notify_all();
     });
-    queue.expedite();
     std::unique_lock lock(state->mutex);
     return state->ran.wait_for(lock, wait, [&] { return state->done; });
 }
