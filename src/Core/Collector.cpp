@@ -96,8 +96,6 @@ bool Collector::retime()
 void Collector::beat()
 {
     ++m_beat;
-    if (m_beatPassUnderWay)
-        return;
     std::vector<quint64> due;
     for (const Entry &entry : m_entries) {
         if (entry.due <= m_beat)
@@ -134,7 +132,7 @@ void Collector::send(std::vector<Read> reads, bool fromBeat)
 {
     const quint64 pass = ++m_lastPass;
     if (fromBeat)
-        m_beatPassUnderWay = true;
+        ++m_beatPassesUnderWay;
     QPointer<Collector> guard(this);
     m_queue.async([reads = std::move(reads), pass, fromBeat, guard]() mutable {
         std::vector<std::function<void()>> results;
@@ -154,7 +152,7 @@ void Collector::send(std::vector<Read> reads, bool fromBeat)
 void Collector::apply(quint64 pass, bool fromBeat, const std::vector<std::function<void()>> &results)
 {
     if (fromBeat)
-        m_beatPassUnderWay = false;
+        --m_beatPassesUnderWay;
     if (pass <= m_lastApplied)
         return;
     m_lastApplied = pass;

@@ -37,16 +37,18 @@ public:
     static Collector *shared();
 
     // One beat: the sources that fall due tick, and what they post is read in
-    // one pass. Skipped while the previous beat's pass is still under way: its
-    // sources stay due and tick at the first beat after it is back, so a read
-    // held up in the kernel never has passes piling up behind it, which would
-    // all come back at once with stale readings.
+    // one pass. A pass still under way is not doubled: the beat's pass waits
+    // behind it on the one queue, with the reads of the sources not already
+    // waiting in it (a monitor asks for one read at a time and lets a tick
+    // pass while its read is out). So a read held up in the kernel holds the
+    // readings behind it, never a pile of them, and the ticks' own work on
+    // the main thread goes on.
     void beat();
     // The length of one beat, in milliseconds: the greatest common divisor of
     // the sources' intervals; 0 while none is scheduled.
     int beatMilliseconds() const { return m_beatMs; }
-    // Whether the last beat's pass is still under way.
-    bool isPassUnderWay() const { return m_beatPassUnderWay; }
+    // Whether a beat's pass is still under way.
+    bool isPassUnderWay() const { return m_beatPassesUnderWay > 0; }
 
 private:
     friend class CollectedReads;
@@ -86,7 +88,7 @@ private:
     quint64 m_lastId = 0;
     quint64 m_lastPass = 0;    // passes are numbered as they are posted
     quint64 m_lastApplied = 0; // a pass older than the last applied is dropped
-    bool m_beatPassUnderWay = false;
+    int m_beatPassesUnderWay = 0;
 };
 
 // A monitor's reads through a collector: its tick at each beat that falls due,

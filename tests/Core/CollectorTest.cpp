@@ -1,7 +1,8 @@
 // The collector: one beat reads every due source in turn on one thread and
 // hands the readings back together; longer intervals fall on their beats; a
-// pass held up is not doubled; nothing comes back out of order; a source that
-// is gone is not read, and its read left running holds what it touches.
+// pass held up is not doubled and the next waits behind it, never coming back
+// first; a source that is gone is not read, and its read left running holds
+// what it touches.
 
 #include "Core/Collector.h"
 #include "fakes/Reads/StuckReads.h"
@@ -31,17 +32,25 @@ struct Trace
     StuckReads *stuck = nullptr; // holds the reads of source 0 when set
 };
 
-// A source that records its reads (on the collector's thread) and its applies (on the main thread).
+// A source that records its reads (on the collector's thread) and its
+// applies (on the main thread); as the monitors, it asks for one read at a
+// time and lets a tick pass while its read is out.
 class Source final : public QObject
 {
 public:
     Source(int number, std::shared_ptr<Trace> trace) : m_number(number), m_trace(std::move(trace)) {}
     void start(double interval)
     {
-        m_reads.start(interval, [this] { read(); });
+        m_reads.start(interval, [this] {
+            ++ticks;
+            read();
+        });
     }
     void read()
     {
+        if (m_reading)
+            return;
+        m_reading = true;
         m_reads.async(
             this, m_trace,
             [](Trace &trace, int number) {
@@ -52,6 +61,7 @@ public:
                 return number;
             },
             [this](int number) {
+                m_reading = false;
                 m_trace->applied.push_back(number);
                 if (onApply)
                     onApply();
@@ -59,10 +69,12 @@ public:
             m_number);
     }
     std::function<void()> onApply;
+    int ticks = 0;
 
 private:
     int m_number;
     std::shared_ptr<Trace> m_trace;
+    bool m_reading = false;
     CollectedReads m_reads{this};
 };
 
@@ -142,10 +154,10 @@ TEST(Collector, ASourceTicksOnTheBeatsItsIntervalFallsOn)
     EXPECT_EQ(collector.beatMilliseconds(), 0);
 }
 
-// A pass held up in the kernel: the beats meanwhile read nothing more, a read
-// asked for meanwhile comes back after it, and the sources it held tick again
-// at the first beat once it is back.
-TEST(Collector, APassHeldUpIsNotDoubledAndNothingComesBackOutOfOrder)
+// A pass held up in the kernel: the beats meanwhile still tick, but the
+// source it holds is not read again, and a pass of the others waits behind it
+// and comes back after it.
+TEST(Collector, APassHeldUpIsNotDoubledAndTheNextWaitsBehindIt)
 {
     Collector collector(Collector::Role::Shared);
     StuckReads stuck;
@@ -154,26 +166,27 @@ TEST(Collector, APassHeldUpIsNotDoubledAndNothingComesBackOutOfOrder)
     Source held(0, trace);
     Source other(1, trace);
     held.start(hour);
-    other.start(hour);
+    other.start(2 * hour);
 
     collector.beat();
     ASSERT_TRUE(spinUntil([&] { return stuck.isHolding(); }));
+    collector.beat(); // the other's first beat
     collector.beat();
-    collector.beat();
-    other.read(); // asked for at once, off the beat
     QCoreApplication::processEvents();
+    EXPECT_EQ(held.ticks, 3);
+    EXPECT_EQ(other.ticks, 1);
     EXPECT_EQ(stuck.enteredSoFar(), 1);
+    EXPECT_TRUE(trace->applied.empty());
 
     stuck.release();
     ASSERT_TRUE(passBack(collector));
-    ASSERT_TRUE(spinUntil([&] { return trace->applied.size() == 3; }));
-    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1, 1})) << "the read asked for later came back first";
-    EXPECT_EQ(trace->reads, (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(trace->reads, (std::vector<int>{0, 1}));
+    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1})) << "a later pass came back first";
 
-    trace->applied.clear();
+    // Back, the held source is read again at its next beat.
     collector.beat();
     ASSERT_TRUE(passBack(collector));
-    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1}));
+    EXPECT_EQ(trace->applied, (std::vector<int>{0, 1, 0, 1}));
     EXPECT_EQ(stuck.enteredSoFar(), 2);
 }
 
