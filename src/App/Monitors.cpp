@@ -3,6 +3,7 @@
 #include "Alerts/AlertEngine.h"
 #include "Alerts/SilenceCenter.h"
 #include "App/Seams/ResponsivenessSeam.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/NetworkMonitor.h"
 #include "Monitors/Processes/ProcessMonitor.h"
 #include "Monitors/SpeedTest/SpeedTestCenter.h"

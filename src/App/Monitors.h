@@ -8,6 +8,7 @@ class AbstractResponsivenessProbe;
 class AlertEngine;
 class BatteryMonitor;
 class CPUMonitor;
+class Collector;
 class DiskMonitor;
 class DisplayMonitor;
 class GPUMonitor;
@@ -31,6 +32,8 @@ struct Monitors
     Monitors(const Monitors &) = delete;
     Monitors &operator=(const Monitors &) = delete;
 
+    // Reads the monitors' sources at each beat; made first, it outlives them.
+    std::unique_ptr<Collector> collector;
     std::unique_ptr<CPUMonitor> cpu;
     std::unique_ptr<MemoryMonitor> memory;
     std::unique_ptr<DiskMonitor> disk;

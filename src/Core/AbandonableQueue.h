@@ -93,8 +93,6 @@ public:
     void waitUntilIdle() { m_queue.waitUntilIdle(); }
 
     bool isCurrent() const { return m_queue.isCurrent(); }
-    // Hands the queue's work to a thread now: for a caller about to wait for it.
-    void expedite() const { m_queue.expedite(); }
 
     // See SerialQueue: work not yet started is dropped, the running item is
     // told through abandoned() and left to end by itself.

@@ -42,7 +42,6 @@ bool runWithin(AbandonableQueue &queue, std::chrono::milliseconds wait, Work wor
         work(std::move(values)...);
         ran.mark();
     }, work, std::move(values)...);
-    queue.expedite();
     return ran->waitFor(wait);
 }
 

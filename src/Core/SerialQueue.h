@@ -29,19 +29,12 @@ public:
     // Kept for the callers' intent; Linux gives normal threads one static
     // priority, and no queue waits for a thread, so nothing is ordered by it.
     enum class Priority { Utility, Default, UserInitiated };
-    // Pooled: the shared threads. Gathered: pooled too, for the monitors'
-    // reads at each tick: what the main thread posts to such queues in one
-    // turn of its event loop is handed to the pool at the next turn, all in
-    // one hand-over, where one thread drains them in turn and their results
-    // go back together (one wake-up each way instead of one per queue). An
-    // item that takes longer than handOverPatience holds the queues behind it
-    // only that long: the main thread's event loop then gives them to other
-    // threads.
+    // Pooled: the shared threads.
     // Own: a thread of its own with an event loop, for work that leaves
     // objects (sockets, timers) living on the queue's thread; a queue made by
     // a thread inside other namespaces (network, mounts) gets one too, which
     // works inside them.
-    enum class Thread { Pooled, Gathered, Own };
+    enum class Thread { Pooled, Own };
 
     // How long an owner that goes away waits for work it abandoned.
     static constexpr std::chrono::milliseconds abandonWait{250};
@@ -131,16 +124,7 @@ public:
     static bool isCurrentAbandoned();
 
     // Queues `fn` on the main thread's event loop (dropped when there is none).
-    // Results of one hand-over (see Thread::Gathered) go back together when it ends.
     static void postToMainThread(std::function<void()> fn);
-
-    // How long one queue of a hand-over may run before the next hand-over
-    // gives the rest of its queues to other threads.
-    static constexpr std::chrono::milliseconds handOverPatience{200};
-
-    // Hands the queue's work to a thread now, out of a gathering or a
-    // hand-over that has not reached it yet: for a caller about to wait for it.
-    void expedite() const;
 
     struct State;
 
@@ -177,7 +161,6 @@ private:
     std::shared_ptr<State> m_state;
     QThread *m_thread = nullptr;   // Thread::Own only
     QObject *m_receiver = nullptr; // lives on m_thread; runs the queue there
-    bool m_gathered = false;
     bool m_joined = false;
     bool m_waited = false;
 };

@@ -1,16 +1,13 @@
 #include "Core/SerialQueue.h"
 #include "Core/AbandonableQueue.h"
-#include "Core/QueueWait.h"
 #include "Core/SerialQueuePool.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
-#include "support/Gate.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +18,12 @@
 #include <vector>
 
 #include <sys/prctl.h>
-#include <sys/stat.h>
 
 using namespace Orlicat;
 
 namespace {
 
 using TestSupport::spinUntil;
-
-ino_t namespaceInode(const char *kind)
-{
-    struct stat status {};
-    return ::stat((QByteArrayLiteral("/proc/thread-self/ns/") + kind).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-// Taken before any test runs: a test that enters a namespace of its own
-// (a small disk's mounts) stays in it, and queues made there get threads of
-// their own, not the pool's.
-const std::pair<ino_t, ino_t> startNamespaces{namespaceInode("net"), namespaceInode("mnt")};
-
-bool inStartNamespaces()
-{
-    return startNamespaces == std::pair{namespaceInode("net"), namespaceInode("mnt")};
-}
 
 } // namespace
 
@@ -293,107 +273,4 @@ TEST(SerialQueue, ABurstsExtraThreadsEndWhileASteadyQueueKeepsWorking)
     }));
     EXPECT_EQ(SerialQueuePool::counts().started, started);
     SerialQueuePool::setSurplusIdleLife(std::chrono::seconds(10));
-}
-
-// The monitors' reads at a tick: what the main thread posts to gathered
-// queues in one turn is drained by one thread, in turn, and the results come
-// back in one go: no other event runs between them.
-TEST(SerialQueue, GatheredQueuesOfOneTurnShareOneThreadAndAnswerTogether)
-{
-    if (!inStartNamespaces())
-        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
-                        "of their own";
-    constexpr int width = 3;
-    std::vector<std::unique_ptr<SerialQueue>> queues;
-    for (int q = 0; q < width; ++q)
-        queues.push_back(std::make_unique<SerialQueue>(QStringLiteral("me.orlicat.read%1").arg(q),
-                                                       SerialQueue::Priority::Utility,
-                                                       SerialQueue::Thread::Gathered));
-    QObject context;
-    std::vector<std::thread::id> ranOn;
-    QStringList answers; // a marker goes in after each answer's own turn
-    for (int q = 0; q < width; ++q) {
-        queues[size_t(q)]->async(
-            &context,
-            [] {
-                // Long enough that each would have a thread of its own if handed over one by one.
-                QThread::msleep(20);
-                return std::this_thread::get_id();
-            },
-            [&answers, &ranOn, q](std::thread::id id) {
-                ranOn.push_back(id);
-                answers.append(QStringLiteral("answer%1").arg(q));
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [&answers] { answers.append(QStringLiteral("later")); },
-                                          Qt::QueuedConnection);
-            });
-    }
-    ASSERT_TRUE(spinUntil([&] { return answers.size() == 2 * width; }));
-    ASSERT_EQ(ranOn.size(), size_t(width));
-    EXPECT_EQ(std::count(ranOn.begin(), ranOn.end(), ranOn.front()), width);
-    EXPECT_EQ(answers.mid(0, width), (QStringList{QStringLiteral("answer0"), QStringLiteral("answer1"),
-                                                  QStringLiteral("answer2")}));
-}
-
-// An item of a hand-over that does not return (a read stuck in the kernel)
-// holds the queues behind it, and the answers of those before it, only for
-// the hand-over's patience, with nothing else posted meanwhile; and an item
-// that waits for a queue of its own hand-over gets it at once. Watching over
-// hand-overs takes no thread beside the pool's.
-TEST(SerialQueue, AStuckItemHoldsItsHandOverOnlyForItsPatience)
-{
-    if (!inStartNamespaces())
-        GTEST_SKIP() << "this thread is in other namespaces than the process started in: its queues have threads "
-                        "of their own";
-    const auto threadsBesideThePool = [] {
-        return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size())
-            - SerialQueuePool::counts().threads;
-    };
-    const int besideThePool = threadsBesideThePool();
-    const auto gathered = [](const char *name) {
-        return std::make_unique<SerialQueue>(QString::fromLatin1(name), SerialQueue::Priority::Utility,
-                                             SerialQueue::Thread::Gathered);
-    };
-    auto answered = gathered("me.orlicat.answered");
-    auto stuck = gathered("me.orlicat.stuck");
-    auto behind = gathered("me.orlicat.behind");
-    auto waited = gathered("me.orlicat.waited");
-    TestSupport::Gate gate(std::chrono::seconds(20));
-    std::atomic<bool> opened = false;
-    std::atomic<bool> ranBehindWhileStuck = false;
-    std::atomic<bool> syncReturned = false;
-    bool answerWhileStuck = false;
-    QObject context;
-
-    answered->async(&context, [] { return 1; }, [&](int) { answerWhileStuck = !opened; });
-    stuck->async([&] {
-        waited->sync([] {}); // queued behind it in the same hand-over
-        syncReturned = true;
-        gate.hold();
-    });
-    waited->async([] {});
-    behind->async([&] { ranBehindWhileStuck = !opened; });
-
-    EXPECT_TRUE(spinUntil([&] { return ranBehindWhileStuck && answerWhileStuck; }));
-    EXPECT_TRUE(syncReturned);
-    EXPECT_EQ(gate.entered(), 1);
-    // Counted apart, a pool thread may start or end a moment before the pool says so.
-    EXPECT_TRUE(spinUntil([&] { return threadsBesideThePool() == besideThePool; }, 1000));
-    opened = true;
-    gate.open();
-}
-
-// The main thread's own waits for a gathered queue (a quit's last write, a
-// queue going away) hand it over at once: its next turn would never come.
-TEST(SerialQueue, AWaitForAGatheredQueueHandsItOverAtOnce)
-{
-    auto queue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.waitedfor"),
-                                                    SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered);
-    const auto ran = std::make_shared<std::atomic<int>>(0);
-    const auto count = [](std::atomic<int> &ran) { ++ran; };
-    queue->async(ran, count);
-    EXPECT_TRUE(QueueWait::runWithin(*queue, std::chrono::seconds(5), [](const auto &ran) { ++*ran; }, ran));
-    EXPECT_EQ(*ran, 2);
-    queue->async(ran, count);
-    queue.reset();
-    EXPECT_EQ(*ran, 3);
 }

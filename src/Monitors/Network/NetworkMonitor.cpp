@@ -2,7 +2,6 @@
 
 #include "Core/Clock.h"
 #include "Core/AbandonableQueue.h"
-#include "Monitors/Network/ArmTimer.h"
 #include "Monitors/Network/PingCycle.h"
 #include "Monitors/Network/PublicIPLookup.h"
 #include "Monitors/Network/WiFiSignalSource.h"
@@ -15,7 +14,6 @@
 #include <QDBusConnection>
 #include <QLoggingCategory>
 #include <QThread>
-#include <QTimer>
 
 #include <utility>
 
@@ -76,12 +74,12 @@ NetworkMonitor::NetworkMonitor(const Clock &clock, Platform platform, QObject *p
             source->deleteLater();
     });
     m_pathQueue = std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.pathmonitor"),
-                                                     SerialQueue::Priority::Default, SerialQueue::Thread::Gathered);
+                                                     SerialQueue::Priority::Default);
     m_link = std::make_unique<NetworkLink>();
     m_details = std::make_unique<NetworkDetailsReader>(m_clock, *m_link, m_platform.details, m_platform.publicIP,
                                                        *m_pathQueue);
     m_sessions = std::make_unique<MeteredSessionKeeper>(*m_link);
-    m_throughput = std::make_unique<ThroughputMeter>(m_clock, *m_link, m_platform.counters, *m_pathQueue, *m_sessions);
+    m_throughput = std::make_unique<ThroughputMeter>(m_clock, *m_link, m_platform.counters, m_reads, *m_sessions);
     m_wifi = std::make_unique<WiFiSignalMeter>(m_clock, *m_link, m_platform.wifi);
     m_router = std::make_unique<RouterProber>(m_clock, *m_details, m_platform.probes);
     m_dns = std::make_unique<DNSChecker>(m_clock, *m_details, m_platform.probes, m_abandoned);
@@ -122,9 +120,7 @@ NetworkMonitor::~NetworkMonitor()
 void NetworkMonitor::start(double interval, double pingInterval)
 {
     stop();
-    m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, &NetworkMonitor::tick);
-    armTimer(m_timer, interval);
+    m_reads.start(interval, [this] { tick(); });
     tick();
     m_schedule->setConfiguredInterval(pingInterval);
     m_schedule->schedule(true);
@@ -139,8 +135,7 @@ void NetworkMonitor::tick()
 
 void NetworkMonitor::stop()
 {
-    delete m_timer;
-    m_timer = nullptr;
+    m_reads.stop();
     m_schedule->stop();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsDefault.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/ConnectionPath.h"
 #include "Monitors/Network/DNSChecker.h"
 #include "Monitors/Network/LatencyTest.h"
@@ -29,7 +30,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -95,7 +95,7 @@ public:
     // Reads throughput and signal every `interval` and pings every `pingInterval`.
     void start(double interval, double pingInterval);
     void stop();
-    bool hasRefreshTimer() const { return m_timer != nullptr; }
+    bool hasRefreshTimer() const { return m_reads.isRunning(); }
     // Takes a path report: what changed is measured afresh.
     void apply(const ConnectionPath &path);
 
@@ -111,8 +111,10 @@ private:
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
     // Taken from the platform: a path read left running keeps its share.
     std::shared_ptr<PathSource> m_pathSource;
+    // The path and the details may wait on NetworkManager: a queue of their own.
     std::unique_ptr<AbandonableQueue> m_pathQueue;
-    QTimer *m_timer = nullptr;
+    // The beat's tick and the byte counters' reads.
+    CollectedReads m_reads{this};
     bool m_pathReadInFlight = false;
     bool m_pathReadAgain = false;
 

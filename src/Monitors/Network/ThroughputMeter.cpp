@@ -2,7 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/AbandonableQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
 #include "Monitors/Network/NetworkLink.h"
 #include "Platform/Network/CounterSource.h"
@@ -18,13 +18,13 @@ constexpr std::uint64_t narrowResetThreshold = 2'147'483'647;
 } // namespace
 
 ThroughputMeter::ThroughputMeter(const Clock &clock, const NetworkLink &link,
-                                 std::shared_ptr<const CounterSource> counters, AbandonableQueue &pathQueue,
+                                 std::shared_ptr<const CounterSource> counters, CollectedReads &reads,
                                  MeteredSessionKeeper &sessions, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_link(link)
     , m_counters(std::move(counters))
-    , m_pathQueue(pathQueue)
+    , m_reads(reads)
     , m_sessions(sessions)
 {
 }
@@ -49,7 +49,7 @@ void ThroughputMeter::refresh()
     const QDateTime now = m_clock.now();
     const double uptime = m_clock.monotonicSeconds();
     const std::optional<QString> interface = m_link.interfaceName();
-    m_pathQueue.async(
+    m_reads.async(
         this, m_counters,
         [](const CounterSource &source, const std::optional<QString> &interface) {
             std::pair<std::optional<KernelNetwork::Counters>, bool> read{std::nullopt, false};

@@ -1,10 +1,8 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
-#include "Core/SamplingTimer.h"
 #include "Monitors/Processes/ProcessControl.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
-#include <QTimer>
 
 #include <cmath>
 
@@ -41,8 +39,6 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_walker(std::make_shared<ProcessWalker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
           dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
-    , m_queue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.processes"), SerialQueue::Priority::Utility,
-                                             SerialQueue::Thread::Gathered))
 {
     if (dependencies.watchLaunches) {
         auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
@@ -50,20 +46,16 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     }
 }
 
-// The owner stops the monitor first; the timer goes with the monitor. A walk
-// still running (a read that waits on a stuck process) is left to end by
-// itself: it owns what it reads through, and its result has no one to go to.
-ProcessMonitor::~ProcessMonitor()
-{
-    m_queue->abandon();
-}
+// The owner stops the monitor first. A walk still running (a read that waits
+// on a stuck process) is left to end by itself: it shares what it reads
+// through, and its result has no one to go to.
+ProcessMonitor::~ProcessMonitor() = default;
 
 void ProcessMonitor::start(double interval)
 {
-    // A second start without a stop would sample twice per interval: the old timer goes.
-    const bool wasRunning = !m_timer.isNull();
-    delete m_timer.data();
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    // A second start without a stop replaces the schedule: never two samples per interval.
+    const bool wasRunning = m_reads.isRunning();
+    m_reads.start(interval, [this] { refresh(); });
     if (!wasRunning)
         Q_EMIT runningChanged();
     refresh();
@@ -71,9 +63,8 @@ void ProcessMonitor::start(double interval)
 
 void ProcessMonitor::stop()
 {
-    if (m_timer) {
-        delete m_timer.data();
-        m_timer = nullptr;
+    if (m_reads.isRunning()) {
+        m_reads.stop();
         Q_EMIT runningChanged();
     }
     // The previous counters stay: the first sample after a restart measures the whole pause.
@@ -82,7 +73,7 @@ void ProcessMonitor::stop()
 
 bool ProcessMonitor::isRunning() const
 {
-    return !m_timer.isNull();
+    return m_reads.isRunning();
 }
 
 bool ProcessMonitor::canTerminate(qint32 pid) const
@@ -108,8 +99,8 @@ void ProcessMonitor::refresh()
     request.readApplications = m_ownership.applicationsDue();
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
-    m_queue->async(
-        this, m_walker, [](auto &walker, const ProcessWalkRequest &request) { return walker.walk(request); },
+    m_reads.async(
+        this, m_walker, [](ProcessWalker &walker, const ProcessWalkRequest &asked) { return walker.walk(asked); },
         [this, now](ProcessWalk walk) {
             m_walking = false;
             apply(now, std::move(walk));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
-#include "Core/AbandonableQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/Processes/LiveProcesses.h"
 #include "Monitors/Processes/NetworkUsageSampler.h"
 #include "Monitors/Processes/ProcessGroups.h"
@@ -17,7 +17,6 @@
 #include "Platform/Proc/ProcessSource.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -25,17 +24,16 @@
 
 #include <sys/types.h>
 
-class QTimer;
 
 namespace Orlicat {
 
-// Samples every process on its own timer, folds helpers into their
+// Samples every process on the collector's beats, folds helpers into their
 // application, ranks the result and publishes ranked lists, the heaviest
 // process per resource, traces of the processes worth following, a pinned
 // process and the unresponsive applications: each through the part that does
 // it. The object is main thread only; every read of another process's files
-// (the walk of /proc, the running applications, executables) runs on a queue
-// of its own, and the cycle is finished on the main thread with what that
+// (the walk of /proc, the running applications, executables) runs in the
+// collector's passes, and the cycle is finished on the main thread with what that
 // walk found.
 class ProcessMonitor final : public QObject
 {
@@ -65,7 +63,7 @@ public:
     void start(double interval);
     void stop();
     bool isRunning() const;
-    // One sampling cycle (the timer's action; tests call it directly): starts
+    // One sampling cycle (the beat's action; tests call it directly): starts
     // a walk, and publishes once it is back. None while a walk still runs.
     void refresh();
     // Whether a walk is under way.
@@ -99,7 +97,6 @@ private:
     ProcessUsage completed(const ProcessCycleFigures &figures);
 
     const Clock &m_clock;
-    QPointer<QTimer> m_timer;
     LiveProcesses m_live;
     ProcessOwnership m_ownership;
     ProcessNetworkUse m_network;
@@ -109,8 +106,8 @@ private:
     ProcessTracking m_tracking;
     UnresponsiveApps m_unresponsive;
 
-    std::shared_ptr<ProcessWalker> m_walker; // used on m_queue only
-    std::unique_ptr<AbandonableQueue> m_queue;
+    std::shared_ptr<ProcessWalker> m_walker; // used in the passes only
+    CollectedReads m_reads{this};
     bool m_walking = false;
 };
 

@@ -2,12 +2,10 @@
 
 #include "Core/Clock.h"
 #include "Core/Observable.h"
-#include "Core/SamplingTimer.h"
 #include "Platform/Power/PowerSaver.h"
 #include "Platform/Power/PowerSupplies.h"
 #include "Platform/Power/PowerSupplyEvents.h"
 
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -324,29 +322,21 @@ BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies
 
 BatteryMonitor::~BatteryMonitor()
 {
-    // UPower may take seconds per device, the embedded controller as long:
-    // reads under way are given a moment, then left to end by themselves.
-    m_accessoryQueue.abandon();
-    m_supplyQueue.abandon();
-    const auto deadline = std::chrono::steady_clock::now() + SerialQueue::abandonWait;
-    m_accessoryQueue.join(deadline);
-    m_supplyQueue.join(deadline);
+    // UPower may take seconds per device: a read under way is given a
+    // moment, then left to end by itself. A read of the supplies left running
+    // in a pass shares the reader.
+    m_accessoryQueue.abandon(SerialQueue::abandonWait);
 }
 
 void BatteryMonitor::start(double interval)
 {
-    m_timer = startSamplingTimer(this, interval, [this] { refresh(); });
+    m_reads.start(interval, [this] { refresh(); });
     refresh();
 }
 
 void BatteryMonitor::stop()
 {
-    // Every timer started since the last stop, so none is left behind.
-    for (QTimer *timer : findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    m_timer = nullptr;
+    m_reads.stop();
 }
 
 void BatteryMonitor::readPowerSource(const QList<PowerSupply> &supplies, const QDateTime &now)
@@ -376,8 +366,8 @@ void BatteryMonitor::readSupplies(SupplyRead purpose)
 {
     m_readingSupplies = true;
     m_changedMeanwhile = false;
-    m_supplyQueue.async(
-        this, m_supplies, [](auto &supplies) { return supplies.read(); },
+    m_reads.async(
+        this, m_supplies, [](const PowerSupplyReader &supplies) { return supplies.read(); },
         [this, purpose](const QList<PowerSupply> &supplies) {
             m_readingSupplies = false;
             const QDateTime now = m_clock.now();

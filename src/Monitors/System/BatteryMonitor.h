@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Collector.h"
 #include "Core/AbandonableQueue.h"
 #include "Core/TimeSeries.h"
 #include "Monitors/System/AccessoryBatteryList.h"
@@ -15,7 +16,6 @@
 
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -78,8 +78,8 @@ struct BatteryReading
 // external power and since when, the charger, the battery's facts, power
 // saving, the accessories' batteries and four histories. The monitor reads the
 // supplies and keeps power saving; its parts hold the rest. The supplies are
-// read on a queue of their own (a battery attribute may wait on the embedded
-// controller), the accessories on another.
+// read in the collector's passes, the accessories on a queue of their own
+// (UPower may take seconds per device).
 class BatteryMonitor final : public QObject
 {
     Q_OBJECT
@@ -87,7 +87,7 @@ class BatteryMonitor final : public QObject
 public:
     using AccessoryReader = AccessoryBatteryList::Reader;
 
-    // `supplies` is read on the monitor's queue; a read the monitor leaves
+    // `supplies` is read in the collector's passes; a read the monitor leaves
     // running when it goes keeps its share. `readAccessories` runs on the
     // monitor's own queue. `events` and `powerSaver` may be null (no change
     // notifications, power saving off).
@@ -108,8 +108,7 @@ public:
     // A read of the supplies is under way.
     bool isSampling() const { return m_readingSupplies; }
 
-    // Samples now and then every `interval` seconds. A running timer is not
-    // stopped first: callers stop the monitor before starting it again.
+    // Samples now and then every `interval` seconds; a running schedule is replaced.
     void start(double interval);
     void stop();
 
@@ -131,12 +130,11 @@ private:
     const Clock &m_clock;
     bool m_isLowPowerMode = false;
 
-    QPointer<QTimer> m_timer;
     bool m_readingSupplies = false;
     bool m_changedMeanwhile = false;
     AbandonableQueue m_accessoryQueue{QStringLiteral("me.orlicat.accessories")};
-    AbandonableQueue m_supplyQueue{QStringLiteral("me.orlicat.battery"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
-    // Declared after the queue they read on.
+    CollectedReads m_reads{this};
+    // Declared after the queue and reads they read with.
     PowerSourceState m_powerSource;
     BatteryDetails m_details;
     BatteryHistories m_histories;

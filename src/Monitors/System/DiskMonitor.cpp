@@ -1,9 +1,6 @@
 #include "Monitors/System/DiskMonitor.h"
 
 #include "Core/Clock.h"
-#include "Core/SamplingTimer.h"
-
-#include <QTimer>
 
 namespace Orlicat {
 namespace {
@@ -27,8 +24,8 @@ DiskMonitor::DiskMonitor(const Clock &clock, StorageSources sources, HealthReade
     : QObject(parent)
     , m_clock(clock)
     , m_sources(std::move(sources))
-    , m_volumeQueue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.volumes"), SerialQueue::Priority::Utility,
-                                                   SerialQueue::Thread::Gathered))
+    , m_counterRoot(std::make_shared<const SysRoot>(m_sources.root))
+    , m_volumeQueue(std::make_unique<AbandonableQueue>(QStringLiteral("me.orlicat.volumes")))
     , m_externalVolumes(clock, m_sources, *m_volumeQueue)
     , m_ssd(clock, internalDriveReader(std::move(readHealth), m_sources.root))
 {
@@ -44,14 +41,13 @@ DiskMonitor::~DiskMonitor()
 
 void DiskMonitor::start(double interval)
 {
-    stop();
-    m_timer = startSamplingTimer(this, interval, [this] { tick(); });
+    m_reads.start(interval, [this] { tick(); });
     tick();
 }
 
 void DiskMonitor::stop()
 {
-    delete m_timer.data();
+    m_reads.stop();
 }
 
 void DiskMonitor::tick()
@@ -64,35 +60,44 @@ void DiskMonitor::tick()
 
 void DiskMonitor::requestActivity()
 {
-    // One read at a time: a tick while one still runs (a stalled file system) is skipped.
-    if (m_activityReadInFlight)
-        return;
     // Stamped when asked for: the fake clocks of tests are read on this thread only.
     const double uptime = m_clock.monotonicSeconds();
     const QDateTime now = m_clock.now();
-    const bool withSpace = isDue(m_lastSpaceRead, uptime, spacePeriod);
-    if (withSpace)
-        m_lastSpaceRead = uptime;
-    m_activityReadInFlight = true;
+    // One read at a time: a tick while one still runs is skipped.
+    if (!m_activityReadInFlight) {
+        m_activityReadInFlight = true;
+        m_reads.async(
+            this, m_counterRoot,
+            [](const SysRoot &root, DiskActivity::HardwareDisks known) {
+                Activity activity;
+                activity.statistics = DiskActivity::blockStorageStatistics(root, &known);
+                activity.hardwareDisks = std::move(known);
+                activity.openFiles = DiskActivity::openFiles(root);
+                return activity;
+            },
+            [this, uptime, now](const Activity &activity) {
+                m_activityReadInFlight = false;
+                m_activity.apply(activity.statistics, activity.hardwareDisks, activity.openFiles, uptime, now);
+            },
+            m_activity.hardwareDisks());
+    }
+    // The root may be a network file system, as other mounts: its space is
+    // read on the volumes' queue with the same deadline, never in the pass.
+    if (m_spaceReadInFlight || !isDue(m_lastSpaceRead, uptime, spacePeriod))
+        return;
+    m_lastSpaceRead = uptime;
+    m_spaceReadInFlight = true;
     m_volumeQueue->async(
         this,
-        [](const StorageSources &sources, auto known, bool withSpace) {
-            Activity activity;
-            activity.statistics = DiskActivity::blockStorageStatistics(sources.root, &known);
-            activity.hardwareDisks = std::move(known);
-            activity.openFiles = DiskActivity::openFiles(sources.root);
-            // The root may be a network file system, as other mounts: it gets the same deadline.
-            if (withSpace)
-                activity.space = spaceWithin(sources.space, QStringLiteral("/"), RootVolume::rootSpaceWait);
-            return activity;
+        [](std::shared_ptr<const FileSystemSpaceSource> space) {
+            return spaceWithin(std::move(space), QStringLiteral("/"), RootVolume::rootSpaceWait);
         },
-        [this, uptime, now](const Activity &activity) {
-            m_activityReadInFlight = false;
-            m_activity.apply(activity.statistics, activity.hardwareDisks, activity.openFiles, uptime, now);
-            if (activity.space)
-                m_root.applySpace(*activity.space, now);
+        [this, now](const std::optional<FileSystemSpace> &space) {
+            m_spaceReadInFlight = false;
+            if (space)
+                m_root.applySpace(*space, now);
         },
-        m_sources, m_activity.hardwareDisks(), withSpace);
+        m_sources.space);
 }
 
 void DiskMonitor::requestNameIfDue()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/AbandonableQueue.h"
+#include "Core/Collector.h"
 #include "Monitors/System/MemoryHistories.h"
 #include "Monitors/System/MemoryPressureState.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
 
 namespace Orlicat {
 
@@ -21,10 +20,9 @@ class MemorySource;
 struct MemorySnapshot;
 class MemoryPressureEventSource;
 
-// Samples the machine's memory on a timer (used memory by kind, free, swap,
-// pressure) and follows the kernel's pressure events between samples. The
-// kernel's figures are read on a queue of their own; the pressure level and
-// the histories are parts of their own.
+// Samples the machine's memory on the collector's beats (used memory by kind,
+// free, swap, pressure) and follows the kernel's pressure events between
+// samples. The pressure level and the histories are parts of their own.
 class MemoryMonitor final : public QObject
 {
     Q_OBJECT
@@ -33,7 +31,7 @@ public:
 
     // Reads this machine's /proc and arms its pressure triggers.
     explicit MemoryMonitor(QObject *parent = nullptr);
-    // Takes the physical memory and the current pressure level on the queue
+    // Takes the physical memory and the current pressure level in a pass
     // at once and listens to `events` from here on, whether or not the
     // monitor is started.
     MemoryMonitor(std::unique_ptr<MemorySource> source, std::unique_ptr<MemoryPressureEventSource> events,
@@ -55,13 +53,13 @@ public:
     MemoryHistories &histories() { return m_histories; }
     const MemoryHistories &histories() const { return m_histories; }
 
-    // Samples at once, then every `interval` seconds. A running timer is
+    // Samples at once, then every `interval` seconds. A running schedule is
     // replaced. The pressure events keep coming while stopped.
     void start(double interval);
     void stop();
-    bool isRunning() const { return m_timer != nullptr; }
+    bool isRunning() const { return m_reads.isRunning(); }
 
-    // One sample: read on the queue, published here. A read still under way
+    // One sample: read in a collector's pass, published here. A read still under way
     // serves the tick instead.
     void refresh();
     // The first look or a sample is under way.
@@ -101,11 +99,10 @@ private:
     std::uint64_t m_swapTotalBytes = 0;
     MemoryPressureState m_pressure;
     MemoryHistories m_histories;
-    QTimer *m_timer = nullptr;
     bool m_looking = false;
     bool m_sampling = false;
     bool m_hasReading = false;
-    AbandonableQueue m_queue{QStringLiteral("me.orlicat.memory"), SerialQueue::Priority::Utility, SerialQueue::Thread::Gathered};
+    CollectedReads m_reads{this};
 };
 
 // The localised name of a pressure level: "normal", "elevated" or "critical".
