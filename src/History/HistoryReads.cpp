@@ -3,8 +3,8 @@
 #include "Core/Clock.h"
 #include "Core/AbandonableQueue.h"
 #include "History/EventStore.h"
-#include "History/HistoryRetention.h"
 #include "History/HistoryWriter.h"
+#include "History/RetentionSetting.h"
 #include "History/SampleRecorder.h"
 
 #include <algorithm>
@@ -252,7 +252,7 @@ std::optional<double> HistoryReads::typicalDrainOnQueue(HistoryWriter &writer, i
 {
     // The threshold and the offset are bound like every other value: written
     // into the text they would follow the locale's decimal separator.
-    const QDateTime from = now.addSecs(-qint64(days) * HistoryRetention::daySeconds);
+    const QDateTime from = now.addSecs(-qint64(days) * RetentionPolicy::daySeconds);
     const QString metric = rawValue(HistoryMetric::batteryWatts);
     sqlite3 *db = writer.connection();
     const auto bindWindow = [&](sqlite3_stmt *s) {
@@ -349,7 +349,7 @@ WeeklySummary HistoryReads::readWeeklySummary(const QList<ProblemEvent> &ongoing
 
 bool HistoryReads::keepsTwoWeeks() const
 {
-    return HistoryRetention::retentionDays(m_defaults) >= 14;
+    return RetentionSetting::days(m_defaults) >= 14;
 }
 
 WeeklySummary HistoryReads::summaryOnQueue(HistoryWriter &writer, const EventStore::Share &events,

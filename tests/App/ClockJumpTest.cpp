@@ -128,7 +128,7 @@ QString samplePrune(double jump)
     store.flushNow();
     clock.advance(100);
     clock.jump(jump);
-    store.retention().pruneToRetention(clock.now());
+    store.pruneToRetention(clock.now());
     HistoryStoreQueue::of(store).waitUntilIdle();
     const auto kept =
         HistoryTest::queryInt(dir.filePath(QStringLiteral("history.sqlite")), "SELECT COUNT(*) FROM samples");

@@ -31,6 +31,7 @@ namespace Orlicat {
 } // namespace Orlicat
 
 using namespace Orlicat;
+using HistoryTest::NoQueueWaits;
 using HistoryTest::queryInt;
 using HistoryTest::ScopedTimeZone;
 using Usage = AppNetworkTotals::Usage;
@@ -381,15 +382,6 @@ TEST_F(ProcessHistoryTest, TodaysTotalsSurviveARestartAndMidnightSplitsTheDays)
 }
 
 namespace {
-
-// While it lives, a wait for a queue on this thread ends the test program.
-struct NoQueueWaits
-{
-    NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(true); }
-    ~NoQueueWaits() { SerialQueue::forbidWaitsOnThisThread(false); }
-    NoQueueWaits(const NoQueueWaits &) = delete;
-    NoQueueWaits &operator=(const NoQueueWaits &) = delete;
-};
 
 QHash<QString, Usage> storedTotals(ProcessHistory &store, const QString &day)
 {
