@@ -974,11 +974,13 @@ TEST(StalledSettingsFolder, AReadThatEndsAfterTheStoreIsGoneUsesNothingOfIt)
     ASSERT_TRUE(stopped(folder, config, looks));
     defaults->read(std::chrono::milliseconds(0));
     // Under way, inside the folder: no longer a read the queue could drop.
-    ASSERT_TRUE(spinUntil([] { return threadNamed("settings"); }));
-    defaults.reset();
-    clock.reset();
-
-    folder.resume();
+    const bool underWay = spinUntil([] { return threadNamed("settings"); });
+    if (underWay) {
+        defaults.reset();
+        clock.reset();
+    }
+    folder.resume(); // before any return: the looks end only then
+    ASSERT_TRUE(underWay) << "the read never started";
     EXPECT_TRUE(LeftWork::waitUntilNone(std::chrono::seconds(60 * TestSupport::slowdown)))
         << LeftWork::count() - leftBefore << " left running";
     EXPECT_FALSE(folder.stored(QStringLiteral("settings.json.bad-20261214-130509")).isEmpty())
