@@ -208,7 +208,7 @@ PillarStatus NetworkEvaluator::networkStatus(const NetworkMonitor &monitor, std:
                                              const std::optional<AppNetworkTotals::Usage> &topDataSession,
                                              const QList<ProcessUsage> &running)
 {
-    return networkStatus(NetworkReading(monitor), dataToday, heaviest, topDataToday, topDataSession, running);
+    return networkStatus(monitor.reading(), dataToday, heaviest, topDataToday, topDataSession, running);
 }
 
 PillarStatus NetworkEvaluator::networkStatus(const NetworkReading &reading, std::optional<double> dataToday,

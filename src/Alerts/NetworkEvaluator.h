@@ -2,7 +2,7 @@
 
 #include "Alerts/DataLimits.h"
 #include "Alerts/LinkDrops.h"
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Alerts/PillarStatus.h"
 #include "Alerts/VPNDropDetector.h"
 #include "Monitors/Processes/AppNetworkUsage.h"

@@ -10,8 +10,8 @@
 #include "Alerts/PillarSlot.h"
 #include "Alerts/QuitActions.h"
 
-#include "Alerts/CPUReading.h"
-#include "Alerts/PeripheralReading.h"
+#include "Readings/CPUReading.h"
+#include "Readings/PeripheralReading.h"
 #include "Core/Clock.h"
 #include "Core/Format.h"
 #include "Settings/SettingsKey.h"
@@ -24,7 +24,7 @@
 #include "Monitors/System/DisplayMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/MemoryMonitor.h"
-#include "Monitors/System/MemoryReading.h"
+#include "Readings/MemoryReading.h"
 #include "Monitors/System/ThermalMonitor.h"
 #include "Monitors/System/USBDriveWatcher.h"
 
@@ -101,9 +101,12 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
 {
     // The readings several pillars share.
     const PeripheralReading peripherals{m_monitors.usbDrives->drives(), m_monitors.displays->displays()};
-    const DiskReading disk(*m_monitors.disk);
+    const DiskReading disk = m_monitors.disk->reading();
     const SystemDiskEvaluation systemDisk = evaluateSystemDisk(disk);
-    const CPUReading cpu{m_monitors.cpu->totalUsage(), m_processorCount, m_monitors.processes->rankings().visibleCPUSum()};
+    CPUReading cpu;
+    cpu.totalUsage = m_monitors.cpu->totalUsage();
+    cpu.coreCount = m_processorCount;
+    cpu.visibleCPUSum = m_monitors.processes->rankings().visibleCPUSum();
     const std::optional<ProcessUsage> &heaviestCPU = m_monitors.processes->rankings().heaviestCPU();
     const bool systemDominated = CPUEvaluator::systemDominated(cpu, heaviestCPU);
 
@@ -123,7 +126,7 @@ PillarStatuses Heartbeat::evaluatePillars(const std::optional<double> &dataToday
                                      : PillarStatus::measuringStatus(Pillar::cpu));
     const ProcessMonitor &processes = *m_monitors.processes;
     statuses.insert(Pillar::memory, m_monitors.memory->hasReading()
-                                        ? alerts.memory().memoryStatus(MemoryReading(*m_monitors.memory),
+                                        ? alerts.memory().memoryStatus(m_monitors.memory->reading(),
                                                                        culprit(Pillar::memory, processes.rankings().heaviestMemory()),
                                                                        systemDisk.level)
                                         : PillarStatus::measuringStatus(Pillar::memory));
@@ -304,7 +307,7 @@ void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 {
-    const BatteryReading battery(*m_monitors.battery);
+    const BatteryReading battery = m_monitors.battery->reading();
     statuses.insert(Pillar::battery, m_monitors.alerts->battery().batteryStatus(
                                          battery, m_monitors.processes->rankings().heaviestEnergy(), m_clock.now()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Alerts/AlertEngine.h"
-#include "Alerts/PeripheralReading.h"
+#include "Readings/PeripheralReading.h"
 #include "App/AppParts.h"
 #include "App/HeartbeatRecorder.h"
 #include "History/ProblemEvent.h"

@@ -8,7 +8,7 @@
 #include "Alerts/FocusFilterPlan.h"
 #include "Alerts/SilenceCenter.h"
 #include "Monitors/Network/ConnectionPath.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Settings/ProfileStore.h"
 #include "App/SingleInstance.h"
 #include "Settings/SettingsDefault.h"

@@ -6,6 +6,7 @@
 #include "Monitors/System/RootVolume.h"
 #include "Monitors/System/SSDHealthWatch.h"
 #include "Platform/Storage/StorageSources.h"
+#include "Readings/DiskReading.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +49,8 @@ public:
     SSDHealthWatch &ssd() { return m_ssd; }
     const SSDHealthWatch &ssd() const { return m_ssd; }
     // Whether a read (activity, space, the volumes or the root's name) is still running off the event loop.
+    // What the parts hold now, as one value.
+    DiskReading reading() const;
     bool isReadingVolumes() const { return m_activityReadInFlight || m_externalVolumes.isReading() || m_nameReadInFlight; }
 
     // Samples every `interval` seconds, the first time at once. Replaces an earlier timer.
@@ -85,20 +88,6 @@ private:
     bool m_activityReadInFlight = false;
     bool m_nameReadInFlight = false;
     QPointer<QTimer> m_timer;
-};
-
-// What the alert engine needs of the disk monitor, copied once per heartbeat.
-struct DiskReading
-{
-    explicit DiskReading(const DiskMonitor &monitor);
-
-    QString volumeName;
-    std::optional<std::uint64_t> availableBytes;
-    std::optional<std::uint64_t> totalBytes;
-    QList<Sample> availableHistory;
-    std::uint64_t purgeableBytes = 0;
-    QList<ExternalVolume> externalVolumes;
-    std::optional<SSDHealth> ssdHealth;
 };
 
 } // namespace Orlicat

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Core/TimeSeries.h"
-#include "Monitors/Network/DNSProbe.h"
-#include "Monitors/Network/ICMPPing.h"
-#include "Monitors/Network/RoundTrail.h"
-#include "Monitors/Network/TCPProbe.h"
+#include "Readings/ProbeResults.h"
+#include "Readings/RoundTrail.h"
 
 #include <QDateTime>
 #include <QList>
