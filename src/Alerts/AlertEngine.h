@@ -16,13 +16,11 @@
 #include "Alerts/TransitionDetector.h"
 #include "Core/Clock.h"
 #include "Settings/UserDefaults.h"
-#include "Monitors/Processes/AppNetworkUsage.h"
-#include "Monitors/Processes/ProcessControl.h"
+#include "Platform/Proc/BootTime.h"
+#include "Platform/Thermal/ThermalState.h"
 #include "Readings/BatteryReading.h"
 #include "Readings/DiskReading.h"
 #include "Readings/MemoryReading.h"
-#include "Platform/Proc/BootTime.h"
-#include "Platform/Thermal/ThermalState.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -36,10 +34,6 @@
 
 namespace Orlicat {
 
-class GPUMonitor;
-class NetworkMonitor;
-class ThermalMonitor;
-
 // Turns each heartbeat's readings into the seven pillar statuses, publishes
 // them in one slot per pillar, and reports problems and transitions after
 // their hold times. It composes one evaluator per pillar and the transition
@@ -50,10 +44,10 @@ class AlertEngine final : public QObject
     Q_OBJECT
 
 public:
-    // `bootDate` and `canTerminate` are the machine's facts the evaluators use.
+    // `bootDate` and `canTerminate` are the machine's facts the evaluators use;
+    // without a check no process is offered to quit.
     explicit AlertEngine(UserDefaults &defaults = UserDefaults::standard(), const Clock &clock = Clock::system(),
-                         std::optional<QDateTime> bootDate = systemBootTime(),
-                         TerminationCheck canTerminate = ProcessControl::terminationCheck(),
+                         std::optional<QDateTime> bootDate = systemBootTime(), TerminationCheck canTerminate = {},
                          QObject *parent = nullptr);
     ~AlertEngine() override;
 

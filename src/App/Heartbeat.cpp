@@ -290,7 +290,7 @@ void Heartbeat::evaluateNetwork(PillarStatuses &statuses, const std::optional<do
     };
     const ProcessMonitor &processes = *m_monitors.processes;
     statuses.insert(Pillar::network, m_monitors.alerts->network().networkStatus(
-                                         *m_monitors.network, dataToday, processes.rankings().heaviestNetwork(),
+                                         m_monitors.network->reading(), dataToday, processes.rankings().heaviestNetwork(),
                                          first(totals.topToday()), first(totals.topSession()), processes.tracking().tracked()));
 }
 
@@ -302,7 +302,7 @@ void Heartbeat::evaluateDisk(PillarStatuses &statuses, const SystemDiskEvaluatio
 
 void Heartbeat::evaluateGPU(PillarStatuses &statuses) const
 {
-    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(*m_monitors.gpu));
+    statuses.insert(Pillar::gpu, m_monitors.alerts->gpu().gpuStatus(m_monitors.gpu->reading()));
 }
 
 void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
@@ -314,7 +314,7 @@ void Heartbeat::evaluateBattery(PillarStatuses &statuses) const
 
 void Heartbeat::evaluateThermal(PillarStatuses &statuses, const std::optional<ProcessUsage> &heaviest) const
 {
-    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(*m_monitors.thermal, heaviest));
+    statuses.insert(Pillar::thermal, m_monitors.alerts->thermal().thermalStatus(m_monitors.thermal->reading(), heaviest));
 }
 
 void Heartbeat::advanceEvents(const QDateTime &now)

@@ -204,4 +204,19 @@ std::optional<double> PingTarget::typical(const TimeSeries &history, const QDate
     return sum / kept;
 }
 
+bool allTargetsDown(const QList<PingTarget> &targets)
+{
+    // The latest rounds decide, not the whole window: an outage is named once
+    // every target has been silent long enough, however many answers came before.
+    bool anyCounted = false;
+    for (const PingTarget &target : targets) {
+        if (target.recentResults.isEmpty())
+            continue;
+        anyCounted = true;
+        if (!target.isSilent())
+            return false;
+    }
+    return anyCounted;
+}
+
 } // namespace Orlicat

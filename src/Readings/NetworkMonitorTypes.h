@@ -81,6 +81,9 @@ struct PingTarget
     static std::optional<double> typical(const TimeSeries &history, const QDateTime &now);
 };
 
+// Every target with results has been silent long enough (PingTarget::isSilent).
+bool allTargetsDown(const QList<PingTarget> &targets);
+
 // The router (default gateway) probe's state.
 struct RouterProbe
 {

@@ -2,6 +2,7 @@
 
 #include "Core/SerialQueue.h"
 #include "Core/TimeSeries.h"
+#include "Readings/GPUReading.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     // Whether a reading has come back from the queue: until then `isAvailable`
     // is a guess and the figures are zero.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample as one value.
+    GPUReading reading() const;
 
     // Samples now and then every `interval` seconds. A running timer is not
     // stopped first: callers stop the monitor before starting it again.
