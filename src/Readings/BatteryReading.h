@@ -30,6 +30,7 @@ struct BatteryReading
     QList<Sample> wattsHistory;
     QList<Sample> systemWattsHistory;
     std::optional<double> typicalDrainWatts;
+    bool hasBattery = false; // a present internal battery
 };
 
 } // namespace Orlicat

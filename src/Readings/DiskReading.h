@@ -5,6 +5,7 @@
 #include "Readings/SSDHealth.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ struct DiskReading
     std::uint64_t purgeableBytes = 0;
     QList<ExternalVolume> externalVolumes;
     std::optional<SSDHealth> ssdHealth;
+    double readIOPS = 0;
+    double writeIOPS = 0;
+    qint64 openFiles = 0;
 };
 
 } // namespace Orlicat

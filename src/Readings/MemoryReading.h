@@ -19,6 +19,10 @@ struct MemoryReading
     QList<Sample> usedHistory; // oldest first
     std::uint64_t swapUsedBytes = 0;
     QList<Sample> swapHistory; // oldest first
+    bool hasReading = false; // the first sample is in
+    std::uint64_t appBytes = 0;
+    std::uint64_t wiredBytes = 0;
+    std::uint64_t compressedBytes = 0;
 
     bool operator==(const MemoryReading &) const = default;
 };

@@ -27,6 +27,10 @@ struct NetworkReading
     std::optional<MeteredSession> metered; // only while the link is metered
     bool probesPaused = false;             // automatic pings paused on a metered link
     QList<Sample> signal;                  // RSSI in dBm, oldest first
+    bool hasPath = false;                  // the first path report is in
+    std::optional<MeteredKind> meteredKind;
+    double downloadBytesPerSecond = 0;
+    double uploadBytesPerSecond = 0;
 };
 
 } // namespace Orlicat

@@ -19,6 +19,10 @@ NetworkReading NetworkMonitor::reading() const
     reading.signal = history.size() > NetworkReading::signalSamples
         ? history.mid(history.size() - NetworkReading::signalSamples)
         : history;
+    reading.hasPath = link().hasPath();
+    reading.meteredKind = link().meteredKind();
+    reading.downloadBytesPerSecond = throughput().downloadBytesPerSecond();
+    reading.uploadBytesPerSecond = throughput().uploadBytesPerSecond();
     return reading;
 }
 

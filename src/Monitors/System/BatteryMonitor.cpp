@@ -298,7 +298,8 @@ BatteryReading BatteryMonitor::reading() const
             .accessories = accessories().batteries(),
             .wattsHistory = newest(histories().wattsHistory(), 30),
             .systemWattsHistory = newest(histories().systemWattsHistory(), 30),
-            .typicalDrainWatts = details().typicalDrainWatts()};
+            .typicalDrainWatts = details().typicalDrainWatts(),
+            .hasBattery = powerSource().hasBattery()};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,

@@ -117,7 +117,10 @@ DiskReading DiskMonitor::reading() const
             .availableHistory = m_root.availableHistory().samples(),
             .purgeableBytes = m_root.purgeableBytes(),
             .externalVolumes = m_externalVolumes.volumes(),
-            .ssdHealth = m_ssd.health()};
+            .ssdHealth = m_ssd.health(),
+            .readIOPS = m_activity.readIOPS(),
+            .writeIOPS = m_activity.writeIOPS(),
+            .openFiles = m_activity.openFileCount()};
 }
 
 } // namespace Orlicat

@@ -10,7 +10,11 @@ MemoryReading MemoryMonitor::reading() const
             .pressure = m_pressure.level(),
             .usedHistory = m_histories.usedHistory().samples(),
             .swapUsedBytes = m_swapUsedBytes,
-            .swapHistory = m_histories.swapHistory().samples()};
+            .swapHistory = m_histories.swapHistory().samples(),
+            .hasReading = m_hasReading,
+            .appBytes = m_appBytes,
+            .wiredBytes = m_wiredBytes,
+            .compressedBytes = m_compressedBytes};
 }
 
 } // namespace Orlicat

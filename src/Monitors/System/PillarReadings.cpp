@@ -1,8 +1,20 @@
+#include "Monitors/System/CPUMonitor.h"
 #include "Monitors/System/GPUMonitor.h"
 #include "Monitors/System/ThermalMonitor.h"
 
 // The system monitors' readings: each a copy of what the monitor holds now.
 namespace Orlicat {
+
+CPUReading CPUMonitor::reading() const
+{
+    CPUReading reading;
+    reading.totalUsage = m_totalUsage;
+    reading.hasReading = m_hasReading;
+    reading.userUsage = m_userUsage;
+    reading.systemUsage = m_systemUsage;
+    reading.perCore = m_perCoreUsage;
+    return reading;
+}
 
 GPUReading GPUMonitor::reading() const
 {
