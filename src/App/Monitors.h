@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Readings/BeatReadings.h"
+
 #include <memory>
 
 namespace Orlicat {
@@ -50,5 +52,9 @@ struct Monitors
     std::unique_ptr<AlertEngine> alerts;
     std::unique_ptr<SilenceCenter> silence;
 };
+
+// Every pillar's reading, taken from the monitors at `takenAt`, one after
+// the other with nothing in between; `processorCount` is the machine's.
+BeatReadings takeReadings(const Monitors &monitors, int processorCount, const QDateTime &takenAt);
 
 } // namespace Orlicat

@@ -5,7 +5,7 @@
 #include "History/ChartLoads.h"
 #include "History/DatabaseFiles.h"
 #include "History/ProcessHistoryFile.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 
 #include <QFile>
 #include <QFileInfo>

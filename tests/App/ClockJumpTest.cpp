@@ -7,7 +7,7 @@
 #include "support/ProcessCycle.h"
 #include "Alerts/AlertEngine.h"
 #include "App/AlertScriptRunner.h"
-#include "Alerts/NetworkReading.h"
+#include "Readings/NetworkReading.h"
 #include "Core/TimeSeries.h"
 #include "History/ChartLoads.h"
 #include "History/EventStore.h"

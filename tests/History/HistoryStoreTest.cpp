@@ -10,7 +10,7 @@
 #include "History/HistoryStore.h"
 #include "HistoryTestSupport.h"
 #include "Monitors/Network/TCPProbe.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "support/TestSupport.h"
 #include "support/HistoryStoreQueue.h"

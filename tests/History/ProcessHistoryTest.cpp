@@ -6,7 +6,7 @@
 #include "History/ProcessHistory.h"
 #include "History/ProcessHistoryFile.h"
 #include "HistoryTestSupport.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "fakes/FakeClock.h"
 #include "History/SpeedTestStore.h"
 #include "support/QueueGate.h"

@@ -5,14 +5,15 @@
 #include "Monitors/Network/ConnectionPath.h"
 #include "Monitors/Network/DNSChecker.h"
 #include "Monitors/Network/LatencyTest.h"
-#include "Monitors/Network/MeteredSession.h"
+#include "Readings/MeteredSession.h"
 #include "Monitors/Network/MeteredSessionKeeper.h"
 #include "Monitors/Network/NetworkDetails.h"
 #include "Monitors/Network/NetworkDetailsReader.h"
 #include "Monitors/Network/NetworkLink.h"
-#include "Monitors/Network/NetworkMonitorTypes.h"
+#include "Readings/NetworkMonitorTypes.h"
+#include "Readings/NetworkReading.h"
 #include "Monitors/Network/NetworkSeams.h"
-#include "Monitors/Network/OfflineReason.h"
+#include "Readings/OfflineReason.h"
 #include "Monitors/Network/PingRounds.h"
 #include "Monitors/Network/PingSchedule.h"
 #include "Monitors/Network/RouterProber.h"
@@ -88,6 +89,8 @@ public:
     RouterProber &routerProber() const { return *m_router; }
     DNSChecker &dnsChecker() const { return *m_dns; }
     DetailedLatencyTest &latencyTest() const { return *m_latencyTest; }
+    // What the parts hold now, as one value.
+    NetworkReading reading() const;
 
     // Called at every path update with the metered kind.
     std::function<void(std::optional<MeteredKind>)> onMeteredKind;

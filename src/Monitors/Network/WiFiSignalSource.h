@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/AbandonableQueue.h"
-#include "Monitors/Network/WiFiQuality.h"
+#include "Readings/WiFiQuality.h"
 #include "Platform/Network/WiFiBackend.h"
 
 #include <QDateTime>

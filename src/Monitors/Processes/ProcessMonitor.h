@@ -9,7 +9,7 @@
 #include "Monitors/Processes/ProcessNetworkUse.h"
 #include "Monitors/Processes/ProcessOwnership.h"
 #include "Monitors/Processes/ProcessRankings.h"
-#include "Monitors/Processes/ProcessRecords.h"
+#include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessTracking.h"
 #include "Monitors/Processes/ProcessWalker.h"
 #include "Monitors/Processes/UnresponsiveApps.h"

@@ -278,25 +278,26 @@ BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies)
     return battery ? BatteryExtras::fromPowerSupply(*battery) : BatteryExtras{};
 }
 
-BatteryReading::BatteryReading(const BatteryMonitor &monitor)
-    : percent(monitor.powerSource().percent())
-    , hasPercent(monitor.powerSource().hasPercent())
-    , isCharging(monitor.powerSource().isCharging())
-    , externalPower(monitor.powerSource().externalPower())
-    , externalPowerSince(monitor.powerSource().externalPowerSince())
-    , minutesRemaining(monitor.powerSource().minutesRemaining())
-    , isLowPowerMode(monitor.isLowPowerMode())
-    , adapterWatts(monitor.powerSource().adapterWatts())
-    , healthPercent(monitor.details().extras().healthPercent)
-    , cycleCount(monitor.details().extras().cycleCount)
-    , designCycleCount(monitor.details().extras().designCycleCount)
-    , temperatureCelsius(monitor.details().temperatureCelsius())
-    , percentHistory(newest(monitor.histories().percentHistory(), 180))
-    , accessories(monitor.accessories().batteries())
-    , wattsHistory(newest(monitor.histories().wattsHistory(), 30))
-    , systemWattsHistory(newest(monitor.histories().systemWattsHistory(), 30))
-    , typicalDrainWatts(monitor.details().typicalDrainWatts())
+BatteryReading BatteryMonitor::reading() const
 {
+    return {.percent = powerSource().percent(),
+            .hasPercent = powerSource().hasPercent(),
+            .isCharging = powerSource().isCharging(),
+            .externalPower = powerSource().externalPower(),
+            .externalPowerSince = powerSource().externalPowerSince(),
+            .minutesRemaining = powerSource().minutesRemaining(),
+            .isLowPowerMode = isLowPowerMode(),
+            .adapterWatts = powerSource().adapterWatts(),
+            .healthPercent = details().extras().healthPercent,
+            .cycleCount = details().extras().cycleCount,
+            .designCycleCount = details().extras().designCycleCount,
+            .temperatureCelsius = details().temperatureCelsius(),
+            .percentHistory = newest(histories().percentHistory(), 180),
+            .accessories = accessories().batteries(),
+            .wattsHistory = newest(histories().wattsHistory(), 30),
+            .systemWattsHistory = newest(histories().systemWattsHistory(), 30),
+            .typicalDrainWatts = details().typicalDrainWatts(),
+            .hasBattery = powerSource().hasBattery()};
 }
 
 BatteryMonitor::BatteryMonitor(std::shared_ptr<const PowerSupplyReader> supplies, PowerSupplyEvents *events,

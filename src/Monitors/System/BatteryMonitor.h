@@ -8,6 +8,7 @@
 #include "Monitors/System/BatteryDetails.h"
 #include "Monitors/System/BatteryHistories.h"
 #include "Monitors/System/PowerSourceState.h"
+#include "Readings/BatteryReading.h"
 
 #include <QDateTime>
 #include <QList>
@@ -48,32 +49,6 @@ std::optional<int> adapterWattsFromSupplies(const QList<PowerSupply> &supplies);
 // absent without one.
 BatteryExtras extrasFromSupplies(const QList<PowerSupply> &supplies);
 
-class BatteryMonitor;
-
-// What the alert engine gets of the battery monitor on each heartbeat.
-struct BatteryReading
-{
-    double percent = 0;
-    bool hasPercent = false;
-    bool isCharging = false;
-    bool externalPower = false;
-    std::optional<QDateTime> externalPowerSince;
-    std::optional<int> minutesRemaining;
-    bool isLowPowerMode = false;
-    std::optional<int> adapterWatts;
-    std::optional<double> healthPercent;
-    std::optional<int> cycleCount;
-    std::optional<int> designCycleCount;
-    std::optional<double> temperatureCelsius;
-    QList<Sample> percentHistory;
-    QList<AccessoryBattery> accessories;
-    QList<Sample> wattsHistory;
-    QList<Sample> systemWattsHistory;
-    std::optional<double> typicalDrainWatts;
-
-    explicit BatteryReading(const BatteryMonitor &monitor);
-};
-
 // Everything known about power: the internal battery's charge and state,
 // external power and since when, the charger, the battery's facts, power
 // saving, the accessories' batteries and four histories. The monitor reads the
@@ -104,6 +79,8 @@ public:
     AccessoryBatteryList &accessories() { return m_accessories; }
     const AccessoryBatteryList &accessories() const { return m_accessories; }
     bool isLowPowerMode() const { return m_isLowPowerMode; }
+    // The figures of the latest sample as one value.
+    BatteryReading reading() const;
 
     // A read of the supplies is under way.
     bool isSampling() const { return m_readingSupplies; }

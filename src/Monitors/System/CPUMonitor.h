@@ -2,6 +2,7 @@
 
 #include "Core/Collector.h"
 #include "Core/TimeSeries.h"
+#include "Readings/CPUReading.h"
 #include "Platform/CpuMemory/ProcStat.h"
 
 #include <QList>
@@ -51,6 +52,8 @@ public:
     bool isSampling() const { return m_sampling; }
     // A load has been published: two samples of the counters were taken.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample as one value; the core count and the processes' sum are not the monitor's.
+    CPUReading reading() const;
 
 Q_SIGNALS:
     void totalUsageChanged();

@@ -116,15 +116,18 @@ void DiskMonitor::requestNameIfDue()
         m_sources);
 }
 
-DiskReading::DiskReading(const DiskMonitor &monitor)
-    : volumeName(monitor.root().volumeName())
-    , availableBytes(monitor.root().availableBytes())
-    , totalBytes(monitor.root().totalBytes())
-    , availableHistory(monitor.root().availableHistory().samples())
-    , purgeableBytes(monitor.root().purgeableBytes())
-    , externalVolumes(monitor.externalVolumes().volumes())
-    , ssdHealth(monitor.ssd().health())
+DiskReading DiskMonitor::reading() const
 {
+    return {.volumeName = m_root.volumeName(),
+            .availableBytes = m_root.availableBytes(),
+            .totalBytes = m_root.totalBytes(),
+            .availableHistory = m_root.availableHistory().samples(),
+            .purgeableBytes = m_root.purgeableBytes(),
+            .externalVolumes = m_externalVolumes.volumes(),
+            .ssdHealth = m_ssd.health(),
+            .readIOPS = m_activity.readIOPS(),
+            .writeIOPS = m_activity.writeIOPS(),
+            .openFiles = m_activity.openFileCount()};
 }
 
 } // namespace Orlicat

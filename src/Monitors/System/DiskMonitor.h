@@ -7,6 +7,7 @@
 #include "Monitors/System/RootVolume.h"
 #include "Monitors/System/SSDHealthWatch.h"
 #include "Platform/Storage/StorageSources.h"
+#include "Readings/DiskReading.h"
 
 #include <QObject>
 #include <QString>
@@ -47,6 +48,8 @@ public:
     SSDHealthWatch &ssd() { return m_ssd; }
     const SSDHealthWatch &ssd() const { return m_ssd; }
     // Whether a read (activity, space, the volumes or the root's name) is still running off the event loop.
+    // What the parts hold now, as one value.
+    DiskReading reading() const;
     bool isReadingVolumes() const
     {
         return m_activityReadInFlight || m_spaceReadInFlight || m_externalVolumes.isReading() || m_nameReadInFlight;
@@ -90,20 +93,6 @@ private:
     bool m_activityReadInFlight = false;
     bool m_spaceReadInFlight = false;
     bool m_nameReadInFlight = false;
-};
-
-// What the alert engine needs of the disk monitor, copied once per heartbeat.
-struct DiskReading
-{
-    explicit DiskReading(const DiskMonitor &monitor);
-
-    QString volumeName;
-    std::optional<std::uint64_t> availableBytes;
-    std::optional<std::uint64_t> totalBytes;
-    QList<Sample> availableHistory;
-    std::uint64_t purgeableBytes = 0;
-    QList<ExternalVolume> externalVolumes;
-    std::optional<SSDHealth> ssdHealth;
 };
 
 } // namespace Orlicat

@@ -2,6 +2,7 @@
 
 #include "Core/Collector.h"
 #include "Core/TimeSeries.h"
+#include "Readings/GPUReading.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -41,6 +42,8 @@ public:
     // Whether a reading has come back from a pass: until then `isAvailable`
     // is a guess and the figures are zero.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample as one value.
+    GPUReading reading() const;
 
     // Samples now and then every `interval` seconds; a running schedule is replaced.
     void start(double interval);

@@ -4,6 +4,7 @@
 #include "Monitors/System/MemoryHistories.h"
 #include "Monitors/System/MemoryPressureState.h"
 #include "Platform/CpuMemory/MemoryPressure.h"
+#include "Readings/MemoryReading.h"
 
 #include <QObject>
 #include <QString>
@@ -66,6 +67,8 @@ public:
     bool isSampling() const { return m_looking || m_sampling; }
     // A sample has been published.
     bool hasReading() const { return m_hasReading; }
+    // The latest sample's figures as one value.
+    MemoryReading reading() const;
 
 Q_SIGNALS:
     void usedBytesChanged();

@@ -5,6 +5,7 @@
 #include "Monitors/System/ThermalStateWatch.h"
 #include "Platform/Thermal/ThermalSensors.h"
 #include "Platform/Thermal/ThermalState.h"
+#include "Readings/ThermalReading.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,8 @@ public:
     bool isReadingSensors() const { return m_reading; }
 
     std::optional<QString> fanText() const;
+    // What the sensors and the state hold now, as one value.
+    ThermalReading reading() const;
 
     // Replaces any running schedule; passes now and then every `interval` seconds.
     void start(double interval);

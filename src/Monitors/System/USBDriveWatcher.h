@@ -3,6 +3,7 @@
 #include "Core/AbandonableQueue.h"
 #include "Platform/SysRoot.h"
 #include "Platform/Usb/UsbEventSource.h"
+#include "Readings/USBDrive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,18 +18,6 @@
 namespace Orlicat {
 
 class UsbEventSource;
-
-// One attached USB storage device with the link speed it negotiated.
-struct USBDrive
-{
-    std::uint64_t id = 0; // bus and device number; 0 when unknown
-    QString name;
-    int vendorID = 0;
-    int productID = 0;
-    std::optional<double> speedMbps;
-
-    bool operator==(const USBDrive &) const = default;
-};
 
 // Keeps the list of plugged-in USB storage devices, rescanning after hot-plug events.
 class USBDriveWatcher final : public QObject
