@@ -1,9 +1,10 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
 #include "Monitors/Processes/ProcessControl.h"
+#include "Platform/Machine/ProcessHeap.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
-
+#include <algorithm>
 #include <cmath>
 
 #include <unistd.h>
@@ -38,7 +39,8 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_unresponsive(m_identities)
     , m_walker(std::make_shared<ProcessWalker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
-          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
+          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>(),
+          dependencies.giveBackMemory ? std::move(dependencies.giveBackMemory) : &ProcessHeap::giveBackFreeMemory))
 {
     if (dependencies.watchLaunches) {
         auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
@@ -87,6 +89,12 @@ bool ProcessMonitor::canTerminate(qint32 pid) const
     return ProcessControl::canTerminate(pid, sample->ppid, sample->kernelThread, sample->uid, name);
 }
 
+qsizetype ProcessMonitor::room() const
+{
+    return std::max({qsizetype(m_live.entries().capacity()), m_groups.room(), m_ownership.owners().capacity(),
+                     m_identities.room()});
+}
+
 void ProcessMonitor::refresh()
 {
     // A walk still running (a slow read) serves this tick too: walks never overlap.
@@ -99,6 +107,7 @@ void ProcessMonitor::refresh()
     request.readApplications = m_ownership.applicationsDue();
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
+    request.giveBackMemory = m_relief.due(qsizetype(m_live.entries().size()), m_clock.monotonicSeconds());
     m_reads.async(
         this, m_walker, [](ProcessWalker &walker, const ProcessWalkRequest &asked) { return walker.walk(asked); },
         [this, now](ProcessWalk walk) {
