@@ -103,11 +103,16 @@ void ProcessMonitor::refresh()
     m_walking = true;
     // The time of the samples: the walk reads every process's stat first, at once.
     const quint64 now = quint64(std::llround(m_clock.monotonicSeconds() * 1e9));
+    const SpikeRelief::Step relief = m_relief.next(qsizetype(m_live.entries().size()), m_clock.monotonicSeconds());
+    // The running applications are found among every process, and what is
+    // known of each is kept until they are read again: at once after a spike.
+    if (relief == SpikeRelief::Step::fell)
+        m_ownership.applicationsChanged();
     ProcessWalkRequest request;
     request.readApplications = m_ownership.applicationsDue();
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
-    request.giveBackMemory = m_relief.due(qsizetype(m_live.entries().size()), m_clock.monotonicSeconds());
+    request.giveBackMemory = relief == SpikeRelief::Step::giveBack;
     m_reads.async(
         this, m_walker, [](ProcessWalker &walker, const ProcessWalkRequest &asked) { return walker.walk(asked); },
         [this, now](ProcessWalk walk) {

@@ -6,22 +6,22 @@
 
 namespace Orlicat {
 
-bool SpikeRelief::due(qsizetype processes, double now)
+SpikeRelief::Step SpikeRelief::next(qsizetype processes, double now)
 {
     m_peak = std::max(m_peak, processes);
     // The same measure as the tables' own: a fall they do not shrink for is no spike.
     if (!hasSpareRoom(m_peak, processes)) {
         m_cyclesSinceFall = 0;
-        return false;
+        return Step::none;
     }
-    if (++m_cyclesSinceFall < settleCycles)
-        return false;
-    if (m_lastGiven && now - *m_lastGiven < minimumInterval)
-        return false;
+    if (++m_cyclesSinceFall == 1)
+        return Step::fell;
+    if (m_cyclesSinceFall < settleCycles || (m_lastGiven && now - *m_lastGiven < minimumInterval))
+        return Step::none;
     m_lastGiven = now;
     m_peak = processes;
     m_cyclesSinceFall = 0;
-    return true;
+    return Step::giveBack;
 }
 
 } // namespace Orlicat

@@ -12,9 +12,14 @@ namespace Orlicat {
 class SpikeRelief
 {
 public:
+    enum class Step {
+        none,
+        fell,     // the count fell far below its peak: tables kept by process are to be read anew
+        giveBack, // the heap's free pages are due to go back
+    };
+
     // Takes a cycle's count of live processes, at `now` (monotonic seconds).
-    // True once for each fall: the heap's free pages are due to go back.
-    bool due(qsizetype processes, double now);
+    Step next(qsizetype processes, double now);
 
     static constexpr int settleCycles = 2;
     static constexpr double minimumInterval = 60;

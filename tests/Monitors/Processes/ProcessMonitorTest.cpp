@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <csignal>
@@ -161,10 +162,13 @@ TEST(ProcessMonitor, ASpikeOfProcessesLeavesNoRoomBehind)
         h.cycle();
         h.cycle();
         EXPECT_GE(h.monitor->room(), 10'000);
+        const int scans = h.apps->scans;
         for (qint32 pid = 10'000; pid < 20'000; ++pid)
             h.source->processes.remove(pid);
         for (int i = 0; i < 4; ++i)
             h.cycle();
+        // What the applications' look kept of each process goes with a look at once.
+        EXPECT_EQ(h.apps->scans, scans + 1);
     };
     spike();
     EXPECT_LE(h.monitor->room(), 4 * idleRoom);
@@ -190,33 +194,38 @@ TEST(ProcessMonitor, ASpikeOfProcessesLeavesNoRoomBehind)
 
 // When a fall in the count of processes hands the heap back: far enough below
 // the peak, once the tables have shrunk over two cycles, at most once a minute.
+// Steps: '.' nothing, 'f' fell, 'g' give back.
 TEST(SpikeRelief, GivesBackOnceForEachFallAndAtMostOnceAMinute)
 {
     struct Case
     {
         const char *what;
         std::vector<std::pair<qsizetype, double>> cycles; // count of processes, monotonic seconds
-        std::vector<int> due;                              // the cycles that give back
+        std::string steps;
     };
     const std::vector<Case> cases{
-        {"steady", {{200, 0}, {200, 1}, {200, 2}, {200, 3}}, {}},
-        {"a spike falls", {{200, 0}, {10'000, 1}, {200, 2}, {200, 3}, {200, 4}, {200, 5}}, {3}},
-        {"a table that breathes", {{1200, 0}, {2400, 1}, {1200, 2}, {1500, 3}, {1200, 4}}, {}},
-        {"a fall to a quarter of the peak", {{4000, 0}, {1000, 1}, {1000, 2}, {1000, 3}}, {}},
-        {"a small table falls to nothing", {{1000, 0}, {0, 1}, {0, 2}, {0, 3}}, {}},
-        {"the count rises again before settling", {{10'000, 0}, {200, 1}, {9000, 2}, {200, 3}, {200, 4}}, {4}},
+        {"steady", {{200, 0}, {200, 1}, {200, 2}, {200, 3}}, "...."},
+        {"a spike falls", {{200, 0}, {10'000, 1}, {200, 2}, {200, 3}, {200, 4}, {200, 5}}, "..fg.."},
+        {"a table that breathes", {{1200, 0}, {2400, 1}, {1200, 2}, {1500, 3}, {1200, 4}}, "....."},
+        {"a fall to a quarter of the peak", {{4000, 0}, {1000, 1}, {1000, 2}, {1000, 3}}, "...."},
+        {"a small table falls to nothing", {{1000, 0}, {0, 1}, {0, 2}, {0, 3}}, "...."},
+        {"the count rises again before settling", {{10'000, 0}, {200, 1}, {9000, 2}, {200, 3}, {200, 4}}, ".f.fg"},
         {"two spikes within a minute",
          {{10'000, 0}, {200, 1}, {200, 2}, {10'000, 3}, {200, 4}, {200, 5}, {200, 50}, {200, 62}, {200, 63}},
-         {2, 7}},
+         ".fg.f..g."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SpikeRelief relief;
-        std::vector<int> due;
-        for (size_t i = 0; i < c.cycles.size(); ++i)
-            if (relief.due(c.cycles[i].first, c.cycles[i].second))
-                due.push_back(int(i));
-        EXPECT_EQ(due, c.due);
+        std::string steps;
+        for (const auto &[processes, now] : c.cycles) {
+            switch (relief.next(processes, now)) {
+            case SpikeRelief::Step::none: steps += '.'; break;
+            case SpikeRelief::Step::fell: steps += 'f'; break;
+            case SpikeRelief::Step::giveBack: steps += 'g'; break;
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
     }
 }
 
