@@ -1,9 +1,10 @@
 #include "Monitors/Processes/ProcessMonitor.h"
 
 #include "Monitors/Processes/ProcessControl.h"
+#include "Platform/Machine/ProcessHeap.h"
 #include "Platform/Proc/AppLaunchWatcher.h"
 
-
+#include <algorithm>
 #include <cmath>
 
 #include <unistd.h>
@@ -38,7 +39,8 @@ ProcessMonitor::ProcessMonitor(Dependencies dependencies, QObject *parent)
     , m_unresponsive(m_identities)
     , m_walker(std::make_shared<ProcessWalker>(
           dependencies.source ? std::move(dependencies.source) : std::make_shared<ProcProcessSource>(),
-          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>()))
+          dependencies.apps ? std::move(dependencies.apps) : std::make_shared<LinuxAppRegistry>(),
+          dependencies.giveBackMemory ? std::move(dependencies.giveBackMemory) : &ProcessHeap::giveBackFreeMemory))
 {
     if (dependencies.watchLaunches) {
         auto *watcher = new AppLaunchWatcher(QDBusConnection::sessionBus(), this);
@@ -87,6 +89,12 @@ bool ProcessMonitor::canTerminate(qint32 pid) const
     return ProcessControl::canTerminate(pid, sample->ppid, sample->kernelThread, sample->uid, name);
 }
 
+qsizetype ProcessMonitor::room() const
+{
+    return std::max({qsizetype(m_live.entries().capacity()), m_groups.room(), m_ownership.owners().capacity(),
+                     m_identities.room()});
+}
+
 void ProcessMonitor::refresh()
 {
     // A walk still running (a slow read) serves this tick too: walks never overlap.
@@ -95,10 +103,16 @@ void ProcessMonitor::refresh()
     m_walking = true;
     // The time of the samples: the walk reads every process's stat first, at once.
     const quint64 now = quint64(std::llround(m_clock.monotonicSeconds() * 1e9));
+    const SpikeRelief::Step relief = m_relief.next(qsizetype(m_live.entries().size()), m_clock.monotonicSeconds());
+    // The running applications are found among every process, and what is
+    // known of each is kept until they are read again: at once after a spike.
+    if (relief == SpikeRelief::Step::fell)
+        m_ownership.applicationsChanged();
     ProcessWalkRequest request;
     request.readApplications = m_ownership.applicationsDue();
     request.applicationPids = m_ownership.applicationPids();
     request.unresponsive = m_unresponsive.keys();
+    request.giveBackMemory = relief == SpikeRelief::Step::giveBack;
     m_reads.async(
         this, m_walker, [](ProcessWalker &walker, const ProcessWalkRequest &asked) { return walker.walk(asked); },
         [this, now](ProcessWalk walk) {

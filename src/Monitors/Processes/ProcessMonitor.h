@@ -12,12 +12,14 @@
 #include "Readings/ProcessRecords.h"
 #include "Monitors/Processes/ProcessTracking.h"
 #include "Monitors/Processes/ProcessWalker.h"
+#include "Monitors/Processes/SpikeRelief.h"
 #include "Monitors/Processes/UnresponsiveApps.h"
 #include "Platform/Proc/AppRegistry.h"
 #include "Platform/Proc/ProcessSource.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +55,8 @@ public:
         // Seconds between two per-process network samples: the socket scan walks
         // every TCP socket of the machine, so it does not run at every cycle.
         double networkInterval = 10;
+        // Hands the heap's free pages back to the system after a spike of processes.
+        std::function<void()> giveBackMemory;
     };
 
     explicit ProcessMonitor(QObject *parent = nullptr);
@@ -72,6 +76,10 @@ public:
     // Whether the program may offer to quit this process, as the last walk saw
     // it: live, not protected and this user's. Reads nothing.
     bool canTerminate(qint32 pid) const;
+
+    // How many processes the cycle's tables on the main thread have room for:
+    // after a spike, back near the count of those that live.
+    qsizetype room() const;
 
     ProcessRankings &rankings() { return m_rankings; }
     const ProcessRankings &rankings() const { return m_rankings; }
@@ -105,6 +113,7 @@ private:
     ProcessRankings m_rankings;
     ProcessTracking m_tracking;
     UnresponsiveApps m_unresponsive;
+    SpikeRelief m_relief;
 
     std::shared_ptr<ProcessWalker> m_walker; // used in the passes only
     CollectedReads m_reads{this};
