@@ -155,11 +155,13 @@ void Collector::apply(quint64 pass, bool fromBeat, const std::vector<std::functi
 {
     if (fromBeat)
         --m_beatPassesUnderWay;
-    if (pass <= m_lastApplied)
-        return;
-    m_lastApplied = pass;
-    for (const std::function<void()> &result : results)
-        result();
+    if (pass > m_lastApplied) {
+        m_lastApplied = pass;
+        for (const std::function<void()> &result : results)
+            result();
+    }
+    if (fromBeat)
+        Q_EMIT passApplied();
 }
 
 CollectedReads::CollectedReads(QObject *owner)

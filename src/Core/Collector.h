@@ -50,6 +50,11 @@ public:
     // Whether a beat's pass is still under way.
     bool isPassUnderWay() const { return m_beatPassesUnderWay > 0; }
 
+Q_SIGNALS:
+    // A beat's pass is over: its readings were applied (or dropped as older
+    // than ones already applied).
+    void passApplied();
+
 private:
     friend class CollectedReads;
 
